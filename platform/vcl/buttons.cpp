@@ -108,11 +108,12 @@ void TSpeedButton::SetGlyph(const uint8_t* rgb, int width, int height, int strid
   if (n >= 2) {
     take(w, g.Greyed);
   } else {
-    // Lightened grey from the luminance, transparency kept.
+    // Light grey of little contrast from the luminance, transparency kept:
+    // a picture that is mostly white and grey must still look greyed.
     g.Greyed = g.Rgba;
     for (size_t i = 0; i + 3 < g.Greyed.size(); i += 4) {
       int l = (g.Greyed[i] * 30 + g.Greyed[i + 1] * 59 + g.Greyed[i + 2] * 11) / 100;
-      uint8_t v = uint8_t(128 + l / 2);
+      uint8_t v = uint8_t(168 + l / 4);
       g.Greyed[i] = g.Greyed[i + 1] = g.Greyed[i + 2] = v;
     }
   }

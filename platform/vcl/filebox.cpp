@@ -20,6 +20,7 @@
 #include <system_error>
 
 #include "platform/vcl/forms.h"
+#include "platform/vcl/list_popup.h"
 #include "platform/vcl/view.h"
 
 namespace {
@@ -120,6 +121,8 @@ public:
     win_.set_modal();
     win_.show();
     Fl::focus(&name_);
+    // The proposed name is selected: what the user types replaces it.
+    name_.position(name_.size(), 0);
     while (win_.shown()) Fl::wait();
     g_shownBox = nullptr;
     if (!chosen_) return false;
@@ -139,6 +142,9 @@ public:
     s.name = name_.value();
     s.listed.clear();
     for (int i = 1; i <= list_.size(); ++i) s.listed.push_back(list_.text(i));
+    const TListPlace at = List_Popup_Place(&const_cast<FileBox*>(this)->types_Choice_, labels_,
+                                           types_Choice_.textfont(), types_Choice_.textsize());
+    s.typesX = at.x, s.typesY = at.y, s.typesW = at.w, s.typesH = at.h;
   }
   void Type(const std::string& text) { name_.value(text.c_str()); }
   void Choose(int index) {
@@ -155,6 +161,10 @@ private:
   void Place() {
     int sx, sy, sw, sh;
     Fl::screen_work_area(sx, sy, sw, sh);
+    // The room for the box's own area once the window manager's frame is round it.
+    int fl, ft, fr, fb;
+    vclview::FrameExtents(fl, ft, fr, fb);
+    sx += fl, sy += ft, sw = std::max(1, sw - fl - fr), sh = std::max(1, sh - ft - fb);
     const int w = std::min(win_.w(), sw - 20), h = std::min(win_.h(), sh - 60);
     int mx, my, mw, mh;
     int x = sx + (sw - w) / 2, y = sy + (sh - h) / 2;
@@ -300,7 +310,7 @@ private:
   Fl_Box nameLabel_;
   Fl_Input name_;
   Fl_Box typeLabel_;
-  Fl_Choice types_Choice_;
+  ListChoice types_Choice_;
   Fl_Return_Button ok_;
   Fl_Button cancel_;
 };
@@ -334,6 +344,8 @@ bool ChooseFileBoxType(int index) {
 bool FileBoxKey(unsigned keysym) {
   return g_shownBox && SendWindowKey(&g_shownBox->Window(), keysym);
 }
+
+bool FileBoxClose() { return g_shownBox && SendWindowClose(&g_shownBox->Window()); }
 
 void AfterSeconds(double seconds, std::function<void()> f) {
   auto* call = new std::function<void()>(std::move(f));

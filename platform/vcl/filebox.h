@@ -24,6 +24,7 @@ struct FileBoxState {
   int type = 0;  // 0-based
   std::string folder, name;
   std::vector<std::string> listed;  // the list's entries, folders ending in '/'
+  int typesX = 0, typesY = 0, typesW = 0, typesH = 0;  // where the type list opens
 };
 bool ShownFileBox(FileBoxState& out);
 // Puts text into the shown box's name field as if typed.
@@ -32,6 +33,10 @@ bool TypeIntoFileBox(const std::string& text);
 bool ChooseFileBoxType(int index);
 // A key pressed in the shown box, through the display server.
 bool FileBoxKey(unsigned keysym);
+// The window manager asked to close the shown box, as its close box does.
+bool FileBoxClose();
+// The window manager asked to close a shown toolkit window, as its close box does.
+bool SendWindowClose(Fl_Window* win);
 // A key pressed in a shown toolkit window, through the display server.
 bool SendWindowKey(Fl_Window* win, unsigned keysym);
 // Runs `f` once the loop has waited `seconds`, also inside a box's own loop.

@@ -83,6 +83,7 @@ void TForm::SetVisible(bool v) {
     if (OnHide) OnHide(this);
   }
   if (!IsLive(this)) return;
+  if (v) fitWorkArea();
   if (!Parent() && vclview::DisplayOpen() && !Application->Headless) vclview::RealizeForm(this);
 }
 
@@ -96,6 +97,32 @@ void TForm::SetBounds(int l, int t, int w, int h) {
   TWinControl::SetBounds(l, t, w, h);
   clampScroll();
   if ((ow != Width() || oh != Height()) && OnResize) OnResize(this);
+  if (IsLive(this) && Visible()) fitWorkArea();
+}
+
+void TForm::fitWorkArea() {
+  if (fitting_ || Parent() || !vclview::DisplayOpen() || Application->Headless) return;
+  const TRect area = TheScreen()->ClientWorkArea(TheScreen()->MonitorFromWindow(this));
+  if (area.Width() <= 0 || area.Height() <= 0) return;
+  int w = Width(), h = Height(), l = Left(), t = Top();
+  if (w > area.Width() || h > area.Height()) {
+    SetAutoScroll(true);
+    // Made shorter, it is made wider by its scroll bar, so that its width
+    // still shows whole.
+    if (h > area.Height() && w <= area.Width()) w += kScrollBarSize;
+    w = std::min(w, area.Width());
+    h = std::min(h, area.Height());
+  }
+  // A form still at the screen's corner is placed by the toolkit when its
+  // window is made (over the main window, inside the work area).
+  if (l != 0 || t != 0 || Position != poDesigned) {
+    l = std::clamp(l, area.Left, area.Right - w);
+    t = std::clamp(t, area.Top, area.Bottom - h);
+  }
+  if (w == Width() && h == Height() && l == Left() && t == Top()) return;
+  fitting_ = true;
+  SetBounds(l, t, w, h);
+  fitting_ = false;
 }
 
 void TForm::SetCaption(const String& v) { TWinControl::SetCaption(v); }
@@ -124,7 +151,10 @@ void TForm::SetWindowState(TWindowState s) {
 
 void TForm::UserMovedOrResized(int l, int t, int w, int h) {
   if (l == Left() && t == Top() && w == Width() && h == Height()) return;
+  // Where the user puts the window it stays, on the screen or not.
+  fitting_ = true;
   SetBounds(l, t, w, h);
+  fitting_ = false;
   // Restart the quiet period; the end notification comes once it passes.
   sizeMoveTimer_->SetEnabled(false);
   sizeMoveTimer_->SetEnabled(true);
@@ -199,15 +229,28 @@ void TForm::clampScroll() {
 }
 
 void TForm::SetHorzScrollPosition(int v) {
-  scrollX_ = v;
+  int x = scrollX_, y = scrollY_;
+  if (View()) View()->ScrollPos(x, y);
+  scrollX_ = v, scrollY_ = y;
   clampScroll();
+  scrollAsked_ = true;
   Changed();
 }
 
 void TForm::SetVertScrollPosition(int v) {
-  scrollY_ = v;
+  int x = scrollX_, y = scrollY_;
+  if (View()) View()->ScrollPos(x, y);
+  scrollX_ = x, scrollY_ = v;
   clampScroll();
+  scrollAsked_ = true;
   Changed();
+}
+
+bool TForm::TakeScrollRequest(int& x, int& y) {
+  if (!scrollAsked_) return false;
+  scrollAsked_ = false;
+  x = scrollX_, y = scrollY_;
+  return true;
 }
 
 void TForm::SetMenu(TMainMenu* m) {
@@ -441,7 +484,15 @@ bool TApplication::Dispatch(MSG& msg, bool nativeFollows) {
   }
   auto* target = static_cast<TControl*>(msg.hwnd);
   if (!target) return !nativeFollows;
-  if (!TControl::IsLive(target) || inputBlocked(msg, target)) return true;
+  if (!TControl::IsLive(target)) return true;
+  if (inputBlocked(msg, target)) {
+    // As in the VCL, a greyed control still shows its hint: it says what the
+    // control would do.
+    const TForm* modal = ModalForm();
+    if (msg.message == WM_MOUSEMOVE && target->Showing() && (!modal || modal->ContainsControl(target)))
+      SetHintControl(target);
+    return true;
+  }
   if (ContextHelpMode && msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) {
     TWinControl* window = WindowOf(target);
     TForm* form = window ? window->ParentForm() : nullptr;

@@ -117,13 +117,18 @@ public:
   TWindowState RequestedWindowState() const { return windowState_; }
 
   // With AutoScroll the form scrolls when its client is smaller than the
-  // extent of its controls (the designed size).
+  // extent of its controls (the designed size). A shown top-level form on a
+  // display never reaches past the work area of its monitor, the window
+  // manager's frame included: a larger one is made to fit and scrolls.
   bool AutoScroll() const { return autoScroll_; }
   void SetAutoScroll(bool v) { autoScroll_ = v; Changed(); }
   TScrollRange HorzScrollBar() const;
   TScrollRange VertScrollBar() const;
   void SetHorzScrollPosition(int v);
   void SetVertScrollPosition(int v);
+  // For the window side: a scroll position the program asked for since the
+  // last call (then true, once).
+  bool TakeScrollRequest(int& x, int& y);
   void ScrollExtent(int& w, int& h) const;  // what the controls need
   static constexpr int kScrollBarSize = 16;  // the thickness of its scroll bars
 
@@ -169,6 +174,8 @@ protected:
 private:
   friend class TApplication;
   void clampScroll();
+  void fitWorkArea();
+  bool fitting_ = false;
   int modalResult_ = mrNone;
   int modalLevel_ = 0;
   TBorderStyle borderStyle_ = bsSizeable;
@@ -177,6 +184,7 @@ private:
   TSizeConstraints constraints_;
   bool autoScroll_ = false;
   int scrollX_ = 0, scrollY_ = 0;
+  bool scrollAsked_ = false;
   bool released_ = false;
   bool acceptFiles_ = false;
   TMainMenu* menu_ = nullptr;

@@ -157,6 +157,19 @@ TDisplayCaps TScreen::DisplayCaps() const {
   return caps;
 }
 
+TRect TScreen::FrameExtents() const {
+  TRect r;
+  if (auto* calls = displayScreen()) calls->frameExtents(r.Left, r.Top, r.Right, r.Bottom);
+  return r;
+}
+
+TRect TScreen::ClientWorkArea(const TMonitor& m) const {
+  const TRect f = FrameExtents();
+  const TRect& w = m.WorkareaRect;
+  return {w.Left + f.Left, w.Top + f.Top, std::max(w.Left + f.Left, w.Right - f.Right),
+          std::max(w.Top + f.Top, w.Bottom - f.Bottom)};
+}
+
 int TScreen::Width() const { return Monitors(0).BoundsRect.Width(); }
 int TScreen::Height() const { return Monitors(0).BoundsRect.Height(); }
 int TScreen::MonitorCount() const { return int(monitors().size()); }

@@ -85,6 +85,12 @@ public:
   TMonitor MonitorFromPoint(int x, int y) const;
   // The primary monitor's work area.
   TRect WorkAreaRect() const { return Monitors(0).WorkareaRect; }
+  // The thickness of the frame the window manager puts around a top-level
+  // window on each side (all 0 without a display or a manager).
+  TRect FrameExtents() const;
+  // Where a top-level window's client area may lie on the monitor so that
+  // its frame stays inside the work area.
+  TRect ClientWorkArea(const TMonitor& m) const;
   // The display's colours (fixed at 24-bit true colour without a display).
   TDisplayCaps DisplayCaps() const;
 

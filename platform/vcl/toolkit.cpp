@@ -32,6 +32,7 @@
 #include <X11/Xatom.h>
 #include "platform/gl/display.h"
 #include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
@@ -52,6 +53,7 @@
 #include "platform/vcl/fontmetrics.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/glhost.h"
+#include "platform/vcl/list_popup.h"
 #include "platform/vcl/menu_highlight.h"
 #include "platform/vcl/menus.h"
 #include "platform/gl/gl_panel.h"
@@ -155,6 +157,14 @@ public:
     scrollbar.callback([](Fl_Widget* bar, void*) { static_cast<FormScroll*>(bar->parent())->scrolled(bar, false); });
   }
   int offsetX = 0, offsetY = 0;
+  void resize(int x, int y, int w, int h) override {
+    Fl_Scroll::resize(x, y, w, h);
+    Clip_Windows();
+  }
+  // A window of its own inside the client (the OpenGL view) is drawn by the
+  // X server over everything of its parent window, the menu bar and the
+  // scroll bars included: it shows only where the client shows.
+  void Clip_Windows() { clip_windows(this); }
 
 private:
   void scrolled(Fl_Widget* bar, bool horizontal) {
@@ -166,7 +176,33 @@ private:
       offsetY += to - yposition();
       scroll_to(xposition(), to);
     }
+    Clip_Windows();
   }
+  void clip_windows(Fl_Group* g) {
+    for (int i = 0; i < g->children(); ++i) {
+      Fl_Widget* c = g->child(i);
+      if (Fl_Window* w = c->as_window()) {
+        clip_window(w);
+      } else if (Fl_Group* inner = c->as_group()) {
+        if (c != &scrollbar && c != &hscrollbar) clip_windows(inner);
+      }
+    }
+  }
+  void clip_window(Fl_Window* w) {
+    if (!w->shown() || !fl_display) return;
+    int vx = x(), vy = y(), vw = w_inner(), vh = h_inner();
+    const int left = std::max(vx, w->x()), top = std::max(vy, w->y());
+    const int right = std::min(vx + vw, w->x() + w->w()), bottom = std::min(vy + vh, w->y() + w->h());
+    XRectangle r{short(left - w->x()), short(top - w->y()), (unsigned short)(std::max(0, right - left)),
+                 (unsigned short)(std::max(0, bottom - top))};
+    if (r.x == 0 && r.y == 0 && r.width == w->w() && r.height == w->h())
+      XShapeCombineMask(fl_display, fl_xid(w), ShapeBounding, 0, 0, None, ShapeSet);
+    else
+      XShapeCombineRectangles(fl_display, fl_xid(w), ShapeBounding, 0, 0, &r, 1, ShapeSet, Unsorted);
+  }
+  // The client's width and height less the scroll bars shown.
+  int w_inner() const { return w() - (scrollbar.visible() ? scrollbar.w() : 0); }
+  int h_inner() const { return h() - (hscrollbar.visible() ? hscrollbar.h() : 0); }
 };
 
 // Where the parent's client area starts, in window coordinates.
@@ -472,8 +508,11 @@ public:
       x = sx + (sw - f->Width()) / 2;
       y = sy + (sh - f->Height()) / 2;
     }
-    x = std::max(sx, std::min(x, sx + sw - f->Width()));
-    y = std::max(sy, std::min(y, sy + sh - f->Height()));
+    // Inside the work area with the frame round it.
+    int fl, ft, fr, fb;
+    FrameExtents(fl, ft, fr, fb);
+    x = std::max(sx + fl, std::min(x, sx + sw - fr - f->Width()));
+    y = std::max(sy + ft, std::min(y, sy + sh - fb - f->Height()));
   }
   void dropHost() {
     if (!host_) return;
@@ -588,7 +627,15 @@ public:
       int mh = menuHeight();
       w_->resize(0, mh, std::max(1, f->Width()), std::max(1, f->Height() - mh));
     }
+    FormScroll* s = scroll();
+    const int wasX = s->offsetX, wasY = s->offsetY;
+    int x, y;
+    if (f->TakeScrollRequest(x, y)) s->offsetX = x, s->offsetY = y;
     clampScroll();
+    if (s->offsetX != wasX || s->offsetY != wasY) {
+      for (int i = 0; i < f->ControlCount(); ++i) sync_tree(f->Controls(i));
+      s->Clip_Windows();
+    }
   }
   // No scrolling past the controls' extent (none at all without AutoScroll);
   // the controls follow a changed offset.
@@ -804,7 +851,12 @@ public:
   void syncState() override {
     auto* e = static_cast<TEdit*>(c_);
     auto* in = static_cast<Fl_Input*>(w_);
-    if (e->Caption().str() != in->value()) in->value(e->Caption().c_str());
+    if (e->Caption().str() != in->value()) {
+      in->value(e->Caption().c_str());
+      // A text the program puts in a box shows from its start: a long number
+      // shows its leading digits, not its last ones.
+      if (Fl::focus() != in) in->position(0, 0);
+    }
     in->readonly(e->ReadOnly());
     TFont& f = *e->Font();
     in->textfont(fl_face(f));
@@ -892,8 +944,8 @@ bool same_items(const std::vector<std::string>& texts, TStrings* items) {
 class ComboView : public WidgetView {
 public:
   explicit ComboView(TComboBox* cb)
-      : WidgetView(cb, cb->Style() == csDropDownList ? static_cast<Fl_Widget*>(new Fl_Choice(0, 0, 1, 1))
-                                                     : static_cast<Fl_Widget*>(new Fl_Input_Choice(0, 0, 1, 1))) {
+      : WidgetView(cb, cb->Style() == csDropDownList ? static_cast<Fl_Widget*>(new ListChoice)
+                                                     : static_cast<Fl_Widget*>(new ListInputChoice)) {
     list_ = cb->Style() == csDropDownList;
     if (!list_) static_cast<Fl_Group*>(w_)->end();
     Fl_Group::current(nullptr);
@@ -1479,6 +1531,11 @@ public:
   void Sync() override {
     syncBounds();
     gl_->SetVisible(c_->Visible());
+    for (Fl_Group* g = w_->parent(); g; g = g->parent())
+      if (auto* scroll = dynamic_cast<FormScroll*>(g)) {
+        scroll->Clip_Windows();
+        break;
+      }
   }
   void Flush() override {
     if (c_->Visible()) w_->redraw();
@@ -1693,6 +1750,9 @@ int dispatch_event(int e, Fl_Window* win) {
       TControl* f = owner_of(win);
       if (auto* form = dynamic_cast<TForm*>(f))
         if ((form->BorderIcons() & biSystemMenu) || form->Modal()) deliver(MSG{form->Handle(), WM_CLOSE, 0, 0, 0});
+      // The toolkit's own boxes (file, colour, message) close as their
+      // Cancel does.
+      if (!f && win) return Fl::handle_(e, win);
       return 1;
     }
     case FL_LEAVE:
@@ -2014,6 +2074,7 @@ int WidgetValue(TControl* c) {
   if (auto* ic = dynamic_cast<Fl_Input_Choice*>(w)) return ic->menubutton()->value();
   if (auto* br = dynamic_cast<Fl_Hold_Browser*>(w)) return br->value() - 1;
   if (auto* val = dynamic_cast<Fl_Valuator*>(w)) return int(val->value());
+  if (auto* in = dynamic_cast<Fl_Input*>(w)) return in->position();
   if (auto* t = dynamic_cast<Fl_Tabs*>(w)) {
     auto it = g_owner.find(t->value());
     return it == g_owner.end() ? -1 : static_cast<TTabSheet*>(it->second)->PageIndex();
@@ -2136,7 +2197,7 @@ void MonitorRects(int i, int& bl, int& bt, int& br, int& bb, int& wl, int& wt, i
 
 void InstallScreenCalls() {
   static const ScreenCalls calls{PointerPos, WarpPointer, HidePointer, ApplyScreenCursor,
-                                 MonitorCount, DisplayCaps, MonitorRects};
+                                 MonitorCount, DisplayCaps, MonitorRects, FrameExtents};
   SetScreenCalls(&calls);
 }
 
@@ -2746,6 +2807,31 @@ std::string text_fault(TControl* c, Fl_Widget* w) {
   return "";
 }
 
+// A drop-down list opens inside the work area of its screen, all its items
+// shown or scrolling; the toolkit's own menu does neither.
+std::string list_fault(Fl_Widget* w) {
+  Fl_Widget* box = w;
+  const Fl_Menu_Item* menu = nullptr;
+  int font = 0, size = 0;
+  if (auto* ch = dynamic_cast<ListChoice*>(w)) {
+    menu = ch->menu(), font = ch->textfont(), size = ch->textsize();
+  } else if (auto* ic = dynamic_cast<ListInputChoice*>(w)) {
+    menu = ic->menubutton()->menu(), font = ic->textfont(), size = ic->textsize();
+  } else {
+    return "its list is the toolkit's menu, which neither keeps to the screen nor scrolls";
+  }
+  const std::vector<std::string> items = Menu_Texts(menu);
+  if (items.empty() || !w->window() || !w->window()->shown()) return "";
+  const TListPlace at = List_Popup_Place(box, items, font, size);
+  const int bx = w->window()->x_root() + w->x(), by = w->window()->y_root() + w->y();
+  int ax, ay, aw, ah;
+  Fl::screen_work_area(ax, ay, aw, ah, Fl::screen_num(bx, by));
+  if (at.x < ax || at.y < ay || at.x + at.w > ax + aw || at.y + at.h > ay + ah || at.rows < 1)
+    return "its list (" + std::to_string(at.x) + "," + std::to_string(at.y) + " " + std::to_string(at.w) + "x" +
+           std::to_string(at.h) + ") reaches past the screen";
+  return "";
+}
+
 void audit(TControl* parent, const std::string& formName, std::vector<std::string>& out) {
   auto* pw = dynamic_cast<TWinControl*>(parent);
   Fl_Group* g = container_of(parent);
@@ -2772,6 +2858,10 @@ void audit(TControl* parent, const std::string& formName, std::vector<std::strin
     }
     std::string t = text_fault(c, w);
     if (!t.empty()) out.push_back(who + ": " + t);
+    if (c->Kind() == ckComboBox) {
+      const std::string l = list_fault(w);
+      if (!l.empty()) out.push_back(who + ": " + l);
+    }
     // A page docked over another (the layer tree over the layer page's
     // sheet) lies there on purpose.
     for (auto& [o, ob] : shown)
@@ -2867,6 +2957,17 @@ void CloseMenusAfter(double seconds, std::function<void()> whileOpen) {
 
 bool MenuForcedClosed() { return g_menuForced; }
 
+void RunAfter(double seconds, std::function<void()> action) {
+  if (!g_open || !action) return;
+  Fl::add_timeout(
+      seconds,
+      [](void* held) {
+        const std::unique_ptr<std::function<void()>> run(static_cast<std::function<void()>*>(held));
+        (*run)();
+      },
+      new std::function<void()>(std::move(action)));
+}
+
 bool ToolkitPatternMatches(const std::string& pattern, const std::string& fileName) {
   return fl_filename_match(fileName.c_str(), pattern.c_str()) != 0;
 }
@@ -2906,12 +3007,13 @@ bool WindowCanClose(TForm* form) {
   return false;
 }
 
-bool SendWindowManagerClose(TForm* form) {
-  HostWindow* h = shown_host(form);
-  if (!h) return false;
+bool SendWindowManagerClose(TForm* form) { return SendWindowClose(shown_host(form)); }
+
+bool SendWindowClose(Fl_Window* win) {
+  if (!win || !win->shown()) return false;
   XEvent ev{};
   ev.xclient.type = ClientMessage;
-  ev.xclient.window = fl_xid(h);
+  ev.xclient.window = fl_xid(win);
   ev.xclient.message_type = XInternAtom(fl_display, "_NET_CLOSE_WINDOW", False);
   ev.xclient.format = 32;
   ev.xclient.data.l[0] = CurrentTime;

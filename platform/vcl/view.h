@@ -70,7 +70,11 @@ struct ScreenCalls {
   // The default visual: a colour map to manage (palette), bits per pixel, map size.
   void (*displayCaps)(bool& palette, int& bitsPixel, int& mapSize);
   void (*monitorRects)(int i, int& bl, int& bt, int& br, int& bb, int& wl, int& wt, int& wr, int& wb);
+  void (*frameExtents)(int& left, int& top, int& right, int& bottom);
 };
+// The frame the window manager puts around a top-level window (thickness of
+// each side; all 0 without a manager). Asked once, then remembered.
+void FrameExtents(int& left, int& top, int& right, int& bottom);
 // Defined in screen.cpp; OpenDisplay sets it once the display is open.
 void SetScreenCalls(const ScreenCalls* calls);
 
@@ -89,10 +93,18 @@ TGLPanel* GLPanelOf(const TControl* c);
 // The display's dialog boxes (null when they cannot be shown).
 IDialogServices* DisplayDialogs();
 
+// The drop-down list now open, for tests: its place on the screen, its
+// rows shown at once, its items, the first row shown and the highlighted one.
+struct ListPopupState {
+  int x = 0, y = 0, w = 0, h = 0;
+  int rows = 0, count = 0, top = 0, current = -1;
+};
+bool ShownListPopup(ListPopupState& out);
+
 // For the display tests: what the widgets show, and real X events sent to
 // our own windows (they arrive through the display like a user's).
 bool WindowShown(TForm* form);
-int WidgetValue(TControl* c);           // check state, item, page or position shown
+int WidgetValue(TControl* c);           // check state, item, page, position shown, an edit's cursor
 TControl* WidgetParentOwner(TControl* c);  // whose group holds the control's widget
 bool SendDisplayClick(TControl* c);      // left press and release in its middle
 bool SendDisplayKey(TForm* form, unsigned keysym);
@@ -145,6 +157,10 @@ bool MenuTitlePlace(TForm* form, int index, int& x, int& y);
 // `whileOpen` runs just before, inside the open menu's loop.
 void CloseMenusAfter(double seconds, std::function<void()> whileOpen = {});
 bool MenuForcedClosed();
+// For window tests: runs `action` once after `seconds`, inside whatever loop
+// the toolkit runs then (an open menu's too), so that a hand's keys come
+// after what that loop shows.
+void RunAfter(double seconds, std::function<void()> action);
 // Whether the toolkit's file chooser would list `fileName` under the
 // toolkit pattern (see ToolkitFilter); needs no display.
 bool ToolkitPatternMatches(const std::string& pattern, const std::string& fileName);

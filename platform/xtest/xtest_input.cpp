@@ -69,7 +69,7 @@ void TInput::Hold(int modifiers) {
   const struct {
     int bit;
     KeySym sym;
-  } keys[] = {{kShift, XK_Shift_L}, {kCtrl, XK_Control_L}};
+  } keys[] = {{kShift, XK_Shift_L}, {kCtrl, XK_Control_L}, {kAlt, XK_Alt_L}};
   for (const auto& k : keys)
     if ((modifiers & k.bit) != (held_ & k.bit)) SendKey(XKeysymToKeycode(d, k.sym), (modifiers & k.bit) != 0);
   held_ = modifiers;

@@ -8,7 +8,7 @@
 namespace xtest {
 
 enum Button { kLeft = 1, kMiddle = 2, kRight = 3 };
-enum Modifier { kNone = 0, kShift = 1, kCtrl = 2 };
+enum Modifier { kNone = 0, kShift = 1, kCtrl = 2, kAlt = 4 };
 
 class TInput {
 public:
@@ -22,7 +22,7 @@ public:
   void MoveTo(int x, int y);
   void Press(Button b);
   void Release(Button b);
-  // Holds or lets go of Shift and Ctrl (kNone lets go of both).
+  // Holds or lets go of Shift, Ctrl and Alt (kNone lets go of all).
   void Hold(int modifiers);
   // One key by its X key name ("Return", "Escape", "a", "F2"), with the
   // modifiers held around it.

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "io/byte_reader.h"
+
 constexpr uint32_t Prefs_Id(const char* s) {
   return uint32_t(uint8_t(s[0])) << 24 | uint32_t(uint8_t(s[1])) << 16 | uint32_t(uint8_t(s[2])) << 8 |
          uint32_t(uint8_t(s[3]));
@@ -60,41 +62,9 @@ class TPrefsOut {
   }
 };
 
-class TPrefsIn {
+class TPrefsIn : public TByteReader {
  public:
-  TPrefsIn(const uint8_t* p, size_t n) : p_(p), n_(n) {}
-  size_t Left() const { return n_ - at_; }
-  size_t At() const { return at_; }
-  bool Skip(size_t n) {
-    if (n > Left()) return false;
-    at_ += n;
-    return true;
-  }
-  const uint8_t* Here() const { return p_ + at_; }
-  uint8_t U8() { return at_ < n_ ? p_[at_++] : 0; }
-  uint16_t U16() {
-    uint16_t hi = U8();
-    return uint16_t(hi << 8 | U8());
-  }
-  int16_t I16() { return int16_t(U16()); }
-  uint32_t U32() {
-    uint32_t hi = U16();
-    return hi << 16 | U16();
-  }
-  int32_t I32() { return int32_t(U32()); }
-  float F32() {
-    uint32_t u = U32();
-    float v;
-    std::memcpy(&v, &u, 4);
-    return v;
-  }
-  double F64() {
-    uint64_t hi = U32();
-    uint64_t u = hi << 32 | U32();
-    double v;
-    std::memcpy(&v, &u, 8);
-    return v;
-  }
+  TPrefsIn(const uint8_t* p, size_t n) : TByteReader(p, n, kBigEndian) {}
   // A text field of `field` bytes into dst, always terminated.
   void Text(char* dst, size_t dstSize, size_t field) {
     size_t take = field < Left() ? field : Left();
@@ -102,11 +72,6 @@ class TPrefsIn {
     if (n > dstSize - 1) n = dstSize - 1;
     std::memcpy(dst, Here(), n);
     std::memset(dst + n, 0, dstSize - n);
-    at_ += take;
+    Skip(take);
   }
-
- private:
-  const uint8_t* p_;
-  size_t n_;
-  size_t at_ = 0;
 };

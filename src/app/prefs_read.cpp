@@ -11,7 +11,6 @@
 #include "app/prefs_part.h"
 #include "app/prefs_records.h"
 #include "geometry/geometry_part.h"
-#include "io/byteorder.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"
@@ -71,12 +70,13 @@ void StripTrailingSemicolon(char* s) {
 
 bool TPrefsPart::Load_Prefs_Data(const uint8_t* data, size_t size, std::string* reason) {
   std::string why;
+  TPrefsIn file(data, size);
   if (size < kHeaderSize)
     why = "the file is too short to be a preferences file";
   else if (std::memcmp(data, "VEXA", 4) || std::memcmp(data + 8, "PREF", 4))
     why = "it is not a preferences file";
-  else if (Get_BE32(data + 4) != 3)
-    why = "its format version " + std::to_string(Get_BE32(data + 4)) + " is not 3";
+  else if (file.U32_At(4) != 3)
+    why = "its format version " + std::to_string(file.U32_At(4)) + " is not 3";
   bool flagsAccepted = false;
   if (why.empty()) {
     uint32_t last = 0;
@@ -85,11 +85,11 @@ bool TPrefsPart::Load_Prefs_Data(const uint8_t* data, size_t size, std::string* 
         why = "it is cut short inside a chunk header";
         break;
       }
-      uint32_t id = Get_BE32(data + at), n = Get_BE32(data + at + 4);
+      uint32_t id = file.U32_At(at), n = file.U32_At(at + 4);
       uint64_t need = uint64_t(n) + (n & 1);
       if (need > size - at - 8) why = "chunk \"" + IdText(id) + "\" runs past the end of the file";
       if (why.empty() && id == Prefs_Id("FLGS") && n >= 4) {
-        int64_t count = int32_t(Get_BE32(data + at + 8));
+        int64_t count = file.I32_At(at + 8);
         flagsAccepted = flagsAccepted || (count >= 0 && 4 + uint64_t(count) * 4 == n);
       }
       last = id;
@@ -108,7 +108,7 @@ bool TPrefsPart::Load_Prefs_Data(const uint8_t* data, size_t size, std::string* 
   bool doublesSeen = false;
   core.errorCount = 0;
   for (size_t at = kHeaderSize; at < size;) {
-    const uint32_t id = Get_BE32(data + at), n = Get_BE32(data + at + 4);
+    const uint32_t id = file.U32_At(at), n = file.U32_At(at + 4);
     TPrefsIn in(data + at + 8, n);
     at += 8 + size_t(n) + (n & 1);
     Read_Prefs_Chunk(id, n, in, &doublesSeen);

@@ -42,6 +42,17 @@ int TVexaBase::aka_MessageBox(const char* text, const char* title, int code) {
   return 1;
 }
 
+bool TVexaBase::Ask_Unless_Silenced(const char* text, const char* title, int& askAgain) {
+  if (!askAgain) return true;
+  my_strcpy(msgText, sizeof msgText, text ? text : "");
+  my_strcpy(msgTitle, sizeof msgTitle, title ? title : "");
+  msgStyle = 4;
+  msgNoDisplayAgain = 0;
+  const bool yes = Do_MsgBoxDlg(1) == 1;
+  if (msgNoDisplayAgain) askAgain = 0;
+  return yes;
+}
+
 int TVexaBase::Do_MsgBoxDlg(int showNoDisplayBox) {
   // Quiet and unattended runs never wait for an answer: the text goes to
   // stderr and the box takes its default (OK, or No).

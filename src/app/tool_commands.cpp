@@ -48,12 +48,28 @@ void TCommandsPart::Cm_Tools_Calculate_Smoothing_Normals(int soft) {
   if (!Cm_Gate(766, soft ? 97 : 31, true)) return;
   if (core.ToolCommands().Mesh_Tools_Idle()) {
     core.SetCursor_ScreenBusy();
-    core.Meshops().Calculate_All_Smooth_Normals(soft ? core.softAngle : core.hardAngle);
+    const double angle = soft ? core.softAngle : core.hardAngle;
+    core.Meshops().Calculate_All_Smooth_Normals(angle);
     core.currentModel->displayListsDirty = 1;
     core.redrawPending = 1;
     core.View().Draw_Mesh();
     core.Dialogs().OglLightsDlg_ResetMaterialsPage();
     core.SetCursor_ScreenDefault();
+    // The view of a model of flat sides barely changes: the status line says
+    // what was done.
+    int layers = 0;
+    for (tag_DXF_LAYER* l = core.currentModel->firstLayer; l; l = l->next) {
+      bool smoothed = false;
+      For_Layer_Chunks(core.currentModel, l, [&](tag_DXF_DATA* c) { smoothed = smoothed || (c->faces && c->hasNormals); });
+      layers += smoothed;
+    }
+    char text[160];
+    if (layers)
+      my_sprintf(text, sizeof text, "%s smoothing normals calculated on %d layer%s (crease angle %g degrees).",
+                 soft ? "Soft" : "Hard", layers, layers == 1 ? "" : "s", angle);
+    else
+      my_sprintf(text, sizeof text, "No layer has faces to calculate smoothing normals for.");
+    core.SetStatusbarText(text);
   }
   core.MainForm_UpdateMenuItems();
 }

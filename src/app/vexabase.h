@@ -419,7 +419,6 @@ public:
   double ghostValues[3] = {};
   int seqInOutFlags[3] = {};
   int backgroundChanged = 0;
-  int stageChanged = 0;
   int avatarFrame = 0;
   int multiAvatars = 0;
   double mergeTolerance[3] = {};
@@ -470,9 +469,9 @@ public:
   struct tag_AREA_UI {
     int areaInputType;
     char areaInputPath[260];
-    int alignMode, objectPageOpen, surfaceExtrudeOpen, polygonReduceActive, lakeState;
+    int alignMode, objectPageOpen, surfaceExtrudeOpen, polygonReduceActive;
     int reopenRotate, reopenScale, reopenLayerDelete, reopenLayerName, reopenTransfer, reopenObject, reopenCreateUV;
-    int hasQuads, display2D, openGLSetup, avatarFrame;
+    int display2D, openGLSetup, avatarFrame;
     int vertexPickType, rotateGroupOn, scaleGroupOn, edgeSlideType, vertexSnapState;
     int joinToolFlag;
     int nextDxfCountShow;
@@ -491,6 +490,9 @@ public:
 
   // ---- messages, status and progress --------------------------------------------------------------
   int Do_MsgBoxDlg(int showNoDisplayBox);
+  // A Yes/No question with "Do NOT display this message again", asked while
+  // `askAgain` is set (the tick clears it); true for Yes, and when not asked.
+  bool Ask_Unless_Silenced(const char* text, const char* title, int& askAgain);
   void Show_OS_LastError_Message(const char* title);
   void Display_InMsg1(const char* text);
   void Display_InMsg0();

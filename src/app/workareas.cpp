@@ -11,6 +11,7 @@
 #include "mainwindow/mainwindow_part.h"
 #include "mainwindow/toolbars.h"
 #include "model/keep_values.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "ui/ui_part.h"
 #include "ui/wrappers.h"
@@ -85,7 +86,7 @@ void TVexaBase::SwitchObjData(int n) {
   currentModel = target;
   tag_OBJECT_DATA* m = currentModel;
   tag_AREA_UI& ui = AreaUi(m);
-  currentHasQuads = ui.hasQuads;
+  currentHasQuads = m->hasQuads;
   m->displayListsDirty = 1;
   projectionDirty = 1;
   if (m->firstDXF) {
@@ -165,17 +166,8 @@ void TCommandsPart::Cm_File_Close() {
   tag_OBJECT_DATA* m = core.currentModel;
   const TVexaBase::tag_AREA_UI& ui = core.AreaUi(m);
   if (m->firstDXF && !m->toolMode && !ui.alignMode && !m->triangleToolMode && !ui.objectPageOpen &&
-      !ui.surfaceExtrudeOpen && !ui.polygonReduceActive && ui.lakeState < 2) {
-    bool clear = true;
-    if (core.clearPromptMsg) {
-      my_strcpy(core.msgText, sizeof core.msgText, "Do you want to CLEAR your work?");
-      my_strcpy(core.msgTitle, sizeof core.msgTitle, "Clear Memory");
-      core.msgStyle = 4;
-      core.msgNoDisplayAgain = 0;
-      clear = core.Do_MsgBoxDlg(1) == 1;
-      if (core.msgNoDisplayAgain) core.clearPromptMsg = 0;
-    }
-    if (clear) {
+      !ui.surfaceExtrudeOpen && !ui.polygonReduceActive && m->demLakeState < 2) {
+    if (core.Model().Ask_Clear_Work()) {
       core.View().aka_Close_Viewer(1);
       core.Free_Object_Data_Memory();
       core.Layers().Free_All_Layers();

@@ -101,7 +101,7 @@ void Av_Stage_To_View(TVexaBase& v, const tag_AV_ACTION& a) {
   for (int k = 0; k < 3; ++k) s[3 + k] = a.facing[k];
   if (tag_VIEW_SCALE* vs = v.currentModel->currentViewScale)
     for (int k = 0; k < 3; ++k) vs->stageLocation[k] = s[k];
-  v.stageChanged = 1;
+  v.View().stageDirty = 1;
 }
 
 bool Av_Whole_Number(const char* text, long long& out) {

@@ -1,16 +1,15 @@
-// The cursor of the avatar files' readers over a whole file; the position
-// is the reader's.
+// The cursor of the avatar files' readers over a whole file.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-#include "io/be_cursor.h"
+#include "io/byte_reader.h"
 
-class TAvBytes : public TBeCursor {
+class TAvBytes : public TByteReader {
 public:
-  TAvBytes(const std::vector<uint8_t>& b, size_t& at) : TBeCursor(b.data(), b.size(), at) {}
+  explicit TAvBytes(const std::vector<uint8_t>& b) : TByteReader(b, kBigEndian) {}
 };
 
 class TVexaBase;

@@ -89,7 +89,7 @@ struct TJntReader {
   // The sizes were checked against the bytes present before any record is read.
   double D() {
     double d = 0;
-    in.F64(&d);
+    in.Finite_F64(&d);
     return d;
   }
 
@@ -215,8 +215,7 @@ void Jnt_Read_File(TVexaBase& v, const char* path, int withJoints) {
   tag_OBJECT_DATA* m = v.currentModel;
   std::vector<uint8_t> bytes;
   if (m && path && Read_Small_Regular_File(path, kJntMostBytes, &bytes)) {
-    size_t at = 0;
-    TAvBytes in(bytes, at);
+    TAvBytes in(bytes);
     uint32_t tag = 0, type = 0;
     int32_t version = 0;
     if (in.U32(&tag) && in.I32(&version) && in.U32(&type) && tag == Jnt_Id("VEXA") &&

@@ -9,6 +9,7 @@
 #include "app/vexabase.h"
 #include "avatars/avatar_types.h"
 #include "avatars/avatars_part.h"
+#include "io/byte_reader.h"
 #include "io/read_budget.h"
 #include "model/alloc.h"
 #include "model/mystring.h"
@@ -186,7 +187,7 @@ void TRwseq::Get_jointOutName(const tag_DXF_LAYER* layer) {
 int TRwseq::Is_It_SEQ() {
   const uint8_t* bytes = inBuffer.data();
   if (inBuffer.size() >= 4) {
-    const uint32_t id = uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | bytes[3];
+    const uint32_t id = TByteReader(bytes, 4, TByteReader::kBigEndian).U32();
     if (id == 0x7F7F7F7Au || id == 0x7F7F7F79u) return 1;
   }
   at_ = 0;

@@ -9,14 +9,14 @@
 #include "avatars/avatars_part.h"
 #include "avatars/rwseq.h"
 #include "geometry/geometry_part.h"
-#include "io/be_cursor.h"
+#include "io/byte_reader.h"
 #include "model/mystring.h"
 
 namespace {
 // The avatar files' cursor with the SEQ form's strings and counts.
-class TSeqBytes : public TBeCursor {
+class TSeqBytes : public TByteReader {
 public:
-  using TBeCursor::TBeCursor;
+  TSeqBytes(const uint8_t* p, size_t n) : TByteReader(p, n, kBigEndian) {}
   // A u16 length and that many bytes; the text up to the first NUL (all of
   // it without one), at most 79 characters, into `name` when given.
   bool String(char* name) {
@@ -97,7 +97,7 @@ int TRwseq::Read_AW_SEQ_File() {
 int TRwseq::Read_LF_SEQ_File() {
   TVexaBase& v = *vexa_;
   at_ = 0;
-  TSeqBytes in(inBuffer.data(), inBuffer.size(), at_);
+  TSeqBytes in(inBuffer.data(), inBuffer.size());
   int32_t id = 0, joints = 0;
   uint32_t frames = 0;
   if (!in.I32(&id) || !in.U16(&frames) || frames == 0 || frames > uint32_t(kAvMaxFrames)) return 1;
@@ -115,10 +115,13 @@ int TRwseq::Read_LF_SEQ_File() {
     if (keys == 0) continue;
     if (Alloc_SeqJoint_DataArrays(j, keys)) return 1;
     for (int k = 0; k < keys; ++k) {
+      at_ = in.At();
       if (!Read_Goes_On()) return 1;
       int32_t f = 0;
       float q[4];
-      if (!in.I32(&f) || !in.F32(&q[0]) || !in.F32(&q[1]) || !in.F32(&q[2]) || !in.F32(&q[3])) return 1;
+      if (!in.I32(&f) || !in.Finite_F32(&q[0]) || !in.Finite_F32(&q[1]) || !in.Finite_F32(&q[2]) ||
+          !in.Finite_F32(&q[3]))
+        return 1;
       if (f < 1) f = 1;
       if (f > seqFrameCount) continue;  // read whole, kept out
       joint.keyFrames[k] = f;
@@ -144,7 +147,7 @@ int TRwseq::Read_LF_SEQ_File() {
       float q[4] = {};
       if (!in.I32(&f)) return 1;
       for (int c = 0; c < (track == 3 ? 4 : 1); ++c)
-        if (!in.F32(&q[c])) return 1;
+        if (!in.Finite_F32(&q[c])) return 1;
       if (f < 1) f = 1;
       if (f > seqFrameCount) continue;
       tag_SEQ_STAGE& s = stageData[f - 1];

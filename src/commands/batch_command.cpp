@@ -6,6 +6,7 @@
 #include "commands/batch_problems.h"
 #include "commands/commands_part.h"
 #include "model/memory.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 
 int TCommandsPart::Add_Batch_Path(const char* path) {
@@ -43,7 +44,8 @@ void TCommandsPart::Cm_File_Batch() {
   if (!Cm_Gate(410, 2)) return;
   core.errorCount = 0;
   core.viewAbort = 0;
-  if (core.Dialogs().Do_BatchDlg() > 0) {
+  // The batch reads its files into the work area: its model goes.
+  if (core.Dialogs().Do_BatchDlg() > 0 && core.Model().May_Replace_Work()) {
     Run_Batch_Conversion();
     // The files that could not be converted, once at the end rather than a
     // box per file that would stop the run.

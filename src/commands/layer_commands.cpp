@@ -1,6 +1,7 @@
 // The Layers menu: material editors, batch attributes, layer selection and
 // checks, layer pages, and renaming all layers at once.
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -109,7 +110,21 @@ void TCommandsPart::Cm_Layers_Select() {
 }
 
 void TCommandsPart::Cm_Layers_Apply_Batch_Attributes() {
-  if (Cm_Gate(1138, 80)) core.Model().Apply_Batch_Attributes_To_All_Layers();
+  if (!Cm_Gate(1138, 80)) return;
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (!m->firstLayer) return;
+  // With no attribute marked the command changes nothing: the user is told
+  // where the marks are made.
+  if (std::none_of(std::begin(core.batchApply), std::end(core.batchApply), [](int on) { return on != 0; })) {
+    core.SetStatusbarText("No batch attribute is marked to apply: mark them with \"@\" in Layers > Edit Batch Attributes.");
+    return;
+  }
+  core.Model().Apply_Batch_Attributes_To_All_Layers();
+  m->displayListsDirty = 1;
+  core.View().Draw_Mesh();
+  char text[120];
+  my_sprintf(text, sizeof text, "Batch attributes applied to %d layer%s.", m->layerCount, m->layerCount == 1 ? "" : "s");
+  core.SetStatusbarText(text);
 }
 
 void TCommandsPart::Cm_Layers_Check_All() {

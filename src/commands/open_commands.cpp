@@ -158,7 +158,17 @@ void TCommandsPart::Cm_File_New_Text() {
     core.inputType = kInDxf;
     core.Set_importFlag();
   }
+  // Text of blanks builds nothing: the model is kept and the user told.
+  if (!rttf || !rttf->Has_Text_To_Build()) {
+    core.aka_MessageBox("There is no text to build.", "New Text", MB_ICONINFORMATION);
+    core.MainForm_UpdateMenuItems();
+    return;
+  }
   if (core.textFont) {
+    if (Has_Data(m) && !core.Model().May_Replace_Work()) {
+      core.MainForm_UpdateMenuItems();
+      return;
+    }
     if (Has_Data(m)) {
       core.Dialogs().Close_Special_Modules();
       core.View().aka_Close_Viewer(1);
@@ -201,17 +211,9 @@ void TCommandsPart::Cm_File_Reload() {
     my_strcpy(core.inputPath, sizeof core.inputPath, last);
   }
   core.Dialogs().aka_UpdateWindow();
-  if (Has_Data(m) && core.reloadMsg) {
-    my_strcpy(core.msgText, sizeof core.msgText, "Do you want to reload the file?");
-    my_strcpy(core.msgTitle, sizeof core.msgTitle, "Reload File");
-    core.msgStyle = 4;
-    core.msgNoDisplayAgain = 0;
-    const bool yes = core.Do_MsgBoxDlg(1) == 1;
-    if (core.msgNoDisplayAgain) core.reloadMsg = 0;
-    if (!yes) {
-      core.MainForm_UpdateMenuItems();
-      return;
-    }
+  if (Has_Data(m) && !core.Ask_Unless_Silenced("Do you want to reload the file?", "Reload File", core.reloadMsg)) {
+    core.MainForm_UpdateMenuItems();
+    return;
   }
   m->viewSetupState = 0;
   if (Has_Data(m)) {
@@ -240,6 +242,7 @@ void TCommandsPart::Cm_File_Multi_Open() {
 void TCommandsPart::Do_Multi_Open() {
   if (!core.batchPaths) return;
   tag_OBJECT_DATA* m = core.currentModel;
+  if (Has_Data(m) && !core.Model().May_Replace_Work()) return;
   core.errorCount = 0;
   core.viewAbort = 0;
   core.unattendedRun = 1;

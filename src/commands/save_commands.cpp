@@ -59,7 +59,7 @@ bool Uniform(const double s[3]) { return std::fabs(s[0] - s[1]) < 1e-12 && std::
 // of the row, put back afterwards.
 void Save_Grid(TVexaBase& core, int kind, int type, int demMode, int readMode) {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (m->firstDXF && m->viewOpen && m->demActive && core.AreaUi(m).lakeState < 2) {
+  if (m->firstDXF && m->viewOpen && m->demActive && m->demLakeState < 2) {
     const int keptKind = core.exportFileKind, keptType = core.outputType, keptRead = m->dxfToDxfMode;
     core.outputType = type;
     if (kind < 0) {

@@ -173,7 +173,7 @@ void TCommandsPart::Cm_Viewer_Edit_Stage() {
   if (!Cm_Gate(1641, 104)) return;
   if (!core.currentModel->firstDXF || core.currentModel->demActive) return;
   if (core.Dialogs().Do_StageDlg() > 0) {
-    core.stageChanged = 1;
+    core.View().stageDirty = 1;
     core.View().Render_View();
   }
   core.MainForm_UpdateMenuItems();

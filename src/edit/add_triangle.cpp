@@ -101,7 +101,6 @@ void TEditPart::Vertex_Edit_Redraw_Tool() {
   tag_OBJECT_DATA* m = core.currentModel;
   if (m->editLayer) m->editLayer->listDirty = 1;
   m->displayListsDirty = 2;
-  m->editedLayer = m->editLayer;
   core.View().Draw_Mesh();
 }
 

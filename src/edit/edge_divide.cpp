@@ -48,32 +48,34 @@ int Corner_Of(const tag_CONNECT* f, int at) {
 
 }  // namespace
 
-void TEditPart::Divide_Connect_Edge() {
-  tag_OBJECT_DATA* m = core.currentModel;
-  tag_VERTEX_EDIT& ve = VertexEdit();
-  tag_DXF_DATA* c = m->editChunk;
-  core.errorCount = 0;
-  core.viewAbort = 0;
-  if (m->pickTool != 2 || m->pickState != 2 || !c || c->edgeCount < 1 || !c->edges || !c->faces) return;
-  const int edge = m->pickedEdge;
-  const int pickedA = ve.pickedIndex, pickedB = ve.pickedIndex2;
-  core.View().Cancel_Pick_Vertex();
-  m->pickedEdge = -1;
-  Show_Pick_Count();
-  if (edge < 0 || edge >= c->edgeCount) return;
-  const int a = Get_Edge(c->edges, edge)->startVertex, b = Get_Edge(c->edges, edge)->endVertex;
+namespace {
+
+// The faces that use the edge.
+int Faces_On_Edge(tag_DXF_DATA* c, int edge) {
   int count = 0;
   for (int i = 0; i < c->faceCount; ++i)
     if (const tag_CONNECT* f = Get_Connect(c->faces, i); f && Face_Uses_Edge(f, edge)) ++count;
-  if (count == 0) return;
+  return count;
+}
+
+// Room for an edge and a face for each of the `count` faces on the edge,
+// and an edge more; false (the failure forgotten) when there is none.
+bool Room_To_Divide(TVexaBase& core, tag_DXF_DATA* c, int count) {
   if (c->edgeSize < c->edgeCount + count + 1 && !core.Storage().Expand_Edges(c, std::max(count + 1, kEdgeGrow))) {
     core.errorCount = 0;
-    return;
+    return false;
   }
   if (c->faceSize < c->faceCount + count && !core.Storage().Expand_Connects(c, std::max(count, kEdgeGrow))) {
     core.errorCount = 0;
-    return;
+    return false;
   }
+  return true;
+}
+
+// The vertex that divides the edge from a to b: the existing one the mode
+// names, or a new one at the midpoint or at the point given; -1 (the
+// failure forgotten) when there is none.
+int Divide_Vertex(TVexaBase& core, const tag_VERTEX_EDIT& ve, tag_DXF_DATA* c, int a, int b) {
   int k = -1;
   if (ve.divideMode == 2) {
     if (ve.divideVertex >= 0 && ve.divideVertex < c->vertexCount) k = ve.divideVertex;
@@ -86,24 +88,29 @@ void TEditPart::Divide_Connect_Edge() {
   }
   if (k < 0) {
     core.errorCount = 0;
-    return;
+    return -1;
   }
   tag_FVECTOR* kv = Get_Vertex(c->vertexs, k);
   const tag_FVECTOR* av = Get_Vertex(c->vertexs, a);
   const tag_FVECTOR* bv = Get_Vertex(c->vertexs, b);
-  if (!kv || !av || !bv) return;
+  if (!kv || !av || !bv) return -1;
   if (ve.divideMode == 0) {
     kv->x = (av->x + bv->x) * 0.5, kv->y = (av->y + bv->y) * 0.5, kv->z = (av->z + bv->z) * 0.5;
   } else if (ve.divideMode == 1) {
     kv->x = ve.dividePoint[0], kv->y = ve.dividePoint[1], kv->z = ve.dividePoint[2];
   }
-  if (ve.divideMode != 2) Keep_Undo_Vertex(c, k);
+  return k;
+}
+
+// The edge as a to k, and the edge from k to b (found or made): its index,
+// or -1 (the failure forgotten) when it finds no room.
+int Split_Picked_Edge(TVexaBase& core, tag_DXF_DATA* c, int edge, int a, int b, int k, int mode) {
   int half = Find_Joining_Edge(c, k, b);
   if (half < 0) {
     half = c->edgeCount;
     if (!core.Storage().Insert_Edge(c, half, kEdgeGrow)) {
       core.errorCount = 0;
-      return;
+      return -1;
     }
     *Get_Edge(c->edges, half) = tag_EDGE{};
   }
@@ -111,23 +118,34 @@ void TEditPart::Divide_Connect_Edge() {
   Get_Edge(c->edges, edge)->startVertex = a;
   tag_EDGE* second = Get_Edge(c->edges, half);
   second->startVertex = k, second->endVertex = b;
-  if (ve.divideMode != 0) second->mark = 1;
+  if (mode != 0) second->mark = 1;
+  return half;
+}
 
-  const int faceCount = c->faceCount;
-  for (int i = 0; i < faceCount; ++i) {
+// The faces on an edge from a to b divided at vertex k, each into itself
+// (a side) and a new face (b side), with their winding, texture
+// coordinates and corner normals kept.
+struct Face_Divide {
+  TVexaBase& core;
+  tag_DXF_DATA* c;
+  int edge, a, b, k, half, mode;
+
+  // Face i divided when it lies on the edge; false when the new face found
+  // no room for its values (the failure counted): no face is divided further.
+  bool Face(int i) {
     tag_CONNECT* f = Get_Connect(c->faces, i);
-    if (!f || !Face_Uses_Edge(f, edge)) continue;
+    if (!f || !Face_Uses_Edge(f, edge)) return true;
     const int ca = Corner_Of(f, a), cb = Corner_Of(f, b);
-    if (ca < 0 || cb < 0) continue;
+    if (ca < 0 || cb < 0) return true;
     const int o = f->verts[3 - ca - cb];
     const int aToO = Find_Joining_Edge(c, a, o), oToB = Find_Joining_Edge(c, o, b);
-    if (aToO < 0 || oToB < 0) continue;
-    if (c->edgeCount >= c->edgeSize || c->faceCount >= c->faceSize) continue;
+    if (aToO < 0 || oToB < 0) return true;
+    if (c->edgeCount >= c->edgeSize || c->faceCount >= c->faceSize) return true;
     // The new face's values start clear; without room for them no face is
     // divided further (the failure is reported).
     if (Has_Face_Extras(c->faces) && !Face_Extra_Put(c->faces, c->faceCount, {})) {
       ++core.errorCount;
-      break;
+      return false;
     }
     int cross = Find_Joining_Edge(c, k, o);
     if (cross < 0) {
@@ -144,18 +162,8 @@ void TEditPart::Divide_Connect_Edge() {
       f->quadMate = 0;
       f->quadPart = g->quadPart = 1;
     }
-    const tag_DVECTOR N = Face_Normal(c, f);
-    float uv[3][2] = {}, normal[3][3] = {};
-    const bool hasUv = f->uvFlag != 0;
-    float uvMid[2] = {};
-    int vertsOf[3];
-    const tag_FACE_EXTRA& fx = Face_Extra(c->faces, i);
-    for (int j = 0; j < 3; ++j) {
-      vertsOf[j] = f->verts[j];
-      for (int q = 0; q < 2; ++q) uv[j][q] = fx.uv[j][q];
-      for (int q = 0; q < 3; ++q) normal[j][q] = fx.normals[j][q];
-    }
-    for (int q = 0; q < 2; ++q) uvMid[q] = float((fx.uv[ca][q] + fx.uv[cb][q]) * 0.5);
+    // The face's corners and values before it is divided.
+    const Corner_Values was(c, f, i, ca, cb);
     int aSide = edge;
     const int other = Find_Joining_Edge(c, a, k, edge);
     if (other >= 0) {
@@ -171,26 +179,83 @@ void TEditPart::Divide_Connect_Edge() {
     g->verts[0] = o, g->verts[1] = b, g->verts[2] = k;
     g->owner = f->owner;
     g->visible = f->visible;
-    if (ve.divideMode != 0) f->divideMark = g->divideMark = 1;
-    for (tag_CONNECT* h : {f, g}) {
-      const tag_DVECTOR n = Face_Normal(c, h);
-      if (TGeometryPart::Angle_Between_DVectors(&n, &N) > 90.0) core.Meshops().Reverse_Triangle(h, c, 1, 0);
-      tag_FACE_CORNERS* x = hasUv || c->hasNormals ? Face_Extra_Set(c->faces, h == f ? i : fresh) : nullptr;
+    if (mode != 0) f->divideMark = g->divideMark = 1;
+    for (tag_CONNECT* h : {f, g}) Turn_And_Fill(h, h == f ? i : fresh, f, was);
+    return true;
+  }
+
+  // What a face had before it was divided: its normal, corners, texture
+  // coordinates and corner normals, and the texture place midway along the
+  // divided edge.
+  struct Corner_Values {
+    Corner_Values(tag_DXF_DATA* c, const tag_CONNECT* f, int i, int ca, int cb) : N(Face_Normal(c, f)), hasUv(f->uvFlag != 0) {
+      const tag_FACE_EXTRA& fx = Face_Extra(c->faces, i);
       for (int j = 0; j < 3; ++j) {
-        const int at = h->verts[j];
-        int from = -1;
-        for (int q = 0; q < 3; ++q)
-          if (vertsOf[q] == at) from = q;
-        if (hasUv) {
-          h->uvFlag = f->uvFlag ? f->uvFlag : 1;
-          if (x) x->uv[j][0] = from >= 0 ? uv[from][0] : uvMid[0];
-          if (x) x->uv[j][1] = from >= 0 ? uv[from][1] : uvMid[1];
-        }
-        if (c->hasNormals && x)
-          for (int q = 0; q < 3; ++q) x->normals[j][q] = from >= 0 ? normal[from][q] : float(q == 0 ? N.x : q == 1 ? N.y : N.z);
+        vertsOf[j] = f->verts[j];
+        for (int q = 0; q < 2; ++q) uv[j][q] = fx.uv[j][q];
+        for (int q = 0; q < 3; ++q) normal[j][q] = fx.normals[j][q];
       }
+      for (int q = 0; q < 2; ++q) uvMid[q] = float((fx.uv[ca][q] + fx.uv[cb][q]) * 0.5);
+    }
+    const tag_DVECTOR N;
+    float uv[3][2] = {}, normal[3][3] = {};
+    const bool hasUv;
+    float uvMid[2] = {};
+    int vertsOf[3];
+  };
+
+  // One of the two faces (record `index`) turned to face as the face did,
+  // its corners given the values of the corner at their vertex, a new
+  // corner the midway texture place and the face's normal; the texture
+  // flag is the a side's, f.
+  void Turn_And_Fill(tag_CONNECT* h, int index, const tag_CONNECT* f, const Corner_Values& was) {
+    const tag_DVECTOR n = Face_Normal(c, h);
+    if (TGeometryPart::Angle_Between_DVectors(&n, &was.N) > 90.0) core.Meshops().Reverse_Triangle(h, c, 1, 0);
+    tag_FACE_CORNERS* x = was.hasUv || c->hasNormals ? Face_Extra_Set(c->faces, index) : nullptr;
+    for (int j = 0; j < 3; ++j) {
+      const int at = h->verts[j];
+      int from = -1;
+      for (int q = 0; q < 3; ++q)
+        if (was.vertsOf[q] == at) from = q;
+      if (was.hasUv) {
+        h->uvFlag = f->uvFlag ? f->uvFlag : 1;
+        if (x) x->uv[j][0] = from >= 0 ? was.uv[from][0] : was.uvMid[0];
+        if (x) x->uv[j][1] = from >= 0 ? was.uv[from][1] : was.uvMid[1];
+      }
+      if (c->hasNormals && x)
+        for (int q = 0; q < 3; ++q)
+          x->normals[j][q] = from >= 0 ? was.normal[from][q] : float(q == 0 ? was.N.x : q == 1 ? was.N.y : was.N.z);
     }
   }
+};
+
+}  // namespace
+
+void TEditPart::Divide_Connect_Edge() {
+  tag_OBJECT_DATA* m = core.currentModel;
+  tag_VERTEX_EDIT& ve = VertexEdit();
+  tag_DXF_DATA* c = m->editChunk;
+  core.errorCount = 0;
+  core.viewAbort = 0;
+  if (m->pickTool != 2 || m->pickState != 2 || !c || c->edgeCount < 1 || !c->edges || !c->faces) return;
+  const int edge = m->pickedEdge;
+  const int pickedA = ve.pickedIndex, pickedB = ve.pickedIndex2;
+  core.View().Cancel_Pick_Vertex();
+  m->pickedEdge = -1;
+  Show_Pick_Count();
+  if (edge < 0 || edge >= c->edgeCount) return;
+  const int a = Get_Edge(c->edges, edge)->startVertex, b = Get_Edge(c->edges, edge)->endVertex;
+  const int count = Faces_On_Edge(c, edge);
+  if (count == 0 || !Room_To_Divide(core, c, count)) return;
+  const int k = Divide_Vertex(core, ve, c, a, b);
+  if (k < 0) return;
+  if (ve.divideMode != 2) Keep_Undo_Vertex(c, k);
+  const int half = Split_Picked_Edge(core, c, edge, a, b, k, ve.divideMode);
+  if (half < 0) return;
+  Face_Divide divide{core, c, edge, a, b, k, half, ve.divideMode};
+  const int faceCount = c->faceCount;
+  for (int i = 0; i < faceCount; ++i)
+    if (!divide.Face(i)) break;
   core.Storage().Check_Quad_Count(c);
   core.Storage().Get_Layer_Totals(m->firstDXF);
   core.Dialogs().LayerEditDlg_Set_Total_PET_Edit();

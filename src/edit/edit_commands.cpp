@@ -11,7 +11,7 @@
 #include "commands/commands_part.h"
 #include "edit/edit_part.h"
 #include "edit/vertex_tools.h"
-#include "formats/kit/dxf_part.h"
+#include "formats/shared/dxf_part.h"
 #include "geometry/geometry_part.h"
 #include "model/chunk_walks.h"
 #include "model/paged.h"
@@ -184,7 +184,6 @@ void TCommandsPart::Cm_Edit_Add_Triangle() {
   m->pickTool = 5;
   for (tag_DXF_DATA*& c : core.Edit().VertexEdit().cornerChunk) c = nullptr;
   m->pickVertexCount = 0;
-  m->editedLayer = m->editLayer;
   core.SetCursor_WindowDefault();
   core.Dialogs().Open_Special_Page(24);
   if (Page_Missing(core, AddTriangleDlg, "Add Triangle")) core.Edit().Add_Triangle_DoLeave(0);
@@ -389,7 +388,7 @@ void TCommandsPart::Cm_Edit_Reduce_Vertices() {
   tag_OBJECT_DATA* m = core.currentModel;
   tag_DXF_DATA* c = m->editChunk;
   const bool outlines = m->toolMode == kToolBevels || m->toolMode == kToolOutlines ||
-                        (m->toolMode == kToolEditVertices && m->extrusionImport);
+                        (m->toolMode == kToolEditVertices && m->OutlinesHeld);
   if (!outlines || !c || !c->vertexs || !c->edges || c->faces) return;
   core.View().Cancel_Pick_Vertex();
   core.Dxf().aka_Reduce_Outline_Points(c, 0);

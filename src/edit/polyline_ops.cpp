@@ -8,6 +8,7 @@
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
 #include "model/paged.h"
+#include "model/tool_modes.h"
 #include "model/storage_part.h"
 #include "view/view_part.h"
 
@@ -28,6 +29,54 @@ bool Closed(tag_DXF_DATA* c) {
   const tag_EDGE* e = c->edgeCount > 0 ? Get_Edge(c->edges, c->edgeCount - 1) : nullptr;
   return e && (e->startVertex == 0 || e->endVertex == 0);
 }
+
+// How many edges make the ring a filled outline starts with: up to the first
+// one back to vertex 0 (the edges of its faces follow); 0 when none does.
+int Ring_Edges(const tag_DXF_DATA* c) {
+  for (int i = 1; i < c->edgeCount; ++i) {
+    const tag_EDGE* e = Get_Edge(c->edges, i);
+    if (e->startVertex == 0 || e->endVertex == 0) return i + 1;
+  }
+  return 0;
+}
+
+// A closed outline held for extrusion is filled: its ring of vertices in
+// order, then the edges and faces that fill it.
+bool Filled_Outline(const tag_OBJECT_DATA* m, const tag_DXF_DATA* c) {
+  return m->toolMode == kToolOutlines && c && c->vertexs && c->edges && c->faces && c->vertexCount >= 3 &&
+         Ring_Edges(c) == c->vertexCount;
+}
+
+// Fills a closed ring with faces, as the outline's own Fill does.
+void Fill_Ring(TVexaBase& core, tag_DXF_DATA* c) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  tag_DXF_DATA* first = m->firstDXF;
+  m->firstDXF = m->extrudeDXF;
+  core.Edit().Divide_Polygon(c);
+  m->firstDXF = first;
+}
+
+// While a vertex of a filled outline is taken away, the outline is its ring
+// alone; filled again afterwards, whatever the edit did.
+class TRingEdit {
+public:
+  TRingEdit(TVexaBase& core, tag_DXF_DATA* c) : core_(core), c_(Filled_Outline(core.currentModel, c) ? c : nullptr) {
+    if (!c_) return;
+    core.Storage().Free_Connects(c_);
+    c_->edgeCount = c_->vertexCount;
+  }
+  ~TRingEdit() {
+    if (c_ && Closed(c_)) Fill_Ring(core_, c_);
+  }
+  TRingEdit(const TRingEdit&) = delete;
+  TRingEdit& operator=(const TRingEdit&) = delete;
+
+private:
+  TVexaBase& core_;
+  tag_DXF_DATA* c_;
+};
+
+bool Something_Picked(const tag_OBJECT_DATA* m) { return m->pickedVertex || (m->groupPicked && m->pointMarkers); }
 }  // namespace
 
 void TEditPart::Bevel_Edit_Done(int added) {
@@ -68,15 +117,20 @@ void TEditPart::Remove_Bevel_Vertex(tag_FVECTOR* vertex) {
 void TViewPart::Delete_Bevel_Vertex() {
   tag_OBJECT_DATA* m = core.currentModel;
   tag_DXF_DATA* c = m->editChunk;
-  const int least = m->toolMode == kToolOutlines ? 3 : 2;
-  if (!Polyline(c) || (m->pickTool != 0 && m->pickTool != 1) || c->vertexCount < least ||
-      c->edgeCount < c->vertexCount - 1 || c->edgeCount > c->vertexCount)
+  // A filled outline keeps three vertices, to stay filled.
+  const bool filled = Filled_Outline(m, c);
+  const int least = filled ? 4 : m->toolMode == kToolOutlines ? 3 : 2;
+  if (!(Polyline(c) || filled) || (m->pickTool != 0 && m->pickTool != 1) || c->vertexCount < least ||
+      c->edgeCount < c->vertexCount - 1 || (c->edgeCount > c->vertexCount && !filled) || !Something_Picked(m))
     return;
-  if (m->groupPicked && m->pointMarkers) {
-    for (int i = std::min(c->vertexCount, m->pointMarkerCount) - 1; i >= 0 && c->vertexCount >= least; --i)
-      if (m->pointMarkers[i].selected) core.Edit().Remove_Bevel_Vertex(Get_Vertex(c->vertexs, i));
-  } else if (m->pickedVertex) {
-    core.Edit().Remove_Bevel_Vertex(m->pickedVertex);
+  {
+    TRingEdit ring(core, c);
+    if (m->groupPicked && m->pointMarkers) {
+      for (int i = std::min(c->vertexCount, m->pointMarkerCount) - 1; i >= 0 && c->vertexCount >= least; --i)
+        if (m->pointMarkers[i].selected) core.Edit().Remove_Bevel_Vertex(Get_Vertex(c->vertexs, i));
+    } else {
+      core.Edit().Remove_Bevel_Vertex(m->pickedVertex);
+    }
   }
   Clear_Pick(m);
   core.Edit().Bevel_Edit_Done(1);
@@ -85,12 +139,17 @@ void TViewPart::Delete_Bevel_Vertex() {
 void TViewPart::Delete_Bevel_Edge() {
   tag_OBJECT_DATA* m = core.currentModel;
   tag_DXF_DATA* c = m->editChunk;
-  if (!Polyline(c) || c->edgeCount <= 1 || !m->pickedVertex || m->pickedEdge < 0 ||
-      m->pickedEdge >= c->edgeCount || c->edgeCount < c->vertexCount - 1 || c->edgeCount > c->vertexCount)
+  const bool filled = Filled_Outline(m, c);
+  if (!(Polyline(c) || filled) || c->vertexCount <= (filled ? 3 : 1) || !m->pickedVertex || m->pickedEdge < 0 ||
+      m->pickedEdge >= (filled ? c->vertexCount : c->edgeCount) || c->edgeCount < c->vertexCount - 1 ||
+      (c->edgeCount > c->vertexCount && !filled))
     return;
   const tag_EDGE* e = Get_Edge(c->edges, m->pickedEdge);
   const int at = core.Storage().Vertex_Position(c, m->pickedVertex);
-  if (e && (e->startVertex == at || e->endVertex == at)) core.Edit().Remove_Bevel_Vertex(m->pickedVertex);
+  if (e && (e->startVertex == at || e->endVertex == at)) {
+    TRingEdit ring(core, c);
+    core.Edit().Remove_Bevel_Vertex(m->pickedVertex);
+  }
   Clear_Pick(m);
   core.Edit().Bevel_Edit_Done(1);
 }
@@ -205,9 +264,6 @@ void TEditPart::Face_Bevel_Outline() {
   if (!Polyline(c) || m->pickTool != 1 || !m->pickedVertex) return;
   Clear_Pick(m);
   if (!Closed(c)) return;
-  tag_DXF_DATA* first = m->firstDXF;
-  m->firstDXF = m->extrudeDXF;
-  core.Edit().Divide_Polygon(c);
-  m->firstDXF = first;
+  Fill_Ring(core, c);
   Bevel_Edit_Done(0);
 }

@@ -250,7 +250,6 @@ tag_VERTEX_EDIT& TEditPart::VertexEdit(const tag_OBJECT_DATA* m) {
 
 void TEditPart::Vertex_Edit_Sync() {
   tag_OBJECT_DATA* m = core.currentModel;
-  m->editedLayer = m->editLayer;
   m->markerChunk = m->pickState ? m->editChunk : nullptr;
   m->foundVertex = m->pickedVertex;
   m->pickVertex2 = m->pickedVertex2;

@@ -3,7 +3,6 @@
 // "BVLT" (the entry total), "BVLU" and "BVLL" (widths, then heights, as
 // big-endian doubles).
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,6 +10,7 @@
 
 #include "app/vexabase.h"
 #include "extrude/extrude_part.h"
+#include "io/byte_reader.h"
 #include "io/small_file.h"
 
 namespace {
@@ -24,37 +24,6 @@ uint32_t Id(const char* four) {
   return uint32_t(uint8_t(four[0])) << 24 | uint32_t(uint8_t(four[1])) << 16 | uint32_t(uint8_t(four[2])) << 8 |
          uint8_t(four[3]);
 }
-
-// A cursor over the file's bytes that never reads past their end.
-class TBytes {
-public:
-  explicit TBytes(const std::vector<uint8_t>& bytes) : p_(bytes) {}
-  size_t Left() const { return p_.size() - at_; }
-  bool U32(uint32_t* value) {
-    if (Left() < 4) return false;
-    *value = uint32_t(p_[at_]) << 24 | uint32_t(p_[at_ + 1]) << 16 | uint32_t(p_[at_ + 2]) << 8 | p_[at_ + 3];
-    at_ += 4;
-    return true;
-  }
-  bool Double(double* value) {
-    if (Left() < 8) return false;
-    uint64_t bits = 0;
-    for (int k = 0; k < 8; ++k) bits = bits << 8 | p_[at_ + size_t(k)];
-    at_ += 8;
-    std::memcpy(value, &bits, 8);
-    if (!std::isfinite(*value)) *value = 0;
-    return true;
-  }
-  bool Skip(uint64_t n) {
-    if (n > Left()) return false;
-    at_ += size_t(n);
-    return true;
-  }
-
-private:
-  const std::vector<uint8_t>& p_;
-  size_t at_ = 0;
-};
 
 // Steps of a profile before its first step of no width and no height, at least 1.
 int Steps_In_Use(const tag_IFF_EXTRUSION* s, int first) {
@@ -75,7 +44,7 @@ int TExtrudePart::Load_Bevel_File(const char* path, tag_IFF_EXTRUSION* set) {
   std::vector<uint8_t> bytes;
   bool valid = false;
   if (set->InsetDistance && Read_Small_Regular_File(path, kMostBytes, &bytes)) {
-    TBytes in(bytes);
+    TByteReader in(bytes, TByteReader::kBigEndian);
     uint32_t tag = 0, version = 0, type = 0;
     valid = in.U32(&tag) && in.U32(&version) && in.U32(&type) && tag == Id("VEXA") && version == 1 &&
             type == Id("BVLS");
@@ -99,7 +68,7 @@ int TExtrudePart::Load_Bevel_File(const char* path, tag_IFF_EXTRUSION* set) {
         for (double* values : {set->StepWidth, set->StepHeight})
           for (uint64_t k = 0; k < m && whole; ++k) {
             double value = 0;
-            whole = in.Double(&value);
+            whole = in.Finite_F64(&value);
             if (whole && k < uint64_t(n)) values[first + 1 + int(k)] = value;
           }
         // A chunk cut short by the end of the file ends the reading; the steps it

@@ -17,7 +17,7 @@
 #include "extrude/extrude_build.h"
 #include "extrude/quick_solids.h"
 #include "extrude/tmold.h"
-#include "formats/kit/dxf_part.h"
+#include "formats/shared/dxf_part.h"
 #include "geometry/geometry_part.h"
 #include "geometry/weld_vertices.h"
 #include "layers/layers_part.h"

@@ -17,7 +17,7 @@
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
 #include "extrude/extrude_part.h"
-#include "formats/kit/dxf_part.h"
+#include "formats/shared/dxf_part.h"
 #include "io/read_budget.h"
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"
@@ -108,6 +108,16 @@ bool TRttf::Load_Font() {
   }
   font_.Clear();
   v.aka_MessageBox(lastMessage.c_str(), "TrueType Font", MB_ICONWARNING);
+  return false;
+}
+
+bool TRttf::Has_Text_To_Build() const {
+  if (letterSlot_ >= 0) return true;
+  auto blank = [](auto c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  for (char c : text.TextEdit)
+    if (!blank(c)) return true;
+  for (char16_t c : text.UnicodeText)
+    if (!blank(c)) return true;
   return false;
 }
 

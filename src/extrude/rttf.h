@@ -55,6 +55,8 @@ class TRttf : public TLetterSource {
  public:
   explicit TRttf(TVexaBase* core) : vexa_(core) {}
   ~TRttf() override;
+  // Whether the text holds anything but blanks (a letter slot always does).
+  bool Has_Text_To_Build() const;
   TRttf(const TRttf&) = delete;
   TRttf& operator=(const TRttf&) = delete;
 

@@ -1,10 +1,13 @@
 // The TrueType reader. All numbers are big-endian; every read goes through a
 // cursor over one table's bytes, so an offset or count from the file can
-// never reach past them.
+// never reach past them. Once a read runs out the cursor is short, and every
+// further read gives 0.
 #include "extrude/ttf_font.h"
 
 #include <algorithm>
 #include <cstring>
+
+#include "io/byte_reader.h"
 
 namespace {
 uint32_t Tag(const char* s) {
@@ -12,36 +15,15 @@ uint32_t Tag(const char* s) {
          uint8_t(s[3]);
 }
 
-// Reads inside [p, p + n); once a read runs out, `ok` stays false and
-// every further read gives 0.
-struct TTtfCursor {
-  const uint8_t* p;
-  size_t n, at = 0;
-  bool ok = true;
-  TTtfCursor(const uint8_t* data, size_t size, size_t from = 0) : p(data), n(size), at(from) {
-    if (from > size) ok = false;
-  }
-  bool Has(size_t k) {
-    if (!ok || k > n - at) ok = false;
-    return ok;
-  }
-  uint8_t U8() { return Has(1) ? p[at++] : 0; }
-  uint16_t U16() {
-    if (!Has(2)) return 0;
-    const uint16_t v = uint16_t(p[at] << 8 | p[at + 1]);
-    at += 2;
-    return v;
-  }
-  int16_t I16() { return int16_t(U16()); }
-  uint32_t U32() {
-    const uint32_t hi = U16();
-    return hi << 16 | U16();
-  }
-  float F2Dot14() { return float(I16()) / 16384.0f; }
-  void Skip(size_t k) {
-    if (Has(k)) at += k;
-  }
-};
+// The bytes [p, p + n) from `from` on; short when `from` lies past them.
+TByteReader Ttf_Cursor(const uint8_t* p, size_t n, size_t from = 0) {
+  TByteReader c(p, n, TByteReader::kBigEndian);
+  c.Seek(from);
+  return c;
+}
+// k more bytes, and no read ran out before.
+bool Ttf_Has(const TByteReader& c, size_t k) { return !c.Short() && c.Has(k); }
+float F2Dot14(TByteReader& c) { return float(c.I16()) / 16384.0f; }
 
 struct TTtfTable {
   const uint8_t* p = nullptr;
@@ -52,11 +34,11 @@ struct TTtfTable {
 struct TTtfDirectory {
   TTtfTable cmap, glyf, head, loca, maxp, name, hhea, hmtx;
   bool Read(const uint8_t* data, size_t size) {
-    TTtfCursor c(data, size);
+    TByteReader c = Ttf_Cursor(data, size);
     if (c.U32() != 0x00010000u) return false;
     const uint16_t count = c.U16();
     c.Skip(6);
-    if (!c.Has(size_t(count) * 16)) return false;
+    if (!Ttf_Has(c, size_t(count) * 16)) return false;
     const struct {
       const char* tag;
       TTtfTable* table;
@@ -77,23 +59,23 @@ struct TTtfDirectory {
 };
 
 void Ttf_Family_Names(const TTtfTable& t, std::vector<std::string>* out) {
-  TTtfCursor c(t.p, t.n);
+  TByteReader c = Ttf_Cursor(t.p, t.n);
   c.U16();
   const uint16_t count = c.U16(), strings = c.U16();
-  for (int i = 0; i < count && c.ok; ++i) {
+  for (int i = 0; i < count && !c.Short(); ++i) {
     const uint16_t platform = c.U16(), encoding = c.U16(), language = c.U16(), id = c.U16(), length = c.U16(),
                    offset = c.U16();
-    if (!c.ok || id != 1) continue;
+    if (c.Short() || id != 1) continue;
     const bool windows = platform == 3 && encoding <= 1 && language == 0x0409;
     const bool mac = platform == 1 && encoding == 0 && language == 0;
     if (!windows && !mac) continue;
-    TTtfCursor s(t.p, t.n, size_t(strings) + offset);
-    if (!s.Has(length)) continue;
+    const TByteReader s = Ttf_Cursor(t.p, t.n, size_t(strings) + offset);
+    if (!Ttf_Has(s, length)) continue;
     std::string name;
     if (windows)
-      for (int k = 0; k + 1 < length; k += 2) name += char(s.p[s.at + size_t(k) + 1]);
+      for (int k = 0; k + 1 < length; k += 2) name += char(s.Here()[k + 1]);
     else
-      name.assign(reinterpret_cast<const char*>(s.p + s.at), length);
+      name.assign(reinterpret_cast<const char*>(s.Here()), length);
     out->push_back(name);
   }
 }
@@ -102,7 +84,7 @@ void Ttf_Family_Names(const TTtfTable& t, std::vector<std::string>* out) {
 bool TTtfFont::Read_Face_Info(const uint8_t* data, size_t size, tag_TTF_FACE_INFO* info) {
   TTtfDirectory dir;
   if (!dir.Read(data, size) || dir.head.n < 54 || !dir.name.p) return false;
-  TTtfCursor head(dir.head.p, dir.head.n, 44);
+  TByteReader head = Ttf_Cursor(dir.head.p, dir.head.n, 44);
   const uint16_t macStyle = head.U16();
   info->bold = macStyle & 1;
   info->italic = macStyle & 2;
@@ -143,27 +125,27 @@ bool TTtfFont::Read(const uint8_t* data, size_t size) {
   bool ok = dir.Read(data, size) && dir.head.n >= 54 && dir.maxp.p && dir.loca.p && dir.cmap.p && dir.hhea.p &&
             dir.hmtx.p && dir.glyf.p;
   if (!ok) return false;
-  TTtfCursor head(dir.head.p, dir.head.n, 18);
+  TByteReader head = Ttf_Cursor(dir.head.p, dir.head.n, 18);
   unitsPerEm_ = head.U16();
   head.Skip(30);
   const int16_t locFormat = head.I16();
-  TTtfCursor maxp(dir.maxp.p, dir.maxp.n, 4);
+  TByteReader maxp = Ttf_Cursor(dir.maxp.p, dir.maxp.n, 4);
   const int numGlyphs = maxp.U16();
-  TTtfCursor hhea(dir.hhea.p, dir.hhea.n, 34);
+  TByteReader hhea = Ttf_Cursor(dir.hhea.p, dir.hhea.n, 34);
   const int hMetrics = hhea.U16();
   // Without long metrics there is no advance for any glyph.
-  if (!maxp.ok || !hhea.ok || numGlyphs == 0 || hMetrics == 0) return false;
+  if (maxp.Short() || hhea.Short() || numGlyphs == 0 || hMetrics == 0) return false;
 
   std::vector<uint32_t> offsets(size_t(numGlyphs) + 1);
-  TTtfCursor loca(dir.loca.p, dir.loca.n);
+  TByteReader loca = Ttf_Cursor(dir.loca.p, dir.loca.n);
   for (int i = 0; i <= numGlyphs; ++i) {
     offsets[size_t(i)] = locFormat == 0 ? uint32_t(loca.U16()) * 2 : loca.U32();
     // Glyph data runs forward and stays inside 'glyf'.
     if (offsets[size_t(i)] > dir.glyf.n || (i > 0 && offsets[size_t(i)] < offsets[size_t(i) - 1])) ok = false;
   }
-  if (!loca.ok || !ok || !Read_Cmap(dir.cmap.p, dir.cmap.n)) return Clear(), false;
+  if (loca.Short() || !ok || !Read_Cmap(dir.cmap.p, dir.cmap.n)) return Clear(), false;
 
-  TTtfCursor hmtx(dir.hmtx.p, dir.hmtx.n);
+  TByteReader hmtx = Ttf_Cursor(dir.hmtx.p, dir.hmtx.n);
   advances_.resize(size_t(numGlyphs));
   bearings_.resize(size_t(numGlyphs));
   uint16_t advance = 0;
@@ -171,9 +153,9 @@ bool TTtfFont::Read(const uint8_t* data, size_t size) {
     advances_[size_t(g)] = advance = hmtx.U16();
     bearings_[size_t(g)] = hmtx.I16();
   }
-  if (!hmtx.ok) return Clear(), false;
+  if (hmtx.Short()) return Clear(), false;
   if (hMetrics < numGlyphs) {
-    hmtx.at = size_t(hMetrics) * 4;
+    hmtx.Seek(size_t(hMetrics) * 4);
     // A table short of bearings leaves the rest at 0.
     for (int g = hMetrics; g < numGlyphs; ++g) {
       advances_[size_t(g)] = advance;
@@ -192,28 +174,28 @@ bool TTtfFont::Read(const uint8_t* data, size_t size) {
 
 bool TTtfFont::Read_Cmap(const uint8_t* t, size_t n) {
   charToGlyph_.assign(65536, 0);
-  TTtfCursor c(t, n);
+  TByteReader c = Ttf_Cursor(t, n);
   c.U16();
   const uint16_t count = c.U16();
   uint32_t windows = 0, mac = 0;
   bool haveWindows = false, haveMac = false;
-  for (int i = 0; i < count && c.ok; ++i) {
+  for (int i = 0; i < count && !c.Short(); ++i) {
     const uint16_t platform = c.U16(), encoding = c.U16();
     const uint32_t offset = c.U32();
-    if (!c.ok) break;
+    if (c.Short()) break;
     if (!haveWindows && platform == 3 && encoding <= 1) windows = offset, haveWindows = true;
     if (!haveMac && platform == 1 && encoding == 0) mac = offset, haveMac = true;
   }
   if (haveWindows) {
-    TTtfCursor s(t, n, windows);
-    if (s.U16() == 4 && s.ok) {
+    TByteReader s = Ttf_Cursor(t, n, windows);
+    if (s.U16() == 4 && !s.Short()) {
       s.Skip(4);
       const int segments = s.U16() / 2;
       s.Skip(6);
-      const size_t ends = s.at, starts = ends + 2 * size_t(segments) + 2, deltas = starts + 2 * size_t(segments),
+      const size_t ends = s.At(), starts = ends + 2 * size_t(segments) + 2, deltas = starts + 2 * size_t(segments),
                    ranges = deltas + 2 * size_t(segments);
-      if (segments > 0 && s.Has(8 * size_t(segments) + 2)) {
-        auto word = [&](size_t at) { return uint16_t(t[at] << 8 | t[at + 1]); };
+      if (segments > 0 && Ttf_Has(s, 8 * size_t(segments) + 2)) {
+        auto word = [&](size_t at) { return s.U16_At(at); };
         const uint32_t base = word(ends) & 0xFF00u;
         int seg = 0;
         for (uint32_t j = 0; j < 65536; ++j) {
@@ -241,22 +223,22 @@ bool TTtfFont::Read_Cmap(const uint8_t* t, size_t n) {
     }
   }
   if (!haveMac) return false;
-  TTtfCursor s(t, n, mac);
-  if (s.U16() != 0) return s.ok;  // another format: an empty map
+  TByteReader s = Ttf_Cursor(t, n, mac);
+  if (s.U16() != 0) return !s.Short();  // another format: an empty map
   s.Skip(4);
-  if (!s.Has(256)) return false;
-  for (int j = 0; j < 256; ++j) charToGlyph_[size_t(j)] = s.p[s.at + size_t(j)];
+  if (!Ttf_Has(s, 256)) return false;
+  for (int j = 0; j < 256; ++j) charToGlyph_[size_t(j)] = s.Here()[j];
   return true;
 }
 
 bool TTtfFont::Read_Glyph(const uint8_t* p, size_t n, int self, tag_TTF_GLYPH* g) const {
-  TTtfCursor c(p, n);
+  TByteReader c = Ttf_Cursor(p, n);
   g->numberOfContours = c.I16();
   g->xMin = c.I16();
   g->yMin = c.I16();
   g->xMax = c.I16();
   g->yMax = c.I16();
-  if (!c.ok) return false;
+  if (c.Short()) return false;
   const int contours = g->numberOfContours;
   if (contours < 0) {
     uint16_t flags;
@@ -277,17 +259,17 @@ bool TTtfFont::Read_Glyph(const uint8_t* p, size_t n, int self, tag_TTF_GLYPH* g
         k.argument2 = c.U8();
       }
       if (flags & 8) {
-        k.xScale = k.yScale = c.F2Dot14();
+        k.xScale = k.yScale = F2Dot14(c);
       } else if (flags & 0x40) {
-        k.xScale = c.F2Dot14();
-        k.yScale = c.F2Dot14();
+        k.xScale = F2Dot14(c);
+        k.yScale = F2Dot14(c);
       } else if (flags & 0x80) {
-        k.xScale = c.F2Dot14();
-        k.scale01 = c.F2Dot14();
-        k.scale10 = c.F2Dot14();
-        k.yScale = c.F2Dot14();
+        k.xScale = F2Dot14(c);
+        k.scale01 = F2Dot14(c);
+        k.scale10 = F2Dot14(c);
+        k.yScale = F2Dot14(c);
       }
-      if (!c.ok) return false;
+      if (c.Short()) return false;
       g->components.push_back(k);
     } while (flags & 0x20);
     return true;
@@ -301,16 +283,16 @@ bool TTtfFont::Read_Glyph(const uint8_t* p, size_t n, int self, tag_TTF_GLYPH* g
     if (i > 0 && ends[size_t(i)] < ends[size_t(i) - 1]) return false;
   }
   c.Skip(c.U16());
-  if (!c.ok) return false;
+  if (c.Short()) return false;
   const size_t points = size_t(ends.back()) + 1;
   std::vector<uint8_t> flags(points);
-  for (size_t i = 0; i < points && c.ok;) {
+  for (size_t i = 0; i < points && !c.Short();) {
     const uint8_t f = c.U8();
     flags[i++] = f;
     if (f & 8)
       for (int r = c.U8(); r > 0 && i < points; --r) flags[i++] = f;
   }
-  if (!c.ok) return false;
+  if (c.Short()) return false;
   g->contours.resize(size_t(contours));
   for (int i = 0, first = 0; i < contours; ++i) {
     g->contours[size_t(i)].points.resize(size_t(ends[size_t(i)] + 1 - first));
@@ -330,7 +312,7 @@ bool TTtfFont::Read_Glyph(const uint8_t* p, size_t n, int self, tag_TTF_GLYPH* g
         (axis ? pt.y : pt.x) = at;
         pt.onCurve = f & 1;
       }
-    if (!c.ok) return false;
+    if (c.Short()) return false;
   }
   return true;
 }

@@ -151,172 +151,223 @@ void TGeometryPart::Remove_Bad_pfData() {
   core.SetStatusbarText(nullptr);
 }
 
-bool Split_Free_Edges(TVexaBase& core, const char* layerName, Split_Sound* told, bool sums, bool number) {
-  TGeometryPart& g = core.Geometry();
-  tag_OBJECT_DATA* m = core.currentModel;
-  if (told) *told = {};
-  if (!m->pfEdges) return false;
-  Work w{&core, m};
-  // The sums a reader's word is checked by, taken on the way when it waits
-  // for the weld.
+namespace {
+
+// What Split_Free_Edges finds of the work data on its way: the sums a
+// reader's word is checked by, what the faces have, and the edges on a face.
+struct Free_Edge_Split {
+  Free_Edge_Split(TVexaBase& c, Split_Sound* sound, bool sums, bool number);
+  // Whether every edge joins two different vertices in range; each edge's
+  // mark set, the edges' sum and ends taken on the way.
+  bool Check_Edges();
+  // With every edge sound, one walk of the faces drops the bad ones and
+  // marks the edges of the good ones: the same as the full check below and
+  // a walk of its own, at half the passes over the face records. Returns
+  // how many edges lie on a kept face, each counted once.
+  int Check_Faces();
+  // Every edge on a face, none free: the work data as it was told, when it
+  // kept every face; true then.
+  bool Tell_Sound();
+  // The edges' marks as they are without numbering, when the work data is
+  // not as it was.
+  void Unnumber() const;
+
+  TVexaBase& core;
+  tag_OBJECT_DATA* const m;
+  const Work w;
+  Split_Sound* const told;
   bool sumEdges = false, sumFaces = false;
-  if (told && sums)
-    Weld_Told(m->pfEdges, m->pfEdgeCount, m->pfVertexCount, m->pfFaces, m->pfFaceCount, &sumEdges, &sumFaces);
   uint64_t edgeSum = 0, faceSum = 0;
   // What the faces have, gathered as they are walked.
   int quadMates = 0;
   uint32_t colours = 0, texels = 0;
   bool cornersMet = false;
+  bool allFaces = false;
   // The edges on a face, one bit each while memory allows: the faces' walk
   // then reads no edge record, and the edges' marks are all 0 unless some
   // edge is free (1).
   std::vector<uint64_t> onFace;
+  bool bits = false;
+  // Asked to number the edges, with the bits: each edge's mark is its index
+  // unless the work data turns out other than it was. For a weld that may
+  // then keep all as a reader left it, also the vertices that end an edge,
+  // one bit each.
+  bool numbered = false;
+  std::vector<uint64_t> ends;
+  bool endsSeen = false;
+  // Without the bits, edges are first marked free (1); the faces' edges
+  // are marked 0 below.
+  int32_t first = 1;
+};
+
+Free_Edge_Split::Free_Edge_Split(TVexaBase& c, Split_Sound* sound, bool sums, bool number)
+    : core(c), m(c.currentModel), w{&c, m}, told(sound) {
+  // The sums a reader's word is checked by, taken on the way when it waits
+  // for the weld.
+  if (told && sums)
+    Weld_Told(m->pfEdges, m->pfEdgeCount, m->pfVertexCount, m->pfFaces, m->pfFaceCount, &sumEdges, &sumFaces);
   try {
     onFace.assign(size_t(m->pfEdgeCount > 0 ? m->pfEdgeCount : 0) / 64 + 1, 0);
   } catch (const std::bad_alloc&) {
     onFace.clear();
   }
-  const bool bits = !onFace.empty();
-  // Asked to number the edges, with the bits: each edge's mark is its index
-  // unless the work data turns out other than it was. For a weld that may
-  // then keep all as a reader left it, also the vertices that end an edge,
-  // one bit each.
-  const bool numbered = number && bits && told && (!sums || (sumEdges && sumFaces));
-  std::vector<uint64_t> ends;
+  bits = !onFace.empty();
+  numbered = number && bits && told && (!sums || (sumEdges && sumFaces));
   if (numbered && sums) try {
       ends.assign(size_t(m->pfVertexCount > 0 ? m->pfVertexCount : 0) / 64 + 1, 0);
     } catch (const std::bad_alloc&) {
       ends.clear();
     }
-  const bool endsSeen = !ends.empty();
-  // Without the bits, edges are first marked free (1); the faces' edges
-  // are marked 0 below.
-  const int32_t first = bits ? 0 : 1;
-  bool sound = true;
-  {
-    const auto now = w.Now();
-    const uint32_t vertices = m->pfVertexCount > 0 ? uint32_t(m->pfVertexCount) : 0;
-    for (int i = 0; i < m->pfEdgeCount && sound; ++i) {
-      tag_EDGE* e = now.E(i);
-      sound = e && e->startVertex != e->endVertex && uint32_t(e->startVertex) < vertices &&
-              uint32_t(e->endVertex) < vertices;
-      if (e) {
-        // Mostly the reader's own marks already.
-        const int32_t mark = numbered ? i : first;
-        if (e->work != mark) e->work = mark;
-        if (sumEdges) edgeSum += Edge_Ends_Share(i, e->startVertex, e->endVertex);
-        if (endsSeen && sound) {
-          ends[uint32_t(e->startVertex) >> 6] |= uint64_t(1) << (e->startVertex & 63);
-          ends[uint32_t(e->endVertex) >> 6] |= uint64_t(1) << (e->endVertex & 63);
-        }
-      }
-    }
-  }
-  // The edges' marks as they are without numbering, when the work data is
-  // not as it was.
-  auto unnumber = [&] {
-    if (!numbered) return;
-    const auto now = w.Now();
-    for (int i = 0; i < m->pfEdgeCount; ++i)
-      if (tag_EDGE* e = now.E(i)) e->work = first;
-  };
-  bool allFaces = false;
-  int faceEdges = 0;  // edges on a kept face, each counted once
-  if (sound) {
-    // With every edge sound, one walk of the faces drops the bad ones and
-    // marks the edges of the good ones: the same as the full check below
-    // and a walk of its own, at half the passes over the face records.
-    if (core.remove_Duplicates_Msg) core.SetStatusbarText("Remove bad edges and polygons");
-    const auto now = w.Now();
-    const uint32_t edges = uint32_t(m->pfEdgeCount);
-    int goodFaces = 0;
-    for (int i = 0; i < m->pfFaceCount; ++i) {
-      tag_CONNECT* f = now.F(i);
-      if (!f) continue;
-      // Every edge in range is there: the walk above met each one.
-      const int32_t* x = f->edges;
-      tag_EDGE* e[3];
-      const bool good = bits ? ((uint32_t(x[0]) < edges) & (uint32_t(x[1]) < edges) & (uint32_t(x[2]) < edges) &
-                                (x[0] != x[1]) & (x[1] != x[2]) & (x[0] != x[2]))
-                             : now.Edges(f, e);
-      if (good) {
-        if (f->work != goodFaces) f->work = goodFaces;
-        ++goodFaces;
-        if (bits) {
-          for (int k = 0; k < 3; ++k) onFace[size_t(x[k]) >> 6] |= uint64_t(1) << (x[k] & 63);
-        } else {
-          for (auto* y : e) {
-            faceEdges += y->work;
-            y->work = 0;
-          }
-        }
-        if (sumFaces) faceSum += Face_Corners_Share(i, f->verts, f->quadMate);
-        quadMates += f->quadMate != 0 ? 1 : 0;
-        colours |= f->vColorFlag;
-        texels |= f->uvFlag;
-        cornersMet |= f->verts[0] == f->verts[1];
-      } else {
-        f->work = -1;
-        g.Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
-      }
-    }
-    if (bits)
-      for (uint64_t word : onFace) faceEdges += std::popcount(word);
-    allFaces = goodFaces == m->pfFaceCount;
-    if (goodFaces > 0 && goodFaces < m->pfFaceCount) {
-      g.CheckQuads_Before_Old_To_New(m->pfFaces, m->pfFaceCount);
-      g.Shrink_pfData_Connects(goodFaces);
-    }
-    core.SetStatusbarText(nullptr);
-    w.Unmark_Vertices();
-    // Every edge on a face: none is free and no vertex is marked.
-    if (faceEdges == m->pfEdgeCount) {
-      if (allFaces && told) {
-        int used = 0;
-        for (uint64_t word : ends) used += std::popcount(word);
-        *told = {m->pfVertices, m->pfEdges, m->pfFaces, m->pfVertexCount, m->pfEdgeCount, m->pfFaceCount,
-                 sumEdges, sumFaces, edgeSum, faceSum,
-                 (quadMates ? 1u : 0u) | (colours ? 2u : 0u) | (texels ? 4u : 0u), !cornersMet,
-                 numbered, endsSeen && used == m->pfVertexCount, quadMates};
-      } else {
-        unnumber();
-      }
-      return allFaces;
-    }
-    // The free edges marked 1 for the steps below.
-    if (bits) {
-      const auto edgesNow = w.Now();
-      for (int i = 0; i < m->pfEdgeCount; ++i)
-        if (tag_EDGE* e = edgesNow.E(i)) e->work = onFace[size_t(i) >> 6] >> (i & 63) & 1 ? 0 : 1;
-    }
-  } else {
-    g.Remove_Bad_pfData();
-    const auto now = w.Now();
-    w.Unmark_Vertices();
-    for (int i = 0; i < m->pfEdgeCount; ++i)
-      if (tag_EDGE* e = now.E(i)) e->work = 1;
-    for (int i = 0; i < m->pfFaceCount; ++i) {
-      tag_CONNECT* f = now.F(i);
-      tag_EDGE* e[3];
-      if (f && now.Edges(f, e))
-        for (auto* x : e) x->work = 0;
-    }
-  }
+  endsSeen = !ends.empty();
+  first = bits ? 0 : 1;
+}
+
+bool Free_Edge_Split::Check_Edges() {
   const auto now = w.Now();
-  int freeEdges = 0, freeVerts = 0;
+  const uint32_t vertices = m->pfVertexCount > 0 ? uint32_t(m->pfVertexCount) : 0;
+  const bool number = numbered, sum = sumEdges, seen = endsSeen;
+  const int32_t unnumbered = first;
+  uint64_t* const end = ends.data();
+  uint64_t total = 0;
+  bool sound = true;
+  for (int i = 0; i < m->pfEdgeCount && sound; ++i) {
+    tag_EDGE* e = now.E(i);
+    sound = e && e->startVertex != e->endVertex && uint32_t(e->startVertex) < vertices &&
+            uint32_t(e->endVertex) < vertices;
+    if (e) {
+      // Mostly the reader's own marks already.
+      const int32_t mark = number ? i : unnumbered;
+      if (e->work != mark) e->work = mark;
+      if (sum) total += Edge_Ends_Share(i, e->startVertex, e->endVertex);
+      if (seen && sound) {
+        end[uint32_t(e->startVertex) >> 6] |= uint64_t(1) << (e->startVertex & 63);
+        end[uint32_t(e->endVertex) >> 6] |= uint64_t(1) << (e->endVertex & 63);
+      }
+    }
+  }
+  edgeSum += total;
+  return sound;
+}
+
+int Free_Edge_Split::Check_Faces() {
+  TGeometryPart& g = core.Geometry();
+  if (core.remove_Duplicates_Msg) core.SetStatusbarText("Remove bad edges and polygons");
+  const auto now = w.Now();
+  const uint32_t edges = uint32_t(m->pfEdgeCount);
+  const bool withBits = bits, sum = sumFaces;
+  uint64_t* const on = onFace.data();
+  int goodFaces = 0, faceEdges = 0, mates = 0;
+  uint32_t faceColours = 0, faceTexels = 0;
+  bool met = false;
+  uint64_t total = 0;
+  for (int i = 0; i < m->pfFaceCount; ++i) {
+    tag_CONNECT* f = now.F(i);
+    if (!f) continue;
+    // Every edge in range is there: the walk of the edges met each one.
+    const int32_t* x = f->edges;
+    tag_EDGE* e[3];
+    const bool good = withBits ? ((uint32_t(x[0]) < edges) & (uint32_t(x[1]) < edges) & (uint32_t(x[2]) < edges) &
+                                  (x[0] != x[1]) & (x[1] != x[2]) & (x[0] != x[2]))
+                               : now.Edges(f, e);
+    if (good) {
+      if (f->work != goodFaces) f->work = goodFaces;
+      ++goodFaces;
+      if (withBits) {
+        for (int k = 0; k < 3; ++k) on[size_t(x[k]) >> 6] |= uint64_t(1) << (x[k] & 63);
+      } else {
+        for (auto* y : e) {
+          faceEdges += y->work;
+          y->work = 0;
+        }
+      }
+      if (sum) total += Face_Corners_Share(i, f->verts, f->quadMate);
+      mates += f->quadMate != 0 ? 1 : 0;
+      faceColours |= f->vColorFlag;
+      faceTexels |= f->uvFlag;
+      met |= f->verts[0] == f->verts[1];
+    } else {
+      f->work = -1;
+      g.Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
+    }
+  }
+  faceSum += total;
+  quadMates += mates;
+  colours |= faceColours;
+  texels |= faceTexels;
+  cornersMet |= met;
+  if (withBits)
+    for (uint64_t word : onFace) faceEdges += std::popcount(word);
+  allFaces = goodFaces == m->pfFaceCount;
+  if (goodFaces > 0 && goodFaces < m->pfFaceCount) {
+    g.CheckQuads_Before_Old_To_New(m->pfFaces, m->pfFaceCount);
+    g.Shrink_pfData_Connects(goodFaces);
+  }
+  core.SetStatusbarText(nullptr);
+  w.Unmark_Vertices();
+  return faceEdges;
+}
+
+bool Free_Edge_Split::Tell_Sound() {
+  if (!allFaces || !told) {
+    Unnumber();
+    return allFaces;
+  }
+  int used = 0;
+  for (uint64_t word : ends) used += std::popcount(word);
+  *told = {m->pfVertices, m->pfEdges, m->pfFaces, m->pfVertexCount, m->pfEdgeCount, m->pfFaceCount,
+           sumEdges, sumFaces, edgeSum, faceSum,
+           (quadMates ? 1u : 0u) | (colours ? 2u : 0u) | (texels ? 4u : 0u), !cornersMet,
+           numbered, endsSeen && used == m->pfVertexCount, quadMates};
+  return true;
+}
+
+void Free_Edge_Split::Unnumber() const {
+  if (!numbered) return;
+  const auto now = w.Now();
+  for (int i = 0; i < m->pfEdgeCount; ++i)
+    if (tag_EDGE* e = now.E(i)) e->work = first;
+}
+
+// Work data with an unsound edge: the bad edges and faces go, then the
+// edges on a face are marked 0, the others free (1), the vertices -1.
+void Drop_Bad_And_Mark_Free(TGeometryPart& g, const Work& w) {
+  tag_OBJECT_DATA* m = w.m;
+  g.Remove_Bad_pfData();
+  const auto now = w.Now();
+  w.Unmark_Vertices();
+  for (int i = 0; i < m->pfEdgeCount; ++i)
+    if (tag_EDGE* e = now.E(i)) e->work = 1;
+  for (int i = 0; i < m->pfFaceCount; ++i) {
+    tag_CONNECT* f = now.F(i);
+    tag_EDGE* e[3];
+    if (f && now.Edges(f, e))
+      for (auto* x : e) x->work = 0;
+  }
+}
+
+// The free edges (marked 1) counted, their vertices numbered from 0 (the
+// others' marks -1); how many of each.
+void Number_Free_Edges(const Work& w, int* freeEdges, int* freeVerts) {
+  tag_OBJECT_DATA* m = w.m;
+  const auto now = w.Now();
+  int edges = 0;
   for (int i = 0; i < m->pfEdgeCount; ++i) {
     tag_EDGE* e = now.E(i);
     if (!e) continue;
     if (e->startVertex == e->endVertex) e->work = 0;
     if (e->work != 1) continue;
-    ++freeEdges;
+    ++edges;
     if (tag_FVECTOR* v = now.V(e->startVertex)) v->work = 1;
     if (tag_FVECTOR* v = now.V(e->endVertex)) v->work = 1;
   }
-  freeVerts = w.Number_Marked_Vertices();
-  // work now holds the new index of each free-edge vertex (0 upwards), -1 elsewhere.
-  if (freeEdges == 0 || freeVerts == 0) return sound && allFaces && freeEdges == 0;
+  *freeEdges = edges;
+  *freeVerts = w.Number_Marked_Vertices();
+}
 
+// The free edges as a line chunk on the layer named, unless it is
+// "NO_KEEP_3D" (then they only go).
+void Keep_Free_Edges(TVexaBase& core, const Work& w, const char* layerName, int freeVerts, int freeEdges) {
+  tag_OBJECT_DATA* m = w.m;
   bool keep = !layerName || my_stricmp(layerName, "NO_KEEP_3D") != 0;
   tag_DXF_DATA* chunk = keep ? core.Storage().Alloc_DXF_Data(1, nullptr, nullptr) : nullptr;
   if (chunk && layerName) {
@@ -348,9 +399,12 @@ bool Split_Free_Edges(TVexaBase& core, const char* layerName, Split_Sound* told,
   } else if (chunk) {
     m->firstDXF = core.Storage().Free_One_DXF_Data(chunk, m->firstDXF);
   }
-  if (core.errorCount) return false;
+}
 
-  // Only the face edges stay.
+// Only the face edges stay, and the vertices they end, renumbered.
+void Keep_Face_Edges(TVexaBase& core, const Work& w) {
+  TGeometryPart& g = core.Geometry();
+  tag_OBJECT_DATA* m = w.m;
   int kept = 0;
   for (int i = 0; i < m->pfEdgeCount; ++i)
     if (tag_EDGE* e = w.E(i)) e->work = e->work == 0 ? kept++ : -1;
@@ -365,9 +419,9 @@ bool Split_Free_Edges(TVexaBase& core, const char* layerName, Split_Sound* told,
   } else if (kept == 0 && !m->pfFaces) {
     core.Storage().Free_PF_Vertexs();
     core.Storage().Free_PF_Edges();
-    return false;
+    return;
   }
-  if (!m->pfVertices || !m->pfEdges) return false;
+  if (!m->pfVertices || !m->pfEdges) return;
   w.Unmark_Vertices();
   for (int i = 0; i < m->pfEdgeCount; ++i)
     if (tag_EDGE* e = w.E(i))
@@ -388,6 +442,35 @@ bool Split_Free_Edges(TVexaBase& core, const char* layerName, Split_Sound* told,
         for (auto& c : f->verts) renumber(c);
     g.Shrink_pfData_Vertexs(used);
   }
+}
+
+}  // namespace
+
+bool Split_Free_Edges(TVexaBase& core, const char* layerName, Split_Sound* told, bool sums, bool number) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (told) *told = {};
+  if (!m->pfEdges) return false;
+  Free_Edge_Split split(core, told, sums, number);
+  const bool sound = split.Check_Edges();
+  if (sound) {
+    // Every edge on a face: none is free and no vertex is marked.
+    if (split.Check_Faces() == m->pfEdgeCount) return split.Tell_Sound();
+    // The free edges marked 1 for the steps below.
+    if (split.bits) {
+      const auto edgesNow = split.w.Now();
+      for (int i = 0; i < m->pfEdgeCount; ++i)
+        if (tag_EDGE* e = edgesNow.E(i)) e->work = split.onFace[size_t(i) >> 6] >> (i & 63) & 1 ? 0 : 1;
+    }
+  } else {
+    Drop_Bad_And_Mark_Free(core.Geometry(), split.w);
+  }
+  // Each free edge's vertex now holds its new index (0 upwards), -1 elsewhere.
+  int freeEdges = 0, freeVerts = 0;
+  Number_Free_Edges(split.w, &freeEdges, &freeVerts);
+  if (freeEdges == 0 || freeVerts == 0) return sound && split.allFaces && freeEdges == 0;
+  Keep_Free_Edges(core, split.w, layerName, freeVerts, freeEdges);
+  if (core.errorCount) return false;
+  Keep_Face_Edges(core, split.w);
   return false;
 }
 

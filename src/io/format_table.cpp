@@ -308,10 +308,10 @@ constexpr unsigned kNotModel = kNotModelOutput;
 constexpr tag_OUTPUT_ROW kOutputRows[] = {
   // type, label, kind, save-box order, shown, fixed pattern, batch order, export page, flags
   {kOutDxf, "DXF", kKindDxf, 9, kShownAlways, nullptr, 7, "DxfSheet", 0},
-  {kOutImagine1, "Imagine 1 (original)", kKindImagine, 11, kShownAlways, nullptr, 8, nullptr, 0},
+  {kOutImagine1, "Imagine 1 (original)", kKindImagine, 11, kShownAlways, nullptr, 8, nullptr, kOlderForm},
   {kOutImagine2, "Imagine 2 (huge objects)", kKindImagine, 12, kShownAlways, nullptr, 9, nullptr, 0},
-  {kOutTurboSilver, "Turbo Silver 3.0", kKindImagine, 31, kShownAlways, nullptr, 26, nullptr, 0},
-  {kOutLightWave1, "LightWave 1 (original)", kKindLightWave, 15, kShownAlways, nullptr, 11, nullptr, 0},
+  {kOutTurboSilver, "Turbo Silver 3.0", kKindImagine, 31, kShownAlways, nullptr, 26, nullptr, kOlderForm},
+  {kOutLightWave1, "LightWave 1 (original)", kKindLightWave, 15, kShownAlways, nullptr, 11, nullptr, kOlderForm},
   {kOutLightWave2, "LightWave 2 (huge objects)", kKindLightWave, 16, kShownAlways, nullptr, 12, nullptr, 0},
   {kOutVideoScape, "VideoScape (ASCII)", kKindVideoScape, 32, kShownAlways, nullptr, 27, nullptr, 0},
   {kOutSculpt, "Sculpt 3D/4D (Amiga)", kKindSculpt, 25, kShownAlways, nullptr, 20, nullptr, 0},
@@ -327,7 +327,7 @@ constexpr tag_OUTPUT_ROW kOutputRows[] = {
   {kOutVistaPro, "VistaPro", kKindVistaPro, 34, kShownGridOnly, nullptr, kNoOrder, nullptr, kNotModel},
   {kOutDemToBinary, "DEM To Binary", kKindBinaryDem, kNoOrder, kShownNever, nullptr, kNoOrder, nullptr, kNotModel},
   {kOutBmp, "BMP", kKindBmp, kNoOrder, kShownNever, nullptr, kNoOrder, nullptr, kNotModel},
-  {kOutVrml1, "VRML 1.0", kKindVrml, 35, kShownAlways, nullptr, 29, "VrmlSheet", 0},
+  {kOutVrml1, "VRML 1.0", kKindVrml, 35, kShownAlways, nullptr, 29, "VrmlSheet", kOlderForm},
   {kOutVrml2, "VRML 2.0 (97)", kKindVrml, 36, kShownAlways, nullptr, 30, "VrmlSheet", 0},
   {kOutPov, "POV-Ray 3.5", kKindPov, 20, kShownAlways, nullptr, 16, nullptr, 0},
   {kOutRealiMation, "RealiMation V4.1", kKindRealiMation, 21, kShownAlways, nullptr, 17, nullptr, 0},

@@ -34,6 +34,7 @@ enum : unsigned {
   kNoShowInput = 1u << 5,         // input: converted by "-noshow"
   kNeverListed = 1u << 6,         // input: identified but never offered
   kNotModelOutput = 1u << 7,      // output: a picture or grid the batch replaces by VRML 1.0
+  kOlderForm = 1u << 8,           // output: an older form of a format a later type also writes
 };
 
 // What a kind's writer does: the facts the shared list builders, the grid

@@ -281,6 +281,8 @@ public:
   void Do_Master_Save();
   int Get_outFileName();
   int Settle_Output_Name();
+  // Set when a writer of the master save wrote its file whole.
+  int workWritten = 0;
   void Do_Save_Other_Files();
   void Do_Save_TDDD_File();
   // A write problem: a box, or a line on stderr in a silent run (never blocks).

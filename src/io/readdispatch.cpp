@@ -99,6 +99,9 @@ void TIoPart::Do_Read_Files() {
     my_strcpy(core.inFolders[core.importFileKind], sizeof core.inFolders[core.importFileKind], core.inputPath);
   Post_Read_Processing();
   Model_Release_Spare_Pages();
+  // The work as read: a later question before replacing it tells edits from it.
+  if (core.errorCount == 0 && (core.currentModel->firstDXF || core.currentModel->demActive))
+    core.Model().Note_Work_Kept();
   core.SetCursor_ScreenDefault();
 }
 
@@ -247,8 +250,19 @@ void TIoPart::Universal_Reader() {
 
 void TIoPart::Do_Master_Read() {
   bool readIt = true;
-  if (!core.unattendedRun && !givenInputPath) readIt = Choose_Input_File();
+  const std::string keptPath = core.inputPath;
+  const int keptType = core.inputType;
+  const bool chosen = !core.unattendedRun && !givenInputPath;
+  if (chosen) readIt = Choose_Input_File();
   core.openAllKnownFormats = 0;
+  // Edits not read or saved are not dropped without a question; No leaves
+  // the model, and the file it came from, as they were.
+  if (chosen && readIt && core.currentModel->firstDXF && !core.Model().May_Replace_Work()) {
+    my_strcpy(core.inputPath, sizeof core.inputPath, keptPath.c_str());
+    core.inputType = keptType;
+    core.Set_importFlag();
+    readIt = false;
+  }
   if (readIt) Read_Chosen_File();
   core.Dialogs().aka_UpdateWindow();
 }

@@ -21,6 +21,7 @@
 #include "io/special_modes.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -82,11 +83,12 @@ int Listed_Index_Of_Type(const TVexaBase& v, int type) {
 }
 
 // The listed output type a typed extension names; -1 when it names none.
-// When it names several (".asc": 3D Studio ASCII and the ArcInfo grid;
-// ".stl": both STL types), a filter the user changed to one of them decides;
-// otherwise the types made for the model in hand come first (a grid's own
-// types for a grid, never them for a mesh), then the filter's type, the type
-// chosen before the box, the first of them.
+// When it names several (".lwo": both LightWave types; ".asc": 3D Studio
+// ASCII and the ArcInfo grid), a filter the user changed to one of them
+// decides; otherwise the types made for the model in hand come first (a
+// grid's own types for a grid, never them for a mesh), then the filter's
+// type, then the form the model was read from, then the first listed that
+// no later type replaces (LightWave 2 before LightWave 1).
 int Listed_Type_Of_Extension(const TVexaBase& v, const char* ext, int filterType, int earlierType) {
   if (!ext || !ext[0] || std::strcmp(ext, ".") == 0) return -1;
   std::vector<int> named;
@@ -100,13 +102,16 @@ int Listed_Type_Of_Extension(const TVexaBase& v, const char* ext, int filterType
   auto among = [&named](int type) { return std::find(named.begin(), named.end(), type) != named.end(); };
   if (filterType != earlierType && among(filterType)) return filterType;
   const bool grid = v.currentModel && v.currentModel->demActive != 0;
-  auto gridType = [](int type) { return type >= 0 && type < kOutputTypes && Output_Row(type).shown == kShownGridOnly; };
+  auto known = [](int type) { return type >= 0 && type < kOutputTypes; };
+  auto gridType = [&](int type) { return known(type) && Output_Row(type).shown == kShownGridOnly; };
   std::vector<int> fitting;
   for (int t : named)
     if (gridType(t) == grid) fitting.push_back(t);
   if (!fitting.empty()) named.swap(fitting);
-  for (int preferred : {filterType, earlierType})
-    if (among(preferred)) return preferred;
+  if (among(filterType)) return filterType;
+  if (v.currentModel && among(v.currentModel->readAsType)) return v.currentModel->readAsType;
+  for (int t : named)
+    if (known(t) && !(Output_Row(t).flags & kOlderForm)) return t;
   return named.front();
 }
 }  // namespace
@@ -214,7 +219,16 @@ int TIoPart::Get_outFileName() {
     const int ok = core.Dialogs().Do_MySaveFileDlg(options, filter, filterIndex, folder, proposed, "");
     core.Dialogs().aka_UpdateWindow();
     if (!ok) return 0;
-    if (!Settle_Output_Name()) return 0;
+    const int settled = Settle_Output_Name();
+    if (settled == 0) return 0;
+    if (settled < 0) {
+      // Back to the box with the name as typed.
+      PathParts again(core.fileDlgName.c_str());
+      my_sprintf(proposed, sizeof proposed, "%s%s", again.name, again.ext);
+      my_sprintf(folder, sizeof folder, "%s%s", again.drive, again.dir);
+      if (core.fileDlgFilterIndex >= 1) filterIndex = core.fileDlgFilterIndex;
+      continue;
+    }
     // The box asked about the name it gave; a name that got its type's
     // extension here is asked about now, and No goes back to the box.
     if (!options || std::strcmp(core.fileDlgName.c_str(), core.outputPath) == 0 ||
@@ -231,8 +245,9 @@ int TIoPart::Get_outFileName() {
 }
 
 // The box's name and type made final: a typed extension that names a listed
-// type chooses it, else the name gets its type's extension. 0 when the path
-// grows too long.
+// type chooses it, a name without one gets its type's extension. 0 when the
+// path grows too long; -1 when the name's extension belongs to no type and
+// the box is to be shown again.
 int TIoPart::Settle_Output_Name() {
   my_strcpy(core.outputPath, sizeof core.outputPath, core.fileDlgName.c_str());
   PathParts chosen(core.outputPath);
@@ -242,26 +257,33 @@ int TIoPart::Settle_Output_Name() {
   if (core.Dialogs().saveTypeChoice && core.fileDlgFilterIndex >= 1 && core.fileDlgFilterIndex <= outLabelCount &&
       core.fileDlgFilterIndex <= kOutputTypes)
     filterType = outComboTypes[core.fileDlgFilterIndex - 1];
-  // A typed extension that names a listed type saves that type; any other
-  // name keeps the filter's type and gets its extension.
   const int typed = fixedType ? -1 : Listed_Type_Of_Extension(core, chosen.ext, filterType, core.outputType);
   const int type = typed >= 0 ? typed : filterType;
   const bool bare = !chosen.ext[0] || std::strcmp(chosen.ext, ".") == 0;
-  if (typed < 0 && (bare || !fixedType)) {
-    std::string ext = core.outFileExtension;
-    if (!fixedType && type != core.outputType) {
-      const std::vector<std::string> listed = Listed_Extensions(core, Listed_Index_Of_Type(core, type));
-      if (!listed.empty()) ext = listed.front();
-    }
-    // A name that already ends in the type's extension keeps it (the box
-    // may list no types at all).
-    if (bare || my_stricmp(chosen.ext, ext.c_str()) != 0) {
-      size_t n = std::strlen(core.outputPath);
-      if (n && core.outputPath[n - 1] == '.') core.outputPath[n - 1] = 0;
-      if (!my_strcat(core.outputPath, sizeof core.outputPath, ext.c_str())) {
-        Report_Write_Problem("The file's path is too long.", "Save");
-        return 0;
-      }
+  std::string ext = core.outFileExtension;
+  std::vector<std::string> own = Listed_Extensions(core, Listed_Index_Of_Type(core, type));
+  if (!fixedType && type != core.outputType && !own.empty()) ext = own.front();
+  if (own.empty()) own.push_back(ext);
+  auto owns = [&own](const char* e) {
+    return std::any_of(own.begin(), own.end(), [e](const std::string& o) { return my_stricmp(o.c_str(), e) == 0; });
+  };
+  // An extension that no output type has would otherwise be kept with the
+  // type's own put after it ("s1.ply.lwo"): the user is told instead.
+  if (typed < 0 && !bare && !fixedType && !ext.empty() && !owns(chosen.ext)) {
+    char text[700];
+    my_sprintf(text, sizeof text,
+               "%s\nNo output type writes files ending in \"%s\".\n\nType a name ending in the extension of the "
+               "type to save (\"%s\" for %s), or choose its type in the list.",
+               core.outputPath, chosen.ext, ext.c_str(), Output_Type_Label(core, type));
+    core.aka_MessageBox(text, "Save As", MB_ICONWARNING);
+    return -1;
+  }
+  if (typed < 0 && bare) {
+    size_t n = std::strlen(core.outputPath);
+    if (n && core.outputPath[n - 1] == '.') core.outputPath[n - 1] = 0;
+    if (!my_strcat(core.outputPath, sizeof core.outputPath, ext.c_str())) {
+      Report_Write_Problem("The file's path is too long.", "Save");
+      return 0;
     }
   }
   if (type != core.outputType) {
@@ -349,6 +371,8 @@ void Run_Writer(TVexaBase& v, int kind) {
   } else if (!v.Io().outputOpenTried && v.quietMode) {
     Say_Nothing_Written(v);
     ++v.errorCount;
+  } else if (v.Io().outputOpenedBySave) {
+    v.Io().workWritten = 1;
   }
 }
 
@@ -605,13 +629,8 @@ bool Save_Avatar_As_Plain_Model(TVexaBase& v) {
   tag_OBJECT_DATA* m = v.currentModel;
   if (!v.avatarMsg || !m->layerTreeDlg || !m->firstLayer || m->firstLayer->origLD.avTag != 1 || v.quietMode)
     return true;
-  my_strcpy(v.msgText, sizeof v.msgText, "The avatar is NOT being saved to the file as an avatar.\n\nContinue save?");
-  my_strcpy(v.msgTitle, sizeof v.msgTitle, "Save File");
-  v.msgStyle = 4;
-  v.msgNoDisplayAgain = 0;
-  const bool go = v.Do_MsgBoxDlg(1) == 1;
-  if (v.msgNoDisplayAgain) v.avatarMsg = 0;
-  return go;
+  return v.Ask_Unless_Silenced("The avatar is NOT being saved to the file as an avatar.\n\nContinue save?", "Save File",
+                               v.avatarMsg);
 }
 
 // One file per shown layer ("<input>-<layer>") or per block, each with only
@@ -691,6 +710,7 @@ void Save_One_File_Per_Layer(TVexaBase& v, int kind, bool blockSave) {
 
 void TIoPart::Do_Master_Save() {
   tag_OBJECT_DATA* m = core.currentModel;
+  workWritten = 0;
   if (Save_Stops_Before_Writing(core)) return;
   const int kind = core.exportFileKind;
 
@@ -733,4 +753,8 @@ void TIoPart::Do_Master_Save() {
   core.avatarOut = keptAvatar;
   core.quadFace = keptQuad;
   if (reduced) core.Meshops().Cleanup_Polygon_Reduce_Save_Legacy();
+  // Saved whole, the work is kept as it now stands (the posed and reduced
+  // meshes are back first).
+  if (workWritten && core.errorCount == 0) core.Model().Note_Work_Kept();
+  workWritten = 0;
 }

@@ -10,6 +10,7 @@
 #include "app/conversion.h"
 #include "app/dialog_globals.h"
 #include "app/dialogs_part.h"
+#include "app/prefs_part.h"
 #include "app/vexabase.h"
 #include "io/io_part.h"
 #include "mainwindow/about_form.h"
@@ -101,9 +102,9 @@ void TVexaAppForm::Build_Controls() {
       {ckPanel, "ShiftPanel", "S", "Shift key|Shows when the Shift key is held", "ToolbarLower", 0, 34, 40, 24},
       {ckPanel, "CtrlPanel", "C", "Ctrl key|Shows when the Ctrl key is held", "ToolbarLower", 0, 34, 40, 24},
       {ckPanel, "AltPanel", "A", "Alt key|Shows when the Alt key is held with Ctrl", "ToolbarLower", 0, 34, 40, 24},
-      {ckPanel, "MsgXR", "X 0", "Rotation about X|The view's rotation about the X axis", "ToolbarLower", 0, 34, 70, 24},
-      {ckPanel, "MsgYR", "Y 0", "Rotation about Y|The view's rotation about the Y axis", "ToolbarLower", 0, 34, 70, 24},
-      {ckPanel, "MsgZR", "Z 0", "Rotation about Z|The view's rotation about the Z axis", "ToolbarLower", 0, 34, 70, 24},
+      {ckPanel, "MsgXR", "X 0", "Rotation angle about X axis", "ToolbarLower", 0, 34, 70, 24},
+      {ckPanel, "MsgYR", "Y 0", "Rotation angle about Y axis", "ToolbarLower", 0, 34, 70, 24},
+      {ckPanel, "MsgZR", "Z 0", "Rotation angle about Z axis", "ToolbarLower", 0, 34, 70, 24},
       {ckPanel, "ToolPalettePanel", "", "", "", 738, 0, kPaletteWidth, kPaletteHeight},
       {ckPanel, "ToolbarVertical1", "", "", "", 0, 106, 38, 577},
       {ckPanel, "ToolbarVertical2", "", "", "", 738, kPaletteHeight, kPaletteWidth, 0},
@@ -450,7 +451,8 @@ void TVexaAppForm::MyIdleHandler() {
     OglRequests().start = 0;
     if (vexa->openGLStarted && vexa->useOgl) vexa->Render().MainForm_OGL_ClearScene();
   }
-  if (OglRequests().redraw) {
+  // A paint of the view, or a command that left its redraw to this pass.
+  if (OglRequests().redraw || vexa->redrawPending) {
     if (vexa->currentModel->avMode < kAvPlaying) {
       if (vexa->currentModel->firstDXF)
         vexa->Render().MainForm_OGL_RenderScene();
@@ -458,8 +460,24 @@ void TVexaAppForm::MyIdleHandler() {
         vexa->Render().MainForm_OGL_ClearScene();
     }
     OglRequests().redraw = 0;
+    vexa->redrawPending = 0;
   }
   if (startup_.startupMode == startupOpenFile && startupRunPending_) Run_OneFile();
+  if (vexa && vexa->Prefs().helpIntroPending == 1) Handle_Startup_Messages();
+}
+
+void TVexaAppForm::Handle_Startup_Messages() {
+  // Once the window is up with its palette, and never over another box.
+  if (startup_.startupMode != startupNormal || !Application->HasDisplay() || !ToolPaletteDlg ||
+      !ToolPaletteDlg->GetVisible() || Application->ModalForm())
+    return;
+  TPrefsPart& prefs = vexa->Prefs();
+  // Shown once in a run, whatever the answer.
+  prefs.helpIntroPending = 2;
+  if (vexa->Dialogs().Do_MsgHelpDlg() > 0 && vexa) {
+    vexa->Prefs().helpIntroPending = 0;
+    vexa->Ui().Init_HtmlHelp();
+  }
 }
 
 void TVexaAppForm::Run_OneFile() {

@@ -110,6 +110,8 @@ class TVexaAppForm : public TForm, public IVexaAppForm, public IOglHost {
   void Form_Setup();
   void Bind_Menu_Handlers();
   void Run_OneFile();
+  // The one-time notice of a first start: the help manual's box.
+  void Handle_Startup_Messages();
   void FilmstripTimerTimer();
   // Binds the view's and the form's mouse, key and window events (form_input.cpp).
   void Wire_Input(TControl* view);

@@ -23,6 +23,10 @@ void Drop_Files(TVexaBase& core, const std::vector<std::string>& files) {
       my_strcpy(core.inputPath, sizeof core.inputPath, kept);
       continue;
     }
+    if (core.currentModel->firstDXF && !core.Model().May_Replace_Work()) {
+      my_strcpy(core.inputPath, sizeof core.inputPath, kept);
+      break;
+    }
     if (core.currentModel->firstDXF) {
       core.Dialogs().Close_Special_Modules();
       core.View().aka_Close_Viewer(1);

@@ -204,7 +204,9 @@ bool TFormsUi::MonitorData(HWND window, tag_MONITOR_DATA* data) {
   TMonitor mon = Screen->Monitors(0);
   // A window's handle is its control.
   if (window) mon = Screen->MonitorFromWindow(static_cast<TWinControl*>(window));
-  const TRect& r = mon.WorkareaRect;
+  // Forms are placed and sized by their client areas: the room left for
+  // one once the window manager's frame is round it.
+  const TRect r = Screen->ClientWorkArea(mon);
   *data = {r.Left, r.Right, r.Top, r.Bottom, r.Height(), r.Width(), mon.Primary ? 1 : 0};
   return true;
 }

@@ -52,6 +52,7 @@ TMenuConditions Read_Menu_Conditions(TVexaBase& core) {
   c.StlPlaneForm = ExtrudeStlPlaneDlg != nullptr;
   c.ExtrKbd = ExtrudeDlg != nullptr;
   c.ExtrMouse = m->MouseExtrude != 0;
+  // Held as outlines: made as text, freehand or by an import for extrusion.
   c.ExtrSetup = m->OutlinesHeld != 0;
   c.Outlines = m->extrudeDXF != nullptr;
   c.Polylines = m->joinDXF != nullptr;
@@ -67,7 +68,7 @@ TMenuConditions Read_Menu_Conditions(TVexaBase& core) {
   c.GhostOutline = m->Ghost_Outline() != nullptr;
   c.GridShown = m->currentViewScale && m->currentViewScale->gridOn;
   c.GridSnap = m->currentViewScale && m->currentViewScale->snapToGrid;
-  c.OutlineSrc = m->extrusionImport != 0;
+  c.OutlineSrc = c.ExtrSetup;
   c.HasQuads = m->hasQuads != 0;
   c.Camera = m->currentCamera != nullptr;
   c.CamFast = c.Camera && m->currentCamera->rotateSpeed == 1.0;

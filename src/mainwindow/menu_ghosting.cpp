@@ -129,8 +129,12 @@ void Set_Import_Menu_Labels(TVexaBase& core, const TMainControls& controls) {
     if (core.Io().inTypeEnabled[type])
       for (int n = 0; n < core.Io().inLabelCount; ++n)
         if (core.Io().inComboTypes[n] == type) shown = n;
-    // A hidden entry keeps the caption it last had.
-    if (shown >= 0) item->SetCaption(core.Io().inDisplayLabels[shown]);
+    // A hidden entry keeps the caption it last had. The labels that sort the
+    // DXF variants after DXF begin with '_', which a menu does not show.
+    if (shown >= 0) {
+      const char* label = core.Io().inDisplayLabels[shown];
+      item->SetCaption(label[0] == '_' ? label + 1 : label);
+    }
     item->SetVisible(shown >= 0);
   }
   if (TMenuItem* orbiter = controls.item("OpenOrbiter")) orbiter->SetVisible(false);

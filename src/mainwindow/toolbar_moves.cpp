@@ -148,9 +148,25 @@ void Set_tbPopup_Sizes(TVexaBase& core) {
                    Tb_Setting(core, kTbPopupRows) * pitch + 4);
 }
 
-void Show_tbPopup(TVexaBase&) {
+// Whether any control of the current layout sits on the popup toolbar.
+static bool Popup_Holds_Buttons(TControl* popup) {
+  auto* bar = dynamic_cast<TWinControl*>(popup);
+  for (int i = 0; bar && i < bar->ControlCount(); ++i)
+    if (bar->Controls(i)->Visible()) return true;
+  return false;
+}
+
+void Show_tbPopup(TVexaBase& core) {
   TControl* popup = Form_Control("ToolbarPopup");
   if (!ButtonPlaceOrigDlg || !popup) return;
+  // An empty popup toolbar would show as a grey box; while the toolbars are
+  // customised it is shown to take buttons.
+  if (!ButtonPlaceOrigDlg->Visible() && !Popup_Holds_Buttons(popup)) {
+    core.SetStatusbarText(
+        "This toolbar layout has no popup toolbar: choose one that has (F3), or put buttons on it (Prefs > Modify "
+        "Toolbars).");
+    return;
+  }
   if (!ButtonPlaceOrigDlg->Visible()) {
     Place_At_Mouse(popup);
   } else if (MainForm && MainForm->Does_SoftImage_Exist()) {

@@ -75,6 +75,21 @@ public:
   // Whole-model release and clearing.
   void Clear_Memory();
   void CmClearObject();
+  // What a user's edits change: the layers with their names and colours,
+  // every chunk's vertices, edges and faces, the grid's heights.
+  uint64_t Work_Digest() const;
+  // The work area's model as it was just read or saved.
+  void Note_Work_Kept();
+  // Whether the work area holds a model that differs from what was last read
+  // or saved (a model built by a tool and never saved counts as changed).
+  bool Work_Changed() const;
+  // Before a command replaces the model: asks "Do you want to CLEAR your
+  // work?" when it changed since it was read or saved; true to go on. Quiet
+  // runs never ask.
+  bool May_Replace_Work();
+  // The question itself, with its "Do NOT display this message again"
+  // (which turns it off); true when the work may go.
+  bool Ask_Clear_Work();
   void Free_All_EmbeddedImageFiles();
   void Free_Av_ActionStack();
   void Free_All_TTF_Letters();

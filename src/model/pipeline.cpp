@@ -471,15 +471,8 @@ void TModelPart::After_Read_Layers_And_Flags(int kind, bool checked, std::vector
 void TModelPart::After_Read_Views_And_Pages(int kind) {
   tag_OBJECT_DATA* m = core.currentModel;
   if (core.errorCount == 0) {
-    if (m->demActive == 2) {
-      m->flatMapView = 1;
-      m->openGLViewShown = 0;
-      m->view3D = 0;
-    } else {
-      m->flatMapView = 0;
-      m->view3D = 1;
-      m->openGLViewShown = (core.openGLStarted && core.useOgl) ? 1 : 0;
-    }
+    // A grid shown as a flat map is drawn without OpenGL.
+    m->openGLViewShown = m->demActive != 2 && core.openGLStarted && core.useOgl ? 1 : 0;
     upcall::MainForm_SelectDisplayPanel(core);
   }
   if (core.errorCount == 0 && m->demActive && m->currentGrid) {

@@ -795,17 +795,17 @@ struct tag_OBJECT_DATA {
   int32_t demActive = 0;
   // Tool state the renderer draws besides the view's: textures under the
   // triangle tools, the layer colours of the tool pages, and for the
-  // vertex, bevel and quad tools the edited layer, a second picked vertex,
-  // the add-triangle corners and corner pick mode (0 vertex, 1 anywhere, 2
-  // same depth), the quad tool's picks and its results.
+  // vertex, bevel and quad tools a second picked vertex, the add-triangle
+  // corners (their pick mode is the page's pick type) and what it found of
+  // the quad tool's pick.
   int32_t triangleToolTextures = 0;
   int32_t layerHighlight = 0;
-  tag_DXF_LAYER* editedLayer = nullptr;
-  int32_t multiPick = 0, pickVertexCount = 0, selectIndex = 0, showOtherVertices = 0;
+  int32_t multiPick = 0, pickVertexCount = 0, showOtherVertices = 0;
   tag_FVECTOR* pickVertex2 = nullptr;
   tag_FVECTOR addTrianglePoints[3] = {};
-  // (The quad display switches and bend count are with the edit tools' state below.)
-  int32_t pickedTriangle = -1, pickedQuad = -1, pickedQuadPlanar = 0;
+  // What the renderer found of the quad tool's picked quad (the picks are
+  // with the edit tools' state below): planar, and its bend in degrees.
+  int32_t pickedQuadPlanar = 0;
   double pickedQuadBend = 0;
   int32_t pickLayerWire = 0, otherLayersWire = 0;
   // Elevation grids.
@@ -814,8 +814,6 @@ struct tag_OBJECT_DATA {
   // Height cells or points the last grid or point reader filled.
   int32_t readPointCount = 0;
   tag_SANM_DATA* currentGridDisplay = nullptr;
-  // Display mode chosen after a read: flat grid map, 3D view, OpenGL view.
-  int32_t flatMapView = 0, view3D = 0;
   int32_t hasQuads = 0;
   int32_t viewOpen = 0;
   int32_t parallelView = 0;
@@ -834,9 +832,6 @@ struct tag_OBJECT_DATA {
   // the distance); a read or an outline import in progress.
   int32_t viewSetupState = 0;
   int32_t importState = 0;
-  // Filled by an extrusion-type import, and its outline data.
-  int32_t extrusionImport = 0;
-  void* extrudeData = nullptr;
   // Object box of the layer-adjusting tools; object box in eye space while dragging.
   tag_FVECTOR adjustedBoxCorners[8] = {};
   tag_SVECTOR objectFastBox[8] = {};
@@ -863,7 +858,7 @@ struct tag_OBJECT_DATA {
   int32_t snapState = 0, dragBoxState = 0, boxSelectMode = 0;
   int32_t dragBoxX1 = 0, dragBoxY1 = 0, dragBoxX2 = 0, dragBoxY2 = 0;
   double moveDeltaX = 0, moveDeltaY = 0, moveDeltaZ = 0;
-  int32_t alignAllLayers = 0, joinMode = 0, layerAdjustMode = 0, useGhostOutline = 0;
+  int32_t joinMode = 0, layerAdjustMode = 0, useGhostOutline = 0;
   tag_DXF_DATA* drawnChunk = nullptr;
   tag_DXF_DATA* joinChunk1 = nullptr;
   tag_DXF_DATA* joinChunk2 = nullptr;
@@ -872,8 +867,6 @@ struct tag_OBJECT_DATA {
   tag_FVECTOR* foundVertex = nullptr;
   int32_t pickedEdge = -1;
   tag_FVECTOR snapTarget = {};
-  tag_FVECTOR* snapVertices = nullptr;
-  int32_t snapVertexCount = 0;
   // Vertex group of the group tools: picked flag, rotation centre and angles (degrees).
   int32_t verticesPicked = 0;
   double groupRotateCentre[3] = {}, groupRotateAngles[3] = {};
@@ -881,6 +874,13 @@ struct tag_OBJECT_DATA {
   char modelFileName[260] = {};
   char saveName[260] = {};
   char animationName[260] = {};
+  // The output type that writes the form the model was read from (LWO2 for
+  // an LWO2 file); -1 when the reader does not tell.
+  int32_t readAsType = -1;
+  // The digest of the model when it was last read or saved; kept only while
+  // `workKept` is set.
+  uint64_t keptDigest = 0;
+  int32_t workKept = 0;
 
   // The object members, constructed in this order.
   TMy_Pointer_List cloudColorLayers;
@@ -904,12 +904,11 @@ struct tag_OBJECT_DATA {
   int32_t pickedFace = -1;
   // Vertex and quad tools: the picked chunk (its picked vertex is
   // pickedVertex below), the triangle waiting for a partner and the picked
-  // quad (-1 none), the quad display switches and what the renderer
-  // measured of the bends.
+  // quad (-1 none; the renderer highlights both), the quad display switches
+  // and the bent quads the renderer counted.
   tag_DXF_DATA* editChunk = nullptr;
   int32_t quadToolTriangle = -1, quadToolQuad = -1;
   int32_t lightAsTriangles = 0, showBentOnly = 0;
-  double quadBendDegrees = 0;
   int32_t bentQuadCount = 0;
   // Pick state of the vertex tools.
   tag_FVECTOR* pickedVertex = nullptr;

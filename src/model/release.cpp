@@ -69,6 +69,8 @@ void TVexaBase::Free_Object_Data_Memory() {
   m->modelFileName[0] = m->saveName[0] = m->animationName[0] = 0;
   // The SEQ file named in the caption was the animation that just went.
   m->avSeqFileName[0] = 0;
+  m->readAsType = -1;
+  m->workKept = 0;
   m->toolMode = kToolNone;
   m->pickTool = 0;
   m->triangleToolMode = kTriangleToolNone;
@@ -128,7 +130,7 @@ void TVexaBase::Free_Object_Data_Memory() {
   m->alignLayer = m->triangleTargetLayer = nullptr;
   m->pickedChunk = m->editChunk = nullptr;
   m->pickedVertex = m->pickedVertex2 = nullptr;
-  m->markerChunk = nullptr, m->editedLayer = nullptr, m->foundVertex = m->pickVertex2 = nullptr;
+  m->markerChunk = nullptr, m->foundVertex = m->pickVertex2 = nullptr;
   m->pickState = m->groupPicked = m->pickCount = 0;
   m->pickedFace = m->quadToolTriangle = m->quadToolQuad = -1;
   m->layerRenderFlag = 0;

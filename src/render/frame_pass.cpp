@@ -134,9 +134,11 @@ void TVexaOGL::Pass_Viewport_And_Projection(tag_OBJECT_DATA* m) {
     const int flag = vexa_->Render().oglPickFlag;
     int side = (flag == 1 || flag == 2) ? 3 : 1;
     if (vexa_->measureMode && (flag == 1 || flag == 2)) side = 1;
-    if (vexa_->Ui().viewLeftDown && m->pickTool > 0 && (m->pickTool == 1 || !vexa_->Render().ctrlKeyDown)) {
+    if (vexa_->Ui().viewLeftDown && m->pickTool > 0 && (m->pickTool == 1 || !vexa_->ctrlHeld)) {
+      // The add-triangle corners placed anywhere or at the same depth take the one pixel under the pointer.
+      const int cornerPick = vexa_->AreaUi(m).vertexPickType;
       const bool fine =
-          tool == kToolEditVertices && ((m->pickTool == 5 && (m->selectIndex == 1 || m->selectIndex == 2)) ||
+          tool == kToolEditVertices && ((m->pickTool == 5 && (cornerPick == 1 || cornerPick == 2)) ||
                                         (m->pickTool == 1 && m->snapState && vexa_->snapAnywhere));
       side = fine ? 1 : 5;
     }

@@ -154,7 +154,7 @@ void TVexaOGL::Create_DisplayList_Edit(tag_DXF_LAYER* layer) {
   }
   const uint8_t colours = layer->hasVertexColors;
   if (!colourModes) layer->hasVertexColors = 0;
-  const bool edited = layer == m->editedLayer;
+  const bool edited = layer == m->editLayer;
 
   if (k.mesh) Make_Object_3D(layer, kList3D);
 
@@ -167,7 +167,7 @@ void TVexaOGL::Create_DisplayList_Edit(tag_DXF_LAYER* layer) {
     if (list.Ok()) {
       ForEachLayerChunk(m, layer, [&](tag_DXF_DATA* c) {
         if (!c->edges) return;
-        if (colourModes && c->faceCount > 0 && c->layer != m->editedLayer) return;
+        if (colourModes && c->faceCount > 0 && c->layer != m->editLayer) return;
         MarkVisibleEdges(c, vexa_->showQuads && c->quadCount);
         for (int i = 0; i < c->edgeCount; ++i) {
           tag_EDGE* e = Get_Edge(c->edges, i);
@@ -183,7 +183,7 @@ void TVexaOGL::Create_DisplayList_Edit(tag_DXF_LAYER* layer) {
     if (list.Ok()) {
       ForEachLayerChunk(m, layer, [&](tag_DXF_DATA* c) {
         if (!c->vertexs) return;
-        if (colourModes && c->edgeCount > 0 && c->layer != m->editedLayer) return;
+        if (colourModes && c->edgeCount > 0 && c->layer != m->editLayer) return;
         for (int i = 0; i < c->vertexCount; ++i) {
           tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
           if (!v) continue;
@@ -217,7 +217,7 @@ void TVexaOGL::Create_DisplayList_Edit_Marks(tag_DXF_LAYER* layer) {
 void TVexaOGL::Make_Edit_Marks(tag_DXF_LAYER* layer, bool markEdges) {
   tag_OBJECT_DATA* m = vexa_->currentModel;
   const int mode = m->toolMode;
-  const bool edited = layer == m->editedLayer;
+  const bool edited = layer == m->editLayer;
   tag_DXF_DATA* pc = m->markerChunk;
   const bool moving = edited && m->pickState && pc;
   layer->oglCount2S = layer->oglCount1S = 0;
@@ -317,7 +317,8 @@ struct TModifyQuadsBuild {
   TVexaBase* core;
   tag_OBJECT_DATA* m;
   tag_DXF_LAYER* layer;
-  tag_DXF_DATA* pc;  // the chunk of the picked quad or triangle
+  tag_DXF_DATA* pc;  // the chunk whose vertices are picked
+  tag_DXF_DATA* fc;  // the chunk of the picked triangle or quad
   bool edited;
   TChunkKinds k;
   int triangles = 0, quads = 0;
@@ -366,14 +367,13 @@ void TModifyQuadsBuild::Count_Faces() {
         f->bentFlag = 1;
         ++bent;
       }
-      if (edited && c == pc && i == m->pickedQuad) {
-        m->pickedQuadBend = angle;
-        core->Dialogs().ModifyQuadsDlg_Show_Quad_Bend_Degrees();
-      }
+      if (edited && c == fc && i == m->quadToolQuad) m->pickedQuadBend = angle;
     }
   });
+  // Shown also when no quad is picked: the page then empties the bend.
   if (edited) {
     m->bentQuadCount = bent;
+    core->Dialogs().ModifyQuadsDlg_Show_Quad_Bend_Degrees();
     core->Dialogs().ModifyQuadsDlg_Show_Bent_Count();
   }
 }
@@ -386,8 +386,8 @@ bool TModifyQuadsBuild::Drop_Unused_Lists() {
     r.Delete_ListName_4P(layer);
     r.Delete_ListName_4NP(layer);
   }
-  if (!k.mesh || (edited && m->pickedTriangle < 0)) r.Delete_ListName_3S(layer);
-  if (!k.mesh || (edited && m->pickedQuad < 0)) r.Delete_ListName_4S(layer);
+  if (!k.mesh || (edited && m->quadToolTriangle < 0)) r.Delete_ListName_3S(layer);
+  if (!k.mesh || (edited && m->quadToolQuad < 0)) r.Delete_ListName_4S(layer);
   if (!k.mesh && !k.lines) r.Delete_ListName_2D(layer);
   r.Delete_ListName_3M_3U1_3U2(layer);
   if (k.Any()) return true;
@@ -407,7 +407,7 @@ void TModifyQuadsBuild::Make_Triangle_Lists() {
       if (!c->faces || !list.Ok()) return;
       for (int i = 0; i < c->faceCount; ++i) {
         tag_CONNECT* f = Get_Connect(c->faces, i);
-        if (!f || f->triStateFlag == 4 || (edited && c == pc && i == m->pickedTriangle)) continue;
+        if (!f || f->triStateFlag == 4 || (edited && c == fc && i == m->quadToolTriangle)) continue;
         if (c->quadCount && !(f->quadPart == 1 && f->quadMate == 0)) continue;
         list.Begin();
         r.AddObject_Triangle(c, f);
@@ -416,11 +416,11 @@ void TModifyQuadsBuild::Make_Triangle_Lists() {
     });
     layer->oglCount3D = r.listItemCount;
   }
-  if (edited && pc && m->pickedTriangle >= 0) {
-    if (tag_CONNECT* f = Get_Connect(pc->faces, m->pickedTriangle)) {
+  if (edited && fc && fc->faces && m->quadToolTriangle >= 0 && m->quadToolTriangle < fc->faceCount) {
+    if (tag_CONNECT* f = Get_Connect(fc->faces, m->quadToolTriangle)) {
       TLazyList list(r, layer, kList3S, GL_TRIANGLES);
       list.Begin();
-      r.AddObject_Triangle(pc, f);
+      r.AddObject_Triangle(fc, f);
     }
   }
 }
@@ -438,7 +438,7 @@ void TModifyQuadsBuild::Make_Quad_Lists() {
         if (!c->faces || !c->quadCount || !list.Ok()) return;
         for (int i = 0; i < c->faceCount; ++i) {
           tag_CONNECT* f = Get_Connect(c->faces, i);
-          if (!f || !IsQuad(c, f) || f->triStateFlag == 4 || (edited && c == pc && i == m->pickedQuad)) continue;
+          if (!f || !IsQuad(c, f) || f->triStateFlag == 4 || (edited && c == fc && i == m->quadToolQuad)) continue;
           if (edited && (f->bentFlag != 0) == (planar != 0)) continue;
           list.Begin();
           EmitQuad(r, c, f, asTriangles);
@@ -448,13 +448,13 @@ void TModifyQuadsBuild::Make_Quad_Lists() {
       (planar ? layer->oglCount4P : layer->oglCount4NP) = r.listItemCount;
     }
   }
-  if (edited && pc && m->pickedQuad >= 0 && m->pickedQuad < pc->faceCount) {
-    tag_CONNECT* f = Get_Connect(pc->faces, m->pickedQuad);
-    if (f && IsQuad(pc, f) && Get_Connect(pc->faces, f->quadMate - 1)) {
+  if (edited && fc && fc->faces && m->quadToolQuad >= 0 && m->quadToolQuad < fc->faceCount) {
+    tag_CONNECT* f = Get_Connect(fc->faces, m->quadToolQuad);
+    if (f && IsQuad(fc, f) && Get_Connect(fc->faces, f->quadMate - 1)) {
       m->pickedQuadPlanar = f->bentFlag == 0 ? 1 : 0;
       TLazyList list(r, layer, kList4S, asTriangles ? GL_TRIANGLES : GL_QUADS);
       list.Begin();
-      EmitQuad(r, pc, f, asTriangles);
+      EmitQuad(r, fc, f, asTriangles);
     }
   }
 }
@@ -527,7 +527,7 @@ void TModifyQuadsBuild::Make_Point_Lists() {
 void TVexaOGL::Create_DisplayList_ModifyQuads(tag_DXF_LAYER* layer) {
   tag_OBJECT_DATA* m = vexa_->currentModel;
   if (!contextReady || !layer || !m || m->toolMode != kToolModifyQuads) return;
-  TModifyQuadsBuild b{*this, vexa_, m, layer, m->markerChunk, layer == m->editedLayer, Classify(m, layer)};
+  TModifyQuadsBuild b{*this, vexa_, m, layer, m->markerChunk, m->editChunk, layer == m->editLayer, Classify(m, layer)};
   b.Count_Faces();
   if (!b.Drop_Unused_Lists()) return;
   const uint8_t colours = layer->hasVertexColors;

@@ -32,10 +32,10 @@ void DiffuseEntry(const TVexaBase* core, int entry) {
 template <class F>
 void ForOtherLayers(tag_OBJECT_DATA* m, F&& f) {
   for (tag_DXF_LAYER* l = PassLayers(m); l; l = l->next)
-    if (l != m->editedLayer && l->display) f(l);
+    if (l != m->editLayer && l->display) f(l);
 }
 
-bool EditedShown(const tag_OBJECT_DATA* m) { return m->editedLayer && m->editedLayer->display; }
+bool EditedShown(const tag_OBJECT_DATA* m) { return m->editLayer && m->editLayer->display; }
 
 }  // namespace
 
@@ -56,16 +56,16 @@ void TVexaOGL::Draw_Edit_3D() {
   }
   if (!pickPass) {
     glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, zeroColor);
-    if (mode == kToolCloudDelete && m->editedLayer)
-      SetMaterial(m->editedLayer);
+    if (mode == kToolCloudDelete && m->editLayer)
+      SetMaterial(m->editLayer);
     else
       DiffuseEntry(vexa_, VertexColourModes(mode) ? kColorVcFill : kColorEditFill);
   }
-  if (!m->pickLayerWire && EditedShown(m) && Is_ListName_3D(m->editedLayer)) {
+  if (!m->pickLayerWire && EditedShown(m) && Is_ListName_3D(m->editLayer)) {
     if (pickPass == 2) {
       Draw_Pick_Triangles();
     } else {
-      tag_DXF_LAYER* l = m->editedLayer;
+      tag_DXF_LAYER* l = m->editLayer;
       LayerName(*this, l);
       const bool unlit = VertexColourModes(mode) && l->hasVertexColors;
       if (unlit) glDisable(GL_LIGHTING);
@@ -101,7 +101,7 @@ void TVexaOGL::Draw_Edit_2D() {
     glCallList(m->pickedLinesList);
   }
   if (EditedShown(m)) {
-    tag_DXF_LAYER* l = m->editedLayer;
+    tag_DXF_LAYER* l = m->editLayer;
     LayerName(*this, l);
     // The marked edges are also in the layer's lines: drawn after them, on top.
     if (l->oglCount2D && Is_ListName_2D(l)) {
@@ -161,7 +161,7 @@ void TVexaOGL::Draw_Edit_1D() {
   // the layers' names; the picture draws them over the edited layer's points.
   if (pickPass) Draw_Edit_Picked_Points();
   if (EditedShown(m)) {
-    tag_DXF_LAYER* l = m->editedLayer;
+    tag_DXF_LAYER* l = m->editLayer;
     LayerName(*this, l);
     // The marked vertices are also in the layer's points: drawn after them, on top.
     if (l->oglCount1D && Is_ListName_1D(l)) {
@@ -198,14 +198,14 @@ void TVexaOGL::Draw_ModifyQuads_3D() {
   if (m->toolMode != kToolModifyQuads) return;
   glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   const bool bentOnly = m->showBentOnly != 0;
-  tag_DXF_LAYER* l = m->editedLayer;
+  tag_DXF_LAYER* l = m->editLayer;
   if (!m->pickLayerWire && EditedShown(m) && (Is_ListName_3D(l) || Is_ListName_4P(l))) {
     LayerName(*this, l);
-    if (Is_ListName_3S(l) && m->pickedTriangle >= 0 && !bentOnly) {
+    if (Is_ListName_3S(l) && m->quadToolTriangle >= 0 && !bentOnly) {
       DiffuseEntry(vexa_, kColorQuadPickTriangle);
       Do_CallList_3S(l);
     }
-    if (Is_ListName_4S(l) && m->pickedQuad >= 0) {
+    if (Is_ListName_4S(l) && m->quadToolQuad >= 0) {
       DiffuseEntry(vexa_, m->pickedQuadPlanar ? kColorQuadPickPlanar : kColorQuadPickBent);
       Do_CallList_4S(l);
     }
@@ -237,7 +237,7 @@ void TVexaOGL::Draw_ModifyQuads_2D() {
   if (m->toolMode != kToolModifyQuads) return;
   glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
   if (EditedShown(m)) {
-    tag_DXF_LAYER* l = m->editedLayer;
+    tag_DXF_LAYER* l = m->editLayer;
     LayerName(*this, l);
     if (l->oglCount2S && Is_ListName_2S(l)) SetEditMaterial(kColorQuadPickLines), Do_CallList_2S(l);
     if (l->oglCount2D && Is_ListName_2D(l)) SetEditMaterial(kColorQuadLines), Do_CallList_2D(l);
@@ -261,7 +261,7 @@ void TVexaOGL::Draw_ModifyQuads_1D() {
     glCallList(m->pickVertexList);
   }
   if (EditedShown(m)) {
-    tag_DXF_LAYER* l = m->editedLayer;
+    tag_DXF_LAYER* l = m->editLayer;
     LayerName(*this, l);
     if (l->oglCount1D && Is_ListName_1D(l)) SetEditMaterial(kColorQuadPoints), Do_CallList_1D(l);
   }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
-#include "io/be_cursor.h"
+#include "io/byte_reader.h"
 #include "io/small_file.h"
 #include "model/folded_key.h"
 #include "model/mystring.h"
@@ -28,7 +28,7 @@ uint32_t AuvId(const char* four) {
          uint8_t(four[3]);
 }
 
-using TAuvBytes = TBeCursor;
+using TAuvBytes = TByteReader;
 
 // What one layer chunk carries; each part only when the chunk held it.
 struct TAuvLayer {
@@ -60,7 +60,7 @@ bool AuvReadLayer(TAuvBytes& in, uint32_t size, TAuvLayer& out) {
     const size_t start = in.At();
     if (id == AuvId("TXTR") && m == 28) {
       for (float& v : out.transform)
-        if (!in.F32(&v)) return false;
+        if (!in.Finite_F32(&v)) return false;
       out.hasTransform = true;
     } else if (id == AuvId("TYPE") && m == 2) {
       uint32_t v = 0;
@@ -82,7 +82,7 @@ bool AuvReadLayer(TAuvBytes& in, uint32_t size, TAuvLayer& out) {
 // The whole file into layer records; false when it is not a UV projection
 // file or does not hold together.
 bool AuvParse(const std::vector<uint8_t>& bytes, std::vector<TAuvLayer>& layers) {
-  TAuvBytes in(bytes.data(), bytes.size());
+  TAuvBytes in(bytes, TByteReader::kBigEndian);
   uint32_t tag = 0, version = 0, type = 0;
   if (!in.U32(&tag) || !in.U32(&version) || !in.U32(&type)) return false;
   if (tag != AuvId("VEXA") || version != 1 || type != AuvId("LUVP")) return false;

@@ -7,6 +7,7 @@
 
 #include "app/picture_part.h"
 #include "app/vexabase.h"
+#include "io/byte_reader.h"
 #include "io/filescope.h"
 #include "io/format_table.h"
 #include "io/io_part.h"
@@ -21,8 +22,7 @@
 #include "view/view_part.h"
 
 namespace {
-uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
+TByteReader Le(const uint8_t* p, size_t n) { return TByteReader(p, n, TByteReader::kLittleEndian); }
 
 struct BmpHeader {
   uint32_t fileSize = 0, offset = 0, infoSize = 0;
@@ -51,24 +51,27 @@ struct BmpFile {
     uint8_t fh[14], size4[4], info[36] = {};
     core.Io().MyFileRewind(handle, &buffer);
     if (Read(fh, 14) != 14 || Read(size4, 4) != 4) return false;
-    if (Le16(fh) != 0x4D42) return false;
-    h.fileSize = Le32(fh + 2);
-    h.offset = Le32(fh + 10);
-    h.infoSize = Le32(size4);
+    TByteReader file = Le(fh, sizeof fh);
+    if (file.U16() != 0x4D42) return false;
+    h.fileSize = file.U32();
+    h.offset = file.U32_At(10);
+    h.infoSize = Le(size4, sizeof size4).U32();
     // The later headers (52, 56, 108 and 124 bytes: masks, colour space,
     // profile) begin as the 40-byte one does.
     if (h.infoSize == 40 || h.infoSize == 52 || h.infoSize == 56 || h.infoSize == 108 || h.infoSize == 124) {
       if (Read(info, 36) != 36) return false;
-      h.width = int32_t(Le32(info));
-      h.height = int32_t(Le32(info + 4));
-      h.bpp = Le16(info + 10);
-      h.compression = Le32(info + 12);
-      h.imageSize = Le32(info + 16);
+      TByteReader in = Le(info, sizeof info);
+      h.width = in.I32();
+      h.height = in.I32();
+      h.bpp = in.U16_At(10);
+      h.compression = in.U32_At(12);
+      h.imageSize = in.U32_At(16);
     } else if (h.infoSize == 12) {
       if (Read(info, 8) != 8) return false;
-      h.width = Le16(info);
-      h.height = Le16(info + 2);
-      h.bpp = Le16(info + 6);
+      TByteReader in = Le(info, 8);
+      h.width = in.U16();
+      h.height = in.U16();
+      h.bpp = in.U16_At(6);
     } else {
       return false;
     }
@@ -183,7 +186,8 @@ struct BmpFile {
       uint8_t m[12];
       core.Io().MyFileSeek(handle, 14 + 40, 0, &buffer);
       if (Read(m, 12) != 12) return false;
-      for (int k = 0; k < 3; ++k) masks[k] = Le32(m + 4 * k);
+      TByteReader in = Le(m, sizeof m);
+      for (uint32_t& mask : masks) mask = in.U32();
     } else {
       return false;
     }
@@ -204,13 +208,14 @@ struct BmpFile {
       std::fill(row.begin(), row.end(), 0);
       if (Read(row.data(), int64_t(row.size())) <= 0) break;
       int y = FileRow(i);
+      TByteReader in = Le(row.data(), row.size());
       for (int x = 0; x < width; ++x) {
         const uint8_t* p = row.data() + size_t(x) * bytesPer;
         uint8_t bgr[3];
         if (h.bpp == 24) {
           std::memcpy(bgr, p, 3);
         } else {
-          uint32_t v = h.bpp == 16 ? Le16(p) : Le32(p);
+          const uint32_t v = h.bpp == 16 ? in.U16_At(size_t(x) * 2) : in.U32_At(size_t(x) * 4);
           for (int k = 0; k < 3; ++k) {
             uint32_t c = span[k] ? (v & masks[k]) >> shift[k] : 0;
             uint32_t maxv = span[k] ? (span[k] >= 32 ? 0xFFFFFFFFu : (1u << span[k]) - 1) : 1;

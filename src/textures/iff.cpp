@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "io/byte_reader.h"
 #include "io/filescope.h"
 #include "io/format_table.h"
 #include "io/io_part.h"
@@ -20,7 +21,6 @@ constexpr uint32_t Id(const char (&s)[5]) {
   return (uint32_t(uint8_t(s[0])) << 24) | (uint32_t(uint8_t(s[1])) << 16) | (uint32_t(uint8_t(s[2])) << 8) |
          uint32_t(uint8_t(s[3]));
 }
-uint16_t Be16(const uint8_t* p) { return uint16_t((p[0] << 8) | p[1]); }
 
 // The planes of the canvas as the picture's pixels: palette indexes, or
 // 24-bit colours for 24 planes. 0 when no bitmap of that kind could be made.
@@ -157,10 +157,11 @@ int TTexturesPart::Decode_IFF_Picture(uint64_t handle, tag_INMEM_BUFFER* inBuffe
     if (id == Id("BMHD") && size == 20) {
       uint8_t b[20] = {};
       read(b, 20);
-      s.width = Be16(b), s.height = Be16(b + 2), s.x = int16_t(Be16(b + 4)), s.y = int16_t(Be16(b + 6));
-      s.planeCount = b[8], s.masking = b[9], s.compression = b[10], s.pad = b[11];
-      s.transparent = Be16(b + 12), s.xAspect = b[14], s.yAspect = b[15];
-      s.pageWidth = int16_t(Be16(b + 16)), s.pageHeight = int16_t(Be16(b + 18));
+      TByteReader h(b, sizeof b, TByteReader::kBigEndian);
+      s.width = h.U16(), s.height = h.U16(), s.x = h.I16(), s.y = h.I16();
+      s.planeCount = h.U8(), s.masking = h.U8(), s.compression = h.U8(), s.pad = h.U8();
+      s.transparent = h.U16(), s.xAspect = h.U8(), s.yAspect = h.U8();
+      s.pageWidth = h.I16(), s.pageHeight = h.I16();
       s.haveBmhd = 1;
       s.picWidth = s.width, s.picHeight = s.height;
       s.picBytesPerRow = 2 * ((s.picWidth - 1) / 16 + 1);

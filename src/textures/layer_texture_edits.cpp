@@ -66,7 +66,8 @@ bool Copy_Layer_Texture_Folder(TVexaBase& core, tag_DXF_LAYER* layer, bool mask)
   const std::string source = Picture_Of(layer, mask).folder;
   if (Is_InMemory_Texture_Folder(source.c_str())) return false;
   for (tag_DXF_LAYER* l = core.currentModel->firstLayer; l; l = l->next) {
-    if (l == layer || Is_InMemory_Texture_Folder(Picture_Of(l, mask).folder)) continue;
+    if (l == layer || (!core.globalCopyOption && !l->display) || Is_InMemory_Texture_Folder(Picture_Of(l, mask).folder))
+      continue;
     tag_LAYERDATA& d = l->origLD;
     if (source.empty()) {
       d.textureDir[0] = d.maskDir[0] = 0;

@@ -15,5 +15,6 @@ bool Browse_Layer_Texture(TVexaBase& core, tag_DXF_LAYER* layer, bool mask, bool
 // Empties the layer's texture (and its picture size) or mask name.
 bool Erase_Layer_Texture(tag_DXF_LAYER* layer, bool mask);
 // The layer's texture (or mask) folder to every other layer that has a
-// texture or mask name; an empty folder empties theirs.
+// texture or mask name (with "Global Apply" off, only to those marked for
+// display); an empty folder empties theirs.
 bool Copy_Layer_Texture_Folder(TVexaBase& core, tag_DXF_LAYER* layer, bool mask);

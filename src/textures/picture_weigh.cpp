@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "io/byte_reader.h"
 #include "io/read_budget.h"
 #include "textures/pictures.h"
 #include "ui/my_bitmap.h"
@@ -98,20 +99,9 @@ bool Picture_True_Colour(TVexaBase& core, const char* path, TMy_Bitmap* picture)
   return format == pf24bit || format == pf32bit || Picture_Set_Format(core, path, picture, pf24bit);
 }
 
-namespace {
-uint32_t Picture_Be(const uint8_t* p, int n) {
-  uint32_t v = 0;
-  for (int i = 0; i < n; ++i) v = v << 8 | p[i];
-  return v;
-}
-uint32_t Picture_Le(const uint8_t* p, int n) {
-  uint32_t v = 0;
-  for (int i = n - 1; i >= 0; --i) v = v << 8 | p[i];
-  return v;
-}
-}  // namespace
-
+// A field past the bytes given reads as 0, which is no size.
 bool Picture_Header_Size(const uint8_t* b, size_t n, int64_t* width, int64_t* height) {
+  TByteReader be(b, n, TByteReader::kBigEndian), le(b, n, TByteReader::kLittleEndian);
   auto starts = [&](const char* mark, size_t k) { return n >= k && std::memcmp(b, mark, k) == 0; };
   auto give = [&](int64_t w, int64_t h) {
     *width = w, *height = h;
@@ -119,14 +109,14 @@ bool Picture_Header_Size(const uint8_t* b, size_t n, int64_t* width, int64_t* he
   };
   if (starts("\x89PNG\r\n\x1a\n", 8)) {
     if (n < 24 || std::memcmp(b + 12, "IHDR", 4) != 0) return false;
-    return give(Picture_Be(b + 16, 4), Picture_Be(b + 20, 4));
+    return give(be.U32_At(16), be.U32_At(20));
   }
-  if (starts("GIF8", 4)) return n >= 10 && give(Picture_Le(b + 6, 2), Picture_Le(b + 8, 2));
+  if (starts("GIF8", 4)) return n >= 10 && give(le.U16_At(6), le.U16_At(8));
   if (starts("BM", 2)) {
     if (n < 26) return false;
-    if (Picture_Le(b + 14, 4) == 12) return give(Picture_Le(b + 18, 2), Picture_Le(b + 20, 2));
-    const int64_t h = int32_t(Picture_Le(b + 22, 4));
-    return give(int32_t(Picture_Le(b + 18, 4)), h < 0 ? -h : h);
+    if (le.U32_At(14) == 12) return give(le.U16_At(18), le.U16_At(20));
+    const int64_t h = le.I32_At(22);
+    return give(le.I32_At(18), h < 0 ? -h : h);
   }
   if (starts("\xFF\xD8", 2)) {
     // Segments up to the frame header, which holds the size.
@@ -138,21 +128,20 @@ bool Picture_Header_Size(const uint8_t* b, size_t n, int64_t* width, int64_t* he
         continue;
       }
       const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-      if (frame) return give(Picture_Be(b + at + 7, 2), Picture_Be(b + at + 5, 2));
-      at += 2 + Picture_Be(b + at + 2, 2);
+      if (frame) return give(be.U16_At(at + 7), be.U16_At(at + 5));
+      at += 2 + be.U16_At(at + 2);
     }
     return false;
   }
   if (starts("II*\0", 4) || starts("MM\0*", 4)) {
-    const bool little = b[0] == 'I';
-    auto get = [&](size_t at, int k) { return little ? Picture_Le(b + at, k) : Picture_Be(b + at, k); };
-    const size_t ifd = get(4, 4);
-    if (ifd + 2 > n) return false;
+    TByteReader& t = b[0] == 'I' ? le : be;
+    const size_t ifd = t.U32_At(4);
+    if (t.Short() || ifd + 2 > n) return false;
     int64_t w = 0, h = 0;
-    for (size_t i = 0, count = get(ifd, 2); i < count && ifd + 2 + 12 * i + 12 <= n; ++i) {
+    for (size_t i = 0, count = t.U16_At(ifd); i < count && ifd + 2 + 12 * i + 12 <= n; ++i) {
       const size_t e = ifd + 2 + 12 * i;
-      const uint32_t tag = get(e, 2), type = get(e + 2, 2);
-      const int64_t value = type == 3 ? get(e + 8, 2) : type == 4 ? get(e + 8, 4) : 0;
+      const uint32_t tag = t.U16_At(e), type = t.U16_At(e + 2);
+      const int64_t value = type == 3 ? t.U16_At(e + 8) : type == 4 ? t.U32_At(e + 8) : 0;
       if (tag == 256) w = value;
       if (tag == 257) h = value;
     }
@@ -160,11 +149,11 @@ bool Picture_Header_Size(const uint8_t* b, size_t n, int64_t* width, int64_t* he
   }
   if (starts("FORM", 4)) {
     for (size_t at = 12; at + 12 <= n;) {
-      const uint32_t size = Picture_Be(b + at + 4, 4);
-      if (std::memcmp(b + at, "BMHD", 4) == 0) return give(Picture_Be(b + at + 8, 2), Picture_Be(b + at + 10, 2));
+      const uint32_t size = be.U32_At(at + 4);
+      if (std::memcmp(b + at, "BMHD", 4) == 0) return give(be.U16_At(at + 8), be.U16_At(at + 10));
       at += 8 + size + (size & 1);
     }
     return false;
   }
-  return Picture_Bytes(b, n) && give(Picture_Le(b + 12, 2), Picture_Le(b + 14, 2));
+  return Picture_Bytes(b, n) && give(le.U16_At(12), le.U16_At(14));
 }

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "io/byte_reader.h"
+
 // The grey level 0..255 of a colour, as the input map and the converters use it.
 int Picture_Grey_Level(int red, int green, int blue);
 
@@ -74,6 +76,7 @@ inline bool Picture_Bytes(const uint8_t* b, size_t n) {
   const int colourMap = b[1], type = b[2], depth = b[16];
   const bool typeKnown = type == 1 || type == 2 || type == 3 || type == 9 || type == 10 || type == 11;
   const bool depthKnown = depth == 8 || depth == 15 || depth == 16 || depth == 24 || depth == 32;
-  const int width = b[12] | b[13] << 8, height = b[14] | b[15] << 8;
+  TByteReader le(b, n, TByteReader::kLittleEndian);
+  const int width = le.U16_At(12), height = le.U16_At(14);
   return colourMap <= 1 && typeKnown && depthKnown && width > 0 && height > 0;
 }

@@ -5,6 +5,7 @@
 
 #include "app/picture_part.h"
 #include "app/vexabase.h"
+#include "io/byte_reader.h"
 #include "io/filescope.h"
 #include "io/format_table.h"
 #include "io/io_part.h"
@@ -26,17 +27,23 @@ int TRwtga::Read_TGA_File(const char* path, TMy_Bitmap* bitmap) {
 
   auto read = [&](void* to, int64_t n) { return c.Io().MyFileRead(handle, to, n, &buffer_) == n; };
   auto u8 = [&](uint8_t& v) { return read(&v, 1); };
-  auto u16 = [&](uint16_t& v) {
-    uint8_t b[2];
-    if (!read(b, 2)) return false;
-    v = uint16_t(b[0] | (b[1] << 8));
-    return true;
+  // A 16-bit colour's five bits of blue, green and red.
+  auto rgb555 = [](const uint8_t b[2], uint8_t out[3]) {
+    const uint16_t v = TByteReader(b, 2, TByteReader::kLittleEndian).U16();
+    out[0] = uint8_t((v & 0x1F) << 3), out[1] = uint8_t(((v >> 5) & 0x1F) << 3);
+    out[2] = uint8_t(((v >> 10) & 0x1F) << 3);
   };
   Header& h = header_;
   h = {};
-  bool ok = u8(h.idLength) && u8(h.colourMapType) && u8(h.imageType) && u16(h.firstEntry) && u16(h.mapLength) &&
-            u8(h.entrySize) && u16(h.xOrigin) && u16(h.yOrigin) && u16(h.width) && u16(h.height) && u8(h.depth) &&
-            u8(h.descriptor);
+  uint8_t head[18] = {};
+  const bool ok = read(head, sizeof head);
+  if (ok) {
+    TByteReader in(head, sizeof head, TByteReader::kLittleEndian);
+    h.idLength = in.U8(), h.colourMapType = in.U8(), h.imageType = in.U8();
+    h.firstEntry = in.U16(), h.mapLength = in.U16(), h.entrySize = in.U8();
+    h.xOrigin = in.U16(), h.yOrigin = in.U16(), h.width = in.U16(), h.height = in.U16();
+    h.depth = in.U8(), h.descriptor = in.U8();
+  }
   // The footer of the later version changes nothing in the picture.
   int result = 0;
   std::vector<uint8_t> table;  // blue, green, red, alpha for indexes 0 .. first + length - 1
@@ -50,8 +57,7 @@ int TRwtga::Read_TGA_File(const char* path, TMy_Bitmap* bitmap) {
       uint8_t b[4] = {};
       if (!read(b, h.entrySize / 8)) break;
       if (h.entrySize == 16) {
-        uint16_t v = uint16_t(b[0] | (b[1] << 8));
-        e[0] = uint8_t((v & 0x1F) << 3), e[1] = uint8_t(((v >> 5) & 0x1F) << 3), e[2] = uint8_t(((v >> 10) & 0x1F) << 3);
+        rgb555(b, e);
       } else {
         e[0] = b[0], e[1] = b[1], e[2] = b[2], e[3] = h.entrySize == 32 ? b[3] : 0;
       }
@@ -78,9 +84,8 @@ int TRwtga::Read_TGA_File(const char* path, TMy_Bitmap* bitmap) {
         } else if (h.depth == 24) {
           out[0] = b[0], out[1] = b[1], out[2] = b[2], out[3] = 0;
         } else if (h.depth == 16) {
-          uint16_t v = uint16_t(b[0] | (b[1] << 8));
-          out[0] = uint8_t((v & 0x1F) << 3), out[1] = uint8_t(((v >> 5) & 0x1F) << 3);
-          out[2] = uint8_t(((v >> 10) & 0x1F) << 3), out[3] = 0;
+          rgb555(b, out);
+          out[3] = 0;
         } else if (!table.empty()) {
           // An index beyond the table is black.
           if (size_t(b[0]) * 4 < table.size())

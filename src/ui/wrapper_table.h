@@ -338,6 +338,7 @@
   OP(FORM, void, InvertCheckLayersList, (), (), )                                                  \
   OP(FORM, void, MarkLayers, (), (), )                                                             \
   OP(FORM, void, LayersList_Set_Image, (void* layer), (layer), )                                   \
+  OP(FORM, void*, LayersList_SelectedLayer, (), (), nullptr)                                       \
   OP(FORM, void, LayersTree_BeginUpdate, (), (), )                                                 \
   OP(FORM, void, LayersTree_EndUpdate, (), (), )                                                   \
   OP(FORM, void, LayersTree_Clear, (), (), )                                                       \

@@ -72,11 +72,10 @@ void TViewBase::View_3D() {
       v->Display_Camera_Settings();
     }
   }
-  if (mode == kFullFit &&
-      (zExtent == 0.0 || (m->extrusionImport && !m->extrudeData && v->inputType == kInDxf)))
-    cam->rotateX = 90.0;
+  if (mode == kFullFit && zExtent == 0.0) cam->rotateX = 90.0;
   if (m->demActive) cam->rotateX = 25.0;
-  if (mode == kFullFit && m->extrudeData && zExtent != 0.0) cam->rotateX = 60.0;
+  // An extrusion whose outlines are held is shown tilted, its depth in view.
+  if (mode == kFullFit && m->OutlinesHeld && zExtent != 0.0) cam->rotateX = 60.0;
   if (m->demActive && v->demPickedStep == 0) v->demPickedStep = 10;
 
   v->Storage().Alloc_joinDXF();

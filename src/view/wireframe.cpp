@@ -386,7 +386,8 @@ void TViewBase::Soft_Draw_Points() {
         Plot_Point(s.sx, s.sy, p == m->foundVertex ? v->drawPens[penPick] : v->drawPens[penMulti]);
     }
   }
-  if ((m->snapState || m->pickTool == 5) && m->snapVertices) Soft_Show_Other_Snap_Vertices();
+  // The page's "Show Other Vertices" offers the other layers' vertices as targets.
+  if ((m->snapState || m->pickTool == 5) && m->showOtherVertices) Soft_Show_Other_Snap_Vertices();
 }
 
 void TViewBase::Soft_Draw_Joint() {

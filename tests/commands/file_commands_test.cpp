@@ -2,13 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/conversion.h"
 #include "commands/commands_part.h"
+#include "extrude/rttf.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
+#include "mainwindow/app_form.h"
+#include "model/paged.h"
 #include "model/mystring.h"
 #include "support/core_test.h"
 #include "support/files.h"
@@ -217,7 +221,7 @@ TEST_F(FileCommandsTest, SaveGuardByToolAndAvatar) {
 }
 
 // Save As: a typed extension that names listed output types saves one of
-// them (the filter's when it is among them); any other name keeps the
+// them (the filter's when it is among them); a name without one keeps the
 // filter's type and gets its extension.
 TEST_F(FileCommandsTest, SaveAsTypedExtensionSelectsTheType) {
   Open(Fixture("house.obj", {"Wall"}));
@@ -233,6 +237,7 @@ TEST_F(FileCommandsTest, SaveAsTypedExtensionSelectsTheType) {
       case kOutStlAscii: return bytes.rfind("solid", 0) == 0;
       case kOutStlBinary: return bytes.size() == 84 + 50 * 2 && bytes.rfind("solid", 0) != 0;
       case kOutImagine1: return bytes.rfind("FORM", 0) == 0;
+      case kOutLightWave2: return bytes.size() > 12 && bytes.compare(8, 4, "LWO2") == 0;
       case kOutObj: return bytes.find("\nv ") != std::string::npos;
       default: return false;
     }
@@ -244,7 +249,7 @@ TEST_F(FileCommandsTest, SaveAsTypedExtensionSelectsTheType) {
     int type;
   } cases[] = {
       {"a.stl", -1, "a.stl", kOutStlAscii},      {"b.STL", kOutObj, "b.STL", kOutStlAscii},
-      {"c.stl", kOutStlBinary, "c.stl", kOutStlBinary}, {"d.foo", -1, "d.foo.iob", kOutImagine1},
+      {"c.stl", kOutStlBinary, "c.stl", kOutStlBinary}, {"d.lwo", -1, "d.lwo", kOutLightWave2},
       {"e", kOutObj, "e.obj", kOutObj},           {"f.obj", kOutStlBinary, "f.obj", kOutObj},
   };
   for (const Case& c : cases) {
@@ -258,6 +263,50 @@ TEST_F(FileCommandsTest, SaveAsTypedExtensionSelectsTheType) {
     ASSERT_TRUE(fs::exists(out)) << c.typed;
     EXPECT_TRUE(looksLike(c.type, Read_File(out))) << c.typed;
     EXPECT_EQ(std::string(m->saveName), out.string());
+  }
+}
+
+// A name whose extension no output type has was saved with the type's
+// extension put after it ("s1.ply.lwo"): the user is told, and the box comes
+// back with the name as typed.
+TEST_F(FileCommandsTest, SaveAsWithAnUnknownExtensionAsksAgainInsteadOfAppending) {
+  Open(Fixture("house.obj", {"Wall"}));
+  core->outputType = kOutLightWave1;
+  core->Set_exportFlag();
+  const size_t asked = ui.messages.size();
+  ui.saveAnswers = {(dir / "s1.ply").string(), (dir / "s1.lwo").string()};
+  core->Commands().Cm_File_Save_As();
+  EXPECT_TRUE(ui.saveAnswers.empty()) << "the box did not come back";
+  ASSERT_EQ(ui.messages.size(), asked + 1);
+  EXPECT_NE(ui.messages.back().text.find("\".ply\""), std::string::npos) << ui.messages.back().text;
+  for (const char* wrong : {"s1.ply", "s1.ply.lwo"}) EXPECT_FALSE(fs::exists(dir / wrong)) << wrong;
+  EXPECT_TRUE(fs::exists(dir / "s1.lwo"));
+}
+
+// Several types share ".lwo": the form the model was read from is written
+// again, and a model read from elsewhere gets the newer form, whatever type
+// the box's filter stood on.
+TEST_F(FileCommandsTest, SaveAsLwoWritesTheFormTheModelWasReadFrom) {
+  const std::string obj = Fixture("house.obj", {"Wall", "Roof"});
+  std::string error;
+  const fs::path lwob = dir / "old.lwo", lwo2 = dir / "new.lwo";
+  ASSERT_EQ(Vexa_Convert(*core, obj.c_str(), lwob.c_str(), kOutLightWave1, nullptr, &error), 0) << error;
+  ASSERT_EQ(Vexa_Convert(*core, obj.c_str(), lwo2.c_str(), kOutLightWave2, nullptr, &error), 0) << error;
+  struct Case {
+    fs::path read;
+    const char* form;
+  } cases[] = {{lwob, "LWOB"}, {lwo2, "LWO2"}, {obj, "LWO2"}};
+  int n = 0;
+  for (const Case& c : cases) {
+    Open(c.read.string());
+    core->outputType = kOutImagine1;
+    core->Set_exportFlag();
+    const fs::path out = dir / ("out" + std::to_string(n++) + ".lwo");
+    ui.saveAnswers = {out.string()};
+    core->Commands().Cm_File_Save_As();
+    const std::string bytes = Read_File(out);
+    ASSERT_GT(bytes.size(), 12u) << c.read;
+    EXPECT_EQ(bytes.substr(8, 4), c.form) << c.read;
   }
 }
 
@@ -297,6 +346,76 @@ TEST_F(FileCommandsTest, SaveAsAscTakesTheTypeThatFitsTheModel) {
     core->Commands().Cm_File_Save_As();
     EXPECT_EQ(core->outputType, c.type) << n;
     EXPECT_NE(Read_File(out).find(c.mark), std::string::npos) << n << ": " << Read_File(out).substr(0, 60);
+  }
+}
+
+// Open (New) over an edited model replaced it without a word, while Close
+// Work Area asked: every command that replaces a model changed since it was
+// read or saved asks the same question, and No keeps the model and the file
+// it came from. An unchanged model, and quiet runs, are never asked about.
+TEST_F(FileCommandsTest, ReplacingChangedWorkAsksFirst) {
+  const std::string first = Fixture("first.obj", {"First"}), second = Fixture("second.obj", {"Second"});
+  auto edit = [&] { Get_Vertex(m->firstDXF->vertexs, 0)->x += 0.5; };
+  auto asked = [&](size_t before) {
+    return ui.messages.size() > before && ui.messages.back().text == "Do you want to CLEAR your work?";
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> prepare;
+    int answer;  // to the question, 0: none expected
+    bool replaced;
+  } cases[] = {
+      {"unchanged", [] {}, 0, true},
+      {"edited, No", edit, 7, false},
+      {"edited, Yes", edit, 6, true},
+      {"edited and saved", [&] {
+         edit();
+         ui.saveAnswers = {(dir / "saved.obj").string()};
+         core->Commands().Cm_File_Save_As();
+       }, 0, true},
+  };
+  for (const Case& c : cases) {
+    Open(first);
+    c.prepare();
+    const std::string path = core->inputPath;
+    const size_t before = ui.messages.size();
+    if (c.answer) ui.answers = {c.answer};
+    ui.openAnswers = {second};
+    core->Commands().Cm_File_Open_New();
+    EXPECT_EQ(asked(before), c.answer != 0) << c.what;
+    ASSERT_NE(m->firstLayer, nullptr) << c.what;
+    EXPECT_EQ(std::string(m->firstLayer->name), c.replaced ? "Second" : "First") << c.what;
+    if (!c.replaced) EXPECT_EQ(std::string(core->inputPath), path) << c.what;
+  }
+  // The same question before a dropped file and before New Text; a quiet
+  // conversion over edited work never asks.
+  Open(first);
+  edit();
+  size_t before = ui.messages.size();
+  ui.answers = {7};
+  Drop_Files(*core, {second});
+  EXPECT_TRUE(asked(before));
+  EXPECT_EQ(std::string(m->firstLayer->name), "First");
+  before = ui.messages.size();
+  std::string error;
+  ASSERT_EQ(Vexa_Convert(*core, second.c_str(), "-", 0, nullptr, &error), 0) << error;
+  EXPECT_EQ(ui.messages.size(), before);
+}
+
+// New Text with an empty box cleared the model and built nothing.
+TEST_F(FileCommandsTest, NewTextWithoutTextKeepsTheModel) {
+  Open(Fixture("part.obj", {"Part"}));
+  ASSERT_NE(rttf, nullptr);
+  ui.modalResults["TrueTextDlg"] = 1;  // the text box closed with OK
+  for (const char* text : {"", " \t "}) {
+    rttf->text.TextEdit = text;
+    rttf->text.UnicodeText.clear();
+    const size_t before = ui.messages.size();
+    core->Commands().Cm_File_New_Text();
+    ASSERT_GT(ui.messages.size(), before) << '"' << text << '"';
+    EXPECT_EQ(ui.messages.back().text, "There is no text to build.");
+    ASSERT_NE(m->firstLayer, nullptr) << '"' << text << '"';
+    EXPECT_EQ(std::string(m->firstLayer->name), "Part");
   }
 }
 

@@ -199,6 +199,25 @@ TEST_F(LayerCommandsTest, BatchAttributesApplyOnlySwitchedOnes) {
   core->Layers().Apply_Batch_Attributes(nullptr, 0);
 }
 
+// Apply Batch Attributes gave no sign: with no attribute marked (as after a
+// fresh start) it changed nothing, and what it changed was not redrawn. It
+// says either, and redraws the layers.
+TEST_F(LayerCommandsTest, ApplyBatchAttributesSaysWhatItDid) {
+  tag_DXF_LAYER* l = Add_Layer("A");
+  core->batchLayerPrefs.colorNumber = 42;
+  for (int marked : {0, 1}) {
+    for (int& a : core->batchApply) a = 0;
+    core->batchApply[19] = marked;
+    const int before = l->origLD.colorNumber;
+    const size_t said = ui.status.size();
+    core->Commands().Cm_Layers_Apply_Batch_Attributes();
+    ASSERT_GT(ui.status.size(), said) << marked;
+    EXPECT_NE(ui.status.back().find(marked ? "applied to 1 layer." : "No batch attribute is marked"), std::string::npos)
+        << ui.status.back();
+    EXPECT_EQ(l->origLD.colorNumber, marked ? 42 : before);
+  }
+}
+
 TEST_F(LayerCommandsTest, TransparencyCommandsAskAndRedrawOnlyOnChange) {
   tag_DXF_DATA chunk{};
   tag_DXF_LAYER* l = Add_Layer("A");

@@ -104,6 +104,46 @@ TEST_F(ExtrudeTest, PolylineEdits) {
   m->toolMode = 0;
 }
 
+// An outline held for extrusion is filled, and the vertex delete took only
+// unfilled polylines: the palette's Del did nothing. It takes the vertex
+// from the ring and fills the ring again; a triangle keeps its three.
+TEST_F(ExtrudeTest, DeletingAVertexOfAFilledOutlineKeepsItFilled) {
+  tag_DXF_LAYER* l = Layer("Outline");
+  m->toolMode = 12;
+  m->editLayer = l;
+  m->extrudeDXF = nullptr;
+  struct Case {
+    XY corners;
+    int picked;
+    XY after;
+  } cases[] = {
+      {{{0, 0}, {10, 0}, {15, 5}, {10, 10}, {0, 10}}, 2, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}},
+      {{{0, 0}, {10, 0}, {5, 8}}, 1, {{0, 0}, {10, 0}, {5, 8}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::array<double, 3>> points;
+    for (const auto& p : c.corners) points.push_back({p[0], p[1], 0});
+    tag_DXF_DATA* ring = m->editChunk = Polyline(l, points, true);
+    m->pickTool = 1;
+    m->pickedVertex = Get_Vertex(ring->vertexs, 0);
+    core->Edit().Face_Bevel_Outline();
+    ASSERT_GT(ring->faceCount, 0);
+    m->pickTool = m->pickState = 1;
+    m->pickedVertex = Get_Vertex(ring->vertexs, c.picked);
+    core->View().Delete_Bevel_Vertex();
+    EXPECT_EQ(Shape(ring), c.after) << c.corners.size();
+    const int n = ring->vertexCount;
+    ASSERT_GE(ring->edgeCount, n);
+    for (int i = 0; i < n; ++i) {  // the ring first, closed; the filling's edges after it
+      const tag_EDGE* e = Get_Edge(ring->edges, i);
+      EXPECT_EQ(std::min(e->startVertex, e->endVertex), std::min(i, (i + 1) % n)) << i;
+      EXPECT_EQ(std::max(e->startVertex, e->endVertex), std::max(i, (i + 1) % n)) << i;
+    }
+    EXPECT_EQ(ring->faceCount, n - 2) << "not filled again";
+  }
+  m->toolMode = 0;
+}
+
 TEST_F(ExtrudeTest, JoinPageStepsJoinsAndExtrudes) {
   tag_DXF_LAYER* l = Layer("A");
   Polyline(l, {{20, 0, 0}, {30, 0, 0}, {30, 10, 0}}, true, 9019);

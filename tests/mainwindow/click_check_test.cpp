@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/prefs_part.h"
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
@@ -33,6 +34,8 @@
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/records.h"
+#include "model/triangle_tools.h"
+#include "platform/vcl/clipbrd.h"
 #include "platform/vcl/menu_highlight.h"
 #include "platform/vcl/simulate.h"
 #include "platform/vcl/vcl.h"
@@ -47,26 +50,43 @@
 #include "ui/ui_part.h"
 #include "ui/wrappers.h"
 #include "view/view_part.h"
+#include "view/viewbase.h"
 
 namespace {
 namespace fs = std::filesystem;
 
 // Commands whose forms and pages are being built now: a click on one may
 // still lead to nothing, and is listed as pending.
-const std::set<std::string> kPendingCommands = {};
+const std::set<std::string> kPendingCommands = {
+    "DeleteVertex",  // on a held outline, whose faces the vertex delete still refuses
+};
 // Every button on these tabs of docked pages.
 const std::set<std::string> kPendingTabs = {};
 // Press-and-drag buttons that follow the pointer itself: dragged by the hand
 // on the mouse when a drag of posted messages leads nowhere.
-const std::set<std::string> kPointerDragged = {"ZoomCamera", "PanCamera"};
-// Commands whose state the scenes below do not reach yet (an edge picked
-// again after a restore, the watertight check's own layers, the pick tool
-// chosen from the palette while another is on, a closed outline, a vertex
-// picked in the bevel profiles): listed, not failed.
-const std::set<std::string> kNotReached = {
-    "DivideEdge", "DivideEdgePlusSlide", "DivideEdgePlusSnap", "EdgeSlide", "WatertightCheckRemoveLayers",
-    "RemoveLayersWatertightCheck", "PickPoint", "OpenOutline", "DeleteVertexEdge", "DeleteVertex", "ReduceVertices",
-    "MoveBevelZero",
+const std::set<std::string> kPointerDragged = {"ZoomCamera", "PanCamera", "Reduce"};
+// Commands whose state the scenes below do not reach yet (the watertight
+// check's own layers): listed, not failed.
+const std::set<std::string> kNotReached = {"WatertightCheckRemoveLayers", "RemoveLayersWatertightCheck"};
+// Buttons that must lead somewhere in this scene too, whatever they did in
+// an earlier one: the palette's vertex delete works on a held outline as on
+// a bevel profile.
+const std::map<std::string, std::string> kAgainIn = {{"DeleteVertex", "outline editing"}};
+// Commands no scene enables, with what keeps them disabled or the state
+// they need that no scene sets up. Any other command no scene enables fails.
+const std::map<std::string, std::string> kNeverEnabled = {
+    {"OpenDirectX", "its kind is recognised in a file but never offered for reading: the row stays hidden"},
+    {"OpenKerkythea", "its kind is recognised in a file but never offered for reading: the row stays hidden"},
+    {"OpenOpenInventor", "its kind is recognised in a file but never offered for reading: the row stays hidden"},
+    {"OpenSoftimageXSI", "its kind is recognised in a file but never offered for reading: the row stays hidden"},
+    {"OpenX3d", "its kind is recognised in a file but never offered for reading: the row stays hidden"},
+    {"FixIntersectingTriangles", "withdrawn when the window is made; the menu refresh only ever withdraws it"},
+    {"RemoveInteriorPolygons", "withdrawn when the window is made; the menu refresh only ever withdraws it"},
+    {"JoinPolylines", "needs closed outlines waiting to be joined, as New Text leaves them; no scene has a font"},
+    {"PolylinesJoin", "needs closed outlines waiting to be joined, as New Text leaves them; no scene has a font"},
+    {"DemClearSpare", "needs a spare grid, which Load Spare takes from an open box this check cancels"},
+    {"DemSwapSpare", "needs a spare grid, which Load Spare takes from an open box this check cancels"},
+    {"EraseTexture", "needs a texture named for the grid, which Get Texture takes from an open box this check cancels"},
 };
 // Buttons found without any handler, reported to their owners.
 const std::set<std::string> kReportedButtons = {};
@@ -168,6 +188,20 @@ std::string Bytes(const T& v) {
 }
 std::string Digest(const std::string& s) { return std::to_string(std::hash<std::string>{}(s)); }
 
+// Every chunk's elements along a chunk list.
+std::string Chunk_Bytes(const tag_DXF_DATA* first) {
+  std::string s;
+  for (const tag_DXF_DATA* c = first; c; c = c->next) {
+    s += Bytes(c->layer) + Bytes(c->entityType) + Bytes(c->vertexCount) + Bytes(c->edgeCount) +
+         Bytes(c->faceCount) + Bytes(c->quadCount) + Bytes(c->cloudColorCount) + Bytes(Chunk_Extra(c).uvListCount) +
+         Bytes(Chunk_Extra(c).vertNormCount) + Bytes(c->hasNormals);
+    for (int i = 0; i < c->vertexCount; ++i) s += Bytes(*Get_Vertex(c->vertexs, i));
+    for (int i = 0; i < c->faceCount; ++i) s += Bytes(*Get_Connect(c->faces, i));
+    for (int i = 0; i < c->edgeCount; ++i) s += Bytes(*Get_Edge(c->edges, i));
+  }
+  return s;
+}
+
 // The model as a writer would see it: layers in order with their names,
 // attributes, switches and transforms, and every chunk's elements.
 std::string Model_Digest(const tag_OBJECT_DATA* m) {
@@ -178,14 +212,7 @@ std::string Model_Digest(const tag_OBJECT_DATA* m) {
     s += Bytes(l->adjustOffset) + Bytes(l->layerScale) + Bytes(l->adjustRotate) + Bytes(l->position);
     s += Bytes(l->uvProjection) + Bytes(l->hasTexels) + Bytes(l->hasVertexColors);
   }
-  for (const tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
-    s += Bytes(c->layer) + Bytes(c->entityType) + Bytes(c->vertexCount) + Bytes(c->edgeCount) +
-         Bytes(c->faceCount) + Bytes(c->quadCount) + Bytes(c->cloudColorCount) + Bytes(Chunk_Extra(c).uvListCount) +
-         Bytes(Chunk_Extra(c).vertNormCount) + Bytes(c->hasNormals);
-    for (int i = 0; i < c->vertexCount; ++i) s += Bytes(*Get_Vertex(c->vertexs, i));
-    for (int i = 0; i < c->faceCount; ++i) s += Bytes(*Get_Connect(c->faces, i));
-    for (int i = 0; i < c->edgeCount; ++i) s += Bytes(*Get_Edge(c->edges, i));
-  }
+  s += Chunk_Bytes(m->firstDXF);
   for (const tag_SANM_DATA* g : {&m->demMain, &m->demSpare, &m->demBrush}) {
     s += Bytes(g->rows) + Bytes(g->columns) + Bytes(g->xSpacing) + Bytes(g->ySpacing) + Bytes(g->regionWest) +
          Bytes(g->regionEast) + Bytes(g->regionSouth) + Bytes(g->regionNorth) + g->name;
@@ -202,8 +229,9 @@ std::string Mode_Digest(TVexaBase& v) {
                             m->demBrushPickup, m->demBrushState, m->demLakeState, m->dragBoxState, m->snapState,
                             m->MouseExtrude, m->GhostPicking, m->useGhostOutline, m->alignShowAllLayers,
                             m->alignFlipOne, m->pickLayerWire, m->otherLayersWire, m->layerAdjustMode, m->joinMode,
-                            m->flatMapView, m->view3D, m->viewOpen, m->multiPick, m->pickState, m->groupPicked,
-                            m->verticesPicked, m->ExtrudeDialogOpen, m->avMode, m->openGLViewShown};
+                            m->viewOpen, m->multiPick, m->pickState, m->groupPicked,
+                            m->verticesPicked, m->ExtrudeDialogOpen, m->avMode, m->openGLViewShown,
+                            m->triangleToolTextures, m->selectionLock};
   std::string grid;
   if (m->currentGrid) grid = Bytes(m->currentGrid->regionState);
   return Digest(Bytes(fields) + grid + Bytes(m->demToolState) + Bytes(v.AreaUi()) + Bytes(v.helpMode) + Bytes(v.customiseMode) +
@@ -265,6 +293,9 @@ std::vector<TForm*> Shown_Windows(TForm* main) {
 struct TShot {
   tag_OBJECT_DATA* area = nullptr;
   std::string model, mode, camera, checks, status, pages, windows, panels, shown, picture;
+  std::string shaped, clip;  // the profiles or outlines being shaped; the layer clipboard
+  std::string values;         // what the boxes of the forms show
+  std::string brush, dib;     // the elevation brush; the picture on the system clipboard
   TSettings settings;
 };
 
@@ -283,6 +314,7 @@ protected:
     const char* argv[] = {"vexa", kSample};
     main_ = new TVexaAppForm(Application, ClassifyCommandLine(2, argv));
     if (!vexa) return;
+    vexa->Prefs().helpIntroPending = 0;  // the first start's help notice would wait for an answer
     Application->MainForm = main_;
     main_->SetBounds(20, 20, 900, 700);
     hand_ = new xtest::TInput;
@@ -307,16 +339,17 @@ protected:
   static constexpr const char* kSample = VEXA_SOURCE_DIR "/src/resources/models/vexa_sample.obj";
 
   // A small ArcInfo ASCII grid with a slope and a hill; a wider one has room
-  // for a region (its sides lie ten cells apart at least).
-  static std::string Write_Grid(const fs::path& folder, int columns = 8, int rows = 6) {
+  // for a region (its sides lie ten cells apart at least); a curved one
+  // rises faster eastwards, so that smoothing has steps to even out.
+  static std::string Write_Grid(const fs::path& folder, int columns = 8, int rows = 6, bool curved = false) {
     std::string text = "ncols " + std::to_string(columns) + "\nnrows " + std::to_string(rows) +
                        "\nxllcorner 0\nyllcorner 0\ncellsize 10\nNODATA_value -9999\n";
     for (int r = 0; r < rows; ++r) {
       for (int c = 0; c < columns; ++c)
-        text += std::to_string(100 + 40 * c + 25 * r + (r == 3 && c == 4 ? 300 : 0)) + " ";
+        text += std::to_string(100 + 40 * c + 25 * r + (r == 3 && c == 4 ? 300 : 0) + (curved ? 3 * c * c : 0)) + " ";
       text += "\n";
     }
-    const fs::path path = folder / ("site" + std::to_string(columns) + ".asc");
+    const fs::path path = folder / ("site" + std::to_string(columns) + (curved ? "c" : "") + ".asc");
     Write_File(path, text);
     return path.string();
   }
@@ -416,6 +449,14 @@ protected:
     Simulate::MouseUp(map, mbLeft, x(cells.back()), y(cells.back()));
     Settle();
   }
+  // A rectangle of the map round its hill picked up as the elevation brush,
+  // the system clipboard emptied first so that a copy of it shows.
+  static void Pick_Up_Brush() {
+    if (Clipboard()) Clipboard()->Clear();
+    Click_Menu("brRectangle");
+    Map_Drag({{2, 1}, {5, 4}, {8, 6}});
+    main_->UpdateMenuItems();  // as the next command would
+  }
   // The grid's region with its four sides taken from clicks on the map.
   static void Region_On_The_Map() {
     TCommandsPart& c = vexa->Commands();
@@ -432,7 +473,7 @@ protected:
   }
   // A press-and-drag button that follows the pointer itself, dragged by the
   // hand on the mouse; the pointer goes back where it was.
-  static void Real_Drag(TControl* control) {
+  static void Real_Drag(TControl* control, int dx = 10, int dy = -10) {
     int sx = 0, sy = 0;
     POINT was{};
     if (!hand_ || !hand_->Ready() || !GetCursorPos(&was) ||
@@ -443,7 +484,7 @@ protected:
     hand_->Press(xtest::kLeft);
     Pump(0.03);
     for (int step = 1; step <= 2; ++step) {
-      hand_->MoveTo(sx + 10 * step, sy - 10 * step);
+      hand_->MoveTo(sx + dx * step, sy + dy * step);
       Pump(0.03);
     }
     hand_->Release(xtest::kLeft);
@@ -511,15 +552,24 @@ protected:
     for (const std::string& p : pages) s.pages += p + " ";
     for (TForm* f : Shown_Windows(main_)) s.windows += f->ClassName().str() + " ";
     s.settings = Settings_Of(*vexa);
-    // The two-dimensional map is a picture of its own.
-    if (const TImage* map = main_->SoftImage(); m->demActive == 2 && map->Visible())
+    if (m->drawDXF != m->firstDXF) s.shaped = Digest(Chunk_Bytes(m->drawDXF));  // shown instead of the model
+    s.clip = Model_Digest(&vexa->spareWorkArea);
+    if (viewbase && viewbase->brushHeights && viewbase->brushCellCount > 0)
+      s.brush = Digest(Bytes(viewbase->brushHeights, size_t(viewbase->brushCellCount) * sizeof(float)));
+    std::vector<uint8_t> dib;  // asked only on the map, where the brush takes its pictures
+    if (m->demActive == 2 && Clipboard() && Clipboard()->GetDib(dib)) s.dib = Digest(Bytes(dib.data(), dib.size()));
+    // The two-dimensional map and the software view are pictures of their own.
+    if (const TImage* map = main_->SoftImage(); (m->demActive == 2 || !m->openGLViewShown) && map->Visible())
       s.picture = Digest(Bytes(map->Pixels().data(), map->Pixels().size()));
     for (int i = 0; i < main_->ComponentCount(); ++i)
       if (auto* p = dynamic_cast<TPanel*>(main_->Components(i))) s.panels += p->Visible() ? '1' : '0';
     for (int i = 0; i < Application->ComponentCount(); ++i)
       if (auto* f = dynamic_cast<TForm*>(Application->Components(i)); f && f != main_ && f->Visible())
         for (int k = 0; k < f->ComponentCount(); ++k)
-          if (auto* c = dynamic_cast<TControl*>(f->Components(k))) s.shown += c->Visible() ? '1' : '0';
+          if (auto* c = dynamic_cast<TControl*>(f->Components(k))) {
+            s.shown += c->Visible() ? '1' : '0';
+            if (auto* e = dynamic_cast<TEdit*>(c)) s.values += e->Text().str() + '\n';
+          }
     return s;
   }
 
@@ -530,11 +580,16 @@ protected:
     if (a.windows != b.windows) out.push_back("window " + b.windows);
     if (a.panels != b.panels) out.push_back("panel shown or hidden");
     if (a.pages == b.pages && a.windows == b.windows && a.shown != b.shown) out.push_back("controls shown or hidden");
+    if (a.pages == b.pages && a.windows == b.windows && a.values != b.values) out.push_back("values shown");
     if (a.area != b.area) out.push_back("work area changed");
     if (a.area == b.area && a.model != b.model) out.push_back("model changed");
     if (a.area == b.area && a.mode != b.mode) out.push_back("tool mode");
     if (a.area == b.area && a.camera != b.camera) out.push_back("view moved");
     if (a.area == b.area && a.picture != b.picture) out.push_back("map redrawn");
+    if (a.area == b.area && a.shaped != b.shaped) out.push_back("profiles or outlines changed");
+    if (a.clip != b.clip) out.push_back("layer clipboard changed");
+    if (a.brush != b.brush) out.push_back("brush changed");
+    if (a.dib != b.dib) out.push_back("picture on the clipboard");
     if (!(a.settings == b.settings)) out.push_back("setting");
     if (a.checks != b.checks) out.push_back("menu check");
     // The clicked button's own hint is where the mouse is, not what it did.
@@ -560,6 +615,9 @@ struct TTarget {
   std::string scene, outcome;
   bool fired = false, ok = false;
   bool pending = false;  // on a pending tab
+  // In the scene kAgainIn names for it, whatever it did before.
+  bool againFired = false, againOk = false;
+  std::string againOutcome;
 };
 
 bool Reachable(const TMenuItem* item) {
@@ -693,6 +751,9 @@ TEST_F(ClickCheck, EveryButtonOfEveryFormHasAHandler) {
     if (auto* form = dynamic_cast<TForm*>(made)) check(form, name, buttons), ++forms;
     delete made;
   }
+  // The outline extrusion dialog marks itself open as it is made, and its
+  // command takes the mark off after it: made here, the mark stays.
+  vexa->currentModel->ExtrudeDialogOpen = 0;
   // The palette as the window docks it, and the main window's toolbars.
   ASSERT_NE(LayerEditDlg, nullptr);
   check(dynamic_cast<TForm*>(LayerEditDlg->Form()), "LayerEditDlg", buttons);
@@ -725,6 +786,55 @@ std::string Write_Outline(const fs::path& folder) {
   const fs::path path = folder / "outline_extrude.dxf";
   Write_File(path, text);
   return path.string();
+}
+
+// What a click left queued, and the idle work it asked for.
+void Settle_Window() {
+  for (int i = 0; i < 2 && vexa; ++i) {
+    Application->ProcessMessages();
+    if (auto* main = dynamic_cast<TVexaAppForm*>(Application->MainForm)) main->MyIdleHandler();
+  }
+}
+// The Layer Edit palette's shown button of that name, or of that name and a
+// group's number after it.
+TControl* Palette_Button(const char* name, bool numbered) {
+  auto* page = LayerEditDlg ? dynamic_cast<TForm*>(LayerEditDlg->Form()) : nullptr;
+  for (int i = 0; page && i < page->ComponentCount(); ++i) {
+    auto* c = dynamic_cast<TControl*>(page->Components(i));
+    const std::string n = c ? c->Name().str() : "";
+    if (c && (n == name || (numbered && n.rfind(name, 0) == 0 && n.size() == std::strlen(name) + 1))) {
+      Show_Its_Page(c);
+      if (c->Showing()) return c;
+    }
+  }
+  return nullptr;
+}
+void Click_Palette(const char* name, bool numbered = false) {
+  if (TControl* c = Palette_Button(name, numbered)) Simulate::Click(c);
+  Settle_Window();
+}
+void Drag_Palette(const char* name, int dx = 20) {
+  if (TControl* c = Palette_Button(name, false)) {
+    const int x = c->Width() / 2, y = c->Height() / 2;
+    Simulate::Drag(c, x, y, {{x + dx / 2, y}, {x + dx, y}});
+  }
+  Settle_Window();
+}
+// The first faces of the triangle tool's layer put in these states (4
+// hidden, 1 marked, 3 deleted and picked again in the undo), as clicks and
+// the group's buttons leave them.
+void Set_Face_States(std::initializer_list<uint8_t> states) {
+  tag_OBJECT_DATA* m = vexa->currentModel;
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+    if (c->layer != m->triangleLayer || !c->faces || c->faceCount < int(states.size())) continue;
+    int i = 0;
+    for (uint8_t state : states) Get_Connect(c->faces, i++)->triStateFlag = state;
+    c->layer->listDirty = 1;
+    m->displayListsDirty = 2;
+    vexa->View().Draw_Mesh();
+    Settle_Window();
+    return;
+  }
 }
 
 bool Is_Work_Area_Button(const std::string& name) {
@@ -769,10 +879,11 @@ TEST_F(ClickCheck, EveryMenuItemAndButtonLeadsSomewhere) {
     std::string file;
     std::function<void()> enter;  // after the read
     std::function<bool()> holds;  // its own state is still there
+    std::function<void()> leave = nullptr;  // what the scene changed for the ones after it, put back
   };
   const std::string varied = Write_Varied_Model(scratch_);
   auto noTool = [] { return vexa->currentModel->toolMode == 0 && !vexa->AreaUi().alignMode; };
-  const std::vector<TScene> scenes = {
+  std::vector<TScene> scenes = {
       {"sample", 0, kSample, nullptr, noTool},
       {"varied", 0, varied,
        [] {
@@ -807,12 +918,7 @@ TEST_F(ClickCheck, EveryMenuItemAndButtonLeadsSomewhere) {
        [] { return vexa->currentModel->toolMode == 10 && vexa->currentModel->groupPicked; }},
       {"edge picked", 0, kSample, Picked_Edge,
        [] { return vexa->currentModel->toolMode == 10 && vexa->currentModel->pickedEdge >= 0; }},
-      {"bevel editing", 0, Write_Outline(scratch_),
-       [] {
-         Click_Menu("ExtrudeMouse");
-       },
-       [] { return vexa->currentModel->toolMode == 11 || vexa->currentModel->toolMode == 12; }},
-      {"grid", 1, grid_, nullptr, noTool},
+      {"grid", 1, grid_, nullptr, [=] { return noTool() && vexa->currentModel->demActive == 1; }},
       {"grid switched 2D/3D", 1, grid_,
        [] {
          Click_Menu("DemSelect2D3D");
@@ -830,12 +936,190 @@ TEST_F(ClickCheck, EveryMenuItemAndButtonLeadsSomewhere) {
          return vexa->currentModel->demActive == 2 && g && g->regionState != 0;
        }},
   };
+  // ---- Scenes of the tool states the extrusion rows and the palette follow ----
+  // The outlines held for an extrusion; their bevel profiles and their
+  // outlines being shaped, a vertex picked so that the vertex tools have
+  // work; a ghost outline in use; an empty work area; the software view.
+  {
+    // A click on vertex i of the first profile or outline shown; with i
+    // -1, on the shown vertex nearest the view's middle.
+    auto clickShaped = [](int index) {
+      vexa->Render().MainForm_OGL_RenderScene();
+      Settle();
+      const TVertexProjector projector(*vexa, vexa->openGLStarted != 0);
+      const int w = vexa->View().viewAreaWidth, h = vexa->View().viewAreaHeight;
+      int bx = -1, by = -1;
+      long best = -1;
+      for (tag_DXF_DATA* c = vexa->currentModel->drawDXF; c && (index < 0 || best < 0); c = c->next)
+        for (int i = 0; c->vertexs && i < c->vertexCount; ++i) {
+          tag_SVECTOR p{};
+          projector.Project(Get_Vertex(c->vertexs, i), p);
+          const long d = long(p.sx - w / 2) * (p.sx - w / 2) + long(p.sy - h / 2) * (p.sy - h / 2);
+          const bool shown = p.sx > 10 && p.sy > 10 && p.sx < w - 10 && p.sy < h - 10;
+          if (shown && (index < 0 ? best < 0 || d < best : i == index)) best = d, bx = p.sx, by = p.sy;
+        }
+      if (best >= 0) View_Click(bx, by);
+    };
+    auto pickShaped = [=] { clickShaped(-1); };
+    // The outline's edge from its first vertex to its second, picked.
+    auto outlineEdge = [=] {
+      Click_Menu("ExtrudeMouse");
+      Click_Menu("SwitchBevelsOutlines");
+      Click_Menu("PickEdge");
+      clickShaped(0);
+      clickShaped(1);
+    };
+    auto shaping = [](int tool) {
+      return [tool] { return vexa->currentModel->toolMode == tool && vexa->currentModel->pickState != 0; };
+    };
+    const std::string outline = Write_Outline(scratch_);
+    const std::vector<TScene> toolStates = {
+        {"outlines held", 0, outline, nullptr,
+         [] { return vexa->currentModel->OutlinesHeld && vexa->currentModel->toolMode == 0; }},
+        {"bevel editing", 0, outline,
+         [=] {
+           Click_Menu("ExtrudeMouse");
+           pickShaped();
+         },
+         shaping(11)},
+        {"outline editing", 0, outline,
+         [=] {
+           Click_Menu("ExtrudeMouse");
+           Click_Menu("SwitchBevelsOutlines");
+           pickShaped();
+         },
+         shaping(12)},
+        {"outline edge picked", 0, outline, outlineEdge,
+         [] { return vexa->currentModel->toolMode == 12 && vexa->currentModel->pickState == 2; }},
+        {"open outline", 0, outline,
+         [=] {
+           outlineEdge();
+           Click_Menu("OpenOutline");
+           Click_Menu("PickPoint");
+           clickShaped(0);
+         },
+         [] {
+           const tag_OBJECT_DATA* m = vexa->currentModel;
+           const tag_DXF_DATA* c = m->drawDXF;
+           return m->toolMode == 12 && m->pickState == 1 && c && c->edgeCount == c->vertexCount - 1;
+         }},
+        {"ghost outline", 0, outline,
+         [=] {
+           Click_Menu("ExtrudeMouse");
+           Click_Menu("PickGhostOutline");
+           pickShaped();
+           if (TForm* page = Docked_Page("TGhostDialog")) Simulate::Click(page->Find<TControl>("OK"));
+           Settle();
+         },
+         [] {
+           const tag_OBJECT_DATA* m = vexa->currentModel;
+           return m->toolMode == 11 && m->Ghost_Outline() && m->useGhostOutline;
+         }},
+        {"empty work area", 2, "", nullptr, [] { return !vexa->currentModel->firstDXF; }},
+        {"align mode", 0, kSample, [] { Click_Menu("ActivateAlign"); }, [] { return vexa->AreaUi().alignMode != 0; }},
+        {"adjusting layers", 0, kSample,
+         [] {
+           Click_Palette("AdjustLayerStart");
+           Click_Palette("MoveLayer");
+           Drag_Palette("AdjustX");  // the layer moved, so that zeroing has work
+         },
+         [] { return vexa->currentModel->toolMode == 3; }},
+        {"scaling layers", 0, kSample,
+         [] {
+           Click_Palette("AdjustLayerStart");
+           Click_Palette("ScaleLayer");
+         },
+         [] { return vexa->currentModel->toolMode == 5; }},
+        {"brush in use", 1, Write_Grid(scratch_, 40, 30, true),
+         [] {
+           Click_Menu("DemSelect2D3D");
+           Pick_Up_Brush();  // it follows the pointer
+         },
+         [] { return vexa->currentModel->demActive == 2 && vexa->currentModel->demBrushState == 2; }},
+        {"brush parked", 1, Write_Grid(scratch_, 40, 30, true),
+         [] {
+           Click_Menu("DemSelect2D3D");
+           Pick_Up_Brush();
+           Click_Menu("Pointer");  // a drawing tool lays the brush down
+         },
+         [] { return vexa->currentModel->demActive == 2 && vexa->currentModel->demBrushState == 1; }},
+        {"brush on the clipboard", 1, Write_Grid(scratch_, 40, 30, true),
+         [] {
+           Click_Menu("DemSelect2D3D");
+           Pick_Up_Brush();
+           Click_Menu("brCopy");
+           Click_Menu("brClear");
+         },
+         [] { return vexa->currentModel->demActive == 2 && vexa->currentModel->demBrushState == 0; }},
+        {"legacy reduction", 0, kSample,
+         [] {
+           Click_Menu("ReducePolygonsLegacy");
+           // Fewer shown, so the button has room both ways; a value button
+           // follows the hand on the mouse, not posted moves.
+           Real_Drag(Palette_Button("Reduce", false), -15, 0);
+           Settle();
+         },
+         [] { return vexa->AreaUi().polygonReduceActive != 0; }},
+        {"software view", 0, kSample,
+         [] {
+           if (vexa->useOgl) Click_Menu("ViewUseOpenGL");
+         },
+         [=] { return noTool() && !vexa->currentModel->openGLViewShown; },
+         [] {
+           if (!vexa->useOgl) Click_Menu("ViewUseOpenGL");
+         }},
+        {"software view in colours", 0, kSample,
+         [] {
+           if (vexa->useOgl) Click_Menu("ViewUseOpenGL");
+           Click_Menu("PaintSolid");
+           // The box and the vertices while rotating: each of the three has a change to make.
+           if (!(vexa->rotationDisplay & 1)) Click_Menu("DisplayBBox");
+           if (!(vexa->rotationDisplay & 2)) Click_Menu("DisplayPoints");
+           if (vexa->rotationDisplay & 4) Click_Menu("DisplayWires");
+         },
+         [=] { return noTool() && !vexa->currentModel->openGLViewShown && (vexa->rotationDisplay & 7) == 3; },
+         [] {
+           if (!vexa->useOgl) Click_Menu("ViewUseOpenGL");
+         }},
+    };
+    scenes.insert(scenes.end(), toolStates.begin(), toolStates.end());
+    // The triangle tools, one face hidden and one marked (and for the
+    // delete tool one deleted and picked in the undo), so that every button
+    // of their groups has work.
+    const std::pair<const char*, int> triangleTools[] = {{"TriangleDelete", kTriangleToolDelete},
+                                                          {"TriangleDivide", kTriangleToolDivide},
+                                                          {"TriangleFracture", kTriangleToolFracture},
+                                                          {"TriangleRelocation", kTriangleToolRelocate}};
+    for (const auto& [command, tool] : triangleTools)
+      scenes.push_back({command, 0, kSample,
+                        [command, tool] {
+                          Click_Menu(command);
+                          if (tool == kTriangleToolDelete)
+                            Set_Face_States({4, 1, 3});
+                          else
+                            Set_Face_States({4, 1});
+                        },
+                        [tool] { return vexa->currentModel->triangleToolMode == tool; }});
+    // Moving them to a new layer asks for its name.
+    scenes.push_back({"new layer name asked", 0, kSample,
+                      [] {
+                        Click_Menu("TriangleRelocation");
+                        Set_Face_States({4, 1});
+                        Click_Palette("TriRelocationMoveNew");
+                      },
+                      [] { return Palette_Button("TriRelocationCancel", false) != nullptr; }});
+  }
   auto enter = [&](const TScene& s) {
     if (vexa->currentModel != &vexa->workAreas[s.area]) vexa->SwitchObjData(s.area);
     g_answerYes = true;  // setting up, questions and option forms are answered Yes and OK
-    Read(s.file, s.file.find("_extrude.dxf") != std::string::npos);
+    if (s.file.empty()) {
+      if (vexa->currentModel->firstDXF) Click_Menu("FileClose");  // a scene of an empty work area
+    } else {
+      Read(s.file, s.file.find("_extrude.dxf") != std::string::npos);
+    }
     if (s.enter) s.enter();
     g_answerYes = false;
+    main_->UpdateMenuItems();  // as the next command would: a drag on the map refreshes no menu
     Settle();
   };
 
@@ -853,7 +1137,8 @@ TEST_F(ClickCheck, EveryMenuItemAndButtonLeadsSomewhere) {
     const TShot clean = Shot();
     bool dirty = false;  // the model differs from the scene's start
     for (TTarget& t : targets) {
-      if (t.ok) continue;
+      const bool againHere = kAgainIn.count(t.name) && kAgainIn.at(t.name) == scene.name && !t.againFired;
+      if (t.ok && !againHere) continue;
       TControl* control = t.control ? t.control() : nullptr;
       if (control) Show_Its_Page(control);
       if (t.item ? !Reachable(t.item) : !control || !Clickable(control)) continue;
@@ -894,13 +1179,20 @@ TEST_F(ClickCheck, EveryMenuItemAndButtonLeadsSomewhere) {
         if (control) Show_Its_Page(control);
         if (t.item ? Reachable(t.item) : control && Clickable(control)) followed = fire();
       }
-      t.fired = true;
-      t.scene = scene.name;
       std::string text;
       for (const std::string& f : followed) text += (text.empty() || text == "dragged:" ? "" : "; ") + f;
       const bool unbuilt = main_->StatusBar1()->SimpleText().str().find("not available yet") != std::string::npos;
-      t.ok = !followed.empty() && !unbuilt;
-      t.outcome = text.empty() ? "nothing" : text;
+      if (againHere) {
+        t.againFired = true;
+        t.againOk = !followed.empty() && !unbuilt;
+        t.againOutcome = text.empty() ? "nothing" : text;
+      }
+      if (!t.ok) {
+        t.fired = true;
+        t.scene = scene.name;
+        t.ok = !followed.empty() && !unbuilt;
+        t.outcome = text.empty() ? "nothing" : text;
+      }
       if (followed.empty()) continue;
       // Back to the scene: forms closed, modes left, its work area and
       // settings back; read again only when its own state is gone.
@@ -923,9 +1215,11 @@ TEST_F(ClickCheck, EveryMenuItemAndButtonLeadsSomewhere) {
         enter(scene);
         dirty = false;
       } else {
-        dirty = dirty || now.model != clean.model || now.picture != clean.picture;
+        dirty = dirty || now.model != clean.model || now.picture != clean.picture || now.dib != clean.dib ||
+                now.brush != clean.brush;
       }
     }
+    if (scene.leave) scene.leave();
   }
   Application->ClearModalScripts();
 
@@ -937,16 +1231,33 @@ TEST_F(ClickCheck, EveryMenuItemAndButtonLeadsSomewhere) {
   std::vector<std::string> silent;
   for (const TTarget& t : targets) {
     std::string result;
-    if (!t.fired) result = "never clickable";
+    if (!t.fired)
+      result = kNeverEnabled.count(t.name) ? "never clickable: " + kNeverEnabled.at(t.name)
+               : kDoNothing.count(t.name)  ? "never clickable: " + kDoNothing.at(t.name)
+                                           : "NEVER ENABLED";
     else if (t.ok) result = "ok";
     else if (kPendingCommands.count(t.name) || t.pending) result = "pending";
     else if (kDoNothing.count(t.name)) result = "does nothing: " + kDoNothing.at(t.name);
     else if (kNotReached.count(t.name)) result = "not reached";
     else result = "SILENT";
     if (result == "SILENT") silent.push_back(t.kind + " " + t.name + " (" + t.scene + "): " + t.outcome);
+    if (result == "NEVER ENABLED")
+      silent.push_back(t.kind + " " + t.name + ": no scene enables it and the table names no reason");
     ++counts[result.substr(0, result.find(':'))];
     table << t.kind << "\t" << t.name << "\t\"" << t.caption << "\"\t" << (t.fired ? t.scene : "-") << "\t" << result
           << "\t" << (t.fired ? t.outcome : "") << "\n";
+    if (kAgainIn.count(t.name) && t.kind.rfind("page ", 0) == 0) {
+      const std::string& where = kAgainIn.at(t.name);
+      const std::string again = !t.againFired     ? "NEVER ENABLED"
+                                : t.againOk       ? "ok"
+                                : kPendingCommands.count(t.name) ? "pending"
+                                                  : "SILENT";
+      if (again == "SILENT" || again == "NEVER ENABLED")
+        silent.push_back(t.kind + " " + t.name + " (" + where + "): " + (t.againFired ? t.againOutcome : "never enabled"));
+      ++counts[again];
+      table << t.kind << "\t" << t.name << "\t\"" << t.caption << "\"\t" << where << "\t" << again << "\t"
+            << t.againOutcome << "\n";
+    }
   }
   table << "\n";
   for (const auto& [result, count] : counts) table << result << ": " << count << "\n";

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/prefs_part.h"
 #include "app/runner_table.h"
 #include "app/vexabase.h"
 #include "avatars/avatar_model.h"
@@ -39,6 +40,7 @@
 #include "platform/vcl/vcl.h"
 #include "platform/vcl/filebox.h"
 #include "platform/vcl/view.h"
+#include "platform/xtest/xtest_input.h"
 #include "render/forms/background_dialog.h"
 #include "support/files.h"
 #include "support/pictures.h"
@@ -75,7 +77,11 @@ public:
   std::vector<std::string> asked;
 };
 
-fs::path Shots() { return fs::path(VEXA_BINARY_DIR) / "screenshots" / "dialogs"; }
+// Pictures of the check on a smaller screen go beside the others.
+fs::path Shots() {
+  const char* screen = std::getenv("VEXA_CHECK_SCREEN");
+  return fs::path(VEXA_BINARY_DIR) / "screenshots" / (screen && *screen ? std::string("dialogs-") + screen : "dialogs");
+}
 
 void Save_Picture(TForm* form, const fs::path& file) {
   std::vector<unsigned char> rgb;
@@ -154,6 +160,29 @@ Script::Step Mapped(TForm& form) {
   return [&form] { return vclview::WindowShown(&form) && vclview::WindowPlaced(&form); };
 }
 
+// Every shown control of a window can be reached: inside its parent (the
+// layout check) and, for the window's own children, inside the area its
+// scroll bars reach; the view, a window of its own drawn over the scroll
+// bars, keeps clear of them.
+std::vector<std::string> Unreachable_Controls(TForm& form, TControl* view) {
+  std::vector<std::string> out = vclview::LayoutFaults(&form);
+  const TScrollRange across = form.HorzScrollBar(), down = form.VertScrollBar();
+  const int reachW = std::max(form.ClientWidth(), across.Range), reachH = std::max(form.ClientHeight(), down.Range);
+  for (int i = 0; i < form.ControlCount(); ++i) {
+    TControl* c = form.Controls(i);
+    if (!c->Showing()) continue;
+    if (c->Left() < 0 || c->Top() < 0 || c->Left() + c->Width() > reachW || c->Top() + c->Height() > reachH)
+      out.push_back(c->Name().str() + " lies outside what the window shows or scrolls to");
+  }
+  if (view && view->Showing()) {
+    const int clearW = form.ClientWidth() - (down.Range ? TForm::kScrollBarSize : 0);
+    const int clearH = form.ClientHeight() - (across.Range ? TForm::kScrollBarSize : 0);
+    if (view->Left() + view->Width() > clearW || view->Top() + view->Height() > clearH)
+      out.push_back("the view reaches under the scroll bars");
+  }
+  return out;
+}
+
 class DialogCheck : public testing::Test {
 protected:
   static void SetUpTestSuite() {
@@ -168,9 +197,20 @@ protected:
     main_ = new TVexaAppForm(Application, ClassifyCommandLine(2, argv));
     if (!vexa) return;
     Application->MainForm = main_;
+    // No settings file yet: a first start, whose help notice comes up by
+    // itself once the window is there. It is closed by its close box.
+    Application->SetModalScript("TMsgHelpDialog", [](TForm& box) {
+      Pump_Until([&] { return vclview::WindowShown(&box); });
+      helpNoticeShown_ += vclview::WindowShown(&box) ? 1 : 0;
+      vclview::SendWindowManagerClose(&box);
+      Pump_Until([&] { return box.ModalResult() != mrNone; });
+      return mrNone;
+    });
     main_->Show();
     for (int i = 0; i < 100 && !vexa->currentModel->firstDXF; ++i) Pump(0.1);
     Pump_Until([] { return vclview::WindowPlaced(main_); });
+    Pump_Until([] { return helpNoticeShown_ > 0; });
+    Application->SetModalScript("TMsgHelpDialog", nullptr);
   }
   static void TearDownTestSuite() {
     End_Check_Window(main_, ui_);
@@ -188,7 +228,14 @@ protected:
   static std::string Main_Window_Usable() {
     if (Application->ModalForm()) return "a form is still modal";
     if (vclview::InputGrabbed()) return "the input is still grabbed";
-    TStatusBar* bar = main_->StatusBar1();
+    // The status bar, or on a small screen, where the window scrolls it out
+    // of sight, the view.
+    TControl* bar = main_->StatusBar1();
+    int bx = 0, by = 0, mx = 0, my = 0, mw = 0, mh = 0;
+    if (!vclview::ScreenPoint(bar, bar->Width() / 2, bar->Height() / 2, bx, by) ||
+        !vclview::WindowRect(main_, mx, my, mw, mh) || by >= my + mh - TForm::kScrollBarSize || bx >= mx + mw)
+      bar = main_->OglPanel() && main_->OglPanel()->Visible() ? static_cast<TControl*>(main_->OglPanel())
+                                                              : main_->SoftImage();
     int downs = 0;
     TMouseEvent was = bar->OnMouseDown;
     bar->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++downs; };
@@ -200,9 +247,13 @@ protected:
   }
 
   // Where a shown window reaches past the screen; empty when it does not.
+  // The frame the window manager puts round it counts.
   static std::string Off_Screen(TForm& form) {
     int x, y, w, h;
-    if (!vclview::WindowRect(&form, x, y, w, h) || (x >= 0 && y >= 0 && x + w <= Screen->Width() && y + h <= Screen->Height()))
+    const TRect f = Screen->FrameExtents();
+    if (!vclview::WindowRect(&form, x, y, w, h) || (x - f.Left >= 0 && y - f.Top >= 0 &&
+                                                     x + w + f.Right <= Screen->Width() &&
+                                                     y + h + f.Bottom <= Screen->Height()))
       return "";
     return "not within the screen (" + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) + "x" +
            std::to_string(h) + ")";
@@ -220,7 +271,7 @@ protected:
       const std::string off = Off_Screen(form);
       if (!off.empty()) note(off);
     }
-    for (const std::string& f : vclview::LayoutFaults(&form)) note(f);
+    for (const std::string& f : Unreachable_Controls(form, nullptr)) note(f);
     Save_Picture(&form, Shots() / (global + ".png"));
     // Every tab of every page control, each page checked as shown.
     for (TPageControl* pc : Page_Controls(&form)) {
@@ -372,7 +423,30 @@ protected:
     return faults;
   }
 
+  // The OpenGL view, a window of its own, was drawn over the menu bar once the
+  // window scrolled down: the menu bar looks the same scrolled and not.
+  static std::string Menu_Bar_Covered_When_Scrolled() {
+    auto menuBar = [] {
+      std::vector<unsigned char> rgb;
+      int w = 0, h = 0;
+      if (!vclview::CaptureShown(main_, rgb, w, h)) return rgb;
+      rgb.resize(size_t(w) * TForm::kMenuBarHeight * 3);
+      return rgb;
+    };
+    const std::vector<unsigned char> before = menuBar();
+    main_->SetVertScrollPosition(main_->VertScrollBar().Range);
+    Pump(0.3);
+    const bool scrolled = main_->VertScrollBar().Position > 0;
+    const std::vector<unsigned char> after = menuBar();
+    main_->SetVertScrollPosition(0);
+    Pump(0.3);
+    if (!scrolled) return "the window did not scroll";
+    if (before.empty() || before != after) return "the menu bar is drawn over when the window scrolls down";
+    return "";
+  }
+
   static inline TVexaAppForm* main_ = nullptr;
+  static inline int helpNoticeShown_ = 0;
   static inline TFormsUi* ui_ = nullptr;
   static inline fs::path config_;
   QuietBoxes boxes_;
@@ -633,10 +707,51 @@ TEST_F(DialogCheck, DockedPagesPassTheCheck) {
   }
 }
 
+// Where a shown window's frame covers the main window's title or menu bar;
+// empty when it does not.
+std::string Over_Main_Menu(TForm& form, TForm& main) {
+  int x, y, w, h, mx, my, mw, mh;
+  if (!vclview::WindowRect(&form, x, y, w, h) || !vclview::WindowRect(&main, mx, my, mw, mh)) return "";
+  const TRect f = Screen->FrameExtents();
+  const int menuTop = my - f.Top, menuBottom = my + TForm::kMenuBarHeight;
+  if (x + w + f.Right <= mx - f.Left || x - f.Left >= mx + mw + f.Right || y + h + f.Bottom <= menuTop ||
+      y - f.Top >= menuBottom)
+    return "";
+  return "covers the main window's menu (" + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) +
+         "x" + std::to_string(h) + ")";
+}
+
+// A click where the control is drawn, its window scrolled first, as a user
+// scrolls, when the control lies below or right of what it shows.
+bool Scroll_And_Click(TControl* c) {
+  TForm* form = c ? c->ParentForm() : nullptr;
+  if (!form) return false;
+  int left = 0, top = 0;
+  for (TControl* p = c; p && p != form; p = p->Parent()) left += p->Left(), top += p->Top();
+  form->SetHorzScrollPosition(std::max(0, left + c->Width() - form->ClientWidth() + TForm::kScrollBarSize));
+  form->SetVertScrollPosition(std::max(0, top + c->Height() - form->ClientHeight() + TForm::kScrollBarSize));
+  Pump_Window_Loop(0.2);
+  return vclview::SendDisplayClick(c);
+}
+
+// Alt+F4 from a hand on the keyboard, to the window clicked into first (by
+// its title bar): the window manager's close.
+void Press_Alt_F4(TForm& form) {
+  int x, y, w, h;
+  if (!vclview::WindowRect(&form, x, y, w, h)) return;
+  xtest::TInput hand;
+  hand.MoveTo(x + w / 2, y - Screen->FrameExtents().Top / 2);
+  hand.Press(xtest::kLeft);
+  hand.Release(xtest::kLeft);
+  Pump_Window_Loop(0.3);
+  hand.Key("F4", xtest::kAlt);
+}
+
 // The floating view windows, opened by their menu rows as a click opens them
 // ("Measure Distances and Roving Cameras" opens both): laid out as the
-// dialogs are (every tab), and their OK and the window manager's close both
-// end them at the next idle pass, after which the main window takes input.
+// dialogs are (every tab), clear of the main window's menu, and ended at the
+// next idle pass by each of their OK, Escape, the window manager's close
+// box and Alt+F4, after which the main window takes input.
 TEST_F(DialogCheck, FloatingWindowsPassTheCheck) {
   auto click = [](const char* item) {
     if (const TClickHandler* row = Find_Click_Handler(item)) Run_Click_Handler(*row);
@@ -648,9 +763,12 @@ TEST_F(DialogCheck, FloatingWindowsPassTheCheck) {
     click(w.menuItem);
     auto* form = dynamic_cast<TForm*>(w.form());
     ASSERT_NE(form, nullptr) << "the menu row opened no window";
+    Pump_Until([&] { return vclview::WindowPlaced(form); });
     EXPECT_TRUE(vclview::WindowShown(form));
     EXPECT_EQ(form->Parent(), nullptr) << "it does not float";
     EXPECT_EQ(Off_Screen(*form), "");
+    EXPECT_EQ(Over_Main_Menu(*form, *main_), "");
+    EXPECT_TRUE(vclview::WindowCanClose(form)) << "the window manager offers no close box";
     for (const std::string& f : vclview::LayoutFaults(form)) ADD_FAILURE() << f;
     Save_Picture(form, Shots() / (std::string(w.name) + ".png"));
     for (TPageControl* pc : Page_Controls(form)) {
@@ -663,27 +781,25 @@ TEST_F(DialogCheck, FloatingWindowsPassTheCheck) {
       }
       pc->SetActivePageIndex(shown);
     }
-    EXPECT_TRUE(vclview::SendDisplayClick(form->Find<TSpeedButton>("OK")));
-    EXPECT_TRUE(gone(w)) << "OK does not end it";
-    EXPECT_EQ(Main_Window_Usable(), "");
-    click(w.menuItem);
-    form = dynamic_cast<TForm*>(w.form());
-    ASSERT_NE(form, nullptr) << "it does not open again";
-    // A window with title-bar buttons ends by its close box; one without
-    // ignores a close the window manager sends anyway.
-    const bool closeBox = form->BorderIcons() & biSystemMenu;
-    EXPECT_TRUE(vclview::SendWindowManagerClose(form));
-    if (closeBox) {
-      EXPECT_TRUE(gone(w)) << "the close box does not end it";
-    } else {
-      // Nothing to wait for: the window manager's answer is a round trip.
-      Pump(0.5);
-      ASSERT_EQ(dynamic_cast<TForm*>(w.form()), form) << "closed without a close box";
-      EXPECT_TRUE(vclview::WindowShown(form));
-      Simulate::Click(form->Find<TSpeedButton>("OK"));
-      EXPECT_TRUE(gone(w));
+    const std::pair<const char*, std::function<void(TForm&)>> ways[] = {
+        {"OK", [](TForm& f) { Scroll_And_Click(f.Find<TSpeedButton>("OK")); }},
+        {"Escape", [](TForm& f) { vclview::SendDisplayKey(&f, kEscape); }},
+        {"the close box", [](TForm& f) { vclview::SendWindowManagerClose(&f); }},
+        {"Alt+F4", Press_Alt_F4},
+    };
+    for (const auto& [way, end] : ways) {
+      if (!form) {
+        click(w.menuItem);
+        form = dynamic_cast<TForm*>(w.form());
+        ASSERT_NE(form, nullptr) << "it does not open again";
+        Pump_Until([&] { return vclview::WindowPlaced(form); });
+      }
+      end(*form);
+      EXPECT_TRUE(gone(w)) << way << " does not end it";
+      EXPECT_EQ(Main_Window_Usable(), "") << way;
+      if (w.form()) dynamic_cast<TForm*>(w.form())->Hide();
+      form = nullptr;
     }
-    EXPECT_EQ(Main_Window_Usable(), "");
   }
   click("MeasureAndCameras");
   for (const TFloatingWindow& w : Floating_Windows()) {
@@ -695,6 +811,14 @@ TEST_F(DialogCheck, FloatingWindowsPassTheCheck) {
   Pump_Until([] { return !CamerasDlg && !MeasureDlg; });
   EXPECT_EQ(CamerasDlg, nullptr);
   EXPECT_EQ(MeasureDlg, nullptr);
+}
+
+// The Help Manual box says it comes up when no settings file is found, and
+// it never did: on this first start it showed once, and not again.
+TEST_F(DialogCheck, AFreshStartShowsTheHelpManualOnce) {
+  Pump(0.3);
+  EXPECT_EQ(helpNoticeShown_, 1);
+  EXPECT_EQ(vexa->Prefs().helpIntroPending, 2);
 }
 
 TEST_F(DialogCheck, TheAboutBoxOkIsHitWhereItIsDrawn) {
@@ -798,6 +922,17 @@ TEST_F(DialogCheck, ToolbarButtonsShowTheirOwnPicturesAndHints) {
     ++hovered;
   }
   EXPECT_EQ(hovered, 3);
+  // A greyed button showed no hint, so a user clicking it learnt nothing:
+  // the software view's paint buttons, greyed in the OpenGL view, say what
+  // they do.
+  TControl* colors = main_->ToolbarControl("SolidView");
+  ASSERT_NE(colors, nullptr);
+  if (colors->Showing() && !colors->Enabled()) {
+    ASSERT_TRUE(vclview::SendDisplayHover(colors));
+    ASSERT_TRUE(vclview::SendDisplayHover(colors));
+    Pump(0.05);
+    EXPECT_EQ(main_->StatusBar1()->SimpleText().str(), "Display in solid colors");
+  }
   // One sheet of every picture at twice the size on a button's face, to look at.
   TMy_Bitmap sheet(1);
   const std::vector<std::string> names = Button_Picture_Names();
@@ -821,29 +956,6 @@ TEST_F(DialogCheck, ToolbarButtonsShowTheirOwnPicturesAndHints) {
   EXPECT_EQ(rwpng->Write_PNG_File((Shots().parent_path() / "button_pictures.png").c_str(), &sheet), 1);
 }
 
-// Every shown control of a window can be reached: inside its parent (the
-// layout check) and, for the window's own children, inside the area its
-// scroll bars reach; the view, a window of its own drawn over the scroll
-// bars, keeps clear of them.
-std::vector<std::string> Unreachable_Controls(TForm& form, TControl* view) {
-  std::vector<std::string> out = vclview::LayoutFaults(&form);
-  const TScrollRange across = form.HorzScrollBar(), down = form.VertScrollBar();
-  const int reachW = std::max(form.ClientWidth(), across.Range), reachH = std::max(form.ClientHeight(), down.Range);
-  for (int i = 0; i < form.ControlCount(); ++i) {
-    TControl* c = form.Controls(i);
-    if (!c->Showing()) continue;
-    if (c->Left() < 0 || c->Top() < 0 || c->Left() + c->Width() > reachW || c->Top() + c->Height() > reachH)
-      out.push_back(c->Name().str() + " lies outside what the window shows or scrolls to");
-  }
-  if (view && view->Showing()) {
-    const int clearW = form.ClientWidth() - (down.Range ? TForm::kScrollBarSize : 0);
-    const int clearH = form.ClientHeight() - (across.Range ? TForm::kScrollBarSize : 0);
-    if (view->Left() + view->Width() > clearW || view->Top() + view->Height() > clearH)
-      out.push_back("the view reaches under the scroll bars");
-  }
-  return out;
-}
-
 // The main window at two sizes, within the screen and with every control
 // reachable; pictures for anyone to look at. Last: the dialogs placed over
 // the view keep the sizes they got here.
@@ -862,7 +974,17 @@ TEST_F(DialogCheck, TheMainWindowTakesTwoSizes) {
                                                                        : main_->SoftImage();
     for (const std::string& f : Unreachable_Controls(*main_, view)) ADD_FAILURE() << name << ": " << f;
     Save_Picture(main_, Shots() / (name + ".png"));
+    if (main_->VertScrollBar().Range > 0) EXPECT_EQ(Menu_Bar_Covered_When_Scrolled(), "") << name;
   }
+}
+
+// Placed at its start on the screen it has, the main window keeps its title
+// bar and frame on the screen (the check runs at several screen sizes).
+TEST_F(DialogCheck, TheMainWindowStartsOnTheScreen) {
+  EXPECT_EQ(Off_Screen(*main_), "");
+  int x, y, w, h;
+  ASSERT_TRUE(vclview::WindowRect(main_, x, y, w, h));
+  EXPECT_GE(y - Screen->FrameExtents().Top, 0) << "its title bar is above the screen";
 }
 
 // The view takes whatever room the window gives down to what the bars and
@@ -924,8 +1046,8 @@ TEST_F(DialogCheck, TheSoftwareViewFollowsDrags) {
 }
 
 // The open and save boxes as the commands open them: inside the screen,
-// each type with a short label, Escape cancelling without touching the
-// model.
+// each type with a short label, the type list opening inside the screen,
+// Escape and the close box cancelling without touching the model.
 TEST_F(DialogCheck, TheFileBoxesFitTheScreen) {
   SetDialogServices(nullptr);  // the display's own boxes
   main_->SetBounds(40, 40, 1400, 900);
@@ -937,6 +1059,8 @@ TEST_F(DialogCheck, TheFileBoxesFitTheScreen) {
       {"Open DEM As ArcInfo", [] { Run_Click_Handler(*Find_Click_Handler("OpenArcInfoAscii")); }},
       {"Save As", [] { vexa->Commands().Cm_File_Save_As(); }},
   };
+  int round = 0;
+  std::vector<std::string> ignored;
   for (const auto& [what, run] : commands) {
     SCOPED_TRACE(what);
     bool seen = false;
@@ -948,16 +1072,32 @@ TEST_F(DialogCheck, TheFileBoxesFitTheScreen) {
     run();
     Pump(0.2);
     ASSERT_TRUE(seen) << "no box";
+    // The window manager's close box cancels it too; a box that ignores it
+    // is ended by Escape a moment later, and the test fails.
+    const int mine = ++round;
+    vclview::AfterSeconds(0.5, [] { vclview::FileBoxClose(); });
+    vclview::AfterSeconds(1.5, [&, mine, name = std::string(what)] {
+      if (mine == round && vclview::FileBoxKey(kEscape)) ignored.push_back(name);
+    });
+    run();
+    ++round;  // the next box is not this one
+    Pump(0.2);
     EXPECT_TRUE(box.x >= 0 && box.y >= 0 && box.x + box.w <= Screen->Width() && box.y + box.h <= Screen->Height())
         << box.x << "," << box.y << " " << box.w << "x" << box.h;
     ASSERT_FALSE(box.types.empty());
     for (const std::string& t : box.types) EXPECT_LE(t.size(), 72u) << t;
+    EXPECT_TRUE(box.typesW > 0 && box.typesX >= 0 && box.typesY >= 0 && box.typesX + box.typesW <= Screen->Width() &&
+                box.typesY + box.typesH <= Screen->Height())
+        << "its type list opens at " << box.typesX << "," << box.typesY << " " << box.typesW << "x" << box.typesH;
     if (std::string(what) != "Save As") {
       EXPECT_NE(std::find(box.types.begin(), box.types.end(), "All Formats"), box.types.end());
     }
     EXPECT_NE(vexa->currentModel->firstDXF, nullptr) << "cancelling the box cleared the model";
     EXPECT_EQ(Main_Window_Usable(), "");
   }
+  ++round;
+  Pump(1.5);  // a box that ignored its close box is ended by now
+  EXPECT_TRUE(ignored.empty()) << ignored.front() << ": the close box does not end it";
   SetDialogServices(&boxes_);
 }
 
@@ -985,6 +1125,32 @@ TEST_F(DialogCheck, StandardWordButtonsAreDrawnAsButtons) {
     EXPECT_NE(at(look.x, look.y + look.h / 2), at(look.x + 4, look.y + 4)) << name << " is drawn flat";
   }
   page->Hide();
+  // A message box's answers had no edges (Reload File, the shutdown question).
+  vexa->msgStyle = 4;
+  std::unique_ptr<IVexaForm> made(MakeRegisteredForm("MsgBoxDlg", 0));
+  auto* box = dynamic_cast<TForm*>(made.get());
+  ASSERT_NE(box, nullptr);
+  bool stuck = false;
+  Script s;
+  s.Then(Mapped(*box)).Then([&] {
+    std::vector<unsigned char> shot;
+    int sw = 0, sh = 0;
+    if (!vclview::CaptureForm(box, shot, sw, sh)) return true;
+    for (const char* name : {"Yes", "No"}) {
+      vclview::DrawnLook look;
+      if (!vclview::Look(box->Find<TSpeedButton>(name), look)) continue;
+      auto px = [&](int x, int y) {
+        const size_t i = (size_t(y) * size_t(sw) + size_t(x)) * 3;
+        return std::array<int, 3>{shot[i], shot[i + 1], shot[i + 2]};
+      };
+      EXPECT_NE(px(look.x, look.y + look.h / 2), px(look.x + 4, look.y + 4)) << name << " is drawn flat";
+    }
+    return true;
+  });
+  s.Then([&] { return vclview::SendDisplayKey(box, kEscape); });
+  s.Run(*box, stuck);
+  EXPECT_FALSE(stuck);
+  vexa->msgStyle = 0;
 }
 
 }  // namespace

@@ -97,6 +97,14 @@ class MenuState : public MeshTest {
     core->SwitchObjData(n);
     m = core->currentModel;
   }
+  // Layers on the layer clipboard, and a model shown in the first work area.
+  void Clipboard_And_Shown_Model() {
+    Use_Area(-1);
+    Model();
+    Use_Area(0);
+    Model();
+    m->viewOpen = 1;
+  }
   // A second chunk, so the model has more than one.
   void Second_Chunk() {
     std::vector<Point> pts;
@@ -243,10 +251,10 @@ TEST_F(MenuState, CasesOverWorkAreaStatesWithBothSwitches) {
          t.Model();
          m->viewOpen = m->openGLViewShown = 1;
          m->toolMode = 10;
-         m->extrusionImport = 1;
+         m->OutlinesHeld = 1;
        },
        {"AddTriangle", "DeleteVertexEdge", "ReduceVertices"},
-       {}},
+       {"ExtrudeKeyboard", "ExtrudeMouse"}},
       {"tool mode 11",
        [](MenuState& t, TVexaBase&, tag_OBJECT_DATA* m) {
          t.Model();
@@ -282,6 +290,18 @@ TEST_F(MenuState, CasesOverWorkAreaStatesWithBothSwitches) {
        {"PasteLayersFromClipboard", "PasteMoveLayersFromClipboard", "DeleteLayersFromClipboard"},
        {"CopyLayersToClipboard", "ReplaceLayersFromClipboard"},
        {"ClipboardMenu"}},
+      {"layer clipboard filled, a model",
+       [](MenuState& t, TVexaBase&, tag_OBJECT_DATA*) { t.Clipboard_And_Shown_Model(); },
+       {"PasteLayersFromClipboard", "ReplaceLayersFromClipboard", "ExtrudeStlPlane", "MakeAvatar"},
+       {"ExtrudeKeyboard", "KeyboardExtrude", "ExtrudeMouse", "MouseExtrude"}},
+      {"layer clipboard filled, outlines held for an extrusion",
+       [](MenuState& t, TVexaBase&, tag_OBJECT_DATA* m) {
+         t.Clipboard_And_Shown_Model();
+         m->OutlinesHeld = 1;
+       },
+       {"ExtrudeKeyboard", "KeyboardExtrude", "ExtrudeMouse", "MouseExtrude", "CopyLayersToClipboard"},
+       {"PasteLayersFromClipboard", "PasteMoveLayersFromClipboard", "ReplaceLayersFromClipboard", "ExtrudeStlPlane",
+        "StlPlaneExtrude", "MakeAvatar", "AvatarMake", "ConvertMeshToDem", "ConvertLayerColorToTexture"}},
   };
   std::vector<StateCase> all = cases;
   all.insert(all.end(), more.begin(), more.end());
@@ -546,7 +566,10 @@ TEST_F(MenuState, ImportEntriesFollowTheOfferedList) {
     }
   }
   EXPECT_EQ(std::string(win->Item("OpenDXF")->Caption().c_str()), "DXF (*.dxf)");
-  EXPECT_NE(std::string(win->Item("OpenDxfToDxf")->Caption().c_str()).find("(*.dxf)"), std::string::npos);
+  // The labels that sort the DXF variants after DXF begin with '_'; the menu
+  // shows them without it.
+  EXPECT_EQ(std::string(win->Item("OpenDxfToDxf")->Caption().c_str()), "DXF To DXF (*.dxf)");
+  EXPECT_EQ(std::string(win->Item("OpenDxfPointCloud")->Caption().c_str()), "DXF Point Cloud (*.dxf)");
 
   // An edited DXF pattern shows at the next refresh.
   my_strcpy(core->Io().openPatterns[0], sizeof core->Io().openPatterns[0], "*.dxf;*.dxb");

@@ -18,6 +18,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -25,15 +26,19 @@
 #include <utility>
 #include <vector>
 
+#include "app/prefs_part.h"
 #include "app/dialog_globals.h"
 #include "app/vexabase.h"
 #include "avatars/av_figure.h"
 #include "avatars/avatar_model.h"
 #include "edit/edit_types.h"
+#include "geometry/flat_normal.h"
 #include "mainwindow/app_form.h"
 #include "mainwindow/forms_ui.h"
 #include "model/paged.h"
+#include "model/model_part.h"
 #include "model/records.h"
+#include "platform/vcl/menu_highlight.h"
 #include "platform/vcl/simulate.h"
 #include "platform/vcl/vcl.h"
 #include "platform/vcl/view.h"
@@ -43,6 +48,7 @@
 #include "textures/textures_part.h"
 #include "ui/form_registry.h"
 #include "ui/ogl_panel.h"
+#include "ui/ui_part.h"
 #include "ui/wrappers.h"
 #include "view/view_part.h"
 #include "view/view_records.h"
@@ -352,6 +358,7 @@ protected:
     Register_All_Forms();
     main_ = new TVexaAppForm(Application, TStartupCommand{});
     if (!vexa) return;
+    vexa->Prefs().helpIntroPending = 0;  // the first start's help notice would wait for an answer
     Application->MainForm = main_;
     main_->Show();
     Run_Until([] { return vclview::WindowShown(main_) && vexa->openGLStarted; });
@@ -380,6 +387,8 @@ protected:
 
   // Reads the file into the current work area through File > Open.
   static tag_OBJECT_DATA* Open_Model(const fs::path& file) {
+    // What the test before left is not asked about (it counts as saved).
+    vexa->Model().Note_Work_Kept();
     boxes_.ExpectOpen({file.string()});
     Simulate::MenuClick(main_, main_->Find<TMenuItem>("FileOpenNew"));
     Run_Until([] { return vexa->currentModel->firstDXF != nullptr && vexa->currentModel->viewOpen; });
@@ -454,6 +463,24 @@ protected:
     hand_.Key("Home", xtest::kShift);
     hand_.Type(text);
     Pump_Window_Loop(0.05);
+  }
+  // The avatar page on a figure of stacked unit boxes, one part each named
+  // as its joint, tagged and built into a tree, showing the tab `sheet`;
+  // null when it did not open there.
+  TForm* Open_Avatar_Page(const char* sheet) {
+    Write_File(dir_ / "figure.obj", Obj_Of({{"Pelvis", {0, 0, 0}, {1, 1, 1}},
+                                            {"Torso", {0, 0, 1}, {1, 1, 2}},
+                                            {"Head", {0, 0, 2}, {1, 1, 3}}}));
+    if (!Open_Model(dir_ / "figure.obj")->firstDXF) return nullptr;
+    Menu("MakeAvatar");
+    auto* page = AvatarDlg ? dynamic_cast<TForm*>(AvatarDlg->Form()) : nullptr;
+    if (!page) return nullptr;
+    Answer_Message_With("Yes");  // build the hierarchy
+    Click_Control(page->Find<TControl>("AvSetTagsTree"));
+    auto* pages = page->Find<TPageControl>("AvatarPageControl");
+    Simulate::SelectTab(pages, page->Find<TTabSheet>(sheet)->PageIndex());
+    Pump_Window_Loop(0.05);
+    return pages->ActivePage() == page->Find<TTabSheet>(sheet) ? page : nullptr;
   }
   // The program's next message box is answered by a click on its button;
   // `said`, when given, gets its text.
@@ -993,25 +1020,12 @@ TEST_F(ElevationEditCheck, BrushPickedUpShowsUnderThePointerAndStampsItsHeights)
 }
 
 TEST_F(PointerCheck, AvatarMoveStepShowsAtOnce) {
-  // Unit boxes stacked up, one part each, named as their joints are.
-  Write_File(dir_ / "figure.obj", Obj_Of({{"Pelvis", {0, 0, 0}, {1, 1, 1}},
-                                          {"Torso", {0, 0, 1}, {1, 1, 2}},
-                                          {"Head", {0, 0, 2}, {1, 1, 3}}}));
-  tag_OBJECT_DATA* m = Open_Model(dir_ / "figure.obj");
-  ASSERT_NE(m->firstDXF, nullptr);
-  Menu("MakeAvatar");
-  auto* page = AvatarDlg ? dynamic_cast<TForm*>(AvatarDlg->Form()) : nullptr;
+  TForm* page = Open_Avatar_Page("MoveSheet");
   ASSERT_NE(page, nullptr);
-  Answer_Message_With("Yes");  // build the hierarchy
-  Click_Control(page->Find<TControl>("AvSetTagsTree"));
-  tag_DXF_LAYER* torso = m->firstLayer;
+  tag_DXF_LAYER* torso = vexa->currentModel->firstLayer;
   while (torso && std::string(torso->name) != "Torso") torso = torso->next;
   ASSERT_NE(torso, nullptr);
   ASSERT_NE(Av_Area(*vexa).tagNodes[torso->origLD.avTag], nullptr) << "the torso has its place in the tree";
-  auto* pages = page->Find<TPageControl>("AvatarPageControl");
-  Simulate::SelectTab(pages, page->Find<TTabSheet>("MoveSheet")->PageIndex());
-  Pump_Window_Loop(0.05);
-  ASSERT_EQ(pages->ActivePage(), page->Find<TTabSheet>("MoveSheet"));
   Click_Control(page->Find<TControl>("GreenMan"), 50, 100);  // the torso on the body map
   ASSERT_EQ(Av_Area(*vexa).pickLayer, torso);
   Click_Control(page->Find<TControl>("MoveStep4"));  // steps of 1
@@ -1023,6 +1037,157 @@ TEST_F(PointerCheck, AvatarMoveStepShowsAtOnce) {
   EXPECT_GT(differing, 500) << "the torso and the head move on the screen at once";
   Click_Control(page->Find<TControl>("OK"));
   EXPECT_EQ(AvatarDlg, nullptr);
+}
+
+// The Action tab as a hand works it: each mode button shows its box (and
+// the range buttons theirs) beside the frame controls, from the top row
+// down, with the page laid out cleanly; so too with the main window at
+// 800x600.
+TEST_F(PointerCheck, ActionBoxesStoodBelowTheFrameControls) {
+  TForm* page = Open_Avatar_Page("ActionSheet");
+  ASSERT_NE(page, nullptr);
+  tag_OBJECT_DATA* m = vexa->currentModel;
+  // Two key frames, so that the range boxes open.
+  Click_Control(page->Find<TControl>("JointKeyframe"));
+  Type_Into(*page, "Frame", "10");
+  hand_.Key("Return");
+  Pump_Window_Loop(0.05);
+  Click_Control(page->Find<TControl>("JointKeyframe"));
+  ASSERT_EQ(m->avFrameTotal, 10);
+  // The frame column's right edge.
+  int column = 0;
+  for (const char* c : {"FrameStart", "FrameEnd", "FrameDelete", "NewAnim", "StopPlay", "ActionLocation",
+                        "ActionGhost", "PinToFloorPanel"}) {
+    TControl* control = page->Find<TControl>(c);
+    column = std::max(column, control->Left() + control->Width());
+  }
+  const char* const boxes[] = {"RotateGroup",   "TranslateGroup",   "TranslateMessage", "LocationGroup",
+                               "AltitudeGroup", "FacingAngleGroup", "GhostGroup",       "DeleteRangeGroup",
+                               "CopyRangeGroup"};
+  auto shown_box = [&]() -> TControl* {
+    TControl* one = nullptr;
+    for (const char* b : boxes)
+      if (page->Find<TControl>(b)->Showing()) {
+        EXPECT_EQ(one, nullptr) << "two boxes at once: " << b;
+        one = page->Find<TControl>(b);
+      }
+    return one;
+  };
+  const struct {
+    const char* button;
+    const char* box;
+  } modes[] = {{"ActionRotate", "RotateGroup"},         {"ActionTranslate", "TranslateMessage"},
+               {"ActionLocation", "LocationGroup"},     {"ActionAltitude", "AltitudeGroup"},
+               {"ActionFacingAngle", "FacingAngleGroup"}, {"ActionGhost", "GhostGroup"},
+               {"DeleteRange", "DeleteRangeGroup"},     {"CopyRange", "CopyRangeGroup"}};
+  // `translate`: the box the translate button shows for the part picked.
+  auto walk = [&](const std::string& size, bool byHand, const std::string& translate) {
+    for (const auto& k : modes) {
+      SCOPED_TRACE(size + " " + k.button);
+      if (byHand)
+        Click_Control(page->Find<TControl>(k.button));
+      else
+        Simulate::Click(page->Find<TSpeedButton>(k.button));
+      Pump_Window_Loop(0.03);
+      TControl* box = shown_box();
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(box->Name().str(), k.box == std::string("TranslateMessage") ? translate : k.box);
+      EXPECT_GE(box->Left(), column) << "beside the frame controls";
+      EXPECT_LE(box->Top(), page->Find<TControl>("FrameStart")->Top() + 2) << "from the top row";
+      for (const std::string& f : vclview::LayoutFaults(page)) ADD_FAILURE() << f;
+    }
+  };
+  walk("1600x1000", true, "TranslateMessage");  // the pelvis is picked
+  // The torso picked on the body map: the translate box itself.
+  Click_Control(page->Find<TControl>("GreenMan"), 50, 100);
+  Click_Control(page->Find<TControl>("ActionTranslate"));
+  EXPECT_EQ(shown_box(), page->Find<TControl>("TranslateGroup"));
+  for (const std::string& f : vclview::LayoutFaults(page)) ADD_FAILURE() << "translate: " << f;
+
+  auto resize = [](int x, int y, int w, int h) {
+    main_->SetBounds(x, y, w, h);
+    int sx, sy, shownW = 0, shownH = 0;
+    Run_Until([&] { return vclview::WindowRect(main_, sx, sy, shownW, shownH) && shownW == w && shownH == h; });
+    Pump_Window_Loop(0.05);
+  };
+  const int left = main_->Left(), top = main_->Top(), width = main_->Width(), height = main_->Height();
+  resize(40, 40, 800, 600);
+  walk("800x600", false, "TranslateGroup");
+  resize(left, top, width, height);
+  Click_Control(page->Find<TControl>("Cancel_CopyRange"));
+  Click_Control(page->Find<TControl>("OK"));
+  EXPECT_EQ(AvatarDlg, nullptr);
+}
+
+// An 11 by 11 grid of points one apart, 200 triangles.
+std::string Grid_Obj() {
+  std::string s;
+  for (int r = 0; r <= 10; ++r)
+    for (int c = 0; c <= 10; ++c) s += "v " + std::to_string(c) + " " + std::to_string(r) + " 0\n";
+  for (int r = 0; r < 10; ++r)
+    for (int c = 0; c < 10; ++c) {
+      const int a = r * 11 + c + 1, b = a + 1, d = a + 11, e = d + 1;
+      s += "f " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(e) + "\n";
+      s += "f " + std::to_string(a) + " " + std::to_string(e) + " " + std::to_string(d) + "\n";
+    }
+  return s;
+}
+
+// The Reduce Polygons group's "<|>" is a value button like the vertex
+// buttons: a drag counts the pointer's travel, off the button too, at the
+// chosen step, a still press steps once by the half it was on, the count
+// stays between 3 and the layer's vertices, and the pointer goes back to
+// where it was pressed.
+TEST_F(PointerCheck, ReduceButtonDraggedWithoutTheValueButtonCapture) {
+  Write_File(dir_ / "grid.obj", Grid_Obj());
+  tag_OBJECT_DATA* m = Open_Model(dir_ / "grid.obj");
+  ASSERT_NE(m->firstLayer, nullptr);
+  Menu("ReducePolygonsLegacy");
+  auto* page = LayerEditDlg ? dynamic_cast<TForm*>(LayerEditDlg->Form()) : nullptr;
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(Run_Until([&] { return page->Find<TControl>("ReduceGroup")->Showing(); }));
+  tag_DXF_LAYER* l = m->firstLayer;
+  ASSERT_EQ(l->meshVertexTotal, 121);
+  ASSERT_EQ(l->reduceValues[0], 121);
+  TControl* button = page->Find<TControl>("Reduce");
+  auto shown = [&] { return std::string(page->Find<TEdit>("VertexReduce1")->Text().c_str()); };
+  // Press at (x, y) of the button, travel by the steps, release.
+  auto drag = [&](int x, const std::vector<std::pair<int, int>>& steps) {
+    int sx = 0, sy = 0;
+    ASSERT_TRUE(vclview::ScreenPoint(button, x, button->Height() / 2, sx, sy));
+    hand_.MoveTo(sx, sy);
+    Pump_Window_Loop(0.03);
+    hand_.Press(xtest::kLeft);
+    Pump_Window_Loop(0.03);
+    for (const auto& [dx, dy] : steps) {
+      hand_.MoveTo(sx + dx, sy + dy);
+      Pump_Window_Loop(0.03);
+    }
+    hand_.Release(xtest::kLeft);
+    Pump_Window_Loop(0.05);
+    POINT at{};
+    ASSERT_TRUE(GetCursorPos(&at));
+    EXPECT_EQ(at.x, sx) << "the pointer goes back to the press";
+    EXPECT_EQ(at.y, sy);
+    EXPECT_EQ(vexa->Ui().scrollButtonId, 0);
+  };
+  Click_Control(page->Find<TControl>("ReduceStep1"));
+  // Left by 40, passing below the button on the way.
+  drag(button->Width() / 2, {{-10, 0}, {-20, 40}, {-30, 40}, {-40, 0}});
+  EXPECT_EQ(l->reduceValues[0], 81);
+  EXPECT_EQ(shown(), "81");
+  drag(button->Width() * 3 / 4, {});
+  EXPECT_EQ(l->reduceValues[0], 82) << "a still press on the right half steps up";
+  drag(button->Width() / 4, {{0, 12}});
+  EXPECT_EQ(l->reduceValues[0], 81) << "on the left half down; height alone is no travel";
+  Click_Control(page->Find<TControl>("ReduceStep1000"));
+  drag(button->Width() / 2, {{-5, 0}});
+  EXPECT_EQ(l->reduceValues[0], 3);
+  drag(button->Width() / 2, {{5, 0}});
+  EXPECT_EQ(l->reduceValues[0], 121);
+  EXPECT_EQ(shown(), "121");
+  Click_Control(page->Find<TControl>("CancelReduce"));
+  EXPECT_FALSE(page->Find<TControl>("ReduceGroup")->Showing());
 }
 
 TEST_F(PointerCheck, FileBoxesTakeATypedPath) {
@@ -1063,6 +1228,32 @@ TEST_F(PointerCheck, FileBoxesTakeATypedPath) {
   Menu("EditPrefs");
   EXPECT_FLOAT_EQ(m->firstLayer->origLD.diffuseRGB[0], 1);
   EXPECT_FLOAT_EQ(m->firstLayer->origLD.diffuseRGB[1], 0);
+}
+
+// Save As proposed its name with the cursor after it: a path typed by a
+// newcomer went after the name. The name is selected, so typing replaces it.
+TEST_F(PointerCheck, SaveAsTypingReplacesTheProposedName) {
+  Write_File(dir_ / "cube.obj", Cube_Obj());
+  Open_Model(dir_ / "cube.obj");
+  SetDialogServices(nullptr);
+  const fs::path out = dir_ / "typed" / "cube_out.stl";
+  fs::create_directories(out.parent_path());
+  std::thread typing([&] {
+    xtest::TInput hand;
+    int x = 0, y = 0, w = 0, h = 0;
+    if (!hand.Find_Window("Save As", 10, x, y, w, h)) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    hand.Type(out.string());
+    hand.Key("Return");
+    for (int i = 0; i < 30 && hand.Find_Window("Save As", 0, x, y, w, h); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (hand.Find_Window("Save As", 0, x, y, w, h)) hand.Key("Escape");
+  });
+  Menu("FileSaveAs");
+  typing.join();
+  ASSERT_TRUE(fs::exists(out)) << "nothing written where the typed path says";
+  EXPECT_EQ(Read_File(out).rfind("solid", 0), 0u) << "not written as the typed extension says";
+  EXPECT_EQ(std::string(vexa->currentModel->saveName), out.string());
 }
 
 TEST_F(PointerCheck, AdjustModeButtonShowsPressedAndPageBoxesTakeTheirKeys) {
@@ -1214,4 +1405,231 @@ TEST_F(PointerCheck, ExtrudeOutlinesLowerBevelsTurnedTheSolidInsideOutThroughThe
   // Frustums of 10 to 8 over 2 and 8 to 7 over 1.25, facing outwards.
   EXPECT_NEAR(s.volume, 2.0 / 3 * (100 + 64 + 80) + 1.25 / 3 * (64 + 49 + 56), 1e-3);
 }
+
+// ---- The tool states the menus, the picks and the pick pass read ----------------------------
+
+// A main-menu row run as a hand runs it: a click on its menu's title, then,
+// once the menu shows, Down until the row (the menu passes over rows it
+// shows greyed) and Return. False when the row is greyed or hidden, so no
+// hand can reach it.
+bool Menu_By_Hand(xtest::TInput& hand, const char* name) {
+  auto* main = dynamic_cast<TForm*>(Application->MainForm);
+  TMenuItem* item = main ? main->Find<TMenuItem>(name) : nullptr;
+  if (!item || !item->Enabled() || !item->Visible()) return false;
+  TMenuItem* menu = item->Parent();
+  TMenuItem* bar = menu ? menu->Parent() : nullptr;
+  if (!bar) return false;
+  int title = 0, downs = 1;
+  for (int i = 0; i < bar->Count() && bar->Items(i) != menu; ++i) title += bar->Items(i)->Visible();
+  for (int i = 0; i < menu->Count() && menu->Items(i) != item; ++i) {
+    const TMenuItem* row = menu->Items(i);
+    downs += row->Visible() && row->Enabled() && !row->IsLine();
+  }
+  int x = 0, y = 0, fx = 0, fy = 0, fw = 0, fh = 0;
+  if (!vclview::MenuTitlePlace(main, title, x, y) || !vclview::WindowRect(main, fx, fy, fw, fh)) return false;
+  vclview::CloseMenusAfter(4.0);  // a row not reached fails the test, it does not hold it
+  auto keyed = std::make_shared<bool>(false);
+  vclview::RunAfter(0.3, [&hand, downs, keyed] {
+    for (int i = 0; i < downs; ++i) hand.Key("Down");
+    hand.Key("Return");
+    *keyed = true;
+  });
+  hand.MoveTo(fx + x, fy + y);
+  hand.Press(xtest::kLeft);
+  hand.Release(xtest::kLeft);
+  Run_Until([&] { return *keyed && !vclview::InputGrabbed(); });
+  Pump_Window_Loop(0.1);
+  return *keyed && !vclview::MenuForcedClosed();
+}
+
+bool Shown_Available(const char* name) {
+  auto* main = dynamic_cast<TVexaAppForm*>(Application->MainForm);
+  if (TMenuItem* item = main->Find<TMenuItem>(name)) return item->Enabled() && item->Visible();
+  TControl* button = main->ToolbarControl(name);
+  return button && button->Enabled() && button->Visible();
+}
+
+// New Model holds its outlines for an extrusion: the extrusion rows and
+// buttons open, the Clipboard rows that would put other layers among the
+// outlines close, the toolbar's mouse extrusion shows the profiles and
+// Extrude Now builds the solid again; in vertex editing the outline rows
+// open.
+TEST_F(PointerCheck, HeldOutlinesOpenTheExtrusionRowsAndCloseThePasteRows) {
+  Write_File(dir_ / "cube.obj", Cube_Obj());
+  Open_Model(dir_ / "cube.obj");
+  ASSERT_TRUE(Menu_By_Hand(hand_, "CopyLayersToClipboard"));
+  ASSERT_NE(vexa->spareWorkArea.firstDXF, nullptr);
+  tag_OBJECT_DATA* const first = vexa->currentModel;
+  Click_Control(main_->ToolbarControl("Area2"));
+  tag_OBJECT_DATA* m = vexa->currentModel;
+  ASSERT_NE(m, first);
+  ASSERT_EQ(m->firstDXF, nullptr);
+  EXPECT_TRUE(Shown_Available("PasteLayersFromClipboard")) << "an empty work area takes the clipboard's layers";
+  ASSERT_TRUE(Menu_By_Hand(hand_, "FileNewModel"));
+  ASSERT_NE(m->firstDXF, nullptr);
+  ASSERT_EQ(m->OutlinesHeld, 1);
+  for (const char* open : {"ExtrudeKeyboard", "ExtrudeMouse", "KeyboardExtrude", "MouseExtrude"})
+    EXPECT_TRUE(Shown_Available(open)) << open;
+  for (const char* closed : {"PasteLayersFromClipboard", "PasteMoveLayersFromClipboard", "ReplaceLayersFromClipboard",
+                             "ExtrudeStlPlane", "MakeAvatar"})
+    EXPECT_FALSE(Shown_Available(closed)) << closed;
+
+  Click_Control(main_->ToolbarControl("MouseExtrude"));
+  ASSERT_EQ(m->toolMode, 11) << "the bevel profiles are shown";
+  EXPECT_FALSE(Shown_Available("ExtrudeMouse")) << "one mouse extrusion at a time";
+  ASSERT_TRUE(Menu_By_Hand(hand_, "ExtrudeNow"));
+  EXPECT_EQ(m->toolMode, 0);
+  int faces = 0;
+  for (const tag_DXF_DATA* c = m->firstDXF; c; c = c->next) faces += c->faceCount;
+  EXPECT_GT(faces, 0) << "the solid was built again";
+  EXPECT_EQ(m->OutlinesHeld, 1);
+
+  ASSERT_TRUE(Menu_By_Hand(hand_, "EditPoints"));
+  ASSERT_EQ(m->toolMode, 10);
+  EXPECT_TRUE(Shown_Available("DeleteVertexEdge"));
+  EXPECT_TRUE(Shown_Available("ReduceVertices"));
+  EXPECT_FALSE(Shown_Available("ExtrudeMouse"));
+  ASSERT_TRUE(Menu_By_Hand(hand_, "EditPoints"));
+  Click_Control(main_->ToolbarControl("Area1"));
+  EXPECT_EQ(vexa->currentModel, first);
+}
+
+// A cube with one corner moved along the file's z: of the three sides
+// meeting there, the one it leaves is a bent quad.
+std::string Bent_Cube_Obj() {
+  std::string s = Cube_Obj();
+  return s.replace(s.find("v 1 1 1"), 7, "v 1 1 1.5");
+}
+
+// Modify Quads: a quad picked by a click is drawn apart and its bend shows
+// on the page; Free Quad splits it and the highlight goes with it.
+TEST_F(PointerCheck, PickedQuadIsHighlightedAndItsBendShown) {
+  Write_File(dir_ / "bent.obj", Bent_Cube_Obj());
+  tag_OBJECT_DATA* m = Open_Model(dir_ / "bent.obj");
+  tag_DXF_DATA* c = m->firstDXF;
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(c->quadCount, 6);
+  ASSERT_TRUE(Menu_By_Hand(hand_, "ModifyQuadFaces"));
+  ASSERT_EQ(m->toolMode, 7);
+  auto* page = ModifyQuadsDlg ? dynamic_cast<TForm*>(ModifyQuadsDlg->Form()) : nullptr;
+  ASSERT_NE(page, nullptr);
+  Click_Control(page->Find<TControl>("ModeQuad"));
+  ASSERT_EQ(m->pickTool, 8);
+  // The bent side nearest the front, clicked off its diagonal.
+  const std::vector<TSide> sides = Facing_Sides();
+  ASSERT_FALSE(sides.empty());
+  const TSide& front = sides[0];
+  const TShownView before = Shown_View();
+  Click_View(front.centre.sx - 15, front.centre.sy + 5);
+  ASSERT_GE(m->quadToolQuad, 0) << "a quad is picked";
+  const TShownView picked = Shown_View();
+  EXPECT_GT(Changed_Pixels(before, picked), 500) << "the picked quad is drawn apart";
+  const tag_CONNECT* f = Get_Connect(c->faces, m->quadToolQuad);
+  const tag_CONNECT* mate = Get_Connect(c->faces, f->quadMate - 1);
+  const tag_FNORMAL a = Get_Normal(Get_Vertex(c->vertexs, f->verts[0]), Get_Vertex(c->vertexs, f->verts[1]),
+                                   Get_Vertex(c->vertexs, f->verts[2]));
+  const tag_FNORMAL b = Get_Normal(Get_Vertex(c->vertexs, mate->verts[0]), Get_Vertex(c->vertexs, mate->verts[1]),
+                                   Get_Vertex(c->vertexs, mate->verts[2]));
+  const double bend = std::acos(std::clamp(double(a.x * b.x + a.y * b.y + a.z * b.z), -1.0, 1.0)) * 180 / M_PI;
+  const std::string shown = page->Find<TEdit>("QuadBendDegrees")->Text().c_str();
+  ASSERT_FALSE(shown.empty()) << "Quad bend degrees";
+  EXPECT_NEAR(std::stod(shown), bend, 1e-3);
+
+  Click_Control(page->Find<TControl>("FreeQuad"));
+  EXPECT_EQ(c->quadCount, 5);
+  EXPECT_EQ(m->quadToolQuad, -1);
+  EXPECT_STREQ(page->Find<TEdit>("QuadBendDegrees")->Text().c_str(), "");
+  EXPECT_GT(Changed_Pixels(picked, Shown_View()), 500) << "the highlight went with the quad";
+  Click_Control(page->Find<TControl>("OK"));
+  EXPECT_EQ(m->toolMode, 0);
+}
+
+// Two squares facing the viewer, one behind the other and wider, as one
+// layer: a click just beside the near one's edge lies on the far one. (Our
+// y is the file's -z.)
+std::string Near_And_Far_Obj() {
+  return "v -2 -1 0\nv 0 -1 0\nv 0 1 0\nv -2 1 0\n"
+         "v -2 -1 -4\nv 2 -1 -4\nv 2 1 -4\nv -2 1 -4\n"
+         "f 1 2 3 4\nf 5 6 7 8\n";
+}
+
+// "Any spot on object" of Add Triangle places its corner on the surface
+// under the pointer: the pick takes the one pixel there, not the region
+// round it that holds the nearer square's edge.
+TEST_F(PointerCheck, AddTriangleAnySpotTakesTheSurfaceUnderThePointer) {
+  Write_File(dir_ / "planes.obj", Near_And_Far_Obj());
+  tag_OBJECT_DATA* m = Open_Model(dir_ / "planes.obj");
+  ASSERT_NE(m->firstDXF, nullptr);
+  const tag_FVECTOR nearEdge{.x = 0, .y = 0, .z = 0}, nearMiddle{.x = -1, .y = 0, .z = 0};
+  const tag_SVECTOR edge = Project(&nearEdge), middle = Project(&nearMiddle);
+  const int away = middle.sx < edge.sx ? 2 : -2;  // two pixels off the near square
+  ASSERT_TRUE(Menu_By_Hand(hand_, "EditPoints"));
+  ASSERT_TRUE(Menu_By_Hand(hand_, "AddTriangle"));
+  auto* page = AddTriangleDlg ? dynamic_cast<TForm*>(AddTriangleDlg->Form()) : nullptr;
+  ASSERT_NE(page, nullptr);
+  Click_Control(page->Find<TControl>("SelectAnywhere"));
+  ASSERT_EQ(vexa->AreaUi().vertexPickType, 1);
+  Click_View(middle.sx, middle.sy);
+  ASSERT_EQ(m->pickVertexCount, 1) << "a corner is placed";
+  ASSERT_NEAR(m->addTrianglePoints[0].y, 0, 1e-3) << "the narrow square is the nearer one";
+  Click_View(edge.sx + away, edge.sy);
+  ASSERT_EQ(m->pickVertexCount, 2) << "a second corner is placed";
+  EXPECT_NEAR(m->addTrianglePoints[1].y, 4, 1e-3) << "on the far square, under the pointer";
+  EXPECT_EQ(vexaogl->pickSide, 1);
+  Click_Control(page->Find<TControl>("Cancel"));
+  ASSERT_TRUE(Menu_By_Hand(hand_, "EditPoints"));
+  EXPECT_EQ(m->toolMode, 0);
+}
+
+// The Change Layer Name page renamed the pick layer, not the one the user
+// had just clicked in the layer list.
+TEST_F(PointerCheck, ChangeLayerNameTakesTheLayerClickedInTheList) {
+  Write_File(dir_ / "two.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl Alpha\nf 1 2 3\nv 0 0 1\nv 1 0 1\nv 0 1 1\n"
+                               "usemtl Beta\nf 4 5 6\n");
+  tag_OBJECT_DATA* m = Open_Model(dir_ / "two.obj");
+  ASSERT_NE(m->layerTreeDlg, nullptr);
+  auto* tree = dynamic_cast<TForm*>(m->layerTreeDlg->Form());
+  ASSERT_NE(tree, nullptr);
+  auto* list = tree->Find<TListView>("LayersList");
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->Items()->Count(), 2);
+  // The second row, clicked on its name.
+  TListItem* second = list->Items()->Item(1);
+  const std::string name = second->Caption().str();
+  Click_Control(list, second->Position().x + 30, second->Position().y + 6);
+  ASSERT_EQ(list->Selected(), second);
+  auto* palette = LayerEditDlg ? dynamic_cast<TForm*>(LayerEditDlg->Form()) : nullptr;
+  ASSERT_NE(palette, nullptr);
+  Click_Control(palette->Find<TControl>("ChangeLayerName"));
+  Pump_Window_Loop(0.2);
+  auto* page = LayerNameDlg ? dynamic_cast<TForm*>(LayerNameDlg->Form()) : nullptr;
+  ASSERT_NE(page, nullptr) << "the page did not open";
+  EXPECT_EQ(page->Find<TEdit>("NameOld")->Text().str(), name);
+  Click_Control(page->Find<TControl>("OK"));
+  Pump_Window_Loop(0.2);
+}
+
+// L/W switched the axes the vertex and adjust buttons use but never showed
+// pressed, so nobody could see which axes were in use.
+TEST_F(PointerCheck, LocalWorldSwitchShowsPressed) {
+  Write_File(dir_ / "cube.obj", Cube_Obj());
+  tag_OBJECT_DATA* m = Open_Model(dir_ / "cube.obj");
+  auto* page = LayerEditDlg ? dynamic_cast<TForm*>(LayerEditDlg->Form()) : nullptr;
+  ASSERT_NE(page, nullptr);
+  Simulate::SelectTab(page->Find<TPageControl>("LayerEditPageControl"), page->Find<TTabSheet>("EditSheet")->PageIndex());
+  Pump_Window_Loop(0.05);
+  Click_Control(page->Find<TControl>("AdjustLayerStart"));
+  ASSERT_EQ(m->toolMode, 1);
+  auto* axes = page->Find<TSpeedButton>("LocalWorldSwitch");
+  const int was = vexa->Ui().worldAxes;
+  for (int click = 1; click <= 2; ++click) {
+    Click_Control(axes);
+    const bool on = (vexa->Ui().worldAxes > 0);
+    EXPECT_EQ(on, click % 2 == 1 ? !was : was != 0) << click;
+    EXPECT_EQ(axes->Down(), on) << click;
+  }
+  Click_Control(page->Find<TControl>("AdjustLayerCancel"));
+  EXPECT_EQ(m->toolMode, 0);
+}
+
 }  // namespace

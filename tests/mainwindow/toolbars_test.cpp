@@ -336,15 +336,26 @@ TEST_F(Toolbars, FewerRowsParkOnlyWithAutoPark) {
   EXPECT_EQ(Rec(kSlotCameraDistance)[0], kBarStorage);
 }
 
+// The default layout puts no button on the popup toolbar: F4 showed an empty
+// grey box. It says so in the status bar instead.
 TEST_F(Toolbars, PopupAtTheClientCornersAndF4) {
   TControl* popup = C("ToolbarPopup");
+  const size_t said = ui.status.size();
+  core->Commands().Cm_Show_Hide_Popup_Toolbar();
+  EXPECT_FALSE(popup->Visible()) << "an empty popup toolbar shows";
+  ASSERT_GT(ui.status.size(), said);
+  EXPECT_NE(ui.status.back().find("no popup toolbar"), std::string::npos) << ui.status.back();
+  // "Large Window With Popup".
+  core->Commands().Cm_Switch_Toolbar_Layouts();
+  C("SelectToolbarSetup3")->Click();
+  ASSERT_EQ(core->tbLayout, 3);
   const int menu = form->Height() - form->ClientHeight();
   pointer.x = form->Left(), pointer.y = form->Top() + menu;
   core->Commands().Cm_Show_Hide_Popup_Toolbar();
   EXPECT_TRUE(popup->Visible());
   EXPECT_EQ(popup->Left(), 0);
   EXPECT_EQ(popup->Top(), 0);
-  EXPECT_EQ(popup->Width(), 10 * 31 + 4);
+  EXPECT_EQ(popup->Width(), 16 * 32 + 4);  // this layout's gap is 4
   core->Commands().Cm_Show_Hide_Popup_Toolbar();
   EXPECT_FALSE(popup->Visible());
   pointer.x = form->Left() + form->ClientWidth() - 1, pointer.y = form->Top() + menu + form->ClientHeight() - 1;
@@ -589,6 +600,7 @@ TEST(ToolbarsOnDisplay, MoveAButtonToAnotherBarByClicks) {
   Register_All_Forms();
   auto* form = new TVexaAppForm(Application, TStartupCommand{});
   ASSERT_NE(vexa, nullptr);
+  vexa->Prefs().helpIntroPending = 0;  // the first start's help notice would wait for an answer
   auto pump = [&](int passes) {
     for (int i = 0; i < passes; ++i) {
       Application->ProcessMessages();

@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/prefs_part.h"
 #include "app/dialog_globals.h"
 #include "app/vexabase.h"
 #include "mainwindow/app_form.h"
@@ -77,6 +78,7 @@ TEST(VertexEditWindow, DragACornerAndSaveItAsStl) {
   boxes.ExpectOpen({model}).ExpectSave(output);
   SetDialogServices(&boxes);
   auto* form = new TVexaAppForm(Application, TStartupCommand{});
+  if (vexa) vexa->Prefs().helpIntroPending = 0;  // the first start's help notice would wait for an answer
   auto pump = [&](int passes) {
     for (int i = 0; i < passes; ++i) {
       Application->ProcessMessages();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/prefs_part.h"
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "mainwindow/app_form.h"
@@ -387,6 +388,7 @@ TEST(MainWindowOnDisplay, OpensAModelByFileOpenAndShowsItInOpenGL) {
   SetDialogServices(&boxes);
   auto* form = new TVexaAppForm(Application, TStartupCommand{});
   ASSERT_NE(vexa, nullptr);
+  vexa->Prefs().helpIntroPending = 0;  // the first start's help notice would wait for an answer
   auto pump = [&](int passes) {
     for (int i = 0; i < passes; ++i) {
       Application->ProcessMessages();

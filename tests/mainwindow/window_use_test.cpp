@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/prefs_part.h"
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
@@ -88,6 +89,7 @@ class WindowTest : public testing::Test {
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     form = new TVexaAppForm(nullptr, command);
     ASSERT_NE(vexa, nullptr);
+    vexa->Prefs().helpIntroPending = 0;  // the first start's help notice would wait for an answer
   }
   void Close() {
     if (form) {
@@ -465,7 +467,13 @@ TEST_F(WindowOnDisplay, PanelsOverTheOpenGLViewAreSeen) {
       {"modify_toolbars", [&] { Modify_Toolbars(*vexa); }, [&] { ButtonPlaceOrigDlg->OKClick(); }, "ToolbarPlaceHost"},
       {"layout_chooser", [&] { Show_ToolbarSetupPanel(*vexa); }, [&] { Hide_ToolbarSetupPanel(*vexa); },
        "ToolbarSetupPanel"},
-      {"popup_toolbar", [&] { vexa->Commands().Cm_Show_Hide_Popup_Toolbar(); }, [&] { Hide_tbPopup(*vexa); }, "ToolbarPopup"},
+      // A layout with a popup toolbar: the default one has none.
+      {"popup_toolbar",
+       [&] {
+         Select_Toolbar_Layout(*vexa, 3);
+         vexa->Commands().Cm_Show_Hide_Popup_Toolbar();
+       },
+       [&] { Hide_tbPopup(*vexa); }, "ToolbarPopup"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

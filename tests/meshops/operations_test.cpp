@@ -321,3 +321,21 @@ TEST_F(OperationsTest, ErasingTexturesKeepsThePicturesOfLayersWithoutCoordinates
   EXPECT_EQ(core->Textures().Remove_UV_Coordinates(bare), 0);
   m->demActive = 0;
 }
+
+// The smoothing normals commands gave no sign that anything happened (the
+// view of a model of flat sides barely changes): the status line says what
+// was done, or that there was nothing to do it on.
+TEST_F(OperationsTest, SmoothingNormalsCommandsSayWhatTheyDid) {
+  tag_DXF_LAYER* faces = Layer("Faces");
+  Mesh(faces, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0.5}}, {{0, 1, 2}, {1, 3, 2}});
+  Polyline(Layer("Lines"), {{0, 0, 0}, {1, 1, 1}});
+  core->Storage().Put_firstDXF_In_Layers();
+  for (int soft : {0, 1}) {
+    const size_t said = ui.status.size();
+    core->Commands().Cm_Tools_Calculate_Smoothing_Normals(soft);
+    ASSERT_GT(ui.status.size(), said) << soft;
+    EXPECT_NE(ui.status.back().find(std::string(soft ? "Soft" : "Hard") + " smoothing normals calculated on 1 layer ("),
+              std::string::npos)
+        << ui.status.back();
+  }
+}

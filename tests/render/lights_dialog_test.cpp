@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "model/mystring.h"
 #include "platform/vcl/simulate.h"
 #include "render/forms/ogllights_dialog.h"
 #include "render/render_fixture.h"
@@ -144,7 +145,7 @@ TEST_F(LightsDialog, LayersPageEditsTheSelectedLayersMaterial) {
   // alone unless Global Apply is on; the copy keeps each layer's own hue.
   b->display = 0;
   Simulate::Click(d.Find<TCheckBox>("GlobalApply"));
-  ASSERT_EQ(d.globalApply, 0);
+  ASSERT_EQ(core->globalCopyOption, 0);
   Simulate::Click(d.Find<TSpeedButton>("GlobalCopy"));
   EXPECT_FLOAT_EQ(b->origLD.diffuseRGB[2], 1.0f);
   Simulate::Click(d.Find<TCheckBox>("GlobalApply"));
@@ -159,6 +160,37 @@ TEST_F(LightsDialog, LayersPageEditsTheSelectedLayersMaterial) {
   b->origLD.shininess = 0.2f;
   d.ResetMaterialsPage();
   EXPECT_EQ(d.Find<TEdit>("ShininessEdit1")->Text().str(), "51");
+}
+
+// "Global Apply" is the stored switch the Layer Attributes dialog shares: an
+// opening shows it as it was left, and both copies follow it.
+TEST_F(LightsDialog, GlobalApplyStartedOnAtEachOpening) {
+  tag_DXF_LAYER* a = AddLayer("Alpha", 1, 0, 0);
+  AddSquare(a, -1, -1, 1, 1, 0);
+  tag_DXF_LAYER* b = AddLayer("Beta", 0, 0, 1);
+  AddSquare(b, 2, -1, 3, 1, 0);
+  Finish();
+  for (tag_DXF_LAYER* l : {a, b}) {
+    my_strcpy(l->origLD.textureName, 80, l == a ? "wood" : "stone");
+    my_strcpy(l->origLD.textureExt, 256, ".png");
+    my_strcpy(l->origLD.textureDir, 260, l == a ? "/maps/new/" : "/maps/old/");
+  }
+  b->display = 0;
+  core->globalCopyOption = 0;
+  for (int opening = 0; opening < 3; ++opening) {
+    SCOPED_TRACE(opening);
+    TOglLightsDialog d(nullptr);
+    d.Show();
+    Simulate::SelectTab(d.Find<TPageControl>("PageControl1"), TOglLightsDialog::kLayersPage);
+    ASSERT_EQ(d.selectedLayer, a);
+    const bool on = opening == 1;
+    EXPECT_EQ(d.Find<TCheckBox>("GlobalApply")->Checked(), on) << "the box shows the stored switch";
+    Simulate::Click(d.Find<TSpeedButton>("TextureGlobal"));
+    EXPECT_STREQ(b->origLD.textureDir, on ? "/maps/new/" : "/maps/old/") << "the folder copy reaches Beta only when on";
+    my_strcpy(b->origLD.textureDir, 260, "/maps/old/");
+    if (opening < 2) Simulate::Click(d.Find<TCheckBox>("GlobalApply"));
+    EXPECT_EQ(core->globalCopyOption, opening == 0 ? 1 : 0);
+  }
 }
 
 }  // namespace

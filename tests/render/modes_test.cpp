@@ -138,7 +138,7 @@ TEST_F(Modes, VertexEditingDrawsTheEditedLayersLinesAndPointsInTheirColours) {
   SetColor(281, {0, 0, 255});
   Finish();
   m->toolMode = 10;
-  m->editedLayer = edited;
+  m->editLayer = edited;
   Draw();
   const auto editedEdge = WindowOf(-1.5, 0, -1), otherEdge = WindowOf(1.5, 0, -1), corner = WindowOf(-2.5, 0, 1);
   EXPECT_TRUE(SomePixel(*this, editedEdge[0], editedEdge[1] - 1, editedEdge[0], editedEdge[1] + 1, {255, 0, 0}));
@@ -186,13 +186,24 @@ TEST_F(Modes, ModifyQuadsSeparatesPlanarFromBentQuads) {
   c->quadCount = 2;
   Finish();
   m->toolMode = 7;
-  m->editedLayer = l;
+  m->editLayer = l;
   Draw();
   EXPECT_EQ(Get_Connect(c->faces, 0)->bentFlag, 0);
   EXPECT_EQ(Get_Connect(c->faces, 2)->bentFlag, 1);
   EXPECT_EQ(m->bentQuadCount, 1);
   EXPECT_EQ(l->oglCount4P, 1);
   EXPECT_EQ(l->oglCount4NP, 1);
+  // The quad tool's picked quad is measured and leaves the bent quads' list
+  // for a list of its own.
+  m->editChunk = c;
+  m->quadToolQuad = 2;
+  m->displayListsDirty = 1;
+  Draw();
+  EXPECT_NEAR(m->pickedQuadBend, 0.002 * std::sqrt(2.0), 1e-5);  // the lift seen across the diagonal
+  EXPECT_EQ(m->pickedQuadPlanar, 0);
+  EXPECT_EQ(l->oglCount4NP, 0);
+  m->quadToolQuad = -1;
+  m->editChunk = nullptr;
   m->toolMode = 0;
 }
 

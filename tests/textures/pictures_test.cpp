@@ -724,6 +724,15 @@ TEST_F(PicturesTest, PictureBombsAreWeighedFromTheirHeaders) {
     EXPECT_TRUE(Picture_Header_Size(c.file.data(), c.file.size(), &w, &h));
     EXPECT_EQ(w, kSide);
     EXPECT_EQ(h, kSide);
+    // A header cut short, held at just its length, is read no further than
+    // its bytes (a PNG signature cut to 4 bytes passed for a TGA, and a TIFF
+    // head of under 8 its directory offset, read past them) and never gives
+    // another size.
+    for (size_t k = 0; k < std::min<size_t>(c.file.size(), 64); ++k) {
+      const Bytes head(c.file.begin(), c.file.begin() + ptrdiff_t(k));
+      int64_t cw = 0, ch = 0;
+      if (Picture_Header_Size(head.data(), k, &cw, &ch)) EXPECT_EQ(cw, kSide) << k;
+    }
     const std::string path = Put(c.name, c.file);
     TMy_Bitmap b(1);
     core->quietMessage[0] = 0;

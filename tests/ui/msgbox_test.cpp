@@ -116,7 +116,9 @@ TEST_F(MsgBox, StylesAnswersAndTheCheckBox) {
   EXPECT_TRUE(ask->QuestionMark->Visible());
   EXPECT_FALSE(ask->OK->Visible());
   EXPECT_EQ(ask->QuestionMark->Top(), 12);
-  EXPECT_TRUE(ask->OK->Flat());  // button edges off by default
+  // The answers keep their edges with the button-edges setting off (its default).
+  EXPECT_FALSE(ask->Yes->Flat());
+  EXPECT_FALSE(ask->No->Flat());
   core->msgNoDisplayAgain = 1;
   ask->Form_Setup();
   EXPECT_EQ(core->msgNoDisplayAgain, 0);

@@ -44,6 +44,20 @@ TEST_F(CameraMoves, FitOfAFlatBoxAndWhatARefitKeeps) {
   m->demActive = 0;  // the chunks are a mesh, not a grid's proxy
 }
 
+// A solid whose outlines are held for extrusion is fitted at 60 degrees; a
+// solid without them straight on.
+TEST_F(CameraMoves, FitOfAnExtrusionTiltsTheView) {
+  Box({0, 0, 0}, {4, 2, 1});
+  for (int held : {0, 1}) {
+    m->OutlinesHeld = held;
+    core->View().aka_Close_Viewer(0);
+    m->viewSetupState = 0;
+    OpenView(64, 48);
+    EXPECT_EQ(cam().rotateX, held ? 60 : 0) << held;
+  }
+  m->OutlinesHeld = 0;
+}
+
 TEST_F(CameraMoves, RedrawDispatchNeedsAnOpenView) {
   Box({0, 0, 0}, {1, 1, 1});
   OpenView(32, 32);

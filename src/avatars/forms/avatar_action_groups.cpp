@@ -169,6 +169,10 @@ TControl* Grp_Make(TForm* form, TControlKind kind, const std::string& name, cons
   return c;
 }
 
+// The Action boxes stand beside the frame controls: this wide, two buttons
+// to a row.
+constexpr int kBoxLeft = 132, kBoxWidth = 128, kButtonWidth = 58, kRightColumn = 64;
+
 // Three value rows (X, Y, Z or fewer): a label, an edit and its drag button.
 void Grp_Value_Rows(TForm* form, const char* group, const char* edits[3], const char* drags[3], const char* hint,
                     int rows) {
@@ -176,143 +180,150 @@ void Grp_Value_Rows(TForm* form, const char* group, const char* edits[3], const 
   for (int r = 0; r < rows; ++r) {
     const int top = 16 + r * 24;
     Grp_Make(form, ckLabel, std::string(edits[r]) + "Label", kAxis[r], "", group, 6, top + 3, 12, 16);
-    Grp_Make(form, ckEdit, edits[r], "", hint, group, 20, top, 76, 22);
+    Grp_Make(form, ckEdit, edits[r], "", hint, group, 18, top, 64, 22);
     Grp_Make(form, ckSpeedButton, drags[r], std::strcmp(drags[r], "UpDownZRotate") == 0 ||
                                                     std::strcmp(drags[r], "UpDownZGhost") == 0 ? " <|>" : "<|>",
-             "Press and drag left or right to change the value", group, 98, top, 40, 22);
+             "Press and drag left or right to change the value", group, 84, top, 38, 22);
   }
 }
 
-// A step panel: the group's radios in rows of three, the custom edit last.
-void Grp_Step_Panel(TForm* form, const TAvStepGroup& g, const char* parent, int top) {
-  const int count = g.last - g.first + 1;
-  // Four presets fit one row; with a custom step they go three to a row.
-  const int perRow = g.custom < 0 && count <= 4 ? 4 : 3;
-  const int pitch = perRow == 4 ? 61 : 82;
-  const int rows = (count + perRow - 1) / perRow;
-  Grp_Make(form, ckPanel, g.panel, "", "", parent, 4, top, 248, rows * 22 + 4);
+// A step panel: the group's presets two to a row, the custom radio and its
+// edit on a row of their own. Gives the panel's bottom.
+int Grp_Step_Panel(TForm* form, const TAvStepGroup& g, const char* parent, int top) {
+  const int presets = g.last - g.first + 1 - (g.custom < 0 ? 0 : 1);
+  const int rows = (presets + 1) / 2 + (g.custom < 0 ? 0 : 1);
+  Grp_Make(form, ckPanel, g.panel, "", "", parent, 4, top, kBoxWidth - 8, rows * 22 + 4);
   static const char* const kCaption[] = {"0.0001", "0.001", "0.01", "0.1", "0.5", "1.0"};
   for (int d = g.first; d <= g.last; ++d) {
     const int i = d - g.first;
-    std::string caption;
-    if (d != g.custom) {
-      for (const char* c : kCaption)
-        if (std::fabs(std::atof(c) - g.presets[i]) < 1e-9) caption = c;
+    if (d == g.custom) {
+      // The custom radio has no caption: its edit stands beside it.
+      Grp_Make(form, ckRadioButton, Grp_Radio(g, d), "", "", g.panel, 2, 2 + (rows - 1) * 22, 20, 20);
+      Grp_Make(form, ckEdit, g.edit, "", "Custom step", g.panel, 24, 1 + (rows - 1) * 22, 90, 21);
+      continue;
     }
-    // The custom radio has no caption: its edit stands beside it.
-    Grp_Make(form, ckRadioButton, Grp_Radio(g, d), caption.c_str(), "", g.panel, 2 + (i % perRow) * pitch,
-             2 + (i / perRow) * 22, d == g.custom ? 20 : pitch - 4, 20);
-    if (d == g.custom)
-      Grp_Make(form, ckEdit, g.edit, "", "Custom step", g.panel, 24 + (i % perRow) * pitch, 1 + (i / perRow) * 22,
-               58, 21);
+    std::string caption;
+    for (const char* c : kCaption)
+      if (std::fabs(std::atof(c) - g.presets[i]) < 1e-9) caption = c;
+    Grp_Make(form, ckRadioButton, Grp_Radio(g, d), caption.c_str(), "", g.panel, 2 + (i % 2) * 58, 2 + (i / 2) * 22,
+             56, 20);
   }
+  return top + rows * 22 + 4;
+}
+// The seven Action boxes and what they hold, each as tall as its contents.
+void Grp_Build_Boxes(TForm* form) {
+  const char* const boxes[7][2] = {{"RotateGroup", "Rotate"},        {"TranslateGroup", "Translate"},
+                                   {"TranslateMessage", "Translate"}, {"LocationGroup", "Location"},
+                                   {"AltitudeGroup", "Altitude"},     {"FacingAngleGroup", "Facing Angle"},
+                                   {"GhostGroup", "Ghost"}};
+  for (const auto& box : boxes)
+    Grp_Make(form, ckGroupBox, box[0], box[1], "", "ActionSheet", kBoxLeft, 2, kBoxWidth, 100);
+  const char* rot[3] = {"RotateX", "RotateY", "RotateZ"};
+  const char* rotDrag[3] = {"UpDownXRotate", "UpDownYRotate", "UpDownZRotate"};
+  Grp_Value_Rows(form, "RotateGroup", rot, rotDrag, "Joint rotation", 3);
+  const char* tr[3] = {"TranslateX", "TranslateY", "TranslateZ"};
+  const char* trDrag[3] = {"UpDownXTranslate", "UpDownYTranslate", "UpDownZTranslate"};
+  Grp_Value_Rows(form, "TranslateGroup", tr, trDrag, "Joint translation", 3);
+  const char* loc[3] = {"StageX", "StageY", ""};
+  const char* locDrag[3] = {"UpDownXStage", "UpDownYStage", ""};
+  Grp_Value_Rows(form, "LocationGroup", loc, locDrag, "Location on stage", 2);
+  const char* alt[3] = {"StageZ", "", ""};
+  const char* altDrag[3] = {"UpDownZStage", "", ""};
+  Grp_Value_Rows(form, "AltitudeGroup", alt, altDrag, "Altitude over stage", 1);
+  const char* fa[3] = {"FacingX", "FacingY", "FacingZ"};
+  const char* faDrag[3] = {"UpDownXFacing", "UpDownYFacing", "UpDownZFacing"};
+  Grp_Value_Rows(form, "FacingAngleGroup", fa, faDrag, "Facing angle", 3);
+  const char* gh[3] = {"GhostX", "GhostY", "GhostZ"};
+  const char* ghDrag[3] = {"UpDownXGhost", "UpDownYGhost", "UpDownZGhost"};
+  Grp_Value_Rows(form, "GhostGroup", gh, ghDrag, "Offset of the first ghost avatar", 3);
+  // The pelvis moves with the stage: its group only says so.
+  const char* const notice[8] = {"For Pelvis",         "use Location",     "and Altitude", "controls",
+                                 "------------------", "Select another", "joint / body part", "to do translaions"};
+  for (int i = 0; i < 8; ++i)
+    Grp_Make(form, ckLabel, "TranslateMessage" + std::to_string(i + 1), notice[i], "", "TranslateMessage", 8,
+             18 + i * 16, 112, 16);
+  form->Find<TControl>("TranslateMessage")->SetHeight(18 + 8 * 16 + 8);
+  // The buttons under the values, two to a row: (name, caption, hint, box, row).
+  const struct {
+    const char* name;
+    const char* caption;
+    const char* hint;
+    const char* box;
+    int top, column;  // column 2 spans the row
+  } buttons[] = {
+      {"JointKeyframe", "Key", "Joint keyframe", "RotateGroup", 90, 0},
+      {"LocalWorldSwitch0", "World", "Switch between using  local or world axis system for translations and rotations",
+       "RotateGroup", 90, 1},
+      {"JointCopy1", "Next", "Copy selected joint rotation to next keyframe", "RotateGroup", 114, 0},
+      {"JointCopyEnd", "To End", "Copy selected joint rotation to all following keyframes", "RotateGroup", 114, 1},
+      {"JointAllCopy1", "All Next", "Copy all joint rotations to next keyframe", "RotateGroup", 138, 0},
+      {"JointAllCopyEnd", "All End", "Copy all joint rotations to all following keyframes", "RotateGroup", 138, 1},
+      {"JointCalcSet", "Calc", "Calculate selected joint rotation from previous and next keyframes", "RotateGroup",
+       162, 0},
+      {"JointAllCalcSet", "Calc All", "Calculate all joint rotations from previous and next keyframes", "RotateGroup",
+       162, 1},
+      {"ZeroJoint", "Zero", "Zero rotations of selected joint", "RotateGroup", 186, 0},
+      {"ZeroAllJoints", "Zero All", "Zero rotations of all joints", "RotateGroup", 186, 1},
+      {"PermanentJoints", "Permanent", "Make joint rotations permanent", "RotateGroup", 210, 2},
+      {"TranslateKeyframe", "Key", "Joint keyframe", "TranslateGroup", 90, 0},
+      {"LocalWorldSwitch1", "World", "Switch between using  local or world axis system for translations and rotations",
+       "TranslateGroup", 90, 1},
+      {"TranslateCopy1", "Next", "Copy selected joint translation to next keyframe", "TranslateGroup", 114, 0},
+      {"TranslateCopyEnd", "To End", "Copy selected joint translation to all following keyframes", "TranslateGroup",
+       114, 1},
+      {"ZeroJointTranslation", "Zero", "Zero translations of selected joint", "TranslateGroup", 138, 0},
+      {"ZeroAllJointTranslations", "Zero All", "Zero translations of all joints", "TranslateGroup", 138, 1},
+      {"LocationKeyframe", "Key", "Location keyframe", "LocationGroup", 66, 0},
+      {"LocationCopy1", "Next", "Copy location to next keyframe", "LocationGroup", 90, 0},
+      {"LocationCopyEnd", "To End", "Copy location to all following keyframes", "LocationGroup", 90, 1},
+      {"AltitudeKeyframe", "Key", "Altitude keyframe", "AltitudeGroup", 42, 0},
+      {"AltitudeCopy1", "Next", "Copy altitude to next keyframe", "AltitudeGroup", 66, 0},
+      {"AltitudeCopyEnd", "To End", "Copy altitude to all following keyframes", "AltitudeGroup", 66, 1},
+      {"FacingKeyframe", "Key", "Facing keyframe", "FacingAngleGroup", 90, 0},
+      {"FacingCopy1", "Next", "Copy facing angle to next keyframe", "FacingAngleGroup", 114, 0},
+      {"FacingCopyEnd", "To End", "Copy facing angle to all following keyframes", "FacingAngleGroup", 114, 1},
+  };
+  for (const auto& b : buttons)
+    Grp_Make(form, ckSpeedButton, b.name, b.caption, b.hint, b.box, b.column == 1 ? kRightColumn : 4, b.top,
+             b.column == 2 ? 2 * kButtonWidth + 2 : kButtonWidth, 22);
+  BuildControls(form, {
+      {ckCheckBox, "UseGhostPast", "Past", "Display ghost avatars from previous keyframes", "GhostGroup", 4, 92, 58,
+       18},
+      {ckEdit, "GhostPastCount", "", "Number of past ghost avatars to display", "GhostGroup", kRightColumn, 90, 58,
+       22},
+      {ckCheckBox, "UseGhostFuture", "Future", "Display ghost avatars from future keyframes", "GhostGroup", 4, 116,
+       58, 18},
+      {ckEdit, "GhostFutureCount", "", "Number of future ghost avatars to display", "GhostGroup", kRightColumn, 114,
+       58, 22},
+  });
+  // Each box ends below its step panel.
+  const struct {
+    const char* box;
+    int group, top;
+  } steps[] = {{"RotateGroup", 2, 236},   {"TranslateGroup", 3, 164},   {"LocationGroup", 4, 116},
+               {"AltitudeGroup", 5, 92}, {"FacingAngleGroup", 6, 140}, {"GhostGroup", 7, 140}};
+  for (const auto& st : steps)
+    form->Find<TControl>(st.box)->SetHeight(Grp_Step_Panel(form, kAvStepGroups[st.group], st.box, st.top) + 6);
 }
 }  // namespace
 
 void TAvatarDialog::Build_Action_Groups() {
   TVexaBase* v = vexa;
+  // The mode buttons end the left column; the boxes take their height from
+  // what they hold.
   BuildControls(this, {
-      {ckSpeedButton, "ActionRotate", "Ro", "Display controls for rotating joints", "ActionSheet", 2, 74, 40, 22},
-      {ckSpeedButton, "ActionTranslate", "Tr", "Display controls for translating joints", "ActionSheet", 44, 74, 40,
+      {ckSpeedButton, "ActionRotate", "Ro", "Display controls for rotating joints", "ActionSheet", 2, 172, 40, 22},
+      {ckSpeedButton, "ActionTranslate", "Tr", "Display controls for translating joints", "ActionSheet", 44, 172, 40,
        22},
       {ckSpeedButton, "ActionLocation", "Lo", "Display controls for setting location on stage", "ActionSheet", 86,
-       74, 40, 22},
-      {ckSpeedButton, "ActionAltitude", "Alt", "Display controls for setting altitude over stage", "ActionSheet",
-       128, 74, 40, 22},
-      {ckSpeedButton, "ActionFacingAngle", "FA", "Display controls for setting facing angle", "ActionSheet", 170, 74,
+       172, 44, 22},
+      {ckSpeedButton, "ActionAltitude", "Alt", "Display controls for setting altitude over stage", "ActionSheet", 2,
+       196, 40, 22},
+      {ckSpeedButton, "ActionFacingAngle", "FA", "Display controls for setting facing angle", "ActionSheet", 44, 196,
        40, 22},
-      {ckSpeedButton, "ActionGhost", "Ghost", "Display controls for ghost avatars", "ActionSheet", 212, 74, 46, 22},
-      {ckGroupBox, "RotateGroup", "Rotate", "", "ActionSheet", 2, 98, 256, 150},
-      {ckGroupBox, "TranslateGroup", "Translate", "", "ActionSheet", 2, 98, 256, 150},
-      {ckGroupBox, "TranslateMessage", "Translate", "", "ActionSheet", 2, 98, 256, 150},
-      {ckGroupBox, "LocationGroup", "Location", "", "ActionSheet", 2, 98, 256, 150},
-      {ckGroupBox, "AltitudeGroup", "Altitude", "", "ActionSheet", 2, 98, 256, 150},
-      {ckGroupBox, "FacingAngleGroup", "Facing Angle", "", "ActionSheet", 2, 98, 256, 150},
-      {ckGroupBox, "GhostGroup", "Ghost", "", "ActionSheet", 2, 98, 256, 150},
+      {ckSpeedButton, "ActionGhost", "Ghost", "Display controls for ghost avatars", "ActionSheet", 86, 196, 44, 22},
   });
-  const char* rot[3] = {"RotateX", "RotateY", "RotateZ"};
-  const char* rotDrag[3] = {"UpDownXRotate", "UpDownYRotate", "UpDownZRotate"};
-  Grp_Value_Rows(this, "RotateGroup", rot, rotDrag, "Joint rotation", 3);
-  const char* tr[3] = {"TranslateX", "TranslateY", "TranslateZ"};
-  const char* trDrag[3] = {"UpDownXTranslate", "UpDownYTranslate", "UpDownZTranslate"};
-  Grp_Value_Rows(this, "TranslateGroup", tr, trDrag, "Joint translation", 3);
-  const char* loc[3] = {"StageX", "StageY", ""};
-  const char* locDrag[3] = {"UpDownXStage", "UpDownYStage", ""};
-  Grp_Value_Rows(this, "LocationGroup", loc, locDrag, "Location on stage", 2);
-  const char* alt[3] = {"StageZ", "", ""};
-  const char* altDrag[3] = {"UpDownZStage", "", ""};
-  Grp_Value_Rows(this, "AltitudeGroup", alt, altDrag, "Altitude over stage", 1);
-  const char* fa[3] = {"FacingX", "FacingY", "FacingZ"};
-  const char* faDrag[3] = {"UpDownXFacing", "UpDownYFacing", "UpDownZFacing"};
-  Grp_Value_Rows(this, "FacingAngleGroup", fa, faDrag, "Facing angle", 3);
-  const char* gh[3] = {"GhostX", "GhostY", "GhostZ"};
-  const char* ghDrag[3] = {"UpDownXGhost", "UpDownYGhost", "UpDownZGhost"};
-  Grp_Value_Rows(this, "GhostGroup", gh, ghDrag, "Offset of the first ghost avatar", 3);
-  // The pelvis moves with the stage: its group only says so.
-  const char* const notice[8] = {"For Pelvis",         "use Location",     "and Altitude", "controls",
-                                 "------------------", "Select another", "joint / body part", "to do translaions"};
-  for (int i = 0; i < 8; ++i)
-    Grp_Make(this, ckLabel, "TranslateMessage" + std::to_string(i + 1), notice[i], "", "TranslateMessage", 60,
-             16 + i * 16, 140, 16);
-  BuildControls(this, {
-      {ckSpeedButton, "JointKeyframe", "Key", "Joint keyframe", "RotateGroup", 146, 16, 52, 22},
-      {ckSpeedButton, "LocalWorldSwitch0", "World",
-       "Switch between using  local or world axis system for translations and rotations", "RotateGroup", 200, 16,
-       52, 22},
-      {ckSpeedButton, "JointCopy1", "Next", "Copy selected joint rotation to next keyframe", "RotateGroup", 146, 40,
-       52, 22},
-      {ckSpeedButton, "JointCopyEnd", "To End", "Copy selected joint rotation to all following keyframes",
-       "RotateGroup", 200, 40, 52, 22},
-      {ckSpeedButton, "JointAllCopy1", "All Next", "Copy all joint rotations to next keyframe", "RotateGroup", 146,
-       64, 52, 22},
-      {ckSpeedButton, "JointAllCopyEnd", "All End", "Copy all joint rotations to all following keyframes",
-       "RotateGroup", 200, 64, 52, 22},
-      {ckSpeedButton, "JointCalcSet", "Calc", "Calculate selected joint rotation from previous and next keyframes",
-       "RotateGroup", 4, 120, 38, 22},
-      {ckSpeedButton, "JointAllCalcSet", "Calc All", "Calculate all joint rotations from previous and next keyframes",
-       "RotateGroup", 44, 120, 52, 22},
-      {ckSpeedButton, "ZeroJoint", "Zero", "Zero rotations of selected joint", "RotateGroup", 98, 120, 38, 22},
-      {ckSpeedButton, "ZeroAllJoints", "Zero All", "Zero rotations of all joints", "RotateGroup", 138, 120, 52, 22},
-      {ckSpeedButton, "PermanentJoints", "Permanent", "Make joint rotations permanent", "RotateGroup", 192, 120, 60,
-       22},
-      {ckSpeedButton, "TranslateKeyframe", "Key", "Joint keyframe", "TranslateGroup", 146, 16, 52, 22},
-      {ckSpeedButton, "LocalWorldSwitch1", "World",
-       "Switch between using  local or world axis system for translations and rotations", "TranslateGroup", 200, 16,
-       52, 22},
-      {ckSpeedButton, "TranslateCopy1", "Next", "Copy selected joint translation to next keyframe", "TranslateGroup",
-       146, 40, 52, 22},
-      {ckSpeedButton, "TranslateCopyEnd", "To End", "Copy selected joint translation to all following keyframes",
-       "TranslateGroup", 200, 40, 52, 22},
-      {ckSpeedButton, "ZeroJointTranslation", "Zero", "Zero translations of selected joint", "TranslateGroup", 146,
-       64, 52, 22},
-      {ckSpeedButton, "ZeroAllJointTranslations", "Zero All", "Zero translations of all joints", "TranslateGroup",
-       200, 64, 52, 22},
-      {ckSpeedButton, "LocationKeyframe", "Key", "Location keyframe", "LocationGroup", 146, 16, 52, 22},
-      {ckSpeedButton, "LocationCopy1", "Next", "Copy location to next keyframe", "LocationGroup", 146, 40, 52, 22},
-      {ckSpeedButton, "LocationCopyEnd", "To End", "Copy location to all following keyframes", "LocationGroup", 200,
-       40, 52, 22},
-      {ckSpeedButton, "AltitudeKeyframe", "Key", "Altitude keyframe", "AltitudeGroup", 146, 16, 52, 22},
-      {ckSpeedButton, "AltitudeCopy1", "Next", "Copy altitude to next keyframe", "AltitudeGroup", 146, 40, 52, 22},
-      {ckSpeedButton, "AltitudeCopyEnd", "To End", "Copy altitude to all following keyframes", "AltitudeGroup", 200,
-       40, 52, 22},
-      {ckSpeedButton, "FacingKeyframe", "Key", "Facing keyframe", "FacingAngleGroup", 146, 16, 52, 22},
-      {ckSpeedButton, "FacingCopy1", "Next", "Copy facing angle to next keyframe", "FacingAngleGroup", 146, 40, 52,
-       22},
-      {ckSpeedButton, "FacingCopyEnd", "To End", "Copy facing angle to all following keyframes", "FacingAngleGroup",
-       200, 40, 52, 22},
-      {ckCheckBox, "UseGhostPast", "Past", "Display ghost avatars from previous keyframes", "GhostGroup", 146, 18, 58,
-       18},
-      {ckEdit, "GhostPastCount", "", "Number of past ghost avatars to display", "GhostGroup", 206, 16, 44, 22},
-      {ckCheckBox, "UseGhostFuture", "Future", "Display ghost avatars from future keyframes", "GhostGroup", 146, 42,
-       58, 18},
-      {ckEdit, "GhostFutureCount", "", "Number of future ghost avatars to display", "GhostGroup", 206, 40, 44, 22},
-  });
-  Grp_Step_Panel(this, kAvStepGroups[2], "RotateGroup", 90);
-  Grp_Step_Panel(this, kAvStepGroups[3], "TranslateGroup", 90);
-  Grp_Step_Panel(this, kAvStepGroups[4], "LocationGroup", 90);
-  Grp_Step_Panel(this, kAvStepGroups[5], "AltitudeGroup", 90);
-  Grp_Step_Panel(this, kAvStepGroups[6], "FacingAngleGroup", 90);
-  Grp_Step_Panel(this, kAvStepGroups[7], "GhostGroup", 90);
+  Grp_Build_Boxes(this);
   for (const TAvActionMode& mode : kAvActionModes) Find<TControl>(mode.group)->SetVisible(false);
   for (const char* k : {"JointKeyframe", "TranslateKeyframe", "LocationKeyframe", "AltitudeKeyframe",
                         "FacingKeyframe"}) {
@@ -417,6 +428,8 @@ void TAvatarDialog::Build_Action_Groups() {
       if (v->helpMode || v->customiseMode) return;
       if (m == 5 && !(v->currentModel && v->currentModel->avActionStack)) return;
       actionMode = m;
+      // A range box open in the Action box's place gives way to the chosen box.
+      for (const char* range : {"DeleteRangeGroup", "CopyRangeGroup"}) Find<TControl>(range)->SetVisible(false);
       Show_Frame_State();
     };
 
@@ -637,9 +650,11 @@ void TAvatarDialog::ToggleActionControls() {
   const tag_DXF_LAYER* picked = v.currentModel ? Av_Area(v).pickLayer : nullptr;
   const bool pelvis = picked && picked->origLD.avTag == 1;
   const bool action = Find<TPageControl>("AvatarPageControl")->ActivePage() == Find<TTabSheet>("ActionSheet");
+  // An open range box keeps the Action box's place until it closes.
+  const bool ranging = Find<TControl>("DeleteRangeGroup")->Visible() || Find<TControl>("CopyRangeGroup")->Visible();
   for (int m = 0; m < 6; ++m) {
     const TAvActionMode& mode = kAvActionModes[m];
-    const bool shown = action && m == actionMode;
+    const bool shown = action && m == actionMode && !ranging;
     if (m == 1) {
       Find<TControl>("TranslateGroup")->SetVisible(shown && !pelvis);
       Find<TControl>("TranslateMessage")->SetVisible(shown && pelvis);

@@ -528,11 +528,18 @@ void TAvatarDialog::Pick(tag_DXF_LAYER* layer) {
   else if (jointsTabActive)
     GetJointXYZ();
   Av_Area(v).pickLayer = layer;
-  if (Av_State(v).moveMode || jointsTabActive) Av_State(v).showJoint = 1;
+  const bool action = Av_State(v).anim.rotateJointsMode != 0;
+  if (Av_State(v).moveMode || jointsTabActive || action) Av_State(v).showJoint = 1;
   v.Ui().avatarJointSwitch = Av_State(v).showJoint;
   Display_pickLayerName_Tag();
   if (Av_State(v).moveMode) SetMovePartXYZ();
   if (jointsTabActive) SetJointXYZ();
+  if (action) {
+    // The part's own rotation and translation of the frame shown.
+    Av_Transfer_Rotation_To_Layer(v, layer);
+    Show_Frame_State();
+    return;
+  }
   DrawAvatar();
 }
 
@@ -558,7 +565,8 @@ void TAvatarDialog::SetBodyPart(int tag) {
   TVexaBase& v = *vexa;
   tag_OBJECT_DATA* m = v.currentModel;
   if (!m->firstLayer || tag < 1 || tag > 81 || !v.Avatars().avTagNames) return;
-  if (Av_State(v).moveMode || jointsTabActive) {
+  // Past the Tags tab a body part picks its layer; only the Tags tab tags.
+  if (Av_State(v).moveMode || jointsTabActive || Av_State(v).anim.rotateJointsMode) {
     tag_DXF_LAYER* layer = nullptr;
     for (tag_DXF_LAYER* l = m->firstLayer; l && !layer; l = l->next)
       if (l->origLD.avTag == tag) layer = l;

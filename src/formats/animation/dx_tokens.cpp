@@ -37,15 +37,6 @@ const char* TRwdirectx::Key_Num(int slot, const char* pattern, double value) {
 
 int64_t TRwdirectx::Write_Buffer(uint64_t stream, int indent) { return Mesh_Write_Line(*vexa_, stream, indent); }
 
-void TRwdirectx::Line(uint64_t stream, int indent, const char* format, ...) {
-  if (!textMode_ || Failed()) return;
-  va_list args;
-  va_start(args, format);
-  Print_Line(*vexa_, 2, format, args);
-  va_end(args);
-  Write_Buffer(stream, indent);
-}
-
 void TRwdirectx::Write_BlankLine(uint64_t stream) {
   if (!textMode_ || Failed()) return;
   vexa_->lastWriteResult = vexa_->Io().MyFileWrite(stream, "\r\n", 2);

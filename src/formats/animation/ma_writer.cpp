@@ -96,12 +96,8 @@ int64_t TRwmaya::Write_Buffer(uint64_t stream, int indent) {
   return Write_Line_Buffer(v, stream, nullptr);
 }
 
-void TRwmaya::Line(uint64_t stream, int indent, const char* format, ...) {
-  if (Failed()) return;
-  va_list args;
-  va_start(args, format);
-  Print_Line(*vexa_, 2, format, args);
-  va_end(args);
+// The line buffer with its line end.
+void TRwmaya::Put_Line(uint64_t stream, int indent) {
   my_strcat(vexa_->lineBuffer, sizeof vexa_->lineBuffer, "\r\n");
   Write_Buffer(stream, indent);
 }

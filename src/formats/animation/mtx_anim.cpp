@@ -127,9 +127,9 @@ bool TRwmtx::Anim_Failed() const { return Write_Failed(*vexa_); }
 
 void TRwmtx::Timeline_Head(uint64_t stream, tag_DXF_LAYER* layer, const char* property) {
   SetInstanceName(layer);
-  Line(stream, 2, 0, "<Target Name=\"MTSInstance.%s\" Property=\"%s\" Timeline=\"T%d\" />\r\n", instanceName_, property,
+  Line(stream, 2, "<Target Name=\"MTSInstance.%s\" Property=\"%s\" Timeline=\"T%d\" />\r\n", instanceName_, property,
        timelineCount_);
-  Line(stream, 2, 0, "<Timeline Name=\"T%d\" Type=\"3D\">\r\n", timelineCount_);
+  Line(stream, 2, "<Timeline Name=\"T%d\" Type=\"3D\">\r\n", timelineCount_);
   ++timelineCount_;
 }
 
@@ -182,10 +182,10 @@ void TRwmtx::Write_MTX_Frames(uint64_t stream) {
 
 void TRwmtx::Write_MTX_StandAnim(uint64_t stream) {
   TVexaBase& v = *vexa_;
-  Line(stream, 1, 0, "<MTSTimeElem Name=\"Stand\" Type=\"Keyframe\" On=\"1\" Clamp=\"0\">\r\n");
-  Line(stream, 2, 0, "<Time>\r\n");
-  Line(stream, 3, 0, "%s\t%s\r\n", Num(0, timeFormat_, 0), Num(1, timeFormat_, 0.1));
-  Line(stream, 2, 0, "</Time>\r\n");
+  Line(stream, 1, "<MTSTimeElem Name=\"Stand\" Type=\"Keyframe\" On=\"1\" Clamp=\"0\">\r\n");
+  Line(stream, 2, "<Time>\r\n");
+  Line(stream, 3, "%s\t%s\r\n", Num(0, timeFormat_, 0), Num(1, timeFormat_, 0.1));
+  Line(stream, 2, "</Time>\r\n");
   timelineCount_ = 0;
   TLayerTreeNode* root = v.Layers().LayerTreeDlg_LayersTree_GetFirstNode();
   Write_MTX_StandJointFrames(stream, root);
@@ -193,13 +193,13 @@ void TRwmtx::Write_MTX_StandAnim(uint64_t stream) {
   if (Joint_Row_Of(v, rootLayer, true)) {
     Timeline_Head(stream, rootLayer, "loc_");
     const char* f = translationFormat_;
-    Line(stream, 3, 0, "[%s %s %s]\t[%s %s %s]\r\n", Num(0, f, rootOffset_.x), Num(1, f, rootOffset_.z),
+    Line(stream, 3, "[%s %s %s]\t[%s %s %s]\r\n", Num(0, f, rootOffset_.x), Num(1, f, rootOffset_.z),
          Num(2, f, rootOffset_.y), Num(3, f, rootOffset_.x), Num(4, f, rootOffset_.z), Num(5, f, rootOffset_.y));
-    Line(stream, 2, 0, "</Timeline>\r\n");
+    Line(stream, 2, "</Timeline>\r\n");
   }
   const double* origin = v.currentModel->drawingCentre;
   Write_MTX_StandJointTranslates(stream, root, {origin[0], origin[1], origin[2]});
-  Line(stream, 1, 0, "</MTSTimeElem>\r\n");
+  Line(stream, 1, "</MTSTimeElem>\r\n");
 }
 
 void TRwmtx::Write_MTX_Keyframes(uint64_t stream) {
@@ -207,20 +207,20 @@ void TRwmtx::Write_MTX_Keyframes(uint64_t stream) {
   const tag_OBJECT_DATA& m = *v.currentModel;
   if (!frameSpan_ || !keyFrameCount_ || !m.avActionStack || !v.Avatars().jointRows) return;
   const tag_AV_ACTION* actions = static_cast<const tag_AV_ACTION*>(m.avActionStack);
-  Line(stream, 1, 0, "<MTSTimeElem Name=\"%s\" Type=\"Keyframe\" On=\"%d\" Clamp=\"%d\">\r\n",
+  Line(stream, 1, "<MTSTimeElem Name=\"%s\" Type=\"Keyframe\" On=\"%d\" Clamp=\"%d\">\r\n",
        v.mtxName[0] ? v.mtxName : "Anim", v.mtxOnValue, v.mtxClamp);
 
   // A rate below one frame a second is taken as one: the step divides by it.
   if (v.mtxAnimFrames < 1) v.mtxAnimFrames = 1;
   const double step = v.mtxTimeMode == 1 ? v.mtxAnimValues[0] / frameSpan_ : 1.0 / v.mtxAnimFrames;
-  auto row_line = [&](int base, const char* text) { Line(stream, base, 0, "%s", text); };
-  Line(stream, 2, 0, "<Time>\r\n");
+  auto row_line = [&](int base, const char* text) { Line(stream, base, "%s", text); };
+  Line(stream, 2, "<Time>\r\n");
   {
     TEntryRow row(row_line);
     for (int i = 0; i < m.avActionStackSize; ++i)
       if (frameMarks_[i]) row.Add(Num(0, timeFormat_, i * step));
   }
-  Line(stream, 2, 0, "</Time>\r\n");
+  Line(stream, 2, "</Time>\r\n");
 
   timelineCount_ = 0;
   TLayerTreeNode* root = v.Layers().LayerTreeDlg_LayersTree_GetFirstNode();
@@ -244,11 +244,11 @@ void TRwmtx::Write_MTX_Keyframes(uint64_t stream) {
         row.Add(entry);
       }
     }
-    Line(stream, 2, 0, "</Timeline>\r\n");
+    Line(stream, 2, "</Timeline>\r\n");
   }
   const double* origin = m.drawingCentre;
   Write_MTX_JointTranslates(stream, root, {origin[0], origin[1], origin[2]});
-  Line(stream, 1, 0, "</MTSTimeElem>\r\n");
+  Line(stream, 1, "</MTSTimeElem>\r\n");
 }
 
 void TRwmtx::Write_MTX_JointFrames(uint64_t stream, TLayerTreeNode* node) { Write_Rotations(stream, node, false); }
@@ -274,7 +274,7 @@ void TRwmtx::Write_Rotations(uint64_t stream, TLayerTreeNode* node, bool stand) 
         if (!Joint_Row_Of(v, layer, true)) return false;
         Timeline_Head(stream, layer, "rot_");
         {
-          TEntryRow row([&](int base, const char* text) { Line(stream, base, 0, "%s", text); });
+          TEntryRow row([&](int base, const char* text) { Line(stream, base, "%s", text); });
           auto add = [&](const tag_EULERANGLES& a) {
             char entry[160];
             std::snprintf(entry, sizeof entry, "[%s %s %s]", Num(0, rotationFormat_, a.x), Num(1, rotationFormat_, a.y),
@@ -293,7 +293,7 @@ void TRwmtx::Write_Rotations(uint64_t stream, TLayerTreeNode* node, bool stand) 
                                : tag_EULERANGLES{0, 0, 0}));
           }
         }
-        Line(stream, 2, 0, "</Timeline>\r\n");
+        Line(stream, 2, "</Timeline>\r\n");
         return false;
       },
       [](int) {}, [&] { return Anim_Failed(); });
@@ -316,7 +316,7 @@ void TRwmtx::Write_Translations(uint64_t stream, TLayerTreeNode* node, const tag
         const tag_POYNT d{point->x - parent.x, point->y - parent.y, point->z - parent.z};
         Timeline_Head(stream, layer, "loc_");
         {
-          TEntryRow row([&](int base, const char* text) { Line(stream, base, 0, "%s", text); });
+          TEntryRow row([&](int base, const char* text) { Line(stream, base, "%s", text); });
           char entry[160];
           for (int i = 0; i < (stand ? 2 : slots); ++i) {
             if (!stand && !frameMarks_[i]) continue;
@@ -328,7 +328,7 @@ void TRwmtx::Write_Translations(uint64_t stream, TLayerTreeNode* node, const tag
             row.Add(entry);
           }
         }
-        Line(stream, 2, 0, "</Timeline>\r\n");
+        Line(stream, 2, "</Timeline>\r\n");
         return false;
       },
       [](int) {}, [&] { return Anim_Failed(); });

@@ -55,14 +55,9 @@ const char* TRwmtx::Num(int slot, const char* pattern, double value) {
   return numText_[slot];
 }
 
-// One line: the indentation first (base tabs plus depth), then the text.
-void TRwmtx::Line(uint64_t stream, int base, int depth, const char* format, ...) {
+void TRwmtx::Put_Line(uint64_t stream, int level) {
   TVexaBase& v = *vexa_;
-  if (!v.noIndent) Write_Indent(v, stream, base + depth, '\t');
-  va_list args;
-  va_start(args, format);
-  Print_Line(v, 0, format, args);
-  va_end(args);
+  if (!v.noIndent) Write_Indent(v, stream, level, '\t');
   Write_Line_Buffer(v, stream, nullptr);
 }
 
@@ -119,14 +114,14 @@ void TRwmtx::Write_Head(uint64_t stream) {
   TVexaBase& v = *vexa_;
   char now[64] = {};
   my_FormatDateTime_Now(now, sizeof now);
-  Line(stream, 0, 0, "<?xml version=\"1.0\"?>\r\n");
-  Line(stream, 0, 0, "<!-- Viewpoint Experience Technology scene description file. -->\r\n");
-  Line(stream, 0, 0, "<!-- Created: %s -->\r\n", now);
-  Line(stream, 0, 0, "<!-- Creator: %s -->\r\n", Comment_Text(v.producerName.c_str()).c_str());
-  Line(stream, 0, 0, "<!-- Author: %s -->\r\n", Comment_Text(v.exportAuthorName).c_str());
-  Line(stream, 0, 0, "\r\n");
-  Line(stream, 0, 0, "<MTSScene Version=\"3\" >\r\n");
-  Line(stream, 1, 0, "<MTSSceneParms RenderMode=\"LightTexture\"  BlendShadow=\"1\"  EdgeBias=\"1\" />\r\n");
+  Line(stream, 0, "<?xml version=\"1.0\"?>\r\n");
+  Line(stream, 0, "<!-- Viewpoint Experience Technology scene description file. -->\r\n");
+  Line(stream, 0, "<!-- Created: %s -->\r\n", now);
+  Line(stream, 0, "<!-- Creator: %s -->\r\n", Comment_Text(v.producerName.c_str()).c_str());
+  Line(stream, 0, "<!-- Author: %s -->\r\n", Comment_Text(v.exportAuthorName).c_str());
+  Line(stream, 0, "\r\n");
+  Line(stream, 0, "<MTSScene Version=\"3\" >\r\n");
+  Line(stream, 1, "<MTSSceneParms RenderMode=\"LightTexture\"  BlendShadow=\"1\"  EdgeBias=\"1\" />\r\n");
 }
 
 void TRwmtx::Write_Camera(uint64_t stream) {
@@ -138,12 +133,12 @@ void TRwmtx::Write_Camera(uint64_t stream) {
     pivot[k] = (m->modelCentre[k] - m->drawingCentre[k]) * v.outputScale[k];
   }
   const char* p = v.vertOutFormatStr;
-  Line(stream, 1, 0, "<MTSCamera OrbitDist=\"%s\" >\r\n", Num(0, p, 1.5 * extent));
+  Line(stream, 1, "<MTSCamera OrbitDist=\"%s\" >\r\n", Num(0, p, 1.5 * extent));
   // The scene's y axis is the model's z axis.
-  Line(stream, 2, 0, "<Pivot x=\"%s\"  y=\"%s\"  z=\"%s\" />\r\n", Num(1, p, pivot[0]), Num(2, p, pivot[2]),
+  Line(stream, 2, "<Pivot x=\"%s\"  y=\"%s\"  z=\"%s\" />\r\n", Num(1, p, pivot[0]), Num(2, p, pivot[2]),
        Num(3, p, pivot[1]));
-  Line(stream, 2, 0, "<ViewLocation x=\"0\"  y=\"0\"  z=\"4\" />\r\n");
-  Line(stream, 1, 0, "</MTSCamera>\r\n");
+  Line(stream, 2, "<ViewLocation x=\"0\"  y=\"0\"  z=\"4\" />\r\n");
+  Line(stream, 1, "</MTSCamera>\r\n");
 }
 
 void TRwmtx::Write_MTSInstance(uint64_t stream, tag_DXF_LAYER* layer, int d, const tag_POYNT& offset) {
@@ -153,32 +148,32 @@ void TRwmtx::Write_MTSInstance(uint64_t stream, tag_DXF_LAYER* layer, int d, con
   const bool flat = !Layout_Tree();
   if (flat) {
     SetInstanceName(layer);
-    Line(stream, 1, d, "<MTSInstance Name=\"%s\" >\r\n", instanceName_);
+    Line(stream, 1 + d, "<MTSInstance Name=\"%s\" >\r\n", instanceName_);
   }
   const char* p = v.vertOutFormatStr;
-  Line(stream, 2, d, "<Transform>\r\n");
-  Line(stream, 3, d, "<Scale x=\"1\"  y=\"1\"  z=\"1\" />\r\n");
-  Line(stream, 3, d, "<Position x=\"%s\"  y=\"%s\"  z=\"%s\" />\r\n", Num(0, p, offset.x * v.outputScale[0]),
+  Line(stream, 2 + d, "<Transform>\r\n");
+  Line(stream, 3 + d, "<Scale x=\"1\"  y=\"1\"  z=\"1\" />\r\n");
+  Line(stream, 3 + d, "<Position x=\"%s\"  y=\"%s\"  z=\"%s\" />\r\n", Num(0, p, offset.x * v.outputScale[0]),
        Num(1, p, offset.z * v.outputScale[2]), Num(2, p, offset.y * v.outputScale[1]));
-  Line(stream, 2, d, "</Transform>\r\n");
+  Line(stream, 2 + d, "</Transform>\r\n");
   const tag_LAYERDATA& ld = layer->origLD;
   const double crease = std::clamp(double(ld.creaseAngle) * 180.0 / M_PI, 0.0, 180.0);
   const int cull = v.doubleSidedOut || ld.twoSided ? 0 : 1;
-  Line(stream, 2, d,
+  Line(stream, 2 + d,
        "<MTSGeometry Name=\"Geo_%s\"  BackFaceDir=\"0\"  BackFaceCull=\"%d\"  CreaseAngle=\"%s\" />\r\n",
        instanceName_, cull, Num(3, v.attrOutFormatStr, crease));
-  Line(stream, 2, d, "<MTSMaterial ID=\"0\"  RenderMode=\"LightTexture\" >\r\n");
+  Line(stream, 2 + d, "<MTSMaterial ID=\"0\"  RenderMode=\"LightTexture\" >\r\n");
   const bool gridLayer = m->demActive && m->currentGrid && m->currentGrid->proxyLayer == layer;
   if (ld.textureName[0] && ((!m->demActive && layer->hasTexels) || gridLayer))
-    Line(stream, 3, d,
+    Line(stream, 3 + d,
          "<MTSTextureMap Type=\"Diffuse\"  Name=\"%s_Txt_0\"  Filter=\"0\"  Mip=\"0\"  MipBias=\"1\"  HasAlpha=\"0\" "
          "/>\r\n",
          instanceName_);
   const char* a = v.attrOutFormatStr;
-  Line(stream, 3, d, "<MTSColor Type=\"Diffuse\"  r=\"%s\"  g=\"%s\"  b=\"%s\" />\r\n", Num(4, a, ld.diffuseRGB[0]),
+  Line(stream, 3 + d, "<MTSColor Type=\"Diffuse\"  r=\"%s\"  g=\"%s\"  b=\"%s\" />\r\n", Num(4, a, ld.diffuseRGB[0]),
        Num(5, a, ld.diffuseRGB[1]), Num(6, a, ld.diffuseRGB[2]));
-  Line(stream, 2, d, "</MTSMaterial>\r\n");
-  if (flat) Line(stream, 1, d, "</MTSInstance>\r\n");
+  Line(stream, 2 + d, "</MTSMaterial>\r\n");
+  if (flat) Line(stream, 1 + d, "</MTSInstance>\r\n");
 }
 
 void TRwmtx::Write_MTX_Node(uint64_t stream, TLayerTreeNode* node, int depth, const tag_POYNT& parentPoint) {
@@ -187,7 +182,7 @@ void TRwmtx::Write_MTX_Node(uint64_t stream, TLayerTreeNode* node, int depth, co
       v, node, depth, parentPoint,
       [&](tag_DXF_LAYER* layer, int d, const tag_POYNT& parent, tag_POYNT* point) {
         SetInstanceName(layer);
-        Line(stream, 1, d, "<MTSInstance Name=\"%s\" >\r\n", instanceName_);
+        Line(stream, 1 + d, "<MTSInstance Name=\"%s\" >\r\n", instanceName_);
         // A layer that is off leaves an empty instance that only holds its children.
         if (layer && layer->display) {
           *point = {layer->centerMark[0], layer->centerMark[1], layer->centerMark[2]};
@@ -195,14 +190,14 @@ void TRwmtx::Write_MTX_Node(uint64_t stream, TLayerTreeNode* node, int depth, co
         }
         return true;
       },
-      [&](int d) { Line(stream, 1, d, "</MTSInstance>\r\n"); }, [&] { return Write_Failed(v); });
+      [&](int d) { Line(stream, 1 + d, "</MTSInstance>\r\n"); }, [&] { return Write_Failed(v); });
 }
 
 void TRwmtx::Write_MTSTimeElem(uint64_t stream, tag_DXF_LAYER* layer, int d) {
   SetInstanceName(layer);
-  Line(stream, 1, d, "<MTSTimeElem Type=\"ObjectLoader\"  On=\"1\"  Path=\"%s.obj\" >\r\n", Part_Name(layer).c_str());
-  Line(stream, 2, d, "<Target Name=\"MTSInstance.%s\" />\r\n", instanceName_);
-  Line(stream, 1, d, "</MTSTimeElem>\r\n");
+  Line(stream, 1 + d, "<MTSTimeElem Type=\"ObjectLoader\"  On=\"1\"  Path=\"%s.obj\" >\r\n", Part_Name(layer).c_str());
+  Line(stream, 2 + d, "<Target Name=\"MTSInstance.%s\" />\r\n", instanceName_);
+  Line(stream, 1 + d, "</MTSTimeElem>\r\n");
 }
 
 namespace {
@@ -406,7 +401,7 @@ void TRwmtx::Write_MTX_File(const char* path, tag_DXF_DATA* first) {
   }
   for (tag_DXF_LAYER* l : objects) Write_MTSTimeElem(stream, l, 0);
   if (v.avatarOut && v.writeAnim) Write_MTX_Frames(stream);
-  Line(stream, 0, 0, "</MTSScene>\r\n");
+  Line(stream, 0, "</MTSScene>\r\n");
   const bool sceneOk = v.lastWriteResult >= 0 && v.errorCount == 0;
   if (sceneOk && std::strlen(path) < 260) my_strcpy(m->saveName, sizeof m->saveName, path);
   out.Close();

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "formats/kit/line_writer.h"
+
 class TVexaBase;
 struct tag_DXF_DATA;
 struct tag_DXF_LAYER;
@@ -90,7 +92,13 @@ class TRwdirectx {
  public:
   // One line of text at the indent (two spaces a level unless NoIndent),
   // ended by CR LF; nothing in binary.
-  void Line(uint64_t stream, int indent, const char* format, ...);
+  // Lines of the text form only.
+  TLineRoutine Line{this, &vexa_, 2,
+                    [](void* w, uint64_t s, int l) { static_cast<TRwdirectx*>(w)->Write_Buffer(s, l); },
+                    [](const void* w, const TVexaBase&) {
+                      const auto* x = static_cast<const TRwdirectx*>(w);
+                      return !x->textMode_ || x->Failed();
+                    }};
   // The line end alone in text; nothing in binary.
   void Write_BlankLine(uint64_t stream);
   int64_t Write_Buffer(uint64_t stream, int indent);

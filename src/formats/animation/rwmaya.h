@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "formats/kit/line_writer.h"
 #include "io/iotypes.h"
 
 class TVexaBase;
@@ -44,7 +45,8 @@ class TRwmaya {
  private:
   // ---- the file (ma_writer.cpp)
   int64_t Write_Buffer(uint64_t stream, int indent);
-  void Line(uint64_t stream, int indent, const char* format, ...) __attribute__((format(printf, 4, 5)));
+  TLineRoutine Line{this, &vexa_, 2, [](void* w, uint64_t s, int l) { static_cast<TRwmaya*>(w)->Put_Line(s, l); }};
+  void Put_Line(uint64_t stream, int indent);
   bool Failed() const;
   const char* Num(int slot, const char* pattern, double value);
   void Write_Head(uint64_t stream);

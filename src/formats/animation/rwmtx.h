@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "formats/kit/line_writer.h"
 #include "geometry/math_types.h"
 
 class TVexaBase;
@@ -60,7 +61,10 @@ class TRwmtx {
   void Timeline_Head(uint64_t stream, tag_DXF_LAYER* layer, const char* property);
   bool Anim_Failed() const;
 
-  void Line(uint64_t stream, int base, int depth, const char* format, ...) __attribute__((format(printf, 5, 6)));
+  // One line: its level in tabs first (unless NoIndent), then the text.
+  TLineRoutine Line{this, &vexa_, 0, [](void* w, uint64_t s, int l) { static_cast<TRwmtx*>(w)->Put_Line(s, l); },
+                    TLineRoutine::Never};
+  void Put_Line(uint64_t stream, int level);
   const char* Num(int slot, const char* pattern, double value);
 
   TVexaBase* vexa_;

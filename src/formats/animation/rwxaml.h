@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "formats/kit/line_writer.h"
+
 class TVexaBase;
 struct tag_DXF_DATA;
 struct tag_DXF_LAYER;
@@ -39,7 +41,8 @@ class TRwxaml {
 
  private:
   int64_t Write_Buffer(uint64_t stream, int level, int lineEnd);
-  int Line(uint64_t stream, int level, const char* format, ...) __attribute__((format(printf, 4, 5)));
+  TLineRoutine Line{this, &vexa_, 2,
+                    [](void* w, uint64_t s, int l) { static_cast<TRwxaml*>(w)->Write_Buffer(s, l, 1); }};
   int Lines(uint64_t stream, int level, const char* const* texts, int count);
   bool Failed() const;
   const char* Num(int slot, const char* pattern, double value);

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "formats/kit/line_writer.h"
+
 class TVexaBase;
 struct tag_DXF_DATA;
 struct tag_DXF_LAYER;
@@ -79,7 +81,7 @@ class TRwxsi {
   int64_t Write_Buffer(uint64_t stream, int indent);
   bool Write_BlankLine(uint64_t stream);
   // One line at the indent; false once a write failed or an error is counted.
-  bool Line(uint64_t stream, int indent, const char* format, ...) __attribute__((format(printf, 4, 5)));
+  TLineRoutine Line{this, &vexa_, 2, [](void* w, uint64_t s, int l) { static_cast<TRwxsi*>(w)->Write_Buffer(s, l); }};
   bool Failed() const;
   const char* Num(int slot, const char* pattern, double value);
 

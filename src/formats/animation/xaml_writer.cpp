@@ -46,21 +46,11 @@ int64_t TRwxaml::Write_Buffer(uint64_t stream, int level, int lineEnd) {
   return Write_Line_Buffer(v, stream, lineEnd ? "\r\n" : nullptr);
 }
 
-int TRwxaml::Line(uint64_t stream, int level, const char* format, ...) {
-  if (Failed()) return 1;
-  va_list args;
-  va_start(args, format);
-  Print_Line(*vexa_, 2, format, args);
-  va_end(args);
-  Write_Buffer(stream, level, 1);
-  return Failed() ? 1 : 0;
-}
-
 // Lines at rising levels: texts[0] at level, texts[1] at level + 1, ...;
 // a null text steps one level back.
 int TRwxaml::Lines(uint64_t stream, int level, const char* const* texts, int count) {
   for (int i = 0; i < count; ++i)
-    if (Line(stream, level + i, "%s", texts[i])) return 1;
+    if (!Line(stream, level + i, "%s", texts[i])) return 1;
   return 0;
 }
 
@@ -107,8 +97,8 @@ void TRwxaml::Write_XAML_File(const char* path, tag_DXF_DATA* first) {
 
 int TRwxaml::Write_Page(uint64_t stream, int level, tag_DXF_DATA* first) {
   if (!stream || !first) return 0;
-  if (Line(stream, level, "<Page xmlns=%s", kPresentation)) return 1;
-  if (Line(stream, level + 1, "xmlns:x=%s >", kLanguage)) return 1;
+  if (!Line(stream, level, "<Page xmlns=%s", kPresentation)) return 1;
+  if (!Line(stream, level + 1, "xmlns:x=%s >", kLanguage)) return 1;
   const char* open[] = {"<DockPanel>", "<Viewbox>", "<Canvas Width=\"800\" Height=\"600\">",
                         "<Viewport3D ClipToBounds=\"True\" Width=\"800\" Height=\"600\" Canvas.Left=\"0\" "
                         "Canvas.Top=\"10\">"};
@@ -118,17 +108,17 @@ int TRwxaml::Write_Page(uint64_t stream, int level, tag_DXF_DATA* first) {
   if (Write_Viewport3D_Triggers(stream, level + 5)) return 1;
   const char* close[] = {"</Viewport3D>", "</Canvas>", "</Viewbox>", "</DockPanel>", "</Page>"};
   for (int i = 0; i < 5; ++i)
-    if (Line(stream, level + 4 - i, "%s", close[i])) return 1;
+    if (!Line(stream, level + 4 - i, "%s", close[i])) return 1;
   return 0;
 }
 
 int TRwxaml::Write_Viewport3D(uint64_t stream, int level, tag_DXF_DATA* first) {
   if (!stream || !first) return 0;
-  if (Line(stream, level, "<Viewport3D")) return 1;
-  if (Line(stream, level + 1, "Name=\"vpViewport\" xmlns=%s xmlns:x=%s>", kPresentation, kLanguage)) return 1;
+  if (!Line(stream, level, "<Viewport3D")) return 1;
+  if (!Line(stream, level + 1, "Name=\"vpViewport\" xmlns=%s xmlns:x=%s>", kPresentation, kLanguage)) return 1;
   if (Write_Viewport3D_Camera(stream, level + 1)) return 1;
   if (Write_Viewport3D_Children(stream, level + 1, first, false)) return 1;
-  return Line(stream, level, "</Viewport3D>");
+  return Line(stream, level, "</Viewport3D>") ? 0 : 1;
 }
 
 int TRwxaml::Write_Viewport3D_Camera(uint64_t stream, int level) {
@@ -141,25 +131,25 @@ int TRwxaml::Write_Viewport3D_Camera(uint64_t stream, int level) {
   }
   const double d = 2.5 * extent;
   const char* vp = v.vertOutFormatStr;
-  if (Line(stream, level, "<Viewport3D.Camera>")) return 1;
-  if (Line(stream, level + 1,
+  if (!Line(stream, level, "<Viewport3D.Camera>")) return 1;
+  if (!Line(stream, level + 1,
            "<PerspectiveCamera  NearPlaneDistance=\"1\" FarPlaneDistance=\"%s\" LookDirection=\"0,0,-1\" "
            "Position=\"%s, %s, %s\" UpDirection=\"0, 1, 0\" FieldOfView=\"50\" />",
            Num(0, vp, 10 * d), Num(1, vp, centre[0]), Num(2, vp, centre[2]), Num(3, vp, d - centre[1])))
     return 1;
-  return Line(stream, level, "</Viewport3D.Camera>");
+  return Line(stream, level, "</Viewport3D.Camera>") ? 0 : 1;
 }
 
 int TRwxaml::Write_ModelVisual3D_Light(uint64_t stream, int level, const char* light) {
   const char* open[] = {"<ModelVisual3D>", "<ModelVisual3D.Content>", light};
   if (Lines(stream, level, open, 3)) return 1;
-  if (Line(stream, level + 1, "</ModelVisual3D.Content>")) return 1;
-  return Line(stream, level, "</ModelVisual3D>");
+  if (!Line(stream, level + 1, "</ModelVisual3D.Content>")) return 1;
+  return Line(stream, level, "</ModelVisual3D>") ? 0 : 1;
 }
 
 int TRwxaml::Write_Viewport3D_Children(uint64_t stream, int h, tag_DXF_DATA* first, bool page) {
   if (!stream || !first) return 0;
-  if (Line(stream, h, "<Viewport3D.Children>")) return 1;
+  if (!Line(stream, h, "<Viewport3D.Children>")) return 1;
   if (page && (Write_ModelVisual3D_Light(stream, h + 1, "<DirectionalLight Color=\"#FFFFFF\" Direction=\"0,0,-1\" />") ||
                Write_ModelVisual3D_Light(stream, h + 1, "<AmbientLight Color=\"#333333\" />")))
     return 1;
@@ -167,12 +157,12 @@ int TRwxaml::Write_Viewport3D_Children(uint64_t stream, int h, tag_DXF_DATA* fir
                         "<Model3DGroup>", "<Model3DGroup.Children>"};
   if (Lines(stream, h + 1, open, 6)) return 1;
   if (Write_Model3DGroup_Geometry(stream, h + 7, first)) return 1;
-  if (Line(stream, h + 6, "</Model3DGroup.Children>")) return 1;
+  if (!Line(stream, h + 6, "</Model3DGroup.Children>")) return 1;
   if (page && Write_Master_Rotation(stream, h + 6)) return 1;
   const char* close[] = {"</Model3DGroup>", "</Model3DGroup.Children>", "</Model3DGroup>", "</ModelVisual3D.Content>",
                          "</ModelVisual3D>", "</Viewport3D.Children>"};
   for (int i = 0; i < 6; ++i)
-    if (Line(stream, h + 5 - i, "%s", close[i])) return 1;
+    if (!Line(stream, h + 5 - i, "%s", close[i])) return 1;
   return 0;
 }
 
@@ -181,10 +171,10 @@ int TRwxaml::Write_Master_Rotation(uint64_t stream, int r) {
                         "<AxisAngleRotation3D"};
   if (Lines(stream, r, open, 4)) return 1;
   for (const char* text : {"x:Name=\"myAngleRotation\"", "Axis=\"0,1,0\"", "Angle=\"1\" />"})
-    if (Line(stream, r + 4, "%s", text)) return 1;
+    if (!Line(stream, r + 4, "%s", text)) return 1;
   const char* close[] = {"</RotateTransform3D.Rotation>", "</RotateTransform3D>", "</Model3DGroup.Transform>"};
   for (int i = 0; i < 3; ++i)
-    if (Line(stream, r + 2 - i, "%s", close[i])) return 1;
+    if (!Line(stream, r + 2 - i, "%s", close[i])) return 1;
   return 0;
 }
 
@@ -194,10 +184,10 @@ int TRwxaml::Write_Viewport3D_Triggers(uint64_t stream, int t) {
   if (Lines(stream, t, open, 5)) return 1;
   for (const char* text : {"Storyboard.TargetName=\"myAngleRotation\"", "Storyboard.TargetProperty=\"Angle\"",
                            "From=\"0\" To=\"360\" Duration=\"0:0:10\"", "RepeatBehavior=\"Forever\" />"})
-    if (Line(stream, t + 5, "%s", text)) return 1;
+    if (!Line(stream, t + 5, "%s", text)) return 1;
   const char* close[] = {"</Storyboard>", "</BeginStoryboard>", "</EventTrigger>", "</Viewport3D.Triggers>"};
   for (int i = 0; i < 4; ++i)
-    if (Line(stream, t + 3 - i, "%s", close[i])) return 1;
+    if (!Line(stream, t + 3 - i, "%s", close[i])) return 1;
   return 0;
 }
 
@@ -316,11 +306,11 @@ void TRwxaml::Write_Layer_Group(uint64_t stream, int a, tag_DXF_LAYER* layer, ta
       base += listMode ? (Chunk_Extra(c).normUvSort ? Chunk_Extra(c).normUvGroups : 0) : c->vertexCount;
     });
   });
-  if (Line(stream, a + 4, "/>")) return;
-  if (Line(stream, a + 3, "</GeometryModel3D.Geometry>")) return;
+  if (!Line(stream, a + 4, "/>")) return;
+  if (!Line(stream, a + 3, "</GeometryModel3D.Geometry>")) return;
   if (Write_GeometryModel3D_Material(stream, layer, texture, a + 3)) return;
-  if (Line(stream, a + 2, "</GeometryModel3D>")) return;
-  if (Line(stream, a + 1, "</Model3DGroup.Children>")) return;
+  if (!Line(stream, a + 2, "</GeometryModel3D>")) return;
+  if (!Line(stream, a + 1, "</Model3DGroup.Children>")) return;
   Line(stream, a, "</Model3DGroup>");
 }
 
@@ -334,7 +324,7 @@ int TRwxaml::Write_GeometryModel3D_Material(uint64_t stream, tag_DXF_LAYER* laye
   for (int pass = 0; pass < passes; ++pass) {
     const char* tag = pass ? "GeometryModel3D.BackMaterial" : "GeometryModel3D.Material";
     const char* open[] = {"", "<MaterialGroup>", "<MaterialGroup.Children>"};
-    if (Line(stream, m, "<%s>", tag) || Lines(stream, m + 1, open + 1, 2)) return 1;
+    if (!Line(stream, m, "<%s>", tag) || Lines(stream, m + 1, open + 1, 2)) return 1;
     if (texture && d.textureName[0]) {
       my_strcpy(line, size, "<DiffuseMaterial AmbientColor=\"#");
       Add_RGB(d.ambientRGB[0], d.ambientRGB[1], d.ambientRGB[2]);
@@ -346,18 +336,18 @@ int TRwxaml::Write_GeometryModel3D_Material(uint64_t stream, tag_DXF_LAYER* laye
       }
       my_strcat(line, size, "\" >");
       Write_Buffer(stream, m + 3, 1);
-      if (Line(stream, m + 4, "<DiffuseMaterial.Brush>")) return 1;
+      if (!Line(stream, m + 4, "<DiffuseMaterial.Brush>")) return 1;
       char file[260];
       v.Textures().Get_Texture_Mask_Output_Filename(outPath_, d.textureDir, d.textureName, d.textureExt, file, sizeof file, 0);
       const std::string source = Xml_Escape(file);
       const char* brush = "<ImageBrush ImageSource=\"%s\" ViewportUnits=\"Absolute\" Stretch=\"Fill\" TileMode=\"Tile\" ";
       if (d.transparency1 > 0) {
-        if (Line(stream, m + 5, (std::string(brush) + "Opacity=\"%s\" />").c_str(), source.c_str(), numText_[5]))
+        if (!Line(stream, m + 5, (std::string(brush) + "Opacity=\"%s\" />").c_str(), source.c_str(), numText_[5]))
           return 1;
-      } else if (Line(stream, m + 5, (std::string(brush) + "/>").c_str(), source.c_str())) {
+      } else if (!Line(stream, m + 5, (std::string(brush) + "/>").c_str(), source.c_str())) {
         return 1;
       }
-      if (Line(stream, m + 4, "</DiffuseMaterial.Brush>") || Line(stream, m + 3, "</DiffuseMaterial>")) return 1;
+      if (!Line(stream, m + 4, "</DiffuseMaterial.Brush>") || !Line(stream, m + 3, "</DiffuseMaterial>")) return 1;
     } else {
       my_strcpy(line, size, "<DiffuseMaterial Brush=\"#");
       if (d.transparency1 > 0) {
@@ -383,8 +373,8 @@ int TRwxaml::Write_GeometryModel3D_Material(uint64_t stream, tag_DXF_LAYER* laye
       my_strcat(line, size, "\" />");
       Write_Buffer(stream, m + 3, 1);
     }
-    if (Line(stream, m + 2, "</MaterialGroup.Children>") || Line(stream, m + 1, "</MaterialGroup>") ||
-        Line(stream, m, "</%s>", tag))
+    if (!Line(stream, m + 2, "</MaterialGroup.Children>") || !Line(stream, m + 1, "</MaterialGroup>") ||
+        !Line(stream, m, "</%s>", tag))
       return 1;
   }
   return 0;

@@ -46,16 +46,6 @@ bool TRwxsi::Write_BlankLine(uint64_t stream) {
   return !Failed();
 }
 
-bool TRwxsi::Line(uint64_t stream, int indent, const char* format, ...) {
-  if (Failed()) return false;
-  va_list args;
-  va_start(args, format);
-  Print_Line(*vexa_, 2, format, args);
-  va_end(args);
-  Write_Buffer(stream, indent);
-  return !Failed();
-}
-
 void TRwxsi::Safe_Name(char* text) {
   for (char* p = text; p && *p; ++p) {
     const unsigned char c = static_cast<unsigned char>(*p);

@@ -50,16 +50,6 @@ int64_t TRwdae::Write_Buffer(uint64_t stream, int indent, int newline) {
   return Write_Line_Buffer(v, stream, newline ? "\r\n" : nullptr);
 }
 
-void TRwdae::Write_Line(uint64_t stream, int indent, const char* format, ...) {
-  TVexaBase& v = *vexa_;
-  if (Failed()) return;
-  va_list args;
-  va_start(args, format);
-  Print_Line(v, 4, format, args);
-  va_end(args);
-  Write_Buffer(stream, indent, 1);
-}
-
 // Text on the current line, without indent or line end.
 void TRwdae::Write_Text(uint64_t stream, const char* text) {
   TVexaBase& v = *vexa_;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "formats/collada/dae_records.h"
+#include "formats/kit/line_writer.h"
 #include "formats/kit/xml_text.h"
 #include "io/read_budget.h"
 
@@ -203,7 +204,8 @@ class TRwdae {
   bool Failed() const;
   // Writer steps.
   void Write_Setup(tag_DXF_DATA* first);
-  void Write_Line(uint64_t stream, int indent, const char* format, ...) __attribute__((format(printf, 4, 5)));
+  TLineRoutine Write_Line{this, &vexa_, 4,
+                          [](void* w, uint64_t s, int l) { static_cast<TRwdae*>(w)->Write_Buffer(s, l, 1); }};
   void Write_Text(uint64_t stream, const char* text);
   const char* Num(int slot, const char* pattern, double value);
   void Axis(const double in[3], double out[3]) const;
@@ -222,9 +224,10 @@ class TRwdae {
   bool Textured(tag_DXF_LAYER* layer, tag_DXF_DATA* first);
   const char* Out_Name(tag_DXF_LAYER* layer) const;
   // Build steps.
-  // A vertex placed by a node's matrix, and turned to the model's up axis.
-  static void Place_Position(const double matrix[4][4], tag_FVECTOR* p);
-  void Turn_Position(tag_FVECTOR* p) const;
+  // A vertex placed by a node's matrix, and turned to the model's up axis
+  // (in line, from dae_build.h).
+  static inline void Place_Position(const double matrix[4][4], tag_FVECTOR* p);
+  inline void Turn_Position(tag_FVECTOR* p) const;
   // `placed`, where not null, is the node's matrix when it leaves every
   // position as it is: polylist triangles whose vertices are shared are
   // placed and turned at once, so that the weld's check of them sees the
@@ -240,6 +243,13 @@ class TRwdae {
   // the chunk is the only one made from the mesh.
   bool Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect, bool lastRead,
                                 bool sole, const double (*placed)[4]);
+  // One such build: its arrays and counts, carried from step to step.
+  struct Polylist_Triangles;
+  // Build_Geometry's steps.
+  std::vector<tag_DAE_EFFECT*> Effect_Groups(tag_DAE_MESH& mesh, tag_DAE_BIND_MATERIAL* bound);
+  void Name_Geometry_Layer(const tag_DAE_GEOMETRY& geometry, const tag_DAE_EFFECT* effect, int groups, int number);
+  void Place_Chunk(tag_DXF_DATA* chunk, const double matrix[4][4], bool turned);
+  void Turn_Normals(tag_DXF_DATA* chunk, const double matrix[4][4]);
   // `positionsGone`: a polylist whose positions went back once its shared
   // vertices were made, which is walked all the same.
   template <class List, class Polygon>

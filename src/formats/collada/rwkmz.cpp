@@ -214,12 +214,143 @@ std::string TRwkmz::Clean_Folder(const std::string& folder) {
 
 // ---- reading --------------------------------------------------------------------------------
 
+namespace {
+// An entry of the archive worth unpacking: the model, its placement or a picture.
+struct TKmzEntry {
+  unz64_file_pos at;
+  std::string name;
+  uint64_t size;
+  int64_t width, height;
+  bool dae, kml;
+};
+
+// The model and its placement first, the pictures after, so that pictures
+// can never take the room the model needs.
+std::vector<TKmzEntry> Kmz_Entries(unzFile zip) {
+  std::vector<TKmzEntry> entries;
+  bool daeListed = false;
+  for (int r = unzGoToFirstFile(zip); r == UNZ_OK; r = unzGoToNextFile(zip)) {
+    unz_file_info64 info;
+    char name[260] = {};
+    if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name - 1, nullptr, 0, nullptr, 0) != UNZ_OK) continue;
+    const uint64_t size = info.uncompressed_size;
+    if (size == 0 || !name[0]) continue;
+    // Entries that would name a place outside the archive are not taken.
+    if (!TRwkmz::Safe_Entry_Name(name)) continue;
+    TKmzEntry e{{}, name, size, 0, 0, Ends_With(name, ".dae"), my_stricmp(name, "doc.kml") == 0};
+    if (!e.dae && !e.kml && (Ends_With(name, ".txt") || !Picture_Entry(zip, size, &e.width, &e.height))) continue;
+    // The first model is the one read; later ones are not unpacked.
+    if (e.dae && daeListed) continue;
+    daeListed = daeListed || e.dae;
+    if (unzGetFilePos64(zip, &e.at) != UNZ_OK) continue;
+    entries.push_back(std::move(e));
+  }
+  std::stable_partition(entries.begin(), entries.end(), [](const TKmzEntry& e) { return e.dae || e.kml; });
+  return entries;
+}
+
+// The entries unpacked in turn: the model into the COLLADA reader's buffer,
+// the placement as text, the pictures as embedded images.
+struct TKmzUnpack {
+  TVexaBase& v;
+  tag_OBJECT_DATA* m;
+  unzFile zip;
+  const char* path;
+  std::string kml;
+  bool haveKml = false, haveDae = false, daeOk = false;
+  // A message said already what went wrong.
+  bool trouble = false;
+  // A picture passed over, or left out, was told of once.
+  bool passedOver = false, leftOut = false;
+
+  enum Verdict { kTake, kPass, kStop };
+  void All(const std::vector<TKmzEntry>& entries) {
+    for (const TKmzEntry& e : entries) {
+      if (unzGoToFilePos64(zip, &e.at) != UNZ_OK) continue;
+      const Verdict verdict = Weigh(e);
+      if (verdict == kStop || (verdict == kTake && !Unpack(e))) break;
+    }
+  }
+  void Refuse(const char* text) {
+    trouble = true;
+    v.aka_MessageBox(text, "Operation Aborted", MB_ICONWARNING);
+  }
+  Verdict Weigh(const TKmzEntry& e);
+  Verdict Weigh_Picture(const TKmzEntry& e);
+  // False when nothing more can be unpacked.
+  bool Unpack(const TKmzEntry& e);
+};
+
+TKmzUnpack::Verdict TKmzUnpack::Weigh(const TKmzEntry& e) {
+  // Sizes are held in 32 bits; what an entry unpacks to is weighed before it is unpacked.
+  if (e.size >= uint64_t(INT32_MAX)) {
+    Refuse("An entry of the archive is larger than can be read; it is passed over.");
+    return kPass;
+  }
+  if (!e.dae && !e.kml) return Weigh_Picture(e);
+  if (Read_Budget_Take_Bytes(v, 1, int64_t(e.size), "The entries of this archive, unpacked,")) return kTake;
+  // Said already: the model is not read, for this reason.
+  trouble = true;
+  return kStop;
+}
+
+// A picture is held unpacked and later decoded: its file and its pixels
+// are weighed from its header before any of it is unpacked. One far
+// larger than its pixels is no picture and is passed over.
+TKmzUnpack::Verdict TKmzUnpack::Weigh_Picture(const TKmzEntry& e) {
+  char what[400];
+  if (!Credible_Picture_Size(e.size, e.width, e.height)) {
+    my_sprintf(what, sizeof what, "%s\n%s\n%s", path, e.name.c_str(),
+               "The archive's picture is far larger than the picture its header gives; it is passed over.");
+    if (!passedOver) v.aka_MessageBox(what, "Read File", MB_ICONWARNING);
+    passedOver = true;
+    return kPass;
+  }
+  // One that does not fit is left out, as a model file's texture is,
+  // and the model is read without it.
+  my_sprintf(what, sizeof what, "The picture %s of this archive, unpacked and shown,", e.name.c_str());
+  const int64_t pixels = Budget_Times(Budget_Times(e.width, e.height), 4);
+  const int64_t bytes = Budget_Plus(int64_t(e.size), Budget_Times(pixels, 2));
+  if (!Read_Budget().Fits(bytes) || !Read_Budget().Take_Bytes(int64_t(e.size))) {
+    if (!leftOut) Read_Budget_Say_Refused(v, path, bytes, what, "The picture is left out.");
+    leftOut = true;
+    return kPass;
+  }
+  return kTake;
+}
+
+bool TKmzUnpack::Unpack(const TKmzEntry& e) {
+  const uint64_t size = e.size;
+  if (e.dae) {
+    char* buffer = v.Collada().aka_Alloc_daeFileBuffer(int64_t(size));
+    haveDae = true;
+    daeOk = buffer && Extract(zip, buffer, size);
+    if (!daeOk) Refuse("unzip DAE buffer size too small");
+    return true;
+  }
+  if (e.kml) {
+    kml.assign(size_t(size), '\0');
+    haveKml = Extract(zip, kml.data(), size);
+    if (!haveKml) Refuse("unzip KML buffer size too small");
+    return true;
+  }
+  tag_EMBEDDED_IMAGE_FILE* image = v.Model().Alloc_EmbeddedImageFile();
+  if (!image) return false;
+  m->embeddedImages.Add(image);
+  v.Model().Set_EmbeddedImageFile_Filename(image, e.name.c_str());
+  if (!image->fileName || !image->baseName || !image->extension) return true;
+  image->data = v.Model().Alloc_EmbeddedImageFile_Data(int(size));
+  if (!image->data) return false;
+  image->dataSize = int32_t(size);
+  if (!Extract(zip, reinterpret_cast<char*>(image->data), size)) Refuse("unzip Image buffer size too small");
+  return true;
+}
+}  // namespace
+
 void TRwkmz::Read_KMZ_File(const char* path) {
   TVexaBase& v = *vexa_;
   if (!path || !*path) return;
   tag_OBJECT_DATA* m = v.currentModel;
-  std::string kml;
-  bool haveKml = false, haveDae = false, daeOk = false, trouble = false;
   TReadScope file(v, path);
   TKmzZipInput input{&v, file.Handle(), file.Size()};
   zlib_filefunc64_def io{Kmz_Zip_Open, Kmz_Zip_Read, Kmz_Zip_Write, Kmz_Zip_Tell,
@@ -237,138 +368,19 @@ void TRwkmz::Read_KMZ_File(const char* path) {
     v.aka_MessageBox("The file is not a ZIP archive that can be opened.", "KMZ File Read Aborted", MB_ICONWARNING);
     return;
   }
-  auto refuse = [&](const char* text) {
-    trouble = true;
-    v.aka_MessageBox(text, "Operation Aborted", MB_ICONWARNING);
-  };
-  // The model and its placement are unpacked first, the pictures after, so
-  // that pictures can never take the room the model needs.
-  struct TEntry {
-    unz64_file_pos at;
-    std::string name;
-    uint64_t size;
-    int64_t width, height;
-    bool dae, kml;
-  };
-  std::vector<TEntry> entries;
-  bool daeListed = false;
-  for (int r = unzGoToFirstFile(zip); r == UNZ_OK; r = unzGoToNextFile(zip)) {
-    unz_file_info64 info;
-    char name[260] = {};
-    if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name - 1, nullptr, 0, nullptr, 0) != UNZ_OK) continue;
-    const uint64_t size = info.uncompressed_size;
-    if (size == 0 || !name[0]) continue;
-    // Entries that would name a place outside the archive are not taken.
-    if (!Safe_Entry_Name(name)) continue;
-    TEntry e{{}, name, size, 0, 0, Ends_With(name, ".dae"), my_stricmp(name, "doc.kml") == 0};
-    if (!e.dae && !e.kml && (Ends_With(name, ".txt") || !Picture_Entry(zip, size, &e.width, &e.height))) continue;
-    // The first model is the one read; later ones are not unpacked.
-    if (e.dae && daeListed) continue;
-    daeListed = daeListed || e.dae;
-    if (unzGetFilePos64(zip, &e.at) != UNZ_OK) continue;
-    entries.push_back(std::move(e));
-  }
-  std::stable_partition(entries.begin(), entries.end(), [](const TEntry& e) { return e.dae || e.kml; });
-  bool passedOver = false, leftOut = false;
-  for (const TEntry& e : entries) {
-    if (unzGoToFilePos64(zip, &e.at) != UNZ_OK) continue;
-    const uint64_t size = e.size;
-    // Sizes are held in 32 bits; what an entry unpacks to is weighed before it is unpacked.
-    if (size >= uint64_t(INT32_MAX)) {
-      refuse("An entry of the archive is larger than can be read; it is passed over.");
-      continue;
-    }
-    if (!e.dae && !e.kml) {
-      // A picture is held unpacked and later decoded: its file and its pixels
-      // are weighed from its header before any of it is unpacked. One far
-      // larger than its pixels is no picture and is passed over.
-      char what[400];
-      if (!Credible_Picture_Size(size, e.width, e.height)) {
-        my_sprintf(what, sizeof what, "%s\n%s\n%s", path, e.name.c_str(),
-                   "The archive's picture is far larger than the picture its header gives; it is passed over.");
-        if (!passedOver) v.aka_MessageBox(what, "Read File", MB_ICONWARNING);
-        passedOver = true;
-        continue;
-      }
-      // One that does not fit is left out, as a model file's texture is,
-      // and the model is read without it.
-      my_sprintf(what, sizeof what, "The picture %s of this archive, unpacked and shown,", e.name.c_str());
-      const int64_t pixels = Budget_Times(Budget_Times(e.width, e.height), 4);
-      const int64_t bytes = Budget_Plus(int64_t(size), Budget_Times(pixels, 2));
-      if (!Read_Budget().Fits(bytes) || !Read_Budget().Take_Bytes(int64_t(size))) {
-        if (!leftOut) Read_Budget_Say_Refused(v, path, bytes, what, "The picture is left out.");
-        leftOut = true;
-        continue;
-      }
-    } else if (!Read_Budget_Take_Bytes(v, 1, int64_t(size), "The entries of this archive, unpacked,")) {
-      // Said already: the model is not read, for this reason.
-      trouble = true;
-      break;
-    }
-    if (e.dae) {
-      char* buffer = v.Collada().aka_Alloc_daeFileBuffer(int64_t(size));
-      haveDae = true;
-      daeOk = buffer && Extract(zip, buffer, size);
-      if (!daeOk) refuse("unzip DAE buffer size too small");
-    } else if (e.kml) {
-      kml.assign(size_t(size), '\0');
-      haveKml = Extract(zip, kml.data(), size);
-      if (!haveKml) refuse("unzip KML buffer size too small");
-    } else {
-      tag_EMBEDDED_IMAGE_FILE* image = v.Model().Alloc_EmbeddedImageFile();
-      if (!image) break;
-      m->embeddedImages.Add(image);
-      v.Model().Set_EmbeddedImageFile_Filename(image, e.name.c_str());
-      if (!image->fileName || !image->baseName || !image->extension) continue;
-      image->data = v.Model().Alloc_EmbeddedImageFile_Data(int(size));
-      if (!image->data) break;
-      image->dataSize = int32_t(size);
-      if (!Extract(zip, reinterpret_cast<char*>(image->data), size)) refuse("unzip Image buffer size too small");
-    }
-  }
+  TKmzUnpack unpack{v, m, zip, path};
+  unpack.All(Kmz_Entries(zip));
   unzClose(zip);
   closer.zip = nullptr;
   file.Close();
   const int errors = v.errorCount;
-  if (haveKml) {
-    Do_Read_KML_File(kml);
-    if (v.errorCount == 0) {
-      tag_GOOGLE_EARTH_DATA& ge = m->googleEarth;
-      if (lookAtCount > 0) {
-        ge.FolderName = folderName.c_str();
-        ge.FolderDescription = folderDescription.c_str();
-        ge.LookAtLatitude = lookAt[0], ge.LookAtLongitude = lookAt[1], ge.LookAtAltitude = lookAt[2];
-        ge.LookAtHeading = lookAt[3], ge.LookAtTilt = lookAt[4], ge.LookAtRange = lookAt[5];
-        ge.LookAtAltitudeMode = lookAtAltitudeMode;
-      }
-      if (modelCount > 0) {
-        ge.PlacemarkName = placemarkName.c_str();
-        ge.PlacemarkDescription = placemarkDescription.c_str();
-        ge.ModelLatitude = location[0], ge.ModelLongitude = location[1], ge.ModelAltitude = location[2];
-        ge.ModelAltitudeMode = modelAltitudeMode;
-        ge.ModelHeading = orientation[0], ge.ModelTilt = orientation[1], ge.ModelRoll = orientation[2];
-        ge.ModelScaleX = scale[0], ge.ModelScaleY = scale[1], ge.ModelScaleZ = scale[2];
-        ge.UseModelsFolder = 0;
-        ge.ModelsFolderName[0] = 0;
-        const size_t slash = link.rfind('/');
-        if (slash != std::string::npos) {
-          const std::string folder = Clean_Folder(link.substr(0, slash));
-          if (folder.size() >= 2) {
-            my_strcpy(ge.ModelsFolderName, sizeof ge.ModelsFolderName, folder.c_str());
-            ge.UseModelsFolder = 1;
-          }
-        }
-        ge.UseImagesFolder = 0;
-        ge.ImagesFolderName[0] = 0;
-      }
-    }
-  }
+  if (unpack.haveKml) Take_KML_Placement(unpack.kml, m);
   v.errorCount += errors;
-  if (!haveDae || !daeOk) {
+  if (!unpack.haveDae || !unpack.daeOk) {
     // A model that did not come out whole is not read.
     if (rwdae) rwdae->Free_daeFileBuffer();
     ++v.errorCount;
-    if (!trouble)
+    if (!unpack.trouble)
       v.aka_MessageBox("The archive holds no COLLADA model (.dae) that can be read.", "KMZ File Read Aborted",
                        MB_ICONWARNING);
     return;
@@ -378,6 +390,38 @@ void TRwkmz::Read_KMZ_File(const char* path) {
     return;
   }
   v.Collada().aka_Do_Read_DAE_File(1);
+}
+
+void TRwkmz::Take_KML_Placement(const std::string& kml, tag_OBJECT_DATA* m) {
+  Do_Read_KML_File(kml);
+  if (vexa_->errorCount) return;
+  tag_GOOGLE_EARTH_DATA& ge = m->googleEarth;
+  if (lookAtCount > 0) {
+    ge.FolderName = folderName.c_str();
+    ge.FolderDescription = folderDescription.c_str();
+    ge.LookAtLatitude = lookAt[0], ge.LookAtLongitude = lookAt[1], ge.LookAtAltitude = lookAt[2];
+    ge.LookAtHeading = lookAt[3], ge.LookAtTilt = lookAt[4], ge.LookAtRange = lookAt[5];
+    ge.LookAtAltitudeMode = lookAtAltitudeMode;
+  }
+  if (modelCount <= 0) return;
+  ge.PlacemarkName = placemarkName.c_str();
+  ge.PlacemarkDescription = placemarkDescription.c_str();
+  ge.ModelLatitude = location[0], ge.ModelLongitude = location[1], ge.ModelAltitude = location[2];
+  ge.ModelAltitudeMode = modelAltitudeMode;
+  ge.ModelHeading = orientation[0], ge.ModelTilt = orientation[1], ge.ModelRoll = orientation[2];
+  ge.ModelScaleX = scale[0], ge.ModelScaleY = scale[1], ge.ModelScaleZ = scale[2];
+  ge.UseModelsFolder = 0;
+  ge.ModelsFolderName[0] = 0;
+  const size_t slash = link.rfind('/');
+  if (slash != std::string::npos) {
+    const std::string folder = Clean_Folder(link.substr(0, slash));
+    if (folder.size() >= 2) {
+      my_strcpy(ge.ModelsFolderName, sizeof ge.ModelsFolderName, folder.c_str());
+      ge.UseModelsFolder = 1;
+    }
+  }
+  ge.UseImagesFolder = 0;
+  ge.ImagesFolderName[0] = 0;
 }
 
 // ---- KML scanner ----------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 class TVexaBase;
 struct tag_DXF_DATA;
+struct tag_OBJECT_DATA;
 
 class TRwkmz {
  public:
@@ -53,6 +54,9 @@ class TRwkmz {
   int Handle_Model(int position);
   int Handle_Values(int position, int own, int take, const int* names, double* values, int count, int* counter);
   int Handle_Link(int position, int take);
+  // The KML document read, and its view and the model's placement made the
+  // model's Google Earth values.
+  void Take_KML_Placement(const std::string& kml, tag_OBJECT_DATA* model);
   int Skip_Folder(int position);
   bool Valid(int p) const { return text_ && p >= 0 && p < int(text_->size()); }
   // Where a routine whose element never ends stops: the text's end.

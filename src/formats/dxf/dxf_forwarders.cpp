@@ -1,7 +1,7 @@
 #include "app/vexabase.h"
-#include "formats/kit/dxf_part.h"
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
+#include "formats/shared/dxf_part.h"
 #include "io/io_part.h"
 
 TDxfPart::TDxfPart(TVexaBase& core) : core(core) {}

@@ -156,169 +156,226 @@ void TRwdxf::Write_DXF_Entities_Set(uint64_t stream, tag_DXF_DATA* firstChunk) {
   }
 }
 
-void TRwdxf::Write_DC_Entity(uint64_t stream, const int* selectors) {
-  TVexaBase& v = *vexa_;
-  tag_OBJECT_DATA* m = v.currentModel;
-  tag_DXF_COMMON& d = dc_;
-  const int release = v.dxfRelease;
-  const bool moved = elevationMoved_ != 0;
-  const bool isText = d.entityCode == kDxfText, isDimension = d.entityCode == kDxfDimension;
-  auto real = [&](int code, double value) { Write_DXF_Float(stream, code, value); };
-  auto whenSome = [&](int code, double value) {
-    if (std::fabs(value) > 1e-9) real(code, value);
-  };
-  auto whenNot0 = [&](int code, int value) {
-    if (value != 0) Write_DXF_Int(stream, code, value);
-  };
-  auto point = [&](int slot, int axis) {
+namespace {
+// A kept entity's groups, written field by field as the selectors name them.
+struct DC_Fields {
+  TRwdxf& w;
+  TVexaBase& v;
+  tag_OBJECT_DATA* m;
+  uint64_t stream;
+  tag_DXF_COMMON& d;
+  int release;
+  bool moved, isText, isDimension;
+
+  void Real(int code, double value) const { w.Write_DXF_Float(stream, code, value); }
+  void When_Some(int code, double value) const {
+    if (std::fabs(value) > 1e-9) Real(code, value);
+  }
+  void When_Not_0(int code, int value) const {
+    if (value != 0) w.Write_DXF_Int(stream, code, value);
+  }
+  void Point(int slot, int axis) const {
     const tag_DXF_POINT3& p = d.points[slot];
     if (axis == 2 && moved && slot < 4) return;
-    real(10 + slot + 10 * axis, axis == 0 ? p.x : axis == 1 ? p.y : p.z);
-  };
-  auto styleWritten = [&] {
+    Real(10 + slot + 10 * axis, axis == 0 ? p.x : axis == 1 ? p.y : p.z);
+  }
+  bool Style_Written() const {
     if (!d.styleName[0] || !m->firstStyle || v.dxfSections == 0 || my_stricmp(d.styleName, "STANDARD") == 0)
       return false;
     for (tag_DXF_STYLE* s = m->firstStyle; s; s = s->next)
       if (my_stricmp(s->name, d.styleName) == 0) return s->used != 0;
     return false;
-  };
-  auto elevationThickness = [&] {
-    whenSome(38, d.elevation);
-    whenSome(39, d.thickness);
-  };
+  }
+  void Elevation_Thickness() const {
+    When_Some(38, d.elevation);
+    When_Some(39, d.thickness);
+  }
 
-  for (const int* s = selectors; *s && v.errorCount == 0; ++s) {
-    const int k = *s;
-    switch (k) {
-      case 1: {
-        const char* name = d.entityCode >= 0 && d.entityCode < kDxfEntityNames ? Entity_Name(d.entityCode) : "";
-        Write_DXF_String(stream, 0, name);
-        Write_DXF_Name(stream, 8, d.currentLayerName);
-        if (d.lineTypeName[0]) {
-          for (tag_DXF_LTYPE* t = m->firstLineType; t; t = t->next)
-            if (std::strcmp(t->name, d.lineTypeName) == 0) {
-              if (!t->used) my_strcpy(d.lineTypeName, sizeof d.lineTypeName, "CONTINUOUS");
-              break;
-            }
-          Write_DXF_String(stream, 6, d.lineTypeName);
+  void Field(int k) {
+    if (k == 1)
+      Head();
+    else if (k >= 2 && k <= 26)
+      Place(k);
+    else if (k >= 27 && k <= 41)
+      Size(k);
+    else if (k >= 42 && k <= 52)
+      Flags(k);
+    else if (k >= 53 && k <= 58)
+      Names(k);
+    else if (k == 59)
+      Vertices();
+  }
+
+  // The entity's name, layer, line type, elevation, thickness, colour and space.
+  void Head() {
+    const char* name = d.entityCode >= 0 && d.entityCode < kDxfEntityNames ? TRwdxf::Entity_Name(d.entityCode) : "";
+    w.Write_DXF_String(stream, 0, name);
+    w.Write_DXF_Name(stream, 8, d.currentLayerName);
+    if (d.lineTypeName[0]) {
+      for (tag_DXF_LTYPE* t = m->firstLineType; t; t = t->next)
+        if (std::strcmp(t->name, d.lineTypeName) == 0) {
+          if (!t->used) my_strcpy(d.lineTypeName, sizeof d.lineTypeName, "CONTINUOUS");
+          break;
         }
-        elevationThickness();
-        whenNot0(62, d.int62);
-        if (release == 2) whenNot0(67, d.int67);
-        break;
-      }
+      w.Write_DXF_String(stream, 6, d.lineTypeName);
+    }
+    Elevation_Thickness();
+    When_Not_0(62, d.int62);
+    if (release == 2) When_Not_0(67, d.int67);
+  }
+
+  // Selectors 2 to 26: the extrusion and the points.
+  void Place(int k) const {
+    switch (k) {
       case 2:
         if (d.extrusionSet) {
-          real(210, d.extrusion.x);
-          real(220, d.extrusion.y);
-          real(230, d.extrusion.z);
+          Real(210, d.extrusion.x);
+          Real(220, d.extrusion.y);
+          Real(230, d.extrusion.z);
         }
         break;
       case 3: case 4: case 5:
         if (d.entityCode == kDxfPolyline && ((d.extrusionSet == 0 && d.polylineFlags < 8 && release == 0) ||
                                              (d.polylineFlags == 64 && release != 2)))
           break;
-        point(0, k - 3);
+        Point(0, k - 3);
         break;
-      case 6: case 7: case 8: point(1, k - 6); break;
+      case 6: case 7: case 8: Point(1, k - 6); break;
       case 9: case 25: case 26:
         if ((d.int72 != 0 || d.int73 != 0) && (!isText || d.int72 != 0 || release == 2))
-          point(1, k == 9 ? 0 : k == 25 ? 1 : 2);
+          Point(1, k == 9 ? 0 : k == 25 ? 1 : 2);
         break;
-      case 10: case 11: case 12: point(2, k - 10); break;
-      case 13: case 14: case 15: point(3, k - 13); break;
-      case 16: case 17: case 18: point(4, k - 16); break;
-      case 19: case 20: case 21: point(5, k - 19); break;
-      case 22: case 23: case 24: point(6, k - 22); break;
-      case 27: real(40, d.reals[0]); break;
-      case 28:
-        if (!Near(d.reals[0], -1)) real(40, d.reals[0]);
-        break;
-      case 29: whenSome(41, d.reals[1]); break;
-      case 30:
-        if (d.reals[1] > -1) real(41, d.reals[1]);
-        break;
-      case 31:
-        if (d.reals[1] != 1) whenSome(41, d.reals[1]);
-        break;
-      case 32:
-        if (d.reals[2] != 1) real(42, d.reals[2]);
-        break;
-      case 33:
-        if (d.reals[3] != 1) real(43, d.reals[3]);
-        break;
-      case 34: whenSome(44, d.reals[4]); break;
-      case 35: whenSome(45, d.reals[5]); break;
-      case 36: real(50, d.angles[0]); break;
-      case 37:
-        if (!(std::fabs(d.angles[0]) < 0.000001)) real(50, d.angles[0]);
-        break;
-      case 38: real(51, d.angles[1]); break;
-      case 39:
-        if (!(std::fabs(d.angles[1]) < 0.000001)) real(51, d.angles[1]);
-        break;
-      case 40: case 41:
-        if (!isDimension || release == 2) whenSome(52 + (k - 40), d.angles[2 + (k - 40)]);
-        break;
-      case 42: Write_DXF_Int(stream, 66, d.int66); break;
-      case 43: whenNot0(66, d.int66); break;
-      case 44: whenNot0(70, d.polylineFlags); break;
-      case 45: Write_DXF_Int(stream, 70, d.int70); break;
-      case 46:
-        if (d.int70 != 1) Write_DXF_Int(stream, 70, d.int70);
-        break;
-      case 47: whenNot0(71, d.int71); break;
-      case 48:
-        if (d.int71 != 1) whenNot0(71, d.int71);
-        break;
-      case 49: whenNot0(72, d.int72); break;
-      case 50:
-        if (!isText || release == 2) whenNot0(73, d.int73);
-        break;
-      case 51: whenNot0(74, d.int74); break;
-      case 52: whenNot0(75, d.int75); break;
-      case 53: Write_DXF_String(stream, 2, d.blockName); break;
-      case 54:
-        if (!isDimension || d.text1) Write_DXF_String(stream, 1, d.text1);
-        break;
-      case 55:
-        // The reader keeps a DIMENSION's group 2, its block, as the block name.
-        Write_DXF_String(stream, 2, isDimension ? d.blockName : d.text2);
-        break;
-      case 56:
-        if (!isDimension || (release == 2 && d.text3)) Write_DXF_String(stream, 3, d.text3);
-        break;
-      case 57: case 58:
-        if (styleWritten()) Write_DXF_String(stream, 7, d.styleName);
-        break;
-      case 59: {
-        if (d.int66 == 0 || !d.firstVertex) break;
-        for (const tag_DXF_VERTEX* p = d.firstVertex; p && v.errorCount == 0; p = p->next) {
-          Write_DXF_String(stream, 0, "VERTEX");
-          Write_DXF_Name(stream, 8, d.currentLayerName);
-          elevationThickness();
-          real(10, p->position[0]);
-          real(20, p->position[1]);
-          if (!moved) real(30, p->position[2]);
-          if (p->startWidth > -1) real(40, p->startWidth);
-          if (p->endWidth > -1) real(41, p->endWidth);
-          if (p->bulgeSet) real(42, p->bulge);
-          whenNot0(70, p->flags);
-          whenSome(50, p->tangent);
-          if (d.polylineFlags == 64 && p->flags == 128)
-            for (int q = 0; q < 4; ++q) {
-              // An invisible edge keeps its negative index.
-              const int index = int(std::min<uint32_t>(p->faceIndexes[q], INT32_MAX));
-              Write_DXF_Int(stream, 71 + q, p->hiddenEdges[q] ? -index : index);
-            }
-        }
-        if (v.errorCount) break;
-        Write_DXF_String(stream, 0, "SEQEND");
-        Write_DXF_Name(stream, 8, d.currentLayerName);
-        elevationThickness();
-        break;
-      }
+      case 10: case 11: case 12: Point(2, k - 10); break;
+      case 13: case 14: case 15: Point(3, k - 13); break;
+      case 16: case 17: case 18: Point(4, k - 16); break;
+      case 19: case 20: case 21: Point(5, k - 19); break;
+      case 22: case 23: case 24: Point(6, k - 22); break;
       default: break;
     }
   }
+
+  // Selectors 27 to 41: the sizes, scales and angles.
+  void Size(int k) const {
+    switch (k) {
+      case 27: Real(40, d.reals[0]); break;
+      case 28:
+        if (!Near(d.reals[0], -1)) Real(40, d.reals[0]);
+        break;
+      case 29: When_Some(41, d.reals[1]); break;
+      case 30:
+        if (d.reals[1] > -1) Real(41, d.reals[1]);
+        break;
+      case 31:
+        if (d.reals[1] != 1) When_Some(41, d.reals[1]);
+        break;
+      case 32:
+        if (d.reals[2] != 1) Real(42, d.reals[2]);
+        break;
+      case 33:
+        if (d.reals[3] != 1) Real(43, d.reals[3]);
+        break;
+      case 34: When_Some(44, d.reals[4]); break;
+      case 35: When_Some(45, d.reals[5]); break;
+      case 36: Real(50, d.angles[0]); break;
+      case 37:
+        if (!(std::fabs(d.angles[0]) < 0.000001)) Real(50, d.angles[0]);
+        break;
+      case 38: Real(51, d.angles[1]); break;
+      case 39:
+        if (!(std::fabs(d.angles[1]) < 0.000001)) Real(51, d.angles[1]);
+        break;
+      case 40: case 41:
+        if (!isDimension || release == 2) When_Some(52 + (k - 40), d.angles[2 + (k - 40)]);
+        break;
+      default: break;
+    }
+  }
+
+  // Selectors 42 to 52: the flags and counts.
+  void Flags(int k) const {
+    switch (k) {
+      case 42: w.Write_DXF_Int(stream, 66, d.int66); break;
+      case 43: When_Not_0(66, d.int66); break;
+      case 44: When_Not_0(70, d.polylineFlags); break;
+      case 45: w.Write_DXF_Int(stream, 70, d.int70); break;
+      case 46:
+        if (d.int70 != 1) w.Write_DXF_Int(stream, 70, d.int70);
+        break;
+      case 47: When_Not_0(71, d.int71); break;
+      case 48:
+        if (d.int71 != 1) When_Not_0(71, d.int71);
+        break;
+      case 49: When_Not_0(72, d.int72); break;
+      case 50:
+        if (!isText || release == 2) When_Not_0(73, d.int73);
+        break;
+      case 51: When_Not_0(74, d.int74); break;
+      case 52: When_Not_0(75, d.int75); break;
+      default: break;
+    }
+  }
+
+  // Selectors 53 to 58: the block, the texts and the style.
+  void Names(int k) const {
+    switch (k) {
+      case 53: w.Write_DXF_String(stream, 2, d.blockName); break;
+      case 54:
+        if (!isDimension || d.text1) w.Write_DXF_String(stream, 1, d.text1);
+        break;
+      case 55:
+        // The reader keeps a DIMENSION's group 2, its block, as the block name.
+        w.Write_DXF_String(stream, 2, isDimension ? d.blockName : d.text2);
+        break;
+      case 56:
+        if (!isDimension || (release == 2 && d.text3)) w.Write_DXF_String(stream, 3, d.text3);
+        break;
+      case 57: case 58:
+        if (Style_Written()) w.Write_DXF_String(stream, 7, d.styleName);
+        break;
+      default: break;
+    }
+  }
+
+  // Selector 59: a polyline's vertices and its SEQEND.
+  void Vertices() const {
+    if (d.int66 == 0 || !d.firstVertex) return;
+    for (const tag_DXF_VERTEX* p = d.firstVertex; p && v.errorCount == 0; p = p->next) {
+      w.Write_DXF_String(stream, 0, "VERTEX");
+      w.Write_DXF_Name(stream, 8, d.currentLayerName);
+      Elevation_Thickness();
+      Real(10, p->position[0]);
+      Real(20, p->position[1]);
+      if (!moved) Real(30, p->position[2]);
+      if (p->startWidth > -1) Real(40, p->startWidth);
+      if (p->endWidth > -1) Real(41, p->endWidth);
+      if (p->bulgeSet) Real(42, p->bulge);
+      When_Not_0(70, p->flags);
+      When_Some(50, p->tangent);
+      if (d.polylineFlags == 64 && p->flags == 128)
+        for (int q = 0; q < 4; ++q) {
+          // An invisible edge keeps its negative index.
+          const int index = int(std::min<uint32_t>(p->faceIndexes[q], INT32_MAX));
+          w.Write_DXF_Int(stream, 71 + q, p->hiddenEdges[q] ? -index : index);
+        }
+    }
+    if (v.errorCount) return;
+    w.Write_DXF_String(stream, 0, "SEQEND");
+    w.Write_DXF_Name(stream, 8, d.currentLayerName);
+    Elevation_Thickness();
+  }
+};
+}  // namespace
+
+void TRwdxf::Write_DC_Entity(uint64_t stream, const int* selectors) {
+  TVexaBase& v = *vexa_;
+  DC_Fields fields{*this,
+                   v,
+                   v.currentModel,
+                   stream,
+                   dc_,
+                   v.dxfRelease,
+                   elevationMoved_ != 0,
+                   dc_.entityCode == kDxfText,
+                   dc_.entityCode == kDxfDimension};
+  for (const int* s = selectors; *s && v.errorCount == 0; ++s) fields.Field(*s);
 }

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "io/byteorder.h"
+#include "io/byte_reader.h"
 #include "model/records.h"
 
 struct tag_SCAN_POINT;
@@ -85,13 +85,15 @@ struct Tokens {
   }
 };
 
-// Binary values in a byte order, NaN and infinity as 0.
-inline double Binary_Value(const uint8_t* p, bool bigEndian, bool isDouble) {
-  const double d = isDouble ? (bigEndian ? Get_BE_Double(p) : Get_LE_Double(p))
-                            : double(bigEndian ? Get_BE_Float(p) : Get_LE_Float(p));
-  return std::isfinite(d) ? d : 0.0;
+// Binary numbers in the byte order the settings give.
+inline TByteReader Binary_Numbers(const void* data, int64_t size, bool bigEndian) {
+  const auto order = bigEndian ? TByteReader::kBigEndian : TByteReader::kLittleEndian;
+  return TByteReader(data, size > 0 ? size_t(size) : 0, order);
 }
-inline uint32_t Binary_U32(const uint8_t* p, bool bigEndian) { return bigEndian ? Get_BE32(p) : Get_LE32(p); }
+// The next binary value, NaN and infinity as 0.
+inline double Binary_Value(TByteReader& in, bool isDouble) {
+  return isDouble ? in.Finite_F64() : double(in.Finite_F32());
+}
 
 // One pass over the lines of a probe scan: counts the points (store null)
 // or stores them in order into *store, as far as it is long. MaxNC keeps

@@ -226,12 +226,9 @@ void TRwdxf::Read_XYZ_No_Mesh_File(const char* path) {
     return true;
   };
   if (binary) {
+    TByteReader in = xyz::Binary_Numbers(data, size, v.TerrainFormats().xyzMotorola != 0);
     for (int64_t i = 0; i < valueCount; ++i)
-      if (!store(i,
-                 xyz::Binary_Value(reinterpret_cast<const uint8_t*>(data) + i * width,
-                                   v.TerrainFormats().xyzMotorola != 0, width == 8),
-                 nullptr, nullptr))
-        break;
+      if (!store(i, xyz::Binary_Value(in, width == 8), nullptr, nullptr)) break;
   } else {
     each_token([&](int64_t i, const char* a, const char* b) { return store(i, 0, a, b); });
   }

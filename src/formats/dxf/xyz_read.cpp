@@ -221,17 +221,16 @@ bool TRwdxf::Parse_XYZ_Header(const uint8_t* data, int64_t size, int64_t* dataSt
     return false;  // no "Data" line
   }
 
-  const bool big = v.TerrainFormats().xyzMotorola != 0;
-  int64_t at = 24;
-  while (at + 8 <= size) {
-    const uint32_t tag = xyz::Binary_U32(data + at, big), length = xyz::Binary_U32(data + at + 4, big);
-    at += 8;
+  TByteReader in = xyz::Binary_Numbers(data, size, v.TerrainFormats().xyzMotorola != 0);
+  in.Seek(24);
+  while (in.Left() >= 8) {
+    const uint32_t tag = in.U32(), length = in.U32();
     if (tag == xyz::kTagData) {
-      *dataStart = at;
+      *dataStart = int64_t(in.At());
       return true;
     }
-    if (mesh && length == 4 && at + 4 <= size) {
-      const uint32_t value = xyz::Binary_U32(data + at, big);
+    if (mesh && length == 4 && in.Left() >= 4) {
+      const uint32_t value = in.U32_At(in.At());
       if (tag == xyz::kTagRows) v.TerrainFormats().xyzRowCount = int(std::min<uint32_t>(value, INT32_MAX));
       if (tag == xyz::kTagCols) v.TerrainFormats().xyzColumnCount = int(std::min<uint32_t>(value, INT32_MAX));
       if (tag == xyz::kTagOrder && (value == xyz::kByRow || value == xyz::kByColumn))
@@ -240,7 +239,7 @@ bool TRwdxf::Parse_XYZ_Header(const uint8_t* data, int64_t size, int64_t* dataSt
         for (int k = 0; k < 3; ++k)
           if (value == xyz::kAxisValues[k]) v.TerrainFormats().xyzInAxisSystem = k;
     }
-    at += int64_t(length) + (length & 1);
+    in.Skip(uint64_t(length) + (length & 1));
   }
   return false;  // chunks end without DATA
 }
@@ -251,9 +250,12 @@ template <class Take>
 void Each_Xyz_Body_Value(TVexaBase& v, bool binary, const uint8_t* data, int64_t size, int64_t dataStart, Take&& take) {
   int64_t n = 0;
   if (binary) {
-    const int64_t w = v.TerrainFormats().xyzDouble ? 8 : 4;
-    for (int64_t at = dataStart; at + w <= size; at += w) {
-      take(xyz::Binary_Value(data + at, v.TerrainFormats().xyzMotorola != 0, v.TerrainFormats().xyzDouble != 0));
+    const bool wide = v.TerrainFormats().xyzDouble != 0;
+    TByteReader in = xyz::Binary_Numbers(data, size, v.TerrainFormats().xyzMotorola != 0);
+    in.Seek(uint64_t(std::max<int64_t>(dataStart, 0)));
+    while (in.Left() >= (wide ? 8u : 4u)) {
+      const int64_t at = int64_t(in.At());
+      take(xyz::Binary_Value(in, wide));
       if (++n % (3 * 100000) == 0 && (v.Display_Msg_PercentRead_CheckAbort(int(at / 1024), int(size / 1024)), v.errorCount)) return;
     }
     return;

@@ -10,8 +10,30 @@
 
 bool Write_Failed(const TVexaBase& v) { return v.lastWriteResult < 0 || v.errorCount != 0; }
 
+size_t Print_Text(char* to, size_t size, const char* format, va_list args) {
+  if (size == 0) return 0;
+  const int n = std::vsnprintf(to, size, format, args);
+  return size_t(std::clamp(n, 0, int(size) - 1));
+}
+
 void Print_Line(TVexaBase& v, size_t room, const char* format, va_list args) {
   std::vsnprintf(v.lineBuffer, sizeof v.lineBuffer - room, format, args);
+}
+
+bool TLineRoutine::operator()(uint64_t stream, int level, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const bool goesOn = Put_Line(**core_, writer_, room_, put_, stopped_, stream, level, format, args);
+  va_end(args);
+  return goesOn;
+}
+
+bool TLineRoutine::Put_Line(TVexaBase& v, void* writer, size_t room, Put put, Stopped stopped, uint64_t stream,
+                            int level, const char* format, va_list args) {
+  if (stopped(writer, v)) return false;
+  Print_Line(v, room, format, args);
+  put(writer, stream, level);
+  return !stopped(writer, v);
 }
 
 int64_t Write_Indent(TVexaBase& v, uint64_t stream, int count, char fill) {

@@ -35,31 +35,4 @@ inline int64_t Whole_Number(const char* text) {
   return int64_t(std::trunc(std::clamp(d, -kLimit, kLimit)));
 }
 
-// Big-endian reads over a span held in memory. A read past the end gives 0
-// and marks the cursor short, so a loop over cut-off data ends cleanly.
-struct BE_Cursor {
-  const uint8_t* base = nullptr;
-  int64_t position = 0, end = 0;
-  bool ranShort = false;
-
-  int64_t Left() const { return end - position; }
-  bool Take(int64_t n) {
-    if (n < 0 || Left() < n) {
-      position = end;
-      ranShort = true;
-      return false;
-    }
-    position += n;
-    return true;
-  }
-  int S8() { return Take(1) ? int(int8_t(base[position - 1])) : 0; }
-  int S16() { return Take(2) ? int(int16_t(uint16_t(base[position - 2] << 8 | base[position - 1]))) : 0; }
-  uint16_t U16() { return uint16_t(S16()); }
-  int32_t S32() {
-    if (!Take(4)) return 0;
-    const uint8_t* p = base + position - 4;
-    return int32_t(uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]));
-  }
-};
-
 }  // namespace terrain

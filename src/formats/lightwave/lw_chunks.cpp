@@ -43,24 +43,16 @@ bool TLightwavePart::Take_LW_U1(tag_INMEM_BUFFER* buffer, uint8_t* value) {
 }
 
 bool TLightwavePart::Take_LW_U2(tag_INMEM_BUFFER* buffer, uint16_t* value) {
-  const uint8_t* p = Take_Chunk_Bytes(core, buffer, 2);
-  if (!p) return false;
-  *value = Get_BE16(p);
-  return true;
+  return Lw_Numbers(Take_Chunk_Bytes(core, buffer, 2), 2).U16(value);
 }
 
 bool TLightwavePart::Take_LW_U4(tag_INMEM_BUFFER* buffer, uint32_t* value) {
-  const uint8_t* p = Take_Chunk_Bytes(core, buffer, 4);
-  if (!p) return false;
-  *value = Get_BE32(p);
-  return true;
+  return Lw_Numbers(Take_Chunk_Bytes(core, buffer, 4), 4).U32(value);
 }
 
+// NaN and infinity read as 0.
 bool TLightwavePart::Take_LW_F4(tag_INMEM_BUFFER* buffer, float* value) {
-  const uint8_t* p = Take_Chunk_Bytes(core, buffer, 4);
-  if (!p) return false;
-  *value = Lw_BEFloat(p);
-  return true;
+  return Lw_Numbers(Take_Chunk_Bytes(core, buffer, 4), 4).Finite_F32(value);
 }
 
 void TLightwavePart::Skip_LW_Bytes(tag_INMEM_BUFFER* buffer, int64_t n) {

@@ -10,14 +10,13 @@
 #include "app/vexabase.h"
 #include "formats/lightwave/lightwave_part.h"
 #include "formats/lightwave/rwlw.h"
-#include "io/byteorder.h"
+#include "io/byte_reader.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 
-// A float of the file; NaN and infinity become 0.
-inline float Lw_BEFloat(const uint8_t* p) {
-  const float f = Get_BE_Float(p);
-  return std::isfinite(f) ? f : 0.0f;
+// The numbers of n bytes at p (none at a null p), big-endian.
+inline TByteReader Lw_Numbers(const void* p, int64_t n) {
+  return TByteReader(p, p && n > 0 ? size_t(n) : 0, TByteReader::kBigEndian);
 }
 
 inline void Skip_To_End(tag_INMEM_BUFFER* buffer) {

@@ -35,8 +35,9 @@ void TLightwavePart::ReadChunk_LWO_PNTS(uint64_t, tag_INMEM_BUFFER* buffer, int 
   if (core.errorCount || !m->polyVertexs) return;
   m->polyVertexCount = int(n);
   tag_POYNT* out = m->polyVertexs;
-  for (int64_t i = 0; i < n; ++i, body += 12) {
-    const double x = Lw_BEFloat(body), y = Lw_BEFloat(body + 4), z = Lw_BEFloat(body + 8);
+  TByteReader in = Lw_Numbers(body, size);
+  for (int64_t i = 0; i < n; ++i) {
+    const double x = in.Finite_F32(), y = in.Finite_F32(), z = in.Finite_F32();
     // LightWave's second axis is up; a Modo file keeps its axes until its transforms.
     out[i] = modo ? tag_POYNT{x, y, z} : tag_POYNT{x, z, y};
   }
@@ -56,7 +57,8 @@ void TLightwavePart::ReadChunk_LWO2_POLS(uint64_t stream, tag_INMEM_BUFFER* buff
   // Chunk bodies start on even offsets of the buffer, so the words are aligned.
   auto* words = reinterpret_cast<uint16_t*>(body);
   const int64_t count = size / 2;
-  for (int64_t i = 0; i < count; ++i) words[i] = Get_BE16(body + 2 * i);
+  TByteReader in = Lw_Numbers(body, size);
+  for (int64_t i = 0; i < count; ++i) words[i] = in.U16();
   list->polygonData = words;
   list->dataSize = uint32_t(size);
   Lw_Polygon_Walk walk{words, count};
@@ -131,8 +133,9 @@ void Read_Map(TVexaBase& v, tag_INMEM_BUFFER* buffer, R* list, V* R::*valuesFiel
     // An entry whose values are cut off keeps its index and zero values.
     const uint8_t* p = Take_Chunk_Bytes(v, buffer, kValueBytes);
     if (!p) break;
+    TByteReader in = Lw_Numbers(p, kValueBytes);
     float* out = reinterpret_cast<float*>(&(list->*valuesField)[j]);
-    for (int k = 0; k < kValues; ++k) out[k] = Lw_BEFloat(p + 4 * k);
+    for (int k = 0; k < kValues; ++k) out[k] = in.Finite_F32();
     if constexpr (sizeof(V) == 4 * sizeof(float) && kValues == 3) out[3] = alpha;
     if constexpr (sizeof(V) == sizeof(tag_FTEXEL)) {
       auto* t = reinterpret_cast<tag_FTEXEL*>(out);

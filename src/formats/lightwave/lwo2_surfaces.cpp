@@ -101,11 +101,11 @@ void TRwlw::ReadChunk_PTAG_SURF(uint64_t) {
     }
   }
   std::fill(list.ptagSurface, list.ptagSurface + list.polygonCount, 1u);
-  const int64_t count = size / 2;
-  for (int64_t at = 0; at < count;) {
-    uint32_t polygon = Get_BE16(body + 2 * at++);
-    if (polygon >= 0xFF00) polygon = at < count ? (polygon - 0xFF00) << 16 | Get_BE16(body + 2 * at++) : 0;
-    const uint32_t tag = at < count ? Get_BE16(body + 2 * at++) : 0;
+  TByteReader in = Lw_Numbers(body, 2 * (size / 2));
+  while (in.Left() > 0) {
+    uint32_t polygon = in.U16();
+    if (polygon >= 0xFF00) polygon = in.Left() > 0 ? (polygon - 0xFF00) << 16 | in.U16() : 0;
+    const uint32_t tag = in.Left() > 0 ? in.U16() : 0;
     if (!tagsList_ || tagsCount_ <= 0) continue;
     const uint32_t entry = std::min<uint32_t>(tag, uint32_t(tagsCount_ - 1));
     tagsList_[entry].used = 1;

@@ -231,7 +231,8 @@ void TRwlw::ReadChunk_LWOB_POLS(uint64_t) {
   // Swapped once, in place: the polygon records point into these words.
   auto* w = reinterpret_cast<uint16_t*>(body);
   const int64_t n = size / 2;
-  for (int64_t i = 0; i < n; ++i) w[i] = Get_BE16(body + 2 * i);
+  TByteReader in = Lw_Numbers(body, size);
+  for (int64_t i = 0; i < n; ++i) w[i] = in.U16();
 
   // The end of the polygon at word i (details included), or -1 when the
   // body ends inside it or a count is 0.

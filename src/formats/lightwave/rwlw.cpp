@@ -150,6 +150,7 @@ void TRwlw::Do_File_Read(const char* path, int modo) {
     v.Model().Set_DXF_Pens_After_Read();
     v.Meshops().Check_AllFaces_Edge_Vertex_Order(m->firstDXF);
   }
+  if (v.errorCount == 0) m->readAsType = objectKind == 0 ? kOutLightWave1 : objectKind == 1 ? kOutLightWave2 : kOutModo;
 }
 
 void TRwlw::Release_Read_State() {

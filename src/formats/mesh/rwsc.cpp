@@ -13,6 +13,7 @@
 #include "app/vexabase.h"
 #include "formats/kit/mesh_common.h"
 #include "geometry/geometry_helpers.h"
+#include "io/byte_reader.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
@@ -27,7 +28,6 @@
 TRwsc* rwsc = nullptr;
 
 namespace {
-uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
 void Put32(std::string& s, uint32_t u) {
   for (int i = 3; i >= 0; --i) s.push_back(char(u >> (8 * i)));
 }
@@ -115,22 +115,22 @@ void Parse_Sculpt_Chunks(TVexaBase& v, const uint8_t* data, size_t size, Sculpt_
   size_t at = 12;
   while (at + 8 <= size && v.errorCount == 0) {
     const uint8_t* h = data + at;
-    const uint64_t n = U32(h + 4);
+    const uint64_t n = TByteReader(h, 8, TByteReader::kBigEndian).U32_At(4);
     at += 8;
     // Counts come from the chunk size, which must lie inside the file.
     if (n > size - at) {
       Refuse_Read(v, nullptr, "The file is cut short: a chunk runs past its end.", kSculptTitle, MB_OK);
       break;
     }
-    const uint8_t* p = data + at;
+    TByteReader body(data + at, size_t(n), TByteReader::kBigEndian);
     if (!std::memcmp(h, "VERT", 4)) {
       d->points.resize(size_t(n / 12));
-      for (size_t i = 0; i < d->points.size(); ++i)
-        for (int k = 0; k < 3; ++k) d->points[i][size_t(k)] = double(int32_t(U32(p + i * 12 + size_t(k) * 4)));
+      for (auto& point : d->points)
+        for (double& x : point) x = double(body.I32());
     } else if (!std::memcmp(h, "EDGE", 4)) {
       const size_t count = size_t(n / 8);
       for (size_t i = 0; i < count; ++i) {
-        const int64_t a = int32_t(U32(p + i * 8)), b = int32_t(U32(p + i * 8 + 4));
+        const int64_t a = body.I32(), b = body.I32();
         if (a < 0 || b < 0 || a >= int64_t(d->points.size()) || b >= int64_t(d->points.size())) {
           Refuse_Read(v, nullptr, "An edge names a point that is not in the file.", kSculptTitle, MB_OK);
           break;
@@ -141,14 +141,15 @@ void Parse_Sculpt_Chunks(TVexaBase& v, const uint8_t* data, size_t size, Sculpt_
     } else if (!std::memcmp(h, "FACE", 4)) {
       const size_t count = size_t(n / 16);
       for (size_t i = 0; i < count; ++i) {
-        const uint8_t* r = p + i * 16;
-        const int64_t a = int32_t(U32(r)), b = int32_t(U32(r + 4)), c = int32_t(U32(r + 8));
+        const int64_t a = body.I32(), b = body.I32(), c = body.I32();
+        uint8_t r[4];
+        body.Bytes(r, 4);
         const int64_t np = int64_t(d->points.size());
         if (a < 0 || b < 0 || c < 0 || a >= np || b >= np || c >= np) {
           Refuse_Read(v, nullptr, "A face names a point that is not in the file.", kSculptTitle, MB_OK);
           break;
         }
-        Sculpt_Face f{int(a), int(b), int(c), {0, 0, 0}, {r[12], r[13], r[14], uint8_t(r[15] >> 7), uint8_t(r[15] & 0x7f)}};
+        Sculpt_Face f{int(a), int(b), int(c), {0, 0, 0}, {r[0], r[1], r[2], uint8_t(r[3] >> 7), uint8_t(r[3] & 0x7f)}};
         f.slots = index.Slots(f.a, f.b, f.c);
         d->faces.push_back(f);
       }

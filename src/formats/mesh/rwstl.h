@@ -15,6 +15,8 @@
 class TVexaBase;
 struct tag_DXF_DATA;
 struct tag_DXF_LAYER;
+struct tag_CONNECT;
+struct tag_EDGE;
 struct tag_FVECTOR;
 
 class TRwstl {

@@ -317,6 +317,18 @@ public:
 private:
   void Reset();
   void Release();
+  // The read's steps: the folder and lists set up, every line read, and
+  // what was read built once the text is closed.
+  void Start_WFT_Read(const char* path, uint64_t stream);
+  void Read_WFT_Lines(uint64_t stream, const char* path);
+  void Finish_WFT_Read();
+  // A line in lineText_, by its keyword.
+  void Read_Keyword_Line(uint64_t stream, const char* path);
+  void Read_Group_Line();
+  void Read_Usemtl_Line();
+  void Read_Mtllib_Line(const char* path);
+  // Up to n floats after the keyword, into c.
+  void Read_Floats(uint64_t stream, float* c, int n);
   void Parse_Face(uint64_t stream);
   // The corners of one face line, kept in the current material's lists.
   void Keep_Face(const tag_WFT_CORNER* corners, int n, bool hasTexels);
@@ -346,6 +358,20 @@ private:
   void Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, int64_t edgeBudget, int64_t triangleBudget,
                          bool allTriangles);
   bool Make_Polygon_Chunk(tag_DXF_LAYER* layer);
+  // The builder's steps: its vertex arrays, the points moved into them
+  // (false, with nothing held, when memory fails); the polygon context
+  // sized for the largest face; each material's chunks; all let go.
+  bool Start_Work_Vertices();
+  void Start_Polygon_Context();
+  void Build_Materials();
+  void End_Build();
+  // The walks of Transfer_Polygons and Make_Triangle_Chunk over the faces as read.
+  struct Polygon_Walk;
+  struct Triangle_Walk;
+  // Room to note the work vertices the faces use; false, said, when memory fails.
+  bool Start_Face_Vertices();
+  // Says that the chunk's edges found no room (once); false.
+  bool Edges_Out_Of_Memory(uint64_t mostEdges);
   // Faces naming a vertex the file does not have are left out (counted in
   // missingVertexFaces_): one that was moved onto another vertex would be
   // a face the file does not hold.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "formats/kit/line_writer.h"
 #include "model/lists.h"
 
 class TVexaBase;
@@ -250,7 +251,8 @@ public:
   void Write_XGL_File(const char* path, tag_DXF_DATA* first);
   int64_t Write_Buffer(uint64_t stream, int level, int lineMode);
   const char* Num(int slot, const char* pattern, double value);
-  void Write_Line(uint64_t stream, int level, const char* format, ...) __attribute__((format(printf, 4, 5)));
+  TLineRoutine Write_Line{this, &vexa_, 0,
+                          [](void* w, uint64_t s, int l) { static_cast<TRwxgl*>(w)->Write_Buffer(s, l, 1); }};
   void Write_Setup(tag_DXF_DATA* first);
   void Write_Lighting(uint64_t stream, int level);
   void Write_Background(uint64_t stream, int level);

@@ -84,16 +84,6 @@ int64_t TRwxgl::Write_Buffer(uint64_t stream, int level, int lineMode) {
   return Write_Line_Buffer(v, stream, nullptr);
 }
 
-void TRwxgl::Write_Line(uint64_t stream, int level, const char* format, ...) {
-  TVexaBase& v = *vexa_;
-  if (Write_Failed(v)) return;
-  va_list args;
-  va_start(args, format);
-  Print_Line(v, 0, format, args);
-  va_end(args);
-  Write_Buffer(stream, level, 1);
-}
-
 const char* TRwxgl::Num(int slot, const char* pattern, double value) {
   vexa_->Io().FormatOutFloat(numText[slot], sizeof numText[slot], pattern, value);
   return numText[slot];

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/kit/line_writer.h"
 #include "model/memory.h"
 
 class TVexaBase;
@@ -59,7 +60,10 @@ private:
 
   // Writing.
   bool Failed() const;
-  void Write_Buffer(uint64_t stream, int level, const char* format, ...);
+  // One line: two blanks a level unless indentation or line ends are off.
+  TLineRoutine Write_Buffer{this, &vexa_, 4,
+                            [](void* w, uint64_t s, int l) { static_cast<TRwcablemod*>(w)->Put_Line(s, l); }};
+  void Put_Line(uint64_t stream, int level);
   void Do_Laying(uint64_t stream, tag_DXF_DATA* first, int level);
   void Do_Objects(uint64_t stream, tag_DXF_DATA* first, int level);
   void Write_Surface(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first, int level, const double* offset);

@@ -36,14 +36,8 @@ bool Has_Mesh(TVexaBase& v, tag_DXF_LAYER* layer, tag_DXF_DATA* first) {
 
 bool TRwcablemod::Failed() const { return Write_Failed(*vexa_); }
 
-// One line: two blanks a level unless indentation or line ends are off.
-void TRwcablemod::Write_Buffer(uint64_t stream, int level, const char* format, ...) {
+void TRwcablemod::Put_Line(uint64_t stream, int level) {
   TVexaBase& v = *vexa_;
-  if (Failed()) return;
-  va_list args;
-  va_start(args, format);
-  Print_Line(v, 4, format, args);
-  va_end(args);
   const bool oneLine = v.cableModNoReturn != 0;
   // Indentation, text and line end go out in one write: a large model is
   // millions of short lines.

@@ -140,15 +140,6 @@ int64_t TRwkerkythea::Write_Buffer(uint64_t stream, int depth, int lineEnd) {
   return v.lastWriteResult;
 }
 
-void TRwkerkythea::Line(uint64_t stream, int depth, const char* format, ...) {
-  TVexaBase& v = *vexa_;
-  va_list args;
-  va_start(args, format);
-  Print_Line(v, 4, format, args);
-  va_end(args);
-  Write_Buffer(stream, depth, 1);
-}
-
 void TRwkerkythea::Param(uint64_t stream, int depth, const char* name, const char* type, const char* value) {
   Line(stream, depth, "<Parameter Name=\"%s\" Type=\"%s\" Value=\"%s\"/>", name, type, value);
 }

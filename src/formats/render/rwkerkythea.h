@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "formats/kit/line_writer.h"
+
 class TVexaBase;
 struct tag_DXF_DATA;
 struct tag_DXF_LAYER;
@@ -29,7 +31,9 @@ public:
 private:
   bool Check() const;
   int64_t Write_Buffer(uint64_t stream, int depth, int lineEnd);
-  void Line(uint64_t stream, int depth, const char* format, ...);
+  TLineRoutine Line{this, &vexa_, 4,
+                    [](void* w, uint64_t s, int l) { static_cast<TRwkerkythea*>(w)->Write_Buffer(s, l, 1); },
+                    TLineRoutine::Never};
   void Param(uint64_t stream, int depth, const char* name, const char* type, const char* value);
   void Block(uint64_t stream, int depth, const char* opening, const char* const (*rows)[3], int count);
   void Color(uint64_t stream, int depth, const float* rgb);

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "app/vexabase.h"
-#include "formats/kit/dxf_part.h"
 #include "formats/kit/find_either.h"
 #include "formats/kit/mesh_common.h"
 #include "formats/render/rwlp.h"
 #include "formats/render/rwlp_corners.h"
+#include "formats/shared/dxf_part.h"
 #include "geometry/polygon_chunk.h"
 #include "geometry/weld_vertices.h"
 #include "io/filescope.h"

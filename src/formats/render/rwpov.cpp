@@ -73,16 +73,6 @@ void TRwpov::Write_BlankLine(uint64_t stream) {
   Write_POV_Buffer(stream, 0);
 }
 
-void TRwpov::Line(uint64_t stream, int indent, const char* format, ...) {
-  TVexaBase& v = *vexa_;
-  if (Failed()) return;
-  va_list args;
-  va_start(args, format);
-  Print_Line(v, 4, format, args);
-  va_end(args);
-  Write_POV_Buffer(stream, indent);
-}
-
 void TRwpov::Write_POV_UV_From_DEM(uint64_t stream, const float* uv) {
   TVexaBase& v = *vexa_;
   if (!v.currentModel->demActive || !uv) return;

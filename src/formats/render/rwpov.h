@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "formats/kit/line_writer.h"
+
 class TVexaBase;
 struct tag_DXF_DATA;
 struct tag_DXF_LAYER;
@@ -24,7 +26,8 @@ public:
 
 private:
   bool Failed() const;
-  void Line(uint64_t stream, int indent, const char* format, ...);
+  TLineRoutine Line{this, &vexa_, 4,
+                    [](void* w, uint64_t s, int l) { static_cast<TRwpov*>(w)->Write_POV_Buffer(s, l); }};
   void Write_Scene(uint64_t stream);
   void Write_Layer_Mesh(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first);
   void Write_Grid_Mesh(uint64_t stream, tag_DXF_LAYER* layer);

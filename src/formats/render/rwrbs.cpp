@@ -12,7 +12,7 @@
 #include "formats/kit/mesh_common.h"
 #include "formats/render/render_limits.h"
 #include "geometry/polygon_chunk.h"
-#include "io/byteorder.h"
+#include "io/byte_reader.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "io/io_part.h"
@@ -45,14 +45,13 @@ constexpr char kRealiMationTitle[] = "Read RealiMation";
 
 // Four bytes at the cursor, or the end of the input.
 bool TRwrbs::Word(uint32_t* out) {
-  if (size_ - at_ < 4) {
-    ended_ = true;
-    at_ = size_;
-    return false;
+  if (TByteReader(data_ + at_, size_t(size_ - at_), TByteReader::kLittleEndian).U32(out)) {
+    at_ += 4;
+    return true;
   }
-  *out = Get_LE32(data_ + at_);
-  at_ += 4;
-  return true;
+  ended_ = true;
+  at_ = size_;
+  return false;
 }
 
 bool TRwrbs::I32(int32_t* out) {

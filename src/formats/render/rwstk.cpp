@@ -10,8 +10,8 @@
 
 #include "app/vexabase.h"
 #include "formats/kit/mesh_common.h"
-#include "formats/kit/rwx_reader_steps.h"
 #include "formats/render/render_limits.h"
+#include "formats/shared/rwx_reader_steps.h"
 #include "geometry/geometry_part.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "formats/kit/rwx_reader_steps.h"
+#include "formats/kit/line_writer.h"
+#include "formats/shared/rwx_reader_steps.h"
 #include "io/iotypes.h"
 
 class TVexaBase;
@@ -102,7 +103,10 @@ private:
   void Write_STK_PolygonMesh(const char* path, uint64_t stream, tag_DXF_DATA* first);
   void Write_STK_MainBody(uint64_t stream, tag_DXF_DATA* first);
   void Write_STK_BoundRadius(uint64_t stream, tag_DXF_DATA* first);
-  void Line(uint64_t stream, int depth, const char* format, ...);
+  // An error counted stops the lines; a failed write alone does not.
+  TLineRoutine Line{this, &vexa_, 4,
+                    [](void* w, uint64_t s, int l) { static_cast<TRwstk*>(w)->Write_STK_Buffer(s, l); },
+                    [](const void*, const TVexaBase& v) { return v.errorCount != 0; }};
   bool Written_Layer(tag_DXF_LAYER* layer, tag_DXF_DATA* first);
 
   TVexaBase* vexa_;

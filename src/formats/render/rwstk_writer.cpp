@@ -45,16 +45,6 @@ int64_t TTerrainFormatsPart::aka_Write_STK_Buffer(uint64_t stream, int indent) {
   return rwstk ? rwstk->Write_STK_Buffer(stream, indent) : 0;
 }
 
-void TRwstk::Line(uint64_t stream, int depth, const char* format, ...) {
-  TVexaBase& v = *vexa_;
-  if (v.errorCount) return;
-  va_list args;
-  va_start(args, format);
-  Print_Line(v, 4, format, args);
-  va_end(args);
-  Write_STK_Buffer(stream, depth);
-}
-
 bool TRwstk::Written_Layer(tag_DXF_LAYER* layer, tag_DXF_DATA*) {
   tag_OBJECT_DATA* m = vexa_->currentModel;
   if (m->demActive && m->currentGrid) return layer == m->currentGrid->proxyLayer;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "io/byte_reader.h"
 #include "io/iotypes.h"
 
 class TVexaBase;
@@ -167,7 +168,7 @@ private:
   bool ReadQd3d_Header(Header* h);
   void Read_cntr_Object(const Header& container);
   void Read_Object(const Header& h, tag_QD3D_NODE* n, int containerGeometry);
-  uint32_t Word32(const uint8_t* p) const;  // in the file's byte order
+  TByteReader Numbers() const;              // from at_, in the file's byte order
   bool HoldsWords(int64_t count);           // false, with a message, past the file's end
   bool Read_floats(float* out, int64_t count);
   bool Read_int32s(int32_t* out, int64_t count);

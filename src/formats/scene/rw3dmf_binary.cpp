@@ -1,17 +1,18 @@
 // 3D Metafile reading, binary form in either byte order: object headers,
 // containers (walked with an explicit stack) and the objects read from them.
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "app/vexabase.h"
 #include "formats/scene/rw3dmf.h"
-#include "io/byteorder.h"
 #include "io/filescope.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
 
-uint32_t TRw3dmf::Word32(const uint8_t* p) const { return littleEndian_ ? Get_LE32(p) : Get_BE32(p); }
+TByteReader TRw3dmf::Numbers() const {
+  const auto order = littleEndian_ ? TByteReader::kLittleEndian : TByteReader::kBigEndian;
+  return TByteReader(data_ + at_, size_t(BytesLeft()), order);
+}
 
 bool TRw3dmf::ReadQd3d_Header(Header* h) {
   *h = Header{};
@@ -19,9 +20,9 @@ bool TRw3dmf::ReadQd3d_Header(Header* h) {
     at_ = size_;
     return false;
   }
-  const uint8_t* p = data_ + at_;
-  h->type = Word32(p);
-  h->size = Word32(p + 4);
+  TByteReader r = Numbers();
+  h->type = r.U32();
+  h->size = r.U32();
   at_ += 8;
   h->start = at_;
   if (h->type == 0) return true;
@@ -47,17 +48,21 @@ bool TRw3dmf::HoldsWords(int64_t count) {
 bool TRw3dmf::Read_floats(float* out, int64_t count) {
   if (!out || count <= 0) return true;
   if (!HoldsWords(count)) return false;
-  for (int64_t i = 0; i < count; ++i, at_ += 4) {
-    const float f = std::bit_cast<float>(Word32(data_ + at_));
+  TByteReader r = Numbers();
+  for (int64_t i = 0; i < count; ++i) {
+    const float f = r.F32();
     out[i] = my_is_float_nan_or_infinite(f) ? 0.0f : f;
   }
+  at_ += 4 * count;
   return true;
 }
 
 bool TRw3dmf::Read_int32s(int32_t* out, int64_t count) {
   if (!out || count <= 0) return true;
   if (!HoldsWords(count)) return false;
-  for (int64_t i = 0; i < count; ++i, at_ += 4) out[i] = int32_t(Word32(data_ + at_));
+  TByteReader r = Numbers();
+  for (int64_t i = 0; i < count; ++i) out[i] = r.I32();
+  at_ += 4 * count;
   return true;
 }
 
@@ -309,10 +314,9 @@ void TRw3dmf::Read_TriMesh(tag_QD3D_NODE& n, const Header& h) {
   if (w == 4) {
     if (!Read_int32s(n.triangles.data(), 3 * t)) return;
   } else {
-    for (int64_t i = 0; i < 3 * t; ++i, at_ += w) {
-      const uint8_t* q = data_ + at_;
-      n.triangles[size_t(i)] = w == 1 ? q[0] : littleEndian_ ? Get_LE16(q) : Get_BE16(q);
-    }
+    TByteReader r = Numbers();
+    for (int64_t i = 0; i < 3 * t; ++i) n.triangles[size_t(i)] = w == 1 ? r.U8() : r.U16();
+    at_ += 3 * t * w;
   }
   if (e) at_ += r - fixed;
   if (BytesLeft() < 12 * p + 28 || !Alloc_verts(n, p) || !Read_floats(n.xyz.data(), 3 * p)) {

@@ -804,7 +804,8 @@ void TRw3dmf::Make_Picture(const tag_QD3D_PIXMAPTEXTURE& p, const uint8_t* bytes
   const int bytesPerPixel = p.pixelSize / 8;
   const int format = bitmap->GetPixelFormat();
   const int out = format == pf32bit ? 4 : 3;
-  const bool little = p.byteOrder == 1;
+  TByteReader pixels(bytes, size_t(std::max<int64_t>(count, 0)),
+                     p.byteOrder == 1 ? TByteReader::kLittleEndian : TByteReader::kBigEndian);
   for (int y = 0; y < p.height; ++y) {
     uint8_t* row = bitmap->GetScanLine(y);
     if (!row) continue;
@@ -814,7 +815,7 @@ void TRw3dmf::Make_Picture(const tag_QD3D_PIXMAPTEXTURE& p, const uint8_t* bytes
       const uint8_t* s = bytes + at;
       uint8_t r, g, b, a = 255;
       if (p.pixelSize == 16) {
-        const int word = little ? s[0] | s[1] << 8 : s[0] << 8 | s[1];
+        const int word = pixels.U16_At(uint64_t(at));
         r = uint8_t((word >> 10 & 31) * 255 / 31), g = uint8_t((word >> 5 & 31) * 255 / 31),
         b = uint8_t((word & 31) * 255 / 31);
       } else if (p.pixelSize == 24) {

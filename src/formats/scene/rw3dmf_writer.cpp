@@ -81,9 +81,9 @@ struct TRw3dmf::Writer {
     char text[1024];
     va_list args;
     va_start(args, format);
-    const int n = std::vsnprintf(text, sizeof text, format, args);
+    const size_t n = Print_Text(text, sizeof text, format, args);
     va_end(args);
-    Put_Line(indent, text, size_t(std::clamp(n, 0, int(sizeof text) - 1)));
+    Put_Line(indent, text, n);
   }
   // A line whose text is made already.
   void Put_Line(int indent, const char* text, size_t n) {

@@ -5,13 +5,15 @@
 #include <cstring>
 
 #include "formats/scene/rw3ds.h"
-#include "io/byteorder.h"
+#include "io/byte_reader.h"
 
 namespace tds {
 
-inline uint16_t U16(const uint8_t* p) { return Get_LE16(p); }
-inline int32_t I32(const uint8_t* p) { return int32_t(Get_LE32(p)); }
-inline float F32(const uint8_t* p) { return Get_LE_Float(p); }
+// The numbers of n bytes at p, or of a span.
+inline TByteReader Numbers(const uint8_t* p, int64_t n) {
+  return TByteReader(p, n > 0 ? size_t(n) : 0, TByteReader::kLittleEndian);
+}
+inline TByteReader Numbers(const tag_TDS_SPAN& s) { return Numbers(s.p, s.left); }
 
 struct Chunk {
   uint16_t id = 0;
@@ -24,12 +26,14 @@ struct Chunk {
 // never move on.
 inline bool Next(tag_TDS_SPAN& level, Chunk* c) {
   if (level.left < 6) return false;
-  const int64_t length = I32(level.p + 2);
+  TByteReader head = Numbers(level);
+  const uint16_t id = head.U16();
+  const int64_t length = head.I32();
   if (length < 6 || length > level.left) {
     level.left = 0;
     return false;
   }
-  c->id = U16(level.p);
+  c->id = id;
   c->body = {level.p + 6, length - 6};
   level.p += length;
   level.left -= length;

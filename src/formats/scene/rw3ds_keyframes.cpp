@@ -102,18 +102,18 @@ void TRw3ds::Read_3DS_Keyframes(tag_TDS_SPAN body) {
     switch (c.id) {
       case 0xB00A:
         if (b.left >= 7) {
-          revision_ = U16(b.p);
+          revision_ = Numbers(b).U16();
           b.p += 2, b.left -= 2;
           char name[80];
           Take_String(&b, name, sizeof name);
-          if (b.left >= 4) animationLength_ = I32(b.p);
+          if (b.left >= 4) animationLength_ = Numbers(b).I32();
         }
         break;
       case 0xB008:
-        if (b.left >= 8) firstFrame_ = I32(b.p), lastFrame_ = I32(b.p + 4);
+        if (b.left >= 8) firstFrame_ = Numbers(b).I32_At(0), lastFrame_ = Numbers(b).I32_At(4);
         break;
       case 0xB009:
-        if (b.left >= 4) currentFrame_ = I32(b.p);
+        if (b.left >= 4) currentFrame_ = Numbers(b).I32();
         break;
       case 0xB003: case 0xB004: case 0xB005: case 0xB006: case 0xB007: ++ordinal; break;
       case 0xB002: {
@@ -126,25 +126,27 @@ void TRw3ds::Read_3DS_Keyframes(tag_TDS_SPAN body) {
           tag_TDS_SPAN d = s.body;
           switch (s.id) {
             case 0xB030:
-              if (d.left >= 2) n.id = U16(d.p);
+              if (d.left >= 2) n.id = Numbers(d).U16();
               break;
             case 0xB010:
               Clean_Name(n.object, sizeof n.object, &d, 79);
               if (d.left >= 6) {
-                const uint16_t parent = U16(d.p + 4);
+                const uint16_t parent = Numbers(d).U16_At(4);
                 n.parent = parent == 0xFFFF ? -1 : parent;
               }
               break;
             case 0xB011: Clean_Name(n.instance, sizeof n.instance, &d, 10); break;
             case 0xB013:
               if (d.left >= 12) {
-                for (int k = 0; k < 3; ++k) n.pivot[k] = F32(d.p + 4 * k);
+                TByteReader r = Numbers(d);
+                for (float& x : n.pivot) x = r.F32();
                 TGeometryPart::Check_Float3_For_NAN(n.pivot);
               }
               break;
             case 0xB014:
               if (d.left >= 24) {
-                for (int k = 0; k < 6; ++k) n.box[k] = F32(d.p + 4 * k);
+                TByteReader r = Numbers(d);
+                for (float& x : n.box) x = r.F32();
                 TGeometryPart::Check_Float3_For_NAN(n.box);
                 TGeometryPart::Check_Float3_For_NAN(n.box + 3);
               }
@@ -166,17 +168,18 @@ void TRw3ds::Read_3DS_Keyframes(tag_TDS_SPAN body) {
 // A track: its header, then keys; only the first key's values are kept.
 void TRw3ds::Read_3DS_Track(tag_TDS_SPAN d, int kind, tag_TDS_NODE* n) {
   if (d.left < 14) return;
-  const int64_t keys = uint32_t(I32(d.p + 10));
+  const int64_t keys = Numbers(d).U32_At(10);
   d.p += 14, d.left -= 14;
   const int values = kind == 1 ? 4 : 3;
   if (keys < 1 || d.left < 6) return;
-  const uint16_t flags = U16(d.p + 4);
+  const uint16_t flags = Numbers(d).U16_At(4);
   d.p += 6, d.left -= 6;
   for (int bit = 0; bit < 5; ++bit)
     if ((flags & (1 << bit)) && d.left > 4) d.p += 4, d.left -= 4;
   if (d.left < 4 * values) return;
   float f[4] = {};
-  for (int k = 0; k < values; ++k) f[k] = F32(d.p + 4 * k);
+  TByteReader r = Numbers(d);
+  for (int k = 0; k < values; ++k) f[k] = r.F32();
   TGeometryPart::Check_Float3_For_NAN(f);
   TGeometryPart::Check_Float3_For_NAN(f + 1);
   if (kind == 0) {

@@ -135,7 +135,7 @@ void TRw3ds::Read_3DS_Binary_File(const uint8_t* data, int64_t size) {
   TVexaBase& v = *vexa_;
   if (size < 6) return;
   // The outer chunk's own length, cut to the file: a longer claim reads what is there.
-  const int64_t outerLength = std::min<int64_t>(I32(data + 2), size);
+  const int64_t outerLength = std::min<int64_t>(Numbers(data, 6).I32_At(2), size);
   if (outerLength < 6) return;
   tag_TDS_SPAN level{data + 6, outerLength - 6};
   Chunk c;
@@ -166,12 +166,14 @@ bool TRw3ds::Read_At(int64_t at, void* to, int64_t count) {
 bool TRw3ds::Next_In_File(int64_t* at, int64_t* left, uint16_t* id, int64_t* bodyAt, int64_t* bodyLength) {
   uint8_t h[6];
   if (*left < 6 || !Read_At(*at, h, 6)) return false;
-  const int64_t length = I32(h + 2);
+  TByteReader head = Numbers(h, 6);
+  const uint16_t chunkId = head.U16();
+  const int64_t length = head.I32();
   if (length < 6 || length > *left) {
     *left = 0;
     return false;
   }
-  *id = U16(h);
+  *id = chunkId;
   *bodyAt = *at + 6;
   *bodyLength = length - 6;
   *at += length;
@@ -200,7 +202,7 @@ void TRw3ds::Stream_3DS_Binary_File(int64_t size) {
   uint8_t h[6];
   if (size < 6 || !Read_At(0, h, 6)) return;
   // The outer chunk's own length, cut to the file: a longer claim reads what is there.
-  const int64_t outerLength = std::min<int64_t>(I32(h + 2), size);
+  const int64_t outerLength = std::min<int64_t>(Numbers(h, 6).I32_At(2), size);
   if (outerLength < 6) return;
   int64_t at = 6, left = outerLength - 6, bodyAt = 0, length = 0;
   uint16_t id = 0;
@@ -320,7 +322,8 @@ void TRw3ds::Read_3DS_Color(tag_TDS_SPAN level, float rgb[3]) {
   Chunk c;
   while (Next(level, &c)) {
     if (c.id == 0x0010 && c.body.left == 12) {
-      for (int k = 0; k < 3; ++k) rgb[k] = F32(c.body.p + 4 * k);
+      TByteReader r = Numbers(c.body);
+      for (int k = 0; k < 3; ++k) rgb[k] = r.F32();
       TGeometryPart::Check_Float3_For_NAN(rgb);
     } else if (c.id == 0x0011 && c.body.left == 3) {
       for (int k = 0; k < 3; ++k) rgb[k] = float(c.body.p[k]) / 255.0f;
@@ -332,9 +335,9 @@ float TRw3ds::Read_3DS_Percentage(tag_TDS_SPAN level) {
   if (level.left < 8) return 0;
   Chunk c;
   if (!Next(level, &c)) return 0;
-  if (c.id == 0x0030 && c.body.left == 2) return float(int16_t(U16(c.body.p))) / 100.0f;
+  if (c.id == 0x0030 && c.body.left == 2) return float(Numbers(c.body).I16()) / 100.0f;
   if (c.id == 0x0031 && c.body.left == 4) {
-    float f[3] = {F32(c.body.p), 0, 0};
+    float f[3] = {Numbers(c.body).F32(), 0, 0};
     TGeometryPart::Check_Float3_For_NAN(f);
     return f[0];
   }
@@ -402,7 +405,7 @@ namespace {
 // Counts from the file are bounded by the bytes their entries need.
 int64_t Bounded(tag_TDS_SPAN* s, int64_t entryBytes) {
   if (s->left < 2) return 0;
-  int64_t n = U16(s->p);
+  const int64_t n = Numbers(*s).U16();
   s->p += 2;
   s->left -= 2;
   return std::min<int64_t>(n, s->left / entryBytes);
@@ -411,10 +414,8 @@ int64_t Bounded(tag_TDS_SPAN* s, int64_t entryBytes) {
 // Positions from the file's bytes, a value that is no number made zero.
 // `to` may hold the bytes themselves.
 void Take_Positions(const uint8_t* bytes, int64_t count, float* to) {
-  for (int64_t i = 0; i < count; ++i) {
-    const float f = F32(bytes + 4 * i);
-    to[i] = std::isfinite(f) ? f : 0.0f;
-  }
+  if (count <= 0 || !Numbers(bytes, 4 * count).Array(to, size_t(count))) return;
+  for (int64_t i = 0; i < count; ++i) to[i] = std::isfinite(to[i]) ? to[i] : 0.0f;
 }
 
 // One sub-chunk of a mesh into its parts.
@@ -429,11 +430,9 @@ void Parse_Mesh_Chunk(uint16_t id, tag_TDS_SPAN b, MeshParts* out) {
     case 0x4140: {
       const int64_t n = Bounded(&b, 8);
       out->uv.resize(size_t(2 * n));
-      for (int64_t i = 0; i < 2 * n; ++i) {
-        float f = F32(b.p + 4 * i);
+      Numbers(b).Array(out->uv.data(), size_t(2 * n));
+      for (float& f : out->uv)
         if (my_is_float_nan_or_infinite(f) || std::fabs(double(f)) < double(1e-6f)) f = 0;
-        out->uv[size_t(i)] = f;
-      }
       // Negative coordinates are shifted up by whole tiles.
       for (int axis = 0; axis < 2 && n > 0; ++axis) {
         float low = out->uv[size_t(axis)];
@@ -448,7 +447,8 @@ void Parse_Mesh_Chunk(uint16_t id, tag_TDS_SPAN b, MeshParts* out) {
     case 0x4160:
       if (b.left == 48) {
         float f[12];
-        for (int k = 0; k < 12; ++k) f[k] = F32(b.p + 4 * k);
+        TByteReader r = Numbers(b);
+        for (float& x : f) x = r.F32();
         for (int k = 0; k < 4; ++k) TGeometryPart::Check_Float3_For_NAN(f + 3 * k);
         // Axes and origin become the matrix's columns.
         for (int col = 0; col < 4; ++col)
@@ -459,8 +459,15 @@ void Parse_Mesh_Chunk(uint16_t id, tag_TDS_SPAN b, MeshParts* out) {
     case 0x4120: {
       const int64_t m = Bounded(&b, 8);
       out->corners.resize(size_t(3 * m));
-      for (int64_t i = 0; i < m; ++i)
-        for (int k = 0; k < 3; ++k) out->corners[size_t(3 * i + k)] = U16(b.p + 8 * i + 2 * k);
+      // Each face is three corners and its flags, taken a block at a time.
+      TByteReader r = Numbers(b);
+      uint16_t words[4 * 256];
+      for (int64_t i = 0; i < m;) {
+        const int64_t block = std::min<int64_t>(m - i, 256);
+        r.Array(words, size_t(4 * block));
+        for (int64_t j = 0; j < block; ++j, ++i)
+          for (int k = 0; k < 3; ++k) out->corners[size_t(3 * i + k)] = words[4 * j + k];
+      }
       tag_TDS_SPAN subs{b.p + 8 * m, b.left - 8 * m};
       Chunk g;
       while (m > 0 && Next(subs, &g)) {
@@ -469,7 +476,8 @@ void Parse_Mesh_Chunk(uint16_t id, tag_TDS_SPAN b, MeshParts* out) {
         Take_String(&g.body, group.name, sizeof group.name);
         const int64_t k = Bounded(&g.body, 2);
         group.faces.resize(size_t(k));
-        for (int64_t i = 0; i < k; ++i) group.faces[size_t(i)] = U16(g.body.p + 2 * i);
+        TByteReader faces = Numbers(g.body);
+        for (int64_t i = 0; i < k; ++i) group.faces[size_t(i)] = faces.U16();
         out->groups.push_back(std::move(group));
       }
       break;
@@ -601,7 +609,7 @@ void TRw3ds::Stream_Mesh(int64_t at, int64_t left, MeshParts* out) {
     if (id == 0x4110 && length >= 2) {
       uint8_t count[2];
       if (!Read_At(bodyAt, count, 2)) return;
-      const int64_t n = std::min<int64_t>(U16(count), (length - 2) / 12);
+      const int64_t n = std::min<int64_t>(Numbers(count, 2).U16(), (length - 2) / 12);
       out->xyz.resize(size_t(3 * n));
       float* xyz = out->xyz.data();
       if (n > 0 && !Read_At(bodyAt + 2, xyz, 12 * n)) {

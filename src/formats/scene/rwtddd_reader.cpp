@@ -10,7 +10,7 @@
 #include "formats/kit/mesh_common.h"
 #include "formats/scene/rwtddd.h"
 #include "geometry/geometry_part.h"
-#include "io/byteorder.h"
+#include "io/byte_reader.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "io/io_part.h"
@@ -29,6 +29,8 @@ constexpr uint32_t Id(const char (&s)[5]) {
          uint32_t(uint8_t(s[3]));
 }
 
+TByteReader Numbers(const tag_TDDD_SPAN& s) { return TByteReader(s.p, size_t(s.left), TByteReader::kBigEndian); }
+
 struct TdddChunk {
   uint32_t id = 0;
   tag_TDDD_SPAN body{nullptr, 0};
@@ -43,8 +45,9 @@ bool Next(tag_TDDD_SPAN& level, TdddChunk* c) {
     level.left = 0;
     return false;
   }
-  c->id = Get_BE32(level.p);
-  const int64_t size = Get_BE32(level.p + 4);
+  TByteReader head = Numbers(level);
+  c->id = head.U32();
+  const int64_t size = head.U32();
   level.p += 8;
   level.left -= 8;
   if (c->id == Id("DESC")) {
@@ -64,7 +67,8 @@ bool Next(tag_TDDD_SPAN& level, TdddChunk* c) {
 int32_t Count(tag_TDDD_SPAN* s, bool wide, int64_t entry) {
   const int64_t head = wide ? 4 : 2;
   if (s->left < head) return 0;
-  int64_t n = wide ? Get_BE32(s->p) : Get_BE16(s->p);
+  TByteReader r = Numbers(*s);
+  const int64_t n = wide ? r.U32() : r.U16();
   s->p += head;
   s->left -= head;
   return int32_t(std::min<int64_t>(n, s->left / entry));
@@ -92,7 +96,8 @@ int TRwtddd::Is_It_Imagine(uint64_t stream) {
   v.Io().MyFileRewind(stream, nullptr);
   uint8_t head[12];
   if (v.Io().MyFileRead(stream, head, 12, nullptr) != 12) return 0;
-  return Get_BE32(head) == Id("FORM") && Get_BE32(head + 8) == Id("TDDD");
+  TByteReader r(head, sizeof head, TByteReader::kBigEndian);
+  return r.U32_At(0) == Id("FORM") && r.U32_At(8) == Id("TDDD");
 }
 
 void TRwtddd::Set_Indices_Refraction(float value, int which, tag_LAYERDATA* material) {
@@ -164,7 +169,7 @@ void TRwtddd::Read_TDDD_Objects(tag_TDDD_SPAN level) {
   TVexaBase& v = *vexa_;
   TdddChunk c;
   while (!v.errorCount && level.left >= 8) {
-    const uint32_t id = Get_BE32(level.p);
+    const uint32_t id = Numbers(level).U32();
     if (id == Id("OBJ ")) {  // its contents are read at this level
       level.p += 8;
       level.left -= 8;
@@ -187,8 +192,8 @@ void TRwtddd::Read_TDDD_Object(tag_TDDD_SPAN* level, tag_DXF_DATA* chunk) {
   double position[3] = {}, xAxis[3] = {}, yAxis[3] = {}, zAxis[3] = {}, size[3] = {};
   tag_LAYERDATA* material = nullptr;
   name[0] = 0;
-  auto lvector = [](const uint8_t* p, double out[3]) {
-    for (int k = 0; k < 3; ++k) out[k] = TGeometryPart::Imagine_Int32_To_Double(int32_t(Get_BE32(p + 4 * k)));
+  auto lvector = [](TByteReader& in, double out[3]) {
+    for (int k = 0; k < 3; ++k) out[k] = TGeometryPart::Imagine_Int32_To_Double(in.I32());
   };
   auto ensureMaterial = [&] {
     if (!material) material = Set_TDDD_Layer(chunk);
@@ -197,6 +202,7 @@ void TRwtddd::Read_TDDD_Object(tag_TDDD_SPAN* level, tag_DXF_DATA* chunk) {
   while (chunk && !v.errorCount && Next(*level, &c)) {
     tag_TDDD_SPAN b = c.body;
     const uint8_t* p = b.p;
+    TByteReader r = Numbers(b);
     const uint32_t id = c.id;
     if (id == Id("TOBJ")) break;
     if (id == Id("NAME")) {
@@ -205,22 +211,23 @@ void TRwtddd::Read_TDDD_Object(tag_TDDD_SPAN* level, tag_DXF_DATA* chunk) {
       name[n] = 0;  // a name without its zero byte is cut to the buffer
       material = Set_TDDD_Layer(chunk);
     } else if (id == Id("POSI") && b.left >= 12) {
-      lvector(p, position);
+      lvector(r, position);
     } else if (id == Id("AXIS") && b.left >= 36) {
-      lvector(p, xAxis);
-      lvector(p + 12, yAxis);
-      lvector(p + 24, zAxis);
+      lvector(r, xAxis);
+      lvector(r, yAxis);
+      lvector(r, zAxis);
     } else if (id == Id("SIZE") && b.left >= 12) {
-      lvector(p, size);
+      lvector(r, size);
     } else if (id == Id("PNTS") || id == Id("PNT2")) {
       const int32_t n = Count(&b, id == Id("PNT2"), 12);
       if (chunk->vertexs) continue;  // a second list would orphan the first one's indexes
       chunk->vertexCount = n;
       v.Storage().Alloc_Vertexs(chunk);
+      r = Numbers(b);
       for (int i = 0; i < chunk->vertexCount && chunk->vertexs; ++i) {
         tag_FVECTOR* q = Get_Vertex(chunk->vertexs, i);
         double xyz[3];
-        lvector(b.p + 12 * int64_t(i), xyz);
+        lvector(r, xyz);
         q->x = xyz[0], q->y = xyz[1], q->z = xyz[2];
         TGeometryPart::Check_FVector_For_NAN(q);
       }
@@ -231,10 +238,11 @@ void TRwtddd::Read_TDDD_Object(tag_TDDD_SPAN* level, tag_DXF_DATA* chunk) {
       chunk->edgeCount = n;
       v.Storage().Alloc_Edges(chunk);
       const int32_t top = std::max(chunk->vertexCount - 1, 0);
+      r = Numbers(b);
       for (int i = 0; i < chunk->edgeCount && chunk->edges; ++i) {
         tag_EDGE* e = Get_Edge(chunk->edges, i);
-        int64_t a = wide ? int32_t(Get_BE32(b.p + 8 * int64_t(i))) : Get_BE16(b.p + 4 * int64_t(i));
-        int64_t z = wide ? int32_t(Get_BE32(b.p + 8 * int64_t(i) + 4)) : Get_BE16(b.p + 4 * int64_t(i) + 2);
+        const int64_t a = wide ? r.I32() : r.U16();
+        const int64_t z = wide ? r.I32() : r.U16();
         e->startVertex = int32_t(std::clamp<int64_t>(a, 0, top));
         e->endVertex = int32_t(std::clamp<int64_t>(z, 0, top));
       }
@@ -249,10 +257,11 @@ void TRwtddd::Read_TDDD_Object(tag_TDDD_SPAN* level, tag_DXF_DATA* chunk) {
       chunk->faceCount = n;
       v.Storage().Alloc_Connects(chunk);
       const int32_t top = std::max(chunk->edgeCount - 1, 0);
+      r = Numbers(b);
       for (int i = 0; i < chunk->faceCount && chunk->faces; ++i) {
         tag_CONNECT* f = Get_Connect(chunk->faces, i);
         for (int k = 0; k < 3; ++k) {
-          const int64_t e = wide ? int32_t(Get_BE32(b.p + 12 * int64_t(i) + 4 * k)) : Get_BE16(b.p + 6 * int64_t(i) + 2 * k);
+          const int64_t e = wide ? r.I32() : r.U16();
           f->edges[k] = int32_t(std::clamp<int64_t>(e, 0, top));
         }
       }

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "io/byte_reader.h"
 #include "io/iotypes.h"
 
 class TVexaBase;
@@ -85,15 +86,10 @@ public:
 private:
   struct Writer;
   // Reading, over the whole file in memory.
-  struct Cursor {
-    const uint8_t* data = nullptr;
-    int64_t size = 0, at = 0;  // size: where the bytes to read end
-    int64_t Left() const { return size - at; }
-    // Little-endian reads that fail, rather than read on, at the end.
-    bool I16(int16_t* out);
-    bool I32(int32_t* out);
-    bool Floats(float* out, int n);
-  };
+  // A cursor over the file or one chunk's body; the binary form is little-endian.
+  using Cursor = TByteReader;
+  // n reals, each NaN or infinity read as 0; none at all when the n are not all there.
+  static bool Floats(Cursor& c, float* out, int n);
   static float Finite(float f);
   static bool Is_Mesh(const tag_TS_CHUNK& h);
   static bool Is_End(const tag_TS_CHUNK& h);

@@ -12,7 +12,6 @@
 #include "formats/scene/rwts_text.h"
 #include "geometry/geometry_helpers.h"
 #include "geometry/polygon_chunk.h"
-#include "io/byteorder.h"
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"
 #include "model/folded_key.h"
@@ -363,9 +362,8 @@ void TRwts::Read_TS_PolH_Binary(Cursor c) {
   TVexaBase& v = *vexa_;
   tag_TS_CHUNK h;
   while (!v.errorCount && Read_Binary_Header(c, &h)) {
-    Cursor body{c.data, c.at + h.size, c.at};
-    c.at += h.size;
-    progressAt_ = c.at;
+    Cursor body = c.Take(uint64_t(h.size));
+    progressAt_ = int64_t(c.At());
     if (Is_Group(h)) {
       tag_TS_ID record;
       record.id = h.id, record.parentId = h.parent;
@@ -374,14 +372,14 @@ void TRwts::Read_TS_PolH_Binary(Cursor c) {
       int16_t number = 0, length = 0;
       if (!r.I16(&number) || !r.I16(&length)) continue;
       if (length >= 1) {
-        const int64_t n = std::min<int64_t>(length, r.Left());
-        Set_Name(reinterpret_cast<const char*>(r.data + r.at), n);
-        r.at += n;
+        const int64_t n = std::min<int64_t>(length, int64_t(r.Left()));
+        Set_Name(reinterpret_cast<const char*>(r.Here()), n);
+        r.Skip(uint64_t(n));
         if (!avatarState_ && Is_It_aw_avatar(objectName_)) avatarState_ = 1, orientationArmed_ = true;
       }
       float f[12];
-      if (r.Floats(f, 12)) Group_Orientation(f);
-      if (r.Floats(f, 12))
+      if (Floats(r, f, 12)) Group_Orientation(f);
+      if (Floats(r, f, 12))
         for (int row = 0; row < 3; ++row) Read_Transform_Row(f + 4 * row, row);
       transform_[3][0] = transform_[3][1] = transform_[3][2] = 0, transform_[3][3] = 1;
       if (avatarState_) avatarState_ = 2;
@@ -402,12 +400,12 @@ bool TRwts::Read_Binary_Mesh(Cursor body, const tag_TS_CHUNK& h) {
   nameNumber_ = number;
   objectName_[0] = 0;
   if (length >= 1) {
-    const int64_t n = std::min<int64_t>(length, r.Left());
-    Set_Name(reinterpret_cast<const char*>(r.data + r.at), n);
-    r.at += n;
+    const int64_t n = std::min<int64_t>(length, int64_t(r.Left()));
+    Set_Name(reinterpret_cast<const char*>(r.Here()), n);
+    r.Skip(uint64_t(n));
   }
   float f[12];
-  if (!r.Floats(localAxes_, 12) || !r.Floats(f, 12)) return true;
+  if (!Floats(r, localAxes_, 12) || !Floats(r, f, 12)) return true;
   for (int row = 0; row < 3; ++row) Read_Transform_Row(f + 4 * row, row);
   transform_[3][0] = transform_[3][1] = transform_[3][2] = 0, transform_[3][3] = 1;
 
@@ -415,47 +413,47 @@ bool TRwts::Read_Binary_Mesh(Cursor body, const tag_TS_CHUNK& h) {
   int32_t count = 0;
   if (!r.I32(&count)) return true;
   // Counts are held against the bytes the chunk still has before anything is made for them.
-  if (count > 0 && int64_t(count) * 12 > r.Left()) {
+  if (count > 0 && int64_t(count) * 12 > int64_t(r.Left())) {
     Warn("A trueSpace mesh claims more vertices than its chunk holds; it was left out.");
     return true;
   }
   mesh.xyz.reserve(size_t(std::max(count, 0)) * 3);
   for (int32_t i = 0; i < count; ++i) {
     float p[3];
-    r.Floats(p, 3);
+    Floats(r, p, 3);
     for (int row = 0; row < 3; ++row)
       mesh.xyz.push_back(transform_[row][0] * p[0] + transform_[row][1] * p[1] + transform_[row][2] * p[2] +
                          transform_[row][3]);
   }
   if (!r.I32(&count)) return Build_Mesh(h, mesh, false);
   // A texture vertex or face count beyond the chunk keeps what the chunk does hold.
-  if (count > 0 && int64_t(count) * 8 > r.Left()) {
+  if (count > 0 && int64_t(count) * 8 > int64_t(r.Left())) {
     Warn("A trueSpace mesh claims more texture vertices than its chunk holds; only those there were read.");
     count = int32_t(r.Left() / 8);
   }
   if (count > 0) {
     mesh.uv.resize(size_t(count) * 2);
-    r.Floats(mesh.uv.data(), 2 * count);
+    Floats(r, mesh.uv.data(), 2 * count);
     After_Read_UV(mesh.uv);
   }
   if (!r.I32(&count)) return Build_Mesh(h, mesh, false);
-  if (count > 0 && int64_t(count) * 3 > r.Left()) {
+  if (count > 0 && int64_t(count) * 3 > int64_t(r.Left())) {
     Warn("A trueSpace mesh claims more faces than its chunk holds; only those there were read.");
     count = int32_t(r.Left() / 3);
   }
   mesh.polygons.reserve(size_t(std::max(count, 0)));
   // Mostly triangles: three corners of eight bytes each and five bytes of head.
-  const size_t corners = size_t(std::min<int64_t>(int64_t(std::max(count, 0)) * 3, r.Left() / 8));
+  const size_t corners = size_t(std::min<int64_t>(int64_t(std::max(count, 0)) * 3, int64_t(r.Left() / 8)));
   mesh.corners.reserve(corners);
   mesh.texels.reserve(corners);
   for (int32_t i = 0; i < count; ++i) {
     if (r.Left() < 3) break;
-    const uint8_t flags = r.data[r.at++];
+    const uint8_t flags = r.U8();
     int16_t corners = 0, material = -1;
     r.I16(&corners);
     if (corners < 0) break;  // a negative corner count ends the mesh
     if (!(flags & 8) && !r.I16(&material)) break;
-    if (int64_t(corners) * 8 > r.Left()) break;
+    if (int64_t(corners) * 8 > int64_t(r.Left())) break;
     tag_TS_MESH::Polygon p{int(mesh.corners.size()), corners, (flags & 8) ? -1 : material};
     for (int k = 0; k < corners; ++k) {
       int32_t a = 0, b = 0;
@@ -491,7 +489,7 @@ void TRwts::Read_TS_PolH_ASCII(Cursor c) {
   while (!v.errorCount && Next_Line(c, &line)) {
     Words w(line);
     if (!(w.Is(0, "Grou") || w.Is(0, "PolH") || w.Is(0, "Mat1") || w.Is(0, "END"))) continue;
-    progressAt_ = c.at;
+    progressAt_ = int64_t(c.At());
     tag_TS_CHUNK h;
     Read_Ascii_Header(line, &h);
     if (Is_Group(h)) {
@@ -501,7 +499,7 @@ void TRwts::Read_TS_PolH_ASCII(Cursor c) {
     } else if (Is_End(h)) {
       break;
     } else {
-      c.at = std::min(c.size, c.at + h.size);
+      c.Skip(std::min<uint64_t>(c.Left(), uint64_t(h.size)));
     }
   }
 }
@@ -509,12 +507,12 @@ void TRwts::Read_TS_PolH_ASCII(Cursor c) {
 void TRwts::Read_Ascii_Axes(Cursor& c, float axes[12]) {
   std::string line;
   for (int n = 0; n < 3; ++n) {
-    const int64_t at = c.at;
+    const size_t at = c.At();
     if (!Next_Line(c, &line)) break;
     const int slot = line.compare(0, 6, "x axis") == 0 ? 3 : line.compare(0, 6, "y axis") == 0 ? 6
                    : line.compare(0, 6, "z axis") == 0 ? 9 : -1;
     if (slot < 0) {
-      c.at = at;  // not an axis: the next keyword
+      c.Seek(at);  // not an axis: the next keyword
       break;
     }
     Words a(line);
@@ -539,7 +537,7 @@ void TRwts::Read_Ascii_Group(Cursor& c, const tag_TS_CHUNK& h) {
   objectName_[0] = 0;
   std::string line;
   for (;;) {
-    const int64_t start = c.at;
+    const size_t start = c.At();
     if (!Next_Line(c, &line)) break;
     Words w(line);
     if (w.Count() == 0) continue;
@@ -554,7 +552,7 @@ void TRwts::Read_Ascii_Group(Cursor& c, const tag_TS_CHUNK& h) {
     } else if (w.Is(0, "Transform")) {
       Read_Ascii_Transform(c);
     } else {
-      c.at = start;
+      c.Seek(start);
       break;
     }
   }
@@ -563,7 +561,7 @@ void TRwts::Read_Ascii_Group(Cursor& c, const tag_TS_CHUNK& h) {
 bool TRwts::Read_Ascii_Mesh(Cursor& c, const tag_TS_CHUNK& h) {
   matlayersStack_.clear();
   if (avatarState_ && Is_Hidden(h.id)) {
-    c.at = std::min(c.size, c.at + h.size);
+    c.Skip(std::min<uint64_t>(c.Left(), uint64_t(h.size)));
     return true;
   }
   objectName_[0] = 0;
@@ -571,7 +569,7 @@ bool TRwts::Read_Ascii_Mesh(Cursor& c, const tag_TS_CHUNK& h) {
   bool world = false;
   std::string line, corners;
   for (;;) {
-    const int64_t start = c.at;
+    const size_t start = c.At();
     if (!Next_Line(c, &line)) break;
     Words w(line);
     if (w.Count() == 0) continue;
@@ -586,7 +584,7 @@ bool TRwts::Read_Ascii_Mesh(Cursor& c, const tag_TS_CHUNK& h) {
       world = true;
       const long n = w.Int(2);
       // Each vertex takes a line: a count beyond what is left reads to the end.
-      mesh.xyz.reserve(size_t(std::clamp<int64_t>(n, 0, c.Left() / 6)) * 3);
+      mesh.xyz.reserve(size_t(std::clamp<int64_t>(n, 0, int64_t(c.Left() / 6))) * 3);
       for (long i = 0; i < n && Next_Line(c, &line); ++i) {
         Words p(line);
         if (p.Count() < 3) continue;
@@ -597,7 +595,7 @@ bool TRwts::Read_Ascii_Mesh(Cursor& c, const tag_TS_CHUNK& h) {
       }
     } else if (w.Is(0, "Texture") && w.Is(1, "Vertices")) {
       const long n = w.Int(2);
-      mesh.uv.reserve(size_t(std::clamp<int64_t>(n, 0, c.Left() / 4)) * 2);
+      mesh.uv.reserve(size_t(std::clamp<int64_t>(n, 0, int64_t(c.Left() / 4))) * 2);
       for (long i = 0; i < n && Next_Line(c, &line); ++i) {
         Words p(line);
         mesh.uv.push_back(p.Float(0));
@@ -606,7 +604,7 @@ bool TRwts::Read_Ascii_Mesh(Cursor& c, const tag_TS_CHUNK& h) {
       After_Read_UV(mesh.uv);
     } else if (w.Is(0, "Faces")) {
       const long n = w.Int(1);
-      mesh.polygons.reserve(size_t(std::clamp<int64_t>(n, 0, c.Left() / 8)));
+      mesh.polygons.reserve(size_t(std::clamp<int64_t>(n, 0, int64_t(c.Left() / 8))));
       for (long i = 0; i < n && Next_Line(c, &line); ++i) {
         const bool hasCorners = Next_Line(c, &corners);
         Words f(line);
@@ -629,7 +627,7 @@ bool TRwts::Read_Ascii_Mesh(Cursor& c, const tag_TS_CHUNK& h) {
         mesh.polygons.push_back(p);
       }
     } else {
-      c.at = start;
+      c.Seek(start);
       break;
     }
   }

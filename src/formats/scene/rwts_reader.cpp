@@ -12,7 +12,6 @@
 #include "formats/kit/mesh_common.h"
 #include "formats/scene/rwts.h"
 #include "formats/scene/rwts_text.h"
-#include "io/byteorder.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "io/io_part.h"
@@ -48,24 +47,10 @@ bool TRwts::Is_End(const tag_TS_CHUNK& h) {
   return std::strncmp(h.type, "END", 3) == 0 && h.major == 1 && h.minor == 0;
 }
 
-bool TRwts::Cursor::I16(int16_t* out) {
-  if (Left() < 2) return false;
-  *out = int16_t(Get_LE16(data + at));
-  at += 2;
-  return true;
-}
-
-bool TRwts::Cursor::I32(int32_t* out) {
-  if (Left() < 4) return false;
-  *out = int32_t(Get_LE32(data + at));
-  at += 4;
-  return true;
-}
-
-bool TRwts::Cursor::Floats(float* out, int n) {
-  if (n < 0 || Left() < 4 * int64_t(n)) return false;
-  for (int k = 0; k < n; ++k) out[k] = Finite(Get_LE_Float(data + at + 4 * k));
-  at += 4 * int64_t(n);
+bool TRwts::Floats(Cursor& c, float* out, int n) {
+  if (n < 0) return false;
+  if (!c.Has(4 * uint64_t(n))) return c.Skip(4 * uint64_t(n));  // runs short
+  for (int k = 0; k < n; ++k) out[k] = Finite(c.F32());
   return true;
 }
 
@@ -116,13 +101,13 @@ void TRwts::Read_TS_File(const char* path) {
   TKeepValues kept;
   kept.Set(v.importFileKind, kKindTrueSpace);  // the polygon builder's rules for this format
 
-  Cursor whole{data, size, 0};
+  const Cursor whole(data, size_t(size), Cursor::kLittleEndian);
   progressData_ = data, progressSize_ = size, progressAt_ = 0;
   binary_ = size >= 18 && my_strnicmp(reinterpret_cast<const char*>(data), kBinarySignature, 18) == 0;
   try {
     v.Model().CheckCancelAbort();
     Cursor c = whole;
-    c.at = std::min<int64_t>(32, size);
+    c.Seek(std::min<int64_t>(32, size));
     if (!v.errorCount) binary_ ? Read_TS_Mat1_Binary(c) : Read_TS_Mat1_ASCII(c);
     if (v.mergeTsInMaterials && !v.errorCount) MergeMaterials();
     Index_Materials();
@@ -165,31 +150,29 @@ void TRwts::Read_TS_File(const char* path) {
 
 bool TRwts::Read_Binary_Header(Cursor& c, tag_TS_CHUNK* h) {
   if (c.Left() < 20) return false;
-  const uint8_t* p = c.data + c.at;
-  std::memcpy(h->type, p, 4);
+  c.Bytes(h->type, 4);
   h->type[4] = 0;
-  h->major = int16_t(Get_LE16(p + 4));
-  h->minor = int16_t(Get_LE16(p + 6));
-  h->id = int32_t(Get_LE32(p + 8));
-  h->parent = int32_t(Get_LE32(p + 12));
+  h->major = c.I16();
+  h->minor = c.I16();
+  h->id = c.I32();
+  h->parent = c.I32();
   // A size past the end of the file is cut to what is there; a negative one is empty.
-  const int64_t size = int32_t(Get_LE32(p + 16));
-  c.at += 20;
-  h->size = std::clamp<int64_t>(size, 0, c.Left());
+  const int64_t size = c.I32();
+  h->size = std::clamp<int64_t>(size, 0, int64_t(c.Left()));
   return true;
 }
 
 // A line ends at CR LF, LF or CR alone.
 bool TRwts::Next_Line(Cursor& c, std::string* line) {
-  if (c.at >= c.size) return false;
-  const uint8_t* start = c.data + c.at;
-  const uint8_t* stop = c.data + c.size;
+  if (c.Left() == 0) return false;
+  const uint8_t* start = c.Here();
+  const uint8_t* stop = start + c.Left();
   const uint8_t* p = start;
   while (p < stop && *p != '\n' && *p != '\r') ++p;
   line->assign(reinterpret_cast<const char*>(start), size_t(p - start));
   if (p < stop && *p == '\r') ++p;
   if (p < stop && *p == '\n') ++p;
-  c.at = p - c.data;
+  c.Skip(size_t(p - start));
   return true;
 }
 
@@ -231,31 +214,30 @@ bool Is(const tag_TS_CHUNK& h, const char* type, int major, int minor) {
 
 int64_t TRwts::Walk_Mat1_Records(Cursor body, tag_MAT_LIST_TS* m) {
   while (body.Left() >= 2) {
-    const uint8_t* t = body.data + body.at;
+    const uint8_t* t = body.Here();
     if (!((t[0] == 'e' || t[0] == 'b' || t[0] == 't') && t[1] == ':' && body.Left() >= 5)) break;
-    body.at += 2;
-    const uint8_t* q = body.data + body.at;
-    const int64_t length = std::max<int64_t>(0, int16_t(Get_LE16(q + 1)));
-    body.at += 3;
+    body.Skip(2);
+    const uint8_t flags = body.U8();
+    const int64_t length = std::max<int64_t>(0, body.I16());
     if (t[0] == 't') {
-      const int64_t keep = std::min(length, body.Left());
+      const size_t keep = size_t(std::min<int64_t>(length, int64_t(body.Left())));
       if (m) {
-        m->textureFlags = q[0];
-        m->texture.assign(reinterpret_cast<const char*>(body.data + body.at), size_t(keep));
+        m->textureFlags = flags;
+        m->texture.assign(reinterpret_cast<const char*>(body.Here()), keep);
         m->texture.resize(std::strlen(m->texture.c_str()));
       }
-      body.at += keep;
+      body.Skip(keep);
       if (m && body.Left() >= 16) {
-        const uint8_t* r = body.data + body.at;
-        for (int k = 0; k < 2; ++k) m->offset[k] = Finite(Get_LE_Float(r + 4 * k));
-        for (int k = 0; k < 2; ++k) m->repeats[k] = Finite(Get_LE_Float(r + 8 + 4 * k));
+        Cursor r = body;
+        for (int k = 0; k < 2; ++k) m->offset[k] = Finite(r.F32());
+        for (int k = 0; k < 2; ++k) m->repeats[k] = Finite(r.F32());
       }
-      body.at = std::min(body.size, body.at + 16);
+      body.Skip(std::min<size_t>(body.Left(), 16));
     } else {
-      body.at = std::min(body.size, body.at + length + (t[0] == 'b' ? 20 : 0));
+      body.Skip(std::min<uint64_t>(body.Left(), uint64_t(length) + (t[0] == 'b' ? 20 : 0)));
     }
   }
-  return body.at;
+  return int64_t(body.At());
 }
 
 void TRwts::Read_TS_Mat1_Binary(Cursor c) {
@@ -263,8 +245,7 @@ void TRwts::Read_TS_Mat1_Binary(Cursor c) {
   int32_t groupKey = 0;
   tag_TS_CHUNK h;
   while (!v.errorCount && Read_Binary_Header(c, &h)) {
-    Cursor body{c.data, c.at + h.size, c.at};
-    c.at += h.size;
+    Cursor body = c.Take(uint64_t(h.size));
     if (Is_Mesh(h)) {
       groupKey = h.parent;
     } else if (std::strncmp(h.type, "Mat1", 4) == 0 && h.major == 0 && h.minor >= 5 && h.minor <= 8) {
@@ -272,22 +253,21 @@ void TRwts::Read_TS_Mat1_Binary(Cursor c) {
       tag_MAT_LIST_TS m;
       m.ownerId = h.parent;
       m.groupKey = groupKey;
-      const uint8_t* p = body.data + body.at;
-      m.number = int16_t(Get_LE16(p));
-      m.shader = int8_t(p[2]), m.facet = int8_t(p[3]), m.facetAngle = int8_t(p[4]);
+      m.number = body.I16();
+      m.shader = body.I8(), m.facet = body.I8(), m.facetAngle = body.I8();
       float f[8];
-      for (int k = 0; k < 8; ++k) f[k] = Finite(Get_LE_Float(p + 5 + 4 * k));
+      for (float& x : f) x = Finite(body.F32());
       std::copy(f, f + 3, m.rgb);
       m.alpha = f[3], m.ka = f[4], m.ks = f[5], m.exp = f[6], m.ior = f[7];
-      body.at += 37;
       // V0.08 may hold four more bytes before the sub-records, or none:
       // trueSpace itself writes a texture record at once.
-      if (h.minor == 8 && Walk_Mat1_Records(body, nullptr) != body.size) body.at = std::min(body.size, body.at + 4);
-      body.at = Walk_Mat1_Records(body, &m);
+      if (h.minor == 8 && Walk_Mat1_Records(body, nullptr) != int64_t(body.Size()))
+        body.Skip(std::min<size_t>(body.Left(), 4));
+      body.Seek(uint64_t(Walk_Mat1_Records(body, &m)));
       materials_.push_back(std::move(m));
     } else if (Is(h, "Hidn", 0, 1)) {
       tag_TS_HIDDEN hidden{h.id, h.parent, 0};
-      if (body.Left() >= 2) hidden.flags = Get_LE16(body.data + body.at);
+      if (body.Left() >= 2) hidden.flags = body.U16();
       hiddens_.push_back(hidden);
     } else if (Is_End(h)) {
       break;
@@ -308,7 +288,7 @@ void TRwts::Read_TS_Mat1_ASCII(Cursor c) {
     Read_Ascii_Header(line, &h);
     if (Is_Mesh(h)) {
       groupKey = h.parent;
-      c.at = std::min(c.size, c.at + h.size);
+      c.Skip(std::min<uint64_t>(c.Left(), uint64_t(h.size)));
     } else if (std::strncmp(h.type, "Mat1", 4) == 0 && h.major == 0 && h.minor >= 5 && h.minor <= 8) {
       // Later versions keep the lines of V0.05 and add chunks of their own after them.
       tag_MAT_LIST_TS m;
@@ -357,7 +337,7 @@ void TRwts::Read_TS_Mat1_ASCII(Cursor c) {
     } else if (Is_End(h)) {
       break;
     } else {
-      c.at = std::min(c.size, c.at + h.size);
+      c.Skip(std::min<uint64_t>(c.Left(), uint64_t(h.size)));
     }
   }
 }

@@ -13,6 +13,7 @@
 #include "app/vexabase.h"
 #include "avatars/avatars_part.h"
 #include "formats/kit/box_faces.h"
+#include "formats/kit/line_writer.h"
 #include "formats/kit/mesh_common.h"
 #include "formats/scene/rwts.h"
 #include "formats/kit/grid_walk.h"
@@ -59,9 +60,9 @@ struct Body {
     char line[1024];
     va_list args;
     va_start(args, format);
-    const int n = std::vsnprintf(line, sizeof line, format, args);
+    const size_t n = Print_Text(line, sizeof line, format, args);
     va_end(args);
-    if (n > 0) s.append(line, size_t(std::min(n, int(sizeof line) - 1)));
+    s.append(line, n);
   }
 };
 

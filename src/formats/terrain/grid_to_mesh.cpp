@@ -73,6 +73,169 @@ bool Clean_Grid_Texels(TVexaBase& v, const tag_DXF_LAYER* layer, std::vector<flo
   };
   return !(alike(columnU) && alike(rowV));
 }
+
+// The view is not drawn while the mesh is made: the first poll would redraw
+// the whole grid behind the closed dialog (seconds for a large one), and the
+// mesh replaces it. A conversion that stops draws it again.
+struct TDrawingHeld {
+  TVexaBase& core;
+  const int was = core.drawingSuspended;
+  bool redraw = true;
+  ~TDrawingHeld() { Resume(); }
+  void Resume() {
+    if (core.drawingSuspended == was) return;
+    core.drawingSuspended = was;
+    if (redraw) core.View().Draw_DEM();
+  }
+};
+
+// The grid's samples: the columns and rows taken, their places along the
+// axes, and their texture coordinates.
+struct Grid_Samples {
+  std::vector<float> columnU, rowV;
+  std::vector<int64_t> column, row;
+  std::vector<double> X, Y;
+};
+
+// A conversion that stops leaves the grid as it was.
+void Give_Up(TVexaBase& core, tag_DXF_DATA* chunk) {
+  core.Storage().Clean_DXF_Data(chunk);
+  core.errorCount = 0;
+  core.viewAbort = 0;
+  core.SetCursor_ScreenDefault();
+}
+
+// The chunk of C columns and R rows, with room for the samples; false, said,
+// when it is too large or the memory is not there.
+bool Start_Grid_Chunk(TVexaBase& core, tag_DXF_DATA* chunk, int64_t C, int64_t R, Grid_Samples* samples) {
+  const int64_t edges = Grid_Mesh_Edges(C, R), faces = Grid_Mesh_Faces(C, R);
+  if (C * R > INT_MAX || edges > INT_MAX || faces > INT_MAX) {
+    core.Display_OutOfMemory_Msg64("Convert DEM to 3D", uint64_t(faces) * sizeof(tag_CONNECT));
+    return false;
+  }
+  chunk->vertexCount = int(C * R);
+  chunk->edgeCount = int(edges);
+  chunk->faceCount = int(faces);
+  core.Storage().Alloc_Vertexs(chunk);
+  // The edges and faces as Alloc_Edges and Alloc_Connects make them, but
+  // their pages are had below, slice by slice: for a large grid they are
+  // a gigabyte, which takes a second or more to make.
+  if (core.errorCount == 0) {
+    chunk->edges = core.Storage().Alloc_Edge_Array(chunk->edgeCount);
+    chunk->edgeSize = chunk->edges ? chunk->edgeCount : (chunk->edgeCount = 0);
+  }
+  if (core.errorCount == 0) {
+    chunk->faces = core.Storage().Alloc_Connect_Array(chunk->faceCount);
+    chunk->faceSize = chunk->faces ? chunk->faceCount : (chunk->faceCount = 0);
+  }
+  if (core.errorCount == 0) {
+    try {
+      samples->columnU.resize(size_t(C)), samples->rowV.resize(size_t(R));
+      samples->column.resize(size_t(C)), samples->row.resize(size_t(R));
+      samples->X.resize(size_t(C)), samples->Y.resize(size_t(R));
+    } catch (...) {
+      core.Display_OutOfMemory_Msg64("Convert DEM to 3D", uint64_t(C + R) * 20);
+      ++core.errorCount;
+    }
+  }
+  if (!core.errorCount) return true;
+  Give_Up(core, chunk);
+  return false;
+}
+
+// The whole grid's pages of edges and faces made, then its rows of vertices
+// and of faces, the progress shown: a large grid takes seconds, and Esc
+// stops the conversion. False when it was stopped.
+bool Fill_Grid_Chunk(TVexaBase& core, const tag_SANM_DATA* g, tag_DXF_DATA* chunk, int64_t C, int64_t R,
+                     const Grid_Samples& samples) {
+  // The pages of the edges and faces come first, each slice in one call: a
+  // fault a page costs more.
+  constexpr uint64_t kSlice = uint64_t(64) << 20;
+  const struct {
+    char* block;
+    uint64_t bytes;
+  } blocks[2] = {
+      {chunk->edges ? static_cast<char*>(chunk->edges->block) : nullptr, uint64_t(chunk->edgeCount) * sizeof(tag_EDGE)},
+      {chunk->faces ? static_cast<char*>(chunk->faces->block) : nullptr,
+       uint64_t(chunk->faceCount) * sizeof(tag_CONNECT)}};
+  // A slice counts as the rows that take about as long.
+  const int64_t sliceRows = std::max<int64_t>(1, int64_t(kSlice) / (C * 128));
+  int64_t slices = 0;
+  for (const auto& b : blocks)
+    if (b.block) slices += int64_t((b.bytes + kSlice - 1) / kSlice);
+  const int64_t first = slices * sliceRows, steps = first + 2 * R - 1, every = std::max<int64_t>(1, steps / 100);
+  auto goOn = [&](int64_t step) {
+    if (step % every != 0 && step >= first) return true;
+    core.Model().CheckCancelAbort();
+    my_sprintf(core.msgText, sizeof core.msgText, "Converting to 3D: %3d %% complete", int(step * 100 / steps));
+    core.SetStatusbarText(core.msgText);
+    return core.errorCount == 0;
+  };
+  bool made = true;
+  int64_t slice = 0;
+  for (const auto& b : blocks)
+    for (uint64_t at = 0; b.block && at < b.bytes && made; at += kSlice) {
+      made = goOn(sliceRows * slice++);
+      if (made) Model_Populate(b.block + at, std::min(kSlice, b.bytes - at));
+    }
+  const auto vertex = Paged_At<tag_FVECTORS>{chunk->vertexs, chunk->vertexCount}.Now();
+  for (int64_t j = 0; j < R && made; ++j) {
+    const float* heights = g->heights + samples.row[size_t(j)] * int64_t(g->side);
+    for (int64_t k = 0; k < C; ++k)
+      if (tag_FVECTOR* p = vertex(int(j * C + k))) {
+        p->x = g->originX + samples.X[size_t(k)];
+        p->y = g->originY + samples.Y[size_t(j)];
+        p->z = double(heights[samples.column[size_t(k)]]);
+      }
+    made = goOn(first + j);
+  }
+  return made && Fill_Grid_Mesh(chunk, int(C), int(R), samples.columnU.data(), samples.rowV.data(),
+                                [&](int64_t j) { return goOn(first + R + j); });
+}
+
+// The mesh replaces the grid on the grid's own layer and chunk record; with
+// nothing to hold it, the work area stays empty.
+void Replace_Grid(TVexaBase& core, tag_SANM_DATA* g, tag_DXF_DATA* chunk, tag_DXF_LAYER* layer, bool dropped,
+                  bool checked) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  core.View().aka_Close_Viewer(1);
+  tag_DXF_DATA* keep = g->proxyChunk ? g->proxyChunk : m->firstDXF;
+  if (keep) {
+    Unlink_Chunk(m, keep);
+    core.Storage().Clean_DXF_Data(keep);
+  }
+  if (layer) Unlink_Layer(m, layer);
+  g->proxyChunk = nullptr;
+  g->proxyLayer = nullptr;
+  core.Free_Object_Data_Memory();
+  if (!keep) keep = core.Storage().Get_New_DXF_Data();
+  if (!keep || !layer) {
+    core.Storage().Clean_DXF_Data(chunk);
+    if (keep) core.Storage().Free_DXF_Data(keep);
+    if (layer) Model_Free(layer);
+    core.errorCount = 0;
+    core.SetCursor_ScreenDefault();
+    return;
+  }
+  *keep = *chunk;
+  keep->layer = layer;
+  layer->firstDXF = nullptr;
+  layer->hasTexels = 1;
+  layer->used = layer->display = 1;
+  m->firstDXF = keep;
+  m->firstLayer = m->lastLayer = layer;
+  m->dxfCount = 1;
+  m->layerCount = 1;
+
+  if (!dropped) core.skipWeldOnce = 1;  // a grid mesh has no vertex twice
+  core.facesCheckedOnce = checked ? 1 : 0;
+  core.Model().After_Read_Setup();
+  core.Model().Free_Lines(layer);
+  core.Model().Free_Point_Clouds(layer);
+  core.View().aka_Open_Viewer();
+  core.View().aka_View_3D();
+  core.SetCursor_ScreenDefault();
+}
 }  // namespace
 
 void TTerrainFormatsPart::Convert_DEM_To_3D() {
@@ -95,175 +258,38 @@ void TTerrainFormatsPart::Convert_DEM_To_3D() {
   const int64_t S = std::max(0, g->regionSouth), N = std::min(g->rows - 1, g->regionNorth);
   if (C < 1 || R < 1 || s < 1 || E < W || N < S) return;
 
-  // The view is not drawn while the mesh is made: the first poll would
-  // redraw the whole grid behind the closed dialog (seconds for a large
-  // one), and the mesh replaces it. A conversion that stops draws it again.
-  struct TDrawingHeld {
-    TVexaBase& core;
-    const int was = core.drawingSuspended;
-    bool redraw = true;
-    ~TDrawingHeld() { Resume(); }
-    void Resume() {
-      if (core.drawingSuspended == was) return;
-      core.drawingSuspended = was;
-      if (redraw) core.View().Draw_DEM();
-    }
-  } drawing{core};
+  TDrawingHeld drawing{core};
   core.drawingSuspended = 1;
-
   tag_DXF_DATA chunk = {};
-  const int64_t edges = Grid_Mesh_Edges(C, R), faces = Grid_Mesh_Faces(C, R);
-  if (C * R > INT_MAX || edges > INT_MAX || faces > INT_MAX) {
-    core.Display_OutOfMemory_Msg64("Convert DEM to 3D", uint64_t(faces) * sizeof(tag_CONNECT));
-    return;
-  }
-  chunk.vertexCount = int(C * R);
-  chunk.edgeCount = int(edges);
-  chunk.faceCount = int(faces);
-  core.Storage().Alloc_Vertexs(&chunk);
-  // The edges and faces as Alloc_Edges and Alloc_Connects make them, but
-  // their pages are had below, slice by slice: for a large grid they are
-  // a gigabyte, which takes a second or more to make.
-  if (core.errorCount == 0) {
-    chunk.edges = core.Storage().Alloc_Edge_Array(chunk.edgeCount);
-    chunk.edgeSize = chunk.edges ? chunk.edgeCount : (chunk.edgeCount = 0);
-  }
-  if (core.errorCount == 0) {
-    chunk.faces = core.Storage().Alloc_Connect_Array(chunk.faceCount);
-    chunk.faceSize = chunk.faces ? chunk.faceCount : (chunk.faceCount = 0);
-  }
-  std::vector<float> columnU, rowV;
-  std::vector<int64_t> column, row;
-  std::vector<double> X, Y;
-  if (core.errorCount == 0) {
-    try {
-      columnU.resize(size_t(C)), rowV.resize(size_t(R)), column.resize(size_t(C)), row.resize(size_t(R));
-      X.resize(size_t(C)), Y.resize(size_t(R));
-    } catch (...) {
-      core.Display_OutOfMemory_Msg64("Convert DEM to 3D", uint64_t(C + R) * 20);
-      ++core.errorCount;
-    }
-  }
-  if (core.errorCount) {
-    core.Storage().Clean_DXF_Data(&chunk);
-    core.errorCount = 0;
-    core.viewAbort = 0;
-    core.SetCursor_ScreenDefault();
-    return;
-  }
+  Grid_Samples samples;
+  if (!Start_Grid_Chunk(core, &chunk, C, R, &samples)) return;
 
   // Sampled columns W, W + s, ... and always E; rows likewise. Places add up
   // step by step, the last step being what is left to E (or N).
   for (int64_t k = 0; k < C; ++k) {
-    column[size_t(k)] = k + 1 == C ? E : W + k * s;
-    X[size_t(k)] = k == 0 ? double(W) * g->xSpacing
-                          : X[size_t(k - 1)] + double(k + 1 == C ? demLastStepX : s) * g->xSpacing;
-    columnU[size_t(k)] = Texture_Coordinate(column[size_t(k)], g->textureOffsetU, g->textureSizeU);
+    samples.column[size_t(k)] = k + 1 == C ? E : W + k * s;
+    samples.X[size_t(k)] = k == 0 ? double(W) * g->xSpacing
+                                  : samples.X[size_t(k - 1)] + double(k + 1 == C ? demLastStepX : s) * g->xSpacing;
+    samples.columnU[size_t(k)] = Texture_Coordinate(samples.column[size_t(k)], g->textureOffsetU, g->textureSizeU);
   }
   for (int64_t j = 0; j < R; ++j) {
-    row[size_t(j)] = j + 1 == R ? N : S + j * s;
-    Y[size_t(j)] = j == 0 ? double(S) * g->ySpacing
-                          : Y[size_t(j - 1)] + double(j + 1 == R ? demLastStepY : s) * g->ySpacing;
-    rowV[size_t(j)] = Texture_Coordinate(row[size_t(j)], g->textureOffsetV, g->textureSizeV);
+    samples.row[size_t(j)] = j + 1 == R ? N : S + j * s;
+    samples.Y[size_t(j)] = j == 0 ? double(S) * g->ySpacing
+                                  : samples.Y[size_t(j - 1)] + double(j + 1 == R ? demLastStepY : s) * g->ySpacing;
+    samples.rowV[size_t(j)] = Texture_Coordinate(samples.row[size_t(j)], g->textureOffsetV, g->textureSizeV);
   }
   tag_DXF_LAYER* layer = g->proxyLayer ? g->proxyLayer : m->firstLayer;
-  const bool checked = demDropMode == 0 && Clean_Grid_Texels(core, layer, columnU, rowV);
-  // A large grid takes seconds: the pages of the edges and faces (each
-  // slice in one call: a fault a page costs more), then the rows of
-  // vertices, then of faces, show their progress and Esc stops the
-  // conversion with the grid as it was.
-  constexpr uint64_t kSlice = uint64_t(64) << 20;
-  const struct {
-    char* block;
-    uint64_t bytes;
-  } blocks[2] = {
-      {chunk.edges ? static_cast<char*>(chunk.edges->block) : nullptr, uint64_t(chunk.edgeCount) * sizeof(tag_EDGE)},
-      {chunk.faces ? static_cast<char*>(chunk.faces->block) : nullptr,
-       uint64_t(chunk.faceCount) * sizeof(tag_CONNECT)}};
-  // A slice counts as the rows that take about as long.
-  const int64_t sliceRows = std::max<int64_t>(1, int64_t(kSlice) / (C * 128));
-  int64_t slices = 0;
-  for (const auto& b : blocks)
-    if (b.block) slices += int64_t((b.bytes + kSlice - 1) / kSlice);
-  const int64_t first = slices * sliceRows, steps = first + 2 * R - 1, every = std::max<int64_t>(1, steps / 100);
-  auto goOn = [&](int64_t step) {
-    if (step % every != 0 && step >= first) return true;
-    core.Model().CheckCancelAbort();
-    my_sprintf(core.msgText, sizeof core.msgText, "Converting to 3D: %3d %% complete", int(step * 100 / steps));
-    core.SetStatusbarText(core.msgText);
-    return core.errorCount == 0;
-  };
-  bool made = true;
-  int64_t slice = 0;
-  for (const auto& b : blocks)
-    for (uint64_t at = 0; b.block && at < b.bytes && made; at += kSlice) {
-      made = goOn(sliceRows * slice++);
-      if (made) Model_Populate(b.block + at, std::min(kSlice, b.bytes - at));
-    }
-  const auto vertex = Paged_At<tag_FVECTORS>{chunk.vertexs, chunk.vertexCount}.Now();
-  for (int64_t j = 0; j < R && made; ++j) {
-    const float* heights = g->heights + row[size_t(j)] * int64_t(g->side);
-    for (int64_t k = 0; k < C; ++k)
-      if (tag_FVECTOR* p = vertex(int(j * C + k))) {
-        p->x = g->originX + X[size_t(k)];
-        p->y = g->originY + Y[size_t(j)];
-        p->z = double(heights[column[size_t(k)]]);
-      }
-    made = goOn(first + j);
-  }
-  made = made && Fill_Grid_Mesh(&chunk, int(C), int(R), columnU.data(), rowV.data(),
-                                [&](int64_t j) { return goOn(first + R + j); });
+  const bool checked = demDropMode == 0 && Clean_Grid_Texels(core, layer, samples.columnU, samples.rowV);
+  const bool made = Fill_Grid_Chunk(core, g, &chunk, C, R, samples);
   core.SetStatusbarText(nullptr);
   if (!made) {
-    core.Storage().Clean_DXF_Data(&chunk);
-    core.errorCount = 0;
-    core.viewAbort = 0;
-    core.SetCursor_ScreenDefault();
+    Give_Up(core, &chunk);
     return;
   }
   if (demDropMode) Drop_Faces_Below_Elevation(&chunk, demDropElevation);
-
-  // The mesh replaces the grid on the grid's own layer and chunk record.
   drawing.redraw = false;
   drawing.Resume();
-  core.View().aka_Close_Viewer(1);
-  tag_DXF_DATA* keep = g->proxyChunk ? g->proxyChunk : m->firstDXF;
-  if (keep) {
-    Unlink_Chunk(m, keep);
-    core.Storage().Clean_DXF_Data(keep);
-  }
-  if (layer) Unlink_Layer(m, layer);
-  g->proxyChunk = nullptr;
-  g->proxyLayer = nullptr;
-  core.Free_Object_Data_Memory();
-  if (!keep) keep = core.Storage().Get_New_DXF_Data();
-  if (!keep || !layer) {
-    // Nothing to hold the mesh: the work area stays empty.
-    core.Storage().Clean_DXF_Data(&chunk);
-    if (keep) core.Storage().Free_DXF_Data(keep);
-    if (layer) Model_Free(layer);
-    core.errorCount = 0;
-    core.SetCursor_ScreenDefault();
-    return;
-  }
-  *keep = chunk;
-  keep->layer = layer;
-  layer->firstDXF = nullptr;
-  layer->hasTexels = 1;
-  layer->used = layer->display = 1;
-  m->firstDXF = keep;
-  m->firstLayer = m->lastLayer = layer;
-  m->dxfCount = 1;
-  m->layerCount = 1;
-
-  if (demDropMode == 0) core.skipWeldOnce = 1;  // a grid mesh has no vertex twice
-  core.facesCheckedOnce = checked ? 1 : 0;
-  core.Model().After_Read_Setup();
-  core.Model().Free_Lines(layer);
-  core.Model().Free_Point_Clouds(layer);
-  core.View().aka_Open_Viewer();
-  core.View().aka_View_3D();
-  core.SetCursor_ScreenDefault();
+  Replace_Grid(core, g, &chunk, layer, demDropMode != 0, checked);
 }
 
 void TCommandsPart::Cm_Dem_Convert_To_3D() {

@@ -12,6 +12,7 @@
 #include "formats/terrain/landscape.h"
 #include "formats/terrain/rwdem.h"
 #include "formats/kit/terrain_read.h"
+#include "io/byte_reader.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
@@ -26,27 +27,27 @@ bool Id_Is(const uint8_t* p, const char* id) { return std::memcmp(p, id, 4) == 0
 // The rows of a "DEM " chunk into the grid: a 16-bit first height, then one
 // signed delta byte a cell; the byte -128 brings a whole 16-bit height. A
 // negative height marks a lake cell, whose deltas are ignored.
-void Decode_Sanm_Rows(TVexaBase& v, tag_SANM_DATA* g, terrain::BE_Cursor& in, uint64_t stream,
+void Decode_Sanm_Rows(TVexaBase& v, tag_SANM_DATA* g, TByteReader& in, uint64_t stream,
                       tag_INMEM_BUFFER* buffer) {
   int16_t value = 0;
   bool lake = false;
   for (int64_t r = 0; r < g->rows; ++r) {
     float* row = g->heights + r * g->side;
-    for (int64_t c = 0; c < g->columns && !in.ranShort; ++c) {
+    for (int64_t c = 0; c < g->columns && !in.Short(); ++c) {
       ++v.currentModel->readPointCount;
       if (c == 0) {
-        value = int16_t(in.S16());
+        value = int16_t(in.I16());
         lake = value < 0;
-      } else if (const int b = in.S8(); b == -128) {
-        value = int16_t(in.S16());
+      } else if (const int b = in.I8(); b == -128) {
+        value = int16_t(in.I16());
         lake = value < 0;
       } else if (!lake) {
         value = int16_t(value + b);
       }
-      if (!in.ranShort) row[c] = float(value);
+      if (!in.Short()) row[c] = float(value);
     }
     if ((r + 1) % 11 == 10) {
-      v.Io().MyFileSeek(stream, in.position, 0, buffer);
+      v.Io().MyFileSeek(stream, in.At(), 0, buffer);
       v.DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(uintptr_t(stream)), buffer);
     }
   }
@@ -77,16 +78,18 @@ void TRwdem::Read_SANM_File(const char* path) {
   if (!Begin_Landscape_Read(file, kKindSceneryAnimator)) return;
   const uint64_t stream = file.Handle();
   int16_t lakeLevels[128] = {};
-  terrain::BE_Cursor in{inBuf_.base, 8, inBuf_.size};
+  TByteReader in(inBuf_.base, size_t(inBuf_.size), TByteReader::kBigEndian);
+  in.Seek(8);
   while (in.Left() >= 8 && v.errorCount == 0) {
-    const uint8_t* id = in.base + in.position;
-    in.Take(4);
-    const int64_t size = int64_t(uint32_t(in.S32()));
+    const uint8_t* id = in.Here();
+    in.Skip(4);
+    const int64_t size = int64_t(uint32_t(in.I32()));
     // A chunk that claims more than the file holds ends at the file's end.
-    const int64_t dataEnd = in.position + std::min(size, in.Left());
-    terrain::BE_Cursor data{in.base, in.position, dataEnd};
+    const int64_t dataEnd = int64_t(in.At()) + std::min<int64_t>(size, in.Left());
+    TByteReader data(inBuf_.base, size_t(dataEnd), TByteReader::kBigEndian);
+    data.Seek(in.At());
     if (Id_Is(id, "COLR") && size == 48) {
-      for (int32_t& c : g->landscapeColors) c = data.S32();
+      for (int32_t& c : g->landscapeColors) c = data.I32();
     } else if ((Id_Is(id, "CB16") || Id_Is(id, "CB32")) && size == 12) {
       for (uint16_t& c : Id_Is(id, "CB16") ? g->colorBands16 : g->colorBands32) c = data.U16();
     } else if (Id_Is(id, "CMAP") && size == 32) {
@@ -94,9 +97,9 @@ void TRwdem::Read_SANM_File(const char* path) {
     } else if (Id_Is(id, "CMAP") && size == 64) {
       for (uint16_t& c : g->colorMap32) c = data.U16();
     } else if (Id_Is(id, "DEMH") && size == 100) {
-      g->headerValueA = data.S32();
-      g->rows = g->headerRows = data.S32();
-      g->columns = g->headerColumns = data.S32();
+      g->headerValueA = data.I32();
+      g->rows = g->headerRows = data.I32();
+      g->columns = g->headerColumns = data.I32();
       g->regionWest = g->savedWest = 0;
       g->regionEast = g->savedEast = int32_t(int64_t(g->columns) - 1);
       g->regionSouth = g->savedSouth = 0;
@@ -104,15 +107,15 @@ void TRwdem::Read_SANM_File(const char* path) {
       g->textureSizeU = g->columns;
       g->textureSizeV = g->rows;
       g->textureOffsetU = g->textureOffsetV = 0;
-      g->intMinimum = g->headerMinimum = data.S32();
-      g->intMaximum = g->headerMaximum = data.S32();
+      g->intMinimum = g->headerMinimum = data.I32();
+      g->intMaximum = g->headerMaximum = data.I32();
       g->headerWordA = data.U16();
       g->spacingWord = data.U16();
       g->xSpacing = g->ySpacing = double(g->spacingWord);
       g->headerWordB = data.U16();
-      g->utmX = g->fileUtmX = data.S32();
-      g->utmY = g->fileUtmY = data.S32();
-      if (data.Left() >= 66) std::memcpy(g->name, data.base + data.position, 66);
+      g->utmX = g->fileUtmX = data.I32();
+      g->utmY = g->fileUtmY = data.I32();
+      if (data.Left() >= 66) std::memcpy(g->name, data.Here(), 66);
       g->name[65] = 0;
     } else if (Id_Is(id, "DEM ")) {
       // Rows take at least one byte a cell: a chunk shorter than the grid,
@@ -120,7 +123,7 @@ void TRwdem::Read_SANM_File(const char* path) {
       const int64_t cells = int64_t(g->rows) * int64_t(g->columns);
       if (g->rows <= 0 || g->columns <= 0) {
         terrain::Refuse_Read(v, "The height rows come before a header with the grid's size.", kSanmTitle);
-      } else if (dataEnd - in.position >= cells) {
+      } else if (dataEnd - int64_t(in.At()) >= cells) {
         if (g->heights) {
           v.Storage().Free_floatArray(g->heights);
           g->heights = nullptr;
@@ -128,18 +131,18 @@ void TRwdem::Read_SANM_File(const char* path) {
         Alloc_demHeights();
         if (g->heights) {
           Decode_Sanm_Rows(v, g, data, stream, &inBuf_);
-          v.Io().MyFileSeek(stream, data.position, 0, &inBuf_);
+          v.Io().MyFileSeek(stream, data.At(), 0, &inBuf_);
           v.DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(uintptr_t(stream)), &inBuf_);
         }
       }
     } else if (Id_Is(id, "LAKE") && size == 258) {
-      data.S16();
-      for (int16_t& level : lakeLevels) level = int16_t(std::max(0, data.S16()));
+      data.I16();
+      for (int16_t& level : lakeLevels) level = int16_t(std::max(0, int(data.I16())));
     }
     // Every chunk, read or not, is passed over whole with its pad byte.
-    in.Take(std::min(in.Left(), size + (size & 1)));
+    in.Skip(std::min<int64_t>(in.Left(), size + (size & 1)));
   }
-  v.Io().MyFileSeek(stream, in.position, 0, &inBuf_);
+  v.Io().MyFileSeek(stream, in.At(), 0, &inBuf_);
   v.DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(uintptr_t(stream)), &inBuf_);
   file.Close();
   if (!g->heights) {

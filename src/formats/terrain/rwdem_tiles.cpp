@@ -15,7 +15,7 @@
 #include "formats/terrain/rwdem.h"
 #include "formats/kit/terrain_read.h"
 #include "geometry/geometry_part.h"
-#include "io/byteorder.h"
+#include "io/byte_reader.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "io/io_part.h"
@@ -115,9 +115,9 @@ void TRwdem::Read_USGS_GTOPO30_File(const char* path) {
     v.Io().MyFileSeek(stream, (l * gtopoColumns + c0) * 2, 0, &inBuf_);
     const int64_t got = Read_Samples(v, stream, &inBuf_, bytes, C);
     float* row = g->heights + (r1 - 1 - l) * S;
+    TByteReader in(bytes, gtopoIntel ? TByteReader::kLittleEndian : TByteReader::kBigEndian);
     for (int64_t c = 0; c < got; ++c) {
-      const uint8_t* at = bytes.data() + 2 * c;
-      const int16_t s = int16_t(gtopoIntel ? Get_LE16(at) : Get_BE16(at));
+      const int16_t s = in.I16();
       row[c] = s == -9999 ? 0.0f : float(s);
     }
     v.currentModel->readPointCount += int(got);
@@ -163,7 +163,8 @@ void TRwdem::Read_USGS_SRTM_1_3_File(const char* path) {
   for (int64_t l = 0; l < n && v.errorCount == 0; ++l) {
     const int64_t got = Read_Samples(v, stream, &inBuf_, bytes, n);
     float* row = g->heights + (n - 1 - l) * S;
-    for (int64_t c = 0; c < got; ++c) row[c] = float(int16_t(Get_BE16(bytes.data() + 2 * c)));
+    TByteReader in(bytes, TByteReader::kBigEndian);
+    for (int64_t c = 0; c < got; ++c) row[c] = float(in.I16());
     v.currentModel->readPointCount += int(got);
     if (got < n) break;
   }
@@ -284,13 +285,15 @@ void TRwdem::Read_MICRODEM_File(const char* path) {
     terrain::Refuse_Read(v, "The binary header is cut short or damaged.", kTitle);
     return;
   }
-  microdemColumns = int16_t(Get_LE16(head));
-  microdemRows = int16_t(Get_LE16(head + 2));
+  TByteReader in(head, sizeof head, TByteReader::kLittleEndian);
+  microdemColumns = in.I16();
+  microdemRows = in.I16();
   const uint8_t* h = head + 5 + nameLength;
   const int rowWhole = h[4], columnWhole = h[5];
   float spacing[4];
+  in.Seek(5 + uint64_t(nameLength) + 6);
   for (int i = 0; i < 4; ++i) {
-    spacing[i] = Get_LE_Float(h + 6 + 4 * i);
+    spacing[i] = in.F32();
     TGeometryPart::Check_Float1_For_NAN(&spacing[i]);
   }
   const int elevationUnit = h[34], spacingUnit = h[45];
@@ -326,8 +329,9 @@ void TRwdem::Read_MICRODEM_File(const char* path) {
   for (int64_t i = c0; i < c0 + C && v.errorCount == 0; ++i) {
     v.Io().MyFileSeek(stream, samplesAt + (i * microdemRows + r0) * 2, 0, &inBuf_);
     const int64_t got = Read_Samples(v, stream, &inBuf_, bytes, R);
+    TByteReader in(bytes, TByteReader::kLittleEndian);
     for (int64_t k = 0; k < got; ++k) {
-      const int16_t s = int16_t(Get_LE16(bytes.data() + 2 * k));
+      const int16_t s = in.I16();
       g->heights[k * S + (i - c0)] = s == 32767 || s == 0 ? float(s) : float(s) * factor;
     }
     v.currentModel->readPointCount += int(got);

@@ -11,6 +11,7 @@
 #include "formats/terrain/landscape.h"
 #include "formats/terrain/rwdem.h"
 #include "formats/kit/terrain_read.h"
+#include "io/byte_reader.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "io/io_part.h"
@@ -24,22 +25,22 @@ constexpr int64_t kLineLimit = 32768 - 10;
 
 // One row record into `row` (null: the row is read and dropped). The
 // running height and the split-first-height flag carry over from row to row.
-void Decode_Vista_Row(terrain::BE_Cursor& in, float* row, int64_t columns, int16_t& value, bool& split,
+void Decode_Vista_Row(TByteReader& in, float* row, int64_t columns, int16_t& value, bool& split,
                       int& stored) {
-  int n = in.S16();
+  int n = in.I16();
   int64_t j = 0;
   int k = 0;
   bool pending = false;
   auto store = [&] {
-    if (row && j < columns && !in.ranShort) {
+    if (row && j < columns && !in.Short()) {
       row[j] = float(value);
       ++stored;
     }
     ++j;
   };
-  while (n > 0 && !in.ranShort) {
+  while (n > 0 && !in.Short()) {
     if (!pending) {
-      k = in.S8();
+      k = in.I8();
       --n;
       pending = true;
     }
@@ -47,12 +48,12 @@ void Decode_Vista_Row(terrain::BE_Cursor& in, float* row, int64_t columns, int16
       if (k == 0) {
         // Only the high byte of the first height; the next run's first
         // difference completes the first cell.
-        value = int16_t(in.S8() * 256);
+        value = int16_t(in.I8() * 256);
         k = -1;
         --n;
         split = true;
       } else {
-        value = int16_t(in.S16());
+        value = int16_t(in.I16());
         store();
         k -= 2;
         n -= 2;
@@ -60,10 +61,10 @@ void Decode_Vista_Row(terrain::BE_Cursor& in, float* row, int64_t columns, int16
     } else {
       if (j == 0) split = false;
       if (k >= 0) {
-        while (k >= 0 && !in.ranShort) {
-          const int b = in.S8();
+        while (k >= 0 && !in.Short()) {
+          const int b = in.I8();
           if (b == -128) {
-            value = int16_t(in.S16());
+            value = int16_t(in.I16());
             k -= 2;
             n -= 2;
           } else {
@@ -74,8 +75,8 @@ void Decode_Vista_Row(terrain::BE_Cursor& in, float* row, int64_t columns, int16
           --n;
         }
       } else {
-        const int b = in.S8();
-        for (; k <= 0 && !in.ranShort; ++k) {
+        const int b = in.I8();
+        for (; k <= 0 && !in.Short(); ++k) {
           value = int16_t(value + b);
           store();
         }
@@ -84,7 +85,7 @@ void Decode_Vista_Row(terrain::BE_Cursor& in, float* row, int64_t columns, int16
       }
     }
     if (j >= columns && n > 0) {
-      in.Take(std::min<int64_t>(n, in.Left()));
+      in.Skip(std::min<int64_t>(n, in.Left()));
       n = 0;
     }
     if (k < 0) pending = false;
@@ -135,30 +136,31 @@ void TRwdem::Read_VistaPro_File(const char* path) {
   TReadScope file(v, path, &inBuf_);
   if (!Begin_Landscape_Read(file, kKindVistaPro)) return;
   const uint64_t stream = file.Handle();
-  terrain::BE_Cursor in{inBuf_.base, 136, inBuf_.size};
-  int64_t columns = in.S32(), rows = in.S32();
+  TByteReader in(inBuf_.base, size_t(inBuf_.size), TByteReader::kBigEndian);
+  in.Seek(136);
+  int64_t columns = in.I32(), rows = in.I32();
   if (columns == 0) columns = rows = 258;
   if (rows == 1) rows = columns;
   // A byte of row data makes at most 65 cells (a repeat run of 129 in two bytes).
   const int64_t data = std::max<int64_t>(0, inBuf_.size - kVistaHeader);
-  if (in.ranShort || columns <= 0 || rows <= 0 || rows > data / 2 || columns * rows > 65 * data) {
+  if (in.Short() || columns <= 0 || rows <= 0 || rows > data / 2 || columns * rows > 65 * data) {
     terrain::Refuse_Read(v, "The header's grid size is not backed by the file's rows.", kVistaTitle);
     return;
   }
   if (!Setup_Grid(columns, rows, 30.0, 30.0)) return;
-  in.position = 1116;
-  for (int32_t& c : g->vistaPalette) c = in.S32();
-  in.position = kVistaHeader;
+  in.Seek(1116);
+  for (int32_t& c : g->vistaPalette) c = in.I32();
+  in.Seek(kVistaHeader);
   int16_t value = 0;
   bool split = false;
-  for (int64_t r = 0; r < rows && v.errorCount == 0 && !in.ranShort; ++r) {
+  for (int64_t r = 0; r < rows && v.errorCount == 0 && !in.Short(); ++r) {
     Decode_Vista_Row(in, g->heights + r * g->side, columns, value, split, m->readPointCount);
     if ((r + 1) % 11 == 0) {
-      v.Io().MyFileSeek(stream, in.position, 0, &inBuf_);
+      v.Io().MyFileSeek(stream, in.At(), 0, &inBuf_);
       v.DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(uintptr_t(stream)), &inBuf_);
     }
   }
-  v.Io().MyFileSeek(stream, in.position, 0, &inBuf_);
+  v.Io().MyFileSeek(stream, in.At(), 0, &inBuf_);
   v.DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(uintptr_t(stream)), &inBuf_);
   file.Close();
   Finish_Grid(false, 0);

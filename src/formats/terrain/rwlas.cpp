@@ -11,7 +11,7 @@
 
 #include "app/vexabase.h"
 #include "formats/terrain/dem_palette.h"
-#include "io/byteorder.h"
+#include "io/byte_reader.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "io/io_part.h"
@@ -24,10 +24,6 @@
 TRwlas* rwlas = nullptr;
 
 namespace {
-double F64(const uint8_t* p) {
-  const double d = Get_LE_Double(p);
-  return std::isfinite(d) ? d : 0.0;
-}
 constexpr int64_t kHeaderBytes = 375;
 constexpr const char* kTitle = "Read LAS File";
 
@@ -38,34 +34,36 @@ void TRwlas::Parse_Header(const uint8_t* b, int64_t size) {
   uint8_t h[kHeaderBytes] = {};
   std::memcpy(h, b, size_t(std::min(size, kHeaderBytes)));
   header = {};
-  std::memcpy(header.signature, h, 4);
-  header.fileSourceId = Get_LE16(h + 4);
-  header.globalEncoding = Get_LE16(h + 6);
-  std::memcpy(header.projectId, h + 8, 16);
-  header.versionMajor = h[24];
-  header.versionMinor = h[25];
-  std::memcpy(header.systemId, h + 26, 32);
-  std::memcpy(header.software, h + 58, 32);
-  header.creationDay = Get_LE16(h + 90);
-  header.creationYear = Get_LE16(h + 92);
-  header.headerSize = Get_LE16(h + 94);
-  header.pointOffset = Get_LE32(h + 96);
-  header.vlrCount = Get_LE32(h + 100);
-  header.pointFormat = h[104];
-  header.recordLength = Get_LE16(h + 105);
-  header.legacyPointCount = Get_LE32(h + 107);
-  std::memcpy(header.legacyByReturn, h + 111, 20);
-  double* d[12] = {&header.scale[0], &header.scale[1], &header.scale[2], &header.offset[0], &header.offset[1],
-                   &header.offset[2], &header.maxX, &header.minX, &header.maxY, &header.minY, &header.maxZ, &header.minZ};
-  for (int i = 0; i < 12; ++i) *d[i] = F64(h + 131 + 8 * i);
+  TByteReader in(h, sizeof h, TByteReader::kLittleEndian);
+  in.Bytes(header.signature, 4);
+  header.fileSourceId = in.U16();
+  header.globalEncoding = in.U16();
+  in.Bytes(header.projectId, 16);
+  header.versionMajor = in.U8();
+  header.versionMinor = in.U8();
+  in.Bytes(header.systemId, 32);
+  in.Bytes(header.software, 32);
+  header.creationDay = in.U16();
+  header.creationYear = in.U16();
+  header.headerSize = in.U16();
+  header.pointOffset = in.U32();
+  header.vlrCount = in.U32();
+  header.pointFormat = in.U8();
+  header.recordLength = in.U16();
+  header.legacyPointCount = in.U32();
+  in.Bytes(header.legacyByReturn, 20);
+  for (double* d : {&header.scale[0], &header.scale[1], &header.scale[2], &header.offset[0], &header.offset[1],
+                    &header.offset[2], &header.maxX, &header.minX, &header.maxY, &header.minY, &header.maxZ,
+                    &header.minZ})
+    *d = in.Finite_F64();
   const bool v13 = header.versionMajor == 1 && header.versionMinor >= 3;
   const bool v14 = header.versionMajor == 1 && header.versionMinor >= 4;
-  if (v13 || header.versionMajor > 1) header.waveformStart = Get_LE64(h + 227);
+  if (v13 || header.versionMajor > 1) header.waveformStart = in.U64();
   if (v14 || header.versionMajor > 1) {
-    header.evlrStart = Get_LE64(h + 235);
-    header.evlrCount = Get_LE32(h + 243);
-    header.pointCount = Get_LE64(h + 247);
-    std::memcpy(header.byReturn, h + 255, 120);
+    header.evlrStart = in.U64();
+    header.evlrCount = in.U32();
+    header.pointCount = in.U64();
+    in.Bytes(header.byReturn, 120);
   }
 }
 
@@ -80,9 +78,10 @@ int TRwlas::Is_It_LAS(uint64_t handle) {
 
 void TRwlas::Read_Point(const uint8_t* r, int64_t length, tag_LAS_POINT* p) const {
   if (length < 12) return;
-  p->x = int32_t(Get_LE32(r));
-  p->y = int32_t(Get_LE32(r + 4));
-  p->z = int32_t(Get_LE32(r + 8));
+  TByteReader in(r, size_t(length), TByteReader::kLittleEndian);
+  p->x = in.I32();
+  p->y = in.I32();
+  p->z = in.I32();
   const int f = header.pointFormat;
   if (!Has_Rgb(f)) return;
   // Intensity, return byte, classification, scan angle, user data and
@@ -90,9 +89,10 @@ void TRwlas::Read_Point(const uint8_t* r, int64_t length, tag_LAS_POINT* p) cons
   int64_t at = f <= 5 ? 20 : 30;
   if (f == 3 || f == 5) at += 8;
   if (length < at + 6) return;
-  p->red = Get_LE16(r + at);
-  p->green = Get_LE16(r + at + 2);
-  p->blue = Get_LE16(r + at + 4);
+  in.Seek(uint64_t(at));
+  p->red = in.U16();
+  p->green = in.U16();
+  p->blue = in.U16();
 }
 
 void TRwlas::Read_LAS_File(const char* path) {

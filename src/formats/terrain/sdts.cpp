@@ -10,7 +10,7 @@
 #include "formats/terrain/rwddf.h"
 #include "formats/terrain/rwdem.h"
 #include "formats/kit/terrain_read.h"
-#include "io/byteorder.h"
+#include "io/byte_reader.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
@@ -128,9 +128,9 @@ void TRwddf::ElevationsToArray(const uint8_t* data, int64_t length) {
   const int64_t rowStart = rowCursor_;
   // A row shorter than the grid ends at its field's end; the rest stays 0.
   const int64_t columns = std::min<int64_t>(sdtsColumns, length / size);
+  TByteReader in(data, size_t(columns * size), TByteReader::kBigEndian);
   for (int64_t c = 0; c < columns; ++c) {
-    const uint8_t* p = data + c * size;
-    float value = float32 ? Get_BE_Float(p) : float(int16_t(Get_BE16(p)));
+    float value = float32 ? in.F32() : float(in.I16());
     if (std::fabs(double(value) - voidValue) < 0.000001 || std::fabs(double(value) - fillValue) < 0.000001)
       value = domainMinimum;
     if (rowCursor_ < rowsEnd_) g->heights[rowCursor_++] = value;

@@ -176,6 +176,7 @@ void TRwvrml::Read_VRML_File(const char* path) {
   const bool built = !stopped_ && !v.errorCount && build.Run(roots);
   v.importFileKind = keptKind;
   const std::vector<tag_DXF_DATA*>& made = build.Made();
+  if (built) m->readAsType = vrmlVersion ? kOutVrml2 : kOutVrml1;
   if (built) {
     Mesh_InMsg(v, "Building Geometry");
     // The model's axes: every vertex turned, every face's first and third

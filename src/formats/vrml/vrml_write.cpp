@@ -5,8 +5,8 @@
 
 #include "app/vexabase.h"
 #include "formats/kit/terrain_formats_part.h"
+#include "formats/shared/yup_scene.h"
 #include "formats/vrml/rwvrml.h"
-#include "formats/kit/yup_scene.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"

@@ -319,7 +319,7 @@ void TLayerEditDialog::Form_Setup() {
     Find<TEdit>("AdjustStepEdit")
         ->SetText(vexa->FormatShowFloat(vexa->dropZerosDisplay, 4, vexa->valueSteps.layerAdjust[0][1]).c_str());
   vertexStepChoice = 5;
-  reduceStep = 10;
+  if (vexa) vexa->valueSteps.reductionStep = 10;
   if (vexa)
     for (int k = 0; k < 5; ++k)
       if (std::fabs(vexa->Meshops().vertexStep - kVertexSteps[k]) < 1e-6) {
@@ -475,6 +475,7 @@ void TLayerEditDialog::Set_All_Radio_Buttons() {
     Find<TComboBox>("ReduceCombo")->SetItemIndex(rememberedCombo[6]);
     Find<TComboBox>("TriRelocationCombo1")->SetItemIndex(rememberedCombo[7]);
     Find<TComboBox>("TriRelocationCombo2")->SetItemIndex(rememberedCombo[8]);
+    const int reduceStep = vexa->valueSteps.reductionStep;
     Find<TRadioButton>(reduceStep == 1     ? "ReduceStep1"
                        : reduceStep == 10  ? "ReduceStep10"
                        : reduceStep == 100 ? "ReduceStep100"
@@ -550,6 +551,7 @@ TPaletteFacts TLayerEditDialog::Facts() const {
   f.dragBox = m->dragBoxState == 1;
   f.pickWire = m->pickLayerWire > 0;
   f.otherWire = m->otherLayersWire > 0;
+  f.localAxes = v->Ui().worldAxes > 0;
   f.textureDisplay = m->triangleToolTextures > 0;
   f.selectLock = m->selectionLock > 0;
   f.alignShowAll = m->alignShowAllLayers > 0;

@@ -102,9 +102,6 @@ public:
   void ReduceChange() override;
   void ReduceComboChange();
   void VertexReduce1KeyPress(char& key);
-  // The vertex count the "<|>" button moves before it is limited, and its step.
-  int reduceTarget = 0;
-  int reduceStep = 10;
 
   // The Adjust Layers group (adjust_group.cpp).
   void Build_Adjust_Group();
@@ -146,8 +143,6 @@ private:
   void Apply_Rules(const std::map<std::string, TControlRule>& rules);
   void Set_Text(const char* edit, const std::string& text);
   TTabSheet* rememberedTab_ = nullptr;
-  bool reduceDragging_ = false, reduceMoved_ = false;
-  int reduceLastX_ = 0;
 };
 
 void Register_LayerEdit_Form();

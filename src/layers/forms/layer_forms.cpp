@@ -6,7 +6,7 @@
 
 #include "app/vexabase.h"
 #include "model/storage_part.h"
-#include "formats/kit/dxf_part.h"
+#include "formats/shared/dxf_part.h"
 #include "geometry/geometry_part.h"
 #include "io/forms/form_common.h"
 #include "layers/forms/layer_edit_dialog.h"
@@ -299,6 +299,9 @@ void TLayerNameDialog::Form_Setup() {
   if (!v) return;
   v->errorCount = v->viewAbort = 0;
   tag_DXF_LAYER*& pick = v->AreaUi().activeLayer;
+  // The layer the user chose in the layer list before is the one renamed.
+  if (WLayerTreeDialog* tree = v->currentModel->layerTreeDlg)
+    if (auto* chosen = static_cast<tag_DXF_LAYER*>(tree->LayersList_SelectedLayer())) pick = chosen;
   if (!pick) pick = First_Displayed_Layer(v->currentModel);
   Find<TEdit>("NameNew")->SetText("");
   Show_Pick();

@@ -301,6 +301,8 @@ void TLayerTreeDialog::CheckLayersList() { Tick_All(1); }
 void TLayerTreeDialog::UncheckLayersList() { Tick_All(0); }
 void TLayerTreeDialog::InvertCheckLayersList() { Tick_All(-1); }
 
+void* TLayerTreeDialog::LayersList_SelectedLayer() { return Item_Layer(List()->Selected()); }
+
 void TLayerTreeDialog::LayersList_Set_Image(void* layer) {
   TListItems* items = List()->Items();
   if (!layer) return;

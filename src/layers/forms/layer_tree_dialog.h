@@ -35,6 +35,8 @@ public:
   void UncheckLayersList() override;
   void InvertCheckLayersList() override;
   void LayersList_Set_Image(void* layer) override;
+  // The layer of the list's selected row (clicked on its name), or null.
+  void* LayersList_SelectedLayer() override;
 
   // What the core does on the model's tree, reached through the window too.
   void MarkLayers() override;

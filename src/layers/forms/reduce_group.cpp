@@ -13,6 +13,7 @@
 #include "model/mystring.h"
 #include "model/storage_part.h"
 #include "platform/vcl/formbuild.h"
+#include "ui/forms/value_button_wiring.h"
 #include "ui/ui_part.h"
 #include "view/view_part.h"
 
@@ -53,31 +54,15 @@ void TLayerEditDialog::Build_Reduce_Group() {
   for (int k = 0; k < 4; ++k) {
     const int step = steps[k];
     Find<TRadioButton>(stepNames[k])->OnClick = [this, step](TObject*) {
-      if (vexa && !vexa->helpMode && !settingUp) reduceStep = step;
+      if (vexa && !vexa->helpMode && !settingUp) vexa->valueSteps.reductionStep = step;
     };
   }
   Find<TEdit>("VertexReduce1")->OnKeyPress = [this](TObject*, char& key) { VertexReduce1KeyPress(key); };
-  auto* button = Find<TSpeedButton>("Reduce");
-  button->OnClick = [this](TObject*) {
-    if (vexa && vexa->helpMode) DoContextSensitiveHelp(1255);
-  };
-  button->OnMouseDown = [this](TObject*, TMouseButton b, TShiftState, int x, int) {
-    if (!vexa || vexa->helpMode || vexa->customiseMode || b != mbLeft) return;
-    reduceDragging_ = true, reduceMoved_ = false, reduceLastX_ = x;
-  };
-  button->OnMouseMove = [this](TObject*, TShiftState, int x, int) {
-    if (!reduceDragging_ || x == reduceLastX_) return;
-    reduceTarget += (x - reduceLastX_) * reduceStep;
-    reduceLastX_ = x, reduceMoved_ = true;
-    ReduceChange();
-  };
-  button->OnMouseUp = [this, button](TObject*, TMouseButton, TShiftState, int x, int) {
-    if (!reduceDragging_) return;
-    reduceDragging_ = false;
-    if (reduceMoved_) return;
-    reduceTarget += x >= button->Width() / 2 ? reduceStep : -reduceStep;
-    ReduceChange();
-  };
+  // The "<|>" button steps and drags through the core's value-button
+  // machinery, as the vertex buttons do.
+  if (vexa)
+    Wire_Value_Button(Find<TSpeedButton>("Reduce"), *vexa, 44, 1255,
+                      [this](int topic) { DoContextSensitiveHelp(topic); });
   auto helped = [this](int topic, void (TLayerEditDialog::*act)(int), int arg) {
     return [this, topic, act, arg](TObject*) {
       if (!vexa) return;
@@ -97,7 +82,7 @@ void TLayerEditDialog::Build_Reduce_Group() {
     else
       vexa->Ui().MainForm_DoHelpContext(1259);
   };
-  reduceStep = kReduceStepDefault;
+  if (vexa) vexa->valueSteps.reductionStep = kReduceStepDefault;
 }
 
 void TLayerEditDialog::Start_Reduce_Polygons_Legacy() {
@@ -127,7 +112,7 @@ void TLayerEditDialog::SetReduceComboBox() {
   combo->SetItemIndex(selection);
   m->editLayer = pick;
   if (pick) {
-    reduceTarget = pick->reduceValues[0];
+    v->valueSteps.reduction = pick->reduceValues[0];
     SetReduceEdit();
   }
 }
@@ -140,7 +125,7 @@ void TLayerEditDialog::SetReduceEdit() {
     for (const char* e : {"VertexReduce0", "VertexReduce1", "TriangleReduce0", "TriangleReduce1"}) Set_Text(e, "");
     return;
   }
-  reduceTarget = l->reduceValues[0];
+  v->valueSteps.reduction = l->reduceValues[0];
   Set_Text("VertexReduce0", std::to_string(l->meshVertexTotal));
   Set_Text("VertexReduce1", std::to_string(l->reduceValues[0]));
   Set_Text("TriangleReduce0", std::to_string(l->meshFaceTotal));
@@ -161,7 +146,7 @@ void TLayerEditDialog::ReduceComboChange() {
   for (tag_DXF_LAYER* l = v->currentModel->firstLayer; l; l = l->next)
     if (!my_stricmp(l->name, v->msgText)) {
       v->AreaUi().activeLayer = v->currentModel->editLayer = l;
-      reduceTarget = l->reduceValues[0];
+      v->valueSteps.reduction = l->reduceValues[0];
       SetReduceEdit();
       return;
     }
@@ -188,11 +173,11 @@ void TLayerEditDialog::ReduceChange() {
   if (!v) return;
   tag_DXF_LAYER* l = v->AreaUi().activeLayer;
   if (!l) return;
-  if (reduceTarget < l->reduceValues[1])
-    reduceTarget = l->reduceValues[1];
-  else if (reduceTarget > l->meshVertexTotal)
-    reduceTarget = l->meshVertexTotal;
-  l->reduceValues[0] = reduceTarget;
+  if (v->valueSteps.reduction < l->reduceValues[1])
+    v->valueSteps.reduction = l->reduceValues[1];
+  else if (v->valueSteps.reduction > l->meshVertexTotal)
+    v->valueSteps.reduction = l->meshVertexTotal;
+  l->reduceValues[0] = v->valueSteps.reduction;
   l->listDirty = 1;
   v->currentModel->displayListsDirty = 2;
   v->View().Draw_Mesh();
@@ -210,7 +195,7 @@ void TLayerEditDialog::VertexReduce1KeyPress(char& key) {
   if (value < 0) value = 3;
   if (value > l->meshVertexTotal) value = l->meshVertexTotal;
   Set_Text("VertexReduce1", std::to_string(value));
-  l->reduceValues[0] = reduceTarget = value;
+  l->reduceValues[0] = v->valueSteps.reduction = value;
   l->listDirty = 1;
   v->currentModel->displayListsDirty = 2;
   v->View().Draw_Mesh();

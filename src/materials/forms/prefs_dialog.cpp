@@ -14,7 +14,7 @@
 #include "app/attributes_file.h"
 #include "app/tool_commands_part.h"
 #include "app/vexabase.h"
-#include "formats/kit/dxf_part.h"
+#include "formats/shared/dxf_part.h"
 #include "io/forms/form_common.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"

@@ -227,7 +227,7 @@ void TModifyQuadsDialog::Show_Quad_Bend_Degrees() {
   const tag_OBJECT_DATA* m = core_->currentModel;
   const tag_DXF_DATA* c = m->editChunk;
   if (m->editLayer && c && c->faces && m->quadToolQuad >= 0 && m->quadToolQuad < c->faceCount)
-    QuadBendDegrees = core_->FormatShowFloat(core_->dropZerosDisplay, 8, m->quadBendDegrees).c_str();
+    QuadBendDegrees = core_->FormatShowFloat(core_->dropZerosDisplay, 8, m->pickedQuadBend).c_str();
   else
     QuadBendDegrees.clear();
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "io/forms/form_common.h"
 #include "model/mystring.h"
 #include "render/render_part.h"
 #include "ui/forms/context_help_button.h"
@@ -55,7 +56,8 @@ void Register_Cameras_Form() {
 TCamerasDialog::TCamerasDialog(TComponent* owner) : TVexaDialog(owner) {
   SetCaption("Cameras");
   SetBounds(100, 60, 419, 900);
-  SetBorderIcons(0);
+  // A close box and Alt+F4 leave the window as OK does.
+  SetBorderIcons(biSystemMenu);
   SetFormStyle(fsStayOnTop);
   SetAutoScroll(true);
   BuildControls(this, {
@@ -254,6 +256,7 @@ TCamerasDialog::TCamerasDialog(TComponent* owner) : TVexaDialog(owner) {
     if (core->helpMode) DoContextSensitiveHelp(730);
   };
   Wire_Context_Help(this, *core, [this] { Set_All_Radio_Buttons(); });
+  Escape_Presses(this, Find<TSpeedButton>("OK"));
   OnShow = [this](TObject*) { FormShow(); };
   OnResize = [this](TObject*) { FormResize(); };
   OnExitSizeMove = [this](TObject*) { WMExitSizeMove(); };
@@ -545,6 +548,7 @@ void TCamerasDialog::FormShow() {
     SetHeight(core->camerasDlgHeight);
   if (core->camerasDlgWidth > 0 && core->camerasDlgWidth < Width() && core->camerasDlgWidth < designWidth)
     SetWidth(core->camerasDlgWidth);
+  Keep_Off_Main_Menu(*core, this);
 }
 
 void TCamerasDialog::FormResize() { Cap_Form_To_Design(this, designHeight, designWidth); }

@@ -620,14 +620,15 @@ void TOglLightsDialog::WireHandlers() {
     RenderScene();
   };
   Find<TCheckBox>("GlobalApply")->OnClick = [this, core](TObject*) {
-    if (!core->helpMode && !settingUp) globalApply = Find<TCheckBox>("GlobalApply")->Checked() ? 1 : 0;
+    // The switch is the one the Layer Attributes dialog shows and the preferences keep.
+    if (!core->helpMode && !settingUp) core->globalCopyOption = Find<TCheckBox>("GlobalApply")->Checked() ? 1 : 0;
   };
   Find<TSpeedButton>("GlobalCopy")->OnClick = [this, core](TObject*) {
     if (core->helpMode) return DoContextSensitiveHelp(540);
     if (!selectedLayer) return;
     const tag_LAYERDATA& from = selectedLayer->origLD;
     for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next) {
-      if (l == selectedLayer || (!globalApply && !l->display)) continue;
+      if (l == selectedLayer || (!core->globalCopyOption && !l->display)) continue;
       tag_LAYERDATA* to = &l->origLD;
       float rgb[3];
       auto take = [&rgb](const float* c) {
@@ -1191,7 +1192,7 @@ void TOglLightsDialog::Set_All_Radio_Buttons() {
                                 "EmissionLayers", "TransparencyLayers"};
   Find<TRadioButton>(layerRadios[layerComponent])->SetChecked(true);
   Find<TComboBox>("OtherCombo")->SetItemIndex(otherIndex);
-  Find<TCheckBox>("GlobalApply")->SetChecked(globalApply != 0);
+  Find<TCheckBox>("GlobalApply")->SetChecked(core->globalCopyOption != 0);
   settingUp = was;
 }
 

@@ -69,9 +69,6 @@ public:
   float fraction = 0, layerShininess = 0;
   int fractionBusy = 0, shininessBusy = 0;
   int showMask = 0;
-  // Whether a copied component reaches every other layer or only those
-  // marked for display; not kept between openings.
-  int globalApply = 1;
   int designWidth = 420, designHeight = 698;
   tag_MONITOR_DATA monitorData = {};
 

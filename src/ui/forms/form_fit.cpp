@@ -1,7 +1,10 @@
 #include "ui/forms/form_fit.h"
 
+#include <algorithm>
+
 #include "app/vexabase.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/screen.h"
 
 void Fit_Form_To_Monitor(TVexaBase& v, TForm* form, int designHeight, int designWidth, bool position) {
   int h = 0, w = 0;
@@ -13,6 +16,24 @@ void Fit_Form_To_Monitor(TVexaBase& v, TForm* form, int designHeight, int design
   v.Adjust_Form_Position_On_Monitor(form, form->Height(), form->Width(), &left, &top);
   if (left != form->Left()) form->SetLeft(left);
   if (top != form->Top()) form->SetTop(top);
+}
+
+void Keep_Off_Main_Menu(TVexaBase& v, TForm* form) {
+  TForm* main = Application->MainForm;
+  if (!main || main == form || !main->Visible() || form->Parent()) return;
+  const TRect frame = Screen->FrameExtents();
+  const int menuBottom = main->Top() + (main->Menu() ? TForm::kMenuBarHeight : 0);
+  const int mainLeft = main->Left() - frame.Left, mainRight = main->Left() + main->Width() + frame.Right;
+  const int left = form->Left() - frame.Left, right = form->Left() + form->Width() + frame.Right;
+  const int top = form->Top() - frame.Top, bottom = form->Top() + form->Height() + frame.Bottom;
+  if (right <= mainLeft || left >= mainRight || bottom <= main->Top() - frame.Top || top >= menuBottom) return;
+  tag_MONITOR_DATA room = {};
+  if (!v.Get_Monitor_Data(form, &room)) return;
+  const int beside = mainRight + frame.Left, before = mainLeft - frame.Right - form->Width();
+  if (beside + form->Width() <= room.right) return form->SetLeft(beside);
+  if (before >= room.left) return form->SetLeft(before);
+  const int below = menuBottom + frame.Top;
+  form->SetBounds(form->Left(), below, form->Width(), std::max(1, std::min(form->Height(), room.bottom - below)));
 }
 
 void Cap_Form_To_Design(TForm* form, int designHeight, int designWidth) {

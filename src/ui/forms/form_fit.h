@@ -13,6 +13,10 @@ void Fit_Form_To_Monitor(TVexaBase& v, TForm* form, int designHeight, int design
 // After a move or resize: refits when the form is on another monitor than
 // `monitor` (which then takes the new one's data).
 void Refit_Form_After_Move(TVexaBase& v, TForm* form, tag_MONITOR_DATA& monitor, int designHeight, int designWidth);
+// A floating window whose frame would cover the main window's title or menu
+// bar moves beside the main window where the monitor has room, else just
+// below its menu bar (made shorter to stay on the monitor; it scrolls).
+void Keep_Off_Main_Menu(TVexaBase& v, TForm* form);
 // A form never grows past its design size (smaller, it scrolls).
 void Cap_Form_To_Design(TForm* form, int designHeight, int designWidth);
 // Binds the form's show, resize and end-of-move events to the above: shown,

@@ -144,8 +144,9 @@ void TMsgBoxDialog::Form_Setup() {
   InfoMark->SetVisible(!yesNo);
   OK->SetVisible(!yesNo);
   if (core) core->msgNoDisplayAgain = 0;
-  bool edges = core && core->imageButtonEdges;
-  for (TSpeedButton* b : {Yes, OK, No}) b->SetFlat(!edges);
+  // The answer buttons always look like buttons: flat, their pictures read
+  // as text, and the box as one that cannot be answered.
+  for (TSpeedButton* b : {Yes, OK, No}) b->SetFlat(false);
 }
 
 void TMsgBoxDialog::OKClick(TObject*) { SetModalResult(mrOk); }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "io/forms/form_common.h"
 #include "platform/vcl/formbuild.h"
 #include "render/render_part.h"
 #include "view/forms/form_text.h"
@@ -111,6 +112,7 @@ TMeasureDialog::TMeasureDialog(TComponent* owner) : TVexaDialog(owner) {
           {ckGroupBox, "TotalGroup", "Total Distance", "", "DistancesGroup", 250, 16, 140, 50},
           {ckEdit, "Locations_Distance1", "", "", "TotalGroup", 6, 20, 126, 21},
           {ckTabSheet, "ObstructionSheet", "Obstruction", "", "Pages"},
+          {ckLabel, "ObstructionMessageLabel", "Obstruction Message:", "", "ObstructionSheet", 4, 9, 114, 15},
           {ckEdit, "ObstructionMessage", "Message", "", "ObstructionSheet", 120, 6, 270, 21},
           {ckButton, "CheckForObstruction", "Check For Obstruction", "", "ObstructionSheet", 4, 34, 150, 25},
           {ckGroupBox, "OvGroup", "Obstruction Vertex (OV)", "", "ObstructionSheet", 4, 64, 396, 48},
@@ -176,6 +178,7 @@ TMeasureDialog::TMeasureDialog(TComponent* owner) : TVexaDialog(owner) {
   };
   C<TSpeedButton>("Help")->OnClick = [this](TObject*) { DoContextSensitiveHelp(730); };
   Wire_Context_Help(this, *core(), {});
+  Escape_Presses(this, C<TSpeedButton>("OK"));
   const char* radios[4] = {"Locations_Off", "Locations_Measure", "Locations_Pause", "Locations_Continue"};
   for (int i = 0; i < 4; ++i) C<TRadioButton>(radios[i])->OnClick = [this, i](TObject*) { MeasureRadio(i); };
   for (int i = 0; i < 6; ++i) {
@@ -555,6 +558,7 @@ void TMeasureDialog::FormShow() {
     SetHeight(v->measureDlgHeight);
   if (v->measureDlgWidth > 0 && v->measureDlgWidth < Width() && v->measureDlgWidth < designWidth)
     SetWidth(v->measureDlgWidth);
+  Keep_Off_Main_Menu(*v, this);
 }
 
 void TMeasureDialog::WMExitSizeMove() {

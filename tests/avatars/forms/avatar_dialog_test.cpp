@@ -249,6 +249,39 @@ TEST_F(AvatarDialogTest, ActionTabKeysFramesAndPlays) {
   EXPECT_EQ(Text(*page, "Frame"), "15");
   EXPECT_TRUE(page->Find<TControl>("PinToFloorPanel")->Visible());
 }
+// On the Action tab a body part picks its layer and shows that part's own
+// rotation of the frame; tagging belongs to the Tags tab alone.
+TEST_F(AvatarDialogTest, ActionTabBodyPartClickTaggedThePickedLayer) {
+  Read({"Pelvis", "Torso", "Neck", "Head"});
+  Open();
+  ui.answers = {6};
+  Click(*page, "AvSetTagsTree");
+  Tab("ActionSheet");
+  ASSERT_EQ(Picked(), "Pelvis");
+  const int torsoTag = Layer("Torso")->origLD.avTag;
+  ASSERT_GT(torsoTag, 1);
+  auto click_part = [&](int tag) {
+    const TGreenManSpot& spot = kGreenManSpots[tag];
+    page->GreenManMouseDown((spot.x1 + spot.x2) / 2, (spot.y1 + spot.y2) / 2);
+  };
+  Click(*page, "JointKeyframe");
+  const size_t asked = ui.messages.size();
+  click_part(torsoTag);
+  EXPECT_EQ(Picked(), "Torso");
+  EXPECT_EQ(Layer("Pelvis")->origLD.avTag, 1) << "the pelvis keeps its tag";
+  EXPECT_EQ(Layer("Torso")->origLD.avTag, torsoTag);
+  EXPECT_EQ(ui.messages.size(), asked) << "nothing to ask";
+  EXPECT_EQ(Text(*page, "AvLayerName"), "Torso");
+  Enter("RotateZ", "30");
+  click_part(1);
+  EXPECT_EQ(Picked(), "Pelvis");
+  EXPECT_NEAR(std::stod(Text(*page, "RotateZ")), 0, 1e-9) << "the pelvis's own rotation";
+  // Stepping through the layers shows each part's own values too.
+  for (int i = 0; i < 4 && Picked() != "Torso"; ++i) Click(*page, "AvPickLayerDown");
+  ASSERT_EQ(Picked(), "Torso");
+  EXPECT_NEAR(std::stod(Text(*page, "RotateZ")), 30, 1e-9);
+}
+
 // The Action box follows the mode buttons; its controls take input only on
 // key frames of its channel; playback locks the page and frees it again.
 TEST_F(AvatarDialogTest, ActionBoxesFollowTheModeAndTheKeys) {

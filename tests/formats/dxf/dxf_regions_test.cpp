@@ -4,7 +4,7 @@
 
 #include "dxf_fixture.h"
 #include "formats/dxf/dxf_internal.h"
-#include "formats/kit/dxf_part.h"
+#include "formats/shared/dxf_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"

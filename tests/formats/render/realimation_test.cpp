@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "formats/render/rwrbs.h"
+#include "io/byte_reader.h"
 #include "io/byteorder.h"
 #include "io/filescope.h"
 #include "materials/materials_part.h"
@@ -95,20 +96,21 @@ protected:
   std::string Rbs_Of(const char* name) {
     return Written(kKindRealiMation, name, [](const char* p, tag_DXF_DATA* f) { rwrbs->Write_RBS_File(p, f); });
   }
+  static TByteReader Numbers(const std::string& file) {
+    return TByteReader(file.data(), file.size(), TByteReader::kLittleEndian);
+  }
   // Each record's keyword and the id that follows it.
   static std::vector<std::pair<std::string, int>> Records(const std::string& file) {
     std::vector<std::pair<std::string, int>> out;
     for (const char* k : {"MATERIAL", "INSTANCE", "OBJECT", "LIGHTING", "LIGHT", "CAMERA", "VIEW"}) {
       const std::string q = std::string("\"") + k + "\"";
       for (size_t at = file.find(q); at != std::string::npos; at = file.find(q, at + 1))
-        out.push_back({k, int(Get_LE32(reinterpret_cast<const uint8_t*>(file.data()) + at + q.size()))});
+        out.push_back({k, int(Numbers(file).U32_At(at + q.size()))});
     }
     std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
     return out;
   }
-  static float Float_At(const std::string& file, size_t at) {
-    return Get_LE_Float(reinterpret_cast<const uint8_t*>(file.data()) + at);
-  }
+  static float Float_At(const std::string& file, size_t at) { return Numbers(file).F32_At(at); }
   tag_DXF_LAYER* Layer3(const char* name, float r, float g, float b) {
     tag_DXF_LAYER* l = Layer(name, r, g, b);
     float rgb[3] = {r, g, b};
@@ -137,8 +139,8 @@ TEST_F(RealiMationTest, WriterRecordsAndValues) {
   ASSERT_EQ(core->errorCount, 0);
   EXPECT_EQ(file.substr(0, 23), kRbsSignature);
   const std::string comment = "\"File produced by Vexamorph 3D\"";
-  EXPECT_EQ(Get_LE32(reinterpret_cast<const uint8_t*>(file.data()) + 23), 1812u);
-  EXPECT_EQ(Get_LE32(reinterpret_cast<const uint8_t*>(file.data()) + 31), comment.size() - 1);
+  EXPECT_EQ(Numbers(file).U32_At(23), 1812u);
+  EXPECT_EQ(Numbers(file).U32_At(31), comment.size() - 1);
   EXPECT_EQ(file.substr(35, comment.size()), comment);
   EXPECT_EQ(Records(file), (std::vector<std::pair<std::string, int>>{{"MATERIAL", 1},
                                                                        {"MATERIAL", 2},
@@ -157,11 +159,11 @@ TEST_F(RealiMationTest, WriterRecordsAndValues) {
   EXPECT_EQ(file.substr(mat + 60, 7), "\"MAT_A\"");
   // The vertex (1, 2, 3) is written as 1, 3, 2; the triangle's normal (0, 0, -1) as 0, -1, 0.
   const size_t obj = file.find("\"OBJECT\"") + 8 + 4 + 4 + 3;
-  EXPECT_EQ(Get_LE32(reinterpret_cast<const uint8_t*>(file.data()) + obj), 3u);
+  EXPECT_EQ(Numbers(file).U32_At(obj), 3u);
   EXPECT_EQ((std::vector<float>{Float_At(file, obj + 4), Float_At(file, obj + 8), Float_At(file, obj + 12)}),
             (std::vector<float>{1, 3, 2}));
   const size_t poly = obj + 4 + 36 + 4;
-  EXPECT_EQ(Get_LE32(reinterpret_cast<const uint8_t*>(file.data()) + poly), 13u);
+  EXPECT_EQ(Numbers(file).U32_At(poly), 13u);
   EXPECT_EQ((std::vector<float>{Float_At(file, poly + 12), Float_At(file, poly + 16), Float_At(file, poly + 20)}),
             (std::vector<float>{0, -1, 0}));
 

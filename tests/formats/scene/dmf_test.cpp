@@ -13,6 +13,7 @@
 
 #include "app/picture_part.h"
 #include "formats/scene/rw3dmf.h"
+#include "io/byte_reader.h"
 #include "io/byteorder.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
@@ -260,9 +261,9 @@ TEST_F(DmfTest, TriMeshIndexWidthFollowsThePointCount) {
     const std::string file = Save(kOut3dmf, "w.3dmf");
     const size_t at = file.find("tmsh");
     ASSERT_NE(at, std::string::npos);
-    const auto* p = reinterpret_cast<const uint8_t*>(file.data() + at);
-    const int64_t written = Get_BE32(p + 8 + 16);
-    EXPECT_EQ(int64_t(Get_BE32(p + 4)), 24 + 3 * width + 12 * written + 28) << points;
+    TByteReader be(file.data(), file.size(), TByteReader::kBigEndian);
+    const int64_t written = be.U32_At(at + 8 + 16);
+    EXPECT_EQ(int64_t(be.U32_At(at + 4)), 24 + 3 * width + 12 * written + 28) << points;
     EXPECT_EQ(written, points);
     rw3dmf->Read_3DMF_File((dir / "w.3dmf").string().c_str());
     EXPECT_EQ(Faces(), 2) << points;  // the model kept, the file's triangle added
@@ -315,7 +316,7 @@ TEST_F(DmfTest, TexturesGoInsideTheFileAsPixmaps) {
   const std::string bin = Save(kOut3dmf, "tex.bin.3dmf");
   const size_t at = bin.find("txpm");
   ASSERT_NE(at, std::string::npos);
-  EXPECT_EQ(Get_BE32(reinterpret_cast<const uint8_t*>(bin.data() + at + 4)), 284u);
+  EXPECT_EQ(TByteReader(bin.data(), bin.size(), TByteReader::kBigEndian).U32_At(at + 4), 284u);
   Read(bin, "back.3dmf");
   EXPECT_EQ(Faces(), 1);
 }

@@ -11,7 +11,7 @@
 #include "formats/scene/rwtddd.h"
 #include "formats/scene/rwts.h"
 #include "formats/terrain/grid_fixture.h"
-#include "io/byteorder.h"
+#include "io/byte_reader.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "model/paged.h"
@@ -167,8 +167,8 @@ TEST_F(SceneGridTest, MetafileGridIsOneMeshWithItsTextureCoordinates) {
         std::sscanf(s.c_str() + at + 12, "%f %f", &u, &w);
         uv.emplace_back(u, w);
       } else {
-        const auto* b = reinterpret_cast<const uint8_t*>(s.data() + at + 8);
-        uv.emplace_back(Get_BE_Float(b), Get_BE_Float(b + 4));
+        TByteReader be(s.data(), s.size(), TByteReader::kBigEndian);
+        uv.emplace_back(be.F32_At(at + 8), be.F32_At(at + 12));
       }
     ASSERT_EQ(uv.size(), k.textured ? 12u : 0u) << k.type;
     for (size_t i = 0; i < uv.size(); ++i) {
@@ -247,7 +247,7 @@ TEST_F(SceneGridTest, TrueSpaceGridSizesLandOnTheNextChunk) {
     } else {
       while (at + 20 <= s.size() && types.size() < 5) {
         types.push_back(s.substr(at, 4));
-        at += 20 + Get_LE32(reinterpret_cast<const uint8_t*>(s.data() + at + 16));
+        at += 20 + TByteReader(s.data(), s.size(), TByteReader::kLittleEndian).U32_At(at + 16);
       }
       EXPECT_EQ(at, s.size()) << label;
     }

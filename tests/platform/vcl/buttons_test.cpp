@@ -128,6 +128,11 @@ TEST_F(SpeedButtons, GlyphTakesTheCornerColourAsTransparentAndHasAGreyTwin) {
   EXPECT_EQ(b.Glyph().Greyed[0], b.Glyph().Greyed[1]);
   EXPECT_EQ(b.Glyph().Greyed[3], 255);
   EXPECT_EQ(b.Glyph().Greyed[7], 0);
+  // Greyed, black and white lie close together: a white picture looks
+  // greyed too.
+  const uint8_t blackWhite[] = {0, 0, 0, 255, 255, 255, 1, 2, 3, 1, 2, 3};
+  b.SetGlyph(blackWhite, 2, 2, 6);
+  EXPECT_LT(b.Glyph().Greyed[4] - b.Glyph().Greyed[0], 80);
   // Two glyphs side by side: the right one is the disabled picture.
   const uint8_t two[] = {1, 2, 3, 9, 9, 9, 7, 7, 7, 7, 7, 7};
   b.SetGlyph(two, 2, 2, 6, 2);

@@ -4,12 +4,17 @@
 // way out, menus that let input through. Skips when no display opens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
+#include "platform/vcl/filebox.h"
 #include "platform/vcl/view.h"
+#include "platform/xtest/xtest_input.h"
 #include "tests/platform/vcl/display_fixture.h"
 
 namespace {
@@ -245,3 +250,90 @@ TEST_F(WindowFaults, AnOpenMenuTakesAllInputAndEscapeClosesIt) {
 }
 
 }  // namespace
+
+// A drop-down list of more items than the screen holds opened as the
+// toolkit's menu, running off the screen's edges, and took neither the wheel
+// nor (reliably) the arrow keys. It opens inside the screen, scrolls by the
+// wheel, walks by the arrow keys and takes its pick from Return, all through
+// the X server.
+TEST_F(WindowFaults, ALongDropDownListScrollsInsideTheScreen) {
+  xtest::TInput hand;
+  if (!hand.Ready()) GTEST_SKIP() << "the X server has no test extension";
+  // A menu closer an earlier test left armed would close the list.
+  vclview::CloseMenusAfter(0);
+  settle_a_while();
+  TForm form(nullptr);
+  form.SetBounds(60, 40, 300, 120);
+  BuildControls(&form, {{ckComboBox, "Types", "", "", "", 10, 10, 200, 24}});
+  auto* combo = form.Find<TComboBox>("Types");
+  combo->SetStyle(csDropDownList);
+  std::string items;
+  for (int i = 0; i < 300; ++i) items += "Item " + std::to_string(i) + "\n";
+  combo->Items()->SetText(items.c_str());
+  combo->SetItemIndex(250);
+  int changes = 0;
+  combo->OnChange = [&](TObject*) { ++changes; };
+  form.Show();
+  settle_a_while();
+  int sx = 0, sy = 0;
+  ASSERT_TRUE(vclview::ScreenPoint(combo, combo->Width() / 2, combo->Height() / 2, sx, sy));
+  // What the list shows, read every tick of its own loop.
+  std::vector<vclview::ListPopupState> seen;
+  std::function<void()> look = [&] {
+    vclview::ListPopupState s;
+    if (vclview::ShownListPopup(s)) seen.push_back(s);
+    vclview::AfterSeconds(0.03, look);
+  };
+  vclview::AfterSeconds(0.03, look);
+  std::thread user([&] {
+    auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); };
+    hand.MoveTo(sx, sy);
+    hand.Press(xtest::kLeft);
+    hand.Release(xtest::kLeft);
+    pause();
+    for (int i = 0; i < 2; ++i) {  // the wheel, over the list
+      hand.Press(xtest::Button(5));
+      hand.Release(xtest::Button(5));
+    }
+    pause();
+    hand.Key("Down");
+    hand.Key("Down");
+    pause();
+    hand.Key("Return");
+  });
+  const double end = TApplication::Now() + 5;
+  while (TApplication::Now() < end && !(changes && !vclview::InputGrabbed())) {
+    Application->ProcessMessages();
+    vclview::DisplayWait(0.01);
+  }
+  user.join();
+  look = [] {};
+  settle_a_while();  // the last look runs, and leaves nothing behind
+  ASSERT_FALSE(seen.empty()) << "the list did not open";
+  const vclview::ListPopupState& first = seen.front();
+  EXPECT_EQ(first.count, 300);
+  EXPECT_LT(first.rows, 300) << "it does not scroll";
+  EXPECT_TRUE(first.x >= 0 && first.y >= 0 && first.x + first.w <= Screen->Width() &&
+              first.y + first.h <= Screen->Height())
+      << first.x << "," << first.y << " " << first.w << "x" << first.h;
+  EXPECT_TRUE(first.top <= 250 && 250 < first.top + first.rows) << "the chosen item is not in sight";
+  EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [&](const auto& s) { return s.top > first.top; }))
+      << "the wheel does not scroll it";
+  EXPECT_EQ(combo->ItemIndex(), 252) << "the arrow keys and Return did not pick";
+  EXPECT_EQ(changes, 1);
+  EXPECT_FALSE(vclview::InputGrabbed());
+}
+
+// A box too narrow for the number the program put in it showed its last
+// digits ("9523162842" for -1.7999999523162842): it shows the start.
+TEST_F(WindowFaults, ANumberPutInANarrowBoxShowsFromItsStart) {
+  TForm form(nullptr);
+  form.SetBounds(60, 40, 200, 80);
+  BuildControls(&form, {{ckEdit, "X", "", "", "", 10, 10, 70, 21}, {ckEdit, "Other", "", "", "", 10, 40, 70, 21}});
+  form.Show();
+  settle_a_while();
+  auto* box = form.Find<TEdit>("X");
+  box->SetText("-1.7999999523162842");
+  settle_a_while();
+  EXPECT_EQ(vclview::WidgetValue(box), 0) << "the box shows the number's end";
+}

@@ -1,4 +1,4 @@
-#include "formats/kit/yup_scene.h"
+#include "formats/shared/yup_scene.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -29,12 +29,13 @@ bool Yup_Points(const tag_DXF_DATA* c) {
 }
 
 void Yup_Line(TVexaBase& v, uint64_t stream, int level, const char* format, ...) {
-  if (Write_Failed(v)) return;
+  const TLineRoutine::Put put = [](void* core, uint64_t s, int l) {
+    static_cast<TVexaBase*>(core)->Io().Write_Text_Buffer(s, l, 1, 0);
+  };
   va_list args;
   va_start(args, format);
-  Print_Line(v, 4, format, args);
+  TLineRoutine::Put_Line(v, &v, 4, put, TLineRoutine::On_Failure, stream, level, format, args);
   va_end(args);
-  v.Io().Write_Text_Buffer(stream, level, 1, 0);
 }
 
 const char* Yup_Num(TVexaBase& v, char (*slots)[40], int slot, const char* pattern, double value) {

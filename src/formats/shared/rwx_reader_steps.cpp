@@ -1,4 +1,4 @@
-#include "formats/kit/rwx_reader_steps.h"
+#include "formats/shared/rwx_reader_steps.h"
 
 #include <algorithm>
 #include <cmath>
