@@ -3,6 +3,7 @@
 // scaled into model units and, as the settings ask, saved as DXF polylines,
 // faced and extruded.
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +25,7 @@
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/paged_at.h"
+#include "model/spare_pages.h"
 #include "model/storage_part.h"
 
 namespace {
@@ -286,6 +288,11 @@ void TExtrude::Make_Outline_From_Bitmap() {
     v.Model().Set_DXF_Pens_After_Read();
 }
 
+namespace {
+constexpr int kPollFirstOutlines = 256;
+constexpr auto kPollEvery = std::chrono::milliseconds(10);
+}  // namespace
+
 // Every outline of the list faced in turn, the bar showing how far; an Esc
 // seen since `cancels` ends it with the error count set.
 void TExtrude::Add_Bitmap_Faces(uint64_t cancels) {
@@ -296,16 +303,25 @@ void TExtrude::Add_Bitmap_Faces(uint64_t cancels) {
   int total = 0, done = 0;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) ++total;
   TOutlineFaces faces(v);
+  // Each outline's new records are small blocks: the heap's new pages come
+  // a growth at a time.
+  Model_Heap_Ahead heap;
+  auto polled = std::chrono::steady_clock::now();
   for (tag_DXF_DATA* c = m->firstDXF; c && v.errorCount == 0; ++done) {
     tag_DXF_DATA* next = c->next;
+    heap.Step();
     faces.Face(c);
     c = next;
     if (done % 1024 == 0) {
       std::snprintf(text, sizeof text, "Adding Faces: %d of %d outlines", done + 1, total);
       v.SetStatusbarText_Held(text);
     }
-    // As often as the polygon builder looked when it faced each outline.
-    v.Model().CheckCancelAbort();
+    // After each of the first outlines, then every 10 ms: a photograph has
+    // nearly a million, and a look per outline cost more than its faces.
+    if (done < kPollFirstOutlines || (done % 16 == 0 && std::chrono::steady_clock::now() - polled >= kPollEvery)) {
+      v.Model().CheckCancelAbort();
+      polled = std::chrono::steady_clock::now();
+    }
     if (v.Model().cancelsSeen != cancels) v.errorCount = 1;
   }
 }
@@ -357,7 +373,8 @@ void TExtrude::Extrude_Bitmap_Outlines(double depth, uint64_t cancels) {
     v.Model().CheckCancelAbort();
     if (v.errorCount == 0) StripPolygonsToOutline();
     v.Model().CheckCancelAbort();
-    // The read merges each layer's solids into one chunk: they are made so.
+    // The read merges each layer's solids into one chunk and welds it: they
+    // are made so.
     if (v.errorCount == 0) Perform_Extrusion(true);
     if (v.Model().cancelsSeen != cancels) v.errorCount = 1;
   }

@@ -34,6 +34,15 @@ void Move_To_List_End(tag_OBJECT_DATA* m, tag_DXF_DATA* c, tag_DXF_DATA** tail);
 void Join_Touching_Holes(TVexaBase& v, std::vector<TBitmapBox>& boxes, size_t first,
                          const std::function<bool(double, double)>& pinch, tag_DXF_DATA** tail);
 
+// Whether the read that traces a picture welds the model afterwards with
+// the settings it has now: then Weld_Traced_Layer may weld a layer first.
+bool Read_Welds_Traced_Solids(TVexaBase& v);
+// A chunk of solids, each of them as the weld leaves one, welded as the
+// read's weld would weld it, and told to the read as one that weld keeps.
+// False, the chunk left as it was, when that weld would find more than
+// solids touching at corners, or faces other than plain ones.
+bool Weld_Traced_Layer(tag_DXF_DATA* chunk);
+
 // Faces traced outlines one by one as Divide_Polygon does, quadrilaterals
 // in work arrays kept from one to the next (see bitmap_faces.cpp).
 class TOutlineFaces {

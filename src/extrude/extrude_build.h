@@ -37,6 +37,25 @@ struct TExtrudeBuild {
   tag_FVECTOR* Out(int r, int i) const { return out[size_t(r) * size_t(V) + size_t(i)]; }
 };
 
+// What the build of one solid went through, for a caller that makes the
+// next solids of the same outline from its records: each face's corners
+// before the alignment and after it, whether the solid was found as the
+// weld leaves it, and whether its volume turned it.
+struct TBuildWitness {
+  std::vector<int32_t> cornersBefore, cornersAligned;
+  // Each ring's sides' ends as the cleanup of crossings met them, ring by
+  // ring, `sideCount` a ring.
+  std::vector<int32_t> sides;
+  int sideCount = 0;
+  bool keptAsWelded = false, byVolume = false;
+  // As before a build, its room kept.
+  void Clear() {
+    cornersBefore.clear(), cornersAligned.clear(), sides.clear();
+    sideCount = 0;
+    keptAsWelded = byVolume = false;
+  }
+};
+
 // Steps of the bevel insets, run by the engine for a set that uses bevels.
 void Find_Side_Sign(TExtrudeBuild& b);
 void Inset_Rings(TExtrudeBuild& b);

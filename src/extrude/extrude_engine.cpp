@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "extrude/bitmap_trace.h"
 #include "extrude/extrude_build.h"
+#include "extrude/quick_solids.h"
 #include "extrude/tmold.h"
 #include "formats/shared/dxf_part.h"
 #include "geometry/geometry_part.h"
@@ -36,6 +38,8 @@ constexpr int64_t kMostElements = 0x3fffffff;
 // Outlines of at least this many vertices in all their rings look for Esc
 // between the steps of their build.
 constexpr int64_t kPollVertices = 8192;
+// The extrusion looks for Esc after each of its first outlines too.
+constexpr int kPollFirst = 256;
 
 uint64_t Pair_Key(int a, int b) {
   if (a > b) std::swap(a, b);
@@ -291,8 +295,11 @@ public:
   TOutlineBuilder(const TOutlineBuilder&) = delete;
   TOutlineBuilder& operator=(const TOutlineBuilder&) = delete;
   // Builds the chunk at the head of the main list, or into `into`, a chunk
-  // of no list (its arrays serve again when large enough).
-  void Build(tag_DXF_DATA* into = nullptr);
+  // of no list (its arrays serve again when large enough); `witness`, when
+  // given, gets what the build went through.
+  void Build(tag_DXF_DATA* into = nullptr, TBuildWitness* witness = nullptr);
+  // Whether the built solid was found as the weld leaves it (Keep_As_Welded).
+  bool Kept_As_Welded() const { return keptAsWelded_; }
   // The vertices, edges and faces Build makes, at most; false past the limits.
   bool Sizes(int64_t* vertices, int64_t* edges, int64_t* faces) {
     if (!Counts()) return false;
@@ -312,6 +319,16 @@ private:
   int Add_Edge(int a, int b);
   int Find_Or_Add_Vertical(int a);
   int Find_Or_Add_Ring(int g, int side, int a0, int b0);
+  void Take_Sides(TBuildWitness* witness) const {
+    witness->sides.clear();
+    witness->sideCount = b_.S;
+    for (int r = 0; r < b_.R; ++r)
+      for (int side = 0; side < b_.S; ++side) {
+        const tag_EDGE* e = Edge(b_.Ring_Edge_Start(r) + side);
+        witness->sides.push_back(e ? e->startVertex : -1);
+        witness->sides.push_back(e ? e->endVertex : -1);
+      }
+  }
   // Esc between the steps of a large outline; a small one is looked at by
   // the extrusion's loop once it is built (a photograph's outlines run to
   // hundreds of thousands, most of a few vertices).
@@ -328,7 +345,7 @@ private:
   Paged_At<tag_CONNECTS>::Fixed faces_{};
   int64_t edgeTotal_ = 0, faceTotal_ = 0;
   int nextEdge_ = 0, nextFace_ = 0;
-  bool big_ = false;
+  bool big_ = false, keptAsWelded_ = false;
   std::vector<int32_t>& vertical_;
   std::vector<int>& firstSame_;
   std::unordered_map<uint64_t, int>& addedPair_;
@@ -560,7 +577,17 @@ void TOutlineBuilder::Part_Layers() {
   v_.Geometry().Divide_DXF_Data(c);
 }
 
-void TOutlineBuilder::Build(tag_DXF_DATA* into) {
+namespace {
+void Take_Corners(const tag_DXF_DATA* c, std::vector<int32_t>* corners) {
+  corners->clear();
+  const auto F = Paged_At<tag_CONNECTS>{c->faces, c->faceCount}.Now();
+  for (int i = 0; i < c->faceCount; ++i)
+    if (const tag_CONNECT* f = F(i)) corners->insert(corners->end(), f->verts, f->verts + 3);
+}
+}  // namespace
+
+void TOutlineBuilder::Build(tag_DXF_DATA* into, TBuildWitness* witness) {
+  if (witness) witness->Clear();
   TExtrudeBuild& b = b_;
   TVexaBase& v = v_;
   tag_OBJECT_DATA* m = v.currentModel;
@@ -608,6 +635,7 @@ void TOutlineBuilder::Build(tag_DXF_DATA* into) {
     Inset_Rings(b);
     if (!b.faced) Square_Line_Ends(b);
     if (Stopped()) return;
+    if (witness) Take_Sides(witness);
     Clean_Ring_Crossings(b);
     if (Stopped()) return;
     if (b.faced) Inset_Caps(b);
@@ -615,19 +643,24 @@ void TOutlineBuilder::Build(tag_DXF_DATA* into) {
   }
   b.out.clear();
   if (c->faces) v.Model().Set_Points_In_Connects(c);
+  if (witness) Take_Corners(c, &witness->cornersBefore);
   {
     TKeepValues kept;
     kept.Keep(v.removeDuplicateVerticesOnMerge);
     kept.Keep(v.removeDuplicateFacesOnMerge);
     v.removeDuplicateVerticesOnMerge = v.removeDuplicateFacesOnMerge = 1;
-    if (!Keep_As_Welded(v, c)) v.Geometry().Remove_Duplicates(c, 0, 0);
+    keptAsWelded_ = Keep_As_Welded(v, c);
+    if (!keptAsWelded_) v.Geometry().Remove_Duplicates(c, 0, 0);
   }
+  if (witness) witness->keptAsWelded = keptAsWelded_, witness->byVolume = false;
   if (c->faces) {
     v.Meshops().Align_Surfaces(c, 0, 0);
+    if (witness) Take_Corners(c, &witness->cornersAligned);
     // The alignment turns the solid by its lowest face, which can be a cap
     // that it then faces up: a solid closed by both caps that so came out
     // inside out is turned round; any other is turned by its caps.
     if (b.faced && b.R > 1 && b.bottomFaces > 0 && b.topFaces > 0) {
+      if (witness) witness->byVolume = true;
       if (Solid_Volume(c) < 0)
         for (int i = 0; i < c->faceCount; ++i) v.Meshops().Reverse_Triangle(Get_Connect(c->faces, i), c, 1, 1);
     } else {
@@ -651,6 +684,8 @@ struct TLayerSolids {
   int solids = 0;
   int64_t vertices = 0, edges = 0, faces = 0;
   tag_DXF_DATA* merged = nullptr;
+  // Every solid put in was found as the weld leaves it.
+  bool allKept = true;
 };
 // The layers' solids, and the most edges and faces one solid has.
 struct TLayerMap : std::unordered_map<tag_DXF_LAYER*, TLayerSolids> {
@@ -835,6 +870,8 @@ void Build_Solids(TVexaBase& v, TExtrude& engine, TLayerMap* layers) {
   } scratch{v};
   TAlign_Lists alignLists(v, layers ? layers->mostFaces : 0, layers ? layers->mostEdges : 0);
   TBuildSpace space;
+  TQuickSolids quick(v, engine);
+  TBuildWitness witness;
   for (tag_DXF_DATA* o : outlines) {
     if (v.errorCount) break;
     heap.Step();
@@ -849,20 +886,49 @@ void Build_Solids(TVexaBase& v, TExtrude& engine, TLayerMap* layers) {
     ++index;
     if (!set->InsetDistance || o->vertexCount <= 0 || !o->vertexs) continue;
     TLayerSolids* l = layers && o->layer ? &(*layers)[o->layer] : nullptr;
-    TOutlineBuilder builder(v, engine, o, set, &space);
     if (l && l->merged) {
-      builder.Build(&scratch.c);
-      if (v.errorCount == 0) Append_Solid(v, l->merged, &scratch.c);
-      scratch.Next();
+      if (!engine.solidsByShape || !quick.Append(o, set, l->merged)) {
+        TOutlineBuilder builder(v, engine, o, set, &space);
+        const bool learn = engine.solidsByShape && quick.Wants(o, set);
+        builder.Build(&scratch.c, learn ? &witness : nullptr);
+        if (v.errorCount == 0) Append_Solid(v, l->merged, &scratch.c);
+        if (v.errorCount == 0 && learn) quick.Learn(o, set, &scratch.c, witness);
+        l->allKept = l->allKept && builder.Kept_As_Welded();
+        scratch.Next();
+      }
     } else {
+      TOutlineBuilder builder(v, engine, o, set, &space);
       builder.Build();
     }
-    // Every 10 ms or after an outline of its own weight.
-    if (v.errorCount == 0 && (now - polled >= std::chrono::milliseconds(10) || o->vertexCount >= kPollVertices)) {
+    // Every 10 ms or after an outline of its own weight, and after each of
+    // the first ones: a picture of few outlines is done before 10 ms pass.
+    if (v.errorCount == 0 && (now - polled >= std::chrono::milliseconds(10) || o->vertexCount >= kPollVertices ||
+                              index <= kPollFirst)) {
       v.Model().CheckCancelAbort();
       polled = now;
     }
     if (v.Model().cancelsSeen != cancels) v.errorCount = 1;
+  }
+}
+
+// The merged chunks of solids each as the weld leaves one welded as the
+// read would weld them, saying how far; an Esc ends it with the error
+// count set.
+void Weld_Layer_Solids(TVexaBase& v, TLayerMap& layers) {
+  int total = 0, done = 0;
+  for (auto& [layer, l] : layers) total += l.merged && l.allKept;
+  const uint64_t cancels = v.Model().cancelsSeen;
+  for (auto& [layer, l] : layers) {
+    if (!l.merged || !l.allKept) continue;
+    char status[64];
+    std::snprintf(status, sizeof status, "Welding layer %d of %d", ++done, total);
+    v.SetStatusbarText_Held(status);
+    Weld_Traced_Layer(l.merged);
+    v.Model().CheckCancelAbort();
+    if (v.Model().cancelsSeen != cancels) {
+      v.errorCount = 1;
+      return;
+    }
   }
 }
 
@@ -929,6 +995,7 @@ void TExtrude::Perform_Extrusion(bool byLayer) {
     byLayer = false;
   }
   Build_Solids(v, *this, byLayer ? &layers : nullptr);
+  if (byLayer && v.errorCount == 0 && layersWeldedAsRead && Read_Welds_Traced_Solids(v)) Weld_Layer_Solids(v, layers);
   if (byLayer) List_Merged_Solids(m, layers);
   // Millions of chunks take a while to sort into their layers: said at once.
   if (v.errorCount == 0) v.Model().CheckCancelAbort();

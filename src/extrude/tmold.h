@@ -61,8 +61,14 @@ public:
   // ---- extrusion --------------------------------------------------------------------------
   // Rebuilds the current work area's model from its held outlines: a chunk
   // for each outline's solid, or with `byLayer` the solids of a layer of
-  // several put together in one chunk, as the read's layer merge puts them.
+  // several put together in one chunk, as the read's layer merge puts them,
+  // and welded as the read's weld would weld it when that weld follows.
   void Perform_Extrusion(bool byLayer = false);
+  // Whether the solids of a merged layer's outlines of a shape built before
+  // are made from that one's records (see quick_solids.cpp), and whether a
+  // traced picture's merged layers are welded before the read's weld (see
+  // bitmap_weld.cpp); tests turn them off to compare with the long way.
+  bool solidsByShape = true, layersWeldedAsRead = true;
   void Do_DXF_Build() {}
   // 1 when the two segments in `check_` cross or touch; the point is left there.
   int Check_Edge();

@@ -16,6 +16,7 @@
 #include "geometry/weld_vertices.h"
 #include "geometry/weld_work.h"
 #include "model/paged_at.h"
+#include "model/read_facts.h"
 #include "model/storage_part.h"
 
 namespace {
@@ -150,25 +151,30 @@ void Weld_Chunk(TVexaBase& core, tag_DXF_DATA* chunk, int withinDistance, int dr
   core.Storage().Clear_PF_Data();
   if (chunk->undoVertexs) core.Storage().Free_UndoVertexs(chunk);
 
-  // A chunk a weld left as it was, unchanged since: what this weld would do.
+  // A chunk a weld left as it was, unchanged since, or one the read's
+  // set-up left as welded from a reader's word: what this weld would do.
   // Free edges the free edges' pass found none of drop none.
   const int dropKey = dropFreeEdges || split ? 1 : 0;
   Settled_Chunk now = Settled_Now(core, chunk, dropKey);
-  if (withinDistance == 0)
+  bool settled = withinDistance == 0 && Read_Fact_Merge_Keeps(chunk);
+  if (withinDistance == 0 && !settled)
     for (size_t i = 0; i < gSettled.size(); ++i) {
       if (!Same_Settings(gSettled[i], now)) continue;
       const uint64_t sum = gSettled[i].sum;
       gSettled.erase(gSettled.begin() + std::ptrdiff_t(i));
-      if (sum != Weld_Input_Sum(chunk)) break;
-      vexa_weld::Take_Told_Edges(chunk->edges);
-      vexa_weld::Take_Told_Faces(chunk->faces);
-      core.errorCount = core.viewAbort = 0;
-      m->runVertexCount = chunk->vertexCount;
-      m->runEdgeCount = chunk->edgeCount;
-      m->runFaceCount = chunk->faces ? chunk->faceCount : 0;
-      core.SetStatusbarText(nullptr);
-      return;
+      settled = sum == Weld_Input_Sum(chunk);
+      break;
     }
+  if (settled) {
+    vexa_weld::Take_Told_Edges(chunk->edges);
+    vexa_weld::Take_Told_Faces(chunk->faces);
+    core.errorCount = core.viewAbort = 0;
+    m->runVertexCount = chunk->vertexCount;
+    m->runEdgeCount = chunk->edgeCount;
+    m->runFaceCount = chunk->faces ? chunk->faceCount : 0;
+    core.SetStatusbarText(nullptr);
+    return;
+  }
 
   g.Lend_Chunk_To_pfData(chunk);
 

@@ -270,8 +270,10 @@ void TModelPart::After_Read_Scale_And_Weld(int kind, bool checked, std::vector<C
       if (c->entityType != 9019) {
         const bool again = mergedLater && aloneOnLayer(c);
         const bool plain = std::binary_search(plainTold.begin(), plainTold.end(), c);
-        if (!again && plain && Read_Fact_Weld_Would_Keep(c)) {
+        // A chunk the weld keeps is kept by the layer merge's weld too.
+        if (plain && Read_Fact_Weld_Would_Keep(c)) {
           Leave_As_Welded(core, c);
+          Read_Fact_Left_As_Welded(c);
           facts.push_back(Plain_Facts(c));
           continue;
         }
@@ -422,12 +424,19 @@ void TModelPart::After_Read_Layers_And_Flags(int kind, bool checked, std::vector
   if (m->modelMax[2] - m->modelMin[2] == 0.0) core.saveLines = 1;
   core.areaHasData = 1;
   core.Set_exportFlag();
-  if (core.alignOnRead) core.Geometry().Align_All_DXF_Data();
+  // Turned faces or faces paired into quads may repeat others: what a
+  // reader told of the weld no longer holds for the layer merge's.
+  if (core.alignOnRead) {
+    core.Geometry().Align_All_DXF_Data();
+    Read_Facts_Forget();
+  }
   // Without a face paired into a quad, the quads' check finds none.
-  if (core.errorCount == 0 && (checked || noneHas(&Chunk_Face_Facts::noQuadMates)))
+  if (core.errorCount == 0 && (checked || noneHas(&Chunk_Face_Facts::noQuadMates))) {
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) c->triangleCount = c->quadCount = 0;
-  else if (core.errorCount == 0)
+  } else if (core.errorCount == 0) {
+    Read_Facts_Forget();
     core.Meshops().Check_For_Quads_After_Read();
+  }
   if (core.errorCount == 0) core.Meshops().SetQuadFaceBlockFlag();
   if (core.errorCount == 0) core.Meshops().Check_VNormals_After_Read();
   if (core.errorCount == 0)
@@ -485,7 +494,11 @@ void TModelPart::After_Read_Views_And_Pages(int kind) {
   if (core.batchAttributesOnRead) Apply_Batch_Attributes_To_All_Layers();
   if (!m->dxfExtrude) {
     bool single = m->firstLayer && !m->firstLayer->next && m->firstDXF && !m->firstDXF->next;
-    if (!single) core.Geometry().Merge_DXF_Data(0, 0, 0);
+    if (!single) {
+      // Chunks left as welded above are kept by its welds as they are.
+      const Read_Fact_Merge_Scope merging;
+      core.Geometry().Merge_DXF_Data(0, 0, 0);
+    }
   }
   if ((kind == kKindDxf && !core.dxfAllLayersOn) || kind == kKindModo) {
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 #include <new>
-#include <vector>
+#include <unordered_map>
 
 #include "model/paged.h"
 #include "model/records.h"
@@ -19,10 +19,11 @@ struct Told_Chunk {
   int32_t ends[2][2 + 6];
   bool keeps;  // the weld would keep the chunk whole
   bool welding;
+  bool leftAsWelded;
 };
 
 Told_Chunk Now(tag_DXF_DATA* c) {
-  Told_Chunk t{c, c->vertexs, c->edges, c->faces, c->vertexCount, c->edgeCount, c->faceCount, {}, false, false};
+  Told_Chunk t{c, c->vertexs, c->edges, c->faces, c->vertexCount, c->edgeCount, c->faceCount, {}, false, false, false};
   for (int k = 0; k < 2; ++k) {
     int32_t* at = t.ends[k];
     if (const tag_EDGE* e = c->edgeCount > 0 ? Get_Edge(c->edges, k ? c->edgeCount - 1 : 0) : nullptr)
@@ -43,10 +44,10 @@ bool Same(const Told_Chunk& a, const Told_Chunk& b) {
   return true;
 }
 
-// A read makes few chunks with facts; a model of many (a file of many
-// solids) keeps its first ones.
-constexpr size_t kToldMost = 64;
-std::vector<Told_Chunk> gPlain;
+// Found by the chunk. A read makes few chunks with facts, a traced picture
+// one a layer; a model of more (a file of many solids) keeps its first ones.
+constexpr size_t kToldMost = 4096;
+std::unordered_map<const tag_DXF_DATA*, Told_Chunk> gPlain;
 
 }  // namespace
 
@@ -54,12 +55,11 @@ namespace {
 void Tell(tag_DXF_DATA* chunk, bool keeps) {
   if (!chunk || gPlain.size() >= kToldMost) return;
   try {
-    if (gPlain.capacity() == 0) gPlain.reserve(kToldMost);
+    Told_Chunk& t = gPlain[chunk] = Now(chunk);
+    t.keeps = keeps;
   } catch (const std::bad_alloc&) {
-    return;  // only a shortcut lost
+    // Only a shortcut lost.
   }
-  gPlain.push_back(Now(chunk));
-  gPlain.back().keeps = keeps;
 }
 }  // namespace
 
@@ -69,11 +69,9 @@ void Read_Fact_Weld_Keeps(tag_DXF_DATA* chunk) { Tell(chunk, true); }
 
 namespace {
 Told_Chunk* Told(tag_DXF_DATA* chunk) {
-  if (!chunk) return nullptr;
-  const Told_Chunk now = Now(chunk);
-  for (Told_Chunk& t : gPlain)
-    if (Same(t, now)) return &t;
-  return nullptr;
+  if (!chunk || gPlain.empty()) return nullptr;
+  const auto at = gPlain.find(chunk);
+  return at != gPlain.end() && Same(at->second, Now(chunk)) ? &at->second : nullptr;
 }
 }  // namespace
 
@@ -91,6 +89,23 @@ void Read_Fact_Welding(tag_DXF_DATA* chunk) {
 bool Read_Fact_Welded_Plain(tag_DXF_DATA* chunk) {
   const Told_Chunk* t = Told(chunk);
   return t && t->welding;
+}
+
+namespace {
+bool gMerging = false;
+}  // namespace
+
+void Read_Fact_Left_As_Welded(tag_DXF_DATA* chunk) {
+  if (Told_Chunk* t = Told(chunk); t && t->keeps) t->leftAsWelded = true;
+}
+
+Read_Fact_Merge_Scope::Read_Fact_Merge_Scope() { gMerging = true; }
+Read_Fact_Merge_Scope::~Read_Fact_Merge_Scope() { gMerging = false; }
+
+bool Read_Fact_Merge_Keeps(tag_DXF_DATA* chunk) {
+  if (!gMerging) return false;
+  const Told_Chunk* t = Told(chunk);
+  return t && t->leftAsWelded;
 }
 
 void Read_Facts_Forget() { gPlain.clear(); }

@@ -36,5 +36,21 @@ void Read_Fact_Welding(tag_DXF_DATA* chunk);
 // arrays and counts are the ones the reader told.
 bool Read_Fact_Welded_Plain(tag_DXF_DATA* chunk);
 
+// The set-up left the chunk, one told the weld keeps, as its weld would.
+void Read_Fact_Left_As_Welded(tag_DXF_DATA* chunk);
+
+// While one lives, the set-up's layer merge welds the chunks: those it left
+// as welded, unchanged since, are kept as they are (Read_Fact_Merge_Keeps).
+class Read_Fact_Merge_Scope {
+ public:
+  Read_Fact_Merge_Scope();
+  ~Read_Fact_Merge_Scope();
+  Read_Fact_Merge_Scope(const Read_Fact_Merge_Scope&) = delete;
+  Read_Fact_Merge_Scope& operator=(const Read_Fact_Merge_Scope&) = delete;
+};
+
+// Whether the layer merge's weld of the chunk, as it is now, keeps it.
+bool Read_Fact_Merge_Keeps(tag_DXF_DATA* chunk);
+
 // Every fact told is forgotten.
 void Read_Facts_Forget();

@@ -235,3 +235,58 @@ TEST_F(BitmapSolidTest, ATracedPhotographKeepsItsModel) {
   EXPECT_EQ(edges, 37690);
   EXPECT_EQ(digest, 0x778672fed0913dc8u);
 }
+
+namespace {
+// Every record of the model's chunks and held outlines, field by field.
+std::string Model_Records(TVexaBase& core) {
+  std::string out;
+  auto add = [&](auto v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); };
+  for (tag_DXF_DATA* list : {core.currentModel->firstDXF, core.currentModel->extrudeDXF})
+    for (tag_DXF_DATA* c = list; c; c = c->next) {
+      out += c->layer ? c->layer->name : "-";
+      for (int32_t v : {c->entityType, c->pen, c->hasNormals, c->vertexCount, c->edgeCount, c->faceCount,
+                        c->triangleCount, c->quadCount})
+        add(v);
+      for (int i = 0; i < c->vertexCount; ++i) {
+        const tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
+        add(v->work), add(v->mark), add(v->x), add(v->y), add(v->z), add(v->u), add(v->v);
+      }
+      for (int i = 0; i < c->edgeCount; ++i) {
+        const tag_EDGE* e = Get_Edge(c->edges, i);
+        add(e->work), add(e->startVertex), add(e->endVertex), add(e->imagineFlag), add(e->visible), add(e->mark);
+        add(e->seenInView), add(e->surface);
+      }
+      for (int i = 0; c->faces && i < c->faceCount; ++i) {
+        const tag_CONNECT* f = Get_Connect(c->faces, i);
+        for (int k = 0; k < 3; ++k) add(f->edges[k]), add(f->verts[k]);
+        add(f->work), add(f->quadMate), add(f->surface), add(f->groupKey), add(f->tag), add(f->owner);
+        for (uint8_t b : {f->quadPart, f->backState, f->drawOrder, f->inView, f->visible, f->uvFlag, f->vColorFlag,
+                          f->triStateFlag, f->divideMark, f->bentFlag})
+          add(b);
+        add(f->extrudePart);
+      }
+    }
+  return out;
+}
+}  // namespace
+
+// A photograph's solids are mostly made from those of outlines of the same
+// shape before them, and its layers welded before the read's weld: each
+// way on its own and both give the model, record for record, that the
+// builder and the read's weld alone give.
+TEST_F(BitmapSolidTest, SolidsFromShapesAndEarlyWeldsMakeTheBuildersModel) {
+  for (const Picture& p : {Photo(32), Drawn({"11111.22", "11..1.22", "1.1.1222", "1...1.2.", "11111..2"}, 2)}) {
+    std::string expected;
+    for (const auto [byShape, welded] : {std::pair{false, false}, {true, false}, {true, true}}) {
+      SCOPED_TRACE(std::to_string(byShape) + std::to_string(welded));
+      core->Model().CmClearObject();
+      tmold->solidsByShape = byShape, tmold->layersWeldedAsRead = welded;
+      Read(p);
+      const std::string records = Model_Records(*core);
+      if (expected.empty()) expected = records;
+      EXPECT_EQ(records.size(), expected.size());
+      EXPECT_TRUE(records == expected);
+    }
+  }
+  tmold->solidsByShape = tmold->layersWeldedAsRead = true;
+}
