@@ -12,8 +12,6 @@
 #include "view/view_part.h"
 
 namespace {
-enum : int { kLeftButtonUp = 514, kLeftButtonDown = 513 };
-
 // The pens in order: control stem, caption, help topic.
 struct TPenRow {
   const char* stem;
@@ -233,7 +231,7 @@ int TDrawPensDialog::ContextSensitiveHelp(int message, HWND window) {
       if (name == PenControl(pen, kind)) topic = kPens[pen].topic;
   if (name.rfind("ScrollPens", 0) == 0) topic = 312, scroll = true;
   // The scroll bars answer on the press, the others on the release.
-  if (topic > 0 && !vexa->customiseMode && message == (scroll ? kLeftButtonDown : kLeftButtonUp))
+  if (topic > 0 && !vexa->customiseMode && message == int(scroll ? WM_LBUTTONDOWN : WM_LBUTTONUP))
     DoContextSensitiveHelp(topic);
   return topic;
 }

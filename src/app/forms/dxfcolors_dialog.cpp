@@ -17,7 +17,7 @@
 #include "view/view_part.h"
 
 namespace {
-enum : int { kLeftButtonUp = 514, kEntries = 335 };
+enum : int { kEntries = 335 };
 
 const char* const kNamesFrom256[kEntries - 256] = {
     "Background for solid paint",
@@ -323,6 +323,6 @@ void TDxfColorsDialog::DoContextSensitiveHelp(int topic) {
 int TDxfColorsDialog::ContextSensitiveHelp(int message, HWND window) {
   const TControl* control = static_cast<const TControl*>(window);
   const int topic = control ? HelpTopicOf(kHelp, int(std::size(kHelp)), control->Name()) : -1;
-  if (topic > 0 && message == kLeftButtonUp && !vexa->customiseMode) DoContextSensitiveHelp(topic);
+  if (topic > 0 && message == WM_LBUTTONUP && !vexa->customiseMode) DoContextSensitiveHelp(topic);
   return topic;
 }

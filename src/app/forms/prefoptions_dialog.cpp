@@ -22,8 +22,6 @@
 using namespace prefoptions;
 
 namespace {
-enum : int { kLeftButtonUp = 514 };
-
 const char* const kSheets[8] = {"ColorsSheet", "FilesSheet",    "GeneralSheet", "ImportSheet",
                                 "MenusSheet",  "MessagesSheet", "ViewerSheet",  "ExportSheet"};
 
@@ -454,6 +452,6 @@ void TPrefOptionsDialog::DoContextSensitiveHelp(int topic) {
 int TPrefOptionsDialog::ContextSensitiveHelp(int message, HWND window) {
   const TControl* control = static_cast<const TControl*>(window);
   const int topic = control ? HelpTopicOf(kHelp, kHelpCount, control->Name()) : -1;
-  if (topic > 0 && message == kLeftButtonUp && !vexa->customiseMode) DoContextSensitiveHelp(topic);
+  if (topic > 0 && message == WM_LBUTTONUP && !vexa->customiseMode) DoContextSensitiveHelp(topic);
   return topic;
 }

@@ -28,7 +28,6 @@
 
 namespace {
 constexpr int kGrpEnterKey = 13;
-constexpr int kGrpMouseLeftUp = 514;
 constexpr int kGrpYes = 6;
 
 // One step group: radios named prefix+digit, the custom radio's digit (or
@@ -735,7 +734,7 @@ int TAvatarDialog::ContextSensitiveHelp(int message, HWND window) {
       if (Find<TWinControl>(Grp_Radio(g, d).c_str())->Handle() == window) topic = g.topic;
     if (g.edit && Find<TWinControl>(g.edit)->Handle() == window) topic = g.topic;
   }
-  if (topic > 0 && message == kGrpMouseLeftUp && !vexa->customiseMode) DoContextSensitiveHelp(topic);
+  if (topic > 0 && message == WM_LBUTTONUP && !vexa->customiseMode) DoContextSensitiveHelp(topic);
   return topic;
 }
 

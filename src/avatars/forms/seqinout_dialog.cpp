@@ -348,8 +348,7 @@ int TSeqInOutDialog::ContextSensitiveHelp(int message, HWND window) {
     if (Find<TWinControl>(r.name)->Handle() == window) topic = read ? r.read : r.write;
   for (int k = 0; k < kRowsPerPage && topic < 0; ++k)
     if (Find<TWinControl>(Check_Name(k).c_str())->Handle() == window) topic = read ? 898 : 903;
-  constexpr int kLeftButtonUp = 514;
-  if (topic > 0 && message == kLeftButtonUp && !v->customiseMode && v->helpMode) {
+  if (topic > 0 && message == WM_LBUTTONUP && !v->customiseMode && v->helpMode) {
     v->Ui().MainForm_DoContextSensitiveHelp(topic);
     Set_All_Radio_Buttons();
   }

@@ -25,9 +25,7 @@
 #include "view/view_part.h"
 
 namespace {
-
 constexpr int kCloudPageWidth = 270, kCloudPageHeight = 680;
-constexpr int kCloudLeftUp = 514;
 
 struct TCloudPanel {
   const char* panel;
@@ -461,7 +459,7 @@ int TCloudPointsPage<I>::ContextSensitiveHelp(int message, HWND window) {
   if (Paints())
     for (const char* p : {"Color1_Panel", "Color2_Panel", "Color3_Panel", "Color4_Panel", "UseFirst_Panel"})
       if (this->template Find<TWinControl>(p)->Handle() == window) topic = 1775;
-  if (message == kCloudLeftUp && topic > 0 && v->helpMode && !v->customiseMode) v->Ui().MainForm_DoContextSensitiveHelp(topic);
+  if (message == WM_LBUTTONUP && topic > 0 && v->helpMode && !v->customiseMode) v->Ui().MainForm_DoContextSensitiveHelp(topic);
   return topic;
 }
 

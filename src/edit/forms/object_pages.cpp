@@ -26,9 +26,7 @@
 const double kMsfUnitMetres[7] = {0.001, 0.01, 1.0, 1000.0, 0.0254, 0.3048, 1609.344};
 
 namespace {
-
 constexpr int kObjectPageWidth = 270, kObjectPageHeight = 680;
-constexpr int kObjectLeftUp = 514;
 constexpr int kObjectEnter = 13;
 constexpr double kHalfTurn = 3.14159265358979323846;
 constexpr double kObjectSteps[4] = {0.001, 0.01, 0.1, 1.0};
@@ -506,7 +504,7 @@ void TObjectDialog::SetButtonLook() {
 
 int TObjectDialog::ContextSensitiveHelp(int message, HWND window) {
   const int topic = Topic_For_Window(this, kObjectTopics, std::size(kObjectTopics), window);
-  if (topic > 0 && message == kObjectLeftUp && !vexa->customiseMode && vexa->helpMode) {
+  if (topic > 0 && message == WM_LBUTTONUP && !vexa->customiseMode && vexa->helpMode) {
     vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
     Set_All_Radio_Buttons();
   }
@@ -774,7 +772,7 @@ int TMsfUnitsDialog::ContextSensitiveHelp(int message, HWND window) {
       const std::string name = std::string(side == 0 ? "In" : "Out") + kMsfUnitNames[i];
       if (Find<TWinControl>(name.c_str())->Handle() == window) topic = side == 0 ? 468 : 472;
     }
-  if (message == kObjectLeftUp && topic > 0 && vexa->helpMode) {
+  if (message == WM_LBUTTONUP && topic > 0 && vexa->helpMode) {
     vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
     Set_All_Radio_Buttons();
   }

@@ -31,9 +31,7 @@ struct TGroupPageSteps {
 };
 
 namespace {
-
 constexpr int kPageWidth = 266, kPageHeight = 440;
-constexpr int kLeftButtonUp = 514;
 constexpr int kEnterKey = 13;
 constexpr int kSlideButtonId = 98;
 constexpr double kSlideSteps[5] = {0.0001, 0.001, 0.01, 0.1, 1.0};
@@ -171,7 +169,7 @@ double Read_Custom_Step(TEdit* edit, double fallback) {
 int Page_Topic(TForm* form, const TFormTopic* topics, size_t count, int message, HWND window,
                const std::function<void()>& restore) {
   const int topic = Topic_For_Window(form, topics, count, window);
-  if (topic > 0 && message == kLeftButtonUp && !vexa->customiseMode) {
+  if (topic > 0 && message == WM_LBUTTONUP && !vexa->customiseMode) {
     Page_Help(topic);
     restore();
   }

@@ -22,8 +22,6 @@
 using namespace exportdlg;
 
 namespace {
-enum : int { kLeftButtonUp = 514, kMouseFirst = 512, kMouseLast = 526 };
-
 void Row(TForm* form, TControlKind kind, const char* name, const char* caption, const char* parent, int left, int top,
          int width = 0, int height = 0, const char* hint = "") {
   BuildControls(form, {{kind, name, caption, hint, parent, left, top, width, height}});
@@ -447,12 +445,11 @@ void TExportDialog::DoContextSensitiveHelp(int topic) {
 int TExportDialog::ContextSensitiveHelp(int message, HWND window) {
   const TControl* control = static_cast<const TControl*>(window);
   const int topic = control ? HelpTopicOf(kHelp, kHelpCount, control->Name()) : -1;
-  if (topic > 0 && !core()->customiseMode && message == kLeftButtonUp) DoContextSensitiveHelp(topic);
+  if (topic > 0 && !core()->customiseMode && message == WM_LBUTTONUP) DoContextSensitiveHelp(topic);
   return topic;
 }
 
 // ---- size and place ----------------------------------------------------------------------------------
-
 
 std::string TExportDialog::Text(const char* edit) const {
   TControl* c = C<TControl>(edit);

@@ -13,7 +13,6 @@
 #include "ui/ui_part.h"
 
 namespace {
-constexpr int kBitmap3dMouseLeftUp = 514;
 constexpr int kBitmap3dDecimals = 3;
 const TFormTopic kBitmap3dTopics[] = {{"Decode0", 1447},      {"AddFaces", 1448}, {"SaveOutlines", 1449},
                                       {"Extrude", 1450},      {"ExtrudeHeight", 1654},
@@ -151,7 +150,7 @@ void TBitmapTo3dDialog::SetButtonLook() {
 
 int TBitmapTo3dDialog::ContextSensitiveHelp(int message, HWND window) {
   const int topic = Topic_For_Window(this, kBitmap3dTopics, std::size(kBitmap3dTopics), window);
-  if (message == kBitmap3dMouseLeftUp && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
+  if (message == WM_LBUTTONUP && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
   return topic;
 }
 

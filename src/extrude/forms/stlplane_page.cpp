@@ -22,9 +22,7 @@
 #include "ui/wrappers.h"
 
 namespace {
-
 constexpr int kStlPageWidth = 270, kStlPageHeight = 680;
-constexpr int kStlLeftUp = 514;
 constexpr int kStlEnter = 13;
 
 const TFormTopic kStlTopics[] = {
@@ -313,7 +311,7 @@ void TExtrudeStlPlaneDialog::SetButtonLook() {
 int TExtrudeStlPlaneDialog::ContextSensitiveHelp(int message, HWND window) {
   TVexaBase* v = vexa;
   const int topic = Topic_For_Window(this, kStlTopics, std::size(kStlTopics), window);
-  if (message == kStlLeftUp && topic > 0 && !v->customiseMode && v->helpMode) {
+  if (message == WM_LBUTTONUP && topic > 0 && !v->customiseMode && v->helpMode) {
     v->Ui().MainForm_DoContextSensitiveHelp(topic);
     Set_All_Radio_Buttons();
   }

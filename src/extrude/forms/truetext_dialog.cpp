@@ -18,7 +18,6 @@
 #include "ui/ui_part.h"
 
 namespace {
-constexpr int kTrueTextMouseLeftUp = 514;
 // The most vertices a curve is divided into: more only makes the letters heavy.
 constexpr int kTrueTextMaxPoints = 64;
 constexpr int kTrueTextMaxChars = 255;
@@ -352,7 +351,7 @@ void TTrueTextDialog::OKClick() {
 
 int TTrueTextDialog::ContextSensitiveHelp(int message, HWND window) {
   const int topic = Topic_For_Window(this, kTrueTextTopics, std::size(kTrueTextTopics), window);
-  if (message == kTrueTextMouseLeftUp && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
+  if (message == WM_LBUTTONUP && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
   return topic;
 }
 

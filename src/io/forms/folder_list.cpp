@@ -13,10 +13,6 @@
 #include "ui/forms/context_help_button.h"
 #include "ui/ui_part.h"
 
-namespace {
-enum : int { kFolderListLeftButtonUp = 514 };
-}  // namespace
-
 void Build_Folder_List_Form(TForm* form, const TFolderListKind& kind) {
   TVexaBase* v = vexa;
   form->SetName(kind.formName);
@@ -126,7 +122,7 @@ void Delete_Folder_From_List(TForm* form, const TFolderListKind& kind) {
 int Folder_List_Help(const TFolderListKind& kind, int message, HWND window) {
   const TControl* control = static_cast<const TControl*>(window);
   const int topic = control && control->Name().str() == "FolderList" ? kind.listTopic : -1;
-  if (topic > 0 && message == kFolderListLeftButtonUp && !vexa->customiseMode)
+  if (topic > 0 && message == WM_LBUTTONUP && !vexa->customiseMode)
     vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
   return topic;
 }

@@ -40,7 +40,7 @@
 using namespace layerattr;
 
 namespace {
-enum : int { kLeftButtonUp = 514, kLayerMode = 3, kBatchMode = 16 };
+enum : int { kLayerMode = 3, kBatchMode = 16 };
 constexpr double kPi = 3.141592653589793;
 
 const THelpRow kPrefsHelp[] = {
@@ -1325,7 +1325,7 @@ int TPrefsDialog::ContextSensitiveHelp(int message, HWND window) {
     if (name == o.radio || name == std::string(o.radio) + "Edit") topic = 603;
   for (int i = 0; i < 16; ++i)
     if (name == kVsColors[i][0]) topic = 607;
-  if (topic > 0 && message == kLeftButtonUp && !vexa->customiseMode) {
+  if (topic > 0 && message == WM_LBUTTONUP && !vexa->customiseMode) {
     vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
     Set_All_Radio_Buttons();
   }

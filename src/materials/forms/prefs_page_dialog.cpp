@@ -10,8 +10,6 @@
 #include "ui/ui_part.h"
 
 namespace {
-enum : int { kPageLeftButtonUp = 514 };
-
 // The boxes in the page list's order, with their column and row on the form.
 struct TPageCheck {
   const char* name;
@@ -105,7 +103,7 @@ int TPrefsPageDialog::ContextSensitiveHelp(int message, HWND window) {
   bool box = false;
   for (const TPageCheck& c : kPageChecks) box = box || control->Name() == c.name;
   if (!box) return -1;
-  if (message == kPageLeftButtonUp && !vexa->customiseMode) {
+  if (message == WM_LBUTTONUP && !vexa->customiseMode) {
     vexa->Ui().MainForm_DoContextSensitiveHelp(1144);
     Set_All_Radio_Buttons();
   }

@@ -22,7 +22,6 @@
 #include "ui/ui_part.h"
 
 namespace {
-constexpr int kLightsLeftUp = 514;
 const char* const kLightsChannels[3] = {"Red", "Green", "Blue"};
 const char* const kLightsPages[3] = {"Lights", "Layers", "Other"};
 
@@ -1233,7 +1232,7 @@ void TOglLightsDialog::DoContextSensitiveHelp(int topic) {
 int TOglLightsDialog::ContextSensitiveHelp(int message, HWND window) {
   const TControl* control = static_cast<const TControl*>(window);
   const int topic = control ? LightsTopicOf(control->Name()) : -1;
-  if (topic > 0 && !vexa->customiseMode && message == kLightsLeftUp) DoContextSensitiveHelp(topic);
+  if (topic > 0 && !vexa->customiseMode && message == WM_LBUTTONUP) DoContextSensitiveHelp(topic);
   return topic;
 }
 

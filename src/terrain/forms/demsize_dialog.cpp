@@ -15,8 +15,6 @@
 #include "view/view_part.h"
 
 namespace {
-constexpr int kDemSizeMouseLeftUp = 514;
-
 const TFormTopic kDemSizeTopics[] = {
     {"Rows", 853},   {"Columns", 854}, {"SetSpacing", 855}, {"XSpacing", 856}, {"YSpacing", 856},
     {"West1", 857},  {"South1", 858},  {"East1", 859},      {"North1", 860},   {"West2", 861},
@@ -179,6 +177,6 @@ void TDemSizeDialog::SetButtonLook() {
 
 int TDemSizeDialog::ContextSensitiveHelp(int message, HWND window) {
   const int topic = Topic_For_Window(this, kDemSizeTopics, std::size(kDemSizeTopics), window);
-  if (message == kDemSizeMouseLeftUp && topic > 0 && vexa->helpMode) vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
+  if (message == WM_LBUTTONUP && topic > 0 && vexa->helpMode) vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
   return topic;
 }

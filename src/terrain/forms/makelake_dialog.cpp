@@ -9,7 +9,6 @@
 #include "ui/ui_part.h"
 
 namespace {
-constexpr int kMakeLakeMouseLeftUp = 514;
 const TFormTopic kMakeLakeTopics[] = {
     {"LakeEastEdit", 449}, {"LakeNorthEdit", 449}, {"LakeHeightEdit", 449},
     {"OK", 731},           {"Cancel", 680},        {"Help", 730},
@@ -94,6 +93,6 @@ void TMakeLakeDialog::SetButtonLook() {
 
 int TMakeLakeDialog::ContextSensitiveHelp(int message, HWND window) {
   const int topic = Topic_For_Window(this, kMakeLakeTopics, std::size(kMakeLakeTopics), window);
-  if (message == kMakeLakeMouseLeftUp && topic > 0 && vexa->helpMode) vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
+  if (message == WM_LBUTTONUP && topic > 0 && vexa->helpMode) vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
   return topic;
 }

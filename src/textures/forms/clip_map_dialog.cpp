@@ -19,7 +19,6 @@
 #include "ui/ui_part.h"
 
 namespace {
-constexpr int kClipMapLeftUp = 514;
 const char* const kClipMapFormats[] = {"Same Format", "BMP", "JPG", "PNG"};
 const TFormTopic kClipMapTopics[] = {
     {"AddNewFile", 1417},        {"DeleteSelectedFile", 1419}, {"DeleteAllFiles", 1418},  {"MaskColor", 1659},
@@ -419,7 +418,7 @@ void TMakeClipMapObjectDialog::DeleteAllFilesClick() {
 
 int TMakeClipMapObjectDialog::ContextSensitiveHelp(int message, HWND window) {
   const int topic = Topic_For_Window(this, kClipMapTopics, std::size(kClipMapTopics), window);
-  if (message == kClipMapLeftUp && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
+  if (message == WM_LBUTTONUP && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
   return topic;
 }
 

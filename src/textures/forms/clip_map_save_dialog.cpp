@@ -19,7 +19,6 @@
 #include "ui/ui_part.h"
 
 namespace {
-constexpr int kClipSaveLeftUp = 514;
 const char* const kClipSaveFormats[] = {"Same Format", "BMP", "JPG", "PNG"};
 const TFormTopic kClipSaveTopics[] = {{"Save", 1444},           {"Skip", 1445},          {"Batch", 1446},
                                       {"Cancel", 680},          {"TextureFormatCombo", 1443},
@@ -181,7 +180,7 @@ void TSaveClipMapObjectDialog::BatchClick() {
 
 int TSaveClipMapObjectDialog::ContextSensitiveHelp(int message, HWND window) {
   const int topic = Topic_For_Window(this, kClipSaveTopics, std::size(kClipSaveTopics), window);
-  if (message == kClipSaveLeftUp && topic > 0 && !vexa->customiseMode && vexa->helpMode)
+  if (message == WM_LBUTTONUP && topic > 0 && !vexa->customiseMode && vexa->helpMode)
     vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
   return topic;
 }

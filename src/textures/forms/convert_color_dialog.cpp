@@ -16,7 +16,6 @@
 #include "view/forms/form_text.h"
 
 namespace {
-enum : int { kLeftButtonUp = 514 };
 const char* const kTypes[3] = {"SaveBmp", "SaveJpg", "SavePng"};
 const char* const kExtensions[3] = {".bmp", ".jpg", ".png"};
 const char* const kSizes[4] = {"Size64", "Size128", "Size256", "Size512"};
@@ -204,7 +203,7 @@ void TConvertLayerColorDialog::TextureBrowseClick() {
 int TConvertLayerColorDialog::ContextSensitiveHelp(int message, HWND window) {
   const TControl* control = static_cast<const TControl*>(window);
   const int topic = control ? HelpTopicOf(kHelp, int(std::size(kHelp)), control->Name()) : -1;
-  if (topic > 0 && message == kLeftButtonUp && vexa->helpMode && !vexa->customiseMode) {
+  if (topic > 0 && message == WM_LBUTTONUP && vexa->helpMode && !vexa->customiseMode) {
     vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
     Set_All_Radio_Buttons();
   }

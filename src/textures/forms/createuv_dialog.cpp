@@ -23,7 +23,6 @@
 #include "view/view_part.h"
 
 namespace {
-constexpr int kUvPageLeftUp = 514;
 const char* const kUvEdits[7] = {"Center0", "Center1", "Rotation", "Scale0", "Scale1", "Translation0", "Translation1"};
 const char* const kUvScrolls[7] = {"CenterScroll0",      "CenterScroll1",     "RotationScroll", "ScaleScroll0",
                                    "ScaleScroll1",       "TranslationScroll0", "TranslationScroll1"};
@@ -655,6 +654,6 @@ int TCreateUVDialog::ContextSensitiveHelp(int message, HWND window) {
     for (const auto& row : kUvHelp)
       if ((std::string(" ") + row.controls + " ").find(n) != std::string::npos) topic = row.topic;
   }
-  if (topic > 0 && !vexa->customiseMode && message == kUvPageLeftUp) DoContextSensitiveHelp(topic);
+  if (topic > 0 && !vexa->customiseMode && message == WM_LBUTTONUP) DoContextSensitiveHelp(topic);
   return topic;
 }

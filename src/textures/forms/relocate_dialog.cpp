@@ -15,7 +15,6 @@
 #include "view/forms/form_text.h"
 
 namespace {
-enum : int { kLeftButtonUp = 514 };
 // With the separator it ends in, the folder fills the core's 260 bytes.
 constexpr size_t kMaxFolder = 258;
 const THelpRow kHelp[] = {{"FoldersList", 1337},
@@ -141,6 +140,6 @@ int TRelocateTexturesDialog::ContextSensitiveHelp(int message, HWND window) {
   const int topic = control ? HelpTopicOf(kHelp, int(std::size(kHelp)), control->Name()) : -1;
   // The buttons answer from their click handlers.
   if (topic > 0 && control->Kind() == ckSpeedButton) return -1;
-  if (topic > 0 && message == kLeftButtonUp && !vexa->customiseMode) vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
+  if (topic > 0 && message == WM_LBUTTONUP && !vexa->customiseMode) vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
   return topic;
 }

@@ -19,7 +19,6 @@
 #include "view/view_part.h"
 
 namespace {
-
 // Reads the whole text as a number; false for anything else.
 const char* const kPanels[6] = {"Line_Panel", "Vertex1_Panel", "Vertex2_Panel", "Obstruction_Panel",
                                  "ObserverLine_Panel", "ObserverVertex_Panel"};
@@ -52,8 +51,6 @@ const THelpRow kHelp[] = {
     {"DisplayObserverLine", 1833},
     {"DisplayObserverVertex", 1834},
 };
-
-enum : int { kLeftButtonUp = 514 };
 
 }  // namespace
 
@@ -525,7 +522,7 @@ void TMeasureDialog::DoContextSensitiveHelp(int topic) {
 int TMeasureDialog::ContextSensitiveHelp(int message, HWND window) {
   const TControl* control = static_cast<const TControl*>(window);
   const int topic = control ? HelpTopicOf(kHelp, int(std::size(kHelp)), control->Name()) : -1;
-  if (topic >= 0 && message == kLeftButtonUp && !core()->customiseMode) DoContextSensitiveHelp(topic);
+  if (topic >= 0 && message == WM_LBUTTONUP && !core()->customiseMode) DoContextSensitiveHelp(topic);
   return topic;
 }
 

@@ -18,7 +18,6 @@
 #include "view/view_part.h"
 
 namespace {
-
 constexpr int kStageColorEntry = 264;  // wire grid; 265 and 266 the squares
 const char* const kWhole[3] = {"RedEdit1", "GreenEdit1", "BlueEdit1"};
 const char* const kFraction[3] = {"RedEdit2", "GreenEdit2", "BlueEdit2"};
@@ -35,8 +34,6 @@ const THelpRow kHelp[] = {
     {"RedScroll", 1083}, {"GreenScroll", 1085}, {"BlueScroll", 1087}, {"RgbScroll", 1214},
     {"ColorPicker", 1075}, {"OK", 731},
 };
-
-enum : int { kLeftButtonUp = 514 };
 
 }  // namespace
 
@@ -385,6 +382,6 @@ void TStageDialog::DoContextSensitiveHelp(int topic) {
 int TStageDialog::ContextSensitiveHelp(int message, HWND window) {
   const TControl* control = static_cast<const TControl*>(window);
   const int topic = control ? HelpTopicOf(kHelp, int(std::size(kHelp)), control->Name()) : -1;
-  if (topic >= 0 && message == kLeftButtonUp && !core()->customiseMode) DoContextSensitiveHelp(topic);
+  if (topic >= 0 && message == WM_LBUTTONUP && !core()->customiseMode) DoContextSensitiveHelp(topic);
   return topic;
 }

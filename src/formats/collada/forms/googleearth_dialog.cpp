@@ -15,7 +15,6 @@
 #include "ui/ui_part.h"
 
 namespace {
-enum : int { kLeftButtonUp = 514 };
 constexpr int kOkTopic = 731, kCancelTopic = 680, kCopyTopic = 1673, kLookAtTopic = 1669, kModelTopic = 1676;
 
 const TFormTopic kTopics[] = {
@@ -360,6 +359,6 @@ void TGoogleEarthOutDialog::DoContextSensitiveHelp(int topic) {
 
 int TGoogleEarthOutDialog::ContextSensitiveHelp(int message, HWND window) {
   const int topic = Topic_For_Window(this, kTopics, std::size(kTopics), window);
-  if (topic > 0 && !vexa->customiseMode && message == kLeftButtonUp) DoContextSensitiveHelp(topic);
+  if (topic > 0 && !vexa->customiseMode && message == WM_LBUTTONUP) DoContextSensitiveHelp(topic);
   return topic;
 }
