@@ -12,6 +12,7 @@
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/forms/form_fit.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 #include "view/forms/form_text.h"
 #include "view/view_part.h"
@@ -211,7 +212,7 @@ TDxfColorsDialog::TDxfColorsDialog(TComponent* owner) : TVexaDialog<IDxfColorsDi
     DoChangeDxfColors();
   };
   Find<TSpeedButton>("ColorPicker")->OnClick = [this, v](TObject*) {
-    if (Blocked(1075)) return;
+    if (Blocked(kTopicColorPicker)) return;
     uint8_t now[3], picked[3];
     for (int k = 0; k < 3; ++k) now[k] = uint8_t(v->Ui().rgbValue[k]);
     v->Dialogs().Do_ColorDialog(now, picked);
@@ -221,7 +222,7 @@ TDxfColorsDialog::TDxfColorsDialog(TComponent* owner) : TVexaDialog<IDxfColorsDi
     BlueChange();
   };
   Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
-    if (Blocked(731)) return;
+    if (Blocked(kTopicOk)) return;
     std::memcpy(v->colorMap, working, sizeof working);
     if (v->currentModel->firstDXF) {
       if (v->AreaUi(v->currentModel).alignMode || v->currentModel->triangleToolMode) {
@@ -234,11 +235,11 @@ TDxfColorsDialog::TDxfColorsDialog(TComponent* owner) : TVexaDialog<IDxfColorsDi
     SetModalResult(mrOk);
   };
   Find<TSpeedButton>("Cancel")->OnClick = [this](TObject*) {
-    if (Blocked(680)) return;
+    if (Blocked(kTopicCancel)) return;
     SetModalResult(mrCancel);
   };
   Find<TSpeedButton>("Help")->OnClick = [this, v](TObject*) {
-    if (Blocked(730)) return;
+    if (Blocked(kTopicHelp)) return;
     v->Ui().MainForm_DoHelpContext(685);
   };
   toggle->OnClick = [v](TObject*) {

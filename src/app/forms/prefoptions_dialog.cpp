@@ -16,6 +16,7 @@
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/forms/form_fit.h"
+#include "ui/help_topic_names.h"
 #include "ui/my_font.h"
 #include "ui/ui_part.h"
 
@@ -277,7 +278,7 @@ void TPrefOptionsDialog::Bind() {
     };
   }
   Find<TSpeedButton>("SelectFont")->OnClick = [this, v](TObject*) {
-    if (Blocked(1092) || !v->dialogFont) return;
+    if (Blocked(kTopicSelectFont) || !v->dialogFont) return;
     TFontChoice choice;
     choice.Name = v->dialogFont->GetName().c_str();
     choice.Size = v->dialogFont->GetSize();
@@ -290,7 +291,7 @@ void TPrefOptionsDialog::Bind() {
     ApplyFont();
   };
   Find<TSpeedButton>("ColorPicker")->OnClick = [this, v](TObject*) {
-    if (Blocked(1075) || !v->dialogFont) return;
+    if (Blocked(kTopicColorPicker) || !v->dialogFont) return;
     const int c = v->accentColour;
     const uint8_t now[3] = {uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16)};
     uint8_t picked[3] = {now[0], now[1], now[2]};
@@ -315,12 +316,12 @@ void TPrefOptionsDialog::Bind() {
     Set_All_Radio_Buttons();
   };
   Find<TSpeedButton>("OK")->OnClick = [this](TObject*) {
-    if (Blocked(731)) return;
+    if (Blocked(kTopicOk)) return;
     Get_Data_From_Controls();
     SetModalResult(mrOk);
   };
   Find<TSpeedButton>("Cancel")->OnClick = [this, v](TObject*) {
-    if (Blocked(680)) return;
+    if (Blocked(kTopicCancel)) return;
     if (v->dialogFont) {
       v->dialogFont->SetName(cancelFont.name.c_str());
       v->dialogFont->SetSize(cancelFont.size);
@@ -332,7 +333,7 @@ void TPrefOptionsDialog::Bind() {
     SetModalResult(mrCancel);
   };
   Find<TSpeedButton>("Help")->OnClick = [this, v](TObject*) {
-    if (Blocked(730)) return;
+    if (Blocked(kTopicHelp)) return;
     v->Ui().MainForm_DoHelpContext(78);
   };
   TSpeedButton* toggle = Find<TSpeedButton>("ContextHelp");

@@ -23,6 +23,7 @@
 #include "platform/vcl/formbuild.h"
 #include "render/render_part.h"
 #include "ui/forms/value_button_wiring.h"
+#include "ui/help_topic_names.h"
 #include "ui/main_form.h"
 #include "ui/ui_part.h"
 
@@ -421,7 +422,7 @@ void TAvatarDialog::Build_Action_Groups() {
   for (int m = 0; m < 6; ++m)
     Find<TSpeedButton>(kAvActionModes[m].button)->OnClick = [this, v, m](TObject*) {
       if (m == 5 && v->helpMode) {
-        v->Ui().MainForm_DoContextSensitiveHelp(1058);
+        v->Ui().MainForm_DoContextSensitiveHelp(kTopicAvatarGhost);
         return;
       }
       if (v->helpMode || v->customiseMode) return;

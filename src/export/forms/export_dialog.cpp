@@ -17,6 +17,7 @@
 #include "ui/form_registry.h"
 #include "ui/forms/form_fit.h"
 #include "ui/forms/context_help_button.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 
 using namespace exportdlg;
@@ -426,7 +427,7 @@ void TExportDialog::Wire() {
                         "MtxHelp", "VrmlHelp", "X3dHelp", "XglHelp"})
     C<TSpeedButton>(b)->OnClick = [this, v, b](TObject*) {
       if (v->helpMode) {
-        DoContextSensitiveHelp(730);
+        DoContextSensitiveHelp(kTopicHelp);
       } else if (!v->customiseMode) {
         v->Ui().MainForm_DoHelpContext(Button_Topic(b, false));
       }

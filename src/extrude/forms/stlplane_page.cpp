@@ -17,6 +17,7 @@
 #include "platform/vcl/formbuild.h"
 #include "platform/vcl/stdctrls.h"
 #include "ui/form_registry.h"
+#include "ui/help_topic_names.h"
 #include "ui/my_font.h"
 #include "ui/ui_part.h"
 #include "ui/wrappers.h"
@@ -112,8 +113,8 @@ TExtrudeStlPlaneDialog::TExtrudeStlPlaneDialog(TComponent* owner) : TVexaDialog<
     engine->ClearRotations();
     SetEditBoxes();
   });
-  button("OK", 731, false, [this] { DoLeaveForm(); });
-  button("Help", 730, false, [v] { v->Ui().MainForm_DoHelpContext(7); });
+  button("OK", kTopicOk, false, [this] { DoLeaveForm(); });
+  button("Help", kTopicHelp, false, [v] { v->Ui().MainForm_DoHelpContext(7); });
   Escape_Presses(this, Find<TSpeedButton>("OK"));
   for (int i = 0; i < 3; ++i)
     Find<TRadioButton>(kStlModes[i])->OnClick = [this, v, i](TObject*) {

@@ -11,6 +11,7 @@
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/forms/context_help_button.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 
 void Build_Folder_List_Form(TForm* form, const TFolderListKind& kind) {
@@ -36,10 +37,10 @@ void Build_Folder_List_Form(TForm* form, const TFolderListKind& kind) {
     if (!Help_Takes_Click(*v, k->deleteTopic)) Delete_Folder_From_List(form, *k);
   };
   form->Find<TSpeedButton>("OK")->OnClick = [form, v](TObject*) {
-    if (!Help_Takes_Click(*v, 731)) form->SetModalResult(mrOk);
+    if (!Help_Takes_Click(*v, kTopicOk)) form->SetModalResult(mrOk);
   };
   form->Find<TSpeedButton>("Help")->OnClick = [k, v](TObject*) {
-    if (!Help_Takes_Click(*v, 730)) v->Ui().MainForm_DoHelpContext(k->helpContext);
+    if (!Help_Takes_Click(*v, kTopicHelp)) v->Ui().MainForm_DoHelpContext(k->helpContext);
   };
   TSpeedButton* toggle = form->Find<TSpeedButton>("ContextHelp");
   toggle->SetGroupIndex(1);

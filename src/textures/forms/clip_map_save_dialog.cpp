@@ -15,13 +15,14 @@
 #include "render/render_part.h"
 #include "textures/textures_part.h"
 #include "ui/form_registry.h"
+#include "ui/help_topic_names.h"
 #include "ui/my_bitmap.h"
 #include "ui/ui_part.h"
 
 namespace {
 const char* const kClipSaveFormats[] = {"Same Format", "BMP", "JPG", "PNG"};
 const TFormTopic kClipSaveTopics[] = {{"Save", 1444},           {"Skip", 1445},          {"Batch", 1446},
-                                      {"Cancel", 680},          {"TextureFormatCombo", 1443},
+                                      {"Cancel", kTopicCancel},          {"TextureFormatCombo", 1443},
                                       {"MaskFormatCombo", 1440}, {"NegativeImage", 1440}, {"UnitsPerPixel", 1442},
                                       {"ObjectHeight", 1442}};
 }  // namespace
@@ -77,7 +78,7 @@ TSaveClipMapObjectDialog::TSaveClipMapObjectDialog(TComponent* owner)
   });
   act("Skip", 1445, [this] { GetNextClipMap(); });
   act("Batch", 1446, [this] { BatchClick(); });
-  act("Cancel", 680, [this] { SetModalResult(mrCancel); });
+  act("Cancel", kTopicCancel, [this] { SetModalResult(mrCancel); });
   TComboBox* texture = Find<TComboBox>("TextureFormatCombo");
   TComboBox* mask = Find<TComboBox>("MaskFormatCombo");
   for (TComboBox* c : {texture, mask}) {

@@ -12,6 +12,7 @@
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/forms/form_fit.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 #include "view/forms/form_text.h"
 
@@ -106,13 +107,13 @@ TConvertLayerColorDialog::TConvertLayerColorDialog(TComponent* owner)
     if (!v->helpMode) v->Commands().ColorTexture().merge = merge->Checked() ? 1 : 0;
   };
   Find<TSpeedButton>("TextureBrowse")->OnClick = [this](TObject*) {
-    if (!Blocked(1545)) TextureBrowseClick();
+    if (!Blocked(kTopicTextureBrowse)) TextureBrowseClick();
   };
   Find<TSpeedButton>("OK")->OnClick = [this](TObject*) {
-    if (!Blocked(731)) SetModalResult(mrOk);
+    if (!Blocked(kTopicOk)) SetModalResult(mrOk);
   };
   Find<TSpeedButton>("Cancel")->OnClick = [this](TObject*) {
-    if (!Blocked(680)) SetModalResult(mrCancel);
+    if (!Blocked(kTopicCancel)) SetModalResult(mrCancel);
   };
   TSpeedButton* toggle = Find<TSpeedButton>("ContextHelp");
   toggle->SetGroupIndex(1);

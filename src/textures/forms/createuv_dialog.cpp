@@ -18,6 +18,7 @@
 #include "textures/textures_part.h"
 #include "ui/form_registry.h"
 #include "ui/forms/value_button_wiring.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 #include "view/camera.h"
 #include "view/view_part.h"
@@ -249,19 +250,19 @@ TCreateUVDialog::TCreateUVDialog(TComponent* owner) : TVexaDialog<ICreateUVDialo
       core->Render().MainForm_OGL_RenderScene();
     };
   Find<TSpeedButton>("AdjustCoordinates")->OnClick = [this, core](TObject*) {
-    if (core->helpMode) return DoContextSensitiveHelp(1494);
+    if (core->helpMode) return DoContextSensitiveHelp(kTopicUvCoordinates);
     if (!core->customiseMode) AdjustCoordinates();
   };
   Find<TSpeedButton>("RestoreCoordinates")->OnClick = [this, core](TObject*) {
-    if (core->helpMode) return DoContextSensitiveHelp(1494);
+    if (core->helpMode) return DoContextSensitiveHelp(kTopicUvCoordinates);
     if (!core->customiseMode) Restore_Vertex_Coordinates();
   };
   Find<TSpeedButton>("OK")->OnClick = [this, core](TObject*) {
-    if (core->helpMode) return DoContextSensitiveHelp(731);
+    if (core->helpMode) return DoContextSensitiveHelp(kTopicOk);
     if (!core->customiseMode) DoLeaveForm();
   };
   Find<TSpeedButton>("Help")->OnClick = [this, core](TObject*) {
-    if (core->helpMode) return DoContextSensitiveHelp(730);
+    if (core->helpMode) return DoContextSensitiveHelp(kTopicHelp);
     if (!core->customiseMode) core->Ui().MainForm_DoHelpContext(1192);
   };
   // The window manager's close box leaves the page as OK does.
@@ -580,7 +581,7 @@ bool TCreateUVDialog::AuvFileName(bool save) {
 
 void TCreateUVDialog::SaveAuv() {
   TVexaBase* core = vexa;
-  if (core->helpMode) return DoContextSensitiveHelp(1322);
+  if (core->helpMode) return DoContextSensitiveHelp(kTopicSaveAuv);
   if (core->customiseMode || !core->currentModel || !core->currentModel->firstLayer) return;
   core->errorCount = 0;
   core->viewAbort = 0;
@@ -590,7 +591,7 @@ void TCreateUVDialog::SaveAuv() {
 
 void TCreateUVDialog::ReadAuv() {
   TVexaBase* core = vexa;
-  if (core->helpMode) return DoContextSensitiveHelp(1321);
+  if (core->helpMode) return DoContextSensitiveHelp(kTopicReadAuv);
   if (core->customiseMode || !core->currentModel || !core->currentModel->firstLayer) return;
   core->errorCount = 0;
   core->viewAbort = 0;

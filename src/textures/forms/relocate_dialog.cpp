@@ -11,6 +11,7 @@
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/forms/form_fit.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 #include "view/forms/form_text.h"
 
@@ -20,8 +21,8 @@ constexpr size_t kMaxFolder = 258;
 const THelpRow kHelp[] = {{"FoldersList", 1337},
                           {"Overwrite0 Overwrite1 Overwrite2", 1338},
                           {"FormatCombo", 1339},
-                          {"OK", 731},
-                          {"Cancel", 680}};
+                          {"OK", kTopicOk},
+                          {"Cancel", kTopicCancel}};
 const char* const kOverwrite[3] = {"Overwrite0", "Overwrite1", "Overwrite2"};
 
 std::string Without_Separator(std::string folder) {
@@ -58,7 +59,7 @@ TRelocateTexturesDialog::TRelocateTexturesDialog(TComponent* owner) : TVexaDialo
                       });
   TVexaBase* v = vexa;
   Find<TSpeedButton>("FoldersList")->OnClick = [this](TObject*) {
-    if (!Blocked(1337)) FoldersListClick();
+    if (!Blocked(kTopicFoldersList)) FoldersListClick();
   };
   for (int i = 0; i < 3; ++i) {
     TRadioButton* button = Find<TRadioButton>(kOverwrite[i]);
@@ -73,7 +74,7 @@ TRelocateTexturesDialog::TRelocateTexturesDialog(TComponent* owner) : TVexaDialo
     if (i >= 0 && i < v->textureFormatCount && i < 4) v->textureCopyFormat = v->textureFormatCodes[i];
   };
   Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
-    if (Blocked(731)) return;
+    if (Blocked(kTopicOk)) return;
     const std::string folder = Without_Separator(Find<TLabel>("PathLabel")->Caption().str());
     if (folder.empty() || folder.size() > kMaxFolder)
       v->relocateFolder[0] = 0;
@@ -82,7 +83,7 @@ TRelocateTexturesDialog::TRelocateTexturesDialog(TComponent* owner) : TVexaDialo
     SetModalResult(mrOk);
   };
   Find<TSpeedButton>("Cancel")->OnClick = [this, v](TObject*) {
-    if (Blocked(680)) return;
+    if (Blocked(kTopicCancel)) return;
     v->relocateFolder[0] = 0;
     SetModalResult(mrCancel);
   };
