@@ -41,6 +41,16 @@ struct Chunk_Face_Facts {
   bool noQuadMates = false, noColours = false, noTexels = false;
 };
 
+// Remove_Duplicates: vertices merge when equal, or within the merge
+// distance of the settings; edges on no face are kept or dropped.
+enum TWeldReach : int { kWeldExact = 0, kWeldWithinDistance = 1 };
+enum TFreeEdges : int { kKeepFreeEdges = 0, kDropFreeEdges = 1 };
+
+// Init_Set_Matrix_Rotate_X/Y/Z: the standard rotation (a point turns by the
+// angle, counter-clockwise looking down the axis) or its transpose (the
+// axes turn by the angle, so a point turns back).
+enum TRotateSense : int { kRotateTransposed = 0, kRotateStandard = 1 };
+
 class TGeometryPart {
 public:
   explicit TGeometryPart(TVexaBase& core);

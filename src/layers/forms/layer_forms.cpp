@@ -246,7 +246,7 @@ void TLayersDialog::OKClick() {
       l = next;
     }
     v->Storage().Free_layerPtrs();
-    v->Layers().SortLayers(0);
+    v->Layers().SortLayers(kSortOnly);
     v->Storage().Set_layerPtrs();
     v->Model().Count_colorLayers();
   }
@@ -369,7 +369,7 @@ void TLayerNameDialog::DoLeaveForm() {
   v->MainWindow().layerNameDlgCloseRequest = 1;
   v->MainWindow().pickLayersByClick = 0;
   v->Storage().Free_layerPtrs();
-  v->Layers().SortLayers(0);
+  v->Layers().SortLayers(kSortOnly);
   v->Storage().Set_layerPtrs();
   if (v->currentModel->layerTreeDlg) v->Layers().LayerTreeDlg_SetLayersList();
   v->currentModel->displayListsDirty = 1;
@@ -697,7 +697,7 @@ void TTransferDialog::DoLeaveForm() {
   // An emptied transfer layer goes with the other empty layers.
   v->Storage().Get_Layer_Totals(v->currentModel->firstDXF);
   if (v->currentModel->layerCount >= 2) {
-    v->Model().Remove_Unused_Layers(1);
+    v->Model().Remove_Unused_Layers(kDeleteLayerNode);
     v->Layers().LayerTreeDlg_SetLayersList();
   }
   Target() = nullptr;

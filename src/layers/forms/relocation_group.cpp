@@ -207,7 +207,7 @@ void TLayerEditDialog::Stop_Triangle_Relocation() {
   v->Edit().Clear_TriStateFlag_All_Layers();
   v->Meshops().Force_Merge_DXF_Data(0, 0);
   if (m->firstLayer && m->firstLayer->next) {
-    v->Model().Remove_Unused_Layers(1);
+    v->Model().Remove_Unused_Layers(kDeleteLayerNode);
     v->Layers().LayerTreeDlg_SetLayersList();
   }
   v->Storage().Put_firstDXF_In_Layers();

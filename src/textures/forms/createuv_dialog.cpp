@@ -521,9 +521,9 @@ void TCreateUVDialog::AdjustCoordinates() {
   const double* c = cam->viewPoint;
   double t1[4][4], rx[4][4], ry[4][4], rz[4][4], t2[4][4], a[4][4], b[4][4];
   TGeometryPart::Init_Set_Matrix_Translate(t1, -c[0], -c[1], -c[2]);
-  TGeometryPart::Init_Set_Matrix_Rotate_X(rx, cam->rotateX, 1);
-  TGeometryPart::Init_Set_Matrix_Rotate_Y(ry, cam->rotateY, 1);
-  TGeometryPart::Init_Set_Matrix_Rotate_Z(rz, cam->rotateZ, 1);
+  TGeometryPart::Init_Set_Matrix_Rotate_X(rx, cam->rotateX, kRotateStandard);
+  TGeometryPart::Init_Set_Matrix_Rotate_Y(ry, cam->rotateY, kRotateStandard);
+  TGeometryPart::Init_Set_Matrix_Rotate_Z(rz, cam->rotateZ, kRotateStandard);
   TGeometryPart::Init_Set_Matrix_Translate(t2, c[0], c[1], c[2]);
   // Moved by -c, turned about Z, then X, then Y, and moved back.
   TGeometryPart::Matrix_Multiply(a, rz, t1);
