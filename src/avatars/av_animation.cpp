@@ -753,5 +753,5 @@ void Av_Set_Ghost_Frame(TVexaBase& v, int frame, int direction) {
   Av_Move_Frame_Rotations(v);
   Av_Rotate_Nodes(v, true);
   if (const tag_AV_ACTION* a = Av_Action(v, s.currentFrame)) Av_Stage_To_View(v, *a);
-  v.Geometry().Matrix_Calculate(0);
+  v.Geometry().Matrix_Calculate(kCameraView);
 }

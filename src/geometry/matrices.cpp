@@ -132,9 +132,9 @@ void TGeometryPart::Build_View_Chain(int mode, const double t1[3], const double 
   Matrix_Multiply(m, rotateXMatrix, m);
   Matrix_Multiply(m, rotateYMatrix, m);
   Matrix_Multiply(m, secondTranslateMatrix, m);
-  std::memcpy(mode == 2 ? groupRotationMatrix : viewMatrix, m, sizeof(m));
+  std::memcpy(mode == kGroupRotationView ? groupRotationMatrix : viewMatrix, m, sizeof(m));
 
-  if (mode == 0) {
+  if (mode == kCameraView) {
     Matrix_Init(viewRotationMatrix);
     Matrix_Multiply(viewRotationMatrix, rotateZMatrix, viewRotationMatrix);
     Matrix_Multiply(viewRotationMatrix, rotateXMatrix, viewRotationMatrix);

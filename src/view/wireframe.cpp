@@ -241,7 +241,7 @@ void TViewBase::Soft_Draw_Stage() {
   if (!Ready() || m->demActive || m->avMode == kAvJoints || !v->useStage) return;
   const int avMode = m->avMode;
   m->avMode = kAvNone;
-  v->Geometry().Matrix_Calculate(0);
+  v->Geometry().Matrix_Calculate(kCameraView);
   m->avMode = avMode;
   currentPen = 7;
   SetCanvasPen(7, backTBM);
