@@ -40,7 +40,7 @@ void TPrefsPart::DoEditPrefs(int flag) {
   if (ok) {
     // Names may have changed: the order and the pointer table follow them.
     core.Storage().Free_layerPtrs();
-    core.Layers().SortLayers(0);
+    core.Layers().SortLayers(kSortOnly);
     core.Storage().Set_layerPtrs();
     if (m->firstDXF) {
       m->displayListsDirty = 1;
@@ -80,7 +80,7 @@ void TPrefsPart::Delete_Layer_Pref() {
     if (b->tempLayer == layer) b->tempLayer = nullptr;
   }
   core.Storage().Free_layerPtrs();
-  core.Layers().Free_One_Layer(layer, 1);
+  core.Layers().Free_One_Layer(layer, kDeleteLayerNode);
   core.Storage().Set_layerPtrs();
   if (m->layerTreeDlg) core.Layers().LayerTreeDlg_LayersTree_RemoveNoData();
   m->editedAttributes = next ? &next->origLD : prev ? &prev->origLD : nullptr;

@@ -695,7 +695,7 @@ void TCommandsPart::Cm_Tools_Combine_Layers(int kind, int mergeType) {
     }
   core.Geometry().Merge_DXF_Data(0, mergeType, 1);
   core.Meshops().Clear_tempLayer_From_DXF_Data();
-  core.Model().Remove_Unused_Layers(0);
+  core.Model().Remove_Unused_Layers(kKeepLayerNode);
   core.Storage().Free_layerPtrs();
   core.Storage().Set_layerPtrs();
   if (m->layerTreeDlg) {

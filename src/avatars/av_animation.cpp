@@ -67,11 +67,11 @@ double Av_Fraction(int at, int prev, int next) {
 void Av_Joint_Transform(const double angles[3], const double j[3], const double* shift, double out[4][4]) {
   double step[4][4];
   TGeometryPart::Init_Set_Matrix_Translate(out, -j[0], -j[1], -j[2]);
-  TGeometryPart::Init_Set_Matrix_Rotate_Z(step, angles[2], 0);
+  TGeometryPart::Init_Set_Matrix_Rotate_Z(step, angles[2], kRotateTransposed);
   TGeometryPart::Matrix_Multiply(out, step, out);
-  TGeometryPart::Init_Set_Matrix_Rotate_X(step, angles[0], 0);
+  TGeometryPart::Init_Set_Matrix_Rotate_X(step, angles[0], kRotateTransposed);
   TGeometryPart::Matrix_Multiply(out, step, out);
-  TGeometryPart::Init_Set_Matrix_Rotate_Y(step, angles[1], 0);
+  TGeometryPart::Init_Set_Matrix_Rotate_Y(step, angles[1], kRotateTransposed);
   TGeometryPart::Matrix_Multiply(out, step, out);
   double back[3] = {j[0], j[1], j[2]};
   if (shift)
@@ -753,5 +753,5 @@ void Av_Set_Ghost_Frame(TVexaBase& v, int frame, int direction) {
   Av_Move_Frame_Rotations(v);
   Av_Rotate_Nodes(v, true);
   if (const tag_AV_ACTION* a = Av_Action(v, s.currentFrame)) Av_Stage_To_View(v, *a);
-  v.Geometry().Matrix_Calculate(0);
+  v.Geometry().Matrix_Calculate(kCameraView);
 }

@@ -42,7 +42,7 @@ int Av_Merge_Children(TVexaBase& v) {
   for (tag_DXF_LAYER* l : empty) {
     for (TLayerTreeNode* n = t->GetFirstNode(); n; n = t->GetNext(n))
       if (n->data == l) n->data = nullptr;
-    v.Layers().Free_One_Layer(l, 0);
+    v.Layers().Free_One_Layer(l, kKeepLayerNode);
   }
   v.Layers().LayerTreeDlg_LayersTree_RemoveNoData();
   Av_Fill_Node_List(v);

@@ -22,7 +22,7 @@ bool C3(const tag_OBJECT_DATA* m) { return m->currentCamera && m->currentCamera-
 void Soft_Camera_CenterX_Z(TVexaBase& c, int axis) {
   tag_OBJECT_DATA* m = c.currentModel;
   if (!C2(m) || !m->currentCamera) return;
-  c.Geometry().Matrix_Calculate(0);
+  c.Geometry().Matrix_Calculate(kCameraView);
   tag_SVECTOR centre{}, pivot{};
   centre.x = m->modelCentre[0], centre.y = m->modelCentre[1], centre.z = m->modelCentre[2];
   const double* p = m->currentCamera->pivotPoint;

@@ -52,7 +52,7 @@ void Copy_Placement(const tag_DXF_LAYER* s, tag_DXF_LAYER* t) {
 // Allocates and fills a new chunk of `layer` at the head of the current
 // area's list; false once an allocation failed.
 bool Paste_One_Chunk(TVexaBase& v, tag_DXF_DATA* s, tag_DXF_LAYER* layer) {
-  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
+  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(kModelChunks, nullptr, layer);
   if (!c) return false;
   c->layer = layer;
   layer->used = layer->display = 1;
@@ -200,7 +200,7 @@ int TCommandsPart::Paste_Layers_From_Clipboard(tag_OBJECT_DATA* source, int repl
             if (!Layer_Named(m, name)) break;
           }
           my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, name);
-          t = core.Layers().Find_Layer(0);
+          t = core.Layers().Find_Layer(kNewLayer);
           if (!t) {
             failed = true;
             return;
@@ -225,7 +225,7 @@ int TCommandsPart::Paste_Layers_From_Clipboard(tag_OBJECT_DATA* source, int repl
     if (filling) {
       For_Layer_Chunks(m, filling, [&](tag_DXF_DATA* c) { m->firstDXF = core.Storage().Free_One_DXF_Data(c, m->firstDXF); });
       pastedFrom.erase(filling);
-      core.Layers().Free_One_Layer(filling, 1);
+      core.Layers().Free_One_Layer(filling, kDeleteLayerNode);
     }
   } else {
     Paste_Hierarchy(core, source, pastedFrom, made);

@@ -414,7 +414,7 @@ void TCommandsPart::Cm_File_Add_New_File(int openView) {
   if (m->firstDXF) {
     core.Meshops().Check_For_Quads_After_Read();
     core.Storage().Free_layerPtrs();
-    core.Layers().SortLayers(1);
+    core.Layers().SortLayers(kSortShowUsed);
     core.Storage().Set_layerPtrs();
     if (m->layerTreeDlg) core.Layers().LayerTreeDlg_SetLayersList();
     core.Geometry().Calculate_dwgDXF_Min_Max();

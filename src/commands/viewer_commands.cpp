@@ -8,6 +8,7 @@
 #include "mainwindow/mainwindow_part.h"
 #include "textures/texture_types.h"
 #include "textures/textures_part.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 #include "view/view_part.h"
 
@@ -48,7 +49,7 @@ void TCommandsPart::Cm_Viewer_Use_OpenGL() {
 
 void TCommandsPart::Cm_Viewer_Reset_OpenGL() {
   if (core.helpMode) {
-    core.Ui().MainForm_DoContextSensitiveHelp(1353);
+    core.Ui().MainForm_DoContextSensitiveHelp(kTopicResetOpenGl);
     return;
   }
   if (core.customiseMode) return;

@@ -124,7 +124,7 @@ void TViewPart::Add_Bevel_Edge(int x, int y) {
     n->y = Bevel_Grid_Round(v, grid->gridSpacing) + grid->gridOrigin[1];
   } else {
     // The drag scale comes with the view matrix.
-    core.Geometry().Matrix_Calculate(0);
+    core.Geometry().Matrix_Calculate(kCameraView);
     tag_SVECTOR s{};
     core.Geometry().Matrix_Point_Multiply(p, &s, core.Geometry().viewMatrix);
     n->x = p->x + (x - s.sx) * m->unitsPerPixelX;

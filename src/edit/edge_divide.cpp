@@ -210,7 +210,8 @@ struct Face_Divide {
   // flag is the a side's, f.
   void Turn_And_Fill(tag_CONNECT* h, int index, const tag_CONNECT* f, const Corner_Values& was) {
     const tag_DVECTOR n = Face_Normal(c, h);
-    if (TGeometryPart::Angle_Between_DVectors(&n, &was.N) > 90.0) core.Meshops().Reverse_Triangle(h, c, 1, 0);
+    if (TGeometryPart::Angle_Between_DVectors(&n, &was.N) > 90.0)
+      core.Meshops().Reverse_Triangle(h, c, kReverseTurn, kLeaveEdgeDirections);
     tag_FACE_CORNERS* x = was.hasUv || c->hasNormals ? Face_Extra_Set(c->faces, index) : nullptr;
     for (int j = 0; j < 3; ++j) {
       const int at = h->verts[j];

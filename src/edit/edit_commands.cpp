@@ -328,7 +328,7 @@ void TCommandsPart::Cm_Edit_Rotate_Group(int reset) {
     return;
   }
   if (reset) m->groupRotateAngles[0] = m->groupRotateAngles[1] = m->groupRotateAngles[2] = 0;
-  core.Geometry().Matrix_Calculate(0);
+  core.Geometry().Matrix_Calculate(kCameraView);
   if (m->pickedVertex)
     m->groupRotateCentre[0] = m->pickedVertex->x, m->groupRotateCentre[1] = m->pickedVertex->y,
     m->groupRotateCentre[2] = m->pickedVertex->z;

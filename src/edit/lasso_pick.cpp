@@ -229,7 +229,7 @@ void TEditPart::Do_Lasso_Pick() {
         const double vx = b.tx - a.tx, vy = b.ty - a.ty, vz = b.tz - a.tz;
         double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
         UnitVector(&nx, &ny, &nz);
-        if (ny > kFacingAway) core.Meshops().Reverse_Triangle(f, c, 1, 1);
+        if (ny > kFacingAway) core.Meshops().Reverse_Triangle(f, c, kReverseTurn, kSetEdgeDirections);
       } else {
         TriSpecial_Reset_One(i, c);
       }

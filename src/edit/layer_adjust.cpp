@@ -111,11 +111,11 @@ void TEditPart::Adjust_Layers_Okay(int apply) {
       std::memcpy(acc, t1, sizeof acc);
     };
     // Angles are stored with the opposite sign of those shown.
-    core.Geometry().Init_Set_Matrix_Rotate_Z(step, -l->adjustRotate[2], 1);
+    core.Geometry().Init_Set_Matrix_Rotate_Z(step, -l->adjustRotate[2], kRotateStandard);
     onto(step);
-    core.Geometry().Init_Set_Matrix_Rotate_X(step, -l->adjustRotate[0], 1);
+    core.Geometry().Init_Set_Matrix_Rotate_X(step, -l->adjustRotate[0], kRotateStandard);
     onto(step);
-    core.Geometry().Init_Set_Matrix_Rotate_Y(step, -l->adjustRotate[1], 1);
+    core.Geometry().Init_Set_Matrix_Rotate_Y(step, -l->adjustRotate[1], kRotateStandard);
     onto(step);
     core.Geometry().Init_Set_Matrix_Translate(step, p[0], p[1], p[2]);
     onto(step);

@@ -36,9 +36,9 @@ void Transform_Floats(const double m[4][4], T* v) {
 // R = Ry(y) · Rx(x) · Rz(z), right-handed, degrees.
 void Rotation_Of(double out[4][4], double x, double y, double z) {
   double rx[4][4], ry[4][4], rz[4][4], t[4][4];
-  TGeometryPart::Init_Set_Matrix_Rotate_X(rx, x, 1);
-  TGeometryPart::Init_Set_Matrix_Rotate_Y(ry, y, 1);
-  TGeometryPart::Init_Set_Matrix_Rotate_Z(rz, z, 1);
+  TGeometryPart::Init_Set_Matrix_Rotate_X(rx, x, kRotateStandard);
+  TGeometryPart::Init_Set_Matrix_Rotate_Y(ry, y, kRotateStandard);
+  TGeometryPart::Init_Set_Matrix_Rotate_Z(rz, z, kRotateStandard);
   TGeometryPart::Matrix_Multiply(t, rx, rz);
   TGeometryPart::Matrix_Multiply(out, ry, t);
 }
@@ -265,15 +265,15 @@ void TEditPart::Determine_World_Rotate_Angles(double ax, double ay, double az) {
   double view[4][4], back[4][4], step[4][4];
   Rotation_Of(view, cam->rotateX, cam->rotateY, cam->rotateZ);
   double rx[4][4], ry[4][4], rz[4][4], t[4][4];
-  core.Geometry().Init_Set_Matrix_Rotate_X(rx, -cam->rotateX, 1);
-  core.Geometry().Init_Set_Matrix_Rotate_Y(ry, -cam->rotateY, 1);
-  core.Geometry().Init_Set_Matrix_Rotate_Z(rz, -cam->rotateZ, 1);
+  core.Geometry().Init_Set_Matrix_Rotate_X(rx, -cam->rotateX, kRotateStandard);
+  core.Geometry().Init_Set_Matrix_Rotate_Y(ry, -cam->rotateY, kRotateStandard);
+  core.Geometry().Init_Set_Matrix_Rotate_Z(rz, -cam->rotateZ, kRotateStandard);
   core.Geometry().Matrix_Multiply(t, rx, ry);
   core.Geometry().Matrix_Multiply(back, rz, t);
   double sx[4][4], sy[4][4], sz[4][4];
-  core.Geometry().Init_Set_Matrix_Rotate_X(sx, ax, 1);
-  core.Geometry().Init_Set_Matrix_Rotate_Y(sy, ay, 1);
-  core.Geometry().Init_Set_Matrix_Rotate_Z(sz, az, 1);
+  core.Geometry().Init_Set_Matrix_Rotate_X(sx, ax, kRotateStandard);
+  core.Geometry().Init_Set_Matrix_Rotate_Y(sy, ay, kRotateStandard);
+  core.Geometry().Init_Set_Matrix_Rotate_Z(sz, az, kRotateStandard);
   core.Geometry().Matrix_Multiply(t, sy, sx);
   core.Geometry().Matrix_Multiply(step, sz, t);
   tag_SVECTOR out[3] = {};

@@ -117,13 +117,13 @@ void TEditPart::Delete_Triangles() {
     }
     for (int i = 0; i < c->edgeCount; ++i)
       if (tag_EDGE* e = Get_Edge(c->edges, i); e && e->work == 0) e->startVertex = e->endVertex = 0;
-    core.Geometry().Remove_Duplicates(c, 0, 0);
+    core.Geometry().Remove_Duplicates(c, kWeldExact, kKeepFreeEdges);
     if (!c->vertexs || !c->edges || !c->faces) m->firstDXF = core.Storage().Free_One_DXF_Data(c, m->firstDXF);
   }
   for (auto& [l, on] : shown) l->display = on;
   core.removeDuplicateVerticesOnMerge = keptVertices, core.removeDuplicateFacesOnMerge = keptFaces;
   if (m->firstLayer && m->firstLayer->next) {
-    core.Model().Remove_Unused_Layers(1);
+    core.Model().Remove_Unused_Layers(kDeleteLayerNode);
     core.Layers().LayerTreeDlg_SetLayersList();
   }
   core.Geometry().Calculate_dwgDXF_Min_Max();
@@ -230,7 +230,7 @@ void TEditPart::Divide_Triangles(tag_DXF_LAYER* layer) {
     }
     n.Install(c);
     c->hasNormals = 0;
-    core.Geometry().Remove_Duplicates(c, 0, 0);
+    core.Geometry().Remove_Duplicates(c, kWeldExact, kKeepFreeEdges);
     if (hadQuads) core.Meshops().Triangles_To_QuadFaces(0, nullptr, 0);
   });
   Recount_Layer(m, layer, false);

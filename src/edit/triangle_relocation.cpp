@@ -260,7 +260,7 @@ void TEditPart::Triangle_Relocation_Move_To_Existing() {
     if (!dest && c->faces) dest = c;
   });
   if (!dest) {
-    dest = core.Storage().Alloc_DXF_Data(1, nullptr, target);
+    dest = core.Storage().Alloc_DXF_Data(kModelChunks, nullptr, target);
     if (!dest) {
       core.errorCount = core.viewAbort = 0;
       return;
@@ -312,7 +312,7 @@ void TEditPart::Triangle_Relocation_Move_To_New() {
     return;
   my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, core.msgText);
   Check_For_Illegal_Characters(m->dxfCommon.currentLayerName);
-  tag_DXF_LAYER* l = core.Layers().Find_Layer(0);
+  tag_DXF_LAYER* l = core.Layers().Find_Layer(kNewLayer);
   if (!l) {
     core.errorCount = core.viewAbort = 0;
     return;
@@ -333,7 +333,7 @@ void TEditPart::Triangle_Relocation_Move_To_New() {
     l->position[k] = source->position[k];
   }
   core.Storage().Free_layerPtrs();
-  core.Layers().SortLayers(0);
+  core.Layers().SortLayers(kSortOnly);
   core.Storage().Set_layerPtrs();
   if (m->layerTreeDlg) {
     core.Layers().LayerTreeDlg_SetLayersList();

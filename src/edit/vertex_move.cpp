@@ -32,14 +32,14 @@ void TEditPart::Start_Move_Vertex() {
   }
   m->pickState = 1;
   // The drag scale (model units per pixel) comes with the view matrix.
-  core.Geometry().Matrix_Calculate(0);
+  core.Geometry().Matrix_Calculate(kCameraView);
   Vertex_Edit_Sync();
 }
 
 void TEditPart::Adjust_Translation_Deltas(double& dx, double& dy, double& dz) {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!core.Ui().worldAxes || Outline_Views(m)) return;
-  core.Geometry().Matrix_Calculate(0);
+  core.Geometry().Matrix_Calculate(kCameraView);
   const double(&M)[4][4] = core.Geometry().viewRotationMatrix;
   const double x = dx * M[0][0] + dy * M[1][0] + dz * M[2][0];
   const double y = dx * M[0][1] + dy * M[1][1] + dz * M[2][1];

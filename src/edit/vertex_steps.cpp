@@ -181,9 +181,9 @@ void TEditPart::Rotate_Verts_DoRotation() {
   double r[4][4], rx[4][4], ry[4][4], rz[4][4], t[4][4], a[4][4], b[4][4], full[4][4];
   const double* g = m->groupRotateAngles;
   const double* k = m->groupRotateCentre;
-  core.Geometry().Init_Set_Matrix_Rotate_X(rx, g[0], 1);
-  core.Geometry().Init_Set_Matrix_Rotate_Y(ry, g[1], 1);
-  core.Geometry().Init_Set_Matrix_Rotate_Z(rz, g[2], 1);
+  core.Geometry().Init_Set_Matrix_Rotate_X(rx, g[0], kRotateStandard);
+  core.Geometry().Init_Set_Matrix_Rotate_Y(ry, g[1], kRotateStandard);
+  core.Geometry().Init_Set_Matrix_Rotate_Z(rz, g[2], kRotateStandard);
   core.Geometry().Matrix_Multiply(t, rx, rz);
   core.Geometry().Matrix_Multiply(r, ry, t);
   core.Geometry().Init_Set_Matrix_Translate(a, k[0], k[1], k[2]);

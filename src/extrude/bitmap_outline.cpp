@@ -78,7 +78,7 @@ tag_DXF_LAYER* TExtrude::Bitmap_Outline_Layer(int index) {
     std::snprintf(name, nameSize, "%s_%03d", v.defaultObjectName, index);
   tag_DXF_LAYER* layer = inMap ? map.colourLayers[index] : nullptr;
   if (!layer) {
-    layer = v.Layers().Find_Layer(0);
+    layer = v.Layers().Find_Layer(kNewLayer);
     if (!layer) return nullptr;
     if (inMap) map.colourLayers[index] = layer;
   }
@@ -332,7 +332,7 @@ bool TOutlineMaker::Emit(const TWalkCorner* from, const TWalkCorner* to, bool cl
   outline.vertices = outline.edges = chunk->vertexCount;
   if (!Read_Budget_Take(v, 1, outline, "The outlines of this picture")) return false;
   tag_DXF_DATA* const reduced = chunk;
-  chunk = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
+  chunk = v.Storage().Alloc_DXF_Data(kModelChunks, nullptr, layer);
   if (!chunk) return false;
   Move_To_List_End(m_, chunk, &tail_);
   chunk->layer = layer;

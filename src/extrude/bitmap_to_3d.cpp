@@ -350,8 +350,8 @@ void TExtrude::Extrude_Bitmap_Outlines(double depth, uint64_t cancels) {
   }
   // A one-step upper profile of the asked height and no inset.
   my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "Bevel_U");
-  tag_DXF_LAYER* layer = v.Layers().Find_Layer(1);
-  tag_DXF_DATA* bevel = layer ? v.Storage().Alloc_DXF_Data(1, nullptr, layer) : nullptr;
+  tag_DXF_LAYER* layer = v.Layers().Find_Layer(kLayerByName);
+  tag_DXF_DATA* bevel = layer ? v.Storage().Alloc_DXF_Data(kModelChunks, nullptr, layer) : nullptr;
   if (bevel) {
     layer->display = layer->used = 1;
     bevel->layer = layer;

@@ -235,7 +235,7 @@ void Join_Touching_Holes(TVexaBase& v, std::vector<TBitmapBox>& boxes, size_t fi
     box.pinched = true;
     for (const tag_FVECTOR& p : ring) Box_Take(box, &p);
     for (const auto& piece : pieces) {
-      tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, o->layer);
+      tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(kModelChunks, nullptr, o->layer);
       if (!c) {
         ++v.errorCount;
         return;

@@ -564,7 +564,7 @@ void TOutlineBuilder::Part_Layers() {
     char name[80];
     std::snprintf(name, sizeof name, "%s%s", own->name, kSuffix[p]);
     my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, name);
-    tag_DXF_LAYER* layer = v_.Layers().Find_Layer(1);
+    tag_DXF_LAYER* layer = v_.Layers().Find_Layer(kLayerByName);
     if (!layer) return;
     layer->used = layer->display = 1;
     if (p != 0 && layer != own) {
@@ -592,7 +592,7 @@ void TOutlineBuilder::Build(tag_DXF_DATA* into, TBuildWitness* witness) {
   TVexaBase& v = v_;
   tag_OBJECT_DATA* m = v.currentModel;
   tag_DXF_DATA* o = b.outline;
-  tag_DXF_DATA* c = into ? into : v.Storage().Alloc_DXF_Data(1, nullptr, nullptr);
+  tag_DXF_DATA* c = into ? into : v.Storage().Alloc_DXF_Data(kModelChunks, nullptr, nullptr);
   if (!c) return;
   b.chunk = c;
   c->layer = o->layer;
@@ -650,7 +650,7 @@ void TOutlineBuilder::Build(tag_DXF_DATA* into, TBuildWitness* witness) {
     kept.Keep(v.removeDuplicateFacesOnMerge);
     v.removeDuplicateVerticesOnMerge = v.removeDuplicateFacesOnMerge = 1;
     keptAsWelded_ = Keep_As_Welded(v, c);
-    if (!keptAsWelded_) v.Geometry().Remove_Duplicates(c, 0, 0);
+    if (!keptAsWelded_) v.Geometry().Remove_Duplicates(c, kWeldExact, kKeepFreeEdges);
   }
   if (witness) witness->keptAsWelded = keptAsWelded_, witness->byVolume = false;
   if (c->faces) {
@@ -662,7 +662,8 @@ void TOutlineBuilder::Build(tag_DXF_DATA* into, TBuildWitness* witness) {
     if (b.faced && b.R > 1 && b.bottomFaces > 0 && b.topFaces > 0) {
       if (witness) witness->byVolume = true;
       if (Solid_Volume(c) < 0)
-        for (int i = 0; i < c->faceCount; ++i) v.Meshops().Reverse_Triangle(Get_Connect(c->faces, i), c, 1, 1);
+        for (int i = 0; i < c->faceCount; ++i)
+          v.Meshops().Reverse_Triangle(Get_Connect(c->faces, i), c, kReverseTurn, kSetEdgeDirections);
     } else {
       Face_Outwards(v, c);
     }
@@ -746,7 +747,7 @@ void Prepare_Extrusion_Sets(TVexaBase& v, TExtrude& engine) {
 // A chunk of no list, with room for the layer's solids.
 tag_DXF_DATA* New_Merged_Chunk(TVexaBase& v, tag_DXF_LAYER* layer, const TLayerSolids& l) {
   tag_OBJECT_DATA* m = v.currentModel;
-  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(2, nullptr, layer);
+  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(kShrinkChunks, nullptr, layer);
   if (!c) return nullptr;
   if (c->prev)
     c->prev->next = c->next;
@@ -1008,9 +1009,9 @@ void TExtrude::Perform_Extrusion(bool byLayer) {
     v.Geometry().Set_objCenterPoint();
     v.Geometry().Set_viewpoint();
     v.Meshops().SetQuadFaceBlockFlag();
-    v.Model().Remove_Unused_Layers(1);
+    v.Model().Remove_Unused_Layers(kDeleteLayerNode);
     v.Storage().Free_layerPtrs();
-    v.Layers().SortLayers(0);
+    v.Layers().SortLayers(kSortOnly);
     v.Storage().Set_layerPtrs();
     if (m->layerTreeDlg) v.Layers().LayerTreeDlg_SetLayersList();
   }

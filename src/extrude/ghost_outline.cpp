@@ -17,7 +17,7 @@ void TExtrudePart::Pick_Ghost_DoOkay() {
   // A chunk of no list: the main list is set aside for the allocation.
   tag_DXF_DATA* first = m->firstDXF;
   m->firstDXF = nullptr;
-  tag_DXF_DATA* ghost = core.Storage().Alloc_DXF_Data(1, nullptr, nullptr);
+  tag_DXF_DATA* ghost = core.Storage().Alloc_DXF_Data(kModelChunks, nullptr, nullptr);
   m->firstDXF = first;
   if (!ghost) {
     core.errorCount = core.viewAbort = 0;

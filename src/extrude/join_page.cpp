@@ -33,10 +33,10 @@ int Position_Of(tag_OBJECT_DATA* m, tag_DXF_DATA* c) {
 // A chunk of the main list holding a one-step upper profile on "Bevel_U".
 bool Add_Upper_Profile(TVexaBase& v, double height) {
   tag_OBJECT_DATA* m = v.currentModel;
-  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, nullptr);
+  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(kModelChunks, nullptr, nullptr);
   if (!c) return false;
   my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "Bevel_U");
-  tag_DXF_LAYER* layer = v.Layers().Find_Layer(1);
+  tag_DXF_LAYER* layer = v.Layers().Find_Layer(kLayerByName);
   if (!layer) {
     ++v.errorCount;
     return false;
@@ -252,9 +252,9 @@ void TExtrudePart::Setup_Freehand() {
     double x, y;
   };
   for (const Line& line : {Line{"FREEHAND", 100, 0}, Line{"Bevel_U", 0, 10}}) {
-    if (tag_DXF_DATA* c = core.Storage().Alloc_DXF_Data(1, nullptr, nullptr)) {
+    if (tag_DXF_DATA* c = core.Storage().Alloc_DXF_Data(kModelChunks, nullptr, nullptr)) {
       my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, line.layer);
-      if (tag_DXF_LAYER* layer = core.Layers().Find_Layer(1)) {
+      if (tag_DXF_LAYER* layer = core.Layers().Find_Layer(kLayerByName)) {
         c->layer = layer;
         layer->used = layer->display = 1;
         c->vertexCount = 2;

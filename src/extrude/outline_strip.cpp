@@ -85,7 +85,7 @@ void TExtrude::StripToOutline(tag_DXF_DATA* chunk) {
       for (int e : list) E(e)->endVertex = E(e)->startVertex;
 
   chunk->entityType = 0;
-  if (v.errorCount == 0) v.Geometry().Remove_Duplicates(chunk, 0, 0);
+  if (v.errorCount == 0) v.Geometry().Remove_Duplicates(chunk, kWeldExact, kKeepFreeEdges);
 }
 
 TExtrude* TExtrude::StripPolygonsToOutline() {

@@ -204,7 +204,7 @@ void TRttf::Create_Letter_Outline(int glyph, int xOffset, tag_DXF_LAYER* layer) 
     for (int i = 0; i < n; ++i) onCount += on(i) ? 1 : 0;
     int count = onCount + steps * (n - onCount) - (on(n - 1) ? 0 : 1);
     if (count <= 0) continue;
-    tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
+    tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(kModelChunks, nullptr, layer);
     if (!c) return;
     c->layer = layer;
     c->entityType = kTtfOutline;
@@ -626,7 +626,7 @@ void TRttf::Build_Stencil(int chars, const std::vector<tag_DXF_LAYER*>& textLaye
       if (c->layer == layer)
         for (int i = 0; i < c->vertexCount; ++i) Get_Vertex(c->vertexs, i)->x += shift;
     const double R = X + (maxX - minX) + 2 * border;
-    tag_DXF_DATA* plate = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
+    tag_DXF_DATA* plate = v.Storage().Alloc_DXF_Data(kModelChunks, nullptr, layer);
     if (!plate) break;
     plate->layer = layer;
     plate->entityType = kTtfOutline;
@@ -652,14 +652,14 @@ void TRttf::Build_Stencil(int chars, const std::vector<tag_DXF_LAYER*>& textLaye
       char name[32];
       std::snprintf(name, sizeof name, "Text%d", core);
       my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, name);
-      tag_DXF_LAYER* coreLayer = v.Layers().Find_Layer(1);
+      tag_DXF_LAYER* coreLayer = v.Layers().Find_Layer(kLayerByName);
       if (!coreLayer) break;
       const int colour = (core + 1) % 255;
       v.Materials().Set_Layer_Attribute_ColorNumber_diffuseRGB(&coreLayer->origLD, colour ? colour : 1);
       coreLayer->tempLD = coreLayer->origLD;
       coreLayer->used = coreLayer->display = 1;
       for (tag_DXF_DATA* letter : letters) {
-        tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, coreLayer);
+        tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(kModelChunks, nullptr, coreLayer);
         if (!c) break;
         // Made at the head of the main list; kept aside until the faces are made.
         m->firstDXF = c->next;
@@ -729,7 +729,7 @@ void TRttf::TTF_To_3D() {
     else
       std::snprintf(name, sizeof name, "Text");
     my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, name);
-    tag_DXF_LAYER* l = v.Layers().Find_Layer(1);
+    tag_DXF_LAYER* l = v.Layers().Find_Layer(kLayerByName);
     if (!l) return;
     v.Materials().Set_Layer_Attribute_ColorNumber_diffuseRGB(&l->origLD, int(i % 255) + 1);
     l->tempLD = l->origLD;
@@ -843,7 +843,7 @@ void TRttf::Fill_TTF_Letters(int slot, const char* font, const tag_TTF_SETUP& se
     v.Storage().Free_DXF_Data(c);
     c = next;
   }
-  while (m->firstLayer) v.Layers().Free_One_Layer(m->firstLayer, 0);
+  while (m->firstLayer) v.Layers().Free_One_Layer(m->firstLayer, kKeepLayerNode);
   m->firstDXF = first;
   m->drawDXF = drawn;
   m->layerChainHead = chained;
@@ -863,7 +863,7 @@ void TRttf::Build_Letters(int slot) {
   tag_OBJECT_DATA* m = v.currentModel;
   std::vector<tag_TTF_LETTER>& table = letters_[slot];
   my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "Text");
-  tag_DXF_LAYER* layer = v.Layers().Find_Layer(1);
+  tag_DXF_LAYER* layer = v.Layers().Find_Layer(kLayerByName);
   if (!layer) return;
   layer->used = layer->display = 1;
   std::vector<int> glyphs;

@@ -40,11 +40,11 @@ void Surface_Left(double acc[4][4], const double f[4][4]) {
 void Surface_Rotation(double out[4][4], const double a[3]) {
   double s[4][4];
   Surface_Identity(out);
-  TGeometryPart::Init_Set_Matrix_Rotate_Z(s, a[2], 1);
+  TGeometryPart::Init_Set_Matrix_Rotate_Z(s, a[2], kRotateStandard);
   Surface_Left(out, s);
-  TGeometryPart::Init_Set_Matrix_Rotate_X(s, a[0], 1);
+  TGeometryPart::Init_Set_Matrix_Rotate_X(s, a[0], kRotateStandard);
   Surface_Left(out, s);
-  TGeometryPart::Init_Set_Matrix_Rotate_Y(s, a[1], 1);
+  TGeometryPart::Init_Set_Matrix_Rotate_Y(s, a[1], kRotateStandard);
   Surface_Left(out, s);
 }
 
@@ -129,20 +129,20 @@ void TExtrude2DSurface::SetupMatrix() {
   const double* a = s.rotation;
   double t[4][4];
   TGeometryPart::Init_Set_Matrix_Translate(MarkMatrix, -c[0], -c[1], -c[2]);
-  TGeometryPart::Init_Set_Matrix_Rotate_Z(t, a[2], 1);
+  TGeometryPart::Init_Set_Matrix_Rotate_Z(t, a[2], kRotateStandard);
   Surface_Left(MarkMatrix, t);
-  TGeometryPart::Init_Set_Matrix_Rotate_X(t, a[0], 1);
+  TGeometryPart::Init_Set_Matrix_Rotate_X(t, a[0], kRotateStandard);
   Surface_Left(MarkMatrix, t);
-  TGeometryPart::Init_Set_Matrix_Rotate_Y(t, a[1], 1);
+  TGeometryPart::Init_Set_Matrix_Rotate_Y(t, a[1], kRotateStandard);
   Surface_Left(MarkMatrix, t);
   TGeometryPart::Init_Set_Matrix_Translate(t, c[0], c[1], c[2]);
   Surface_Left(MarkMatrix, t);
   TGeometryPart::Init_Set_Matrix_Translate(UnmarkMatrix, -c[0], -c[1], -c[2]);
-  TGeometryPart::Init_Set_Matrix_Rotate_Y(t, -a[1], 1);
+  TGeometryPart::Init_Set_Matrix_Rotate_Y(t, -a[1], kRotateStandard);
   Surface_Left(UnmarkMatrix, t);
-  TGeometryPart::Init_Set_Matrix_Rotate_X(t, -a[0], 1);
+  TGeometryPart::Init_Set_Matrix_Rotate_X(t, -a[0], kRotateStandard);
   Surface_Left(UnmarkMatrix, t);
-  TGeometryPart::Init_Set_Matrix_Rotate_Z(t, -a[2], 1);
+  TGeometryPart::Init_Set_Matrix_Rotate_Z(t, -a[2], kRotateStandard);
   Surface_Left(UnmarkMatrix, t);
   TGeometryPart::Init_Set_Matrix_Translate(t, c[0], c[1], c[2]);
   Surface_Left(UnmarkMatrix, t);
@@ -236,7 +236,7 @@ void TExtrude2DSurface::Extrude() {
   For_Layer_Chunks(m, pageLayer, [&](tag_DXF_DATA* c) {
     if (v.errorCount || c->backupDXF || !c->faces) return;
     v.SetStatusbarText("Extrude Plane");
-    tag_DXF_DATA* b = v.Storage().Alloc_DXF_Data(0, nullptr, c->layer);
+    tag_DXF_DATA* b = v.Storage().Alloc_DXF_Data(kBlockChunks, nullptr, c->layer);
     if (!b) {
       if (!v.errorCount) ++v.errorCount;
       return;

@@ -41,6 +41,20 @@ struct Chunk_Face_Facts {
   bool noQuadMates = false, noColours = false, noTexels = false;
 };
 
+// Remove_Duplicates: vertices merge when equal, or within the merge
+// distance of the settings; edges on no face are kept or dropped.
+enum TWeldReach : int { kWeldExact = 0, kWeldWithinDistance = 1 };
+enum TFreeEdges : int { kKeepFreeEdges = 0, kDropFreeEdges = 1 };
+
+// Init_Set_Matrix_Rotate_X/Y/Z: the standard rotation (a point turns by the
+// angle, counter-clockwise looking down the axis) or its transpose (the
+// axes turn by the angle, so a point turns back).
+enum TRotateSense : int { kRotateTransposed = 0, kRotateStandard = 1 };
+
+// Matrix_Calculate: the view matrix of the current camera, of the axis
+// arrows, or of the picked vertices' group rotation.
+enum TViewMatrix : int { kCameraView = 0, kAxisArrowsView = 1, kGroupRotationView = 2 };
+
 class TGeometryPart {
 public:
   explicit TGeometryPart(TVexaBase& core);
@@ -93,9 +107,9 @@ public:
   static int affine_matrix4_inverse(const double in[4][4], double out[4][4]);
 
   // Steps of the view-type matrices, fed with the camera's numbers.
-  // The chain T(t2) · Ry · Rx · Rz · T(t1) goes to groupRotationMatrix in
-  // mode 2 and to viewMatrix otherwise; mode 0 also keeps Ry · Rx · Rz in
-  // viewRotationMatrix.
+  // The chain T(t2) · Ry · Rx · Rz · T(t1) goes to groupRotationMatrix for
+  // kGroupRotationView and to viewMatrix otherwise; kCameraView also keeps
+  // Ry · Rx · Rz in viewRotationMatrix.
   void Build_View_Chain(int mode, const double t1[3], const double angles[3], const double t2[3]);
   void Build_Reverse_View_Matrix(const double viewpoint[3], double distance, const double angles[3]);
   void Build_Fast_Reverse_View_Matrix(double distance, const double angles[3]);
@@ -111,8 +125,8 @@ public:
   // while the view is closed.
   void Matrix_Point_Multiply(const tag_FVECTOR* v, tag_SVECTOR* s, const double m[4][4]);
   void Matrix_SPoint_Multiply(tag_SVECTOR* s, const double m[4][4]);
-  // The view matrix of the current camera (mode 0), the axis arrows (1) or the
-  // picked-vertex group rotation (2), and its reverse forms.
+  // The view matrix of the current camera, the axis arrows or the
+  // picked-vertex group rotation (a TViewMatrix), and its reverse forms.
   void Matrix_Calculate(int mode);
   void Reverse_Matrix_Calculate();
   void Calculate_Fast_Reverse_Matrix();

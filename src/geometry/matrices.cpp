@@ -119,9 +119,9 @@ int TGeometryPart::affine_matrix4_inverse(const double in[4][4], double out[4][4
 
 void TGeometryPart::Build_View_Chain(int mode, const double t1[3], const double angles[3], const double t2[3]) {
   Init_Set_Matrix_Translate(firstTranslateMatrix, t1[0], t1[1], t1[2]);
-  Init_Set_Matrix_Rotate_X(rotateXMatrix, angles[0], 1);
-  Init_Set_Matrix_Rotate_Y(rotateYMatrix, angles[1], 1);
-  Init_Set_Matrix_Rotate_Z(rotateZMatrix, angles[2], 1);
+  Init_Set_Matrix_Rotate_X(rotateXMatrix, angles[0], kRotateStandard);
+  Init_Set_Matrix_Rotate_Y(rotateYMatrix, angles[1], kRotateStandard);
+  Init_Set_Matrix_Rotate_Z(rotateZMatrix, angles[2], kRotateStandard);
   Init_Set_Matrix_Translate(secondTranslateMatrix, t2[0], t2[1], t2[2]);
 
   // Each next step is multiplied in from the left: T2 · Ry · Rx · Rz · T1.
@@ -132,9 +132,9 @@ void TGeometryPart::Build_View_Chain(int mode, const double t1[3], const double 
   Matrix_Multiply(m, rotateXMatrix, m);
   Matrix_Multiply(m, rotateYMatrix, m);
   Matrix_Multiply(m, secondTranslateMatrix, m);
-  std::memcpy(mode == 2 ? groupRotationMatrix : viewMatrix, m, sizeof(m));
+  std::memcpy(mode == kGroupRotationView ? groupRotationMatrix : viewMatrix, m, sizeof(m));
 
-  if (mode == 0) {
+  if (mode == kCameraView) {
     Matrix_Init(viewRotationMatrix);
     Matrix_Multiply(viewRotationMatrix, rotateZMatrix, viewRotationMatrix);
     Matrix_Multiply(viewRotationMatrix, rotateXMatrix, viewRotationMatrix);
@@ -144,9 +144,9 @@ void TGeometryPart::Build_View_Chain(int mode, const double t1[3], const double 
 
 void TGeometryPart::Build_Reverse_View_Matrix(const double viewpoint[3], double distance, const double angles[3]) {
   Init_Set_Matrix_Translate(firstTranslateMatrix, 0.0, -distance, 0.0);
-  Init_Set_Matrix_Rotate_X(rotateXMatrix, -angles[0], 0);
-  Init_Set_Matrix_Rotate_Y(rotateYMatrix, -angles[1], 0);
-  Init_Set_Matrix_Rotate_Z(rotateZMatrix, angles[2], 0);
+  Init_Set_Matrix_Rotate_X(rotateXMatrix, -angles[0], kRotateTransposed);
+  Init_Set_Matrix_Rotate_Y(rotateYMatrix, -angles[1], kRotateTransposed);
+  Init_Set_Matrix_Rotate_Z(rotateZMatrix, angles[2], kRotateTransposed);
   Init_Set_Matrix_Translate(secondTranslateMatrix, viewpoint[0], viewpoint[1], viewpoint[2]);
 
   Matrix_Init(reverseViewMatrix);
@@ -159,9 +159,9 @@ void TGeometryPart::Build_Reverse_View_Matrix(const double viewpoint[3], double 
 
 void TGeometryPart::Build_Fast_Reverse_View_Matrix(double distance, const double angles[3]) {
   Init_Set_Matrix_Translate(firstTranslateMatrix, 0.0, distance, 0.0);
-  Init_Set_Matrix_Rotate_X(rotateXMatrix, -angles[0], 1);
-  Init_Set_Matrix_Rotate_Y(rotateYMatrix, -angles[1], 1);
-  Init_Set_Matrix_Rotate_Z(rotateZMatrix, angles[2], 1);
+  Init_Set_Matrix_Rotate_X(rotateXMatrix, -angles[0], kRotateStandard);
+  Init_Set_Matrix_Rotate_Y(rotateYMatrix, -angles[1], kRotateStandard);
+  Init_Set_Matrix_Rotate_Z(rotateZMatrix, angles[2], kRotateStandard);
   Init_Set_Matrix_Translate(secondTranslateMatrix, 0.0, -distance, 0.0);
 
   // A rotation about the view-space point (0, distance, 0).

@@ -88,7 +88,7 @@ struct Work {
   }
   // A new chunk on the layer, which is shown and used from now on.
   tag_DXF_DATA* New_Chunk(tag_DXF_LAYER* layer) const {
-    tag_DXF_DATA* chunk = core->Storage().Alloc_DXF_Data(1, nullptr, nullptr);
+    tag_DXF_DATA* chunk = core->Storage().Alloc_DXF_Data(kModelChunks, nullptr, nullptr);
     if (!chunk) return nullptr;
     chunk->layer = layer;
     layer->used = layer->display = 1;
@@ -369,11 +369,11 @@ void Number_Free_Edges(const Work& w, int* freeEdges, int* freeVerts) {
 void Keep_Free_Edges(TVexaBase& core, const Work& w, const char* layerName, int freeVerts, int freeEdges) {
   tag_OBJECT_DATA* m = w.m;
   bool keep = !layerName || my_stricmp(layerName, "NO_KEEP_3D") != 0;
-  tag_DXF_DATA* chunk = keep ? core.Storage().Alloc_DXF_Data(1, nullptr, nullptr) : nullptr;
+  tag_DXF_DATA* chunk = keep ? core.Storage().Alloc_DXF_Data(kModelChunks, nullptr, nullptr) : nullptr;
   if (chunk && layerName) {
     my_strncpy(m->dxfCommon.currentLayerName, 80, layerName, 79);
     m->dxfCommon.currentLayerName[79] = 0;
-    chunk->layer = core.Layers().Find_Layer(1);
+    chunk->layer = core.Layers().Find_Layer(kLayerByName);
     if (chunk->layer && !chunk->layer->used) chunk->layer->used = chunk->layer->display = 1;
   }
   if (chunk && chunk->layer) {
@@ -760,7 +760,7 @@ void TGeometryPart::Divide_DXF_Data(tag_DXF_DATA* chunk) {
     for (int i = 0; i < m->pfFaceCount && !other; ++i)
       if (tag_CONNECT* f = w.F(i); f && f->owner != chunk->layer) other = f->owner;
     if (!other || !m->pfFaces) break;
-    tag_DXF_DATA* part = core.Storage().Alloc_DXF_Data(1, nullptr, nullptr);
+    tag_DXF_DATA* part = core.Storage().Alloc_DXF_Data(kModelChunks, nullptr, nullptr);
     if (!part) break;
     part->hasNormals = chunk->hasNormals;
     part->layer = other;

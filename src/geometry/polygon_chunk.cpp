@@ -69,7 +69,7 @@ bool TPolygonDivider::Finish(bool checkDuplicates, const char* layerName) {
   tag_OBJECT_DATA* m = v_.currentModel;
   m->pfEdgeCount = std::min(e_, m->pfEdgeCount);
   m->pfFaceCount = m->runFaceCount;
-  if (checkDuplicates && !v_.errorCount) v_.Geometry().Check_PF_Duplicates(1, 0, layerName);
+  if (checkDuplicates && !v_.errorCount) v_.Geometry().Check_PF_Duplicates(1, kWeldExact, layerName);
   v_.Geometry().Return_pfData_To_Chunk(chunk_);
   v_.importFileKind = keptKind_;
   lent_ = false;

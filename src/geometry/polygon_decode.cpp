@@ -402,7 +402,8 @@ void TGeometryPart::Decode_LW_Faces() {
           }
         }
         if (m->pfVertexCount && m->pfEdgeCount && !core.errorCount) {
-          tag_DXF_DATA* chunk = m->pfFaceCount ? core.Storage().Alloc_DXF_Data(1, nullptr, nullptr) : nullptr;
+          tag_DXF_DATA* chunk =
+              m->pfFaceCount ? core.Storage().Alloc_DXF_Data(kModelChunks, nullptr, nullptr) : nullptr;
           pfData_To_No_3D("NO_KEEP_3D");
           if (chunk && m->pfFaces && m->pfFaceCount) {
             chunk->layer = t.layer;

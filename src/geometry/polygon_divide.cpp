@@ -126,8 +126,8 @@ void TGeometryPart::Revolve_Surface_To_XY_Plane(int n) {
   double alpha = std::asin(clamp1(N[1]));
   double T1[4][4], R1[4][4], R2[4][4], T2[4][4], M[4][4];
   Init_Set_Matrix_Translate(T1, -c.x, -c.y, -c.z);
-  Init_Set_Matrix_Rotate_Y(R1, -beta * 180.0 / std::numbers::pi, 0);
-  Init_Set_Matrix_Rotate_X(R2, -alpha * 180.0 / std::numbers::pi, 0);
+  Init_Set_Matrix_Rotate_Y(R1, -beta * 180.0 / std::numbers::pi, kRotateTransposed);
+  Init_Set_Matrix_Rotate_X(R2, -alpha * 180.0 / std::numbers::pi, kRotateTransposed);
   Init_Set_Matrix_Translate(T2, c.x, c.y, c.z);
   Matrix_Multiply(M, R1, T1);
   Matrix_Multiply(M, R2, M);

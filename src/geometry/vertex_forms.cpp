@@ -87,7 +87,7 @@ void TGeometryPart::Matrix_SPoint_Multiply(tag_SVECTOR* s, const double m[4][4])
 void TGeometryPart::Matrix_Calculate(int mode) {
   tag_OBJECT_DATA* w = core.currentModel;
   if (!w || !w->viewOpen || !w->currentCamera || !w->firstDXF) return;
-  if (mode == 2 && !w->verticesPicked) return;
+  if (mode == kGroupRotationView && !w->verticesPicked) return;
   tag_VIEW_CAMERA* cam = w->currentCamera;
   tag_VIEW_SCALE* vs = w->currentViewScale;
   if (vs) {
@@ -97,13 +97,13 @@ void TGeometryPart::Matrix_Calculate(int mode) {
   }
   double t1[3], t2[3] = {0.0, cam->cameraDistance, 0.0};
   double angles[3] = {cam->rotateX, cam->rotateY, cam->rotateZ};
-  if (mode == 2) {
+  if (mode == kGroupRotationView) {
     for (int i = 0; i < 3; ++i) {
       t1[i] = -w->groupRotateCentre[i];
       t2[i] = w->groupRotateCentre[i];
       angles[i] = w->groupRotateAngles[i];
     }
-  } else if (mode == 1) {
+  } else if (mode == kAxisArrowsView) {
     t1[0] = t1[2] = 0.0;
     t1[1] = -fastCameraDistance;
     fastCameraDistance = cam->cameraDistance;
@@ -113,7 +113,7 @@ void TGeometryPart::Matrix_Calculate(int mode) {
       for (int i = 0; i < 3; ++i) t1[i] += vs->stageLocation[i];
   }
   Build_View_Chain(mode, t1, angles, t2);
-  if (mode != 0) return;
+  if (mode != kCameraView) return;
 
   // The drag scale is taken at the picked vertex's depth, so that in a
   // perspective view it keeps under the pointer, nearer or farther than

@@ -118,7 +118,7 @@ int TIoPart::Setup_Cloud_Color_Output(tag_DXF_DATA* firstChunk) {
     for (int pen = 0; pen < 256 && result; ++pen) {
       if (cloudPenCounts[pen] <= 0) continue;
       my_sprintf(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "%s_%03d", base, pen);
-      tag_DXF_LAYER* l = core.Layers().Find_Layer(0);
+      tag_DXF_LAYER* l = core.Layers().Find_Layer(kNewLayer);
       if (!l) {
         result = 0;
         break;
@@ -155,7 +155,7 @@ void TIoPart::Cleanup_Cloud_Color_Output() {
   for (int k = 0; k < cloudSourceLayers.GetCount(); ++k)
     static_cast<tag_DXF_LAYER*>(cloudSourceLayers.GetItem(k))->display = 1;
   for (int k = 0; k < cloudColorLayers.GetCount(); ++k)
-    core.Layers().Free_One_Layer(static_cast<tag_DXF_LAYER*>(cloudColorLayers.GetItem(k)), 1);
+    core.Layers().Free_One_Layer(static_cast<tag_DXF_LAYER*>(cloudColorLayers.GetItem(k)), kDeleteLayerNode);
   std::memset(cloudPenCounts, 0, sizeof cloudPenCounts);
   std::memset(cloudPenFills, 0, sizeof cloudPenFills);
   cloudSourceLayers.Clear();

@@ -112,7 +112,7 @@ void TIoPart::Post_Read_Processing() {
   auto give_layer = [&](tag_DXF_LAYER*& slot, bool shown) {
     if (slot) return;
     my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "UNKNOWN");
-    slot = core.Layers().Find_Layer(1);
+    slot = core.Layers().Find_Layer(kLayerByName);
     if (slot && shown) slot->display = slot->used = 1;
   };
   for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next) {

@@ -14,6 +14,16 @@ struct tag_DXF_LAYER;
 struct tag_LAYERDATA;
 struct tag_OBJECT_DATA;
 
+// Find_Layer: always a new layer of the current layer name, or the layer of
+// that name when there is one.
+enum TLayerFind : int { kNewLayer = 0, kLayerByName = 1 };
+// SortLayers: sorts only, or also shows every used layer.
+enum TLayerSort : int { kSortOnly = 0, kSortShowUsed = 1 };
+
+// Free_One_Layer, Remove_Unused_Layers: the freed layer's node in the layer
+// tree stays as a group node, or goes when it has no children.
+enum TLayerNode : int { kKeepLayerNode = 0, kDeleteLayerNode = 1 };
+
 class TLayersPart {
 public:
   explicit TLayersPart(TVexaBase& core);

@@ -12,6 +12,7 @@
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/formbuild.h"
 #include "platform/vcl/stdctrls.h"
+#include "ui/help_topic_names.h"
 #include "ui/main_form.h"
 #include "ui/my_font.h"
 #include "ui/ui_part.h"
@@ -191,7 +192,7 @@ void TButtonPlaceDialog::Wire() {
     if (!updatingControls)
       for (int bar = kBarUpper; bar <= kBarPopup; ++bar) Remove_tbButtons(*vexa, bar, 0);
   });
-  button("OK", 731, [this] { OKClick(); });
+  button("OK", kTopicOk, [this] { OKClick(); });
   Find<TSpeedButton>("ContextHelp")->OnClick = [this](TObject* sender) { ContextHelpClick(sender); };
 
   storage_->OnClick = [](TObject*) {
@@ -419,7 +420,7 @@ void TButtonPlaceDialog::OKClick() {
 
 void Modify_Toolbars(TVexaBase& core) {
   if (core.helpMode) {
-    core.Ui().MainForm_DoContextSensitiveHelp(1101);
+    core.Ui().MainForm_DoContextSensitiveHelp(kTopicModifyToolbars);
     return;
   }
   if (core.customiseMode || !ButtonPlaceOrigDlg) return;

@@ -66,7 +66,7 @@ void TMainWindowPart::Keypad_Camera_Step(unsigned key, tag_VIEW_CAMERA* c) {
     const double step = (core.zoomSpeed >= 1 && core.zoomSpeed <= 5 ? kSteps[core.zoomSpeed] : kSteps[0]) * sign;
     if (c) {
       // Along the view: into view space, forward, and back.
-      core.Geometry().Matrix_Calculate(0);
+      core.Geometry().Matrix_Calculate(kCameraView);
       tag_SVECTOR p = {};
       p.x = c->viewPoint[0], p.y = c->viewPoint[1], p.z = c->viewPoint[2];
       core.Geometry().Matrix_SPoint_Multiply(&p, core.Geometry().viewMatrix);

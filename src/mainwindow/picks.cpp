@@ -205,7 +205,7 @@ void TMainWindowPart::MainForm_Align_Reset_Surfaces(int x, int y) {
     if (!m->alignFlipOne)
       core.Meshops().Align_Surfaces(c, m->pickedFace, 1);
     else if (tag_CONNECT* face = Get_Connect(c->faces, m->pickedFace))
-      core.Meshops().Reverse_Triangle(face, c, 1, 1);
+      core.Meshops().Reverse_Triangle(face, c, kReverseTurn, kSetEdgeDirections);
     m->alignRebuildLayer = c->layer;
   }
   m->displayListsDirty = 0;

@@ -14,6 +14,7 @@
 #include "platform/vcl/screen.h"
 #include "platform/win32/messages.h"
 #include "render/render_part.h"
+#include "ui/help_topic_names.h"
 #include "ui/main_form.h"
 #include "ui/ui_part.h"
 #include "ui/wrappers.h"
@@ -23,7 +24,6 @@
 namespace {
 
 enum { kLeft = 0, kRight = 1, kMiddle = 2 };
-constexpr int kViewHelpTopic = 870;
 
 // A press, release or double click changes tools whose menu refreshes
 // must wait until it is handled.
@@ -69,7 +69,7 @@ void TMainWindowPart::MainForm_FormMouseDown(int button, int x, int y) {
     return;
   }
   if (swallowNextClick) return;
-  if (button == kLeft && core.helpMode) return core.Ui().MainForm_DoContextSensitiveHelp(kViewHelpTopic);
+  if (button == kLeft && core.helpMode) return core.Ui().MainForm_DoContextSensitiveHelp(kTopicView3d);
   if (core.customiseMode) return;
   const int tool = m->toolMode;
   if (button == kLeft && plain && shown && m->demActive != 2 &&

@@ -194,7 +194,7 @@ void TMeshopsPart::Align_Triangle(tag_DXF_DATA* chunk, tag_CONNECT* face, const 
     return;  // stays queued
   for (tag_EDGE* x : e) x->mark = 1;
   face->work = 1;
-  Reverse_Triangle(face, chunk, reverse, 1);
+  Reverse_Triangle(face, chunk, reverse, kSetEdgeDirections);
 }
 
 void TMeshopsPart::Align_Surfaces(tag_DXF_DATA* chunk, int startFace, int fromStartFace) {
@@ -305,13 +305,13 @@ void TMeshopsPart::Align_Surfaces(tag_DXF_DATA* chunk, int startFace, int fromSt
       double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
       UnitVector(&nx, &ny, &nz);
       const int reverse = (nx == 0 && ny == 0 && nz < 0) || ny > 0;
-      Reverse_Triangle(start, chunk, reverse, 1);
+      Reverse_Triangle(start, chunk, reverse, kSetEdgeDirections);
       Mark_Align_faceList(start, chunk, edgeFaces, faceList, &count);
       start->work = 1;
     } else {
       start = Get_Connect(chunk->faces, startFace);
       start->work = 1;
-      Reverse_Triangle(start, chunk, 1, 1);
+      Reverse_Triangle(start, chunk, kReverseTurn, kSetEdgeDirections);
       Mark_Align_faceList(start, chunk, edgeFaces, faceList, &count);
     }
     // The queue grows behind the walk. Its faces lie all over the arrays,
@@ -343,7 +343,8 @@ void TMeshopsPart::Align_Reverse_Triangles(tag_DXF_DATA* chunk) {
   if (!chunk || !chunk->faces) return;
   // The second triangle of a quad turns with its first.
   for (int i = 0; i < chunk->faceCount; ++i)
-    if (tag_CONNECT* f = Get_Connect(chunk->faces, i); f && f->quadPart != 2) Reverse_Triangle(f, chunk, 1, 0);
+    if (tag_CONNECT* f = Get_Connect(chunk->faces, i); f && f->quadPart != 2)
+      Reverse_Triangle(f, chunk, kReverseTurn, kLeaveEdgeDirections);
 }
 
 void TMeshopsPart::Align_Selected_DXF_Data() {
@@ -390,7 +391,7 @@ void TMeshopsPart::Reset_Surfaces(int x, int y) {
     tag_DXF_DATA* c = m->pickedChunk;
     if (alignMode) {
       if (m->alignFlipOne)
-        Reverse_Triangle(Get_Connect(c->faces, m->pickedFace), c, 1, 1);
+        Reverse_Triangle(Get_Connect(c->faces, m->pickedFace), c, kReverseTurn, kSetEdgeDirections);
       else
         Align_Surfaces(c, m->pickedFace, 1);
       upcall::aka_Set_Surface_Maximums(core, c);

@@ -297,13 +297,14 @@ int TMeshopsPart::Split_Chunk(tag_DXF_DATA* chunk, tag_DXF_DATA* firstChunk) {
     my_sprintf(wanted, sizeof m->dxfCommon.currentLayerName, "%s_%02d", base, n);
     if (names.Taken(wanted)) continue;
     named = true;
-    layer = core.Layers().Find_Layer(0);
+    layer = core.Layers().Find_Layer(kNewLayer);
     if (!layer) ++core.errorCount;
   }
   if (!named) ++core.errorCount;
 
   tag_DXF_DATA* piece = nullptr;
-  if (core.errorCount == 0) piece = core.Storage().Alloc_DXF_Data(0, nullptr, nullptr);  // linked at the end once filled
+  if (core.errorCount == 0)
+    piece = core.Storage().Alloc_DXF_Data(kBlockChunks, nullptr, nullptr);  // linked at the end once filled
 
   Side half[2];
   for (int s = 0; s < 2 && core.errorCount == 0; ++s)
@@ -311,7 +312,7 @@ int TMeshopsPart::Split_Chunk(tag_DXF_DATA* chunk, tag_DXF_DATA* firstChunk) {
 
   if (core.errorCount) {
     const int failures = core.errorCount;
-    if (layer) core.Layers().Free_One_Layer(layer, 0);
+    if (layer) core.Layers().Free_One_Layer(layer, kKeepLayerNode);
     if (piece) core.Storage().Free_DXF_Data(piece);
     for (Side& h : half) {
       core.Storage().Free_Vertex_Array(h.vertices);
@@ -358,7 +359,7 @@ int TMeshopsPart::Split_Chunk(tag_DXF_DATA* chunk, tag_DXF_DATA* firstChunk) {
 
   // Hidden layers stay hidden: the writers must not pick them up after a division.
   core.Storage().Free_layerPtrs();
-  core.Layers().SortLayers(0);
+  core.Layers().SortLayers(kSortOnly);
   core.Storage().Set_layerPtrs();
   m->displayListsDirty = 1;
   core.Layers().LayerTreeDlg_SetLayersList();

@@ -130,7 +130,7 @@ void TMeshopsPart::Set_Edges_Faces_extrudeStlDXF(tag_DXF_DATA* solid, tag_DXF_DA
       g->edges[0] = vq, g->edges[1] = k + E, g->edges[2] = d;
     }
   }
-  core.Geometry().Remove_Duplicates(solid, 0, 0);
+  core.Geometry().Remove_Duplicates(solid, kWeldExact, kKeepFreeEdges);
   Align_Surfaces(solid, 0, 0);
   core.SetStatusbarText(nullptr);
 }
@@ -139,7 +139,7 @@ void TMeshopsPart::Do_Extrude_Mesh(tag_DXF_DATA* chunk, int addBase, double thic
                                 int bottomFromVertices) {
   tag_OBJECT_DATA* m = core.currentModel;
   if (addBase && thickness > 0 && core.errorCount == 0 && chunk && chunk->faces && chunk->faceCount > 0) {
-    tag_DXF_DATA* solid = core.Storage().Alloc_DXF_Data(1, nullptr, chunk->layer);
+    tag_DXF_DATA* solid = core.Storage().Alloc_DXF_Data(kModelChunks, nullptr, chunk->layer);
     int BV = 0, B = 0;
     if (solid) {
       solid->layer = chunk->layer;

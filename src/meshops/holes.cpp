@@ -78,7 +78,7 @@ void TMeshopsPart::Remove_Orphan_Polygons() {
       }
       if (!here) return;
       removed += here;
-      core.Geometry().Remove_Duplicates(c, 0, 1);
+      core.Geometry().Remove_Duplicates(c, kWeldExact, kDropFreeEdges);
       if (c->layer) c->layer->listDirty = 1;
     });
   if (removed) {
@@ -161,7 +161,7 @@ void TMeshopsPart::Fix_Simple_Holes() {
     {
       TKeepValues kept;
       kept.Keep(core.errorCount);
-      core.Geometry().Remove_Duplicates(c, 0, 1);
+      core.Geometry().Remove_Duplicates(c, kWeldExact, kDropFreeEdges);
     }
     if (c->layer) c->layer->listDirty = 1;
   });

@@ -462,11 +462,11 @@ void TMeshopsPart::Debug_Create_Intersection_Vertices_Layer() {
   if (S == 0 || S > INT32_MAX) return;
   my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "Intersection_Vertices");
   Check_For_Illegal_Characters(m->dxfCommon.currentLayerName);
-  tag_DXF_LAYER* layer = core.Layers().Find_Layer(0);
+  tag_DXF_LAYER* layer = core.Layers().Find_Layer(kNewLayer);
   if (!layer) return;
-  tag_DXF_DATA* c = core.Storage().Alloc_DXF_Data(1, nullptr, layer);
+  tag_DXF_DATA* c = core.Storage().Alloc_DXF_Data(kModelChunks, nullptr, layer);
   if (!c) {
-    core.Layers().Free_One_Layer(layer, 1);
+    core.Layers().Free_One_Layer(layer, kDeleteLayerNode);
     return;
   }
   layer->origLD.colorNumber = 7;
@@ -476,7 +476,7 @@ void TMeshopsPart::Debug_Create_Intersection_Vertices_Layer() {
   core.Storage().Alloc_Vertexs(c);
   if (!c->vertexs) {
     m->firstDXF = core.Storage().Free_One_DXF_Data(c, m->firstDXF);
-    core.Layers().Free_One_Layer(layer, 1);
+    core.Layers().Free_One_Layer(layer, kDeleteLayerNode);
     return;
   }
   int n = 0;
@@ -686,9 +686,9 @@ void TMeshopsPart::Fix_Intersecting_Triangles() {
   if (count > 0) {
     Delete_Divide_Marked_Triangles();
     core.Storage().Put_firstDXF_In_Layers();
-    core.Model().Remove_Unused_Layers(1);
+    core.Model().Remove_Unused_Layers(kDeleteLayerNode);
     core.Storage().Free_layerPtrs();
-    core.Layers().SortLayers(1);
+    core.Layers().SortLayers(kSortShowUsed);
     core.Storage().Set_layerPtrs();
     core.Layers().LayerTreeDlg_SetLayersList();
     Check_For_Quads_After_Read();

@@ -129,7 +129,7 @@ void TMeshopsPart::Copy_Meshes_To_Clipboard(int count) {
   const int width = Digits(count);
   for (int k = 1; k <= count && !core.errorCount; ++k) {
     std::snprintf(clip->dxfCommon.currentLayerName, sizeof clip->dxfCommon.currentLayerName, "Mesh_%0*d", width, k);
-    tag_DXF_LAYER* l = core.Layers().Find_Layer(0);
+    tag_DXF_LAYER* l = core.Layers().Find_Layer(kNewLayer);
     if (!l) ++core.errorCount;
     layers.push_back(l);
   }
@@ -138,7 +138,7 @@ void TMeshopsPart::Copy_Meshes_To_Clipboard(int count) {
     if (start[size_t(k)] == start[size_t(k) + 1]) continue;
     tag_DXF_DATA* c = faces[size_t(start[size_t(k)])].chunk;
     tag_DXF_LAYER* l = layers[size_t(k)];
-    tag_DXF_DATA* copy = core.Storage().Alloc_DXF_Data(1, nullptr, l);
+    tag_DXF_DATA* copy = core.Storage().Alloc_DXF_Data(kModelChunks, nullptr, l);
     if (!copy) break;
     copy->layer = l;
     l->used = l->display = 1;
@@ -198,7 +198,7 @@ void TMeshopsPart::Copy_Meshes_To_Clipboard(int count) {
     }
   }
   core.errorCount = core.viewAbort = 0;
-  core.Model().Remove_Unused_Layers(0);
+  core.Model().Remove_Unused_Layers(kKeepLayerNode);
   core.Layers().After_Paste_Layers_From_Clipboard(source, 1);
   drawSuppressed = 0;
   core.SwitchObjData(sourceIndex);

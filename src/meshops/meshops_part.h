@@ -13,6 +13,11 @@ struct tag_DXF_BLOCK;
 struct tag_DXF_DATA;
 struct tag_DXF_LAYER;
 
+// Reverse_Triangle: whether the face turns, and whether its edges are made
+// to run in its corner order.
+enum TFaceTurn : int { kKeepTurn = 0, kReverseTurn = 1 };
+enum TEdgeDirections : int { kLeaveEdgeDirections = 0, kSetEdgeDirections = 1 };
+
 class TMeshopsPart {
 public:
   explicit TMeshopsPart(TVexaBase& core);

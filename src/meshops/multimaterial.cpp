@@ -153,7 +153,7 @@ void Merge_Chunks_Of_Kind(TVexaBase& core, tag_DXF_DATA* firstChunk, tag_DXF_DAT
 // An empty merged chunk of the temporary list with room for the totals.
 tag_DXF_DATA* Allocate_Merged(TVexaBase& core, tag_DXF_LAYER* firstLayer, Kind kind, int64_t v, int64_t e, int64_t f,
                               const Merge_Totals& t) {
-  tag_DXF_DATA* c = core.Storage().Alloc_DXF_Data(2, nullptr, firstLayer);
+  tag_DXF_DATA* c = core.Storage().Alloc_DXF_Data(kShrinkChunks, nullptr, firstLayer);
   if (!c) return nullptr;
   c->layer = firstLayer;
   c->vertexCount = int(v);
@@ -239,7 +239,7 @@ void TMeshopsPart::MakeMultiMaterialObject(tag_DXF_DATA* firstChunk) {
   if (t.anyMesh && core.errorCount == 0) {
     if (tag_DXF_DATA* mesh = Allocate_Merged(core, firstLayer, kMesh, t.meshV, t.meshE, t.meshF, t)) {
       Merge_Chunks_Of_Kind(core, firstChunk, mesh, kMesh);
-      if (core.errorCount == 0) core.Geometry().Remove_Duplicates(mesh, 0, 0);
+      if (core.errorCount == 0) core.Geometry().Remove_Duplicates(mesh, kWeldExact, kKeepFreeEdges);
       // Writers that pair quads skip faces not marked as lone or first halves;
       // the sums of chunks classified differently must not hide any face.
       if (core.errorCount == 0) core.Storage().Check_Quad_Count(mesh);
@@ -249,7 +249,7 @@ void TMeshopsPart::MakeMultiMaterialObject(tag_DXF_DATA* firstChunk) {
   if (t.anyLines && core.errorCount == 0) {
     if (tag_DXF_DATA* lines = Allocate_Merged(core, firstLayer, kLines, t.lineV, t.lineE, 0, t)) {
       Merge_Chunks_Of_Kind(core, firstChunk, lines, kLines);
-      if (core.errorCount == 0) core.Geometry().Remove_Duplicates(lines, 0, 0);
+      if (core.errorCount == 0) core.Geometry().Remove_Duplicates(lines, kWeldExact, kKeepFreeEdges);
     }
   }
   if (t.anyCloud && core.errorCount == 0) {

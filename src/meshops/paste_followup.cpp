@@ -32,7 +32,7 @@ void TLayersPart::After_Paste_Layers_From_Clipboard(tag_OBJECT_DATA* source, int
   core.Storage().Get_Layer_Totals(m->firstDXF);
   core.Layers().Count_displayLayers();
   core.Storage().Free_layerPtrs();
-  core.Layers().SortLayers(1);
+  core.Layers().SortLayers(kSortShowUsed);
   core.Storage().Set_layerPtrs();
   if (m->layerTreeDlg) LayerTreeDlg_SetLayersList();
   core.Model().Remove_Layer_Number_Prefixes();

@@ -361,7 +361,7 @@ void TMeshopsPart::Setup_Polygon_Reduce_Save_Legacy(int saveCopy) {
       ++w;
     }
     if (!saveCopy) c->faceCount = kept;
-    core.Geometry().Remove_Duplicates(c, 0, 0);
+    core.Geometry().Remove_Duplicates(c, kWeldExact, kKeepFreeEdges);
   }
   core.Geometry().Calculate_dwgDXF_Min_Max();
   core.Geometry().Set_objCenterPoint();

@@ -26,8 +26,8 @@ void TMeshopsPart::Revolve_Triangle_To_XY_Plane(tag_POYNT* points, int count) {
   const double ax = std::asin(std::fmax(-1.0, std::fmin(1.0, n.y)));
   // The turns' sense: about X, y' = y cos a + z sin a (the library's flag 0).
   double rx[4][4], ry[4][4], M[4][4];
-  core.Geometry().Init_Set_Matrix_Rotate_Y(ry, -ay * 180 / kPiValue, 0);
-  core.Geometry().Init_Set_Matrix_Rotate_X(rx, -ax * 180 / kPiValue, 0);
+  core.Geometry().Init_Set_Matrix_Rotate_Y(ry, -ay * 180 / kPiValue, kRotateTransposed);
+  core.Geometry().Init_Set_Matrix_Rotate_X(rx, -ax * 180 / kPiValue, kRotateTransposed);
   core.Geometry().Matrix_Multiply(M, rx, ry);
   for (int i = 0; i < count; ++i) {
     const tag_POYNT p = points[i];

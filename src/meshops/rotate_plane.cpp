@@ -14,8 +14,8 @@ namespace {
 constexpr double kAxisSnap = 1e-4;
 constexpr double kZero = 1e-8;
 // About X a turn by a gives y' = y cos a + z sin a, z' = -y sin a + z cos a
-// (likewise about Y and Z): the library's flag 0.
-constexpr int kSense = 0;
+// (likewise about Y and Z): the library's transposed sense.
+constexpr TRotateSense kSense = kRotateTransposed;
 
 // out = a * b for the 4 x 4 matrices of the geometry library.
 void Times(double out[4][4], const double a[4][4], const double b[4][4]) {

@@ -90,7 +90,7 @@ tag_DXF_DATA* TMeshopsPart::Shrink_DXF_Data_Set(tag_DXF_DATA* list, tag_DXF_BLOC
       bool colours = false;
       if (kind == kShrunkCloud)
         for (tag_DXF_DATA* c : walk) colours |= c->layer == L && c->cloudColors != nullptr;
-      tag_DXF_DATA* merged = core.Storage().Alloc_DXF_Data(2, block, L);
+      tag_DXF_DATA* merged = core.Storage().Alloc_DXF_Data(kShrinkChunks, block, L);
       if (!merged) break;
       merged->layer = L;
       merged->block = block;

@@ -30,9 +30,9 @@ void Drop_Check_Layers(TVexaBase* core, std::initializer_list<tag_DXF_LAYER*> la
     For_Layer_Chunks(m, l, [&](tag_DXF_DATA* c) { m->firstDXF = core->Storage().Free_One_DXF_Data(c, m->firstDXF); });
   m->drawDXF = m->firstDXF;
   core->Storage().Put_firstDXF_In_Layers();
-  core->Model().Remove_Unused_Layers(1);
+  core->Model().Remove_Unused_Layers(kDeleteLayerNode);
   core->Storage().Free_layerPtrs();
-  core->Layers().SortLayers(1);
+  core->Layers().SortLayers(kSortShowUsed);
   core->Storage().Set_layerPtrs();
   core->Layers().LayerTreeDlg_SetLayersList();
   if (recheckList) core->Dialogs().LayerTreeDlg_CheckLayersList();
@@ -146,7 +146,7 @@ void TMeshopsPart::Make_Check_Layer(bool holes) {
   core.errorCount = core.viewAbort = 0;
   my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, holes ? kHolesLayer : kSharedLayer);
   const int layersBefore = m->layerCount;
-  tag_DXF_LAYER* layer = core.Layers().Find_Layer(1);
+  tag_DXF_LAYER* layer = core.Layers().Find_Layer(kLayerByName);
   if (!layer) {
     core.errorCount = core.viewAbort = 0;
     return;
@@ -157,7 +157,7 @@ void TMeshopsPart::Make_Check_Layer(bool holes) {
   core.Materials().Set_Layer_Attribute_diffuseRGB(&layer->origLD, holes ? red : green);
   core.Model().Set_origLD_ColorNumber(layer);
 
-  tag_DXF_DATA* lines = core.Storage().Alloc_DXF_Data(1, nullptr, layer);
+  tag_DXF_DATA* lines = core.Storage().Alloc_DXF_Data(kModelChunks, nullptr, layer);
   if (lines) {
     lines->layer = layer;
     lines->vertexCount = int(V);
@@ -190,7 +190,7 @@ void TMeshopsPart::Make_Check_Layer(bool holes) {
     if (m->layerTreeDlg) {
       core.Layers().LayerTreeDlg_LayersTree_Add(nullptr, layer->name);
       core.Layers().LayerTreeDlg_LayersTree_SetData(layer);
-      core.Layers().SortLayers(0);
+      core.Layers().SortLayers(kSortOnly);
       core.Layers().LayerTreeDlg_SetLayersList();
     }
     core.Storage().Get_Layer_Totals(m->firstDXF);
@@ -200,7 +200,7 @@ void TMeshopsPart::Make_Check_Layer(bool holes) {
   if (core.errorCount) {
     // Nothing half-built stays in the model.
     if (lines) m->firstDXF = core.Storage().Free_One_DXF_Data(lines, m->firstDXF);
-    if (newLayer) core.Layers().Free_One_Layer(layer, 1);
+    if (newLayer) core.Layers().Free_One_Layer(layer, kDeleteLayerNode);
   }
   core.errorCount = core.viewAbort = 0;
 }

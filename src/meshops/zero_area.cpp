@@ -478,7 +478,7 @@ int TMeshopsPart::Remove_Triangles_With_Zero_Area() {
     for (int pass = 0; pass < kMostPasses; ++pass) {
       if (!Collapser(surface, threshold, near).Pass(&moved)) break;
       for (size_t i = 0; i < surface.chunks.size(); ++i)
-        if (moved[i]) core.Geometry().Remove_Duplicates(surface.chunks[i], 0, 1);
+        if (moved[i]) core.Geometry().Remove_Duplicates(surface.chunks[i], kWeldExact, kDropFreeEdges);
       surface.Number();
     }
     core.removeDuplicateVerticesOnMerge = keptMerge;

@@ -325,7 +325,7 @@ void TGeometryPart::Merge_DXF_Data(int reopenView, int weldMode, int cloudColour
     if (l && l->display) {
       if ((isMesh(c) && l->meshMergeCount >= 1) || (isLines(c) && l->lineMergeCount >= 1) ||
           (isCloud(c) && l->cloudMergeCount >= 1))
-        Remove_Duplicates(c, weldMode, 1);
+        Remove_Duplicates(c, weldMode, kDropFreeEdges);
       if (isMesh(c))
         l->meshMergeCount = 1;
       else if (isLines(c))

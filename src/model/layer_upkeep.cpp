@@ -47,7 +47,7 @@ void Rename_Layers_Unique(TVexaBase& core, const std::vector<std::string>& candi
 
 void TLayersPart::Resort_Layers_After_Rename() {
   core.Storage().Free_layerPtrs();
-  core.Layers().SortLayers(0);
+  core.Layers().SortLayers(kSortOnly);
   core.Storage().Set_layerPtrs();
   if (core.currentModel->layerTreeDlg) {
     LayerTreeDlg_SetLayersList();
@@ -63,7 +63,7 @@ void TModelPart::Apply_Batch_Attributes_To_All_Layers() {
 
 bool TModelPart::Remove_Empty_Layers() {
   if (core.currentModel->layerCount < 2) return false;
-  Remove_Unused_Layers(1);
+  Remove_Unused_Layers(kDeleteLayerNode);
   core.Layers().LayerTreeDlg_SetLayersList();
   return true;
 }

@@ -165,7 +165,7 @@ void TModelPart::After_Read_Check_Pens() {
     });
   }
   core.SetStatusbarText("Check for layers with no data");
-  Remove_Unused_Layers(1);
+  Remove_Unused_Layers(kDeleteLayerNode);
   core.SetStatusbarText(nullptr);
 }
 
@@ -279,7 +279,7 @@ void TModelPart::After_Read_Scale_And_Weld(int kind, bool checked, std::vector<C
         }
         const Split_Sound* split = wasFound(c);
         Chunk_Face_Facts found;
-        Weld_Chunk_After_Read(core, c, split || plain ? 0 : 1, again, split, &found);
+        Weld_Chunk_After_Read(core, c, split || plain ? kKeepFreeEdges : kDropFreeEdges, again, split, &found);
         if (found.chunk) facts.push_back(found);
       }
     }
@@ -311,10 +311,10 @@ void TModelPart::After_Read_Extrude_Dxf(int kind) {
       for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
         for (int i = 0; i < c->vertexCount; ++i)
           if (tag_FVECTOR* v = Get_Vertex(c->vertexs, i)) box.add(v->x, v->y);
-      tag_DXF_DATA* bevel = core.Storage().Alloc_DXF_Data(1, nullptr, nullptr);
+      tag_DXF_DATA* bevel = core.Storage().Alloc_DXF_Data(kModelChunks, nullptr, nullptr);
       if (bevel) {
         my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "Bevel_U");
-        tag_DXF_LAYER* layer = core.Layers().Find_Layer(1);
+        tag_DXF_LAYER* layer = core.Layers().Find_Layer(kLayerByName);
         bevel->layer = layer;
         if (layer) layer->used = layer->display = 1;
         bevel->vertexCount = 2;
@@ -403,7 +403,7 @@ void TModelPart::After_Read_Layers_And_Flags(int kind, bool checked, std::vector
   core.SetStatusbarText("Set Layer Pointers");
   CheckLayerNames();
   core.Storage().Free_layerPtrs();
-  core.Layers().SortLayers(1);
+  core.Layers().SortLayers(kSortShowUsed);
   core.Storage().Set_layerPtrs();
   core.SetStatusbarText("Calculate Min-Max for Drawing");
   // No vertex moves from here to the layers' boxes unless the surfaces are
@@ -648,7 +648,7 @@ void TModelPart::Count_colorLayers() {
 }
 
 void TModelPart::Set_LTypes_Styles_Count() {
-  core.Layers().SortLayers(1);
+  core.Layers().SortLayers(kSortShowUsed);
   core.Storage().Set_layerPtrs();
   core.Storage().Set_blockPtrs();
   core.Storage().Set_ltypePtrs();

@@ -128,7 +128,8 @@ void TModelPart::Convert_Special_DXF() {
     consolidate();
     if (core.errorCount == 0)
       for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next)
-        for (tag_DXF_DATA* c = b->firstDXF; c; c = c->next) core.Geometry().Remove_Duplicates(c, 0, 0);
+        for (tag_DXF_DATA* c = b->firstDXF; c; c = c->next)
+          core.Geometry().Remove_Duplicates(c, kWeldExact, kKeepFreeEdges);
   }
   // The main list holds the newest entity first: it is converted from its
   // end, in the order the file gave.

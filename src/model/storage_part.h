@@ -34,6 +34,11 @@ struct tag_SCENE_CAMERA;
 struct tag_SCENE_LIGHT;
 struct tag_TDDD_DATA;
 
+// Alloc_DXF_Data: the list a new chunk joins: the end of its block's
+// (none without a block), the front of the model's, or the end of the
+// chunks kept to be shrunk.
+enum TChunkList : int { kBlockChunks = 0, kModelChunks = 1, kShrinkChunks = 2 };
+
 class TStoragePart {
 public:
   explicit TStoragePart(TVexaBase& core);

@@ -99,7 +99,7 @@ void TStoragePart::Remove_Unused_DXF_Items() {
   Free_layerPtrs();
   for (tag_DXF_LAYER* l = m->firstLayer; l;) {
     tag_DXF_LAYER* n = l->next;
-    if (!l->used) core.Layers().Free_One_Layer(l, 1);
+    if (!l->used) core.Layers().Free_One_Layer(l, kDeleteLayerNode);
     l = n;
   }
   Set_layerPtrs();

@@ -19,9 +19,9 @@ void TVexaOGL::Setup_Roaming() {
   TGeometryPart::Matrix_Init(M);
   TGeometryPart::Init_Set_Matrix_Translate(T, -E[0], -E[1], -E[2]);
   TGeometryPart::Matrix_Multiply(M, T, M);
-  TGeometryPart::Init_Set_Matrix_Rotate_Z(T, -cam->rotateZ, 1);
+  TGeometryPart::Init_Set_Matrix_Rotate_Z(T, -cam->rotateZ, kRotateStandard);
   TGeometryPart::Matrix_Multiply(M, T, M);
-  TGeometryPart::Init_Set_Matrix_Rotate_X(T, -cam->rotateX, 1);
+  TGeometryPart::Init_Set_Matrix_Rotate_X(T, -cam->rotateX, kRotateStandard);
   TGeometryPart::Matrix_Multiply(M, T, M);
   TGeometryPart::Init_Set_Matrix_Translate(T, E[0], E[1], E[2]);
   TGeometryPart::Matrix_Multiply(M, T, M);

@@ -136,7 +136,7 @@ void TViewBase::Load_Spare_DEM() {
     }
     for (tag_DXF_LAYER* l = lastBefore ? lastBefore->next : m->firstLayer; l;) {
       tag_DXF_LAYER* next = l->next;
-      if (l != m->demSpare.proxyLayer) v->Layers().Free_One_Layer(l, 1);
+      if (l != m->demSpare.proxyLayer) v->Layers().Free_One_Layer(l, kDeleteLayerNode);
       l = next;
     }
     Spare_Make_Current(*v, m, &m->demMain);

@@ -113,9 +113,9 @@ void Clip_Map_Material(TVexaBase& v, tag_DXF_LAYER* layer) {
 tag_DXF_DATA* Clip_Map_Build(TVexaBase& v) {
   tag_OBJECT_DATA* m = v.currentModel;
   my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "Clip_Map_Object");
-  tag_DXF_LAYER* layer = v.Layers().Find_Layer(0);
+  tag_DXF_LAYER* layer = v.Layers().Find_Layer(kNewLayer);
   if (!layer) return nullptr;
-  tag_DXF_DATA* chunk = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
+  tag_DXF_DATA* chunk = v.Storage().Alloc_DXF_Data(kModelChunks, nullptr, layer);
   if (!chunk) return nullptr;
   chunk->layer = layer;
   layer->display = layer->used = 1;

@@ -171,10 +171,10 @@ void TRenderPart::Make_Thumbnail_Placeholder() {
                                       {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}, {4, 5, 9}, {5, 6, 9},
                                       {6, 7, 8}, {6, 8, 9}, {7, 4, 8}, {4, 9, 8}};
   my_strcpy(core.currentModel->dxfCommon.currentLayerName, sizeof core.currentModel->dxfCommon.currentLayerName, "Knight");
-  tag_DXF_LAYER* layer = core.Layers().Find_Layer(1);
+  tag_DXF_LAYER* layer = core.Layers().Find_Layer(kLayerByName);
   if (!layer) return;
   layer->used = layer->display = 1;
-  tag_DXF_DATA* c = core.Storage().Alloc_DXF_Data(1, nullptr, layer);
+  tag_DXF_DATA* c = core.Storage().Alloc_DXF_Data(kModelChunks, nullptr, layer);
   if (!c) return;
   c->layer = layer;
   c->vertexCount = int(std::size(kPoints));

@@ -10,6 +10,7 @@
 #include "app/vexabase.h"
 #include "mainwindow/button_place_dialog.h"
 #include "platform/vcl/screen.h"
+#include "ui/help_topic_names.h"
 #include "ui/helplink/ipc_link.h"
 #include "ui/main_form.h"
 #include "ui/popup_sizes.h"
@@ -140,8 +141,8 @@ void TUiPart::Process_ContextSensitiveHelp_Message(MSG& message, bool& handled) 
   int answer = -1;
   if (MainForm && MainForm->Does_OglPanel_Exist() && m == WM_LBUTTONDOWN &&
       message.hwnd == MainForm->Get_OglPanel_Handle()) {
-    MainForm_DoContextSensitiveHelp(870);
-    answer = 870;
+    MainForm_DoContextSensitiveHelp(kTopicView3d);
+    answer = kTopicView3d;
   } else if (ButtonPlaceOrigDlg && ButtonPlaceOrigDlg->Visible()) {
     int topic = PlacementTopic(ButtonPlaceOrigDlg, message.hwnd);
     if (topic >= 0) {

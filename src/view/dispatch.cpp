@@ -27,7 +27,7 @@ void TViewPart::Draw_Mesh() {
   core.viewAbort = 0;
   if (m->openGLViewShown) {
     // Picking projects through the software transform, so it stays current.
-    core.Geometry().Matrix_Calculate(0);
+    core.Geometry().Matrix_Calculate(kCameraView);
     core.Render().MainForm_OGL_RenderScene();
   } else if (viewbase) {
     viewbase->Soft_Draw_Wireframe();

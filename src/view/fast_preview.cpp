@@ -84,7 +84,7 @@ void TViewBase::Init_FastProjections() {
   for (tag_DXF_LAYER* l = layers; l; l = l->next)
     for (tag_SVECTOR& s : l->fastBox) v->Geometry().Matrix_SPoint_Multiply(&s, v->Geometry().viewMatrix);
   for (tag_SVECTOR& s : m->objectFastBox) v->Geometry().Matrix_SPoint_Multiply(&s, v->Geometry().viewMatrix);
-  if (m->avMode != kAvNone || adjust) v->Geometry().Matrix_Calculate(0);
+  if (m->avMode != kAvNone || adjust) v->Geometry().Matrix_Calculate(kCameraView);
 }
 
 void TViewBase::Init_FastArrows() {
@@ -95,7 +95,7 @@ void TViewBase::Init_FastArrows() {
   v->Geometry().fastCameraDistance = c->cameraDistance;
   const int avMode = m->avMode;
   m->avMode = kAvNone;
-  v->Geometry().Matrix_Calculate(0);
+  v->Geometry().Matrix_Calculate(kCameraView);
   m->avMode = avMode;
   const double* p = c->viewPoint;
   for (int i = 0; i < 3; ++i) {
@@ -120,7 +120,7 @@ void TViewBase::Init_FastArrows() {
 void TViewBase::Rotate_FastArrows() {
   TVexaBase* v = core;
   if (!Ready()) return;
-  v->Geometry().Matrix_Calculate(1);
+  v->Geometry().Matrix_Calculate(kAxisArrowsView);
   for (tag_SVECTOR& s : v->View().objectAxesPoints) Reproject(v, s);
   for (tag_SVECTOR& s : fastArrows) Reproject(v, s);
 }
@@ -154,7 +154,7 @@ void TViewBase::Draw_FastPolygons() {
       for (int i = 0; i < 34; i += 2) Draw_FastLine(&v->View().objectAxesPoints[i], &v->View().objectAxesPoints[i + 1]);
   }
   v->View().Get_Rotations_From_Fast();
-  v->Geometry().Matrix_Calculate(0);
+  v->Geometry().Matrix_Calculate(kCameraView);
   if (m->openGLViewShown) {
     v->Render().MainForm_OGL_RenderScene();
     return;

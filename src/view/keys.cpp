@@ -36,7 +36,7 @@ void TViewBase::Soft_Camera_Pan_PivotPoint(int dx, int dy) {
   tag_OBJECT_DATA* m = Area();
   tag_VIEW_CAMERA* c = m->currentCamera;
   if (!c || !Ready()) return;
-  core->Geometry().Matrix_Calculate(0);
+  core->Geometry().Matrix_Calculate(kCameraView);
   tag_SVECTOR s = ToView(core, c->pivotPoint);
   const tag_VIEW_SCALE* vs = m->currentViewScale;
   if (!vs || vs->scaleX == 0.0 || vs->scaleY == 0.0) return;
@@ -105,7 +105,7 @@ void TViewBase::HandleKeyDown(unsigned key) {
         v->Display_Camera_Settings();
       } else {
         // Dolly: the pivot moves along the viewing axis by one zoom step.
-        v->Geometry().Matrix_Calculate(0);
+        v->Geometry().Matrix_Calculate(kCameraView);
         tag_SVECTOR s = ToView(v, c->pivotPoint);
         double step = (key == kUp ? 1.0 : -1.0) * TViewPart::Pick_Zoom_Factor(v->zoomSpeed) * c->homeDistance;
         BackToModel(v, s.tx, s.ty + step, s.tz, c->pivotPoint);

@@ -59,9 +59,9 @@ int TViewPart::Get_Roaming_Data(int camera, tag_POYNT* eye, tag_POYNT* centre, t
   // The ordinary camera: the eye lies D back along the viewing axis, turned back by the angles.
   const double* p = c->viewPoint;
   core.Geometry().Init_Set_Matrix_Translate(core.Geometry().firstTranslateMatrix, -p[0], -p[1], -p[2]);
-  core.Geometry().Init_Set_Matrix_Rotate_Z(core.Geometry().rotateZMatrix, -c->rotateZ, 1);
-  core.Geometry().Init_Set_Matrix_Rotate_X(core.Geometry().rotateXMatrix, -c->rotateX, 1);
-  core.Geometry().Init_Set_Matrix_Rotate_Y(core.Geometry().rotateYMatrix, -c->rotateY, 1);
+  core.Geometry().Init_Set_Matrix_Rotate_Z(core.Geometry().rotateZMatrix, -c->rotateZ, kRotateStandard);
+  core.Geometry().Init_Set_Matrix_Rotate_X(core.Geometry().rotateXMatrix, -c->rotateX, kRotateStandard);
+  core.Geometry().Init_Set_Matrix_Rotate_Y(core.Geometry().rotateYMatrix, -c->rotateY, kRotateStandard);
   core.Geometry().Init_Set_Matrix_Translate(core.Geometry().secondTranslateMatrix, p[0], p[1], p[2]);
   double m[4][4];
   core.Geometry().Matrix_Init(m);
@@ -126,7 +126,7 @@ void TViewPart::Rotate_Roaming_Eye_Center(tag_VIEW_CAMERA* camera, double angle)
   if (!core.currentModel->firstDXF || !camera || camera->cameraType != kCameraRoaming) return;
   const double* e = camera->roamEye;
   core.Geometry().Init_Set_Matrix_Translate(core.Geometry().firstTranslateMatrix, -e[0], -e[1], -e[2]);
-  core.Geometry().Init_Set_Matrix_Rotate_Z(core.Geometry().rotateZMatrix, angle, 1);
+  core.Geometry().Init_Set_Matrix_Rotate_Z(core.Geometry().rotateZMatrix, angle, kRotateStandard);
   core.Geometry().Init_Set_Matrix_Translate(core.Geometry().secondTranslateMatrix, e[0], e[1], e[2]);
   double m[4][4];
   core.Geometry().Matrix_Multiply(m, core.Geometry().rotateZMatrix, core.Geometry().firstTranslateMatrix);

@@ -64,7 +64,7 @@ int OrderCode(int x0, int y0, int x1, int y1, int x2, int y2, int old) {
 void TViewBase::Calculate_Projections() {
   TVexaBase* v = core;
   tag_OBJECT_DATA* m = Area();
-  v->Geometry().Matrix_Calculate(0);
+  v->Geometry().Matrix_Calculate(kCameraView);
   auto clearMarks = [v](tag_DXF_DATA* c) {
     for (int i = 0; i < c->vertexCount; ++i)
       if (tag_FVECTOR* p = Get_Vertex(c->vertexs, i)) p->mark = 0;

@@ -241,7 +241,7 @@ void TViewBase::Soft_Draw_Stage() {
   if (!Ready() || m->demActive || m->avMode == kAvJoints || !v->useStage) return;
   const int avMode = m->avMode;
   m->avMode = kAvNone;
-  v->Geometry().Matrix_Calculate(0);
+  v->Geometry().Matrix_Calculate(kCameraView);
   m->avMode = avMode;
   currentPen = 7;
   SetCanvasPen(7, backTBM);
@@ -280,9 +280,9 @@ void TViewBase::Soft_Draw_View_Axes() {
   if (!Ready() || !v->viewAxes || m->demActive == 2 || m->openGLViewShown || !c) return;
   double t[4][4], rz[4][4], rx[4][4], ry[4][4], mm[4][4];
   TGeometryPart::Init_Set_Matrix_Translate(t, 0, 200, 0);
-  TGeometryPart::Init_Set_Matrix_Rotate_Z(rz, c->rotateZ, 1);
-  TGeometryPart::Init_Set_Matrix_Rotate_X(rx, c->rotateX, 1);
-  TGeometryPart::Init_Set_Matrix_Rotate_Y(ry, c->rotateY, 1);
+  TGeometryPart::Init_Set_Matrix_Rotate_Z(rz, c->rotateZ, kRotateStandard);
+  TGeometryPart::Init_Set_Matrix_Rotate_X(rx, c->rotateX, kRotateStandard);
+  TGeometryPart::Init_Set_Matrix_Rotate_Y(ry, c->rotateY, kRotateStandard);
   TGeometryPart::Matrix_Multiply(mm, rx, rz);
   TGeometryPart::Matrix_Multiply(mm, ry, mm);
   TGeometryPart::Matrix_Multiply(mm, t, mm);

@@ -7,13 +7,12 @@
 #include "io/forms/form_common.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 #include "view/forms/form_text.h"
 #include "view/view_part.h"
 
 namespace {
-enum : int { kLeftButtonUp = 514, kLeftButtonDown = 513 };
-
 // The pens in order: control stem, caption, help topic.
 struct TPenRow {
   const char* stem;
@@ -91,12 +90,12 @@ TDrawPensDialog::TDrawPensDialog(TComponent* owner) : TVexaDialog<IDrawPensDialo
       ChangePens();
     };
     Find<TSpeedButton>(("ResetPens" + n).c_str())->OnClick = [this](TObject*) {
-      if (Blocked(311)) return;
+      if (Blocked(kTopicResetPens)) return;
       if (selectedPen >= 0 && selectedPen < 26) working[selectedPen] = vexa->drawPens[selectedPen];
       ShowPens(1);
     };
     Find<TSpeedButton>(("ResetAllPens" + n).c_str())->OnClick = [this, p](TObject*) {
-      if (Blocked(313)) return;
+      if (Blocked(kTopicResetAllPens)) return;
       for (int i = 0; i < kCount[p]; ++i) working[kFirst[p] + i] = vexa->drawPens[kFirst[p] + i];
       ShowPens(1);
     };
@@ -117,7 +116,7 @@ TDrawPensDialog::TDrawPensDialog(TComponent* owner) : TVexaDialog<IDrawPensDialo
     ShowPens(0);
   };
   Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
-    if (Blocked(731)) return;
+    if (Blocked(kTopicOk)) return;
     for (int i = 0; i < 26; ++i) v->drawPens[i] = working[i];
     tag_OBJECT_DATA* m = v->currentModel;
     if (m->firstDXF) {
@@ -131,11 +130,11 @@ TDrawPensDialog::TDrawPensDialog(TComponent* owner) : TVexaDialog<IDrawPensDialo
     SetModalResult(mrOk);
   };
   Find<TSpeedButton>("Cancel")->OnClick = [this](TObject*) {
-    if (Blocked(680)) return;
+    if (Blocked(kTopicCancel)) return;
     SetModalResult(mrCancel);
   };
   Find<TSpeedButton>("Help")->OnClick = [this, v](TObject*) {
-    if (Blocked(730)) return;
+    if (Blocked(kTopicHelp)) return;
     v->Ui().MainForm_DoHelpContext(693);
   };
   TSpeedButton* toggle = Find<TSpeedButton>("ContextHelp");
@@ -233,7 +232,7 @@ int TDrawPensDialog::ContextSensitiveHelp(int message, HWND window) {
       if (name == PenControl(pen, kind)) topic = kPens[pen].topic;
   if (name.rfind("ScrollPens", 0) == 0) topic = 312, scroll = true;
   // The scroll bars answer on the press, the others on the release.
-  if (topic > 0 && !vexa->customiseMode && message == (scroll ? kLeftButtonDown : kLeftButtonUp))
+  if (topic > 0 && !vexa->customiseMode && message == int(scroll ? WM_LBUTTONDOWN : WM_LBUTTONUP))
     DoContextSensitiveHelp(topic);
   return topic;
 }

@@ -12,12 +12,13 @@
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/forms/form_fit.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 #include "view/forms/form_text.h"
 #include "view/view_part.h"
 
 namespace {
-enum : int { kLeftButtonUp = 514, kEntries = 335 };
+enum : int { kEntries = 335 };
 
 const char* const kNamesFrom256[kEntries - 256] = {
     "Background for solid paint",
@@ -211,7 +212,7 @@ TDxfColorsDialog::TDxfColorsDialog(TComponent* owner) : TVexaDialog<IDxfColorsDi
     DoChangeDxfColors();
   };
   Find<TSpeedButton>("ColorPicker")->OnClick = [this, v](TObject*) {
-    if (Blocked(1075)) return;
+    if (Blocked(kTopicColorPicker)) return;
     uint8_t now[3], picked[3];
     for (int k = 0; k < 3; ++k) now[k] = uint8_t(v->Ui().rgbValue[k]);
     v->Dialogs().Do_ColorDialog(now, picked);
@@ -221,7 +222,7 @@ TDxfColorsDialog::TDxfColorsDialog(TComponent* owner) : TVexaDialog<IDxfColorsDi
     BlueChange();
   };
   Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
-    if (Blocked(731)) return;
+    if (Blocked(kTopicOk)) return;
     std::memcpy(v->colorMap, working, sizeof working);
     if (v->currentModel->firstDXF) {
       if (v->AreaUi(v->currentModel).alignMode || v->currentModel->triangleToolMode) {
@@ -234,11 +235,11 @@ TDxfColorsDialog::TDxfColorsDialog(TComponent* owner) : TVexaDialog<IDxfColorsDi
     SetModalResult(mrOk);
   };
   Find<TSpeedButton>("Cancel")->OnClick = [this](TObject*) {
-    if (Blocked(680)) return;
+    if (Blocked(kTopicCancel)) return;
     SetModalResult(mrCancel);
   };
   Find<TSpeedButton>("Help")->OnClick = [this, v](TObject*) {
-    if (Blocked(730)) return;
+    if (Blocked(kTopicHelp)) return;
     v->Ui().MainForm_DoHelpContext(685);
   };
   toggle->OnClick = [v](TObject*) {
@@ -323,6 +324,6 @@ void TDxfColorsDialog::DoContextSensitiveHelp(int topic) {
 int TDxfColorsDialog::ContextSensitiveHelp(int message, HWND window) {
   const TControl* control = static_cast<const TControl*>(window);
   const int topic = control ? HelpTopicOf(kHelp, int(std::size(kHelp)), control->Name()) : -1;
-  if (topic > 0 && message == kLeftButtonUp && !vexa->customiseMode) DoContextSensitiveHelp(topic);
+  if (topic > 0 && message == WM_LBUTTONUP && !vexa->customiseMode) DoContextSensitiveHelp(topic);
   return topic;
 }

@@ -16,14 +16,13 @@
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/forms/form_fit.h"
+#include "ui/help_topic_names.h"
 #include "ui/my_font.h"
 #include "ui/ui_part.h"
 
 using namespace prefoptions;
 
 namespace {
-enum : int { kLeftButtonUp = 514 };
-
 const char* const kSheets[8] = {"ColorsSheet", "FilesSheet",    "GeneralSheet", "ImportSheet",
                                 "MenusSheet",  "MessagesSheet", "ViewerSheet",  "ExportSheet"};
 
@@ -279,7 +278,7 @@ void TPrefOptionsDialog::Bind() {
     };
   }
   Find<TSpeedButton>("SelectFont")->OnClick = [this, v](TObject*) {
-    if (Blocked(1092) || !v->dialogFont) return;
+    if (Blocked(kTopicSelectFont) || !v->dialogFont) return;
     TFontChoice choice;
     choice.Name = v->dialogFont->GetName().c_str();
     choice.Size = v->dialogFont->GetSize();
@@ -292,7 +291,7 @@ void TPrefOptionsDialog::Bind() {
     ApplyFont();
   };
   Find<TSpeedButton>("ColorPicker")->OnClick = [this, v](TObject*) {
-    if (Blocked(1075) || !v->dialogFont) return;
+    if (Blocked(kTopicColorPicker) || !v->dialogFont) return;
     const int c = v->accentColour;
     const uint8_t now[3] = {uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16)};
     uint8_t picked[3] = {now[0], now[1], now[2]};
@@ -317,12 +316,12 @@ void TPrefOptionsDialog::Bind() {
     Set_All_Radio_Buttons();
   };
   Find<TSpeedButton>("OK")->OnClick = [this](TObject*) {
-    if (Blocked(731)) return;
+    if (Blocked(kTopicOk)) return;
     Get_Data_From_Controls();
     SetModalResult(mrOk);
   };
   Find<TSpeedButton>("Cancel")->OnClick = [this, v](TObject*) {
-    if (Blocked(680)) return;
+    if (Blocked(kTopicCancel)) return;
     if (v->dialogFont) {
       v->dialogFont->SetName(cancelFont.name.c_str());
       v->dialogFont->SetSize(cancelFont.size);
@@ -334,7 +333,7 @@ void TPrefOptionsDialog::Bind() {
     SetModalResult(mrCancel);
   };
   Find<TSpeedButton>("Help")->OnClick = [this, v](TObject*) {
-    if (Blocked(730)) return;
+    if (Blocked(kTopicHelp)) return;
     v->Ui().MainForm_DoHelpContext(78);
   };
   TSpeedButton* toggle = Find<TSpeedButton>("ContextHelp");
@@ -454,6 +453,6 @@ void TPrefOptionsDialog::DoContextSensitiveHelp(int topic) {
 int TPrefOptionsDialog::ContextSensitiveHelp(int message, HWND window) {
   const TControl* control = static_cast<const TControl*>(window);
   const int topic = control ? HelpTopicOf(kHelp, kHelpCount, control->Name()) : -1;
-  if (topic > 0 && message == kLeftButtonUp && !vexa->customiseMode) DoContextSensitiveHelp(topic);
+  if (topic > 0 && message == WM_LBUTTONUP && !vexa->customiseMode) DoContextSensitiveHelp(topic);
   return topic;
 }

@@ -23,12 +23,12 @@
 #include "platform/vcl/formbuild.h"
 #include "render/render_part.h"
 #include "ui/forms/value_button_wiring.h"
+#include "ui/help_topic_names.h"
 #include "ui/main_form.h"
 #include "ui/ui_part.h"
 
 namespace {
 constexpr int kGrpEnterKey = 13;
-constexpr int kGrpMouseLeftUp = 514;
 constexpr int kGrpYes = 6;
 
 // One step group: radios named prefix+digit, the custom radio's digit (or
@@ -422,7 +422,7 @@ void TAvatarDialog::Build_Action_Groups() {
   for (int m = 0; m < 6; ++m)
     Find<TSpeedButton>(kAvActionModes[m].button)->OnClick = [this, v, m](TObject*) {
       if (m == 5 && v->helpMode) {
-        v->Ui().MainForm_DoContextSensitiveHelp(1058);
+        v->Ui().MainForm_DoContextSensitiveHelp(kTopicAvatarGhost);
         return;
       }
       if (v->helpMode || v->customiseMode) return;
@@ -735,7 +735,7 @@ int TAvatarDialog::ContextSensitiveHelp(int message, HWND window) {
       if (Find<TWinControl>(Grp_Radio(g, d).c_str())->Handle() == window) topic = g.topic;
     if (g.edit && Find<TWinControl>(g.edit)->Handle() == window) topic = g.topic;
   }
-  if (topic > 0 && message == kGrpMouseLeftUp && !vexa->customiseMode) DoContextSensitiveHelp(topic);
+  if (topic > 0 && message == WM_LBUTTONUP && !vexa->customiseMode) DoContextSensitiveHelp(topic);
   return topic;
 }
 

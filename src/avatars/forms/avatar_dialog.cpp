@@ -25,6 +25,7 @@
 #include "render/render_part.h"
 #include "resources/green_man.h"
 #include "ui/form_registry.h"
+#include "ui/help_topic_names.h"
 #include "ui/main_form.h"
 #include "ui/ui_part.h"
 #include "view/view_part.h"
@@ -203,13 +204,13 @@ TAvatarDialog::TAvatarDialog(TComponent* owner) : TVexaDialog<IAvatarDialog>(own
   Page_Click(this, "AvPickLayerUp", 593, [this] { PickLayerStep(-1); });
   Page_Click(this, "AvPickLayerDown", 593, [this] { PickLayerStep(1); });
   Page_Click(this, "SwitchManTree", 556, [this] { Show_Tree(!treeViewShown); });
-  Page_Click(this, "OK", 731, [this] { DoLeaveForm(); });
-  Page_Click(this, "Help", 730, [v] { v->Ui().MainForm_DoHelpContext(681); });
+  Page_Click(this, "OK", kTopicOk, [this] { DoLeaveForm(); });
+  Page_Click(this, "Help", kTopicHelp, [v] { v->Ui().MainForm_DoHelpContext(681); });
   TSpeedButton* replace = Find<TSpeedButton>("ReplaceName");
   replace->SetGroupIndex(701);
   replace->SetAllowAllUp(true);
   replace->OnClick = [this, replace](TObject*) {
-    if (Help_Takes_Click(*vexa, 562)) return;
+    if (Help_Takes_Click(*vexa, kTopicAvatarReplace)) return;
     vexa->avatarReplaceName = replace->Down() ? 1 : 0;
   };
   TSpeedButton* man = Find<TSpeedButton>("GreenMan");
@@ -598,7 +599,7 @@ void TAvatarDialog::SetBodyPart(int tag) {
 }
 
 void TAvatarDialog::GreenManMouseDown(int x, int y) {
-  if (Help_Takes_Click(*vexa, 548)) return;
+  if (Help_Takes_Click(*vexa, kTopicGreenMan)) return;
   const int tag = Green_Man_Hit(x, y, greenManEnabled);
   if (!tag) return;
   Find<TPanel>("AvHintPanel")->SetVisible(false);

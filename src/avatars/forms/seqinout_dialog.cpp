@@ -13,6 +13,7 @@
 #include "ui/forms/context_help_button.h"
 #include "ui/forms/value_button_wiring.h"
 #include "ui/form_registry.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 
 namespace {
@@ -117,8 +118,8 @@ TSeqInOutDialog::TSeqInOutDialog(TComponent* owner) : TVexaDialog<ISeqInOutDialo
   click("NextPage", [] { return 896; }, [this] { NextPageClick(); });
   click("PrevPage", [] { return 897; }, [this] { PrevPageClick(); });
   click("ClearButton", [v] { return v->Avatars().seqDialogMode == 0 ? 902 : 904; }, [this] { ClearClick(); });
-  click("OK", [] { return 731; }, [this] { OKClick(); });
-  click("Help", [] { return 730; }, [v] {
+  click("OK", [] { return kTopicOk; }, [this] { OKClick(); });
+  click("Help", [] { return kTopicHelp; }, [v] {
     static const int kModeTopics[4] = {723, 724, 742, 1299};
     if (v->Avatars().seqDialogMode >= 0 && v->Avatars().seqDialogMode < 4) v->Ui().MainForm_DoHelpContext(kModeTopics[v->Avatars().seqDialogMode]);
   });
@@ -348,8 +349,7 @@ int TSeqInOutDialog::ContextSensitiveHelp(int message, HWND window) {
     if (Find<TWinControl>(r.name)->Handle() == window) topic = read ? r.read : r.write;
   for (int k = 0; k < kRowsPerPage && topic < 0; ++k)
     if (Find<TWinControl>(Check_Name(k).c_str())->Handle() == window) topic = read ? 898 : 903;
-  constexpr int kLeftButtonUp = 514;
-  if (topic > 0 && message == kLeftButtonUp && !v->customiseMode && v->helpMode) {
+  if (topic > 0 && message == WM_LBUTTONUP && !v->customiseMode && v->helpMode) {
     v->Ui().MainForm_DoContextSensitiveHelp(topic);
     Set_All_Radio_Buttons();
   }

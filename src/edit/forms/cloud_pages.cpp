@@ -19,15 +19,14 @@
 #include "platform/vcl/formbuild.h"
 #include "platform/vcl/stdctrls.h"
 #include "ui/form_registry.h"
+#include "ui/help_topic_names.h"
 #include "ui/my_font.h"
 #include "ui/ui_part.h"
 #include "ui/wrappers.h"
 #include "view/view_part.h"
 
 namespace {
-
 constexpr int kCloudPageWidth = 270, kCloudPageHeight = 680;
-constexpr int kCloudLeftUp = 514;
 
 struct TCloudPanel {
   const char* panel;
@@ -141,7 +140,7 @@ TCloudPointsPage<I>::TCloudPointsPage(TComponent* owner, int mode) : TVexaDialog
   for (const char* item : {"Single Vertex", "Drag Box", "Lasso"}) modes->Items()->Add(item);
   modes->OnClick = [this, v, modes, paints](TObject*) {
     if (paints && v->helpMode) {
-      v->Ui().MainForm_DoContextSensitiveHelp(1773);
+      v->Ui().MainForm_DoContextSensitiveHelp(kTopicCloudPaintModes);
       Set_All_Radio_Buttons();
       return;
     }
@@ -156,7 +155,7 @@ TCloudPointsPage<I>::TCloudPointsPage(TComponent* owner, int mode) : TVexaDialog
   for (const char* item : {"First Vertex (Ctrl + F)", "Anywhere (Ctrl + A)", "Erase (Ctrl + E)"}) types->Items()->Add(item);
   types->OnClick = [this, v, types, paints](TObject*) {
     if (paints && v->helpMode) {
-      v->Ui().MainForm_DoContextSensitiveHelp(1774);
+      v->Ui().MainForm_DoContextSensitiveHelp(kTopicCloudPaintTypes);
       Set_All_Radio_Buttons();
       return;
     }
@@ -206,10 +205,10 @@ TCloudPointsPage<I>::TCloudPointsPage(TComponent* owner, int mode) : TVexaDialog
     };
   }
   this->template Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
-    if (!Help_Takes_Click(*v, 731)) OKClick();
+    if (!Help_Takes_Click(*v, kTopicOk)) OKClick();
   };
   this->template Find<TSpeedButton>("Cancel")->OnClick = [this, v](TObject*) {
-    if (!Help_Takes_Click(*v, 680)) CancelClick();
+    if (!Help_Takes_Click(*v, kTopicCancel)) CancelClick();
   };
   Escape_Presses(f, this->template Find<TSpeedButton>("Cancel"));
   Form_Setup();
@@ -461,7 +460,7 @@ int TCloudPointsPage<I>::ContextSensitiveHelp(int message, HWND window) {
   if (Paints())
     for (const char* p : {"Color1_Panel", "Color2_Panel", "Color3_Panel", "Color4_Panel", "UseFirst_Panel"})
       if (this->template Find<TWinControl>(p)->Handle() == window) topic = 1775;
-  if (message == kCloudLeftUp && topic > 0 && v->helpMode && !v->customiseMode) v->Ui().MainForm_DoContextSensitiveHelp(topic);
+  if (message == WM_LBUTTONUP && topic > 0 && v->helpMode && !v->customiseMode) v->Ui().MainForm_DoContextSensitiveHelp(topic);
   return topic;
 }
 

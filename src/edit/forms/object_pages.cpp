@@ -18,6 +18,7 @@
 #include "platform/vcl/stdctrls.h"
 #include "render/render_part.h"
 #include "ui/form_registry.h"
+#include "ui/help_topic_names.h"
 #include "ui/my_font.h"
 #include "ui/ui_part.h"
 #include "ui/wrappers.h"
@@ -26,9 +27,7 @@
 const double kMsfUnitMetres[7] = {0.001, 0.01, 1.0, 1000.0, 0.0254, 0.3048, 1609.344};
 
 namespace {
-
 constexpr int kObjectPageWidth = 270, kObjectPageHeight = 680;
-constexpr int kObjectLeftUp = 514;
 constexpr int kObjectEnter = 13;
 constexpr double kHalfTurn = 3.14159265358979323846;
 constexpr double kObjectSteps[4] = {0.001, 0.01, 0.1, 1.0};
@@ -267,7 +266,7 @@ TObjectDialog::TObjectDialog(TComponent* owner) : TVexaDialog<IObjectDialog>(own
   });
 
   Find<TSpeedButton>("OriginAdjust")->OnClick = [this, v](TObject*) {
-    if (Help_Takes_Click(*v, 1181)) return;
+    if (Help_Takes_Click(*v, kTopicOriginAdjust)) return;
     ShowOriginGroup(true);
     SetMoveOriginXYZText();
     v->MainForm_UpdateMenuItems();
@@ -301,7 +300,7 @@ TObjectDialog::TObjectDialog(TComponent* owner) : TVexaDialog<IObjectDialog>(own
       Origin_Moved();
     };
   Find<TSpeedButton>("UseOrigin")->OnClick = [this, v](TObject*) {
-    if (Help_Takes_Click(*v, 731)) return;
+    if (Help_Takes_Click(*v, kTopicOk)) return;
     originBusy = 1;
     ShowOriginGroup(false);
     SetMinPositionObject(4);
@@ -312,7 +311,7 @@ TObjectDialog::TObjectDialog(TComponent* owner) : TVexaDialog<IObjectDialog>(own
     v->MainForm_UpdateMenuItems();
   };
   Find<TSpeedButton>("DiscardOrigin")->OnClick = [this, v](TObject*) {
-    if (Help_Takes_Click(*v, 680)) return;
+    if (Help_Takes_Click(*v, kTopicCancel)) return;
     originBusy = 1;
     ShowOriginGroup(false);
     for (double& c : v->Ui().moveOrigin) c = 0.0;
@@ -343,10 +342,10 @@ TObjectDialog::TObjectDialog(TComponent* owner) : TVexaDialog<IObjectDialog>(own
     ShowMinMaxObject();
   };
   Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
-    if (!Help_Takes_Click(*v, 731)) Do_Exit();
+    if (!Help_Takes_Click(*v, kTopicOk)) Do_Exit();
   };
   Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
-    if (!Help_Takes_Click(*v, 730)) v->Ui().MainForm_DoHelpContext(714);
+    if (!Help_Takes_Click(*v, kTopicHelp)) v->Ui().MainForm_DoHelpContext(714);
   };
   Escape_Presses(this, Find<TSpeedButton>("OK"));
   Form_Setup();
@@ -506,7 +505,7 @@ void TObjectDialog::SetButtonLook() {
 
 int TObjectDialog::ContextSensitiveHelp(int message, HWND window) {
   const int topic = Topic_For_Window(this, kObjectTopics, std::size(kObjectTopics), window);
-  if (topic > 0 && message == kObjectLeftUp && !vexa->customiseMode && vexa->helpMode) {
+  if (topic > 0 && message == WM_LBUTTONUP && !vexa->customiseMode && vexa->helpMode) {
     vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
     Set_All_Radio_Buttons();
   }
@@ -570,11 +569,11 @@ TCalcScaleFactorDialog::TCalcScaleFactorDialog(TComponent* owner) : TVexaDialog<
     CalculateClick();
   };
   Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
-    if (!Help_Takes_Click(*v, 731)) SetModalResult(mrOk);
+    if (!Help_Takes_Click(*v, kTopicOk)) SetModalResult(mrOk);
   };
   Find<TSpeedButton>("Cancel")->OnClick = [this, v](TObject*) {
     if (v->helpMode)
-      v->Ui().MainForm_DoContextSensitiveHelp(680);
+      v->Ui().MainForm_DoContextSensitiveHelp(kTopicCancel);
     else
       SetModalResult(mrCancel);
   };
@@ -680,22 +679,22 @@ TMsfUnitsDialog::TMsfUnitsDialog(TComponent* owner) : TVexaDialog<IMsfUnitsDialo
                         "OutFactor"})
     Find<TEdit>(e)->SetReadOnly(true);
   Find<TSpeedButton>("SetFactor2")->OnClick = [this, v](TObject*) {
-    if (Help_Takes_Click(*v, 473)) return;
+    if (Help_Takes_Click(*v, kTopicObjectScaleFactor)) return;
     factor2 = 1.0;
     Find<TEdit>("Factor2")->SetText(Object_Number(15, factor2).c_str());
     DisplayOutputSize();
   };
   Find<TSpeedButton>("Update")->OnClick = [this, v](TObject*) {
-    if (!Help_Takes_Click(*v, 475)) DisplayOutputSize();
+    if (!Help_Takes_Click(*v, kTopicObjectOutputSize)) DisplayOutputSize();
   };
   Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
-    if (!Help_Takes_Click(*v, 731)) OKClick();
+    if (!Help_Takes_Click(*v, kTopicOk)) OKClick();
   };
   Find<TSpeedButton>("Cancel")->OnClick = [this, v](TObject*) {
-    if (!Help_Takes_Click(*v, 680)) SetModalResult(mrCancel);
+    if (!Help_Takes_Click(*v, kTopicCancel)) SetModalResult(mrCancel);
   };
   Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
-    if (!Help_Takes_Click(*v, 730)) v->Ui().MainForm_DoHelpContext(713);
+    if (!Help_Takes_Click(*v, kTopicHelp)) v->Ui().MainForm_DoHelpContext(713);
   };
   TSpeedButton* toggle = Find<TSpeedButton>("ContextHelp");
   toggle->SetGroupIndex(1);
@@ -774,7 +773,7 @@ int TMsfUnitsDialog::ContextSensitiveHelp(int message, HWND window) {
       const std::string name = std::string(side == 0 ? "In" : "Out") + kMsfUnitNames[i];
       if (Find<TWinControl>(name.c_str())->Handle() == window) topic = side == 0 ? 468 : 472;
     }
-  if (message == kObjectLeftUp && topic > 0 && vexa->helpMode) {
+  if (message == WM_LBUTTONUP && topic > 0 && vexa->helpMode) {
     vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
     Set_All_Radio_Buttons();
   }

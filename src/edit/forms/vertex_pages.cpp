@@ -17,6 +17,7 @@
 #include "platform/vcl/formbuild.h"
 #include "platform/vcl/stdctrls.h"
 #include "ui/form_registry.h"
+#include "ui/help_topic_names.h"
 #include "ui/my_font.h"
 #include "ui/ui_part.h"
 #include "ui/wrappers.h"
@@ -31,9 +32,7 @@ struct TGroupPageSteps {
 };
 
 namespace {
-
 constexpr int kPageWidth = 266, kPageHeight = 440;
-constexpr int kLeftButtonUp = 514;
 constexpr int kEnterKey = 13;
 constexpr int kSlideButtonId = 98;
 constexpr double kSlideSteps[5] = {0.0001, 0.001, 0.01, 0.1, 1.0};
@@ -123,18 +122,18 @@ void Wire_Bottom_Buttons(TForm* form, const std::function<void(int)>& okay, cons
                          const std::function<void(int)>& leave) {
   TVexaBase* v = vexa;
   form->Find<TSpeedButton>("OK")->OnClick = [v, okay, leave](TObject*) {
-    if (Help_Takes_Click(*v, 731)) return;
+    if (Help_Takes_Click(*v, kTopicOk)) return;
     okay(0);
     leave(0);
   };
   if (auto* weld = form->Find<TSpeedButton>("OkPlusWeld"))
     weld->OnClick = [v, okay, leave](TObject*) {
-      if (Help_Takes_Click(*v, 1740)) return;
+      if (Help_Takes_Click(*v, kTopicOkPlusWeld)) return;
       okay(1);
       leave(1);
     };
   form->Find<TSpeedButton>("Cancel")->OnClick = [v, cancel, leave](TObject*) {
-    if (Help_Takes_Click(*v, 680)) return;
+    if (Help_Takes_Click(*v, kTopicCancel)) return;
     cancel();
     leave(0);
   };
@@ -171,7 +170,7 @@ double Read_Custom_Step(TEdit* edit, double fallback) {
 int Page_Topic(TForm* form, const TFormTopic* topics, size_t count, int message, HWND window,
                const std::function<void()>& restore) {
   const int topic = Topic_For_Window(form, topics, count, window);
-  if (topic > 0 && message == kLeftButtonUp && !vexa->customiseMode) {
+  if (topic > 0 && message == WM_LBUTTONUP && !vexa->customiseMode) {
     Page_Help(topic);
     restore();
   }
@@ -280,7 +279,7 @@ TSlideDialog::TSlideDialog(TComponent* owner) : TVexaDialog<ISlideDialog>(owner)
   TVexaBase* v = vexa;
   Wire_Drag_Button(Find<TSpeedButton>("VertexSlideScroll"), kSlideButtonId, 1741);
   Find<TSpeedButton>("UndoSlide")->OnClick = [v](TObject*) {
-    if (!Help_Takes_Click(*v, 1743)) v->Edit().Undo_Vertex_Slide();
+    if (!Help_Takes_Click(*v, kTopicUndoSlide)) v->Edit().Undo_Vertex_Slide();
   };
   for (int i = 0; i < 6; ++i) {
     const std::string name = "VertexSlideStep" + std::to_string(i);
@@ -297,7 +296,7 @@ TSlideDialog::TSlideDialog(TComponent* owner) : TVexaDialog<ISlideDialog>(owner)
   Wire_Bottom_Buttons(
       this, [v](int weld) { v->Edit().Vertex_Slide_DoOkay(weld); }, [v] { v->Edit().Vertex_Slide_DoCancel(); },
       [this](int weld) { DoLeaveForm(weld); });
-  Find<TSpeedButton>("Help")->OnClick = [](TObject*) { Page_Help(730); };
+  Find<TSpeedButton>("Help")->OnClick = [](TObject*) { Page_Help(kTopicHelp); };
   Form_Setup();
 }
 
@@ -406,13 +405,16 @@ TAddTriangleDialog::TAddTriangleDialog(TComponent* owner) : TVexaDialog<IAddTria
   TVexaBase* v = vexa;
   Find<TEdit>("VertexCount")->SetReadOnly(true);
   Find<TSpeedButton>("Undo")->OnClick = [v](TObject*) {
-    if (!Help_Takes_Click(*v, 1748) && v->currentModel->pickVertexCount > 0) v->Edit().Add_Triangle_Undo();
+    if (!Help_Takes_Click(*v, kTopicAddTriangleUndo) && v->currentModel->pickVertexCount > 0)
+      v->Edit().Add_Triangle_Undo();
   };
   Find<TSpeedButton>("Flip")->OnClick = [v](TObject*) {
-    if (!Help_Takes_Click(*v, 1745) && v->currentModel->pickVertexCount > 2) v->Edit().Add_Triangle_Flip();
+    if (!Help_Takes_Click(*v, kTopicAddTriangleFlip) && v->currentModel->pickVertexCount > 2)
+      v->Edit().Add_Triangle_Flip();
   };
   Find<TSpeedButton>("Keep")->OnClick = [v](TObject*) {
-    if (!Help_Takes_Click(*v, 1746) && v->currentModel->pickVertexCount > 2) v->Edit().Do_Add_Triangle();
+    if (!Help_Takes_Click(*v, kTopicAddTriangleKeep) && v->currentModel->pickVertexCount > 2)
+      v->Edit().Do_Add_Triangle();
   };
   const char* radios[3] = {"SelectVertex", "SelectAnywhere", "SelectSameDepth"};
   for (int i = 0; i < 3; ++i)
@@ -431,7 +433,7 @@ TAddTriangleDialog::TAddTriangleDialog(TComponent* owner) : TVexaDialog<IAddTria
   Wire_Bottom_Buttons(
       this, [v](int weld) { v->Edit().Add_Triangle_DoOkay(weld); }, [v] { v->Edit().Add_Triangle_DoCancel(); },
       [this](int weld) { DoLeaveForm(weld); });
-  Find<TSpeedButton>("Help")->OnClick = [](TObject*) { Page_Help(730); };
+  Find<TSpeedButton>("Help")->OnClick = [](TObject*) { Page_Help(kTopicHelp); };
   Form_Setup();
 }
 
@@ -544,7 +546,7 @@ TSnapDialog::TSnapDialog(TComponent* owner) : TVexaDialog<ISnapDialog>(owner) {
       this, [v](int weld) { v->Edit().Vertex_Snap_DoOkay(weld); }, [v] { v->Edit().Vertex_Snap_DoCancel(); },
       [this](int weld) { DoLeaveForm(weld); });
   Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
-    if (!Help_Takes_Click(*v, 730)) v->Ui().MainForm_DoHelpContext(717);
+    if (!Help_Takes_Click(*v, kTopicHelp)) v->Ui().MainForm_DoHelpContext(717);
   };
   Form_Setup();
 }
@@ -630,19 +632,19 @@ TRotateDialog::TRotateDialog(TComponent* owner) : TVexaDialog<IRotateDialog>(own
   const char* zeros[3] = {"ZeroX", "ZeroY", "ZeroZ"};
   for (int k = 0; k < 3; ++k)
     Find<TSpeedButton>(zeros[k])->OnClick = [this, v, k](TObject*) {
-      if (Help_Takes_Click(*v, 613 + k)) return;
+      if (Help_Takes_Click(*v, kTopicZeroAngleX + k)) return;
       v->currentModel->groupRotateAngles[k] = 0;
       Redraw_View();
     };
   Find<TSpeedButton>("SetAngles")->OnClick = [this, v](TObject*) {
-    if (!Help_Takes_Click(*v, 609)) SetAnglesClick();
+    if (!Help_Takes_Click(*v, kTopicSetAngles)) SetAnglesClick();
   };
   Wire_Group_Page(this, Steps(), stepIndex_, setUp_, [this] { SetAnglesClick(); }, [this] { Set_All_Radio_Buttons(); });
   Wire_Bottom_Buttons(
       this, [v](int) { v->Edit().Rotate_Verts_DoOkay(); }, [v] { v->Edit().Rotate_Verts_DoCancel(); },
       [this](int) { PageClose(); });
   Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
-    if (!Help_Takes_Click(*v, 730)) v->Ui().MainForm_DoHelpContext(718);
+    if (!Help_Takes_Click(*v, kTopicHelp)) v->Ui().MainForm_DoHelpContext(718);
   };
   Form_Setup();
 }
@@ -756,19 +758,19 @@ TScaleDialog::TScaleDialog(TComponent* owner) : TVexaDialog<IScaleDialog>(owner)
   const char* ones[3] = {"OneX", "OneY", "OneZ"};
   for (int k = 0; k < 3; ++k)
     Find<TSpeedButton>(ones[k])->OnClick = [this, v, k](TObject*) {
-      if (Help_Takes_Click(*v, 627 + k)) return;
+      if (Help_Takes_Click(*v, kTopicOneSizeX + k)) return;
       v->AreaUi().groupScaleFactors[k] = 1.0;
       Redraw_View();
     };
   Find<TSpeedButton>("SetSizes")->OnClick = [this, v](TObject*) {
-    if (!Help_Takes_Click(*v, 626)) SetSizesClick();
+    if (!Help_Takes_Click(*v, kTopicSetSizes)) SetSizesClick();
   };
   Wire_Group_Page(this, Steps(), stepIndex_, setUp_, [this] { SetSizesClick(); }, [this] { Set_All_Radio_Buttons(); });
   Wire_Bottom_Buttons(
       this, [v](int) { v->Edit().Scale_Verts_DoOkay(); }, [v] { v->Edit().Scale_Verts_DoCancel(); },
       [this](int) { DoLeaveForm(); });
   Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
-    if (!Help_Takes_Click(*v, 730)) v->Ui().MainForm_DoHelpContext(720);
+    if (!Help_Takes_Click(*v, kTopicHelp)) v->Ui().MainForm_DoHelpContext(720);
   };
   Form_Setup();
 }

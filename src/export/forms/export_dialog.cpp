@@ -17,13 +17,12 @@
 #include "ui/form_registry.h"
 #include "ui/forms/form_fit.h"
 #include "ui/forms/context_help_button.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 
 using namespace exportdlg;
 
 namespace {
-enum : int { kLeftButtonUp = 514, kMouseFirst = 512, kMouseLast = 526 };
-
 void Row(TForm* form, TControlKind kind, const char* name, const char* caption, const char* parent, int left, int top,
          int width = 0, int height = 0, const char* hint = "") {
   BuildControls(form, {{kind, name, caption, hint, parent, left, top, width, height}});
@@ -428,7 +427,7 @@ void TExportDialog::Wire() {
                         "MtxHelp", "VrmlHelp", "X3dHelp", "XglHelp"})
     C<TSpeedButton>(b)->OnClick = [this, v, b](TObject*) {
       if (v->helpMode) {
-        DoContextSensitiveHelp(730);
+        DoContextSensitiveHelp(kTopicHelp);
       } else if (!v->customiseMode) {
         v->Ui().MainForm_DoHelpContext(Button_Topic(b, false));
       }
@@ -447,12 +446,11 @@ void TExportDialog::DoContextSensitiveHelp(int topic) {
 int TExportDialog::ContextSensitiveHelp(int message, HWND window) {
   const TControl* control = static_cast<const TControl*>(window);
   const int topic = control ? HelpTopicOf(kHelp, kHelpCount, control->Name()) : -1;
-  if (topic > 0 && !core()->customiseMode && message == kLeftButtonUp) DoContextSensitiveHelp(topic);
+  if (topic > 0 && !core()->customiseMode && message == WM_LBUTTONUP) DoContextSensitiveHelp(topic);
   return topic;
 }
 
 // ---- size and place ----------------------------------------------------------------------------------
-
 
 std::string TExportDialog::Text(const char* edit) const {
   TControl* c = C<TControl>(edit);

@@ -6,6 +6,7 @@
 
 #include "io/format_table.h"
 #include "io/iotypes.h"
+#include "ui/help_topic_names.h"
 
 namespace exportdlg {
 
@@ -407,13 +408,13 @@ const THelpRow kHelp[] = {
 const int kHelpCount = int(std::size(kHelp));
 
 const THelpButton kHelpButtons[] = {
-    {"Help", 730, 697},          {"OsfHelp", 730, 715},       {"CableModHelp", 730, 1541},
-    {"DxfHelp", 730, 696},       {"LsHelp", 730, 710},        {"IvHelp", 730, 1327},
-    {"RwxHelp", 730, 719},       {"XsiHelp", 730, 1151},      {"MtxHelp", 730, 736},
-    {"VrmlHelp", 730, 728},      {"X3dHelp", 730, 1251},      {"XglHelp", 730, 1203},
+    {"Help", kTopicHelp, 697},          {"OsfHelp", kTopicHelp, 715},       {"CableModHelp", kTopicHelp, 1541},
+    {"DxfHelp", kTopicHelp, 696},       {"LsHelp", kTopicHelp, 710},        {"IvHelp", kTopicHelp, 1327},
+    {"RwxHelp", kTopicHelp, 719},       {"XsiHelp", kTopicHelp, 1151},      {"MtxHelp", kTopicHelp, 736},
+    {"VrmlHelp", kTopicHelp, 728},      {"X3dHelp", kTopicHelp, 1251},      {"XglHelp", kTopicHelp, 1203},
     {"SelectLayers", 351, 0},    {"ClearImport", 356, 0},     {"ClearText", 359, 0},
     {"ClearModel", 353, 0},      {"Write", 362, 0},           {"Clear", 349, 0},
-    {"Cancel", 680, 0},          {"MinMaxCalc", 514, 0},      {"DcpCalc", 501, 0},
+    {"Cancel", kTopicCancel, 0},          {"MinMaxCalc", 514, 0},      {"DcpCalc", 501, 0},
     {"DcpCenterXYZ0", 771, 0},   {"DcpCenterXYZNoChange", 451, 0}, {"DcpReset", 522, 0},
     {"CopyXtoYandZ", 503, 0},    {"ResetOSF", 523, 0},        {"UseUnits", 527, 0},
     {"OSFSetTo", 524, 0},        {"Update", 361, 0},          {"XYZ_Axis_CRHS", 1480, 0},

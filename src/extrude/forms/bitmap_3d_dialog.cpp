@@ -10,15 +10,15 @@
 #include "io/forms/form_common.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 
 namespace {
-constexpr int kBitmap3dMouseLeftUp = 514;
 constexpr int kBitmap3dDecimals = 3;
 const TFormTopic kBitmap3dTopics[] = {{"Decode0", 1447},      {"AddFaces", 1448}, {"SaveOutlines", 1449},
                                       {"Extrude", 1450},      {"ExtrudeHeight", 1654},
-                                      {"JoinOutlines", 1655}, {"OK", 731},        {"Help", 730},
-                                      {"Cancel", 680}};
+                                      {"JoinOutlines", 1655}, {"OK", kTopicOk},        {"Help", kTopicHelp},
+                                      {"Cancel", kTopicCancel}};
 }  // namespace
 
 void Register_BitmapTo3d_Form() {
@@ -90,13 +90,13 @@ TBitmapTo3dDialog::TBitmapTo3dDialog(TComponent* owner) : TVexaDialog<IBitmapTo3
     Set_All_Radio_Buttons();
   };
   Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
-    if (!Help_Takes_Click(*v, 731, [this] { Set_All_Radio_Buttons(); })) OKClick();
+    if (!Help_Takes_Click(*v, kTopicOk, [this] { Set_All_Radio_Buttons(); })) OKClick();
   };
   Find<TSpeedButton>("Help")->OnClick = [this, v](TObject*) {
-    if (!Help_Takes_Click(*v, 730, [this] { Set_All_Radio_Buttons(); })) v->Ui().MainForm_DoHelpContext(91);
+    if (!Help_Takes_Click(*v, kTopicHelp, [this] { Set_All_Radio_Buttons(); })) v->Ui().MainForm_DoHelpContext(91);
   };
   Find<TSpeedButton>("Cancel")->OnClick = [this, v](TObject*) {
-    if (!Help_Takes_Click(*v, 680, [this] { Set_All_Radio_Buttons(); })) SetModalResult(mrCancel);
+    if (!Help_Takes_Click(*v, kTopicCancel, [this] { Set_All_Radio_Buttons(); })) SetModalResult(mrCancel);
   };
   TSpeedButton* toggle = Find<TSpeedButton>("ContextHelp");
   toggle->SetGroupIndex(1);
@@ -151,7 +151,7 @@ void TBitmapTo3dDialog::SetButtonLook() {
 
 int TBitmapTo3dDialog::ContextSensitiveHelp(int message, HWND window) {
   const int topic = Topic_For_Window(this, kBitmap3dTopics, std::size(kBitmap3dTopics), window);
-  if (message == kBitmap3dMouseLeftUp && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
+  if (message == WM_LBUTTONUP && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
   return topic;
 }
 

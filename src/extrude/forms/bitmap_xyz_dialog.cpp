@@ -12,13 +12,14 @@
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 
 namespace {
 constexpr int kUnitDecimals = 10;
 const TFormTopic kTopics[] = {{"ScaleX", 1452},       {"UnitsX", 1452}, {"ScaleY", 1453}, {"UnitsY", 1453},
                               {"UnitsZ", 1454},       {"NoZero", 1455}, {"Precision", 1456},
-                              {"NegativeImage", 1458}, {"OK", 731},     {"Cancel", 680}};
+                              {"NegativeImage", 1458}, {"OK", kTopicOk},     {"Cancel", kTopicCancel}};
 
 }  // namespace
 
@@ -74,13 +75,13 @@ TBitmapToXyzDialog::TBitmapToXyzDialog(TComponent* owner) : TVexaDialog<IBitmapT
     if (!v->helpMode) v->bitmapToXyzNoZero = noZero->Checked() ? 1 : 0;
   };
   Find<TSpeedButton>("NegativeImage")->OnClick = [this, v](TObject*) {
-    if (!Help_Takes_Click(*v, 1458)) NegativeImageClick();
+    if (!Help_Takes_Click(*v, kTopicNegativeImage)) NegativeImageClick();
   };
   Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
-    if (!Help_Takes_Click(*v, 731)) OKClick();
+    if (!Help_Takes_Click(*v, kTopicOk)) OKClick();
   };
   Find<TSpeedButton>("Cancel")->OnClick = [this, v](TObject*) {
-    if (!Help_Takes_Click(*v, 680)) SetModalResult(mrCancel);
+    if (!Help_Takes_Click(*v, kTopicCancel)) SetModalResult(mrCancel);
   };
   TSpeedButton* toggle = Find<TSpeedButton>("ContextHelp");
   toggle->SetGroupIndex(1);

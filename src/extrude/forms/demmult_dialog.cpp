@@ -12,6 +12,7 @@
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 
 namespace {
@@ -94,10 +95,10 @@ TDemMultDialog::TDemMultDialog(TComponent* owner) : TVexaDialog<IDemMultDialog>(
   Find<TSpeedButton>("VariableBrowse")->OnClick = [this](TObject*) { VariableBrowseClick(); };
   Find<TSpeedButton>("OK")->OnClick = [this](TObject*) { OKClick(); };
   Find<TSpeedButton>("Cancel")->OnClick = [this, v](TObject*) {
-    if (!Help_Takes_Click(*v, 680, [this] { Set_All_Radio_Buttons(); })) SetModalResult(mrCancel);
+    if (!Help_Takes_Click(*v, kTopicCancel, [this] { Set_All_Radio_Buttons(); })) SetModalResult(mrCancel);
   };
   Find<TSpeedButton>("Help")->OnClick = [this, v](TObject*) {
-    if (!Help_Takes_Click(*v, 730, [this] { Set_All_Radio_Buttons(); })) v->Ui().MainForm_DoHelpContext(689);
+    if (!Help_Takes_Click(*v, kTopicHelp, [this] { Set_All_Radio_Buttons(); })) v->Ui().MainForm_DoHelpContext(689);
   };
   TSpeedButton* toggle = Find<TSpeedButton>("ContextHelp");
   toggle->SetGroupIndex(1);
@@ -173,7 +174,7 @@ void TDemMultDialog::VariableBrowseClick() {
 
 void TDemMultDialog::OKClick() {
   TVexaBase& v = *vexa;
-  if (Help_Takes_Click(v, 731, [this] { Set_All_Radio_Buttons(); })) return;
+  if (Help_Takes_Click(v, kTopicOk, [this] { Set_All_Radio_Buttons(); })) return;
   for (int k = 0; k < 2; ++k) {
     const double m = User_Number(Find<TEdit>(k == 0 ? "Multiplier1" : "Multiplier2")->Text(), 1.0);
     v.demMultSpacing[k] = !(m > 0) ? 1.0 : m > 127 ? 127.0 : m;

@@ -22,6 +22,7 @@
 #include "model/records.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 
 namespace {
@@ -198,10 +199,10 @@ TExtrudeDialog::TExtrudeDialog(TComponent* owner) : TVexaDialog<IExtrudeDialog>(
   button("ShowOutlines", 393, [this] { Show_Views(1); });
   button("LoadBevels", 385, [this] { LoadBevelsClick(); });
   button("SaveBevels", 391, [this] { SaveBevelsClick(); });
-  button("OK", 731, [this] { OKClick(); });
-  button("Cancel", 680, [this] { CancelClick(); });
+  button("OK", kTopicOk, [this] { OKClick(); });
+  button("Cancel", kTopicCancel, [this] { CancelClick(); });
   Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
-    if (!Help_Takes_Click(*v, 730)) v->Ui().MainForm_DoHelpContext(700);
+    if (!Help_Takes_Click(*v, kTopicHelp)) v->Ui().MainForm_DoHelpContext(700);
   };
   list(kMakeList, nullptr);
   list(kSkipList, [this] { SkipComboChange(); });
@@ -657,13 +658,13 @@ TExtCCDialog::TExtCCDialog(TComponent* owner) : TVexaDialog<IExtCCDialog>(owner)
   });
   for (auto [name, whole] : {std::pair{"All", 1}, std::pair{"Range", 0}})
     Find<TSpeedButton>(name)->OnClick = [this, v, whole = whole](TObject*) {
-      if (!Help_Takes_Click(*v, 909)) DoAction(whole);
+      if (!Help_Takes_Click(*v, kTopicExtrudeAllOrRange)) DoAction(whole);
     };
   Find<TSpeedButton>("Cancel")->OnClick = [this, v](TObject*) {
-    if (!Help_Takes_Click(*v, 680)) SetModalResult(mrCancel);
+    if (!Help_Takes_Click(*v, kTopicCancel)) SetModalResult(mrCancel);
   };
   Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
-    if (!Help_Takes_Click(*v, 730)) v->Ui().MainForm_DoHelpContext(698);
+    if (!Help_Takes_Click(*v, kTopicHelp)) v->Ui().MainForm_DoHelpContext(698);
   };
   TSpeedButton* toggle = Find<TSpeedButton>("ContextHelp");
   toggle->SetGroupIndex(1);

@@ -11,6 +11,7 @@
 #include "model/records.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 #include "view/view_part.h"
 
@@ -86,8 +87,8 @@ TJoinDialog::TJoinDialog(TComponent* owner) : TVexaDialog<IJoinDialog>(owner) {
       // A facing that leaves no outline ends the page.
       if (b.mayEmpty && v->currentModel->joinDXFCount == 0) PageClose();
     });
-  Page_Button(this, "OK", 731, [this] { PageClose(); });
-  Page_Button(this, "Help", 730, [v] { v->Ui().MainForm_DoHelpContext(703); });
+  Page_Button(this, "OK", kTopicOk, [this] { PageClose(); });
+  Page_Button(this, "Help", kTopicHelp, [v] { v->Ui().MainForm_DoHelpContext(703); });
   Form_Setup();
 }
 
@@ -141,12 +142,12 @@ TGhostDialog::TGhostDialog(TComponent* owner) : TVexaDialog<IGhostDialog>(owner)
   });
   Find<TComboBox>("LayersCombo")->SetStyle(csDropDownList);
   Find<TComboBox>("LayersCombo")->OnChange = [this](TObject*) { LayersComboClick(); };
-  Page_Button(this, "OK", 731, [this, v] {
+  Page_Button(this, "OK", kTopicOk, [this, v] {
     v->Extrude().Pick_Ghost_DoOkay();
     DoLeaveForm();
   });
-  Page_Button(this, "Cancel", 680, [this] { DoLeaveForm(); });
-  Page_Button(this, "Help", 730, [v] { v->Ui().MainForm_DoHelpContext(702); });
+  Page_Button(this, "Cancel", kTopicCancel, [this] { DoLeaveForm(); });
+  Page_Button(this, "Help", kTopicHelp, [v] { v->Ui().MainForm_DoHelpContext(702); });
   Form_Setup();
 }
 

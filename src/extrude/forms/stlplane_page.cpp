@@ -17,14 +17,13 @@
 #include "platform/vcl/formbuild.h"
 #include "platform/vcl/stdctrls.h"
 #include "ui/form_registry.h"
+#include "ui/help_topic_names.h"
 #include "ui/my_font.h"
 #include "ui/ui_part.h"
 #include "ui/wrappers.h"
 
 namespace {
-
 constexpr int kStlPageWidth = 270, kStlPageHeight = 680;
-constexpr int kStlLeftUp = 514;
 constexpr int kStlEnter = 13;
 
 const TFormTopic kStlTopics[] = {
@@ -114,8 +113,8 @@ TExtrudeStlPlaneDialog::TExtrudeStlPlaneDialog(TComponent* owner) : TVexaDialog<
     engine->ClearRotations();
     SetEditBoxes();
   });
-  button("OK", 731, false, [this] { DoLeaveForm(); });
-  button("Help", 730, false, [v] { v->Ui().MainForm_DoHelpContext(7); });
+  button("OK", kTopicOk, false, [this] { DoLeaveForm(); });
+  button("Help", kTopicHelp, false, [v] { v->Ui().MainForm_DoHelpContext(7); });
   Escape_Presses(this, Find<TSpeedButton>("OK"));
   for (int i = 0; i < 3; ++i)
     Find<TRadioButton>(kStlModes[i])->OnClick = [this, v, i](TObject*) {
@@ -313,7 +312,7 @@ void TExtrudeStlPlaneDialog::SetButtonLook() {
 int TExtrudeStlPlaneDialog::ContextSensitiveHelp(int message, HWND window) {
   TVexaBase* v = vexa;
   const int topic = Topic_For_Window(this, kStlTopics, std::size(kStlTopics), window);
-  if (message == kStlLeftUp && topic > 0 && !v->customiseMode && v->helpMode) {
+  if (message == WM_LBUTTONUP && topic > 0 && !v->customiseMode && v->helpMode) {
     v->Ui().MainForm_DoContextSensitiveHelp(topic);
     Set_All_Radio_Buttons();
   }

@@ -14,11 +14,11 @@
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/forms/context_help_button.h"
+#include "ui/help_topic_names.h"
 #include "ui/my_font.h"
 #include "ui/ui_part.h"
 
 namespace {
-constexpr int kTrueTextMouseLeftUp = 514;
 // The most vertices a curve is divided into: more only makes the letters heavy.
 constexpr int kTrueTextMaxPoints = 64;
 constexpr int kTrueTextMaxChars = 255;
@@ -231,10 +231,10 @@ TTrueTextDialog::TTrueTextDialog(TComponent* owner) : TVexaDialog<ITrueTextDialo
   };
   Find<TSpeedButton>("OK")->OnClick = [this](TObject*) { OKClick(); };
   Find<TSpeedButton>("Cancel")->OnClick = [this, v](TObject*) {
-    if (!Help_Takes_Click(*v, 680, [this] { Set_All_Radio_Buttons(); })) SetModalResult(mrCancel);
+    if (!Help_Takes_Click(*v, kTopicCancel, [this] { Set_All_Radio_Buttons(); })) SetModalResult(mrCancel);
   };
   Find<TSpeedButton>("Help")->OnClick = [this, v](TObject*) {
-    if (!Help_Takes_Click(*v, 730, [this] { Set_All_Radio_Buttons(); })) v->Ui().MainForm_DoHelpContext(726);
+    if (!Help_Takes_Click(*v, kTopicHelp, [this] { Set_All_Radio_Buttons(); })) v->Ui().MainForm_DoHelpContext(726);
   };
   TSpeedButton* toggle = Find<TSpeedButton>("ContextHelp");
   toggle->SetGroupIndex(1);
@@ -334,7 +334,7 @@ void TTrueTextDialog::ClearPasteClick() {
 
 void TTrueTextDialog::OKClick() {
   TVexaBase& v = *vexa;
-  if (Help_Takes_Click(v, 731, [this] { Set_All_Radio_Buttons(); })) return;
+  if (Help_Takes_Click(v, kTopicOk, [this] { Set_All_Radio_Buttons(); })) return;
   tag_TTF_TEXT_SETTINGS& t = rttf->text;
   if (!t.TwoByteUnicode) {
     std::string typed = TrueText_Latin1(Find<TEdit>("TextEdit")->Text().str());
@@ -352,7 +352,7 @@ void TTrueTextDialog::OKClick() {
 
 int TTrueTextDialog::ContextSensitiveHelp(int message, HWND window) {
   const int topic = Topic_For_Window(this, kTrueTextTopics, std::size(kTrueTextTopics), window);
-  if (message == kTrueTextMouseLeftUp && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
+  if (message == WM_LBUTTONUP && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
   return topic;
 }
 

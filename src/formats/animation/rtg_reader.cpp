@@ -427,9 +427,9 @@ void TRtgReader::Build_Object() {
   }
 
   my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, o.name);
-  tag_DXF_LAYER* layer = v_.Layers().Find_Layer(1);
+  tag_DXF_LAYER* layer = v_.Layers().Find_Layer(kLayerByName);
   if (!layer) return;
-  tag_DXF_DATA* chunk = v_.Storage().Alloc_DXF_Data(1, nullptr, layer);
+  tag_DXF_DATA* chunk = v_.Storage().Alloc_DXF_Data(kModelChunks, nullptr, layer);
   if (!chunk) return;
   chunk->layer = layer;
   layer->used = 1;

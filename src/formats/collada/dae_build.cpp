@@ -321,7 +321,7 @@ tag_DXF_DATA* New_Kind_Chunk(TVexaBase& v, const tag_DAE_MESH& mesh, tag_DXF_LAY
     v.aka_MessageBox("A COLLADA mesh is too large to read.", "Collada File Read Aborted", MB_ICONWARNING);
     return nullptr;
   }
-  tag_DXF_DATA* chunk = v.Storage().Alloc_DXF_Data(1, nullptr, nullptr);
+  tag_DXF_DATA* chunk = v.Storage().Alloc_DXF_Data(kModelChunks, nullptr, nullptr);
   if (!chunk) return nullptr;
   layer->used = layer->display = 1;
   chunk->layer = layer;
@@ -456,7 +456,7 @@ void TRwdae::Build_Geometry(tag_DAE_GEOMETRY* geometry, const double matrix[4][4
   for (tag_DAE_EFFECT* effect : groups) {
     if (v.errorCount) return;
     Name_Geometry_Layer(*geometry, effect, int(groups.size()), number);
-    tag_DXF_LAYER* layer = v.Layers().Find_Layer(0);
+    tag_DXF_LAYER* layer = v.Layers().Find_Layer(kNewLayer);
     if (!layer) return;
     Transfer_Effect_To_Layer(effect, layer);
     Need need[5];
@@ -576,7 +576,7 @@ void TRwdae::Remove_Google_Earth_Duplicates() {
     }
     for (int e = 0; e < b->edgeCount; ++e)
       if (tag_EDGE* edge = Get_Edge(b->edges, e); edge && !edge->work) edge->startVertex = edge->endVertex = 0;
-    v.Geometry().Remove_Duplicates(b, 0, 0);
+    v.Geometry().Remove_Duplicates(b, kWeldExact, kKeepFreeEdges);
   }
 }
 
@@ -609,11 +609,11 @@ void TRwdae::Apply_KMZ_Input_Factors() {
   TGeometryPart::Matrix_Init(M);
   TGeometryPart::Init_Set_Matrix_Scale(F, S[0], S[1], S[2]);
   TGeometryPart::Matrix_Multiply(M, F, M);
-  TGeometryPart::Init_Set_Matrix_Rotate_Y(F, R, 0);
+  TGeometryPart::Init_Set_Matrix_Rotate_Y(F, R, kRotateTransposed);
   TGeometryPart::Matrix_Multiply(M, F, M);
-  TGeometryPart::Init_Set_Matrix_Rotate_X(F, T, 0);
+  TGeometryPart::Init_Set_Matrix_Rotate_X(F, T, kRotateTransposed);
   TGeometryPart::Matrix_Multiply(M, F, M);
-  TGeometryPart::Init_Set_Matrix_Rotate_Z(F, H, 0);
+  TGeometryPart::Init_Set_Matrix_Rotate_Z(F, H, kRotateTransposed);
   TGeometryPart::Matrix_Multiply(M, F, M);
   TGeometryPart::Init_Set_Matrix_Translate(F, 0, 0, A);
   TGeometryPart::Matrix_Multiply(M, F, M);

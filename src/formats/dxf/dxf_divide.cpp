@@ -71,7 +71,7 @@ void TRwdxf::Divide_MultiColor_Layer(tag_DXF_LAYER* layer) {
   for (int pen = 1; pen < 256; ++pen) {
     if (!inUse[pen]) continue;
     std::snprintf(name, sizeof saved, "%.75s_%03d", layer->name, pen & 255);
-    tag_DXF_LAYER* to = v.Layers().Find_Layer(1);
+    tag_DXF_LAYER* to = v.Layers().Find_Layer(kLayerByName);
     if (!to || to == layer) continue;
     to->used = to->display = 1;
     to->offMark = layer->offMark;

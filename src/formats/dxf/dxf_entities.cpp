@@ -514,7 +514,7 @@ void TRwdxf::Scan_Block_Group(EntityScan& s, int code, const char* value) {
     s.unnamedBlock = false;
   } else if (code == 8 && s.unnamedBlock) {
     PutName(c.currentLayerName, value);
-    block->layer = v.Layers().Find_Layer(1);
+    block->layer = v.Layers().Find_Layer(kLayerByName);
   } else if (code == 10 || code == 20 || code == 30) {
     block->basePoint[code / 10 - 1] = my_atof_d(value);
   } else if (code == 38) {
@@ -635,8 +635,9 @@ void TRwdxf::Scan_Read_Groups(EntityScan& s) {
     }
     if (code == 8 && s.layerLookup && s.chunk) {
       PutName(c.currentLayerName, value);
-      tag_DXF_LAYER* l =
-          s.lastLayer && my_stricmp(s.lastLayer->name, c.currentLayerName) == 0 ? s.lastLayer : v.Layers().Find_Layer(1);
+      tag_DXF_LAYER* l = s.lastLayer && my_stricmp(s.lastLayer->name, c.currentLayerName) == 0
+                             ? s.lastLayer
+                             : v.Layers().Find_Layer(kLayerByName);
       if (!l) break;
       s.lastLayer = l;
       s.chunk->layer = l;
@@ -697,7 +698,7 @@ bool TRwdxf::Scan_Finish_Entity(EntityScan& s) {
   // An entity without a group 8 is on layer "0".
   if (chunk && !chunk->layer) {
     if (!c.currentLayerName[0]) PutName(c.currentLayerName, "0");
-    tag_DXF_LAYER* l = v.Layers().Find_Layer(1);
+    tag_DXF_LAYER* l = v.Layers().Find_Layer(kLayerByName);
     if (!l) return false;
     chunk->layer = l;
     l->used = l->display = 1;
@@ -788,7 +789,7 @@ void TRwdxf::Build_Entity(int pass, int entity, tag_DXF_DATA*& chunk, tag_DXF_BL
         Do_Dimension(1, block);
         attach = !block;
       } else if (chunk == &m->templateDXF && block) {
-        tag_DXF_DATA* fresh = v.Storage().Alloc_DXF_Data(0, block, nullptr);
+        tag_DXF_DATA* fresh = v.Storage().Alloc_DXF_Data(kBlockChunks, block, nullptr);
         if (!fresh) return;
         fresh->layer = chunk->layer;
         fresh->entityType = chunk->entityType;

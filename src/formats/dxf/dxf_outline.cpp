@@ -77,7 +77,7 @@ void TRwdxf::Reduce_Outline_Points(tag_DXF_DATA* c, int noWeld) {
   const int undoCount = c->undoVertexCount, undoSize = c->undoVertexSize;
   c->undoVertexs = nullptr, c->undoVertexCount = c->undoVertexSize = 0;
   const int before = c->vertexCount;
-  if (noWeld == 0) v.Geometry().Remove_Duplicates(c, 0, 0);
+  if (noWeld == 0) v.Geometry().Remove_Duplicates(c, kWeldExact, kKeepFreeEdges);
   c->undoVertexs = undo, c->undoVertexCount = undoCount, c->undoVertexSize = undoSize;
   if (undo && (c->vertexCount != before || c->vertexCount != c->undoVertexCount)) {
     v.Storage().Free_UndoVertexs(c);

@@ -325,7 +325,7 @@ void TRwdxf::Do_Polyline(tag_DXF_DATA* chunk, tag_DXF_BLOCK* block) {
     else if (!wide && thick && n >= 3) reverse = Wall_Face_Reversed(chunk, int(n), closed, nn.x, nn.y);
     else decided = false;
     if (decided) {
-      if (reverse) v.Meshops().Reverse_Triangle(f0, chunk, 1, 1);
+      if (reverse) v.Meshops().Reverse_Triangle(f0, chunk, kReverseTurn, kSetEdgeDirections);
       v.Meshops().Align_Surfaces(chunk, 0, 1);
     }
   }
@@ -341,7 +341,7 @@ void TRwdxf::Do_Polyline(tag_DXF_DATA* chunk, tag_DXF_BLOCK* block) {
       RotateExtrusion(chunk, 0);
     }
   }
-  if (v.errorCount == 0 && !extrude) v.Geometry().Remove_Duplicates(chunk, 0, 0);
+  if (v.errorCount == 0 && !extrude) v.Geometry().Remove_Duplicates(chunk, kWeldExact, kKeepFreeEdges);
   v.Storage().Free_All_DXF_Vertex();
   if (chunk->entityType == kDxfExtrudeOutline && chunk->vertexCount < 3) chunk->entityType = 0;
 }

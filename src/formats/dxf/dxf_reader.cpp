@@ -277,7 +277,7 @@ void TRwdxf::Finish_Blocks() {
   for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next) {
     auto unknown = [&]() {
       my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "UNKNOWN");
-      return v.Layers().Find_Layer(1);
+      return v.Layers().Find_Layer(kLayerByName);
     };
     if (!b->layer) {
       b->layer = unknown();
@@ -327,7 +327,7 @@ void TRwdxf::Finish_Blocks() {
   consolidate();
   if (v.errorCount == 0)
     for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next)
-      for (tag_DXF_DATA* c = b->firstDXF; c; c = c->next) v.Geometry().Remove_Duplicates(c, 0, 0);
+      for (tag_DXF_DATA* c = b->firstDXF; c; c = c->next) v.Geometry().Remove_Duplicates(c, kWeldExact, kKeepFreeEdges);
 }
 
 void TRwdxf::Finish_Read() {

@@ -297,7 +297,7 @@ void TRwdxf::Assemble_Regions_Bodies(tag_DXF_DATA* c) {
   c->vertexs = vs, c->vertexCount = c->vertexSize = int(V);
   c->edges = es, c->edgeCount = c->edgeSize = int(E);
 
-  if (v.errorCount == 0) v.Geometry().Remove_Duplicates(c, 0, 0);
+  if (v.errorCount == 0) v.Geometry().Remove_Duplicates(c, kWeldExact, kKeepFreeEdges);
   if (v.errorCount || c->edgeCount <= 2 || !c->vertexs || !c->edges || c->faces) return;
   const int k = Check_Outlines_Regions_Bodies(c);
   if (k == 0) return;

@@ -142,7 +142,7 @@ void TRwdxf::Read_DXF_Tables(uint64_t stream) {
     }
     if (!name[0]) continue;
     my_strcpy(c.currentLayerName, sizeof c.currentLayerName, name);
-    tag_DXF_LAYER* l = v.Layers().Find_Layer(1);
+    tag_DXF_LAYER* l = v.Layers().Find_Layer(kLayerByName);
     if (!l) return;
     v.Materials().Set_Layer_Attribute_ColorNumber_diffuseRGB(&l->origLD, colour > 255 ? 255 : colour);
     l->dxfFlags = flags;

@@ -30,7 +30,7 @@ tag_DXF_LAYER* Object_Layer(TVexaBase& v, bool firstWhenAny) {
   if (!layer) {
     my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName,
               v.defaultObjectName[0] ? v.defaultObjectName : "Object");
-    layer = v.Layers().Find_Layer(1);
+    layer = v.Layers().Find_Layer(kLayerByName);
   }
   if (layer) layer->used = layer->display = 1;
   return layer;
@@ -46,7 +46,7 @@ void TRwdxf::Convert_XYZ_To_3D() {
     return;
   }
   tag_DXF_LAYER* layer = Object_Layer(v, false);
-  tag_DXF_DATA* c = layer ? v.Storage().Alloc_DXF_Data(1, nullptr, layer) : nullptr;
+  tag_DXF_DATA* c = layer ? v.Storage().Alloc_DXF_Data(kModelChunks, nullptr, layer) : nullptr;
   if (!c) {
     if (!v.errorCount) ++v.errorCount;
     return;
@@ -286,7 +286,7 @@ void TRwdxf::Convert_PointCloud_To_3D() {
   const int rowCount = int(rows.size()) - 1;
   const double spacing = Scan_Row_Spacing(p, rows);
   tag_DXF_LAYER* layer = Object_Layer(v, true);
-  tag_DXF_DATA* c = layer ? v.Storage().Alloc_DXF_Data(1, nullptr, layer) : nullptr;
+  tag_DXF_DATA* c = layer ? v.Storage().Alloc_DXF_Data(kModelChunks, nullptr, layer) : nullptr;
   if (!c) {
     pointCloudMessage = "Not enough memory";
     return refuse();
@@ -317,7 +317,7 @@ void TRwdxf::Convert_PointCloud_To_3D() {
 
   const int64_t faces = Zip_Scan_Strips(v, c, rows, edgeCount, faceCount);
   Drop_Scan_Gap_Faces(v, c, faces, spacing);
-  v.Geometry().Remove_Duplicates(c, 0, 1);
+  v.Geometry().Remove_Duplicates(c, kWeldExact, kDropFreeEdges);
   v.skipWeldOnce = 1;
 }
 
@@ -370,7 +370,7 @@ void TRwdxf::Fix_NoData_Triangles() {
       v.Geometry().Mark_As_Bad_Face(face, c->faces, c->faceCount);
     }
     v.Move_Bad_Connects_Down(c);
-    v.Geometry().Remove_Duplicates(c, 0, 0);
+    v.Geometry().Remove_Duplicates(c, kWeldExact, kKeepFreeEdges);
     return;
   }
   double R = v.TerrainFormats().xyzNoDataReplaceValue;

@@ -28,7 +28,7 @@ void Refuse(TVexaBase& v, const char* why) { terrain::Refuse_Read(v, why, "Read 
 tag_DXF_LAYER* Named_Layer(TVexaBase& v, const char* layerName) {
   tag_OBJECT_DATA* m = v.currentModel;
   my_strcpy(m->dxfCommon.currentLayerName, std::min<size_t>(sizeof m->dxfCommon.currentLayerName, 80), layerName);
-  tag_DXF_LAYER* layer = v.Layers().Find_Layer(1);
+  tag_DXF_LAYER* layer = v.Layers().Find_Layer(kLayerByName);
   if (layer) layer->used = layer->display = 1;
   return layer;
 }
@@ -36,7 +36,7 @@ tag_DXF_LAYER* Named_Layer(TVexaBase& v, const char* layerName) {
 tag_DXF_DATA* New_Cloud(TVexaBase& v, const char* layerName, int count) {
   tag_DXF_LAYER* layer = Named_Layer(v, layerName);
   if (!layer) return nullptr;
-  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
+  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(kModelChunks, nullptr, layer);
   if (!c) return nullptr;
   c->layer = layer;
   c->vertexCount = count;

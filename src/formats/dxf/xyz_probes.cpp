@@ -178,7 +178,7 @@ void TRwdxf::Read_Probe_File(const char* path, bool maxnc) {
   }
   my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName,
             v.defaultObjectName[0] ? v.defaultObjectName : "Object");
-  if (tag_DXF_LAYER* layer = v.Layers().Find_Layer(1)) {
+  if (tag_DXF_LAYER* layer = v.Layers().Find_Layer(kLayerByName)) {
     layer->used = layer->display = 1;
     Convert_PointCloud_To_3D();
   }

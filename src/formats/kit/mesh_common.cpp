@@ -76,7 +76,7 @@ void Mesh_Discard_Failed_Read(TVexaBase& v, tag_DXF_LAYER* lastKept) {
   tag_DXF_LAYER* first = lastKept ? lastKept->next : m->firstLayer;
   while (first) {
     tag_DXF_LAYER* next = first->next;
-    v.Layers().Free_One_Layer(first, 0);
+    v.Layers().Free_One_Layer(first, kKeepLayerNode);
     first = next;
   }
 }

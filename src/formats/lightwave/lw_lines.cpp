@@ -56,7 +56,7 @@ void TRwlw::Take_LW_Line_Polygons() {
     int used = 0;
     for (int32_t& n : number)
       if (n == 0) n = used++;
-    tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, nullptr);
+    tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(kModelChunks, nullptr, nullptr);
     if (!c) return;
     c->vertexCount = used;
     v.Storage().Alloc_Vertexs(c);

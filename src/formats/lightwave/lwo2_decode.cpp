@@ -501,7 +501,7 @@ void TRwlw::Split_By_Tags(const tag_LWO2_POLS_LIST& list, const std::vector<uint
                                            list.polygonCount);
     if (!edgeLayers.empty() && m->pfEdges) v.Geometry().Set_Surface2D_pfData(layer, edgeLayers.data());
     if (m->pfFaces && !v.errorCount) {
-      tag_DXF_DATA* chunk = v.Storage().Alloc_DXF_Data(1, nullptr, nullptr);
+      tag_DXF_DATA* chunk = v.Storage().Alloc_DXF_Data(kModelChunks, nullptr, nullptr);
       if (!chunk) break;
       chunk->layer = layer;
       layer->used = layer->display = 1;
@@ -558,13 +558,13 @@ void TRwlw::Repair_Zero_Normals(tag_DXF_DATA* chunk) {
 void TRwlw::Hand_Over_Work_Data() {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  tag_DXF_DATA* chunk = v.Storage().Alloc_DXF_Data(1, nullptr, nullptr);
+  tag_DXF_DATA* chunk = v.Storage().Alloc_DXF_Data(kModelChunks, nullptr, nullptr);
   if (!chunk) return;
   tag_DXF_LAYER* layer = nullptr;
   if (layer_.layerName[0]) {
     my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, layer_.layerName);
     Check_For_Illegal_Characters(m->dxfCommon.currentLayerName);
-    layer = v.Layers().Find_Layer(1);
+    layer = v.Layers().Find_Layer(kLayerByName);
   } else {
     layer = m->firstLayer;
   }

@@ -138,7 +138,7 @@ void TRwlw::Read_LWOB(uint64_t stream) {
       if (f->layer == layer) ++count;
     }
     if (!layer) break;
-    if (tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, nullptr)) {
+    if (tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(kModelChunks, nullptr, nullptr)) {
       c->vertexCount = count;
       v.Storage().Alloc_Vertexs(c);
       if (!v.errorCount) {
@@ -189,7 +189,7 @@ void TRwlw::ReadChunk_LWOB_SRFS(uint64_t) {
     }
     if (!found) continue;
     my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, free);
-    tag_DXF_LAYER* layer = v.Layers().Find_Layer(1);
+    tag_DXF_LAYER* layer = v.Layers().Find_Layer(kLayerByName);
     if (!layer) return;
     layer->used = layer->display = 1;
     layer->outputIndex = kSurfacePending;
@@ -204,7 +204,7 @@ void TRwlw::ReadChunk_LWOB_SRFS(uint64_t) {
   // before the sort, so the numbers keep the file's order.
   Fill_Surface_Table();
   if (!v.errorCount) {
-    v.Layers().SortLayers(1);
+    v.Layers().SortLayers(kSortShowUsed);
     v.Storage().Set_layerPtrs();
   }
 }

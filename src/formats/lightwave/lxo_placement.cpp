@@ -145,9 +145,9 @@ void TRwlw::Assemble_Modo_Transform(double m[4][4], uint32_t r) {
     if (!order || my_stricmp(order, o) != 0) continue;
     for (int k = 0; k < 3; ++k) {
       const int axis = o[k] - 'X';
-      if (axis == 0) TGeometryPart::Init_Set_Matrix_Rotate_X(t, angle[0], 0);
-      if (axis == 1) TGeometryPart::Init_Set_Matrix_Rotate_Y(t, angle[1], 0);
-      if (axis == 2) TGeometryPart::Init_Set_Matrix_Rotate_Z(t, angle[2], 0);
+      if (axis == 0) TGeometryPart::Init_Set_Matrix_Rotate_X(t, angle[0], kRotateTransposed);
+      if (axis == 1) TGeometryPart::Init_Set_Matrix_Rotate_Y(t, angle[1], kRotateTransposed);
+      if (axis == 2) TGeometryPart::Init_Set_Matrix_Rotate_Z(t, angle[2], kRotateTransposed);
       Left(m, t);
     }
     break;
@@ -318,7 +318,7 @@ void TRwlw::Make_Modo_Instance(tag_DXF_DATA* c, tag_LXO_ITEM* inst) {
     return;
   }
   instanceBudgetLeft_ -= cost;
-  tag_DXF_DATA* e = v.Storage().Alloc_DXF_Data(1, nullptr, nullptr);
+  tag_DXF_DATA* e = v.Storage().Alloc_DXF_Data(kModelChunks, nullptr, nullptr);
   if (!e) return;
   instanceCopies_.insert(e);
   e->layer = c->layer;

@@ -277,7 +277,7 @@ void TRwlw::Make_VS_Layers() {
     if (!used[k]) continue;
     my_sprintf(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "%s_%02d",
                v.defaultObjectName[0] ? v.defaultObjectName : "Object", k);
-    tag_DXF_LAYER* layer = v.Layers().Find_Layer(1);
+    tag_DXF_LAYER* layer = v.Layers().Find_Layer(kLayerByName);
     if (!layer) break;
     layer->used = layer->display = 1;
     surfaceLayers_.push_back(layer);
@@ -295,7 +295,7 @@ void TRwlw::Make_VS_Layers() {
   }
   Fill_Surface_Table();
   if (v.errorCount) return;
-  v.Layers().SortLayers(1);
+  v.Layers().SortLayers(kSortShowUsed);
   v.Storage().Set_layerPtrs();
   if (v.errorCount) return;
   auto layerOf = [&](int s) { return s >= 1 && s < m->layersListCount ? m->layersList[s] : nullptr; };

@@ -182,7 +182,7 @@ void TRwwft::Build_Mesh(tag_WFT_MATERIAL_ID* mat) {
   if (v.errorCount || !mat || !context_.points) return;
   my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, mat->name);
   Check_For_Illegal_Characters(m->dxfCommon.currentLayerName);
-  tag_DXF_LAYER* layer = v.Layers().Find_Layer(0);
+  tag_DXF_LAYER* layer = v.Layers().Find_Layer(kNewLayer);
   if (!layer) return;
   char status[120];
   my_sprintf(status, sizeof status, "Building Mesh: %s", layer->name);
@@ -245,7 +245,7 @@ tag_DXF_DATA* Start_Face_Chunk(TVexaBase& v, const Wft_Used_Vertices& used, int 
     numbers.Count();
   }
   if (numbers.used < 2) return nullptr;
-  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
+  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(kModelChunks, nullptr, layer);
   if (!c) return nullptr;
   c->layer = layer;
   layer->used = 1;
@@ -600,7 +600,7 @@ void TRwwft::Transfer_Lines(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list) {
     ++v.errorCount;
     return;
   }
-  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
+  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(kModelChunks, nullptr, layer);
   if (!c) return;
   c->layer = layer;
   layer->used = 1;

@@ -262,7 +262,7 @@ tag_DXF_LAYER* TRwrwx::Alloc_RWX_Layer(Clump* c) {
     if (suffix == hint) hint = suffix + 1;  // taken, or given out now
     if (!taken) break;
   }
-  tag_DXF_LAYER* layer = v.Layers().Find_Layer(0);
+  tag_DXF_LAYER* layer = v.Layers().Find_Layer(kNewLayer);
   if (!layer) return nullptr;
   tag_LAYERDATA* ld = &layer->origLD;
   layer->display = 1;
@@ -362,7 +362,7 @@ void TRwrwx::Finish_Clump(Clump* c) {
       polygons.push_back(std::move(p));
     }
     if (polygons.empty()) continue;
-    tag_DXF_DATA* chunk = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
+    tag_DXF_DATA* chunk = v.Storage().Alloc_DXF_Data(kModelChunks, nullptr, layer);
     if (!chunk) {
       Refuse_Read_At_Line(*vexa_, lineNumber_, "Trouble or Out of Memory", kRwxTitle, MB_OK);
       return;

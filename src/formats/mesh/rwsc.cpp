@@ -184,7 +184,7 @@ tag_DXF_LAYER* Sculpt_Builder::Make_Layer(const char* name, const Mat* mat) {
   tag_OBJECT_DATA* m = v_.currentModel;
   my_strncpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, name, 79);
   m->dxfCommon.currentLayerName[79] = 0;
-  tag_DXF_LAYER* l = v_.Layers().Find_Layer(0);
+  tag_DXF_LAYER* l = v_.Layers().Find_Layer(kNewLayer);
   if (!l) return nullptr;
   made_.insert(l);
   l->origLD.colorNumber = 7;
@@ -202,7 +202,7 @@ tag_DXF_LAYER* Sculpt_Builder::Make_Layer(const char* name, const Mat* mat) {
 
 bool Sculpt_Builder::Make_Chunk(tag_DXF_LAYER* l, const std::vector<int>& vertexList,
                                 const std::vector<Edge>& edgeList, const std::vector<std::array<int, 6>>& faceList) {
-  tag_DXF_DATA* c = v_.Storage().Alloc_DXF_Data(1, nullptr, l);
+  tag_DXF_DATA* c = v_.Storage().Alloc_DXF_Data(kModelChunks, nullptr, l);
   if (!c) return false;
   c->layer = l;
   c->vertexCount = int(vertexList.size());

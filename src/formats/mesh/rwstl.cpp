@@ -111,9 +111,9 @@ tag_DXF_DATA* TRwstl::Create_DXF_Data(int n) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   if (n <= 0) return nullptr;
-  tag_DXF_LAYER* layer = v.Layers().Find_Layer(0);
+  tag_DXF_LAYER* layer = v.Layers().Find_Layer(kNewLayer);
   if (!layer) return nullptr;
-  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
+  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(kModelChunks, nullptr, layer);
   if (!c) return nullptr;
   // Three vertices and edges per facet must fit the element counts.
   if (int64_t(n) * 3 > INT_MAX) {

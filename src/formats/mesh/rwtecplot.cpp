@@ -378,8 +378,8 @@ void TRwtecplot::Read_Tecplot_File(const char* path) {
           my_sprintf(name, sizeof m->dxfCommon.currentLayerName, "%s_%d", v.defaultObjectName, unnamed - 1);
         }
         Check_For_Illegal_Characters(name);
-        tag_DXF_LAYER* layer = v.Layers().Find_Layer(0);
-        tag_DXF_DATA* c = layer ? v.Storage().Alloc_DXF_Data(1, nullptr, layer) : nullptr;
+        tag_DXF_LAYER* layer = v.Layers().Find_Layer(kNewLayer);
+        tag_DXF_DATA* c = layer ? v.Storage().Alloc_DXF_Data(kModelChunks, nullptr, layer) : nullptr;
         float* rgb = nullptr;
         bool ok = c != nullptr;
         if (ok) {

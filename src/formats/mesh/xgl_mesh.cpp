@@ -549,10 +549,10 @@ void TRwxgl::Do_Mesh(int meshNode, int viaReference, int nameNode) {
       } else {
         my_sprintf(layerName, sizeof m->dxfCommon.currentLayerName, "%s_%04d", v.defaultObjectName, objectCounter++);
       }
-      tag_DXF_LAYER* layer = v.Layers().Find_Layer(1);
+      tag_DXF_LAYER* layer = v.Layers().Find_Layer(kLayerByName);
       if (!layer) return;
       Apply_Material_And_Texture(layer, meshNode, key.mat, key.tex, key.tc);
-      tag_DXF_DATA* chunk = v.Storage().Alloc_DXF_Data(1, nullptr, nullptr);
+      tag_DXF_DATA* chunk = v.Storage().Alloc_DXF_Data(kModelChunks, nullptr, nullptr);
       if (!chunk) return;
       chunk->layer = layer;
       chunk->sourceIndex = currentElement;

@@ -213,8 +213,8 @@ void TRwbdf::Read_BDF_File(const char* path) {
 
   tag_OBJECT_DATA* m = v.currentModel;
   my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, v.defaultObjectName);
-  tag_DXF_LAYER* layer = v.Layers().Find_Layer(0);
-  tag_DXF_DATA* c = layer ? v.Storage().Alloc_DXF_Data(1, nullptr, layer) : nullptr;
+  tag_DXF_LAYER* layer = v.Layers().Find_Layer(kNewLayer);
+  tag_DXF_DATA* c = layer ? v.Storage().Alloc_DXF_Data(kModelChunks, nullptr, layer) : nullptr;
   if (!c) {
     ++v.errorCount;
     return;

@@ -277,8 +277,8 @@ int TRwcablemod::Do_Mesh(int s) {
   else
     my_sprintf(name, sizeof m->dxfCommon.currentLayerName, "%s_%04d", v.defaultObjectName, surfaceCounter_++);
   name[79] = 0;
-  tag_DXF_LAYER* layer = v.Layers().Find_Layer(0);
-  tag_DXF_DATA* chunk = layer ? v.Storage().Alloc_DXF_Data(1, nullptr, layer) : nullptr;
+  tag_DXF_LAYER* layer = v.Layers().Find_Layer(kNewLayer);
+  tag_DXF_DATA* chunk = layer ? v.Storage().Alloc_DXF_Data(kModelChunks, nullptr, layer) : nullptr;
   if (!chunk) {
     ++v.errorCount;
     return close;

@@ -183,8 +183,8 @@ void TRwkerkythea::Get_Direction_Matrix(double x, double y, double z) {
   double pitch = std::acos(std::clamp(H / L, -1.0, 1.0)) * 180.0 / M_PI;
   if (y < 0) pitch = -pitch;
   double ry[4][4], rx[4][4];
-  TGeometryPart::Init_Set_Matrix_Rotate_Y(ry, yaw, 0);
-  TGeometryPart::Init_Set_Matrix_Rotate_X(rx, pitch, 0);
+  TGeometryPart::Init_Set_Matrix_Rotate_Y(ry, yaw, kRotateTransposed);
+  TGeometryPart::Init_Set_Matrix_Rotate_X(rx, pitch, kRotateTransposed);
   TGeometryPart::Matrix_Multiply(directionMatrix_, ry, rx);
 }
 
@@ -253,7 +253,7 @@ void TRwkerkythea::Do_Cameras(uint64_t stream, int d) {
         for (int j = 0; j < 3; ++j) r[i][j] = m[j][i];
     }
     double x90[4][4];
-    TGeometryPart::Init_Set_Matrix_Rotate_X(x90, 90, 0);
+    TGeometryPart::Init_Set_Matrix_Rotate_X(x90, 90, kRotateTransposed);
     TGeometryPart::Matrix_Multiply(directionMatrix_, r, x90);
     tag_FVECTOR p{}, s{};
     p.x = c->position[0], p.y = c->position[1], p.z = c->position[2];

@@ -315,7 +315,7 @@ void TRwlp::Read_Layers(uint64_t stream) {
         return;
       }
       my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, name);
-      layer = v.Layers().Find_Layer(0);
+      layer = v.Layers().Find_Layer(kNewLayer);
       if (!layer) {
         if (!v.errorCount) ++v.errorCount;
         return;
@@ -386,7 +386,7 @@ void TRwlp::Read_LP_Entity(uint64_t stream, tag_DXF_BLOCK* block) {
     if (Begins_Any_Case(line_, "Flags:")) {
     } else if (Begins_Any_Case(line_, "Layer:")) {
       Name_After(line_, "Layer:", m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName);
-      layer = v.Layers().Find_Layer(1);
+      layer = v.Layers().Find_Layer(kLayerByName);
     } else if (Begins_Any_Case(line_, "Attr:")) {
       char name[80];
       Name_After(line_, "Attr:", name, sizeof name);
@@ -433,7 +433,7 @@ tag_DXF_LAYER* TRwlp::Apply_Entity_Attribute(tag_DXF_LAYER* layer, const char* n
     while (exists(candidate) && k < kMaxNameSuffix) my_sprintf(candidate, sizeof candidate, "%s_%03d", base, ++k);
     if (exists(candidate)) return layer;
     my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, candidate);
-    chosen = v.Layers().Find_Layer(0);
+    chosen = v.Layers().Find_Layer(kNewLayer);
     if (!chosen) return layer;
   }
   layerAttribute_[chosen] = a->index;
@@ -473,7 +473,7 @@ void TRwlp::Read_Instance(uint64_t stream, tag_DXF_BLOCK* block, tag_DXF_LAYER* 
   }
   Read_LP_Line(stream);
   if (block) {
-    tag_DXF_DATA* chunk = v.Storage().Alloc_DXF_Data(0, block, layer);
+    tag_DXF_DATA* chunk = v.Storage().Alloc_DXF_Data(kBlockChunks, block, layer);
     if (!chunk) return;
     chunk->layer = layer;
     if (layer) layer->used = layer->display = 1;
@@ -540,7 +540,7 @@ tag_DXF_DATA* TRwlp::Get_LP_DXF_Data(tag_DXF_BLOCK* block, tag_DXF_LAYER* layer)
   if (!layer) return nullptr;
   tag_DXF_DATA*& kept = collectors_[block][layer];
   if (kept) return kept;
-  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(block ? 0 : 1, block, layer);
+  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(block ? kBlockChunks : kModelChunks, block, layer);
   if (!c) return nullptr;
   c->layer = layer;
   layer->used = layer->display = 1;

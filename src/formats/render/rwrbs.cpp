@@ -191,7 +191,7 @@ void TRwrbs::Read_Material() {
   my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, name);
   tag_RBS_MATERIAL record;
   record.id = id;
-  record.layer = v.Layers().Find_Layer(1);
+  record.layer = v.Layers().Find_Layer(kLayerByName);
   if (tag_DXF_LAYER* l = record.layer) {
     tag_LAYERDATA* ld = &l->origLD;
     for (int k = 0; k < 3; ++k) ld->colorRGB[k] = std::clamp(f[k], 0.0f, 1.0f);
@@ -369,7 +369,7 @@ void TRwrbs::Build_Object(tag_DXF_BLOCK* block, const std::vector<double>& point
     // Polygons that name no material still need a layer to be seen on.
     tag_OBJECT_DATA* m = v.currentModel;
     my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, v.defaultObjectName);
-    layer = v.Layers().Find_Layer(1);
+    layer = v.Layers().Find_Layer(kLayerByName);
   }
   if (!rest.empty()) Object_Chunk(block, layer, points, polygons, rest, true);
 }
@@ -389,7 +389,7 @@ tag_DXF_DATA* TRwrbs::Object_Chunk(tag_DXF_BLOCK* block, tag_DXF_LAYER* layer, c
   int32_t count = 0;
   for (int32_t& n : number)
     if (n == 0) n = count++;
-  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(0, block, layer);
+  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(kBlockChunks, block, layer);
   if (!c) return nullptr;
   made_.push_back(c);
   c->layer = layer;

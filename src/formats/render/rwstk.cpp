@@ -98,9 +98,9 @@ void TRwstk::Add_Rotate_To_Matrix(double m[4][4], const double* angles) {
   if (!angles) return;
   for (int axis = 0; axis < 3; ++axis) {
     double r[4][4];
-    if (axis == 0) TGeometryPart::Init_Set_Matrix_Rotate_X(r, angles[axis], 0);
-    if (axis == 1) TGeometryPart::Init_Set_Matrix_Rotate_Y(r, angles[axis], 0);
-    if (axis == 2) TGeometryPart::Init_Set_Matrix_Rotate_Z(r, angles[axis], 0);
+    if (axis == 0) TGeometryPart::Init_Set_Matrix_Rotate_X(r, angles[axis], kRotateTransposed);
+    if (axis == 1) TGeometryPart::Init_Set_Matrix_Rotate_Y(r, angles[axis], kRotateTransposed);
+    if (axis == 2) TGeometryPart::Init_Set_Matrix_Rotate_Z(r, angles[axis], kRotateTransposed);
     TGeometryPart::Matrix_Multiply(m, r, m);
   }
 }
@@ -482,13 +482,13 @@ tag_DXF_LAYER* TRwstk::Add_Primitive_Mesh(tag_MDL_PRIMITIVE* p, const char* name
   tag_OBJECT_DATA* m = v.currentModel;
   if (!p || !name || !p->hasMesh) return nullptr;
   Format_Name(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, name, index, total);
-  tag_DXF_LAYER* layer = v.Layers().Find_Layer(0);
+  tag_DXF_LAYER* layer = v.Layers().Find_Layer(kNewLayer);
   if (!layer) {
     ++v.errorCount;
     return nullptr;
   }
   layer->origLD.colorNumber = 7;
-  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
+  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(kModelChunks, nullptr, layer);
   if (!c) {
     ++v.errorCount;
     return layer;

@@ -29,7 +29,7 @@ void TScenePart::Setup_By_Color_Save() {
   char* name = m->dxfCommon.currentLayerName;
   for (int i = 1; i < 256 && core.errorCount == 0; ++i) {
     my_sprintf(name, sizeof m->dxfCommon.currentLayerName, "%s_%03d", base, i);
-    tag_DXF_LAYER* l = core.Layers().Find_Layer(1);
+    tag_DXF_LAYER* l = core.Layers().Find_Layer(kLayerByName);
     if (!l) break;
     byColorLayers[i] = l;
     l->origLD.colorNumber = i;
@@ -72,7 +72,7 @@ void TScenePart::Cleanup_By_Color_Save() {
     b->layer = b->tempLayer;
     restore(b->firstDXF);
   }
-  while (m->firstLayer) core.Layers().Free_One_Layer(m->firstLayer, 1);
+  while (m->firstLayer) core.Layers().Free_One_Layer(m->firstLayer, kDeleteLayerNode);
   m->lastLayer = nullptr;
   for (tag_DXF_LAYER*& l : byColorLayers) l = nullptr;
   core.Meshops().Clear_tempLayer_From_DXF_Data();

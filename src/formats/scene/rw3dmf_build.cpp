@@ -69,7 +69,7 @@ void TRw3dmf::Examine_Materials() {
 
 tag_DXF_DATA* TRw3dmf::New_Chunk(tag_DXF_LAYER* layer) {
   TVexaBase& v = *vexa_;
-  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
+  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(kModelChunks, nullptr, layer);
   if (!c) return nullptr;
   c->layer = layer;
   layer->display = layer->used = 1;
@@ -128,7 +128,7 @@ void TRw3dmf::Create_Layers_Meshes() {
     else
       my_sprintf(name, sizeof m->dxfCommon.currentLayerName, "%s_%0*d", base, width, k);
     ++k;
-    tag_DXF_LAYER* layer = v.Layers().Find_Layer(0);
+    tag_DXF_LAYER* layer = v.Layers().Find_Layer(kNewLayer);
     if (!layer) continue;
     tag_LAYERDATA* ld = &layer->origLD;
     float rgb[3];

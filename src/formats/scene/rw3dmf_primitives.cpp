@@ -235,7 +235,7 @@ void TRw3dmf::Do_Ellipsoid(const tag_QD3D_NODE& n, tag_DXF_DATA* c) {
         }
     }
   }
-  v.Geometry().Remove_Duplicates(c, 0, 0);
+  v.Geometry().Remove_Duplicates(c, kWeldExact, kKeepFreeEdges);
   Place_Primitive(n, c);
 }
 

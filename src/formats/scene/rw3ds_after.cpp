@@ -28,7 +28,7 @@ void TRw3ds::After_Parse() {
       for (int c = 0; c < 4; ++c) l->layerMatrix[r][c] = r == c ? 1.0 : 0.0;
   if (m->firstLayer) {
     if (!materialsSeen_) {
-      v.Layers().SortLayers(1);
+      v.Layers().SortLayers(kSortShowUsed);
       for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
         v.Materials().Set_Layer_Attribute_ColorNumber_diffuseRGB(&l->origLD, 7);
         l->tempLD = l->origLD;
@@ -47,7 +47,7 @@ void TRw3ds::After_Parse() {
     TKeepValues kept;
     kept.Set(v.removeDuplicateVerticesOnMerge, 0);
     for (tag_DXF_DATA* c = m->firstDXF; c && !v.errorCount; c = c->next)
-      if (c->faces && c->faceCount > 0) v.Geometry().Remove_Duplicates(c, 0, 0);
+      if (c->faces && c->faceCount > 0) v.Geometry().Remove_Duplicates(c, kWeldExact, kKeepFreeEdges);
   }
   v.skipWeldOnce = 1;
   // The tree holds the hierarchy from here on: the nodes' parents and the

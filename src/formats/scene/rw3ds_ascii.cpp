@@ -200,9 +200,9 @@ void TRw3ds::Read_3DS_ASCII_File(const uint8_t* data, int64_t size) {
     Check_For_Illegal_Characters(name);
     if (!name[0]) my_strcpy(name, sizeof m->dxfCommon.currentLayerName, v.defaultObjectName);
     m->runVertexCount = m->runEdgeCount = m->runFaceCount = 0;
-    tag_DXF_LAYER* layer = v.Layers().Find_Layer(0);
+    tag_DXF_LAYER* layer = v.Layers().Find_Layer(kNewLayer);
     if (!layer) break;
-    tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
+    tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(kModelChunks, nullptr, layer);
     if (!c) break;
     c->layer = layer;
     layer->used = layer->display = 1;
@@ -250,7 +250,7 @@ void TRw3ds::Read_3DS_ASCII_File(const uint8_t* data, int64_t size) {
     // any vertices leaves nothing behind.
     if (!c->vertexs) {
       m->firstDXF = v.Storage().Free_One_DXF_Data(c, m->firstDXF);
-      v.Layers().Free_One_Layer(layer, 0);
+      v.Layers().Free_One_Layer(layer, kKeepLayerNode);
       continue;
     }
     Asc3ds_Finish_Faces(o);

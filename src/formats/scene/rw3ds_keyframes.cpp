@@ -221,14 +221,14 @@ tag_DXF_LAYER* TRw3ds::CreateClone(const char* name, tag_DXF_LAYER* source, tag_
   };
   for (int k = 1; exists(wanted) && k < 100000; ++k)
     my_sprintf(wanted, sizeof m->dxfCommon.currentLayerName, "%s_%03d", base, k);
-  tag_DXF_LAYER* layer = v.Layers().Find_Layer(1);
+  tag_DXF_LAYER* layer = v.Layers().Find_Layer(kLayerByName);
   if (!layer) return nullptr;
   layer->parent = parent;
   if (parent) divided_.push_back({layer, parent});
   std::memcpy(layer->layerMatrix, source->layerMatrix, sizeof layer->layerMatrix);
   layer->origLD = source->origLD;
   layer->tempLD = layer->origLD;
-  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
+  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(kModelChunks, nullptr, layer);
   if (!c) return nullptr;
   c->layer = layer;
   layer->used = layer->display = 1;
@@ -360,7 +360,8 @@ void TRw3ds::Apply_Transforms() {
         for (int r = 0; r < 3; ++r) layer->layerMatrix[r][0] = -layer->layerMatrix[r][0];
         for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
           if (c->layer == layer)
-            for (int i = 0; c->faces && i < c->faceCount; ++i) v.Meshops().Reverse_Triangle(Get_Connect(c->faces, i), c, 1, 1);
+            for (int i = 0; c->faces && i < c->faceCount; ++i)
+              v.Meshops().Reverse_Triangle(Get_Connect(c->faces, i), c, kReverseTurn, kSetEdgeDirections);
       }
     }
     if (!Affine_Inverse(layer->layerMatrix, n.inverseAxes)) {

@@ -674,7 +674,7 @@ bool TRw3ds::Make_3DS_Polygon_Object(MeshParts& parts) {
   Check_For_Illegal_Characters(name);
   if (!name[0]) my_strcpy(name, sizeof m->dxfCommon.currentLayerName, v.defaultObjectName);
   m->runVertexCount = m->runEdgeCount = m->runFaceCount = 0;
-  tag_DXF_LAYER* layer = v.Layers().Find_Layer(0);
+  tag_DXF_LAYER* layer = v.Layers().Find_Layer(kNewLayer);
   if (!layer) return false;
   std::vector<int32_t> numbers(size_t(faces), 0);
   for (const MeshParts::Group& g : parts.groups) {
@@ -714,7 +714,7 @@ bool TRw3ds::Make_3DS_Polygon_Object(MeshParts& parts) {
     std::vector<int32_t>().swap(vertexOf);
     std::vector<int32_t>().swap(firstOf);
   }
-  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
+  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(kModelChunks, nullptr, layer);
   if (!c) return false;
   c->layer = layer;
   layer->used = layer->display = 1;
@@ -919,7 +919,7 @@ void TRw3ds::Divide_3DS_Object(tag_DXF_DATA* chunk, const std::vector<int32_t>& 
   for (size_t k = 1; k < distinct.size(); ++k) {
     my_sprintf(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "%s_%0*d", ownName, width,
                int(k));
-    tag_DXF_LAYER* extra = v.Layers().Find_Layer(0);
+    tag_DXF_LAYER* extra = v.Layers().Find_Layer(kNewLayer);
     if (!extra) return;  // the chunk stays whole
     extra->parent = own;
     divided_.push_back({extra, own});

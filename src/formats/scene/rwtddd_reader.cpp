@@ -177,7 +177,7 @@ void TRwtddd::Read_TDDD_Objects(tag_TDDD_SPAN level) {
     }
     Next(level, &c);
     if (id != Id("DESC")) continue;  // the closing TOBJ chunks among them
-    tag_DXF_DATA* chunk = v.Storage().Alloc_DXF_Data(1, nullptr, nullptr);
+    tag_DXF_DATA* chunk = v.Storage().Alloc_DXF_Data(kModelChunks, nullptr, nullptr);
     if (chunk) Read_TDDD_Object(&level, chunk);
   }
 }
@@ -324,7 +324,7 @@ void TRwtddd::Read_TDDD_Object(tag_TDDD_SPAN* level, tag_DXF_DATA* chunk) {
       // A child: its own chunk; the material and axes carry on until its
       // own chunks replace them.
       CheckParentAxis(chunk, position, xAxis, yAxis, zAxis, size);
-      chunk = v.Storage().Alloc_DXF_Data(1, nullptr, nullptr);
+      chunk = v.Storage().Alloc_DXF_Data(kModelChunks, nullptr, nullptr);
       if (!chunk && !v.errorCount) ++v.errorCount;
     }
   }
@@ -342,7 +342,7 @@ tag_LAYERDATA* TRwtddd::Set_TDDD_Layer(tag_DXF_DATA* chunk) {
     my_strncpy(name, sizeof m->dxfCommon.currentLayerName, v.defaultObjectName[0] ? v.defaultObjectName : "Object", 10);
     name[10] = 0;
   }
-  tag_DXF_LAYER* l = v.Layers().Find_Layer(0);  // cleans the name; equal names are settled after the read
+  tag_DXF_LAYER* l = v.Layers().Find_Layer(kNewLayer);  // cleans the name; equal names are settled after the read
   if (!l) return nullptr;
   chunk->layer = l;
   l->used = 1;
@@ -465,7 +465,7 @@ void TRwtddd::Divide_Imagine_Object(tag_DXF_DATA* chunk) {
     if (i > 0 && std::memcmp(e.bytes, table[size_t(order[size_t(i - 1)])].bytes, 9) != 0) {
       ++run;
       my_sprintf(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "%s_%0*d", baseName, width, run);
-      tag_DXF_LAYER* l = v.Layers().Find_Layer(0);
+      tag_DXF_LAYER* l = v.Layers().Find_Layer(kNewLayer);
       if (!l) {
         failed = true;
         break;

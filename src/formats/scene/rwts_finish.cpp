@@ -32,7 +32,7 @@ void TRwts::Finish_Read() {
   for (tag_DXF_DATA* c = m->firstDXF; c && !v.errorCount; c = c->next) {
     std::snprintf(text, sizeof text, "Checking Duplicates (%d of %d)", ++at, total);
     v.SetStatusbarText(text);
-    v.Geometry().Remove_Duplicates(c, 0, 0);
+    v.Geometry().Remove_Duplicates(c, kWeldExact, kKeepFreeEdges);
   }
   v.SetStatusbarText(".");
   if (v.errorCount) return;

@@ -91,7 +91,7 @@ tag_DXF_LAYER* TRwts::Alloc_TS_Layer(int flag) {
     else
       my_strcpy(name, sizeof m->dxfCommon.currentLayerName, objectName_);
   }
-  tag_DXF_LAYER* layer = v.Layers().Find_Layer(flag == 1 ? 0 : 1);
+  tag_DXF_LAYER* layer = v.Layers().Find_Layer(flag == 1 ? kNewLayer : kLayerByName);
   if (!layer) {
     ++v.errorCount;
     return nullptr;
@@ -334,7 +334,7 @@ bool TRwts::Build_Mesh(const tag_TS_CHUNK& h, tag_TS_MESH& mesh, bool emptyMeshM
     return true;
   }
 
-  tag_DXF_DATA* chunk = build.chunk = v.Storage().Alloc_DXF_Data(1, nullptr, meshLayer);
+  tag_DXF_DATA* chunk = build.chunk = v.Storage().Alloc_DXF_Data(kModelChunks, nullptr, meshLayer);
   if (!chunk) return false;
   chunk->layer = meshLayer;
   chunk->vertexCount = int(nv);

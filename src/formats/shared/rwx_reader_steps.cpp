@@ -124,7 +124,7 @@ void Split_By_Tag(TVexaBase& v, tag_DXF_DATA* chunk, std::vector<tag_DXF_DATA*>*
   for (size_t k = 1; k < distinct.size(); ++k) {
     my_sprintf(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "%s_%0*d", layer->name, width,
                int(k));
-    tag_DXF_LAYER* extra = v.Layers().Find_Layer(0);
+    tag_DXF_LAYER* extra = v.Layers().Find_Layer(kNewLayer);
     if (!extra) return;  // the chunk stays as it is
     char name[80];
     my_strcpy(name, sizeof name, extra->name);
@@ -201,7 +201,7 @@ void Finish_Read(TVexaBase& v, std::vector<tag_DXF_DATA*>* chunks, bool pelvisNa
     TKeepValues kept;
     kept.Set(v.removeDuplicateVerticesOnMerge, 0);
     for (tag_DXF_DATA* c : *chunks)
-      if (c->faces && c->faceCount > 0 && !v.errorCount) v.Geometry().Remove_Duplicates(c, 0, 0);
+      if (c->faces && c->faceCount > 0 && !v.errorCount) v.Geometry().Remove_Duplicates(c, kWeldExact, kKeepFreeEdges);
   }
   if (v.errorCount) {
     Clear_Working_Values(*chunks);

@@ -166,7 +166,7 @@ public:
     }
     m_->demActive = 0;
     while (m_->firstDXF) m_->firstDXF = v_.Storage().Free_One_DXF_Data(m_->firstDXF, m_->firstDXF);
-    while (m_->firstLayer) v_.Layers().Free_One_Layer(m_->firstLayer, 1);
+    while (m_->firstLayer) v_.Layers().Free_One_Layer(m_->firstLayer, kDeleteLayerNode);
     Put_Back();
   }
 
@@ -487,10 +487,10 @@ bool Add_Mesh_To_Dem_Cloud(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVECTORS* sampl
   tag_DXF_LAYER* existing = nullptr;
   for (tag_DXF_LAYER* l = m->firstLayer; l && !existing; l = l->next)
     if (my_stricmp(l->name, "DEM_PointCloud") == 0) existing = l;
-  tag_DXF_LAYER* layer = v.Layers().Find_Layer(1);
-  tag_DXF_DATA* cloud = v.errorCount == 0 && layer ? v.Storage().Alloc_DXF_Data(1, nullptr, layer) : nullptr;
+  tag_DXF_LAYER* layer = v.Layers().Find_Layer(kLayerByName);
+  tag_DXF_DATA* cloud = v.errorCount == 0 && layer ? v.Storage().Alloc_DXF_Data(kModelChunks, nullptr, layer) : nullptr;
   if (!cloud) {
-    if (layer && layer != existing) v.Layers().Free_One_Layer(layer, 1);
+    if (layer && layer != existing) v.Layers().Free_One_Layer(layer, kDeleteLayerNode);
     return false;
   }
   cloud->vertexCount = cloud->vertexSize = count;
@@ -502,7 +502,7 @@ bool Add_Mesh_To_Dem_Cloud(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVECTORS* sampl
   if (m->layerTreeDlg && !existing) {
     v.Layers().LayerTreeDlg_LayersTree_Add(nullptr, layer->name);
     v.Layers().LayerTreeDlg_LayersTree_SetData(layer);
-    v.Layers().SortLayers(0);
+    v.Layers().SortLayers(kSortOnly);
     v.Layers().LayerTreeDlg_SetLayersList();
   }
   v.Storage().Get_Layer_Totals(m->firstDXF);
@@ -532,8 +532,8 @@ void Build_Mesh_To_Dem_Elevation_Grid(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVEC
 // as chosen (errors counted); true when the chunk took the samples.
 bool Build_Mesh_To_Dem_Mesh(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVECTORS* samples, const char* name) {
   my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, name);
-  tag_DXF_LAYER* layer = v.Layers().Find_Layer(1);
-  tag_DXF_DATA* mesh = v.errorCount == 0 && layer ? v.Storage().Alloc_DXF_Data(1, nullptr, layer) : nullptr;
+  tag_DXF_LAYER* layer = v.Layers().Find_Layer(kLayerByName);
+  tag_DXF_DATA* mesh = v.errorCount == 0 && layer ? v.Storage().Alloc_DXF_Data(kModelChunks, nullptr, layer) : nullptr;
   if (!mesh) {
     ++v.errorCount;
     return false;

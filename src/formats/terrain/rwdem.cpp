@@ -64,7 +64,7 @@ void TRwdem::Free_SANM_Data(tag_SANM_DATA* g) {
     g->proxyChunk = nullptr;
   }
   if (g->proxyLayer) {
-    v.Layers().Free_One_Layer(g->proxyLayer, 1);
+    v.Layers().Free_One_Layer(g->proxyLayer, kDeleteLayerNode);
     g->proxyLayer = nullptr;
   }
   g->vertexCount = g->edgeCount = g->faceCount = 0;

@@ -142,12 +142,12 @@ void TRwdem::Create_SANM_DXF_Data(int unique) {
     };
     for (int n = 1; taken(); ++n) my_sprintf(current, currentSize, "%s_%d", base, n);
   }
-  if (tag_DXF_LAYER* l = v.Layers().Find_Layer(1)) {
+  if (tag_DXF_LAYER* l = v.Layers().Find_Layer(kLayerByName)) {
     l->origLD.colorNumber = 7;
     l->used = l->display = 1;
-    tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, l);
+    tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(kModelChunks, nullptr, l);
     if (!c) {
-      v.Layers().Free_One_Layer(l, 1);
+      v.Layers().Free_One_Layer(l, kDeleteLayerNode);
     } else {
       g->proxyChunk = c;
       g->proxyLayer = l;

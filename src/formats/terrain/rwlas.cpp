@@ -113,11 +113,11 @@ void TRwlas::Read_LAS_File(const char* path) {
   const int n = int(count);
 
   my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "Object");
-  tag_DXF_LAYER* layer = v.Layers().Find_Layer(0);
+  tag_DXF_LAYER* layer = v.Layers().Find_Layer(kNewLayer);
   if (!layer) return;
   layer->origLD.colorNumber = 7;
   layer->used = layer->display = 1;
-  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
+  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(kModelChunks, nullptr, layer);
   if (!c) return;
   c->layer = layer;
   c->vertexCount = n;

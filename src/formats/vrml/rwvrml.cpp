@@ -260,7 +260,7 @@ void TRwvrml::Read_VRML_File(const char* path) {
       Turn(s->position);
       if (v.errorCount) break;
     }
-    v.Model().Remove_Unused_Layers(0);
+    v.Model().Remove_Unused_Layers(kKeepLayerNode);
     v.Layers().Assemble_Layer_Names();
     std::vector<tag_DXF_LAYER*> kept;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)

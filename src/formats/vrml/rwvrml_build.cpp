@@ -216,7 +216,7 @@ tag_DXF_LAYER* TVrmlBuild::Make_Layer(tag_VRML_NODE* nameNode, const Material& m
   my_strcpy(dc.outputName, sizeof dc.outputName, out);
   dc.presetOutputName = 1;
   dc.layerNumber = useName_.empty() ? layerSequence_++ : 0;
-  tag_DXF_LAYER* layer = v_.Layers().Find_Layer(0);
+  tag_DXF_LAYER* layer = v_.Layers().Find_Layer(kNewLayer);
   dc.presetOutputName = 0;
   if (!layer) {
     stop_ = true;
@@ -256,7 +256,7 @@ void TVrmlBuild::Emit(tag_DXF_LAYER* layer, Mesh& mesh, const Mat& m) {
     p->u = p->v = 0;
   };
   auto new_chunk = [&](int vertices) -> tag_DXF_DATA* {
-    tag_DXF_DATA* chunk = v_.Storage().Alloc_DXF_Data(1, nullptr, layer);
+    tag_DXF_DATA* chunk = v_.Storage().Alloc_DXF_Data(kModelChunks, nullptr, layer);
     if (!chunk) {
       stop_ = true;
       return nullptr;
@@ -404,7 +404,7 @@ void TVrmlBuild::Split_By_Color(tag_DXF_DATA* chunk) {
     my_strcpy(dc.outputName, sizeof dc.outputName, layer->outName);
     dc.presetOutputName = 1;
     dc.layerNumber = layerSequence_++;
-    tag_DXF_LAYER* extra = v_.Layers().Find_Layer(0);
+    tag_DXF_LAYER* extra = v_.Layers().Find_Layer(kNewLayer);
     dc.presetOutputName = 0;
     if (!extra) return;  // the chunk stays undivided
     for (size_t i = layers_.size(); i-- > 0;)

@@ -85,7 +85,7 @@ void TVrmlBuild::Text(tag_VRML_NODE* g, tag_VRML_NODE* nameNode, const Material&
     if (i > 0) lineX += xStep, lineY += yStep;
     std::string line = strings->strings[i];
     if (horizontal && !leftToRight) std::reverse(line.begin(), line.end());
-    tag_DXF_DATA* letters_chunk = v_.Storage().Alloc_DXF_Data(1, nullptr, nullptr);
+    tag_DXF_DATA* letters_chunk = v_.Storage().Alloc_DXF_Data(kModelChunks, nullptr, nullptr);
     if (!letters_chunk) {
       stop_ = true;
       return;

@@ -15,6 +15,7 @@
 #include "io/forms/form_common.h"
 #include "ui/forms/form_fit.h"
 #include "ui/form_registry.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 
 namespace {
@@ -25,7 +26,8 @@ const TFormTopic kTopics[] = {{"MinX", 459},          {"MinY", 460},     {"MinZ"
                           {"SizeZ", 464},         {"RemoveVertices", 1260}, {"RemoveFaces", 757},
                           {"StdType", 465},       {"OptType", 466},  {"FindMinDistance", 1751},
                           {"DiffX", 453},         {"DiffY", 454},    {"DiffZ", 455},     {"CopyXtoYZ", 452},
-                          {"Precision", 1304},    {"OK", 731},       {"Help", 730},      {"Cancel", 680}};
+                          {"Precision", 1304},    {"OK", kTopicOk},  {"Help", kTopicHelp},
+                          {"Cancel", kTopicCancel}};
 const char* const kMin[3] = {"MinX", "MinY", "MinZ"};
 const char* const kMax[3] = {"MaxX", "MaxY", "MaxZ"};
 const char* const kSize[3] = {"SizeX", "SizeY", "SizeZ"};
@@ -78,9 +80,9 @@ TMergeDialog::TMergeDialog(TComponent* owner) : TVexaDialog(owner) {
       if (!core->customiseMode) act();
     };
   };
-  action("OK", 731, [this] { OKClick(); });
-  action("Cancel", 680, [this] { SetModalResult(mrCancel); });
-  action("Help", 730, [core] { core->Ui().MainForm_DoHelpContext(712); });
+  action("OK", kTopicOk, [this] { OKClick(); });
+  action("Cancel", kTopicCancel, [this] { SetModalResult(mrCancel); });
+  action("Help", kTopicHelp, [core] { core->Ui().MainForm_DoHelpContext(712); });
   action("CopyXtoYZ", 452, [this] {
     const double x = User_Number(Find<TEdit>("DiffX")->Text(), 0.0);
     distance[0] = distance[1] = distance[2] = x;

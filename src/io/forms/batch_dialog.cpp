@@ -18,6 +18,7 @@
 #include "io/format_table.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 
 namespace {
@@ -91,12 +92,12 @@ const TRadioRow kRadios[] = {
 #undef VEXA_FIELD
 
 const TFormTopic kTopics[] = {{"AddNewFile", 272},     {"DeleteSelectedFile", 274}, {"DeleteAllFiles", 273},
-                          {"Wildcard", 1243},      {"WildOK", 731},             {"FilesList", 275},
+                          {"Wildcard", 1243},      {"WildOK", kTopicOk},             {"FilesList", 275},
                           {"OutputType", 360},     {"Path", 280},               {"Browse", 268},
                           {"DXFOutput", 270},      {"TexturePathEdit", 1483},   {"TextureBrowse", 268},
                           {"TextureFormatCombo", 1339}, {"EditX", 277},        {"EditY", 278},
-                          {"EditZ", 279},          {"CopyXtoYZ", 269},          {"OK", 731},
-                          {"Cancel", 680},         {"Help", 730}};
+                          {"EditZ", 279},          {"CopyXtoYZ", 269},          {"OK", kTopicOk},
+                          {"Cancel", kTopicCancel},         {"Help", kTopicHelp}};
 
 
 }  // namespace
@@ -189,7 +190,7 @@ TBatchDialog::TBatchDialog(TComponent* owner) : TVexaDialog(owner) {
   action("DeleteSelectedFile", 274, [this] { DeleteSelectedFileClick(); });
   action("DeleteAllFiles", 273, [this] { DeleteAllFilesClick(); });
   action("Wildcard", 1243, [this] { WildcardClick(); });
-  action("WildOK", 731, [this] { WildOKClick(); });
+  action("WildOK", kTopicOk, [this] { WildOKClick(); });
   auto browse = [this, core](char* setting, const char* edit) {
     my_strcpy(core->browseFolder, sizeof core->browseFolder, setting);
     if (core->Dialogs().Do_BrowseDlg()) my_strcpy(setting, 260, core->browseFolder);
@@ -203,9 +204,9 @@ TBatchDialog::TBatchDialog(TComponent* owner) : TVexaDialog(owner) {
     Find<TEdit>("EditZ")->SetText(x);
   });
   action("DXFOutput", 270, [core] { core->Dialogs().Do_DxfOutDlg(); });
-  action("OK", 731, [this] { OKClick(); });
-  action("Cancel", 680, [this] { SetModalResult(mrCancel); });
-  action("Help", 730, [core] { core->Ui().MainForm_DoHelpContext(682); });
+  action("OK", kTopicOk, [this] { OKClick(); });
+  action("Cancel", kTopicCancel, [this] { SetModalResult(mrCancel); });
+  action("Help", kTopicHelp, [core] { core->Ui().MainForm_DoHelpContext(682); });
   Find<TComboBox>("OutputType")->OnChange = [this, core](TObject*) {
     if (core->helpMode) return;
     const int i = Find<TComboBox>("OutputType")->ItemIndex();

@@ -13,6 +13,7 @@
 #include "io/format_table.h"
 #include "io/io_part.h"
 #include "model/mystring.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 
 namespace {
@@ -75,9 +76,9 @@ TExtensionsDialog::TExtensionsDialog(TComponent* owner) : TVexaDialog(owner) {
   action("Forward", 821, [this] { ForwardClick(); });
   action("Backward", 819, [this] { BackwardClick(); });
   action("SetDefaults", 823, [this] { SetDefaultsClick(); });
-  action("OK", 731, [this] { OKClick(); });
-  action("Cancel", 680, [this] { SetModalResult(mrCancel); });
-  action("Help", 730, [core] { core->Ui().MainForm_DoHelpContext(699); });
+  action("OK", kTopicOk, [this] { OKClick(); });
+  action("Cancel", kTopicCancel, [this] { SetModalResult(mrCancel); });
+  action("Help", kTopicHelp, [core] { core->Ui().MainForm_DoHelpContext(699); });
   Wire_Context_Help(this, *core, nullptr);
   Form_Setup();
 }

@@ -9,6 +9,7 @@
 
 #include "app/vexabase.h"
 #include "io/io_part.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 
 namespace {
@@ -61,9 +62,9 @@ TFileTypeDisplayDialog::TFileTypeDisplayDialog(TComponent* owner) : TVexaDialog(
     action((s + "CheckAll").c_str(), 818, [this, p] { Check_Page(*p, true); });
     action((s + "ClearAll").c_str(), 820, [this, p] { Check_Page(*p, false); });
   }
-  action("OK", 731, [this] { OKClick(); });
-  action("Cancel", 680, [this] { SetModalResult(mrCancel); });
-  action("Help", 730, [core] { core->Ui().MainForm_DoHelpContext(721); });
+  action("OK", kTopicOk, [this] { OKClick(); });
+  action("Cancel", kTopicCancel, [this] { SetModalResult(mrCancel); });
+  action("Help", kTopicHelp, [core] { core->Ui().MainForm_DoHelpContext(721); });
   Wire_Context_Help(this, *core, [this] { Reset_Boxes(); });
   Form_Setup();
 }

@@ -11,11 +11,8 @@
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/forms/context_help_button.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
-
-namespace {
-enum : int { kFolderListLeftButtonUp = 514 };
-}  // namespace
 
 void Build_Folder_List_Form(TForm* form, const TFolderListKind& kind) {
   TVexaBase* v = vexa;
@@ -40,10 +37,10 @@ void Build_Folder_List_Form(TForm* form, const TFolderListKind& kind) {
     if (!Help_Takes_Click(*v, k->deleteTopic)) Delete_Folder_From_List(form, *k);
   };
   form->Find<TSpeedButton>("OK")->OnClick = [form, v](TObject*) {
-    if (!Help_Takes_Click(*v, 731)) form->SetModalResult(mrOk);
+    if (!Help_Takes_Click(*v, kTopicOk)) form->SetModalResult(mrOk);
   };
   form->Find<TSpeedButton>("Help")->OnClick = [k, v](TObject*) {
-    if (!Help_Takes_Click(*v, 730)) v->Ui().MainForm_DoHelpContext(k->helpContext);
+    if (!Help_Takes_Click(*v, kTopicHelp)) v->Ui().MainForm_DoHelpContext(k->helpContext);
   };
   TSpeedButton* toggle = form->Find<TSpeedButton>("ContextHelp");
   toggle->SetGroupIndex(1);
@@ -126,7 +123,7 @@ void Delete_Folder_From_List(TForm* form, const TFolderListKind& kind) {
 int Folder_List_Help(const TFolderListKind& kind, int message, HWND window) {
   const TControl* control = static_cast<const TControl*>(window);
   const int topic = control && control->Name().str() == "FolderList" ? kind.listTopic : -1;
-  if (topic > 0 && message == kFolderListLeftButtonUp && !vexa->customiseMode)
+  if (topic > 0 && message == WM_LBUTTONUP && !vexa->customiseMode)
     vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
   return topic;
 }

@@ -17,6 +17,7 @@
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/forms/form_fit.h"
+#include "ui/help_topic_names.h"
 #include "ui/my_font.h"
 #include "ui/ui_part.h"
 
@@ -210,8 +211,8 @@ TImportDialog::TImportDialog(TComponent* owner) : TVexaDialog<IImportDialog>(own
       if (!core->customiseMode) act();
     };
   };
-  button("Cancel", 680, [this] { Hide(); });
-  button("Help", 730, [core] { core->Ui().MainForm_DoHelpContext(60); });
+  button("Cancel", kTopicCancel, [this] { Hide(); });
+  button("Help", kTopicHelp, [core] { core->Ui().MainForm_DoHelpContext(60); });
   button("Reset", 420, [this, core] {
     core->inputScale = 1.0;
     SetInScaleFactor();

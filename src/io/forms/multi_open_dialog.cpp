@@ -10,6 +10,7 @@
 #include "app/vexabase.h"
 #include "io/format_table.h"
 #include "io/forms/path_list.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 
 void Register_MultiOpen_Form() {
@@ -41,8 +42,8 @@ TMultiOpenDialog::TMultiOpenDialog(TComponent* owner) : TVexaDialog(owner) {
   action("AddNewFile", 872, [this] { AddNewFileClick(); });
   action("DeleteSelectedFile", 874, [core, files] { Delete_Selected_Path(*core, files); });
   action("DeleteAllFiles", 873, [core, files] { Delete_All_Paths(*core, files); });
-  action("OK", 731, [this] { SetModalResult(mrOk); });
-  action("Cancel", 680, [this] { SetModalResult(mrCancel); });
+  action("OK", kTopicOk, [this] { SetModalResult(mrOk); });
+  action("Cancel", kTopicCancel, [this] { SetModalResult(mrCancel); });
   Wire_Context_Help(this, *core, nullptr);
   Form_Setup();
 }

@@ -26,6 +26,7 @@
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/forms/value_button_wiring.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 #include "view/view_part.h"
 
@@ -404,7 +405,7 @@ void TLayerEditDialog::ShowTreeView1Click() {
   if (!v) return;
   if (v->helpMode) {
     const bool down = button->Down();
-    DoContextSensitiveHelp(793);
+    DoContextSensitiveHelp(kTopicShowTreeView);
     button->SetDown(!down);
     return;
   }

@@ -19,6 +19,7 @@
 #include "layers/forms/form_name.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 #include "view/view_part.h"
 
@@ -92,9 +93,9 @@ TLayersDialog::TLayersDialog(TComponent* owner) : TVexaDialog<ILayersDialog>(own
   On_Click(this, "Reset", 438, [this] { ResetClick(); });
   On_Click(this, "Check", 435, [this] { SetCheck_All(1); });
   On_Click(this, "Clear", 436, [this] { SetCheck_All(0); });
-  On_Click(this, "OK", 731, [this] { OKClick(); });
-  On_Click(this, "Cancel", 680, [this] { SetModalResult(mrCancel); });
-  On_Click(this, "Help", 730, [] {
+  On_Click(this, "OK", kTopicOk, [this] { OKClick(); });
+  On_Click(this, "Cancel", kTopicCancel, [this] { SetModalResult(mrCancel); });
+  On_Click(this, "Help", kTopicHelp, [] {
     const int kind = vexa->Model().selectKind;
     const int topic = kind == 4 ? 706 : kind == 5 ? 704 : kind == 6 ? 707 : kind == 7 ? 708 : kind == 9 ? 705 : 0;
     if (topic) vexa->Ui().MainForm_DoHelpContext(topic);
@@ -245,7 +246,7 @@ void TLayersDialog::OKClick() {
       l = next;
     }
     v->Storage().Free_layerPtrs();
-    v->Layers().SortLayers(0);
+    v->Layers().SortLayers(kSortOnly);
     v->Storage().Set_layerPtrs();
     v->Model().Count_colorLayers();
   }
@@ -286,8 +287,8 @@ TLayerNameDialog::TLayerNameDialog(TComponent* owner) : TVexaDialog<ILayerNameDi
   Find<TEdit>("NameNew")->SetMaxLength(79);
   On_Click(this, "NameUp", 441, [this] { Step(false); });
   On_Click(this, "NameDown", 441, [this] { Step(true); });
-  On_Click(this, "OK", 731, [this] { OKClick(); });
-  On_Click(this, "Help", 730, [] { vexa->Ui().MainForm_DoHelpContext(709); });
+  On_Click(this, "OK", kTopicOk, [this] { OKClick(); });
+  On_Click(this, "Help", kTopicHelp, [] { vexa->Ui().MainForm_DoHelpContext(709); });
   OnShow = [this](TObject*) {
     if (auto* e = Find<TEdit>("NameNew")) e->SelectAll();
   };
@@ -368,7 +369,7 @@ void TLayerNameDialog::DoLeaveForm() {
   v->MainWindow().layerNameDlgCloseRequest = 1;
   v->MainWindow().pickLayersByClick = 0;
   v->Storage().Free_layerPtrs();
-  v->Layers().SortLayers(0);
+  v->Layers().SortLayers(kSortOnly);
   v->Storage().Set_layerPtrs();
   if (v->currentModel->layerTreeDlg) v->Layers().LayerTreeDlg_SetLayersList();
   v->currentModel->displayListsDirty = 1;
@@ -421,7 +422,7 @@ TLayerDeleteDialog::TLayerDeleteDialog(TComponent* owner) : TVexaDialog<ILayerDe
   On_Click(this, "DeleteUp", 808, [this] { Step(false); });
   On_Click(this, "DeleteDown", 808, [this] { Step(true); });
   On_Click(this, "DeleteForever", 813, [this] { DeleteForeverClick(); });
-  On_Click(this, "OK", 731, [this] { DoLeaveForm(); });
+  On_Click(this, "OK", kTopicOk, [this] { DoLeaveForm(); });
   TCheckBox* prompt = Find<TCheckBox>("DeletePrompt");
   prompt->OnClick = [prompt](TObject*) {
     if (vexa && !vexa->helpMode) vexa->layerDeletePrompt = prompt->Checked() ? 1 : 0;
@@ -586,8 +587,8 @@ TTransferDialog::TTransferDialog(TComponent* owner) : TVexaDialog<ITransferDialo
   On_Click(this, "TargetUp", 656, [this] { StepTarget(false); });
   On_Click(this, "TargetDown", 656, [this] { StepTarget(true); });
   On_Click(this, "DoTransfer", 651, [this] { DoTransferClick(); });
-  On_Click(this, "OK", 731, [this] { DoLeaveForm(); });
-  On_Click(this, "Help", 730, [] { vexa->Ui().MainForm_DoHelpContext(725); });
+  On_Click(this, "OK", kTopicOk, [this] { DoLeaveForm(); });
+  On_Click(this, "Help", kTopicHelp, [] { vexa->Ui().MainForm_DoHelpContext(725); });
   TCheckBox* masters = Find<TCheckBox>("AlsoExtrudeMasters");
   masters->OnClick = [masters](TObject*) {
     if (vexa && !vexa->helpMode) vexa->Layers().transferFlag = masters->Checked() ? 1 : 0;
@@ -696,7 +697,7 @@ void TTransferDialog::DoLeaveForm() {
   // An emptied transfer layer goes with the other empty layers.
   v->Storage().Get_Layer_Totals(v->currentModel->firstDXF);
   if (v->currentModel->layerCount >= 2) {
-    v->Model().Remove_Unused_Layers(1);
+    v->Model().Remove_Unused_Layers(kDeleteLayerNode);
     v->Layers().LayerTreeDlg_SetLayersList();
   }
   Target() = nullptr;
@@ -749,7 +750,7 @@ void Text_Dialog_Frame(TForm* form, const char* name, const char* caption, int h
       {ckButton, "Cancel", "", "Ignore changes and close this dialog box", "", 205, height - 44, 75, 28},
   });
   form->Find<TControl>("Cancel")->OnClick = [form](TObject*) {
-    if (vexa && !Help_Takes_Click(*vexa, 680)) form->SetModalResult(mrCancel);
+    if (vexa && !Help_Takes_Click(*vexa, kTopicCancel)) form->SetModalResult(mrCancel);
   };
   if (vexa && vexa->dialogFont) form->Font()->SetName(vexa->dialogFont->name);
 }
@@ -766,7 +767,7 @@ TAddPrefixDialog::TAddPrefixDialog(TComponent* owner) : TVexaDialog<IAddPrefixDi
   Find<TEdit>("Prefix")->SetMaxLength(79);
   if (vexa) vexa->newPrefix[0] = 0;
   Find<TControl>("OK")->OnClick = [this](TObject*) {
-    if (!vexa || Help_Takes_Click(*vexa, 731)) return;
+    if (!vexa || Help_Takes_Click(*vexa, kTopicOk)) return;
     Copy_Text(vexa->newPrefix, Find<TEdit>("Prefix")->Text());
     SetModalResult(mrOk);
   };
@@ -788,7 +789,7 @@ TRemovePrefixDialog::TRemovePrefixDialog(TComponent* owner) : TVexaDialog<IRemov
     if (vexa && !vexa->helpMode) vexa->changePrefix = replace->Checked() ? 1 : 0;
   };
   Find<TControl>("OK")->OnClick = [this](TObject*) {
-    if (!vexa || Help_Takes_Click(*vexa, 731)) return;
+    if (!vexa || Help_Takes_Click(*vexa, kTopicOk)) return;
     Copy_Text(vexa->oldPrefix, Find<TEdit>("RemovePrefix")->Text());
     Copy_Text(vexa->newPrefix, Find<TEdit>("ReplacePrefix")->Text());
     SetModalResult(mrOk);
@@ -807,7 +808,7 @@ TLayerRenamePlusNumberDialog::TLayerRenamePlusNumberDialog(TComponent* owner)
   Find<TEdit>("NewName")->SetMaxLength(79);
   if (vexa) vexa->renameBase[0] = 0;
   Find<TControl>("OK")->OnClick = [this](TObject*) {
-    if (!vexa || Help_Takes_Click(*vexa, 731)) return;
+    if (!vexa || Help_Takes_Click(*vexa, kTopicOk)) return;
     Copy_Text(vexa->renameBase, Find<TEdit>("NewName")->Text());
     SetModalResult(mrOk);
   };

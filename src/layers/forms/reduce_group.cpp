@@ -14,6 +14,7 @@
 #include "model/storage_part.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/forms/value_button_wiring.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 #include "view/view_part.h"
 
@@ -73,12 +74,12 @@ void TLayerEditDialog::Build_Reduce_Group() {
       if (!vexa->customiseMode) (this->*act)(arg);
     };
   };
-  Find<TSpeedButton>("OKReduce")->OnClick = helped(731, &TLayerEditDialog::Stop_Reduce_Polygons_Legacy, 1);
-  Find<TSpeedButton>("CancelReduce")->OnClick = helped(680, &TLayerEditDialog::Stop_Reduce_Polygons_Legacy, 0);
+  Find<TSpeedButton>("OKReduce")->OnClick = helped(kTopicOk, &TLayerEditDialog::Stop_Reduce_Polygons_Legacy, 1);
+  Find<TSpeedButton>("CancelReduce")->OnClick = helped(kTopicCancel, &TLayerEditDialog::Stop_Reduce_Polygons_Legacy, 0);
   Find<TSpeedButton>("HelpReduce")->OnClick = [this](TObject*) {
     if (!vexa || vexa->customiseMode) return;
     if (vexa->helpMode)
-      DoContextSensitiveHelp(730);
+      DoContextSensitiveHelp(kTopicHelp);
     else
       vexa->Ui().MainForm_DoHelpContext(1259);
   };

@@ -17,6 +17,7 @@
 #include "model/names.h"
 #include "model/storage_part.h"
 #include "platform/vcl/formbuild.h"
+#include "ui/help_topic_names.h"
 #include "view/view_part.h"
 
 namespace {
@@ -66,16 +67,18 @@ void TLayerEditDialog::Build_Relocation_Group() {
       if (!v->customiseMode) act();
     };
   };
-  Find<TSpeedButton>("TriRelocationOK")->OnClick = helped(1381, 1732, [this] { Stop_Triangle_Relocation(); });
-  Find<TSpeedButton>("TriRelocationClear")->OnClick = helped(1380, 1726, [this] {
+  Find<TSpeedButton>("TriRelocationOK")->OnClick =
+      helped(kTopicRelocationOk, kTopicCopyOk, [this] { Stop_Triangle_Relocation(); });
+  Find<TSpeedButton>("TriRelocationClear")->OnClick = helped(kTopicRelocationClear, kTopicCopyClear, [this] {
     vexa->Edit().Triangle_Relocation_Clear(vexa->currentModel->triangleLayer);
   });
-  Find<TSpeedButton>("TriRelocationMoveExisting")->OnClick = helped(1379, 1730, [this] {
-    vexa->Edit().Triangle_Relocation_Move_To_Existing();
-    SetTriangleRelocationComboBoxes();
-    Set_Total_PET_Edit();
-  });
-  Find<TSpeedButton>("TriRelocationMoveNew")->OnClick = helped(1378, 1731, [this] {
+  Find<TSpeedButton>("TriRelocationMoveExisting")->OnClick =
+      helped(kTopicRelocationMoveExisting, kTopicCopyMoveExisting, [this] {
+        vexa->Edit().Triangle_Relocation_Move_To_Existing();
+        SetTriangleRelocationComboBoxes();
+        Set_Total_PET_Edit();
+      });
+  Find<TSpeedButton>("TriRelocationMoveNew")->OnClick = helped(kTopicRelocationMoveNew, kTopicCopyMoveNew, [this] {
     if (!vexa->Edit().Are_There_Relocation_Triangles()) return;
     vexa->msgText[0] = 0;
     auto* panel = Find<TControl>("TriRelocationPanel");
@@ -83,9 +86,8 @@ void TLayerEditDialog::Build_Relocation_Group() {
     panel->BringToFront();
     Find<TEdit>("TriRelocationEdit")->SetFocus();
   });
-  Find<TSpeedButton>("TriRelocationCancel")->OnClick = helped(1376, 1376, [this] {
-    Find<TControl>("TriRelocationPanel")->Hide();
-  });
+  Find<TSpeedButton>("TriRelocationCancel")->OnClick =
+      helped(kTopicRelocationCancel, kTopicCopyCancel, [this] { Find<TControl>("TriRelocationPanel")->Hide(); });
   Find<TEdit>("TriRelocationEdit")->OnKeyPress = [this](TObject*, char& key) { TriRelocationEditKeyPress(key); };
 }
 
@@ -205,7 +207,7 @@ void TLayerEditDialog::Stop_Triangle_Relocation() {
   v->Edit().Clear_TriStateFlag_All_Layers();
   v->Meshops().Force_Merge_DXF_Data(0, 0);
   if (m->firstLayer && m->firstLayer->next) {
-    v->Model().Remove_Unused_Layers(1);
+    v->Model().Remove_Unused_Layers(kDeleteLayerNode);
     v->Layers().LayerTreeDlg_SetLayersList();
   }
   v->Storage().Put_firstDXF_In_Layers();

@@ -14,6 +14,7 @@
 #include "layers/forms/form_name.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 #include "view/view_part.h"
 
@@ -58,7 +59,7 @@ TLayerReplacementNamesDialog::TLayerReplacementNamesDialog(TComponent* owner)
     };
   };
   Find<TControl>("StartStop")->OnClick = [this](TObject*) {
-    if (!vexa || Help_Takes_Click(*vexa, 1681)) return;
+    if (!vexa || Help_Takes_Click(*vexa, kTopicReplacementNamesStartStop)) return;
     editing = !editing;
     SetButtonState();
   };

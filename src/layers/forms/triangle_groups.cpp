@@ -16,6 +16,7 @@
 #include "mainwindow/mainwindow_part.h"
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 #include "view/view_part.h"
 
@@ -160,7 +161,7 @@ void TLayerEditDialog::Build_Tool_Groups() {
     TVexaBase* v = vexa;
     if (!v || v->customiseMode) return;
     if (v->helpMode)
-      DoContextSensitiveHelp(730);
+      DoContextSensitiveHelp(kTopicHelp);
     else
       v->Ui().MainForm_DoHelpContext(62);
   };
@@ -183,26 +184,26 @@ void TLayerEditDialog::Build_Tool_Groups() {
       if (!v->customiseMode) act();
     };
   };
-  Find<TSpeedButton>("TriDivideOK")->OnClick = helped(1240, [this] { Stop_Triangle_Divide(); });
-  Find<TSpeedButton>("TriFractureOK")->OnClick = helped(1394, [this] { Stop_Triangle_Fracture(); });
-  Find<TSpeedButton>("TriDeleteCancel")->OnClick = helped(1397, [this] { Stop_Triangle_Delete(); });
-  Find<TSpeedButton>("TriDeleteOK")->OnClick = helped(1397, [this] { TriDelete_Accept(); });
-  Find<TSpeedButton>("DoTriDivide")->OnClick = helped(1240, [this] {
+  Find<TSpeedButton>("TriDivideOK")->OnClick = helped(kTopicTriangleDivide, [this] { Stop_Triangle_Divide(); });
+  Find<TSpeedButton>("TriFractureOK")->OnClick = helped(kTopicTriangleFracture, [this] { Stop_Triangle_Fracture(); });
+  Find<TSpeedButton>("TriDeleteCancel")->OnClick = helped(kTopicTriangleDelete, [this] { Stop_Triangle_Delete(); });
+  Find<TSpeedButton>("TriDeleteOK")->OnClick = helped(kTopicTriangleDelete, [this] { TriDelete_Accept(); });
+  Find<TSpeedButton>("DoTriDivide")->OnClick = helped(kTopicTriangleDivide, [this] {
     Group_Action(kDivideGroup, vexa->triDividePrompt, "Divide all triangles into multiple triangles?",
                  "Triangle Divide", [](TVexaBase& v, tag_DXF_LAYER* l) { v.Edit().Divide_Triangles(l); });
   });
-  Find<TSpeedButton>("DoTriFracture")->OnClick = helped(1394, [this] {
+  Find<TSpeedButton>("DoTriFracture")->OnClick = helped(kTopicTriangleFracture, [this] {
     Group_Action(kFractureGroup, vexa->triFracturePrompt, "Fracture selected triangles into multiple triangles?",
                  "Triangle Fracture", [](TVexaBase& v, tag_DXF_LAYER* l) { v.Edit().FractureTriangles(l); });
   });
-  Find<TSpeedButton>("TriFractureClear")->OnClick = helped(1394, [this] {
+  Find<TSpeedButton>("TriFractureClear")->OnClick = helped(kTopicTriangleFracture, [this] {
     TVexaBase* v = vexa;
     if (!v->currentModel->triangleLayer) return;
     v->Edit().Triangle_Relocation_Clear(v->currentModel->triangleLayer);
   });
   const char* deleteButtons[4] = {"DoTriDelete", "TriDeleteClear", "DoTriDeleteUndo", "TriDeleteUndoClear"};
   for (int kind = 0; kind < 4; ++kind)
-    Find<TSpeedButton>(deleteButtons[kind])->OnClick = helped(1397, [this, kind] {
+    Find<TSpeedButton>(deleteButtons[kind])->OnClick = helped(kTopicTriangleDelete, [this, kind] {
       vexa->Edit().Change_TriDelete_Flag(kind);
     });
   Find<TCheckBox>("ShowTriDeleteUndo")->OnClick = [this](TObject*) {

@@ -32,6 +32,7 @@
 #include "textures/textures_part.h"
 #include "ui/form_registry.h"
 #include "ui/forms/form_fit.h"
+#include "ui/help_topic_names.h"
 #include "ui/my_font.h"
 #include "ui/ui_part.h"
 #include "view/forms/form_text.h"
@@ -40,7 +41,7 @@
 using namespace layerattr;
 
 namespace {
-enum : int { kLeftButtonUp = 514, kLayerMode = 3, kBatchMode = 16 };
+enum : int { kLayerMode = 3, kBatchMode = 16 };
 constexpr double kPi = 3.141592653589793;
 
 const THelpRow kPrefsHelp[] = {
@@ -979,7 +980,7 @@ void TPrefsDialog::Bind() {
   {
     TSpeedButton* b = Find<TSpeedButton>("OneScroll");
     b->OnClick = [this, v](TObject*) {
-      if (v->helpMode) Blocked(553);
+      if (v->helpMode) Blocked(kTopicOneValueScroll);
     };
     b->OnMouseDown = [v, b](TObject*, TMouseButton button, TShiftState, int, int) {
       if (v->helpMode || button != mbLeft || v->customiseMode) return;
@@ -994,7 +995,7 @@ void TPrefsDialog::Bind() {
     };
   }
   Find<TSpeedButton>("ColorPicker")->OnClick = [this, v](TObject*) {
-    if (Blocked(1075) || !Edited()) return;
+    if (Blocked(kTopicColorPicker) || !Edited()) return;
     uint8_t now[3], picked[3];
     for (int c = 0; c < 3; ++c) now[c] = picked[c] = uint8_t(my_change_float_to_256_int(v->Render().rgbFraction[c]));
     v->Dialogs().Do_ColorDialog(now, picked);
@@ -1040,7 +1041,7 @@ void TPrefsDialog::Bind() {
   };
   Find<TSpeedButton>("UseDXFColor")->OnClick = [this, v](TObject*) {
     tag_LAYERDATA* ld = Edited();
-    if (Blocked(538) || !ld) return;
+    if (Blocked(kTopicUseDxfColor) || !ld) return;
     const int n = ld->colorNumber >= 1 && ld->colorNumber <= 255 ? ld->colorNumber : 7;
     for (int c = 0; c < 3; ++c) v->Render().rgbFraction[c] = my_change_256_int_to_float(v->colorMap[n][c]);
     SetRGBScrollBars();
@@ -1155,7 +1156,7 @@ void TPrefsDialog::Bind() {
   maskColor->SetAllowAllUp(true);
   maskColor->OnClick = [this, v, maskColor](TObject*) {
     tag_LAYERDATA* ld = Edited();
-    if (displayResetting || Blocked(1659) || !ld) return;
+    if (displayResetting || Blocked(kTopicMaskColor) || !ld) return;
     ld->maskColor = maskColor->Down() ? 1 : 0;
     if (!ld->textureName[0]) return;
     for (tag_DXF_LAYER* l = v->currentModel->firstLayer; l; l = l->next)
@@ -1164,7 +1165,7 @@ void TPrefsDialog::Bind() {
         l->tempLD.maskColor = ld->maskColor;
   };
   Find<TSpeedButton>("uvErase")->OnClick = [this, v](TObject*) {
-    if (Blocked(1270) || !selectedLayer) return;
+    if (Blocked(kTopicUvErase) || !selectedLayer) return;
     if (v->Textures().Remove_UV_Coordinates(selectedLayer) > 0) {
       Find<TControl>("uvPanel")->SetVisible(false);
       Find<TControl>("uvErase")->SetVisible(false);
@@ -1187,10 +1188,10 @@ void TPrefsDialog::Bind() {
     };
   }
   Find<TSpeedButton>("RgbGlobal")->OnClick = [this](TObject*) {
-    if (!Blocked(541)) GlobalCopy(kChannels[channelIndex].global);
+    if (!Blocked(kTopicGlobalCopyRgb)) GlobalCopy(kChannels[channelIndex].global);
   };
   Find<TSpeedButton>("OneGlobal")->OnClick = [this](TObject*) {
-    if (!Blocked(540)) GlobalCopy(kOnes[oneValueIndex].global);
+    if (!Blocked(kTopicGlobalApply)) GlobalCopy(kOnes[oneValueIndex].global);
   };
   int group = 10;
   for (const TBatchButton& b : All_Batch_Buttons()) {
@@ -1199,7 +1200,7 @@ void TPrefsDialog::Bind() {
     button->SetAllowAllUp(true);
     const int flag = b.flag;
     button->OnClick = [this, button, flag](TObject*) {
-      if (Help_Takes_Click(*vexa, 1136, [this] { UpdateBatchButtons(); })) return;
+      if (Help_Takes_Click(*vexa, kTopicBatchFlag, [this] { UpdateBatchButtons(); })) return;
       batchFlags[flag] = button->Down() ? 1 : 0;
       if (!batchFlags[flag]) return;
       for (const auto& pair : kExcluding)
@@ -1208,23 +1209,23 @@ void TPrefsDialog::Bind() {
     };
   }
   Find<TSpeedButton>("ClearAllBatchFlags")->OnClick = [this](TObject*) {
-    if (Blocked(1139)) return;
+    if (Blocked(kTopicClearAllBatchFlags)) return;
     std::fill(std::begin(batchFlags), std::end(batchFlags), 0);
     UpdateBatchButtons();
   };
   Find<TSpeedButton>("Batch1")->OnClick = [this, v](TObject*) {
-    if (Blocked(1141) || !selectedLayer) return;
+    if (Blocked(kTopicBatchOne) || !selectedLayer) return;
     v->Layers().Apply_Batch_Attributes(selectedLayer, 1);
     ResetDisplay();
   };
   Find<TSpeedButton>("BatchAll")->OnClick = [this, v](TObject*) {
-    if (Blocked(1142)) return;
+    if (Blocked(kTopicBatchAll)) return;
     for (tag_DXF_LAYER* l = v->currentModel->firstLayer; l; l = l->next) v->Layers().Apply_Batch_Attributes(l, 1);
     ResetDisplay();
   };
   Find<TSpeedButton>("CopySame")->OnClick = [this, v](TObject*) {
     tag_LAYERDATA* ld = Edited();
-    if (Blocked(1310) || Batch() || !selectedLayer || !ld || !(ld->textureName[0] || ld->maskName[0])) return;
+    if (Blocked(kTopicCopySame) || Batch() || !selectedLayer || !ld || !(ld->textureName[0] || ld->maskName[0])) return;
     v->Materials().Copy_Attributes_Same_Texture(selectedLayer, 1);
   };
   Find<TCheckBox>("GlobalApply")->OnClick = [this, v](TObject*) {
@@ -1238,7 +1239,7 @@ void TPrefsDialog::Bind() {
     SetPageVisibility();
   };
   Find<TSpeedButton>("EditPageList")->OnClick = [this, v](TObject*) {
-    if (Blocked(1147)) return;
+    if (Blocked(kTopicEditPageList)) return;
     if (v->Dialogs().Do_PrefsPageDlg() > 0) {
       v->Prefs().Save_Prefs();
       SetPageVisibility();
@@ -1259,7 +1260,7 @@ void TPrefsDialog::Bind() {
 
   // The frame's buttons.
   Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
-    if (Blocked(731)) return;
+    if (Blocked(kTopicOk)) return;
     tag_OBJECT_DATA* m = v->currentModel;
     if (!m->editedAttributes) return SetModalResult(mrOk);
     GetSpecialEditBoxes();
@@ -1285,27 +1286,27 @@ void TPrefsDialog::Bind() {
     SetModalResult(mrOk);
   };
   Find<TSpeedButton>("Cancel")->OnClick = [this](TObject*) {
-    if (!Blocked(680)) SetModalResult(mrCancel);
+    if (!Blocked(kTopicCancel)) SetModalResult(mrCancel);
   };
   Find<TSpeedButton>("Reset")->OnClick = [this, v](TObject*) {
-    if (Blocked(584)) return;
+    if (Blocked(kTopicAttributesReset)) return;
     v->Layers().From_tempLP();
     ResetDisplay();
   };
   Find<TSpeedButton>("Help")->OnClick = [this, v](TObject*) {
-    if (!Blocked(730)) v->Ui().MainForm_DoHelpContext(30);
+    if (!Blocked(kTopicHelp)) v->Ui().MainForm_DoHelpContext(30);
   };
   Find<TSpeedButton>("Merge")->OnClick = [this](TObject*) {
-    if (!Blocked(565)) MergeLayer();
+    if (!Blocked(kTopicMergeLayer)) MergeLayer();
   };
   Find<TSpeedButton>("ColorDivide")->OnClick = [this](TObject*) {
-    if (!Blocked(536)) ColorDivide();
+    if (!Blocked(kTopicColorDivide)) ColorDivide();
   };
   Find<TSpeedButton>("DeleteForever")->OnClick = [this](TObject*) {
-    if (!Blocked(539)) DeleteLayer();
+    if (!Blocked(kTopicDeleteLayerForever)) DeleteLayer();
   };
   Find<TSpeedButton>("LoadAttributes")->OnClick = [this](TObject*) {
-    if (!Blocked(558)) LoadAttributes();
+    if (!Blocked(kTopicLoadAttributes)) LoadAttributes();
   };
   TSpeedButton* toggle = Find<TSpeedButton>("ContextHelp");
   toggle->SetGroupIndex(1);
@@ -1325,7 +1326,7 @@ int TPrefsDialog::ContextSensitiveHelp(int message, HWND window) {
     if (name == o.radio || name == std::string(o.radio) + "Edit") topic = 603;
   for (int i = 0; i < 16; ++i)
     if (name == kVsColors[i][0]) topic = 607;
-  if (topic > 0 && message == kLeftButtonUp && !vexa->customiseMode) {
+  if (topic > 0 && message == WM_LBUTTONUP && !vexa->customiseMode) {
     vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
     Set_All_Radio_Buttons();
   }

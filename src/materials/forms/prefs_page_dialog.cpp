@@ -6,12 +6,11 @@
 #include "io/forms/form_common.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/help_topic_names.h"
 #include "ui/my_font.h"
 #include "ui/ui_part.h"
 
 namespace {
-enum : int { kPageLeftButtonUp = 514 };
-
 // The boxes in the page list's order, with their column and row on the form.
 struct TPageCheck {
   const char* name;
@@ -65,13 +64,13 @@ TPrefsPageDialog::TPrefsPageDialog(TComponent* owner) : TVexaDialog<IPrefsPageDi
     Set_All_Radio_Buttons();
   };
   Find<TSpeedButton>("CheckAll")->OnClick = [this, all](TObject*) {
-    if (!Blocked(1145)) all(1);
+    if (!Blocked(kTopicPageListCheckAll)) all(1);
   };
   Find<TSpeedButton>("ClearAll")->OnClick = [this, all](TObject*) {
-    if (!Blocked(1143)) all(0);
+    if (!Blocked(kTopicPageListClearAll)) all(0);
   };
   Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
-    if (Blocked(731)) return;
+    if (Blocked(kTopicOk)) return;
     for (int p : v->prefPageVisible)
       if (p) return SetModalResult(mrOk);
     v->aka_MessageBox("At least one page must be selected", "Select Pages to Display", MB_OK);
@@ -105,8 +104,8 @@ int TPrefsPageDialog::ContextSensitiveHelp(int message, HWND window) {
   bool box = false;
   for (const TPageCheck& c : kPageChecks) box = box || control->Name() == c.name;
   if (!box) return -1;
-  if (message == kPageLeftButtonUp && !vexa->customiseMode) {
-    vexa->Ui().MainForm_DoContextSensitiveHelp(1144);
+  if (message == WM_LBUTTONUP && !vexa->customiseMode) {
+    vexa->Ui().MainForm_DoContextSensitiveHelp(kTopicPageList);
     Set_All_Radio_Buttons();
   }
   return 1144;

@@ -15,6 +15,7 @@
 #include "model/paged.h"
 #include "model/storage_part.h"
 #include "platform/rtl/ustring.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 #include "view/view_part.h"
 
@@ -44,7 +45,7 @@ const HelpRow kHelp[] = {
     {"TotalQTrianglesSelected", 1528}, {"LightAsTriangles", 1529}, {"ShowBentOnly", 1620},
     {"QuadBendDegrees", 1526}, {"QuadBentCount", 1621}, {"ModeTriangle", 1532}, {"ModeQuad", 1532},
     {"ModeVertex", 1532}, {"VertexStep1", 1409}, {"VertexStep2", 1409}, {"VertexStep3", 1409},
-    {"VertexStep4", 1409}, {"VertexStep5", 1409}, {"VertexStepEdit", 1409}, {"OK", 731},
+    {"VertexStep4", 1409}, {"VertexStep5", 1409}, {"VertexStepEdit", 1409}, {"OK", kTopicOk},
     {"MakeQuadsAll", 1531}, {"DeleteQuadsAll", 1530}, {"MakeQuadsSelected", 1533},
     {"DeleteQuadsSelected", 1535}, {"FreeQuad", 1536}, {"MakePlanar", 1537}, {"LockAll", 1539},
     {"LockSelected", 1539}, {"MakeConnectedPlanar", 1540}, {"PolygonHide", 1622}, {"PolygonUnhide", 1623},

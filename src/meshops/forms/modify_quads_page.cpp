@@ -14,7 +14,6 @@
 
 namespace {
 constexpr int kQuadsPageWidth = 270, kQuadsPageHeight = 680;
-constexpr int kQuadsLeftUp = 514;
 constexpr char kQuadsEnter = 13;
 
 // The captioned action buttons, which take the user's button font.
@@ -327,7 +326,7 @@ int TModifyQuadsPage::ContextSensitiveHelp(int message, HWND window) {
   // Buttons show their topics from their own clicks.
   if (!control || dynamic_cast<const TSpeedButton*>(control)) return -1;
   const int topic = TModifyQuadsDialog::HelpTopic(control->Name().c_str());
-  if (topic > 0 && !vexa->customiseMode && message == kQuadsLeftUp)
+  if (topic > 0 && !vexa->customiseMode && message == WM_LBUTTONUP)
     Act([this, topic] { logic_.DoContextSensitiveHelp(topic); });
   return topic;
 }

@@ -6,6 +6,7 @@
 #include "io/forms/form_common.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 
 void Register_ZeroArea_Form() {
@@ -47,7 +48,7 @@ void TZeroAreaDialog::Form_Setup() {
 
 void TZeroAreaDialog::OKClick() {
   TVexaBase& v = *vexa;
-  if (Help_Takes_Click(v, 731)) return;
+  if (Help_Takes_Click(v, kTopicOk)) return;
   const double area = User_Number(Find<TEdit>("MinimumArea")->Text(), 0.0);
   // Text that is not a number, or not finite, stores 0: the removal's floor then applies.
   v.zeroAreaThreshold = std::isfinite(area) ? std::fabs(area) : 0.0;
@@ -56,7 +57,7 @@ void TZeroAreaDialog::OKClick() {
 
 void TZeroAreaDialog::CancelClick() {
   TVexaBase& v = *vexa;
-  if (Help_Takes_Click(v, 680)) return;
+  if (Help_Takes_Click(v, kTopicCancel)) return;
   SetModalResult(mrCancel);
 }
 

@@ -10,6 +10,7 @@
 #include "textures/textures_part.h"
 #include "ui/forms/context_help_button.h"
 #include "ui/form_registry.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 
 namespace {
@@ -77,7 +78,7 @@ TBackgroundDialog::TBackgroundDialog(TComponent* owner) : TVexaDialog(owner) {
   for (int i = 0; i < 4; ++i) WireScrollButton(i);
   TVexaBase* core = vexa;
   Find<TSpeedButton>("ColorPicker")->OnClick = [this, core](TObject*) {
-    if (core->helpMode) return DoContextSensitiveHelp(1075);
+    if (core->helpMode) return DoContextSensitiveHelp(kTopicColorPicker);
     if (core->customiseMode) return;
     uint8_t now[3] = {uint8_t(core->Ui().rgbValue[0]), uint8_t(core->Ui().rgbValue[1]), uint8_t(core->Ui().rgbValue[2])}, picked[3];
     core->Dialogs().Do_ColorDialog(now, picked);
@@ -90,7 +91,7 @@ TBackgroundDialog::TBackgroundDialog(TComponent* owner) : TVexaDialog(owner) {
     BlueChange();
   };
   Find<TSpeedButton>("GetImage")->OnClick = [this, core](TObject*) {
-    if (core->helpMode) return DoContextSensitiveHelp(1653);
+    if (core->helpMode) return DoContextSensitiveHelp(kTopicBackgroundImage);
     if (core->customiseMode) return;
     char filter[512];
     core->Textures().Set_Texture_Read_Filter(filter, sizeof filter, 0);
@@ -111,7 +112,7 @@ TBackgroundDialog::TBackgroundDialog(TComponent* owner) : TVexaDialog(owner) {
     core->SetCursor_ScreenDefault();
   };
   Find<TSpeedButton>("EraseImage")->OnClick = [this, core](TObject*) {
-    if (core->helpMode) return DoContextSensitiveHelp(1653);
+    if (core->helpMode) return DoContextSensitiveHelp(kTopicBackgroundImage);
     if (core->customiseMode) return;
     core->Render().backgroundImageName[0] = 0;
     Find<TEdit>("ImageFileName")->SetText("");
@@ -124,7 +125,7 @@ TBackgroundDialog::TBackgroundDialog(TComponent* owner) : TVexaDialog(owner) {
     RenderScene();
   };
   Find<TSpeedButton>("OK")->OnClick = [this, core](TObject*) {
-    if (core->helpMode) return DoContextSensitiveHelp(731);
+    if (core->helpMode) return DoContextSensitiveHelp(kTopicOk);
     if (!core->customiseMode) SetModalResult(mrOk);
   };
   Wire_Context_Help(this, *core, [this] { Set_All_Radio_Buttons(); });

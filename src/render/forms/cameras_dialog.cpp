@@ -11,6 +11,7 @@
 #include "ui/forms/context_help_button.h"
 #include "ui/forms/form_fit.h"
 #include "ui/form_registry.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 #include "view/view_part.h"
 
@@ -249,11 +250,11 @@ TCamerasDialog::TCamerasDialog(TComponent* owner) : TVexaDialog(owner) {
     };
   }
   Find<TSpeedButton>("OK")->OnClick = [this, core](TObject*) {
-    if (core->helpMode) return DoContextSensitiveHelp(731);
+    if (core->helpMode) return DoContextSensitiveHelp(kTopicOk);
     if (!core->customiseMode) DoLeaveForm();
   };
   Find<TSpeedButton>("Help")->OnClick = [this, core](TObject*) {
-    if (core->helpMode) DoContextSensitiveHelp(730);
+    if (core->helpMode) DoContextSensitiveHelp(kTopicHelp);
   };
   Wire_Context_Help(this, *core, [this] { Set_All_Radio_Buttons(); });
   Escape_Presses(this, Find<TSpeedButton>("OK"));

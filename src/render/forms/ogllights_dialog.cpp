@@ -19,10 +19,10 @@
 #include "ui/forms/context_help_button.h"
 #include "ui/forms/form_fit.h"
 #include "ui/forms/value_button_wiring.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 
 namespace {
-constexpr int kLightsLeftUp = 514;
 const char* const kLightsChannels[3] = {"Red", "Green", "Blue"};
 const char* const kLightsPages[3] = {"Lights", "Layers", "Other"};
 
@@ -394,7 +394,7 @@ void TOglLightsDialog::WireHandlers() {
       Find<TEdit>((e + "Edit2").c_str())->OnKeyPress = [this, c](TObject*, char& key) { ChannelKey(c, true, key); };
     }
     Find<TSpeedButton>((std::string(kLightsPages[page]) + "ColorPicker").c_str())->OnClick = [this, core](TObject*) {
-      if (core->helpMode) return DoContextSensitiveHelp(1075);
+      if (core->helpMode) return DoContextSensitiveHelp(kTopicColorPicker);
       if (core->customiseMode) return;
       uint8_t now[3] = {uint8_t(core->Ui().rgbValue[0]), uint8_t(core->Ui().rgbValue[1]), uint8_t(core->Ui().rgbValue[2])}, got[3];
       core->Dialogs().Do_ColorDialog(now, got);
@@ -472,7 +472,7 @@ void TOglLightsDialog::WireHandlers() {
     SetRGBScroll();
   };
   Find<TSpeedButton>("DefaultOther")->OnClick = [this, core](TObject*) {
-    if (core->helpMode) return DoContextSensitiveHelp(1284);
+    if (core->helpMode) return DoContextSensitiveHelp(kTopicLightsDefaultOther);
     if (core->customiseMode) return;
     const int e = kOtherRows[otherIndex].entry;
     for (int c = 0; c < 3; ++c) core->colorMap[e][c] = core->defaultColorMap[e][c];
@@ -594,25 +594,25 @@ void TOglLightsDialog::WireHandlers() {
     RenderScene();
   };
   Find<TSpeedButton>("GetTexture")->OnClick = [this, core, pictureChanged](TObject*) {
-    if (core->helpMode) return DoContextSensitiveHelp(939);
+    if (core->helpMode) return DoContextSensitiveHelp(kTopicLightsGetTexture);
     if (!core->customiseMode && Browse_Layer_Texture(*core, selectedLayer, showMask, false, "")) pictureChanged();
   };
   Find<TSpeedButton>("EraseTexture")->OnClick = [this, core, pictureChanged](TObject*) {
-    if (core->helpMode) return DoContextSensitiveHelp(940);
+    if (core->helpMode) return DoContextSensitiveHelp(kTopicLightsEraseTexture);
     if (!core->customiseMode && Erase_Layer_Texture(selectedLayer, showMask)) pictureChanged();
   };
   Find<TSpeedButton>("GetTextureSame")->OnClick = [this, core, pictureChanged](TObject*) {
-    if (core->helpMode) return DoContextSensitiveHelp(1311);
+    if (core->helpMode) return DoContextSensitiveHelp(kTopicGetTextureSame);
     if (!core->customiseMode && Browse_Layer_Texture(*core, selectedLayer, showMask, true, "")) pictureChanged();
   };
   Find<TSpeedButton>("TextureGlobal")->OnClick = [this, core, pictureChanged](TObject*) {
-    if (core->helpMode) return DoContextSensitiveHelp(1312);
+    if (core->helpMode) return DoContextSensitiveHelp(kTopicTextureGlobal);
     if (!core->customiseMode && Copy_Layer_Texture_Folder(*core, selectedLayer, showMask)) pictureChanged();
   };
   Find<TSpeedButton>("MaskColor")->SetGroupIndex(3);
   Find<TSpeedButton>("MaskColor")->SetAllowAllUp(true);
   Find<TSpeedButton>("MaskColor")->OnClick = [this, core](TObject*) {
-    if (core->helpMode) return DoContextSensitiveHelp(1659);
+    if (core->helpMode) return DoContextSensitiveHelp(kTopicMaskColor);
     if (core->customiseMode || !selectedLayer) return;
     selectedLayer->origLD.maskColor = Find<TSpeedButton>("MaskColor")->Down() ? 1 : 0;
     core->Textures().Update_MaskColor_Change(selectedLayer);
@@ -624,7 +624,7 @@ void TOglLightsDialog::WireHandlers() {
     if (!core->helpMode && !settingUp) core->globalCopyOption = Find<TCheckBox>("GlobalApply")->Checked() ? 1 : 0;
   };
   Find<TSpeedButton>("GlobalCopy")->OnClick = [this, core](TObject*) {
-    if (core->helpMode) return DoContextSensitiveHelp(540);
+    if (core->helpMode) return DoContextSensitiveHelp(kTopicGlobalApply);
     if (!selectedLayer) return;
     const tag_LAYERDATA& from = selectedLayer->origLD;
     for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next) {
@@ -661,7 +661,7 @@ void TOglLightsDialog::WireHandlers() {
     RenderScene();
   };
   Find<TSpeedButton>("CopySame")->OnClick = [this, core](TObject*) {
-    if (core->helpMode) return DoContextSensitiveHelp(1310);
+    if (core->helpMode) return DoContextSensitiveHelp(kTopicCopySame);
     if (core->customiseMode || !selectedLayer) return;
     if (!selectedLayer->origLD.textureName[0] && !selectedLayer->origLD.maskName[0]) return;
     core->Materials().Copy_Attributes_Same_Texture(selectedLayer, 0);
@@ -669,11 +669,11 @@ void TOglLightsDialog::WireHandlers() {
   };
   // ---- frame
   Find<TSpeedButton>("OK")->OnClick = [this, core](TObject*) {
-    if (core->helpMode) return DoContextSensitiveHelp(731);
+    if (core->helpMode) return DoContextSensitiveHelp(kTopicOk);
     if (!core->customiseMode) DoLeaveForm();
   };
   Find<TSpeedButton>("Help")->OnClick = [core](TObject*) {
-    if (core->helpMode) return core->Ui().MainForm_DoContextSensitiveHelp(730);
+    if (core->helpMode) return core->Ui().MainForm_DoContextSensitiveHelp(kTopicHelp);
     if (!core->customiseMode) core->Ui().MainForm_DoHelpContext(767);
   };
   // Escape leaves the window as OK does, as in the other tool windows.
@@ -1233,7 +1233,7 @@ void TOglLightsDialog::DoContextSensitiveHelp(int topic) {
 int TOglLightsDialog::ContextSensitiveHelp(int message, HWND window) {
   const TControl* control = static_cast<const TControl*>(window);
   const int topic = control ? LightsTopicOf(control->Name()) : -1;
-  if (topic > 0 && !vexa->customiseMode && message == kLightsLeftUp) DoContextSensitiveHelp(topic);
+  if (topic > 0 && !vexa->customiseMode && message == WM_LBUTTONUP) DoContextSensitiveHelp(topic);
   return topic;
 }
 

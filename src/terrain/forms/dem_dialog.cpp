@@ -17,7 +17,6 @@
 #include "ui/ui_part.h"
 
 namespace {
-constexpr int kDemPageMouseLeftUp = 514;
 constexpr int kDemFirstPen = 245;
 
 // A tool button: its control name, caption, hint, help topic and command.
@@ -487,7 +486,7 @@ int TDemDialog::ContextSensitiveHelp(int message, HWND window) {
   for (int p = 0; p < 10 && topic < 0; ++p)
     for (const char* base : {"DemRadio", "DemEdit"})
       if (Find<TWinControl>(Dem_Pen_Name(base, p).c_str())->Handle() == window) topic = 287;
-  if (message == kDemPageMouseLeftUp && topic > 0 && !vexa->customiseMode && vexa->helpMode) {
+  if (message == WM_LBUTTONUP && topic > 0 && !vexa->customiseMode && vexa->helpMode) {
     vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
     Set_All_Radio_Buttons();
   }

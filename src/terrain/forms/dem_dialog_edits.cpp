@@ -22,6 +22,7 @@
 #include "terrain/terrain_tools_part.h"
 #include "textures/layer_texture_edits.h"
 #include "textures/textures_part.h"
+#include "ui/help_topic_names.h"
 #include "view/view_part.h"
 
 namespace {
@@ -345,7 +346,7 @@ void TDemDialog::DemStepComboClick() {
 
 void TDemDialog::ChangeNameClick() {
   TVexaBase& v = *vexa;
-  if (Help_Takes_Click(v, 790, [this] { Set_All_Radio_Buttons(); })) return;
+  if (Help_Takes_Click(v, kTopicDemNewName, [this] { Set_All_Radio_Buttons(); })) return;
   tag_SANM_DATA* g = Page_Grid(v);
   std::string typed = Find<TEdit>("NewDemName")->Text().str();
   if (typed.size() > size_t(kDemNameLimit)) typed.resize(kDemNameLimit);
@@ -364,7 +365,7 @@ void TDemDialog::ChangeNameClick() {
 
 void TDemDialog::ChangeSpacingClick() {
   TVexaBase& v = *vexa;
-  if (Help_Takes_Click(v, 789, [this] { Set_All_Radio_Buttons(); })) return;
+  if (Help_Takes_Click(v, kTopicDemNewSpacing, [this] { Set_All_Radio_Buttons(); })) return;
   tag_SANM_DATA* g = Page_Grid(v);
   if (!g) return;
   const double nan = std::nan("");
@@ -377,7 +378,7 @@ void TDemDialog::ChangeSpacingClick() {
 
 void TDemDialog::ScaleClick() {
   TVexaBase& v = *vexa;
-  if (Help_Takes_Click(v, 1179, [this] { Set_All_Radio_Buttons(); })) return;
+  if (Help_Takes_Click(v, kTopicDemScale, [this] { Set_All_Radio_Buttons(); })) return;
   double factor = std::fabs(Typed_Number(Find<TEdit>("ScaleFactor")->Text(), 1.0));
   if (factor == 0) factor = 1;
   // A factor a float cannot hold, or heights it cannot hold, could not be
@@ -404,7 +405,7 @@ void TDemDialog::ScaleClick() {
 
 void TDemDialog::ScaleUndoClick() {
   TVexaBase& v = *vexa;
-  if (Help_Takes_Click(v, 1179, [this] { Set_All_Radio_Buttons(); })) return;
+  if (Help_Takes_Click(v, kTopicDemScale, [this] { Set_All_Radio_Buttons(); })) return;
   if (scaleUndoTop < 0 || scaleUndoTop >= kScaleUndoSize) return;
   const double factor = scaleUndo[scaleUndoTop--];
   v.demScaleFactor = 1.0 / factor;
@@ -439,14 +440,14 @@ void TDemDialog::Texture_Changed() {
 
 void TDemDialog::GetTextureClick() {
   TVexaBase& v = *vexa;
-  if (Help_Takes_Click(v, 550, [this] { Set_All_Radio_Buttons(); })) return;
+  if (Help_Takes_Click(v, kTopicDemGetTexture, [this] { Set_All_Radio_Buttons(); })) return;
   const tag_SANM_DATA* g = Page_Grid(v);
   if (g && Browse_Layer_Texture(v, g->proxyLayer, false, false, "")) Texture_Changed();
 }
 
 void TDemDialog::EraseTextureClick() {
   TVexaBase& v = *vexa;
-  if (Help_Takes_Click(v, 577, [this] { Set_All_Radio_Buttons(); })) return;
+  if (Help_Takes_Click(v, kTopicDemEraseTexture, [this] { Set_All_Radio_Buttons(); })) return;
   const tag_SANM_DATA* g = Page_Grid(v);
   if (g) Erase_Layer_Texture(g->proxyLayer, false);
   Texture_Changed();

@@ -11,17 +11,16 @@
 #include "terrain/terrain_tools_part.h"
 #include "ui/form_registry.h"
 #include "ui/forms/context_help_button.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 #include "view/view_part.h"
 
 namespace {
-constexpr int kDemSizeMouseLeftUp = 514;
-
 const TFormTopic kDemSizeTopics[] = {
     {"Rows", 853},   {"Columns", 854}, {"SetSpacing", 855}, {"XSpacing", 856}, {"YSpacing", 856},
     {"West1", 857},  {"South1", 858},  {"East1", 859},      {"North1", 860},   {"West2", 861},
     {"East2", 862},  {"South2", 863},  {"North2", 864},     {"CheckSettings", 866},
-    {"OK", 731},     {"Cancel", 680},  {"Help", 730},
+    {"OK", kTopicOk},     {"Cancel", kTopicCancel},  {"Help", kTopicHelp},
 };
 
 // A typed spacing: at least 1, cut to two decimals; the old one for no number.
@@ -76,24 +75,24 @@ TDemSizeDialog::TDemSizeDialog(TComponent* owner) : TVexaDialog<IDemSizeDialog>(
   for (const char* shown : {"Rows", "Columns", "West1", "East1", "South1", "North1"})
     Find<TEdit>(shown)->SetReadOnly(true);
   Find<TSpeedButton>("SetSpacing")->OnClick = [this, v](TObject*) {
-    if (!Help_Takes_Click(*v, 855)) SetSpacingClick();
+    if (!Help_Takes_Click(*v, kTopicDemSetSpacing)) SetSpacingClick();
   };
   Find<TSpeedButton>("CheckSettings")->OnClick = [this, v](TObject*) {
-    if (Help_Takes_Click(*v, 866)) return;
+    if (Help_Takes_Click(*v, kTopicDemCheckSettings)) return;
     DisplaySpacings();
     VerifySettings();
     DisplayNewDimensions();
   };
   Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
-    if (Help_Takes_Click(*v, 731)) return;
+    if (Help_Takes_Click(*v, kTopicOk)) return;
     VerifySettings();
     SetModalResult(mrOk);
   };
   Find<TSpeedButton>("Cancel")->OnClick = [this, v](TObject*) {
-    if (!Help_Takes_Click(*v, 680)) SetModalResult(mrCancel);
+    if (!Help_Takes_Click(*v, kTopicCancel)) SetModalResult(mrCancel);
   };
   Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
-    if (!Help_Takes_Click(*v, 730)) v->Ui().MainForm_DoHelpContext(690);
+    if (!Help_Takes_Click(*v, kTopicHelp)) v->Ui().MainForm_DoHelpContext(690);
   };
   TSpeedButton* toggle = Find<TSpeedButton>("ContextHelp");
   toggle->SetGroupIndex(1);
@@ -179,6 +178,6 @@ void TDemSizeDialog::SetButtonLook() {
 
 int TDemSizeDialog::ContextSensitiveHelp(int message, HWND window) {
   const int topic = Topic_For_Window(this, kDemSizeTopics, std::size(kDemSizeTopics), window);
-  if (message == kDemSizeMouseLeftUp && topic > 0 && vexa->helpMode) vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
+  if (message == WM_LBUTTONUP && topic > 0 && vexa->helpMode) vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
   return topic;
 }

@@ -6,13 +6,13 @@
 #include "platform/vcl/formbuild.h"
 #include "terrain/terrain_tools_part.h"
 #include "ui/form_registry.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 
 namespace {
-constexpr int kMakeLakeMouseLeftUp = 514;
 const TFormTopic kMakeLakeTopics[] = {
     {"LakeEastEdit", 449}, {"LakeNorthEdit", 449}, {"LakeHeightEdit", 449},
-    {"OK", 731},           {"Cancel", 680},        {"Help", 730},
+    {"OK", kTopicOk},           {"Cancel", kTopicCancel},        {"Help", kTopicHelp},
 };
 
 // The marks belong to one lake; a new page starts without them.
@@ -50,17 +50,17 @@ TMakeLakeDialog::TMakeLakeDialog(TComponent* owner) : TVexaDialog<IMakeLakeDialo
   for (const char* shown : {"LakeEastEdit", "LakeNorthEdit", "LakeHeightEdit"}) Find<TEdit>(shown)->SetReadOnly(true);
   // Docked, the idle handler closes the page; on its own it ends here.
   Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
-    if (Help_Takes_Click(*v, 731)) return;
+    if (Help_Takes_Click(*v, kTopicOk)) return;
     v->TerrainTools().Keep_DEM_Lake();
     if (!Parent()) SetModalResult(mrOk);
   };
   Find<TSpeedButton>("Cancel")->OnClick = [this, v](TObject*) {
-    if (Help_Takes_Click(*v, 680)) return;
+    if (Help_Takes_Click(*v, kTopicCancel)) return;
     DoLeaveForm();
     if (!Parent()) SetModalResult(mrCancel);
   };
   Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
-    if (!Help_Takes_Click(*v, 730)) v->Ui().MainForm_DoHelpContext(711);
+    if (!Help_Takes_Click(*v, kTopicHelp)) v->Ui().MainForm_DoHelpContext(711);
   };
   Form_Setup();
 }
@@ -94,6 +94,6 @@ void TMakeLakeDialog::SetButtonLook() {
 
 int TMakeLakeDialog::ContextSensitiveHelp(int message, HWND window) {
   const int topic = Topic_For_Window(this, kMakeLakeTopics, std::size(kMakeLakeTopics), window);
-  if (message == kMakeLakeMouseLeftUp && topic > 0 && vexa->helpMode) vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
+  if (message == WM_LBUTTONUP && topic > 0 && vexa->helpMode) vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
   return topic;
 }

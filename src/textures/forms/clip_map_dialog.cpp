@@ -16,10 +16,10 @@
 #include "platform/vcl/formbuild.h"
 #include "textures/textures_part.h"
 #include "ui/form_registry.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 
 namespace {
-constexpr int kClipMapLeftUp = 514;
 const char* const kClipMapFormats[] = {"Same Format", "BMP", "JPG", "PNG"};
 const TFormTopic kClipMapTopics[] = {
     {"AddNewFile", 1417},        {"DeleteSelectedFile", 1419}, {"DeleteAllFiles", 1418},  {"MaskColor", 1659},
@@ -33,8 +33,8 @@ const TFormTopic kClipMapTopics[] = {
     {"SpecularAmount", 1753},    {"SpecularRed", 1753},        {"SpecularGreen", 1753},   {"SpecularBlue", 1753},
     {"ObjectHeight", 1420},      {"UnitsPerPixel", 1420},      {"ObjectOverwrite", 1423}, {"SaveObject1", 1424},
     {"SaveObject2", 1425},       {"ObjectPath", 1426},         {"ObjectBrowse", 1432},    {"SaveLWO", 1656},
-    {"SaveLXL", 1656},           {"SaveLWS", 1505},            {"SelectiveSave", 1441},   {"OK", 731},
-    {"Cancel", 680}};
+    {"SaveLXL", 1656},           {"SaveLWS", 1505},            {"SelectiveSave", 1441},   {"OK", kTopicOk},
+    {"Cancel", kTopicCancel}};
 // The check boxes and the setting each one writes.
 struct TClipMapCheck {
   const char* name;
@@ -227,7 +227,7 @@ TMakeClipMapObjectDialog::TMakeClipMapObjectDialog(TComponent* owner)
   maskColor->SetGroupIndex(2);
   maskColor->SetAllowAllUp(true);
   maskColor->OnClick = [this, v, maskColor](TObject*) {
-    if (Help_Takes_Click(*v, 1659, [this] { Set_All_Radio_Buttons(); })) return;
+    if (Help_Takes_Click(*v, kTopicMaskColor, [this] { Set_All_Radio_Buttons(); })) return;
     v->clipMapMaskColor = maskColor->Down() ? 1 : 0;
   };
   auto button = [this, v](const char* name, int topic, void (TMakeClipMapObjectDialog::*act)()) {
@@ -249,12 +249,12 @@ TMakeClipMapObjectDialog::TMakeClipMapObjectDialog(TComponent* owner)
     };
   }
   Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
-    if (Help_Takes_Click(*v, 731, [this] { Set_All_Radio_Buttons(); })) return;
+    if (Help_Takes_Click(*v, kTopicOk, [this] { Set_All_Radio_Buttons(); })) return;
     Get_Data();
     SetModalResult(mrOk);
   };
   Find<TSpeedButton>("Cancel")->OnClick = [this, v](TObject*) {
-    if (Help_Takes_Click(*v, 680, [this] { Set_All_Radio_Buttons(); })) return;
+    if (Help_Takes_Click(*v, kTopicCancel, [this] { Set_All_Radio_Buttons(); })) return;
     Get_Data();
     SetModalResult(mrCancel);
   };
@@ -419,7 +419,7 @@ void TMakeClipMapObjectDialog::DeleteAllFilesClick() {
 
 int TMakeClipMapObjectDialog::ContextSensitiveHelp(int message, HWND window) {
   const int topic = Topic_For_Window(this, kClipMapTopics, std::size(kClipMapTopics), window);
-  if (message == kClipMapLeftUp && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
+  if (message == WM_LBUTTONUP && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
   return topic;
 }
 

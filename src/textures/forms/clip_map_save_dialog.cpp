@@ -15,14 +15,14 @@
 #include "render/render_part.h"
 #include "textures/textures_part.h"
 #include "ui/form_registry.h"
+#include "ui/help_topic_names.h"
 #include "ui/my_bitmap.h"
 #include "ui/ui_part.h"
 
 namespace {
-constexpr int kClipSaveLeftUp = 514;
 const char* const kClipSaveFormats[] = {"Same Format", "BMP", "JPG", "PNG"};
 const TFormTopic kClipSaveTopics[] = {{"Save", 1444},           {"Skip", 1445},          {"Batch", 1446},
-                                      {"Cancel", 680},          {"TextureFormatCombo", 1443},
+                                      {"Cancel", kTopicCancel},          {"TextureFormatCombo", 1443},
                                       {"MaskFormatCombo", 1440}, {"NegativeImage", 1440}, {"UnitsPerPixel", 1442},
                                       {"ObjectHeight", 1442}};
 }  // namespace
@@ -78,7 +78,7 @@ TSaveClipMapObjectDialog::TSaveClipMapObjectDialog(TComponent* owner)
   });
   act("Skip", 1445, [this] { GetNextClipMap(); });
   act("Batch", 1446, [this] { BatchClick(); });
-  act("Cancel", 680, [this] { SetModalResult(mrCancel); });
+  act("Cancel", kTopicCancel, [this] { SetModalResult(mrCancel); });
   TComboBox* texture = Find<TComboBox>("TextureFormatCombo");
   TComboBox* mask = Find<TComboBox>("MaskFormatCombo");
   for (TComboBox* c : {texture, mask}) {
@@ -181,7 +181,7 @@ void TSaveClipMapObjectDialog::BatchClick() {
 
 int TSaveClipMapObjectDialog::ContextSensitiveHelp(int message, HWND window) {
   const int topic = Topic_For_Window(this, kClipSaveTopics, std::size(kClipSaveTopics), window);
-  if (message == kClipSaveLeftUp && topic > 0 && !vexa->customiseMode && vexa->helpMode)
+  if (message == WM_LBUTTONUP && topic > 0 && !vexa->customiseMode && vexa->helpMode)
     vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
   return topic;
 }

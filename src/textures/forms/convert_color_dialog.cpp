@@ -12,11 +12,11 @@
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/forms/form_fit.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 #include "view/forms/form_text.h"
 
 namespace {
-enum : int { kLeftButtonUp = 514 };
 const char* const kTypes[3] = {"SaveBmp", "SaveJpg", "SavePng"};
 const char* const kExtensions[3] = {".bmp", ".jpg", ".png"};
 const char* const kSizes[4] = {"Size64", "Size128", "Size256", "Size512"};
@@ -107,13 +107,13 @@ TConvertLayerColorDialog::TConvertLayerColorDialog(TComponent* owner)
     if (!v->helpMode) v->Commands().ColorTexture().merge = merge->Checked() ? 1 : 0;
   };
   Find<TSpeedButton>("TextureBrowse")->OnClick = [this](TObject*) {
-    if (!Blocked(1545)) TextureBrowseClick();
+    if (!Blocked(kTopicTextureBrowse)) TextureBrowseClick();
   };
   Find<TSpeedButton>("OK")->OnClick = [this](TObject*) {
-    if (!Blocked(731)) SetModalResult(mrOk);
+    if (!Blocked(kTopicOk)) SetModalResult(mrOk);
   };
   Find<TSpeedButton>("Cancel")->OnClick = [this](TObject*) {
-    if (!Blocked(680)) SetModalResult(mrCancel);
+    if (!Blocked(kTopicCancel)) SetModalResult(mrCancel);
   };
   TSpeedButton* toggle = Find<TSpeedButton>("ContextHelp");
   toggle->SetGroupIndex(1);
@@ -204,7 +204,7 @@ void TConvertLayerColorDialog::TextureBrowseClick() {
 int TConvertLayerColorDialog::ContextSensitiveHelp(int message, HWND window) {
   const TControl* control = static_cast<const TControl*>(window);
   const int topic = control ? HelpTopicOf(kHelp, int(std::size(kHelp)), control->Name()) : -1;
-  if (topic > 0 && message == kLeftButtonUp && vexa->helpMode && !vexa->customiseMode) {
+  if (topic > 0 && message == WM_LBUTTONUP && vexa->helpMode && !vexa->customiseMode) {
     vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
     Set_All_Radio_Buttons();
   }

@@ -18,12 +18,12 @@
 #include "textures/textures_part.h"
 #include "ui/form_registry.h"
 #include "ui/forms/value_button_wiring.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 #include "view/camera.h"
 #include "view/view_part.h"
 
 namespace {
-constexpr int kUvPageLeftUp = 514;
 const char* const kUvEdits[7] = {"Center0", "Center1", "Rotation", "Scale0", "Scale1", "Translation0", "Translation1"};
 const char* const kUvScrolls[7] = {"CenterScroll0",      "CenterScroll1",     "RotationScroll", "ScaleScroll0",
                                    "ScaleScroll1",       "TranslationScroll0", "TranslationScroll1"};
@@ -250,19 +250,19 @@ TCreateUVDialog::TCreateUVDialog(TComponent* owner) : TVexaDialog<ICreateUVDialo
       core->Render().MainForm_OGL_RenderScene();
     };
   Find<TSpeedButton>("AdjustCoordinates")->OnClick = [this, core](TObject*) {
-    if (core->helpMode) return DoContextSensitiveHelp(1494);
+    if (core->helpMode) return DoContextSensitiveHelp(kTopicUvCoordinates);
     if (!core->customiseMode) AdjustCoordinates();
   };
   Find<TSpeedButton>("RestoreCoordinates")->OnClick = [this, core](TObject*) {
-    if (core->helpMode) return DoContextSensitiveHelp(1494);
+    if (core->helpMode) return DoContextSensitiveHelp(kTopicUvCoordinates);
     if (!core->customiseMode) Restore_Vertex_Coordinates();
   };
   Find<TSpeedButton>("OK")->OnClick = [this, core](TObject*) {
-    if (core->helpMode) return DoContextSensitiveHelp(731);
+    if (core->helpMode) return DoContextSensitiveHelp(kTopicOk);
     if (!core->customiseMode) DoLeaveForm();
   };
   Find<TSpeedButton>("Help")->OnClick = [this, core](TObject*) {
-    if (core->helpMode) return DoContextSensitiveHelp(730);
+    if (core->helpMode) return DoContextSensitiveHelp(kTopicHelp);
     if (!core->customiseMode) core->Ui().MainForm_DoHelpContext(1192);
   };
   // The window manager's close box leaves the page as OK does.
@@ -521,9 +521,9 @@ void TCreateUVDialog::AdjustCoordinates() {
   const double* c = cam->viewPoint;
   double t1[4][4], rx[4][4], ry[4][4], rz[4][4], t2[4][4], a[4][4], b[4][4];
   TGeometryPart::Init_Set_Matrix_Translate(t1, -c[0], -c[1], -c[2]);
-  TGeometryPart::Init_Set_Matrix_Rotate_X(rx, cam->rotateX, 1);
-  TGeometryPart::Init_Set_Matrix_Rotate_Y(ry, cam->rotateY, 1);
-  TGeometryPart::Init_Set_Matrix_Rotate_Z(rz, cam->rotateZ, 1);
+  TGeometryPart::Init_Set_Matrix_Rotate_X(rx, cam->rotateX, kRotateStandard);
+  TGeometryPart::Init_Set_Matrix_Rotate_Y(ry, cam->rotateY, kRotateStandard);
+  TGeometryPart::Init_Set_Matrix_Rotate_Z(rz, cam->rotateZ, kRotateStandard);
   TGeometryPart::Init_Set_Matrix_Translate(t2, c[0], c[1], c[2]);
   // Moved by -c, turned about Z, then X, then Y, and moved back.
   TGeometryPart::Matrix_Multiply(a, rz, t1);
@@ -581,7 +581,7 @@ bool TCreateUVDialog::AuvFileName(bool save) {
 
 void TCreateUVDialog::SaveAuv() {
   TVexaBase* core = vexa;
-  if (core->helpMode) return DoContextSensitiveHelp(1322);
+  if (core->helpMode) return DoContextSensitiveHelp(kTopicSaveAuv);
   if (core->customiseMode || !core->currentModel || !core->currentModel->firstLayer) return;
   core->errorCount = 0;
   core->viewAbort = 0;
@@ -591,7 +591,7 @@ void TCreateUVDialog::SaveAuv() {
 
 void TCreateUVDialog::ReadAuv() {
   TVexaBase* core = vexa;
-  if (core->helpMode) return DoContextSensitiveHelp(1321);
+  if (core->helpMode) return DoContextSensitiveHelp(kTopicReadAuv);
   if (core->customiseMode || !core->currentModel || !core->currentModel->firstLayer) return;
   core->errorCount = 0;
   core->viewAbort = 0;
@@ -655,6 +655,6 @@ int TCreateUVDialog::ContextSensitiveHelp(int message, HWND window) {
     for (const auto& row : kUvHelp)
       if ((std::string(" ") + row.controls + " ").find(n) != std::string::npos) topic = row.topic;
   }
-  if (topic > 0 && !vexa->customiseMode && message == kUvPageLeftUp) DoContextSensitiveHelp(topic);
+  if (topic > 0 && !vexa->customiseMode && message == WM_LBUTTONUP) DoContextSensitiveHelp(topic);
   return topic;
 }

@@ -11,18 +11,18 @@
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/forms/form_fit.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 #include "view/forms/form_text.h"
 
 namespace {
-enum : int { kLeftButtonUp = 514 };
 // With the separator it ends in, the folder fills the core's 260 bytes.
 constexpr size_t kMaxFolder = 258;
 const THelpRow kHelp[] = {{"FoldersList", 1337},
                           {"Overwrite0 Overwrite1 Overwrite2", 1338},
                           {"FormatCombo", 1339},
-                          {"OK", 731},
-                          {"Cancel", 680}};
+                          {"OK", kTopicOk},
+                          {"Cancel", kTopicCancel}};
 const char* const kOverwrite[3] = {"Overwrite0", "Overwrite1", "Overwrite2"};
 
 std::string Without_Separator(std::string folder) {
@@ -59,7 +59,7 @@ TRelocateTexturesDialog::TRelocateTexturesDialog(TComponent* owner) : TVexaDialo
                       });
   TVexaBase* v = vexa;
   Find<TSpeedButton>("FoldersList")->OnClick = [this](TObject*) {
-    if (!Blocked(1337)) FoldersListClick();
+    if (!Blocked(kTopicFoldersList)) FoldersListClick();
   };
   for (int i = 0; i < 3; ++i) {
     TRadioButton* button = Find<TRadioButton>(kOverwrite[i]);
@@ -74,7 +74,7 @@ TRelocateTexturesDialog::TRelocateTexturesDialog(TComponent* owner) : TVexaDialo
     if (i >= 0 && i < v->textureFormatCount && i < 4) v->textureCopyFormat = v->textureFormatCodes[i];
   };
   Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
-    if (Blocked(731)) return;
+    if (Blocked(kTopicOk)) return;
     const std::string folder = Without_Separator(Find<TLabel>("PathLabel")->Caption().str());
     if (folder.empty() || folder.size() > kMaxFolder)
       v->relocateFolder[0] = 0;
@@ -83,7 +83,7 @@ TRelocateTexturesDialog::TRelocateTexturesDialog(TComponent* owner) : TVexaDialo
     SetModalResult(mrOk);
   };
   Find<TSpeedButton>("Cancel")->OnClick = [this, v](TObject*) {
-    if (Blocked(680)) return;
+    if (Blocked(kTopicCancel)) return;
     v->relocateFolder[0] = 0;
     SetModalResult(mrCancel);
   };
@@ -141,6 +141,6 @@ int TRelocateTexturesDialog::ContextSensitiveHelp(int message, HWND window) {
   const int topic = control ? HelpTopicOf(kHelp, int(std::size(kHelp)), control->Name()) : -1;
   // The buttons answer from their click handlers.
   if (topic > 0 && control->Kind() == ckSpeedButton) return -1;
-  if (topic > 0 && message == kLeftButtonUp && !vexa->customiseMode) vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
+  if (topic > 0 && message == WM_LBUTTONUP && !vexa->customiseMode) vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
   return topic;
 }

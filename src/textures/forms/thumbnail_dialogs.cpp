@@ -14,6 +14,7 @@
 #include "ui/forms/context_help_button.h"
 #include "ui/forms/form_fit.h"
 #include "ui/form_registry.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 #include "view/view_part.h"
 
@@ -80,7 +81,7 @@ void WireSettings(Form* f, TVexaBase* core) {
   // before help ends leaves the settings as they are.
   Wire_Context_Help(f, *core, [f] { f->Set_All_Radio_Buttons(); });
   f->template Find<TButton>("Cancel")->OnClick = [f, core](TObject*) {
-    if (core->helpMode) return f->DoContextSensitiveHelp(680);
+    if (core->helpMode) return f->DoContextSensitiveHelp(kTopicCancel);
     if (!core->customiseMode) f->SetModalResult(mrCancel);
   };
 }
@@ -203,15 +204,15 @@ TThumbnailBatchDialog::TThumbnailBatchDialog(TComponent* owner) : TVexaDialog(ow
   Find<TSpeedButton>("BottomView")->OnClick = [core](TObject*) { core->Commands().Cm_Show_Bottom(); };
   TSpeedButton* rotate = Find<TSpeedButton>("RotateCamera");
   rotate->OnClick = [this, core](TObject*) {
-    if (core->helpMode) DoContextSensitiveHelp(867);
+    if (core->helpMode) DoContextSensitiveHelp(kTopicThumbnailRotateCamera);
   };
   rotate->OnMouseDown = [this, core, rotate](TObject*, TMouseButton button, TShiftState, int, int) {
-    if (core->helpMode) return DoContextSensitiveHelp(867);
+    if (core->helpMode) return DoContextSensitiveHelp(kTopicThumbnailRotateCamera);
     if (button != mbLeft || core->customiseMode || core->currentModel->displayLayerCount < 1) return;
     core->MainWindow().MainForm_StartRotateCamera(mbLeft, 1, rotate);
   };
   Find<TButton>("OK")->OnClick = [this, core](TObject*) {
-    if (core->helpMode) return DoContextSensitiveHelp(731);
+    if (core->helpMode) return DoContextSensitiveHelp(kTopicOk);
     if (core->customiseMode) return;
     bool any = false;
     for (int k = 0; k < kFileKinds; ++k) any = any || core->thumbKinds[k];
@@ -327,7 +328,7 @@ TThumbnailDialog::TThumbnailDialog(TComponent* owner) : TVexaDialog(owner) {
   TVexaBase* core = vexa;
   WireSettings(this, core);
   Find<TButton>("OK")->OnClick = [this, core](TObject*) {
-    if (core->helpMode) return DoContextSensitiveHelp(731);
+    if (core->helpMode) return DoContextSensitiveHelp(kTopicOk);
     if (core->customiseMode) return;
     TakePrefixAndSize(this, core);
     SetModalResult(mrOk);

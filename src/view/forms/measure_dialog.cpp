@@ -16,10 +16,10 @@
 #include "ui/forms/context_help_button.h"
 #include "ui/forms/form_fit.h"
 #include "ui/form_registry.h"
+#include "ui/help_topic_names.h"
 #include "view/view_part.h"
 
 namespace {
-
 // Reads the whole text as a number; false for anything else.
 const char* const kPanels[6] = {"Line_Panel", "Vertex1_Panel", "Vertex2_Panel", "Obstruction_Panel",
                                  "ObserverLine_Panel", "ObserverVertex_Panel"};
@@ -52,8 +52,6 @@ const THelpRow kHelp[] = {
     {"DisplayObserverLine", 1833},
     {"DisplayObserverVertex", 1834},
 };
-
-enum : int { kLeftButtonUp = 514 };
 
 }  // namespace
 
@@ -173,10 +171,10 @@ TMeasureDialog::TMeasureDialog(TComponent* owner) : TVexaDialog(owner) {
           {ckButton, "SwapEnds", "Swap Ends", "", "BottomGroup", 240, 14, 100, 25},
       });
   C<TSpeedButton>("OK")->OnClick = [this](TObject*) {
-    if (core()->helpMode) return DoContextSensitiveHelp(731);
+    if (core()->helpMode) return DoContextSensitiveHelp(kTopicOk);
     if (!core()->customiseMode) DoLeaveForm();
   };
-  C<TSpeedButton>("Help")->OnClick = [this](TObject*) { DoContextSensitiveHelp(730); };
+  C<TSpeedButton>("Help")->OnClick = [this](TObject*) { DoContextSensitiveHelp(kTopicHelp); };
   Wire_Context_Help(this, *core(), {});
   Escape_Presses(this, C<TSpeedButton>("OK"));
   const char* radios[4] = {"Locations_Off", "Locations_Measure", "Locations_Pause", "Locations_Continue"};
@@ -207,7 +205,7 @@ TMeasureDialog::TMeasureDialog(TComponent* owner) : TVexaDialog(owner) {
     if (core()->View().Swap_Ends_OGL_Mesh_Location() == 1) Display_Rubberband_Data(4);
   };
   C<TButton>("CheckForObstruction")->OnClick = [this](TObject*) {
-    if (core()->helpMode) return DoContextSensitiveHelp(1815);
+    if (core()->helpMode) return DoContextSensitiveHelp(kTopicCheckForObstruction);
     const int result = core()->View().Get_OGL_Mesh_Obstruction_Point();
     keepMessage = 1;
     C<TEdit>("ObstructionMessage")
@@ -215,7 +213,7 @@ TMeasureDialog::TMeasureDialog(TComponent* owner) : TVexaDialog(owner) {
     Display_LocationsObstruction();
   };
   C<TButton>("ClipAtObstructionPoint")->OnClick = [this](TObject*) {
-    if (core()->helpMode) return DoContextSensitiveHelp(1819);
+    if (core()->helpMode) return DoContextSensitiveHelp(kTopicClipAtObstructionPoint);
     if (core()->View().Clip_At_OGL_Mesh_Obstruction_Point() == 1) Display_Rubberband_Data(5);
   };
   C<TCheckBox>("UseObserver")->OnClick = [this](TObject*) { UseObserverClick(); };
@@ -525,7 +523,7 @@ void TMeasureDialog::DoContextSensitiveHelp(int topic) {
 int TMeasureDialog::ContextSensitiveHelp(int message, HWND window) {
   const TControl* control = static_cast<const TControl*>(window);
   const int topic = control ? HelpTopicOf(kHelp, int(std::size(kHelp)), control->Name()) : -1;
-  if (topic >= 0 && message == kLeftButtonUp && !core()->customiseMode) DoContextSensitiveHelp(topic);
+  if (topic >= 0 && message == WM_LBUTTONUP && !core()->customiseMode) DoContextSensitiveHelp(topic);
   return topic;
 }
 

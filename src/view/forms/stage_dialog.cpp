@@ -15,10 +15,10 @@
 #include "render/render_part.h"
 #include "ui/form_registry.h"
 #include "ui/forms/value_button_wiring.h"
+#include "ui/help_topic_names.h"
 #include "view/view_part.h"
 
 namespace {
-
 constexpr int kStageColorEntry = 264;  // wire grid; 265 and 266 the squares
 const char* const kWhole[3] = {"RedEdit1", "GreenEdit1", "BlueEdit1"};
 const char* const kFraction[3] = {"RedEdit2", "GreenEdit2", "BlueEdit2"};
@@ -33,10 +33,8 @@ const THelpRow kHelp[] = {
     {"RedEdit1", 1081}, {"RedEdit2", 1080}, {"GreenEdit1", 1084}, {"GreenEdit2", 1082},
     {"BlueEdit1", 1086}, {"BlueEdit2", 1088}, {"RgbColorPanel", 1090},
     {"RedScroll", 1083}, {"GreenScroll", 1085}, {"BlueScroll", 1087}, {"RgbScroll", 1214},
-    {"ColorPicker", 1075}, {"OK", 731},
+    {"ColorPicker", 1075}, {"OK", kTopicOk},
 };
-
-enum : int { kLeftButtonUp = 514 };
 
 }  // namespace
 
@@ -162,22 +160,22 @@ TStageDialog::TStageDialog(TComponent* owner) : TVexaDialog(owner) {
   box("DisplayStage", &TVexaBase::useStage);
   box("DisplayTexture", &TVexaBase::useStageTexture);
   C<TSpeedButton>("EraseTexture")->OnClick = [this](TObject*) {
-    if (Helping(1648) || core()->customiseMode) return;
+    if (Helping(kTopicStageTexture) || core()->customiseMode) return;
     core()->View().stageTexturePath[0] = 0;
     C<TEdit>("TextureFileName")->SetText("");
     core()->View().stageDirty = 1;
     RenderScene();
   };
   C<TSpeedButton>("GetTexture")->OnClick = [this](TObject*) {
-    if (Helping(1648) || core()->customiseMode) return;
+    if (Helping(kTopicStageTexture) || core()->customiseMode) return;
     GetTextureClick();
   };
   C<TSpeedButton>("ColorPicker")->OnClick = [this](TObject*) {
-    if (Helping(1075) || core()->customiseMode) return;
+    if (Helping(kTopicColorPicker) || core()->customiseMode) return;
     ColorPickerClick();
   };
   C<TSpeedButton>("OK")->OnClick = [this](TObject*) {
-    if (Helping(731) || core()->customiseMode) return;
+    if (Helping(kTopicOk) || core()->customiseMode) return;
     ReadEditBoxes();
     SetModalResult(mrOk);
   };
@@ -385,6 +383,6 @@ void TStageDialog::DoContextSensitiveHelp(int topic) {
 int TStageDialog::ContextSensitiveHelp(int message, HWND window) {
   const TControl* control = static_cast<const TControl*>(window);
   const int topic = control ? HelpTopicOf(kHelp, int(std::size(kHelp)), control->Name()) : -1;
-  if (topic >= 0 && message == kLeftButtonUp && !core()->customiseMode) DoContextSensitiveHelp(topic);
+  if (topic >= 0 && message == WM_LBUTTONUP && !core()->customiseMode) DoContextSensitiveHelp(topic);
   return topic;
 }

@@ -9,10 +9,10 @@
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 
 namespace {
-constexpr int kOkTopic = 731, kHelpTopic = 730;
 
 const TFormTopic kDirectxTopics[] = {
     {"AnimName", 1296}, {"AnimFPS", 1297}, {"RotationPrecision", 1295}, {"TranslationPrecision", 1295}};
@@ -39,10 +39,10 @@ void Show_Integer(TForm* form, const char* box, int value) {
 void Wire_Buttons(TForm* form, TVexaBase* v, int helpTopic, const std::function<void()>& ok,
                   const std::function<void()>& reset) {
   form->Find<TSpeedButton>("OK")->OnClick = [v, ok](TObject*) {
-    if (!Help_Takes_Click(*v, kOkTopic)) ok();
+    if (!Help_Takes_Click(*v, kTopicOk)) ok();
   };
   form->Find<TSpeedButton>("Help")->OnClick = [v, helpTopic](TObject*) {
-    if (!Help_Takes_Click(*v, kHelpTopic)) v->Ui().MainForm_DoHelpContext(helpTopic);
+    if (!Help_Takes_Click(*v, kTopicHelp)) v->Ui().MainForm_DoHelpContext(helpTopic);
   };
   TSpeedButton* toggle = form->Find<TSpeedButton>("ContextHelp");
   toggle->SetGroupIndex(1);

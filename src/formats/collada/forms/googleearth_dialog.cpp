@@ -11,12 +11,12 @@
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/forms/form_fit.h"
+#include "ui/help_topic_names.h"
 #include "ui/my_font.h"
 #include "ui/ui_part.h"
 
 namespace {
-enum : int { kLeftButtonUp = 514 };
-constexpr int kOkTopic = 731, kCancelTopic = 680, kCopyTopic = 1673, kLookAtTopic = 1669, kModelTopic = 1676;
+constexpr int kCopyTopic = 1673, kLookAtTopic = 1669, kModelTopic = 1676;
 
 const TFormTopic kTopics[] = {
     {"FolderName", 1666},           {"FolderDescription", 1666},       {"PlacemarkName", 1679},
@@ -286,7 +286,7 @@ void TGoogleEarthOutDialog::Get_Model_Latitude_Longitude() {
 
 void TGoogleEarthOutDialog::OKClick() {
   TVexaBase* v = vexa;
-  if (Help_Takes_Click(*v, kOkTopic, [this] { Set_All_Radio_Buttons(); })) return;
+  if (Help_Takes_Click(*v, kTopicOk, [this] { Set_All_Radio_Buttons(); })) return;
   tag_GOOGLE_EARTH_DATA& ge = v->currentModel->googleEarth;
   my_copystring_to_my_ansi_from_vcl(&ge.FolderName, Find<TEdit>("FolderName")->Text());
   my_copystring_to_my_ansi_from_vcl(&ge.FolderDescription, Find<TEdit>("FolderDescription")->Text());
@@ -331,7 +331,7 @@ void TGoogleEarthOutDialog::OKClick() {
 }
 
 void TGoogleEarthOutDialog::CancelClick() {
-  if (Help_Takes_Click(*vexa, kCancelTopic, [this] { Set_All_Radio_Buttons(); })) return;
+  if (Help_Takes_Click(*vexa, kTopicCancel, [this] { Set_All_Radio_Buttons(); })) return;
   SetModalResult(mrCancel);
 }
 
@@ -360,6 +360,6 @@ void TGoogleEarthOutDialog::DoContextSensitiveHelp(int topic) {
 
 int TGoogleEarthOutDialog::ContextSensitiveHelp(int message, HWND window) {
   const int topic = Topic_For_Window(this, kTopics, std::size(kTopics), window);
-  if (topic > 0 && !vexa->customiseMode && message == kLeftButtonUp) DoContextSensitiveHelp(topic);
+  if (topic > 0 && !vexa->customiseMode && message == WM_LBUTTONUP) DoContextSensitiveHelp(topic);
   return topic;
 }

@@ -13,6 +13,7 @@
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/forms/form_fit.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 
 namespace {
@@ -100,7 +101,7 @@ TDxf2DxfDialog::TDxf2DxfDialog(TComponent* owner) : TVexaDialog<IDxf2DxfDialog>(
   action("Write", 329, [this] { WriteClick(); });
   action("Convert", 321, [this] { ConvertClick(); });
   action("Clear", 320, [this] { ClearClick(); });
-  action("Help", 730, [v] { v->Ui().MainForm_DoHelpContext(694); });
+  action("Help", kTopicHelp, [v] { v->Ui().MainForm_DoHelpContext(694); });
   TCheckBox* byColor = Find<TCheckBox>("ByColor");
   byColor->OnClick = [v, byColor](TObject*) {
     if (!v->helpMode) v->layersByColor = byColor->Checked() ? 1 : 0;

@@ -10,6 +10,7 @@
 #include "platform/rtl/formatfloat.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 
 namespace {
@@ -83,9 +84,9 @@ TDxfHeaderDialog::TDxfHeaderDialog(TComponent* owner) : TVexaDialog<IDxfHeaderDi
   action("Reset", 438, [this] { ResetClick(); });
   action("Check", 435, [this] { SetCheck_All(1); });
   action("Clear", 436, [this] { SetCheck_All(0); });
-  action("OK", 731, [this] { OKClick(); });
-  action("Cancel", 680, [this] { SetModalResult(mrCancel); });
-  action("Help", 730, [v] { v->Ui().MainForm_DoHelpContext(695); });
+  action("OK", kTopicOk, [this] { OKClick(); });
+  action("Cancel", kTopicCancel, [this] { SetModalResult(mrCancel); });
+  action("Help", kTopicHelp, [v] { v->Ui().MainForm_DoHelpContext(695); });
   TSpeedButton* toggle = Find<TSpeedButton>("ContextHelp");
   toggle->SetGroupIndex(1);
   toggle->SetAllowAllUp(true);

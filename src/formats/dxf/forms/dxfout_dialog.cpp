@@ -9,6 +9,7 @@
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 
 namespace {
@@ -99,7 +100,7 @@ TDxfOutDialog::TDxfOutDialog(TComponent* owner) : TVexaDialog<IDxfOutDialog>(own
   Wire_Context_Help(this, *v, [this] { Set_All_Radio_Buttons(); });
   Find<TSpeedButton>("OK")->OnClick = [this](TObject*) { OKClick(); };
   Find<TSpeedButton>("Help")->OnClick = [this, v](TObject*) {
-    if (v->helpMode) return DoContextSensitiveHelp(730);
+    if (v->helpMode) return DoContextSensitiveHelp(kTopicHelp);
     if (!v->customiseMode) v->Ui().MainForm_DoHelpContext(696);
   };
   // Esc and the close box end the dialog as Cancel would: nothing is taken.
@@ -132,7 +133,7 @@ void TDxfOutDialog::Set_All_Radio_Buttons() {
 
 void TDxfOutDialog::OKClick() {
   TVexaBase* v = vexa;
-  if (v->helpMode) return DoContextSensitiveHelp(731);
+  if (v->helpMode) return DoContextSensitiveHelp(kTopicOk);
   if (v->customiseMode) return;
   // The label promises 0 to 15; more would not fit the writers' number lines.
   const int decimals = User_Integer(Find<TEdit>("Precision")->Text(), kDefaultDecimals);

@@ -7,6 +7,7 @@
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/forms/form_fit.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 
 namespace {
@@ -89,10 +90,10 @@ TDxfSegmentsDialog::TDxfSegmentsDialog(TComponent* owner) : TVexaDialog<IDxfSegm
     button("Global", 638, &TDxfSegmentsDialog::GlobalClick, G.globalPanel, 5);
   }
   Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
-    if (!Help_Takes_Click(*v, 731)) OKClick();
+    if (!Help_Takes_Click(*v, kTopicOk)) OKClick();
   };
   Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
-    if (!Help_Takes_Click(*v, 730)) v->Ui().MainForm_DoHelpContext(722);
+    if (!Help_Takes_Click(*v, kTopicHelp)) v->Ui().MainForm_DoHelpContext(722);
   };
   TSpeedButton* toggle = Find<TSpeedButton>("ContextHelp");
   toggle->SetGroupIndex(1);

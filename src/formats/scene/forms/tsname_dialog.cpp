@@ -5,6 +5,7 @@
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 
 namespace {
@@ -45,7 +46,7 @@ void TTsNameDialog::Form_Setup() {
 
 void TTsNameDialog::OKClick(TObject*) {
   if (!vexa) return;
-  if (vexa->helpMode) return DoContextSensitiveHelp(731);
+  if (vexa->helpMode) return DoContextSensitiveHelp(kTopicOk);
   if (vexa->customiseMode) return;
   my_strncpy(vexa->lineBuffer, sizeof vexa->lineBuffer, Name->Text().c_str(), kNameLength);
   vexa->lineBuffer[kNameLength] = 0;

@@ -8,6 +8,7 @@
 #include "io/forms/form_common.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 
 namespace {
@@ -62,10 +63,10 @@ TArcInfoAsciiDialog::TArcInfoAsciiDialog(TComponent* owner) : TVexaDialog<IArcIn
   Find<TComboBox>("CellSizeUnits")->OnChange = [this](TObject*) { CellSizeUnitsChange(); };
   Find<TComboBox>("HeightUnits")->OnChange = [this](TObject*) { HeightUnitsChange(); };
   Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
-    if (!Help_Takes_Click(*v, 731)) SetModalResult(mrOk);
+    if (!Help_Takes_Click(*v, kTopicOk)) SetModalResult(mrOk);
   };
   Find<TSpeedButton>("Cancel")->OnClick = [this, v](TObject*) {
-    if (!Help_Takes_Click(*v, 680)) SetModalResult(mrCancel);
+    if (!Help_Takes_Click(*v, kTopicCancel)) SetModalResult(mrCancel);
   };
   TSpeedButton* toggle = Find<TSpeedButton>("ContextHelp");
   toggle->SetGroupIndex(1);

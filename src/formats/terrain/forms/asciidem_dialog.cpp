@@ -9,6 +9,7 @@
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 
 namespace {
@@ -81,16 +82,16 @@ TAsciiDemDialog::TAsciiDemDialog(TComponent* owner) : TVexaDialog<IAsciiDemDialo
     if (!v->helpMode) rwdem->asciiUseNoData = useNoData->Checked() ? 1 : 0;
   };
   Find<TSpeedButton>("CalculateRows")->OnClick = [this, v](TObject*) {
-    if (!Help_Takes_Click(*v, 1233)) CalculateRowsClick();
+    if (!Help_Takes_Click(*v, kTopicAsciiDemCalculateRows)) CalculateRowsClick();
   };
   Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
-    if (!Help_Takes_Click(*v, 731)) OKClick();
+    if (!Help_Takes_Click(*v, kTopicOk)) OKClick();
   };
   Find<TSpeedButton>("Cancel")->OnClick = [this, v](TObject*) {
-    if (!Help_Takes_Click(*v, 680)) SetModalResult(mrCancel);
+    if (!Help_Takes_Click(*v, kTopicCancel)) SetModalResult(mrCancel);
   };
   Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
-    if (!Help_Takes_Click(*v, 730)) v->Ui().MainForm_DoHelpContext(1245);
+    if (!Help_Takes_Click(*v, kTopicHelp)) v->Ui().MainForm_DoHelpContext(1245);
   };
   TSpeedButton* toggle = Find<TSpeedButton>("ContextHelp");
   toggle->SetGroupIndex(1);

@@ -10,6 +10,7 @@
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 
 namespace {
@@ -93,11 +94,11 @@ void TClipDemDialog<I>::Build_Clip_Controls(int top, int width, const char* read
     if (!Help_Takes_Click(*v, clipTopic, [this] { Set_All_Radio_Buttons(); })) SetClipToFullSizeClick();
   };
   this->template Find<TSpeedButton>("Cancel")->OnClick = [this, v](TObject*) {
-    if (!Help_Takes_Click(*v, 680)) this->SetModalResult(mrCancel);
+    if (!Help_Takes_Click(*v, kTopicCancel)) this->SetModalResult(mrCancel);
   };
   // The GTOPO30 and MICRODEM dialogs hide it: there it answers only in
   // context-help mode.
-  this->template Find<TSpeedButton>("Help")->OnClick = [v](TObject*) { Help_Takes_Click(*v, 730); };
+  this->template Find<TSpeedButton>("Help")->OnClick = [v](TObject*) { Help_Takes_Click(*v, kTopicHelp); };
   TCheckBox* buffer = this->template Find<TCheckBox>("ReadBuffer");
   buffer->OnClick = [this, v, buffer](TObject*) {
     if (!v->helpMode && readBuffer) *readBuffer = buffer->Checked() ? 1 : 0;
@@ -239,13 +240,13 @@ TBinaryDemDialog::TBinaryDemDialog(TComponent* owner) : TClipDemDialog<IBinaryDe
   box("UseNoData", &rwdem->binUseNoData);
   box("ReadClip", &rwdem->binReadClip);
   Find<TSpeedButton>("CalculateRows")->OnClick = [this, v](TObject*) {
-    if (!Help_Takes_Click(*v, 913, [this] { Set_All_Radio_Buttons(); })) DoCalculation(), UpdateClick();
+    if (!Help_Takes_Click(*v, kTopicClipDemRows, [this] { Set_All_Radio_Buttons(); })) DoCalculation(), UpdateClick();
   };
   Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
-    if (!Help_Takes_Click(*v, 731)) OKClick();
+    if (!Help_Takes_Click(*v, kTopicOk)) OKClick();
   };
   Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
-    if (!Help_Takes_Click(*v, 730)) v->Ui().MainForm_DoHelpContext(683);
+    if (!Help_Takes_Click(*v, kTopicHelp)) v->Ui().MainForm_DoHelpContext(683);
   };
   Form_Setup();
 }
@@ -367,7 +368,7 @@ TGtopo30Dialog::TGtopo30Dialog(TComponent* owner) : TClipDemDialog<IGtopo30Dialo
   readBuffer = &rwdem->gtopoReadBuffer;
   Find<TSpeedButton>("SetClipToFullSize")->SetCaption("Set Clip To Full Size");
   Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
-    if (!Help_Takes_Click(*v, 731)) GetClipData(), SetModalResult(mrOk);
+    if (!Help_Takes_Click(*v, kTopicOk)) GetClipData(), SetModalResult(mrOk);
   };
   Find<TSpeedButton>("Help")->Hide();
   Form_Setup();
@@ -405,7 +406,7 @@ TMicrodemDialog::TMicrodemDialog(TComponent* owner) : TClipDemDialog<IMicrodemDi
   clipTopic = 1218, updateTopic = 1219, bufferTopic = 1220;
   readBuffer = &rwdem->microdemReadBuffer;
   Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
-    if (!Help_Takes_Click(*v, 731)) GetClipData(), SetModalResult(mrOk);
+    if (!Help_Takes_Click(*v, kTopicOk)) GetClipData(), SetModalResult(mrOk);
   };
   // Only OK ends this dialog.
   Find<TSpeedButton>("Cancel")->Hide();

@@ -8,6 +8,7 @@
 #include "io/forms/form_common.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 #include "view/view_part.h"
 
@@ -113,23 +114,23 @@ TDemColorsDialog::TDemColorsDialog(TComponent* owner) : TVexaDialog<IDemColorsDi
       DoChangeDemColors();
     };
   Find<TSpeedButton>("ColorPicker")->OnClick = [this, v](TObject*) {
-    if (Help_Takes_Click(*v, 1075)) return;
+    if (Help_Takes_Click(*v, kTopicColorPicker)) return;
     uint8_t picked[3];
     v->Dialogs().Do_ColorDialog(working[selected], picked);
     std::memcpy(working[selected], picked, 3);
     DoChangeDemColors();
   };
   Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
-    if (Help_Takes_Click(*v, 731)) return;
+    if (Help_Takes_Click(*v, kTopicOk)) return;
     std::memcpy(v->demColorMap, working, sizeof working);
     if (v->currentModel && v->currentModel->demActive) v->View().Draw_DEM();
     SetModalResult(mrOk);
   };
   Find<TSpeedButton>("Cancel")->OnClick = [this, v](TObject*) {
-    if (!Help_Takes_Click(*v, 680)) SetModalResult(mrCancel);
+    if (!Help_Takes_Click(*v, kTopicCancel)) SetModalResult(mrCancel);
   };
   Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
-    if (!Help_Takes_Click(*v, 730)) v->Ui().MainForm_DoHelpContext(687);
+    if (!Help_Takes_Click(*v, kTopicHelp)) v->Ui().MainForm_DoHelpContext(687);
   };
   TSpeedButton* toggle = Find<TSpeedButton>("ContextHelp");
   toggle->SetGroupIndex(1);

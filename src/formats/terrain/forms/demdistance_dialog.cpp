@@ -8,6 +8,7 @@
 #include "io/forms/form_common.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 
 namespace {
@@ -60,7 +61,7 @@ TDemDistanceDialog::TDemDistanceDialog(TComponent* owner) : TVexaDialog<IDemDist
     Find<TEdit>(shown)->SetReadOnly(true);
   Find<TEdit>("SampleDistance")->OnKeyPress = [this](TObject*, char& key) { SampleDistanceKeyPress(key); };
   Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
-    if (!Help_Takes_Click(*v, 731)) OKClick();
+    if (!Help_Takes_Click(*v, kTopicOk)) OKClick();
   };
   TSpeedButton* toggle = Find<TSpeedButton>("ContextHelp");
   toggle->SetGroupIndex(1);

@@ -16,6 +16,7 @@
 #include "model/records.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 #include "ui/wrappers.h"
 
@@ -49,7 +50,7 @@ void Then_On_Click(TControl* button, TVexaBase& v, std::function<void()> then) {
 
 void Wire_Help_Button(TForm* form, TVexaBase& v, int topic, const std::function<void(int)>& help) {
   form->Find<TSpeedButton>("Help")->OnClick = [&v, topic, help](TObject*) {
-    if (v.helpMode) return help(730);
+    if (v.helpMode) return help(kTopicHelp);
     if (!v.customiseMode) v.Ui().MainForm_DoHelpContext(topic);
   };
 }
@@ -235,12 +236,12 @@ TDemStepDialog::TDemStepDialog(TComponent* owner) : TVexaDialog<IDemStepDialog>(
     TSpeedButton* b = Find<TSpeedButton>(kAxisButtons[k]);
     b->SetGroupIndex(2);
     b->OnClick = [this, v, k](TObject*) {
-      if (Help_Takes_Click(*v, 851, [this] { Set_All_Radio_Buttons(); })) return;
+      if (Help_Takes_Click(*v, kTopicGridAxisSystem, [this] { Set_All_Radio_Buttons(); })) return;
       v->xyzAxisSystem = k;
     };
   }
   Find<TSpeedButton>("SetDXFOutput")->OnClick = [v](TObject*) {
-    if (!Help_Takes_Click(*v, 848)) v->Dialogs().Do_DxfOutDlg();
+    if (!Help_Takes_Click(*v, kTopicSetDxfOutput)) v->Dialogs().Do_DxfOutDlg();
   };
   Find<TEdit>("PickValue")->OnKeyPress = [this](TObject*, char& key) { PickValueKeyPress(key); };
   Find<TSpeedButton>("OK")->OnClick = [this](TObject*) { OKClick(); };
@@ -389,7 +390,7 @@ void TDemStepDialog::PickValueKeyPress(char& key) {
 
 void TDemStepDialog::OKClick() {
   TVexaBase& v = *vexa;
-  if (v.helpMode) return DoContextSensitiveHelp(731);
+  if (v.helpMode) return DoContextSensitiveHelp(kTopicOk);
   if (v.customiseMode) return;
   const int caller = v.TerrainFormats().demStepCaller;
   if (caller == kStepForMesh)
@@ -470,7 +471,7 @@ void TDemIntervalDialog::Form_Setup() {
 
 void TDemIntervalDialog::OKClick() {
   TVexaBase& v = *vexa;
-  if (Help_Takes_Click(v, 731)) return;
+  if (Help_Takes_Click(v, kTopicOk)) return;
   // The box shows thousands with ','; the core reads them back so.
   v.TerrainFormats().Take_Contour_Interval(Find<TEdit>("ContourInterval")->Text().c_str());
   SetModalResult(mrOk);
@@ -567,7 +568,7 @@ void TDemMapDialog::Set_AboveBelowSteps() {
 
 void TDemMapDialog::OKClick() {
   TVexaBase& v = *vexa;
-  if (v.helpMode) return DoContextSensitiveHelp(731);
+  if (v.helpMode) return DoContextSensitiveHelp(kTopicOk);
   if (v.customiseMode) return;
   for (int k = 0; k < 2; ++k) {
     const double f = User_Number(Find<TEdit>(k == 0 ? "Factor1" : "Factor2")->Text(), 1.0);

@@ -12,6 +12,7 @@
 #include "io/forms/form_common.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 
 namespace {
@@ -176,7 +177,7 @@ TMeshToDemDialog::TMeshToDemDialog(TComponent* owner) : TVexaDialog<IMeshToDemDi
     TSpeedButton* b = Find<TSpeedButton>(kMeshToDemAxes[k]);
     b->SetGroupIndex(2);
     b->OnClick = [this, v, k](TObject*) {
-      if (Help_Takes_Click(*v, 1480, [this] { Set_All_Radio_Buttons(); })) return;
+      if (Help_Takes_Click(*v, kTopicMeshToDemAxes, [this] { Set_All_Radio_Buttons(); })) return;
       v->xyzAxisSystem = k;
     };
   }
@@ -186,7 +187,7 @@ TMeshToDemDialog::TMeshToDemDialog(TComponent* owner) : TVexaDialog<IMeshToDemDi
   Find<TEdit>("Precision")->OnKeyPress = [this](TObject*, char& key) { EnterKeyPress(key, false); };
   Find<TSpeedButton>("OK")->OnClick = [this](TObject*) { OKClick(); };
   Find<TSpeedButton>("Cancel")->OnClick = [this, v](TObject*) {
-    if (!Help_Takes_Click(*v, 680, [this] { Set_All_Radio_Buttons(); })) SetModalResult(mrCancel);
+    if (!Help_Takes_Click(*v, kTopicCancel, [this] { Set_All_Radio_Buttons(); })) SetModalResult(mrCancel);
   };
   TSpeedButton* toggle = Find<TSpeedButton>("ContextHelp");
   toggle->SetGroupIndex(1);
@@ -271,7 +272,7 @@ void TMeshToDemDialog::GetSpacing() {
 
 void TMeshToDemDialog::CalculateClick() {
   TVexaBase& v = *vexa;
-  if (Help_Takes_Click(v, 1509, [this] { Set_All_Radio_Buttons(); })) return;
+  if (Help_Takes_Click(v, kTopicMeshToDemCalculate, [this] { Set_All_Radio_Buttons(); })) return;
   GetSpacing();
   if (!v.TerrainFormats().Calculate_Mesh_To_Dem_Data()) {
     for (const char* box : kMeshToDemCounts) Find<TEdit>(box)->SetText("");
@@ -316,7 +317,7 @@ void TMeshToDemDialog::EnterKeyPress(char& key, bool calculate) {
 
 void TMeshToDemDialog::OKClick() {
   TVexaBase& v = *vexa;
-  if (Help_Takes_Click(v, 731, [this] { Set_All_Radio_Buttons(); })) return;
+  if (Help_Takes_Click(v, kTopicOk, [this] { Set_All_Radio_Buttons(); })) return;
   if (v.TerrainFormats().m2dVertexCount == 0) {
     v.aka_MessageBox("Enter grid spacing and click the 'Calculate' button.", "Convert Mesh To Landscape",
                      MB_ICONWARNING);

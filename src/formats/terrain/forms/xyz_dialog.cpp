@@ -16,6 +16,7 @@
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 
 namespace {
@@ -33,8 +34,8 @@ const TFormTopic kTopics[] = {
     {"UseNoData", 1331},    {"NoDataValue", 1331},   {"NoDataReplace1", 1331}, {"NoDataReplace2", 1331},
     {"NoDataReplace3", 1331}, {"NoDataReplaceValue", 1331}, {"ZScaleFlag", 1332}, {"ZScaleFactor", 1332},
     {"Options_None", 1516}, {"Options_ID", 1516},    {"Options_RGB", 1516},    {"Options_Skip", 1516},
-    {"UseIdCheck", 1516},   {"RgbIntegersCheck", 1516}, {"SkipCount", 1516},   {"OK", 731},
-    {"Cancel", 680},        {"Help", 730},
+    {"UseIdCheck", 1516},   {"RgbIntegersCheck", 1516}, {"SkipCount", 1516},   {"OK", kTopicOk},
+    {"Cancel", kTopicCancel},        {"Help", kTopicHelp},
 };
 const char* const kKinds[3] = {"MeshType", "ProbeScanType", "DoubleZScanType"};
 const char* const kAxes[3] = {"Axis_CRHS", "Axis_LHS", "Axis_RHS"};
@@ -149,12 +150,12 @@ TXyzDialog::TXyzDialog(TComponent* owner) : TVexaDialog<IXyzDialog>(owner) {
       if (!core->customiseMode) act();
     };
   };
-  action("OK", 731, [this] { OKClick(); });
-  action("Cancel", 680, [this] {
+  action("OK", kTopicOk, [this] { OKClick(); });
+  action("Cancel", kTopicCancel, [this] {
     closePermission = true;
     SetModalResult(mrCancel);
   });
-  action("Help", 730, [core] { core->Ui().MainForm_DoHelpContext(729); });
+  action("Help", kTopicHelp, [core] { core->Ui().MainForm_DoHelpContext(729); });
   action("Update", 928, [this] { UpdateClick(); });
   action("SetClipToFullSize", 927, [this] { SetClipToFullSizeClick(); });
   action("SetOutput", 930, [core] { core->Dialogs().Do_DxfOutDlg(); });
@@ -191,7 +192,7 @@ TXyzDialog::TXyzDialog(TComponent* owner) : TVexaDialog<IXyzDialog>(owner) {
   }
   for (int k = 0; k < 3; ++k)
     Find<TSpeedButton>(kAxes[k])->OnClick = [this, core, k](TObject*) {
-      if (core->helpMode) return DoContextSensitiveHelp(925);  // a speed button has no window to ask
+      if (core->helpMode) return DoContextSensitiveHelp(kTopicXyzAxisSystem);  // a speed button has no window to ask
       core->TerrainFormats().xyzInAxisSystem = k;
     };
   auto box = [this, core](const char* name, int* setting) {

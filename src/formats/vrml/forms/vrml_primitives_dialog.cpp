@@ -8,6 +8,7 @@
 #include "ui/form_registry.h"
 #include "ui/my_font.h"
 #include "ui/forms/context_help_button.h"
+#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 
 namespace {
@@ -89,10 +90,10 @@ TVrmlPrimitivesDialog::TVrmlPrimitivesDialog(TComponent* owner) : TVexaDialog<IV
   help->SetAllowAllUp(true);
   Wire_Context_Help(this, *core, [this] { Set_All_Radio_Buttons(); });
   Find<TSpeedButton>("Help")->OnClick = [this, core](TObject*) {
-    if (core->helpMode) DoContextSensitiveHelp(730);
+    if (core->helpMode) DoContextSensitiveHelp(kTopicHelp);
   };
   Find<TSpeedButton>("OK")->OnClick = [this, core](TObject*) {
-    if (core->helpMode) return DoContextSensitiveHelp(731);
+    if (core->helpMode) return DoContextSensitiveHelp(kTopicOk);
     if (core->customiseMode) return;
     GetCreaseAngles();
     SetModalResult(mrOk);
