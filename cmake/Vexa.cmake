@@ -18,6 +18,14 @@ endif()
 # floor() or ceil() into one unchecked instruction unless they stay calls.
 set(VEXA_SAN_FLAGS -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
     -fno-sanitize-recover=undefined,float-cast-overflow)
+# Runtimes before GCC 14 and clang 17 guess dynamic TLS bounds from an old
+# glibc layout, which can crash the leak check at exit.
+if((CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 14)
+   OR (CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 17))
+  set(VEXA_SAN_GUESSES_DTLS ON)
+else()
+  set(VEXA_SAN_GUESSES_DTLS OFF)
+endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   list(APPEND VEXA_SAN_FLAGS -fno-builtin-floor -fno-builtin-ceil -fno-builtin-floorf -fno-builtin-ceilf)
 endif()
@@ -52,6 +60,16 @@ function(vexa_target_defaults target)
   if(VEXA_SANITIZE)
     target_compile_options(${target} PRIVATE ${VEXA_SAN_FLAGS})
     target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+    # The runtime's own empty default options come before any shared
+    # library's, so each program carries them (cmake/sanitizer_options.cpp
+    # says which and why).
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE" AND VEXA_SAN_GUESSES_DTLS)
+      set(options ${PROJECT_SOURCE_DIR}/cmake/sanitizer_options.cpp)
+      target_sources(${target} PRIVATE ${options})
+      # Compiled alone: a suite's unity units stay as they were.
+      set_source_files_properties(${options} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
   endif()
 endfunction()
 
