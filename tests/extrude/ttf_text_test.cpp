@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/vexabase.h"
 #include "extrude/rttf.h"
 #include "io/iotypes.h"
@@ -78,7 +80,8 @@ class TtfTextTest : public CoreTest {
       if (n != 1 || !uses.count({e.second, e.first})) return false;
     return !uses.empty();
   }
-  std::string folder_ = testing::TempDir() + "ttf_text_fonts";
+  // Of this process alone: suites that run at once must not share it.
+  std::string folder_ = testing::TempDir() + "ttf_text_fonts_" + std::to_string(getpid());
 };
 
 TEST_F(TtfTextTest, ExtrudedAvInTimesNewRoman) {
