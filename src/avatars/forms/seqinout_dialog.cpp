@@ -44,8 +44,10 @@ int Seq_Decimals_Of(const char* text, int fallback) {
 }
 }  // namespace
 
+IVexaForm* Make_SeqInOut_Form(int) { return new TSeqInOutDialog(Application); }
+
 void Register_SeqInOut_Form() {
-  RegisterDialogForm("SeqInOutDlg", [](int) -> IVexaForm* { return new TSeqInOutDialog(Application); });
+  RegisterDialogForm("SeqInOutDlg", Make_SeqInOut_Form);
 }
 
 TSeqInOutDialog::TSeqInOutDialog(TComponent* owner) : TVexaDialog<ISeqInOutDialog>(owner) {

@@ -58,9 +58,12 @@ void Cloud_Font(TForm* form) {
 
 }  // namespace
 
+IVexaForm* Make_VertexColors_Form(int) { return new TVertexColorsDialog(Application); }
+IVexaForm* Make_DeleteCloudVerts_Form(int) { return new TDeleteCloudVertsDialog(Application); }
+
 void Register_Cloud_Pages() {
-  RegisterDialogForm("VertexColorsDlg", [](int) -> IVexaForm* { return new TVertexColorsDialog(Application); });
-  RegisterDialogForm("DeleteCloudVertsDlg", [](int) -> IVexaForm* { return new TDeleteCloudVertsDialog(Application); });
+  RegisterDialogForm("VertexColorsDlg", Make_VertexColors_Form);
+  RegisterDialogForm("DeleteCloudVertsDlg", Make_DeleteCloudVerts_Form);
 }
 
 template <class I>

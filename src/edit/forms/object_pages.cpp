@@ -63,10 +63,14 @@ void Object_Font(TForm* form) {
 
 }  // namespace
 
+IVexaForm* Make_Object_Form(int) { return new TObjectDialog(Application); }
+IVexaForm* Make_CalcScaleFactor_Form(int) { return new TCalcScaleFactorDialog(Application); }
+IVexaForm* Make_MsfUnits_Form(int) { return new TMsfUnitsDialog(Application); }
+
 void Register_Object_Pages() {
-  RegisterDialogForm("ObjectDlg", [](int) -> IVexaForm* { return new TObjectDialog(Application); });
-  RegisterDialogForm("CalcScaleFactorDlg", [](int) -> IVexaForm* { return new TCalcScaleFactorDialog(Application); });
-  RegisterDialogForm("MsfUnitsDlg", [](int) -> IVexaForm* { return new TMsfUnitsDialog(Application); });
+  RegisterDialogForm("ObjectDlg", Make_Object_Form);
+  RegisterDialogForm("CalcScaleFactorDlg", Make_CalcScaleFactor_Form);
+  RegisterDialogForm("MsfUnitsDlg", Make_MsfUnits_Form);
 }
 
 // ---- Change Entire Object ------------------------------------------------------------------------

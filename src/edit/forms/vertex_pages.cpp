@@ -241,12 +241,18 @@ void Show_Group_Radios(TForm* form, const char* prefix, int index) {
 
 }  // namespace
 
+IVexaForm* Make_Slide_Form(int) { return new TSlideDialog(Application); }
+IVexaForm* Make_AddTriangle_Form(int) { return new TAddTriangleDialog(Application); }
+IVexaForm* Make_Snap_Form(int) { return new TSnapDialog(Application); }
+IVexaForm* Make_Rotate_Form(int) { return new TRotateDialog(Application); }
+IVexaForm* Make_Scale_Form(int) { return new TScaleDialog(Application); }
+
 void Register_Vertex_Pages() {
-  RegisterDialogForm("SlideDlg", [](int) -> IVexaForm* { return new TSlideDialog(Application); });
-  RegisterDialogForm("AddTriangleDlg", [](int) -> IVexaForm* { return new TAddTriangleDialog(Application); });
-  RegisterDialogForm("SnapDlg", [](int) -> IVexaForm* { return new TSnapDialog(Application); });
-  RegisterDialogForm("RotateDlg", [](int) -> IVexaForm* { return new TRotateDialog(Application); });
-  RegisterDialogForm("ScaleDlg", [](int) -> IVexaForm* { return new TScaleDialog(Application); });
+  RegisterDialogForm("SlideDlg", Make_Slide_Form);
+  RegisterDialogForm("AddTriangleDlg", Make_AddTriangle_Form);
+  RegisterDialogForm("SnapDlg", Make_Snap_Form);
+  RegisterDialogForm("RotateDlg", Make_Rotate_Form);
+  RegisterDialogForm("ScaleDlg", Make_Scale_Form);
 }
 
 // ---- Slide Vertex --------------------------------------------------------------------------------

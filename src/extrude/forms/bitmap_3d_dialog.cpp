@@ -21,8 +21,10 @@ const TFormTopic kBitmap3dTopics[] = {{"Decode0", 1447},      {"AddFaces", 1448}
                                       {"Cancel", 680}};
 }  // namespace
 
+IVexaForm* Make_BitmapTo3d_Form(int) { return new TBitmapTo3dDialog(Application); }
+
 void Register_BitmapTo3d_Form() {
-  RegisterDialogForm("BitmapTo3dDlg", [](int) -> IVexaForm* { return new TBitmapTo3dDialog(Application); });
+  RegisterDialogForm("BitmapTo3dDlg", Make_BitmapTo3d_Form);
 }
 
 TBitmapTo3dDialog::TBitmapTo3dDialog(TComponent* owner) : TVexaDialog<IBitmapTo3dDialog>(owner) {

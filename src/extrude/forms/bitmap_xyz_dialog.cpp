@@ -22,8 +22,10 @@ const TFormTopic kTopics[] = {{"ScaleX", 1452},       {"UnitsX", 1452}, {"ScaleY
 
 }  // namespace
 
+IVexaForm* Make_BitmapToXyz_Form(int) { return new TBitmapToXyzDialog(Application); }
+
 void Register_BitmapToXyz_Form() {
-  RegisterDialogForm("BitmapToXyzDlg", [](int) -> IVexaForm* { return new TBitmapToXyzDialog(Application); });
+  RegisterDialogForm("BitmapToXyzDlg", Make_BitmapToXyz_Form);
 }
 
 TBitmapToXyzDialog::TBitmapToXyzDialog(TComponent* owner) : TVexaDialog<IBitmapToXyzDialog>(owner) {

@@ -28,8 +28,10 @@ double Number_Without_Thousands(const String& text, double fallback) {
 }
 }  // namespace
 
+IVexaForm* Make_DemMult_Form(int) { return new TDemMultDialog(Application); }
+
 void Register_DemMult_Form() {
-  RegisterDialogForm("DemMultDlg", [](int) -> IVexaForm* { return new TDemMultDialog(Application); });
+  RegisterDialogForm("DemMultDlg", Make_DemMult_Form);
 }
 
 TDemMultDialog::TDemMultDialog(TComponent* owner) : TVexaDialog<IDemMultDialog>(owner) {

@@ -61,9 +61,12 @@ const TFormTopic kExtrudeTopics[] = {{"Skip", 394},        {"SkipCombo", 395},  
                                      {"LowerFaces", 371},  {"UpperBevels", 396}, {"LowerBevels", 368}};
 }  // namespace
 
+IVexaForm* Make_Extrude_Form(int) { return new TExtrudeDialog(Application); }
+IVexaForm* Make_ExtCC_Form(int) { return new TExtCCDialog(Application); }
+
 void Register_Extrude_Forms() {
-  RegisterDialogForm("ExtrudeDlg", [](int) -> IVexaForm* { return new TExtrudeDialog(Application); });
-  RegisterDialogForm("ExtCCDlg", [](int) -> IVexaForm* { return new TExtCCDialog(Application); });
+  RegisterDialogForm("ExtrudeDlg", Make_Extrude_Form);
+  RegisterDialogForm("ExtCCDlg", Make_ExtCC_Form);
 }
 
 // ================================ Extrude Outlines ================================

@@ -16,8 +16,10 @@ const TFolderListKind kFontFolders = {
     406, 407, 408, 701, "Font Folder", &Font_Folder_Filter, kSystemFontFolder};
 }  // namespace
 
+IVexaForm* Make_FontDir_Form(int) { return new TFontDirDialog(Application); }
+
 void Register_FontDir_Form() {
-  RegisterDialogForm("FontDirDlg", [](int) -> IVexaForm* { return new TFontDirDialog(Application); });
+  RegisterDialogForm("FontDirDlg", Make_FontDir_Form);
 }
 
 TFontDirDialog::TFontDirDialog(TComponent* owner) : TVexaDialog<IFontDirDialog>(owner) {

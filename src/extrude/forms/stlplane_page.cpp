@@ -43,8 +43,10 @@ std::string Stl_General(double v) {
 
 }  // namespace
 
+IVexaForm* Make_ExtrudeStlPlane_Form(int) { return new TExtrudeStlPlaneDialog(Application); }
+
 void Register_StlPlane_Page() {
-  RegisterDialogForm("ExtrudeStlPlaneDlg", [](int) -> IVexaForm* { return new TExtrudeStlPlaneDialog(Application); });
+  RegisterDialogForm("ExtrudeStlPlaneDlg", Make_ExtrudeStlPlane_Form);
 }
 
 TExtrudeStlPlaneDialog::TExtrudeStlPlaneDialog(TComponent* owner) : TVexaDialog<IExtrudeStlPlaneDialog>(owner) {

@@ -99,8 +99,10 @@ std::string TrueText_Number(double d) {
 }
 }  // namespace
 
+IVexaForm* Make_TrueText_Form(int) { return new TTrueTextDialog(Application); }
+
 void Register_TrueText_Form() {
-  RegisterDialogForm("TrueTextDlg", [](int) -> IVexaForm* { return new TTrueTextDialog(Application); });
+  RegisterDialogForm("TrueTextDlg", Make_TrueText_Form);
 }
 
 TTrueTextDialog::TTrueTextDialog(TComponent* owner) : TVexaDialog<ITrueTextDialog>(owner) {

@@ -33,8 +33,10 @@ const char* const kDiff[3] = {"DiffX", "DiffY", "DiffZ"};
 
 }  // namespace
 
+IVexaForm* Make_Merge_Form(int) { return new TMergeDialog(Application); }
+
 void Register_Merge_Form() {
-  RegisterDialogForm("MergeDlg", [](int) -> IVexaForm* { return new TMergeDialog(Application); });
+  RegisterDialogForm("MergeDlg", Make_Merge_Form);
 }
 
 TMergeDialog::TMergeDialog(TComponent* owner) : TVexaDialog(owner) {

@@ -105,8 +105,10 @@ std::string Batch_Add_File_Filter(const TVexaBase& core, int* inputTypes) {
   return Add_File_Filter(core, Batch_Input_Types(), inputTypes);
 }
 
+IVexaForm* Make_Batch_Form(int) { return new TBatchDialog(Application); }
+
 void Register_Batch_Form() {
-  RegisterDialogForm("BatchDlg", [](int) -> IVexaForm* { return new TBatchDialog(Application); });
+  RegisterDialogForm("BatchDlg", Make_Batch_Form);
 }
 
 TBatchDialog::TBatchDialog(TComponent* owner) : TVexaDialog(owner) {

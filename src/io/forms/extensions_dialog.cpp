@@ -29,8 +29,10 @@ std::string Cut(const String& text, size_t limit) {
 }
 }  // namespace
 
+IVexaForm* Make_Extensions_Form(int) { return new TExtensionsDialog(Application); }
+
 void Register_Extensions_Form() {
-  RegisterDialogForm("ExtensionsDlg", [](int) -> IVexaForm* { return new TExtensionsDialog(Application); });
+  RegisterDialogForm("ExtensionsDlg", Make_Extensions_Form);
 }
 
 TExtensionsDialog::TExtensionsDialog(TComponent* owner) : TVexaDialog(owner) {

@@ -17,8 +17,10 @@ constexpr int kBoxes = 10;
 std::string Box(const char* stem, int slot) { return std::string(stem) + "Check" + std::to_string(slot + 1); }
 }  // namespace
 
+IVexaForm* Make_FileTypeDisplay_Form(int) { return new TFileTypeDisplayDialog(Application); }
+
 void Register_FileTypeDisplay_Form() {
-  RegisterDialogForm("FileTypeDisplayDlg", [](int) -> IVexaForm* { return new TFileTypeDisplayDialog(Application); });
+  RegisterDialogForm("FileTypeDisplayDlg", Make_FileTypeDisplay_Form);
 }
 
 TFileTypeDisplayDialog::TFileTypeDisplayDialog(TComponent* owner) : TVexaDialog(owner) {

@@ -12,8 +12,10 @@
 #include "io/forms/path_list.h"
 #include "ui/ui_part.h"
 
+IVexaForm* Make_MultiOpen_Form(int) { return new TMultiOpenDialog(Application); }
+
 void Register_MultiOpen_Form() {
-  RegisterDialogForm("MultiOpenDlg", [](int) -> IVexaForm* { return new TMultiOpenDialog(Application); });
+  RegisterDialogForm("MultiOpenDlg", Make_MultiOpen_Form);
 }
 
 TMultiOpenDialog::TMultiOpenDialog(TComponent* owner) : TVexaDialog(owner) {

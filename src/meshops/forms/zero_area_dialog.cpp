@@ -8,8 +8,10 @@
 #include "ui/form_registry.h"
 #include "ui/ui_part.h"
 
+IVexaForm* Make_ZeroArea_Form(int) { return new TZeroAreaDialog(Application); }
+
 void Register_ZeroArea_Form() {
-  RegisterDialogForm("ZeroAreaDlg", [](int) -> IVexaForm* { return new TZeroAreaDialog(Application); });
+  RegisterDialogForm("ZeroAreaDlg", Make_ZeroArea_Form);
 }
 
 TZeroAreaDialog::TZeroAreaDialog(TComponent* owner) : TVexaDialog<IZeroAreaDialog>(owner) {

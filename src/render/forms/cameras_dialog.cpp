@@ -49,8 +49,10 @@ std::string TCamerasDialog::Number(double v) const {
   return vexa->FormatShowFloat(vexa->dropZerosDisplay, vexa->roamingDecimals, v).c_str();
 }
 
+IVexaForm* Make_Cameras_Form(int) { return new TCamerasDialog(Application); }
+
 void Register_Cameras_Form() {
-  RegisterDialogForm("CamerasDlg", [](int) -> IVexaForm* { return new TCamerasDialog(Application); });
+  RegisterDialogForm("CamerasDlg", Make_Cameras_Form);
 }
 
 TCamerasDialog::TCamerasDialog(TComponent* owner) : TVexaDialog(owner) {

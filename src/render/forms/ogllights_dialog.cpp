@@ -1237,6 +1237,8 @@ int TOglLightsDialog::ContextSensitiveHelp(int message, HWND window) {
   return topic;
 }
 
+IVexaForm* Make_OglLights_Form(int) { return new TOglLightsDialog(Application); }
+
 void Register_OglLights_Form() {
-  RegisterDialogForm("OglLightsDlg", [](int) -> IVexaForm* { return new TOglLightsDialog(Application); });
+  RegisterDialogForm("OglLightsDlg", Make_OglLights_Form);
 }

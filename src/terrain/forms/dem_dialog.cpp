@@ -130,8 +130,10 @@ const TDemReadOut kDemReadOuts[8] = {
 std::string Dem_Pen_Name(const char* base, int i) { return base + std::to_string(i + 1); }
 }  // namespace
 
+IVexaForm* Make_Dem_Form(int) { return new TDemDialog(Application); }
+
 void Register_Dem_Form() {
-  RegisterDialogForm("DemDlg", [](int) -> IVexaForm* { return new TDemDialog(Application); });
+  RegisterDialogForm("DemDlg", Make_Dem_Form);
 }
 
 TDemDialog::TDemDialog(TComponent* owner) : TVexaDialog<IDemDialog>(owner) {

@@ -30,8 +30,10 @@ double Dem_Size_Spacing(const String& text, double old) {
 }
 }  // namespace
 
+IVexaForm* Make_DemSize_Form(int) { return new TDemSizeDialog(Application); }
+
 void Register_DemSize_Form() {
-  RegisterDialogForm("DemSizeDlg", [](int) -> IVexaForm* { return new TDemSizeDialog(Application); });
+  RegisterDialogForm("DemSizeDlg", Make_DemSize_Form);
 }
 
 TDemSizeDialog::TDemSizeDialog(TComponent* owner) : TVexaDialog<IDemSizeDialog>(owner) {

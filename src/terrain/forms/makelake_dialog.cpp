@@ -23,8 +23,10 @@ void Make_Lake_Free_Marks(TVexaBase* v) {
 }
 }  // namespace
 
+IVexaForm* Make_MakeLake_Form(int) { return new TMakeLakeDialog(Application); }
+
 void Register_MakeLake_Form() {
-  RegisterDialogForm("MakeLakeDlg", [](int) -> IVexaForm* { return new TMakeLakeDialog(Application); });
+  RegisterDialogForm("MakeLakeDlg", Make_MakeLake_Form);
 }
 
 TMakeLakeDialog::TMakeLakeDialog(TComponent* owner) : TVexaDialog<IMakeLakeDialog>(owner) {

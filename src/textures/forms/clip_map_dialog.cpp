@@ -75,9 +75,10 @@ void Clip_Map_Folder(char (&folder)[260], const char* from) {
 }
 }  // namespace
 
+IVexaForm* Make_MakeClipMapObject_Form(int) { return new TMakeClipMapObjectDialog(Application); }
+
 void Register_MakeClipMapObject_Form() {
-  RegisterDialogForm("MakeClipMapObjectDlg",
-                     [](int) -> IVexaForm* { return new TMakeClipMapObjectDialog(Application); });
+  RegisterDialogForm("MakeClipMapObjectDlg", Make_MakeClipMapObject_Form);
 }
 
 TMakeClipMapObjectDialog::TMakeClipMapObjectDialog(TComponent* owner)

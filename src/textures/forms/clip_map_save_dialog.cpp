@@ -27,9 +27,10 @@ const TFormTopic kClipSaveTopics[] = {{"Save", 1444},           {"Skip", 1445}, 
                                       {"ObjectHeight", 1442}};
 }  // namespace
 
+IVexaForm* Make_SaveClipMapObject_Form(int) { return new TSaveClipMapObjectDialog(Application); }
+
 void Register_SaveClipMapObject_Form() {
-  RegisterDialogForm("SaveClipMapObjectDlg",
-                     [](int) -> IVexaForm* { return new TSaveClipMapObjectDialog(Application); });
+  RegisterDialogForm("SaveClipMapObjectDlg", Make_SaveClipMapObject_Form);
 }
 
 TSaveClipMapObjectDialog::TSaveClipMapObjectDialog(TComponent* owner)

@@ -40,9 +40,10 @@ void Split(const char* path, std::string* folder, std::string* name, std::string
 }
 }  // namespace
 
+IVexaForm* Make_ConvertLayerColor_Form(int) { return new TConvertLayerColorDialog(Application); }
+
 void Register_ConvertLayerColor_Form() {
-  RegisterDialogForm("ConvertLayerColorDlg",
-                     [](int) -> IVexaForm* { return new TConvertLayerColorDialog(Application); });
+  RegisterDialogForm("ConvertLayerColorDlg", Make_ConvertLayerColor_Form);
 }
 
 TConvertLayerColorDialog::TConvertLayerColorDialog(TComponent* owner)

@@ -76,8 +76,10 @@ void UvEachKept(tag_OBJECT_DATA* m, bool make, F f) {
 }
 }  // namespace
 
+IVexaForm* Make_CreateUV_Form(int) { return new TCreateUVDialog(Application); }
+
 void Register_CreateUV_Form() {
-  RegisterDialogForm("CreateUVDlg", [](int) -> IVexaForm* { return new TCreateUVDialog(Application); });
+  RegisterDialogForm("CreateUVDlg", Make_CreateUV_Form);
 }
 
 TCreateUVDialog::TCreateUVDialog(TComponent* owner) : TVexaDialog<ICreateUVDialog>(owner) {

@@ -14,8 +14,10 @@ const TFolderListKind kTextureFolders = {
     805, 806, 807, 761, "Texture Folder", &Texture_Folder_Filter, nullptr};
 }  // namespace
 
+IVexaForm* Make_TextureDir_Form(int) { return new TTextureDirDialog(Application); }
+
 void Register_TextureDir_Form() {
-  RegisterDialogForm("TextureDirDlg", [](int) -> IVexaForm* { return new TTextureDirDialog(Application); });
+  RegisterDialogForm("TextureDirDlg", Make_TextureDir_Form);
 }
 
 TTextureDirDialog::TTextureDirDialog(TComponent* owner) : TVexaDialog<ITextureDirDialog>(owner) {

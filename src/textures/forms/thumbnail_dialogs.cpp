@@ -117,9 +117,12 @@ int Topic(TForm* f, HWND window) {
 }
 }  // namespace
 
+IVexaForm* Make_ThumbnailBatch_Form(int) { return new TThumbnailBatchDialog(Application); }
+IVexaForm* Make_Thumbnail_Form(int) { return new TThumbnailDialog(Application); }
+
 void Register_Thumbnail_Forms() {
-  RegisterDialogForm("ThumbnailBatchDlg", [](int) -> IVexaForm* { return new TThumbnailBatchDialog(Application); });
-  RegisterDialogForm("ThumbnailDlg", [](int) -> IVexaForm* { return new TThumbnailDialog(Application); });
+  RegisterDialogForm("ThumbnailBatchDlg", Make_ThumbnailBatch_Form);
+  RegisterDialogForm("ThumbnailDlg", Make_Thumbnail_Form);
 }
 
 TThumbnailBatchDialog::TThumbnailBatchDialog(TComponent* owner) : TVexaDialog(owner) {

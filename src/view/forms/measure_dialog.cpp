@@ -59,8 +59,10 @@ enum : int { kLeftButtonUp = 514 };
 
 TVexaBase* TMeasureDialog::core() const { return vexa; }
 
+IVexaForm* Make_Measure_Form(int) { return new TMeasureDialog(Application); }
+
 void Register_Measure_Form() {
-  RegisterDialogForm("MeasureDlg", [](int) -> IVexaForm* { return new TMeasureDialog(Application); });
+  RegisterDialogForm("MeasureDlg", Make_Measure_Form);
 }
 
 TMeasureDialog::TMeasureDialog(TComponent* owner) : TVexaDialog(owner) {

@@ -55,9 +55,12 @@ void Look_Of_Buttons(TForm* form, TVexaBase* v) {
 }
 }  // namespace
 
+IVexaForm* Make_DirectxAnim_Form(int) { return new TDirectxAnimDialog(Application); }
+IVexaForm* Make_MtxAnim_Form(int) { return new TMtxAnimDialog(Application); }
+
 void Register_Anim_Forms() {
-  RegisterDialogForm("DirectxAnimDlg", [](int) -> IVexaForm* { return new TDirectxAnimDialog(Application); });
-  RegisterDialogForm("MtxAnimDlg", [](int) -> IVexaForm* { return new TMtxAnimDialog(Application); });
+  RegisterDialogForm("DirectxAnimDlg", Make_DirectxAnim_Form);
+  RegisterDialogForm("MtxAnimDlg", Make_MtxAnim_Form);
 }
 
 // ---- Write Key Frames to DirectX File ------------------------------------------------------------

@@ -70,6 +70,8 @@ void TTsNameDialog::DoContextSensitiveHelp(int topic) {
   if (vexa && vexa->helpMode) vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
 }
 
+IVexaForm* Make_TsName_Form(int) { return new TTsNameDialog(Application); }
+
 void Register_TsName_Form() {
-  RegisterDialogForm("TsNameDlg", [](int) -> IVexaForm* { return new TTsNameDialog(Application); });
+  RegisterDialogForm("TsNameDlg", Make_TsName_Form);
 }

@@ -16,8 +16,10 @@ const char* const kHeightUnits[5] = {"Meters", "Decimeters", "Centimeters", "Fee
 const TFormTopic kTopics[] = {{"CellSizeUnits", 1333}, {"HeightUnits", 1334}};
 }  // namespace
 
+IVexaForm* Make_ArcInfoAscii_Form(int) { return new TArcInfoAsciiDialog(Application); }
+
 void Register_ArcInfoAscii_Form() {
-  RegisterDialogForm("ArcInfoAsciiDlg", [](int) -> IVexaForm* { return new TArcInfoAsciiDialog(Application); });
+  RegisterDialogForm("ArcInfoAsciiDlg", Make_ArcInfoAscii_Form);
 }
 
 TArcInfoAsciiDialog::TArcInfoAsciiDialog(TComponent* owner) : TVexaDialog<IArcInfoAsciiDialog>(owner) {

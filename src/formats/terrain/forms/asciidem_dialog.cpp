@@ -29,8 +29,10 @@ std::string Thousands(long long n) {
 }
 }  // namespace
 
+IVexaForm* Make_AsciiDem_Form(int) { return new TAsciiDemDialog(Application); }
+
 void Register_AsciiDem_Form() {
-  RegisterDialogForm("AsciiDemDlg", [](int) -> IVexaForm* { return new TAsciiDemDialog(Application); });
+  RegisterDialogForm("AsciiDemDlg", Make_AsciiDem_Form);
 }
 
 TAsciiDemDialog::TAsciiDemDialog(TComponent* owner) : TVexaDialog<IAsciiDemDialog>(owner) {

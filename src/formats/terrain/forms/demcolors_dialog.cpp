@@ -33,8 +33,10 @@ const char* Dem_Color_Band_Name(int index) {
   return "Color to mark the lake";
 }
 
+IVexaForm* Make_DemColors_Form(int) { return new TDemColorsDialog(Application); }
+
 void Register_DemColors_Form() {
-  RegisterDialogForm("DemColorsDlg", [](int) -> IVexaForm* { return new TDemColorsDialog(Application); });
+  RegisterDialogForm("DemColorsDlg", Make_DemColors_Form);
 }
 
 TDemColorsDialog::TDemColorsDialog(TComponent* owner) : TVexaDialog<IDemColorsDialog>(owner) {

@@ -24,8 +24,10 @@ long long Count_Over(double extent, double d) {
 }
 }  // namespace
 
+IVexaForm* Make_DemDistance_Form(int) { return new TDemDistanceDialog(Application); }
+
 void Register_DemDistance_Form() {
-  RegisterDialogForm("DemDistanceDlg", [](int) -> IVexaForm* { return new TDemDistanceDialog(Application); });
+  RegisterDialogForm("DemDistanceDlg", Make_DemDistance_Form);
 }
 
 TDemDistanceDialog::TDemDistanceDialog(TComponent* owner) : TVexaDialog<IDemDistanceDialog>(owner) {

@@ -126,10 +126,14 @@ struct TStepPlace {
 };
 }  // namespace
 
+IVexaForm* Make_DemStep_Form(int) { return new TDemStepDialog(Application); }
+IVexaForm* Make_DemInterval_Form(int) { return new TDemIntervalDialog(Application); }
+IVexaForm* Make_DemMap_Form(int) { return new TDemMapDialog(Application); }
+
 void Register_GridOutput_Forms() {
-  RegisterDialogForm("DemStepDlg", [](int) -> IVexaForm* { return new TDemStepDialog(Application); });
-  RegisterDialogForm("DemIntervalDlg", [](int) -> IVexaForm* { return new TDemIntervalDialog(Application); });
-  RegisterDialogForm("DemMapDlg", [](int) -> IVexaForm* { return new TDemMapDialog(Application); });
+  RegisterDialogForm("DemStepDlg", Make_DemStep_Form);
+  RegisterDialogForm("DemIntervalDlg", Make_DemInterval_Form);
+  RegisterDialogForm("DemMapDlg", Make_DemMap_Form);
 }
 
 // ================================ the step dialog ================================

@@ -57,8 +57,10 @@ const char* const kMeshToDemCounts[10] = {"XCount",       "YCount",       "Total
                                           "EditStretchX", "EditStretchY", "MeshVertices", "MeshEdges", "MeshTriangles"};
 }  // namespace
 
+IVexaForm* Make_MeshToDem_Form(int) { return new TMeshToDemDialog(Application); }
+
 void Register_MeshToDem_Form() {
-  RegisterDialogForm("MeshToDemDlg", [](int) -> IVexaForm* { return new TMeshToDemDialog(Application); });
+  RegisterDialogForm("MeshToDemDlg", Make_MeshToDem_Form);
 }
 
 TMeshToDemDialog::TMeshToDemDialog(TComponent* owner) : TVexaDialog<IMeshToDemDialog>(owner) {

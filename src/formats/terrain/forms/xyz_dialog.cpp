@@ -46,8 +46,10 @@ const char* const kNoDataControls[6] = {"UseNoData",      "NoDataValue",    "NoD
 std::string Plain(int64_t v) { return std::to_string(v); }
 }  // namespace
 
+IVexaForm* Make_Xyz_Form(int) { return new TXyzDialog(Application); }
+
 void Register_Xyz_Form() {
-  RegisterDialogForm("XyzDlg", [](int) -> IVexaForm* { return new TXyzDialog(Application); });
+  RegisterDialogForm("XyzDlg", Make_Xyz_Form);
 }
 
 TXyzDialog::TXyzDialog(TComponent* owner) : TVexaDialog<IXyzDialog>(owner) {
