@@ -46,10 +46,6 @@ int Seq_Decimals_Of(const char* text, int fallback) {
 
 IVexaForm* Make_SeqInOut_Form(int) { return new TSeqInOutDialog(Application); }
 
-void Register_SeqInOut_Form() {
-  RegisterDialogForm("SeqInOutDlg", Make_SeqInOut_Form);
-}
-
 TSeqInOutDialog::TSeqInOutDialog(TComponent* owner) : TVexaDialog<ISeqInOutDialog>(owner) {
   SetName("SeqInOutDialog");
   SetBorderIcons(0);

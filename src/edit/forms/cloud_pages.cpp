@@ -61,11 +61,6 @@ void Cloud_Font(TForm* form) {
 IVexaForm* Make_VertexColors_Form(int) { return new TVertexColorsDialog(Application); }
 IVexaForm* Make_DeleteCloudVerts_Form(int) { return new TDeleteCloudVertsDialog(Application); }
 
-void Register_Cloud_Pages() {
-  RegisterDialogForm("VertexColorsDlg", Make_VertexColors_Form);
-  RegisterDialogForm("DeleteCloudVertsDlg", Make_DeleteCloudVerts_Form);
-}
-
 template <class I>
 TCloudPointsPage<I>::TCloudPointsPage(TComponent* owner, int mode) : TVexaDialog<I>(owner), mode_(mode) {
   TForm* f = this;

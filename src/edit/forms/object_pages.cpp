@@ -67,12 +67,6 @@ IVexaForm* Make_Object_Form(int) { return new TObjectDialog(Application); }
 IVexaForm* Make_CalcScaleFactor_Form(int) { return new TCalcScaleFactorDialog(Application); }
 IVexaForm* Make_MsfUnits_Form(int) { return new TMsfUnitsDialog(Application); }
 
-void Register_Object_Pages() {
-  RegisterDialogForm("ObjectDlg", Make_Object_Form);
-  RegisterDialogForm("CalcScaleFactorDlg", Make_CalcScaleFactor_Form);
-  RegisterDialogForm("MsfUnitsDlg", Make_MsfUnits_Form);
-}
-
 // ---- Change Entire Object ------------------------------------------------------------------------
 
 TObjectDialog::TObjectDialog(TComponent* owner) : TVexaDialog<IObjectDialog>(owner) {

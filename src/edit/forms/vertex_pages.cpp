@@ -247,14 +247,6 @@ IVexaForm* Make_Snap_Form(int) { return new TSnapDialog(Application); }
 IVexaForm* Make_Rotate_Form(int) { return new TRotateDialog(Application); }
 IVexaForm* Make_Scale_Form(int) { return new TScaleDialog(Application); }
 
-void Register_Vertex_Pages() {
-  RegisterDialogForm("SlideDlg", Make_Slide_Form);
-  RegisterDialogForm("AddTriangleDlg", Make_AddTriangle_Form);
-  RegisterDialogForm("SnapDlg", Make_Snap_Form);
-  RegisterDialogForm("RotateDlg", Make_Rotate_Form);
-  RegisterDialogForm("ScaleDlg", Make_Scale_Form);
-}
-
 // ---- Slide Vertex --------------------------------------------------------------------------------
 
 TSlideDialog::TSlideDialog(TComponent* owner) : TVexaDialog<ISlideDialog>(owner) {

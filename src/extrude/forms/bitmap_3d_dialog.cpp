@@ -23,10 +23,6 @@ const TFormTopic kBitmap3dTopics[] = {{"Decode0", 1447},      {"AddFaces", 1448}
 
 IVexaForm* Make_BitmapTo3d_Form(int) { return new TBitmapTo3dDialog(Application); }
 
-void Register_BitmapTo3d_Form() {
-  RegisterDialogForm("BitmapTo3dDlg", Make_BitmapTo3d_Form);
-}
-
 TBitmapTo3dDialog::TBitmapTo3dDialog(TComponent* owner) : TVexaDialog<IBitmapTo3dDialog>(owner) {
   TVexaBase* v = vexa;
   SetName("BitmapTo3dDialog");

@@ -24,10 +24,6 @@ const TFormTopic kTopics[] = {{"ScaleX", 1452},       {"UnitsX", 1452}, {"ScaleY
 
 IVexaForm* Make_BitmapToXyz_Form(int) { return new TBitmapToXyzDialog(Application); }
 
-void Register_BitmapToXyz_Form() {
-  RegisterDialogForm("BitmapToXyzDlg", Make_BitmapToXyz_Form);
-}
-
 TBitmapToXyzDialog::TBitmapToXyzDialog(TComponent* owner) : TVexaDialog<IBitmapToXyzDialog>(owner) {
   TVexaBase* v = vexa;
   SetName("BitmapToXyzDialog");

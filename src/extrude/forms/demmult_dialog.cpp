@@ -30,10 +30,6 @@ double Number_Without_Thousands(const String& text, double fallback) {
 
 IVexaForm* Make_DemMult_Form(int) { return new TDemMultDialog(Application); }
 
-void Register_DemMult_Form() {
-  RegisterDialogForm("DemMultDlg", Make_DemMult_Form);
-}
-
 TDemMultDialog::TDemMultDialog(TComponent* owner) : TVexaDialog<IDemMultDialog>(owner) {
   TVexaBase* v = vexa;
   SetName("DemMultDialog");

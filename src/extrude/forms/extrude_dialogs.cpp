@@ -64,11 +64,6 @@ const TFormTopic kExtrudeTopics[] = {{"Skip", 394},        {"SkipCombo", 395},  
 IVexaForm* Make_Extrude_Form(int) { return new TExtrudeDialog(Application); }
 IVexaForm* Make_ExtCC_Form(int) { return new TExtCCDialog(Application); }
 
-void Register_Extrude_Forms() {
-  RegisterDialogForm("ExtrudeDlg", Make_Extrude_Form);
-  RegisterDialogForm("ExtCCDlg", Make_ExtCC_Form);
-}
-
 // ================================ Extrude Outlines ================================
 
 TExtrudeDialog::TExtrudeDialog(TComponent* owner) : TVexaDialog<IExtrudeDialog>(owner) {

@@ -29,11 +29,6 @@ void Page_Button(TForm* form, const char* name, int topic, std::function<void()>
 IVexaForm* Make_Join_Form(int) { return new TJoinDialog(Application); }
 IVexaForm* Make_Ghost_Form(int) { return new TGhostDialog(Application); }
 
-void Register_Extrude_Pages() {
-  RegisterDialogForm("JoinDlg", Make_Join_Form);
-  RegisterDialogForm("GhostDlg", Make_Ghost_Form);
-}
-
 // ================================ Join Polylines ================================
 
 TJoinDialog::TJoinDialog(TComponent* owner) : TVexaDialog<IJoinDialog>(owner) {

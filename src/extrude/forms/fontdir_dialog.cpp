@@ -18,10 +18,6 @@ const TFolderListKind kFontFolders = {
 
 IVexaForm* Make_FontDir_Form(int) { return new TFontDirDialog(Application); }
 
-void Register_FontDir_Form() {
-  RegisterDialogForm("FontDirDlg", Make_FontDir_Form);
-}
-
 TFontDirDialog::TFontDirDialog(TComponent* owner) : TVexaDialog<IFontDirDialog>(owner) {
   Build_Folder_List_Form(this, kFontFolders);
 }

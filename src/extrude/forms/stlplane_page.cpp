@@ -45,10 +45,6 @@ std::string Stl_General(double v) {
 
 IVexaForm* Make_ExtrudeStlPlane_Form(int) { return new TExtrudeStlPlaneDialog(Application); }
 
-void Register_StlPlane_Page() {
-  RegisterDialogForm("ExtrudeStlPlaneDlg", Make_ExtrudeStlPlane_Form);
-}
-
 TExtrudeStlPlaneDialog::TExtrudeStlPlaneDialog(TComponent* owner) : TVexaDialog<IExtrudeStlPlaneDialog>(owner) {
   TVexaBase* v = vexa;
   SetName("ExtrudeStlPlaneDialog");

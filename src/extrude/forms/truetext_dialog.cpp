@@ -101,10 +101,6 @@ std::string TrueText_Number(double d) {
 
 IVexaForm* Make_TrueText_Form(int) { return new TTrueTextDialog(Application); }
 
-void Register_TrueText_Form() {
-  RegisterDialogForm("TrueTextDlg", Make_TrueText_Form);
-}
-
 TTrueTextDialog::TTrueTextDialog(TComponent* owner) : TVexaDialog<ITrueTextDialog>(owner) {
   TVexaBase* v = vexa;
   SetName("TrueTextDialog");

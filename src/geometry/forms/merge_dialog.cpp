@@ -35,10 +35,6 @@ const char* const kDiff[3] = {"DiffX", "DiffY", "DiffZ"};
 
 IVexaForm* Make_Merge_Form(int) { return new TMergeDialog(Application); }
 
-void Register_Merge_Form() {
-  RegisterDialogForm("MergeDlg", Make_Merge_Form);
-}
-
 TMergeDialog::TMergeDialog(TComponent* owner) : TVexaDialog(owner) {
   TVexaBase* core = vexa;
   SetCaption("Merge Vertices, Edges and Faces");

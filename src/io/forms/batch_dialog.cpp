@@ -98,7 +98,6 @@ const TFormTopic kTopics[] = {{"AddNewFile", 272},     {"DeleteSelectedFile", 27
                           {"EditZ", 279},          {"CopyXtoYZ", 269},          {"OK", 731},
                           {"Cancel", 680},         {"Help", 730}};
 
-
 }  // namespace
 
 std::string Batch_Add_File_Filter(const TVexaBase& core, int* inputTypes) {
@@ -106,10 +105,6 @@ std::string Batch_Add_File_Filter(const TVexaBase& core, int* inputTypes) {
 }
 
 IVexaForm* Make_Batch_Form(int) { return new TBatchDialog(Application); }
-
-void Register_Batch_Form() {
-  RegisterDialogForm("BatchDlg", Make_Batch_Form);
-}
 
 TBatchDialog::TBatchDialog(TComponent* owner) : TVexaDialog(owner) {
   TVexaBase* core = vexa;

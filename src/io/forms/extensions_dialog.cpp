@@ -31,10 +31,6 @@ std::string Cut(const String& text, size_t limit) {
 
 IVexaForm* Make_Extensions_Form(int) { return new TExtensionsDialog(Application); }
 
-void Register_Extensions_Form() {
-  RegisterDialogForm("ExtensionsDlg", Make_Extensions_Form);
-}
-
 TExtensionsDialog::TExtensionsDialog(TComponent* owner) : TVexaDialog(owner) {
   TVexaBase* core = vexa;
   SetCaption("File Extensions");

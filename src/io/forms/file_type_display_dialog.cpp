@@ -19,10 +19,6 @@ std::string Box(const char* stem, int slot) { return std::string(stem) + "Check"
 
 IVexaForm* Make_FileTypeDisplay_Form(int) { return new TFileTypeDisplayDialog(Application); }
 
-void Register_FileTypeDisplay_Form() {
-  RegisterDialogForm("FileTypeDisplayDlg", Make_FileTypeDisplay_Form);
-}
-
 TFileTypeDisplayDialog::TFileTypeDisplayDialog(TComponent* owner) : TVexaDialog(owner) {
   TVexaBase* core = vexa;
   SetCaption("Select File Formats To Display");

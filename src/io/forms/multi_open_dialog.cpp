@@ -14,10 +14,6 @@
 
 IVexaForm* Make_MultiOpen_Form(int) { return new TMultiOpenDialog(Application); }
 
-void Register_MultiOpen_Form() {
-  RegisterDialogForm("MultiOpenDlg", Make_MultiOpen_Form);
-}
-
 TMultiOpenDialog::TMultiOpenDialog(TComponent* owner) : TVexaDialog(owner) {
   TVexaBase* core = vexa;
   SetCaption("Multiple Open");

@@ -10,10 +10,6 @@
 
 IVexaForm* Make_ZeroArea_Form(int) { return new TZeroAreaDialog(Application); }
 
-void Register_ZeroArea_Form() {
-  RegisterDialogForm("ZeroAreaDlg", Make_ZeroArea_Form);
-}
-
 TZeroAreaDialog::TZeroAreaDialog(TComponent* owner) : TVexaDialog<IZeroAreaDialog>(owner) {
   TVexaBase* v = vexa;
   SetName("ZeroAreaDialog");

@@ -31,10 +31,6 @@ std::string Fraction(double v) { return vexa->FormatShowFloat(vexa->dropZerosDis
 
 IVexaForm* Make_Background_Form(int) { return new TBackgroundDialog(Application); }
 
-void Register_Background_Form() {
-  RegisterDialogForm("BackgroundDlg", Make_Background_Form);
-}
-
 TBackgroundDialog::TBackgroundDialog(TComponent* owner) : TVexaDialog(owner) {
   SetCaption("OpenGL Background Attributes");
   SetBounds(200, 150, 330, 292);

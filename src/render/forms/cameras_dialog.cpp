@@ -51,10 +51,6 @@ std::string TCamerasDialog::Number(double v) const {
 
 IVexaForm* Make_Cameras_Form(int) { return new TCamerasDialog(Application); }
 
-void Register_Cameras_Form() {
-  RegisterDialogForm("CamerasDlg", Make_Cameras_Form);
-}
-
 TCamerasDialog::TCamerasDialog(TComponent* owner) : TVexaDialog(owner) {
   SetCaption("Cameras");
   SetBounds(100, 60, 419, 900);

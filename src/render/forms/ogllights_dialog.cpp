@@ -1238,7 +1238,3 @@ int TOglLightsDialog::ContextSensitiveHelp(int message, HWND window) {
 }
 
 IVexaForm* Make_OglLights_Form(int) { return new TOglLightsDialog(Application); }
-
-void Register_OglLights_Form() {
-  RegisterDialogForm("OglLightsDlg", Make_OglLights_Form);
-}

@@ -132,10 +132,6 @@ std::string Dem_Pen_Name(const char* base, int i) { return base + std::to_string
 
 IVexaForm* Make_Dem_Form(int) { return new TDemDialog(Application); }
 
-void Register_Dem_Form() {
-  RegisterDialogForm("DemDlg", Make_Dem_Form);
-}
-
 TDemDialog::TDemDialog(TComponent* owner) : TVexaDialog<IDemDialog>(owner) {
   TVexaBase* v = vexa;
   SetName("DemDialog");

@@ -32,10 +32,6 @@ double Dem_Size_Spacing(const String& text, double old) {
 
 IVexaForm* Make_DemSize_Form(int) { return new TDemSizeDialog(Application); }
 
-void Register_DemSize_Form() {
-  RegisterDialogForm("DemSizeDlg", Make_DemSize_Form);
-}
-
 TDemSizeDialog::TDemSizeDialog(TComponent* owner) : TVexaDialog<IDemSizeDialog>(owner) {
   TVexaBase* v = vexa;
   SetName("DemSizeDialog");

@@ -25,10 +25,6 @@ void Make_Lake_Free_Marks(TVexaBase* v) {
 
 IVexaForm* Make_MakeLake_Form(int) { return new TMakeLakeDialog(Application); }
 
-void Register_MakeLake_Form() {
-  RegisterDialogForm("MakeLakeDlg", Make_MakeLake_Form);
-}
-
 TMakeLakeDialog::TMakeLakeDialog(TComponent* owner) : TVexaDialog<IMakeLakeDialog>(owner) {
   TVexaBase* v = vexa;
   SetName("MakeLakeDialog");

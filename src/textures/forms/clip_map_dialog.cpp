@@ -77,10 +77,6 @@ void Clip_Map_Folder(char (&folder)[260], const char* from) {
 
 IVexaForm* Make_MakeClipMapObject_Form(int) { return new TMakeClipMapObjectDialog(Application); }
 
-void Register_MakeClipMapObject_Form() {
-  RegisterDialogForm("MakeClipMapObjectDlg", Make_MakeClipMapObject_Form);
-}
-
 TMakeClipMapObjectDialog::TMakeClipMapObjectDialog(TComponent* owner)
     : TVexaDialog<IMakeClipMapObjectDialog>(owner) {
   TVexaBase* v = vexa;

@@ -29,10 +29,6 @@ const TFormTopic kClipSaveTopics[] = {{"Save", 1444},           {"Skip", 1445}, 
 
 IVexaForm* Make_SaveClipMapObject_Form(int) { return new TSaveClipMapObjectDialog(Application); }
 
-void Register_SaveClipMapObject_Form() {
-  RegisterDialogForm("SaveClipMapObjectDlg", Make_SaveClipMapObject_Form);
-}
-
 TSaveClipMapObjectDialog::TSaveClipMapObjectDialog(TComponent* owner)
     : TVexaDialog<ISaveClipMapObjectDialog>(owner) {
   TVexaBase* v = vexa;

@@ -42,10 +42,6 @@ void Split(const char* path, std::string* folder, std::string* name, std::string
 
 IVexaForm* Make_ConvertLayerColor_Form(int) { return new TConvertLayerColorDialog(Application); }
 
-void Register_ConvertLayerColor_Form() {
-  RegisterDialogForm("ConvertLayerColorDlg", Make_ConvertLayerColor_Form);
-}
-
 TConvertLayerColorDialog::TConvertLayerColorDialog(TComponent* owner)
     : TVexaDialog<IConvertLayerColorDialog>(owner) {
   SetName("ConvertLayerColorDialog");

@@ -78,10 +78,6 @@ void UvEachKept(tag_OBJECT_DATA* m, bool make, F f) {
 
 IVexaForm* Make_CreateUV_Form(int) { return new TCreateUVDialog(Application); }
 
-void Register_CreateUV_Form() {
-  RegisterDialogForm("CreateUVDlg", Make_CreateUV_Form);
-}
-
 TCreateUVDialog::TCreateUVDialog(TComponent* owner) : TVexaDialog<ICreateUVDialog>(owner) {
   SetName("CreateUVDialog");
   SetCaption("Create UV Coordinates");

@@ -16,10 +16,6 @@ const TFolderListKind kTextureFolders = {
 
 IVexaForm* Make_TextureDir_Form(int) { return new TTextureDirDialog(Application); }
 
-void Register_TextureDir_Form() {
-  RegisterDialogForm("TextureDirDlg", Make_TextureDir_Form);
-}
-
 TTextureDirDialog::TTextureDirDialog(TComponent* owner) : TVexaDialog<ITextureDirDialog>(owner) {
   Build_Folder_List_Form(this, kTextureFolders);
 }

@@ -120,11 +120,6 @@ int Topic(TForm* f, HWND window) {
 IVexaForm* Make_ThumbnailBatch_Form(int) { return new TThumbnailBatchDialog(Application); }
 IVexaForm* Make_Thumbnail_Form(int) { return new TThumbnailDialog(Application); }
 
-void Register_Thumbnail_Forms() {
-  RegisterDialogForm("ThumbnailBatchDlg", Make_ThumbnailBatch_Form);
-  RegisterDialogForm("ThumbnailDlg", Make_Thumbnail_Form);
-}
-
 TThumbnailBatchDialog::TThumbnailBatchDialog(TComponent* owner) : TVexaDialog(owner) {
   SetCaption("Batch Create Thumbnails");
   SetBounds(0, 0, 560, 470);

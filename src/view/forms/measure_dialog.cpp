@@ -61,10 +61,6 @@ TVexaBase* TMeasureDialog::core() const { return vexa; }
 
 IVexaForm* Make_Measure_Form(int) { return new TMeasureDialog(Application); }
 
-void Register_Measure_Form() {
-  RegisterDialogForm("MeasureDlg", Make_Measure_Form);
-}
-
 TMeasureDialog::TMeasureDialog(TComponent* owner) : TVexaDialog(owner) {
   SetName("MeasureDialog");
   SetCaption("Measure");

@@ -58,11 +58,6 @@ void Look_Of_Buttons(TForm* form, TVexaBase* v) {
 IVexaForm* Make_DirectxAnim_Form(int) { return new TDirectxAnimDialog(Application); }
 IVexaForm* Make_MtxAnim_Form(int) { return new TMtxAnimDialog(Application); }
 
-void Register_Anim_Forms() {
-  RegisterDialogForm("DirectxAnimDlg", Make_DirectxAnim_Form);
-  RegisterDialogForm("MtxAnimDlg", Make_MtxAnim_Form);
-}
-
 // ---- Write Key Frames to DirectX File ------------------------------------------------------------
 
 TDirectxAnimDialog::TDirectxAnimDialog(TComponent* owner) : TVexaDialog<IDirectxAnimDialog>(owner) {

@@ -71,7 +71,3 @@ void TTsNameDialog::DoContextSensitiveHelp(int topic) {
 }
 
 IVexaForm* Make_TsName_Form(int) { return new TTsNameDialog(Application); }
-
-void Register_TsName_Form() {
-  RegisterDialogForm("TsNameDlg", Make_TsName_Form);
-}

@@ -18,10 +18,6 @@ const TFormTopic kTopics[] = {{"CellSizeUnits", 1333}, {"HeightUnits", 1334}};
 
 IVexaForm* Make_ArcInfoAscii_Form(int) { return new TArcInfoAsciiDialog(Application); }
 
-void Register_ArcInfoAscii_Form() {
-  RegisterDialogForm("ArcInfoAsciiDlg", Make_ArcInfoAscii_Form);
-}
-
 TArcInfoAsciiDialog::TArcInfoAsciiDialog(TComponent* owner) : TVexaDialog<IArcInfoAsciiDialog>(owner) {
   TVexaBase* v = vexa;
   SetName("ArcInfoAsciiDialog");

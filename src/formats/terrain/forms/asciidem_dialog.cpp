@@ -31,10 +31,6 @@ std::string Thousands(long long n) {
 
 IVexaForm* Make_AsciiDem_Form(int) { return new TAsciiDemDialog(Application); }
 
-void Register_AsciiDem_Form() {
-  RegisterDialogForm("AsciiDemDlg", Make_AsciiDem_Form);
-}
-
 TAsciiDemDialog::TAsciiDemDialog(TComponent* owner) : TVexaDialog<IAsciiDemDialog>(owner) {
   TVexaBase* v = vexa;
   SetName("AsciiDemDialog");

@@ -47,12 +47,6 @@ IVexaForm* Make_BinaryDem_Form(int) { return new TBinaryDemDialog(Application); 
 IVexaForm* Make_Gtopo30_Form(int) { return new TGtopo30Dialog(Application); }
 IVexaForm* Make_Microdem_Form(int) { return new TMicrodemDialog(Application); }
 
-void Register_ClipDem_Forms() {
-  RegisterDialogForm("BinaryDemDlg", Make_BinaryDem_Form);
-  RegisterDialogForm("Gtopo30Dlg", Make_Gtopo30_Form);
-  RegisterDialogForm("MicrodemDlg", Make_Microdem_Form);
-}
-
 // ---- the shared clip section ------------------------------------------------------------------
 
 template <class I>

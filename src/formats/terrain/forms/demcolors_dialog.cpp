@@ -35,10 +35,6 @@ const char* Dem_Color_Band_Name(int index) {
 
 IVexaForm* Make_DemColors_Form(int) { return new TDemColorsDialog(Application); }
 
-void Register_DemColors_Form() {
-  RegisterDialogForm("DemColorsDlg", Make_DemColors_Form);
-}
-
 TDemColorsDialog::TDemColorsDialog(TComponent* owner) : TVexaDialog<IDemColorsDialog>(owner) {
   TVexaBase* v = vexa;
   SetName("DemColorsDialog");

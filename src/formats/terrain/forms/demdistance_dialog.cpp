@@ -26,10 +26,6 @@ long long Count_Over(double extent, double d) {
 
 IVexaForm* Make_DemDistance_Form(int) { return new TDemDistanceDialog(Application); }
 
-void Register_DemDistance_Form() {
-  RegisterDialogForm("DemDistanceDlg", Make_DemDistance_Form);
-}
-
 TDemDistanceDialog::TDemDistanceDialog(TComponent* owner) : TVexaDialog<IDemDistanceDialog>(owner) {
   TVexaBase* v = vexa;
   SetName("DemDistanceDialog");

@@ -130,12 +130,6 @@ IVexaForm* Make_DemStep_Form(int) { return new TDemStepDialog(Application); }
 IVexaForm* Make_DemInterval_Form(int) { return new TDemIntervalDialog(Application); }
 IVexaForm* Make_DemMap_Form(int) { return new TDemMapDialog(Application); }
 
-void Register_GridOutput_Forms() {
-  RegisterDialogForm("DemStepDlg", Make_DemStep_Form);
-  RegisterDialogForm("DemIntervalDlg", Make_DemInterval_Form);
-  RegisterDialogForm("DemMapDlg", Make_DemMap_Form);
-}
-
 // ================================ the step dialog ================================
 
 TDemStepDialog::TDemStepDialog(TComponent* owner) : TVexaDialog<IDemStepDialog>(owner) {

@@ -59,10 +59,6 @@ const char* const kMeshToDemCounts[10] = {"XCount",       "YCount",       "Total
 
 IVexaForm* Make_MeshToDem_Form(int) { return new TMeshToDemDialog(Application); }
 
-void Register_MeshToDem_Form() {
-  RegisterDialogForm("MeshToDemDlg", Make_MeshToDem_Form);
-}
-
 TMeshToDemDialog::TMeshToDemDialog(TComponent* owner) : TVexaDialog<IMeshToDemDialog>(owner) {
   TVexaBase* v = vexa;
   SetName("MeshToDemDialog");

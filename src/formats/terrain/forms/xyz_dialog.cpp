@@ -48,10 +48,6 @@ std::string Plain(int64_t v) { return std::to_string(v); }
 
 IVexaForm* Make_Xyz_Form(int) { return new TXyzDialog(Application); }
 
-void Register_Xyz_Form() {
-  RegisterDialogForm("XyzDlg", Make_Xyz_Form);
-}
-
 TXyzDialog::TXyzDialog(TComponent* owner) : TVexaDialog<IXyzDialog>(owner) {
   TVexaBase* core = vexa;
   SetCaption("Open XYZ File");
