@@ -14,11 +14,13 @@
 namespace {
 // One shape for every runner: refuse while the dialog runs, make the
 // wrapper (a failure is reported as out of memory), show it modally, delete
-// it. `after` is the runner's column of the table.
+// it. `after` is the runner's column of the wrapper table.
 template <class W>
-int RunModal(TVexaBase* core, W*& global, const char* name, int after) {
-  if (after == 3 || after == 4) core->SetCursor_ScreenDefault();
-  if (global && after != 5) return 0;
+int RunModal(TVexaBase* core, W*& global, const char* name, TRunAfter after) {
+  const bool demEnd = after == TRunAfter::DemStep || after == TRunAfter::DemInterval;
+  const bool nested = after == TRunAfter::Nested;
+  if (demEnd) core->SetCursor_ScreenDefault();
+  if (global && !nested) return 0;
   W* outer = global;
   bool made = true;
   try {
@@ -26,7 +28,7 @@ int RunModal(TVexaBase* core, W*& global, const char* name, int after) {
   } catch (...) {
     global = nullptr;
     made = false;
-    if (after != 5) core->Display_OutOfMemory_Msg(name, 8);
+    if (!nested) core->Display_OutOfMemory_Msg(name, 8);
   }
   int result = 0;
   if (global && !global->Form()) ++core->formsNotBuilt;
@@ -36,15 +38,16 @@ int RunModal(TVexaBase* core, W*& global, const char* name, int after) {
     delete wrapper;
     global = nullptr;
   }
-  if (after == 5) global = outer;
+  if (nested) global = outer;
   switch (after) {
-    case 1:
+    case TRunAfter::Repaint:
       if (made) core->Dialogs().aka_UpdateWindow();
       break;
-    case 2: core->MainForm_UpdateMenuItems(); break;
-    case 3:
-    case 4:
-      if (after == 3 && made && DemDlg) core->Dialogs().DemDlg_Set_DemStepCombo_ItemIndex(core->demStepIndex);
+    case TRunAfter::Menus: core->MainForm_UpdateMenuItems(); break;
+    case TRunAfter::DemStep:
+    case TRunAfter::DemInterval:
+      if (after == TRunAfter::DemStep && made && DemDlg)
+        core->Dialogs().DemDlg_Set_DemStepCombo_ItemIndex(core->demStepIndex);
       core->Dialogs().aka_UpdateWindow();
       core->Display_OutMsg1("Writing DEM landscape");
       core->SetCursor_ScreenBusy();

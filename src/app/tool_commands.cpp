@@ -1,7 +1,10 @@
-// Tools-menu commands that check, repair and convert the current model, the
-// start and end of the vertex tools, the quad commands and the merging of
-// layers. Each decides when it may run, what it asks and how it reports;
-// the work itself lies in the mesh operations.
+// The command frame every command passes through, and the Tools-menu
+// commands that check, repair and convert the current model, the start and
+// end of the vertex tools, the quad commands and the merging of layers. Each
+// decides when it may run, what it asks and how it reports; the work itself
+// lies in the mesh operations. The frame stays out of commands/: the mesh
+// operations' own commands pass through it, and their library calls nothing
+// there.
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -21,8 +24,24 @@
 #include "model/paged.h"
 #include "model/storage_part.h"
 #include "textures/textures_part.h"
+#include "ui/ui_part.h"
 #include "ui/wrappers.h"
 #include "view/view_part.h"
+
+// ---- the command frame ----------------------------------------------------------------------------
+
+bool TCommandsPart::Cm_Gate(int topic, int slot, bool hidePopup) {
+  if (core.helpMode) {
+    if (topic > 0) core.Ui().MainForm_DoContextSensitiveHelp(topic);
+    return false;
+  }
+  if (core.customiseMode) {
+    if (slot >= 0 && core.movingButtonSlot < 0) Start_tbButtonMove(core, slot);
+    return false;
+  }
+  if (slot >= 0 || hidePopup) Hide_tbPopup(core);
+  return true;
+}
 
 TToolCommandsPart::TToolCommandsPart(TVexaBase& core) : core(core) {}
 

@@ -1,5 +1,5 @@
-// The command frame and the twelve work areas: switching, closing, a new
-// free-hand model, and clearing all of them at shutdown.
+// The twelve work areas: switching to one and clearing all of them at
+// shutdown.
 #include <string>
 
 #include "app/dialogs_part.h"
@@ -16,24 +16,6 @@
 #include "ui/ui_part.h"
 #include "ui/wrappers.h"
 #include "view/view_part.h"
-
-bool TCommandsPart::Cm_Gate(int topic, int slot, bool hidePopup) {
-  if (core.helpMode) {
-    if (topic > 0) core.Ui().MainForm_DoContextSensitiveHelp(topic);
-    return false;
-  }
-  if (core.customiseMode) {
-    if (slot >= 0 && core.movingButtonSlot < 0) Start_tbButtonMove(core, slot);
-    return false;
-  }
-  if (slot >= 0 || hidePopup) Hide_tbPopup(core);
-  return true;
-}
-
-void TCommandsPart::Cm_Switch_WorkArea(int n) {
-  if (!Cm_Gate(865, n >= 0 && n < 12 ? 66 + n : -1, n >= 0 && n < 12)) return;
-  core.SwitchObjData(n);
-}
 
 void TVexaBase::SwitchObjData(int n) {
   if (n < -1 || n >= workAreaCount) return;
@@ -158,46 +140,6 @@ void TVexaBase::SwitchObjData(int n) {
   Dialogs().MainForm_Close_Pages();
   MainForm_Set_ViewUseOpenGL(*this);
   MainForm_UpdateMenuItems();
-}
-
-void TCommandsPart::Cm_File_Close() {
-  if (!Cm_Gate(203, 10)) return;
-  core.Dialogs().Close_Special_Modules();
-  tag_OBJECT_DATA* m = core.currentModel;
-  const TVexaBase::tag_AREA_UI& ui = core.AreaUi(m);
-  if (m->firstDXF && !m->toolMode && !ui.alignMode && !m->triangleToolMode && !ui.objectPageOpen &&
-      !ui.surfaceExtrudeOpen && !ui.polygonReduceActive && m->demLakeState < 2) {
-    if (core.Model().Ask_Clear_Work()) {
-      core.View().aka_Close_Viewer(1);
-      core.Free_Object_Data_Memory();
-      core.Layers().Free_All_Layers();
-    }
-  }
-  core.MainForm_UpdateMenuItems();
-}
-
-void TCommandsPart::Cm_File_New_Model() {
-  if (!Cm_Gate(206, 5)) return;
-  tag_OBJECT_DATA* m = core.currentModel;
-  bool start = true;
-  if (m->firstDXF) {
-    start = core.aka_MessageBox("Do you want to create a new model?", "New Model", MB_YESNO | MB_ICONQUESTION) == IDYES;
-    if (start) {
-      core.Dialogs().Close_Special_Modules();
-      core.View().aka_Close_Viewer(1);
-      core.Free_Object_Data_Memory();
-      core.Layers().Free_All_Layers();
-    }
-  }
-  if (start) {
-    m->dxfToDxfMode = 0;
-    core.Extrude().Setup_Freehand();
-    if (m->firstDXF) {
-      core.View().aka_Open_Viewer();
-      core.View().aka_View_3D();
-    }
-  }
-  core.MainForm_UpdateMenuItems();
 }
 
 void TVexaBase::Clear_Object_All_Mdi() {

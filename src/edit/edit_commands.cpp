@@ -1,6 +1,7 @@
 // The Edit and Undo menus of the vertex editor and the hooks of its Add
 // Triangle and Slide pages: they switch the pick step, start a tool step
-// with its page, or apply an edit to what is picked.
+// with its page, or apply an edit to what is picked. Then the Adjust Layers
+// commands, which start, accept, cancel and step the layer adjustment.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -16,6 +17,7 @@
 #include "model/chunk_walks.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
+#include "render/render_part.h"
 #include "ui/ui_part.h"
 #include "ui/wrappers.h"
 #include "view/view_part.h"
@@ -586,3 +588,74 @@ void Return_To_Pick_Tool(TVexaBase& core, int tool) {
   m->pickedVertex = m->pickedVertex2 = nullptr;
   m->pickState = m->pickCount = 0;
 }
+
+void TCommandsPart::Cm_Tools_Adjust_Layers_Start() {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (Cm_Gate(1346, -1)) {
+    if (m->toolMode != kToolAdjustLayers) core.Dialogs().Close_Special_Modules();
+    const TVexaBase::tag_AREA_UI& a = core.AreaUi();
+    if (m->firstDXF && m->toolMode == kToolNone && !m->demActive && !a.alignMode &&
+        m->triangleToolMode == kTriangleToolNone && !core.ToolCommands().keyboardExtrude && !a.polygonReduceActive) {
+      core.Storage().Get_Layer_Totals(m->firstDXF);
+      tag_DXF_LAYER*& active = core.AreaUi().activeLayer;
+      if (!active)
+        for (active = m->firstLayer; active && !active->display; active = active->next) {
+        }
+      for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+        Adjust_Reset_Layer(l);
+        for (int k = 0; k < 3; ++k) l->startPivot[k] = l->position[k];
+      }
+      core.lightsDirty = 1;
+      m->toolMode = kToolAdjustLayers;
+      m->editLayer = nullptr;
+      core.Dialogs().LayerEditDlg_SetEditComboBoxes();
+      core.Render().avatarMoveParts = 0;
+      core.Render().drawJoints = 1;
+      core.Edit().Adjust_Layers_Okay(0);
+      core.View().aka_Init_FastProjections();
+      core.View().Draw_Mesh();
+    }
+  }
+  core.Dialogs().Open_Special_Page(1);
+  core.MainForm_UpdateMenuItems();
+}
+
+void TCommandsPart::Cm_Tools_Adjust_Layers_Okay() {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (Cm_Gate(1347, -1) && core.Edit().Adjust_Layers_Guard()) {
+    m->toolMode = kToolNone;
+    core.Dialogs().LayerEditDlg_ClearEditComboBoxes();
+    core.Edit().Adjust_Layers_Okay(1);
+    core.Render().drawJoints = core.Render().avatarMoveParts = 0;
+    core.Geometry().Calculate_dwgDXF_Min_Max();
+    core.Geometry().Set_objCenterPoint();
+    core.Geometry().Set_viewpoint();
+    core.Geometry().SetBoundingBoxAllLayers(m->firstDXF);
+    m->displayListsDirty = 1;
+    m->viewSetupState = 1;
+    core.View().aka_View_3D();
+  }
+  core.Dialogs().Open_Special_Page(1);
+  core.MainForm_UpdateMenuItems();
+}
+
+void TCommandsPart::Cm_Tools_Adjust_Layers_Cancel() {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (Cm_Gate(1348, -1) && core.Edit().Adjust_Layers_Guard()) {
+    m->toolMode = kToolNone;
+    core.Dialogs().LayerEditDlg_ClearEditComboBoxes();
+    core.Render().drawJoints = core.Render().avatarMoveParts = 0;
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+      Adjust_Reset_Layer(l);
+      for (int k = 0; k < 3; ++k) l->position[k] = l->startPivot[k];
+    }
+    core.View().Draw_Mesh();
+  }
+  core.Dialogs().Open_Special_Page(1);
+  core.MainForm_UpdateMenuItems();
+}
+
+void TCommandsPart::Cm_Tools_Pivot_Layers() { core.Edit().Adjust_Layers_Step(1349, 2); }
+void TCommandsPart::Cm_Tools_Move_Layers() { core.Edit().Adjust_Layers_Step(1350, 3); }
+void TCommandsPart::Cm_Tools_Rotate_Layers() { core.Edit().Adjust_Layers_Step(1351, 4); }
+void TCommandsPart::Cm_Tools_Scale_Layers() { core.Edit().Adjust_Layers_Step(1352, 5); }

@@ -12,6 +12,7 @@
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "edit/edit_part.h"
+#include "edit/vertex_tools.h"
 #include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
@@ -44,11 +45,6 @@ void Adjust_Identity(double m[4][4]) {
     for (int c = 0; c < 4; ++c) m[r][c] = r == c ? 1.0 : 0.0;
 }
 
-void Adjust_Reset_Layer(tag_DXF_LAYER* l) {
-  Adjust_Identity(l->layerMatrix);
-  Adjust_Identity(l->jointMatrix);
-  for (int k = 0; k < 3; ++k) l->adjustOffset[k] = 0.0, l->layerScale[k] = 1.0, l->adjustRotate[k] = 0.0;
-}
 
 // Each layer's parent layer as the tree holds it (group nodes carry none).
 LayerParents Adjust_Parents(TLayerTree* t) {
@@ -80,6 +76,12 @@ void Adjust_Apply(const double m[4][4], double p[3]) {
 }
 
 }  // namespace
+
+void Adjust_Reset_Layer(tag_DXF_LAYER* l) {
+  Adjust_Identity(l->layerMatrix);
+  Adjust_Identity(l->jointMatrix);
+  for (int k = 0; k < 3; ++k) l->adjustOffset[k] = 0.0, l->layerScale[k] = 1.0, l->adjustRotate[k] = 0.0;
+}
 
 TLayerTree* TEditPart::Adjust_Layers_Tree() {
   tag_OBJECT_DATA* m = core.currentModel;
@@ -162,72 +164,6 @@ bool TEditPart::Adjust_Layers_Guard() {
          !a.polygonReduceActive;
 }
 
-void TCommandsPart::Cm_Tools_Adjust_Layers_Start() {
-  tag_OBJECT_DATA* m = core.currentModel;
-  if (Cm_Gate(1346, -1)) {
-    if (m->toolMode != kToolAdjustLayers) core.Dialogs().Close_Special_Modules();
-    const TVexaBase::tag_AREA_UI& a = core.AreaUi();
-    if (m->firstDXF && m->toolMode == kToolNone && !m->demActive && !a.alignMode &&
-        m->triangleToolMode == kTriangleToolNone && !core.ToolCommands().keyboardExtrude && !a.polygonReduceActive) {
-      core.Storage().Get_Layer_Totals(m->firstDXF);
-      tag_DXF_LAYER*& active = core.AreaUi().activeLayer;
-      if (!active)
-        for (active = m->firstLayer; active && !active->display; active = active->next) {
-        }
-      for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
-        Adjust_Reset_Layer(l);
-        for (int k = 0; k < 3; ++k) l->startPivot[k] = l->position[k];
-      }
-      core.lightsDirty = 1;
-      m->toolMode = kToolAdjustLayers;
-      m->editLayer = nullptr;
-      core.Dialogs().LayerEditDlg_SetEditComboBoxes();
-      core.Render().avatarMoveParts = 0;
-      core.Render().drawJoints = 1;
-      core.Edit().Adjust_Layers_Okay(0);
-      core.View().aka_Init_FastProjections();
-      core.View().Draw_Mesh();
-    }
-  }
-  core.Dialogs().Open_Special_Page(1);
-  core.MainForm_UpdateMenuItems();
-}
-
-void TCommandsPart::Cm_Tools_Adjust_Layers_Okay() {
-  tag_OBJECT_DATA* m = core.currentModel;
-  if (Cm_Gate(1347, -1) && core.Edit().Adjust_Layers_Guard()) {
-    m->toolMode = kToolNone;
-    core.Dialogs().LayerEditDlg_ClearEditComboBoxes();
-    core.Edit().Adjust_Layers_Okay(1);
-    core.Render().drawJoints = core.Render().avatarMoveParts = 0;
-    core.Geometry().Calculate_dwgDXF_Min_Max();
-    core.Geometry().Set_objCenterPoint();
-    core.Geometry().Set_viewpoint();
-    core.Geometry().SetBoundingBoxAllLayers(m->firstDXF);
-    m->displayListsDirty = 1;
-    m->viewSetupState = 1;
-    core.View().aka_View_3D();
-  }
-  core.Dialogs().Open_Special_Page(1);
-  core.MainForm_UpdateMenuItems();
-}
-
-void TCommandsPart::Cm_Tools_Adjust_Layers_Cancel() {
-  tag_OBJECT_DATA* m = core.currentModel;
-  if (Cm_Gate(1348, -1) && core.Edit().Adjust_Layers_Guard()) {
-    m->toolMode = kToolNone;
-    core.Dialogs().LayerEditDlg_ClearEditComboBoxes();
-    core.Render().drawJoints = core.Render().avatarMoveParts = 0;
-    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
-      Adjust_Reset_Layer(l);
-      for (int k = 0; k < 3; ++k) l->position[k] = l->startPivot[k];
-    }
-    core.View().Draw_Mesh();
-  }
-  core.Dialogs().Open_Special_Page(1);
-  core.MainForm_UpdateMenuItems();
-}
-
 void TEditPart::Adjust_Layers_Step(int topic, int step) {
   tag_OBJECT_DATA* m = core.currentModel;
   if (core.Commands().Cm_Gate(topic, -1) && Adjust_Layers_Guard()) {
@@ -244,8 +180,3 @@ void TEditPart::Adjust_Layers_Step(int topic, int step) {
   core.Dialogs().Open_Special_Page(1);
   core.MainForm_UpdateMenuItems();
 }
-
-void TCommandsPart::Cm_Tools_Pivot_Layers() { core.Edit().Adjust_Layers_Step(1349, 2); }
-void TCommandsPart::Cm_Tools_Move_Layers() { core.Edit().Adjust_Layers_Step(1350, 3); }
-void TCommandsPart::Cm_Tools_Rotate_Layers() { core.Edit().Adjust_Layers_Step(1351, 4); }
-void TCommandsPart::Cm_Tools_Scale_Layers() { core.Edit().Adjust_Layers_Step(1352, 5); }

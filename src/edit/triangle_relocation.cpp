@@ -6,7 +6,6 @@
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
-#include "commands/commands_part.h"
 #include "edit/edit_part.h"
 #include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
@@ -40,20 +39,6 @@ void Renumber_Partner(tag_CONNECT* g, int faceCount, const std::vector<int>& new
     g->quadMate = partner + 1;
 }
 }  // namespace
-
-void TCommandsPart::Cm_Tools_Triangle_Relocation() {
-  if (!Cm_Gate(1373, -1)) return;
-  if (core.currentModel->triangleToolMode != kTriangleToolRelocate) core.Dialogs().Close_Special_Modules();
-  core.Edit().Triangle_Relocation_Start(0);
-  core.MainForm_UpdateMenuItems();
-}
-
-void TCommandsPart::Cm_Tools_Triangle_Copy() {
-  if (core.helpMode || core.customiseMode) return;
-  if (core.currentModel->triangleToolMode != kTriangleToolCopy) core.Dialogs().Close_Special_Modules();
-  core.Edit().Triangle_Relocation_Start(1);
-  core.MainForm_UpdateMenuItems();
-}
 
 void TEditPart::Clear_TriStateFlag_All_Layers() {
   for (tag_DXF_DATA* c = core.currentModel->firstDXF; c; c = c->next)

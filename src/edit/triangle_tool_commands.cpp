@@ -1,5 +1,6 @@
-// The Tools menu's triangle delete, divide and fracture tools and the legacy
-// polygon reduction: each starts a mode that the Layer Edit palette steers.
+// The Tools menu's triangle delete, divide, fracture, relocation and copy
+// tools and the legacy polygon reduction: each starts a mode that the Layer
+// Edit palette steers.
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
@@ -99,5 +100,19 @@ void TCommandsPart::Cm_Tools_Reduce_Polygons_Legacy() {
     core.SetCursor_ScreenDefault();
   }
   if (core.AreaUi().polygonReduceActive) core.Dialogs().Open_Special_Page(0);
+  core.MainForm_UpdateMenuItems();
+}
+
+void TCommandsPart::Cm_Tools_Triangle_Relocation() {
+  if (!Cm_Gate(1373, -1)) return;
+  if (core.currentModel->triangleToolMode != kTriangleToolRelocate) core.Dialogs().Close_Special_Modules();
+  core.Edit().Triangle_Relocation_Start(0);
+  core.MainForm_UpdateMenuItems();
+}
+
+void TCommandsPart::Cm_Tools_Triangle_Copy() {
+  if (core.helpMode || core.customiseMode) return;
+  if (core.currentModel->triangleToolMode != kTriangleToolCopy) core.Dialogs().Close_Special_Modules();
+  core.Edit().Triangle_Relocation_Start(1);
   core.MainForm_UpdateMenuItems();
 }

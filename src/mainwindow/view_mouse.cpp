@@ -3,7 +3,6 @@
 // the modifier keys. Camera drags start here and are carried on by the
 // message hook; picks go to picks.cpp; everything else reaches the view
 // controller.
-#include <algorithm>
 #include <cstdlib>
 
 #include "app/dialog_globals.h"
@@ -246,17 +245,10 @@ void TMainWindowPart::MainForm_FormMouseDoubleClick() {
 // ---- the wheel ----------------------------------------------------------------------------------
 
 void TMainWindowPart::Set_mouseWheelBlockFlag() {
-  const void* modal[] = {
-      ArcInfoAsciiDlg, AsciiDemDlg, BinaryDemDlg, DemIntervalDlg, DemMapDlg, DemMultDlg, DemStepDlg,
-      MicrodemDlg, MsgBoxDlg, AddPrefixDlg, BackgroundDlg, BatchDlg, BitmapTo3dDlg, BitmapToXyzDlg,
-      CalcScaleFactorDlg, ConvertLayerColorDlg, DemColorsDlg, DemDistanceDlg, DemSizeDlg, DirectxAnimDlg,
-      DrawPensDlg, Dxf2DxfDlg, DxfColorsDlg, DxfHeaderDlg, DxfOutDlg, DxfSegmentsDlg, ExportDlg, ExtCCDlg,
-      ExtensionsDlg, ExtrudeDlg, FileTypeDisplayDlg, FontDirDlg, Gtopo30Dlg, LayersDlg, MakeClipMapObjectDlg,
-      MergeDlg, MeshToDemDlg, MsfUnitsDlg, MtxAnimDlg, MultiOpenDlg, PrefOptionsDlg, PrefsDlg, PrefsPageDlg,
-      RelocateTexturesDlg, RemovePrefixDlg, SaveClipMapObjectDlg, SeqInOutDlg, StageDlg, TextureDirDlg,
-      ThumbnailBatchDlg, ThumbnailDlg, TrueTextDlg, TsNameDlg, VrmlPrimitivesDlg, XyzDlg, ZeroAreaDlg};
-  static_assert(sizeof modal / sizeof modal[0] == 56);
-  wheelBlocked = std::any_of(std::begin(modal), std::end(modal), [](const void* d) { return d != nullptr; });
+  // The modal dialogs of the wrapper table; tool pages leave the wheel on.
+#define VEXA_WHEEL_BLOCKED_BY(Name) || Name##Dlg != nullptr
+  wheelBlocked = false VEXA_WHEEL_BLOCKING_DIALOGS(VEXA_WHEEL_BLOCKED_BY);
+#undef VEXA_WHEEL_BLOCKED_BY
 }
 
 int TMainWindowPart::MainForm_DoMouseWheel(int keys, int delta, int x, int y) {

@@ -10,7 +10,6 @@
 #include "app/tool_commands_part.h"
 #include "app/vexabase.h"
 #include "model/storage_part.h"
-#include "commands/commands_part.h"
 #include "extrude/extrude_part.h"
 #include "io/io_part.h"
 #include "materials/materials_part.h"
@@ -73,15 +72,6 @@ void Trace_Picture_Size(int viewWidth, int viewHeight, int maxWidth, int maxHeig
   }
   *width = std::min(w, maxWidth);
   *height = std::min(h, maxHeight);
-}
-
-void TCommandsPart::Cm_Convert_3D_To_2D() {
-  if (!Cm_Gate(1663, -1, true)) return;
-  if (core.ToolCommands().Mesh_Tools_Idle() &&
-      core.aka_MessageBox("Do you want to convert the current 3D view to 2D outlines for each layer?",
-                          "Convert 3D To 2D", MB_YESNO | MB_ICONQUESTION) == IDYES)
-    core.Meshops().Convert_3D_To_2D();
-  core.MainForm_UpdateMenuItems();
 }
 
 void TMeshopsPart::Clear_Model_Keeping_Picture() {

@@ -59,6 +59,9 @@ public:
   int thumbCmdWidth = 0, thumbCmdHeight = 0;
   int Write_Thumbnail_Image(int batch);
   int DoWrite_Thumbnail_Image(const char* path, int width, int height);
+  // The thumbnail batch behind its command: every model of the chosen folder
+  // read, pictured and cleared in turn.
+  void Batch_Create_Thumbnails();
   int Get_OGL_Thumbnail_Image(TMy_Bitmap* bitmap);
   // Builds the one-layer model the batch shows while it waits in an empty work area.
   void Make_Thumbnail_Placeholder();

@@ -234,8 +234,7 @@ int TTexturesPart::Set_ClipMapObject(tag_DXF_DATA* chunk, const char* path) {
   return 1;
 }
 
-void TCommandsPart::Cm_Make_Clip_Map_Object() {
-  if (!Cm_Gate(1415, -1)) return;
+void TTexturesPart::Make_Clip_Map_Object() {
   tag_OBJECT_DATA* m = core.currentModel;
   if (m->firstDXF) return;
   core.Free_Object_Data_Memory();
@@ -313,7 +312,7 @@ void TCommandsPart::Cm_Make_Clip_Map_Object() {
   {
     TKeepValues closing;
     closing.Set(core.clearPromptMsg, 0);
-    Cm_File_Close();
+    core.Commands().Cm_File_Close();
   }
   core.redrawPending = 1;
   core.View().Clear_View();

@@ -148,4 +148,7 @@ public:
   // 1 when the picture is ready to be saved; 0 when it is skipped.
   int Set_ClipMapObject(tag_DXF_DATA* chunk, const char* path);
   void Save_ClipMapObject(tag_DXF_DATA* chunk, const char* path);
+  // The clip-map run behind its command: the dialog, the rectangles built and
+  // saved one picture after another, the work area cleared at the end.
+  void Make_Clip_Map_Object();
 };

@@ -11,7 +11,6 @@
 #include "app/picture_part.h"
 #include "app/ui_bridge.h"
 #include "app/vexabase.h"
-#include "commands/commands_part.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
@@ -154,15 +153,6 @@ int TRenderPart::Write_Thumbnail_Image(int batch) {
   return DoWrite_Thumbnail_Image(path, width, height);
 }
 
-void TCommandsPart::Cm_File_Save_View_As_Bitmap() {
-  if (!Cm_Gate(213, 9, true)) return;
-  if (core.currentModel->firstDXF && core.Dialogs().Do_ThumbnailDlg()) {
-    core.Dialogs().aka_UpdateWindow();
-    core.Render().Write_Thumbnail_Image(0);
-  }
-  core.MainForm_UpdateMenuItems();
-}
-
 void TRenderPart::Make_Thumbnail_Placeholder() {
   // A small faceted knight's head stands in: any one-layer mesh serves.
   static constexpr double kPoints[][3] = {{0, 0, 0},  {4, 0, 0},  {4, 2, 0},  {0, 2, 0},  {1, 0.5, 3},
@@ -233,8 +223,7 @@ bool Wanted(const std::vector<std::string>& extensions, const char* name) {
 }
 }  // namespace
 
-void TCommandsPart::Cm_Batch_Create_Thumbnails() {
-  if (!Cm_Gate(1463, -1)) return;
+void TRenderPart::Batch_Create_Thumbnails() {
   tag_OBJECT_DATA* m = core.currentModel;
   if (m->demActive || !m->currentCamera) return;
   bool placeholder = false;

@@ -20,6 +20,20 @@
 extern TIPC_Client* ipcClientPtr;
 extern int htmlEventFlag;
 
+namespace {
+// The help column names exactly the wrappers that answer context help.
+template <class W>
+constexpr int kAnswersHelp = requires(W& w) { w.ContextSensitiveHelp(0, HWND{}); } ? 1 : 0;
+#define VEXA_COUNT_ANSWERING(Name, Arg) +kAnswersHelp<W##Name##Dialog>
+#define VEXA_COUNT_ASKED(Name, Help) +kAnswersHelp<W##Name##Dialog>
+#define VEXA_COUNT_ROW(Name, Help) +1
+static_assert((0 VEXA_WRAPPERS(VEXA_COUNT_ANSWERING)) == (0 VEXA_HELP_DIALOGS(VEXA_COUNT_ROW)) &&
+              (0 VEXA_HELP_DIALOGS(VEXA_COUNT_ASKED)) == (0 VEXA_HELP_DIALOGS(VEXA_COUNT_ROW)));
+#undef VEXA_COUNT_ROW
+#undef VEXA_COUNT_ASKED
+#undef VEXA_COUNT_ANSWERING
+}  // namespace
+
 void TUiPart::StartContextHelp() {
   core.helpMode = 1;
   core.SetCursor_Screen(-20);
@@ -30,34 +44,16 @@ void TUiPart::StopContextHelp() {
   if (MainForm) MainForm->Set_ContextHelp1_Down(0);
   // A click in help mode may have changed a page's radio and toggle buttons
   // on screen; each open page shows the core's state again.
-  auto radios = [](auto* page) {
-    if (page) page->Set_All_Radio_Buttons();
+  auto again = [](auto* page) {
+    if constexpr (requires { page->Set_All_Radio_Buttons(); }) {
+      if (!page) return;
+      page->Set_All_Radio_Buttons();
+      if constexpr (requires { page->UpdateButtonStates(); }) page->UpdateButtonStates();
+    }
   };
-  auto both = [](auto* page) {
-    if (!page) return;
-    page->Set_All_Radio_Buttons();
-    page->UpdateButtonStates();
-  };
-  radios(AddTriangleDlg);
-  both(AvatarDlg);
-  both(CamerasDlg);
-  both(CreateUVDlg);
-  radios(DeleteCloudVertsDlg);
-  radios(DemDlg);
-  radios(ExtrudeStlPlaneDlg);
-  radios(GhostDlg);
-  radios(LayerDeleteDlg);
-  radios(LayerEditDlg);
-  radios(ObjectDlg);
-  both(MeasureDlg);
-  both(ModifyQuadsDlg);
-  both(OglLightsDlg);
-  radios(RotateDlg);
-  radios(ScaleDlg);
-  radios(SlideDlg);
-  radios(SnapDlg);
-  radios(TransferDlg);
-  radios(VertexColorsDlg);
+#define VEXA_SHOW_STATE_AGAIN(Name, Arg) again(Name##Dlg);
+  VEXA_WRAPPERS(VEXA_SHOW_STATE_AGAIN)
+#undef VEXA_SHOW_STATE_AGAIN
   core.helpMode = 0;
   helpOnePick = 0;
   core.SetCursor_ScreenDefault();
@@ -153,87 +149,26 @@ void TUiPart::Process_ContextSensitiveHelp_Message(MSG& message, bool& handled) 
       answer = topic;
     }
   }
-  // Every open dialog is asked in this order; the last answer decides.
+  // Every open dialog is asked, in the wrapper table's order; the last
+  // answer decides.
   auto ask = [&](auto* dlg) {
     if (dlg) answer = dlg->ContextSensitiveHelp(int(m), message.hwnd);
   };
-  ask(AddTriangleDlg);
-  ask(ArcInfoAsciiDlg);
-  ask(AsciiDemDlg);
-  ask(AvatarDlg);
-  ask(BackgroundDlg);
-  ask(BatchDlg);
-  ask(BinaryDemDlg);
-  ask(BitmapTo3dDlg);
-  ask(BitmapToXyzDlg);
-  ask(CamerasDlg);
-  ask(ConvertLayerColorDlg);
-  ask(CreateUVDlg);
-  ask(DeleteCloudVertsDlg);
-  ask(DemDlg);
-  ask(DemColorsDlg);
-  ask(DemDistanceDlg);
-  ask(DemIntervalDlg);
-  ask(DemMapDlg);
-  ask(DemMultDlg);
-  ask(DemSizeDlg);
-  ask(DemStepDlg);
-  ask(DirectxAnimDlg);
-  ask(DrawPensDlg);
-  ask(Dxf2DxfDlg);
-  ask(DxfColorsDlg);
-  ask(DxfHeaderDlg);
-  ask(DxfOutDlg);
-  ask(DxfSegmentsDlg);
-  ask(ExportDlg);
-  ask(ExtCCDlg);
-  ask(ExtensionsDlg);
-  ask(ExtrudeDlg);
-  ask(ExtrudeStlPlaneDlg);
-  ask(FileTypeDisplayDlg);
-  ask(FontDirDlg);
-  ask(GhostDlg);
-  ask(GoogleEarthOutDlg);
-  ask(Gtopo30Dlg);
-  if (ImportDlg && ImportDlg->GetVisible()) ask(ImportDlg);
-  ask(LayerDeleteDlg);
-  ask(LayerEditDlg);
-  ask(LayerNameDlg);
-  ask(LayerReplacementNamesDlg);
-  ask(LayersDlg);
-  if (core.currentModel && core.currentModel->layerTreeDlg) answer = core.Dialogs().LayerTreeDlg_ContextSensitiveHelp(int(m), message.hwnd);
-  ask(MakeLakeDlg);
-  ask(MakeClipMapObjectDlg);
-  ask(MeasureDlg);
-  ask(MergeDlg);
-  ask(MeshToDemDlg);
-  ask(MicrodemDlg);
-  ask(ModifyQuadsDlg);
-  ask(MsfUnitsDlg);
-  ask(MtxAnimDlg);
-  ask(MultiOpenDlg);
-  ask(ObjectDlg);
-  ask(OglLightsDlg);
-  ask(PrefOptionsDlg);
-  ask(PrefsDlg);
-  ask(PrefsPageDlg);
-  ask(RelocateTexturesDlg);
-  ask(RotateDlg);
-  ask(SaveClipMapObjectDlg);
-  ask(ScaleDlg);
-  ask(SeqInOutDlg);
-  ask(SlideDlg);
-  ask(SnapDlg);
-  ask(StageDlg);
-  ask(TextureDirDlg);
-  ask(ThumbnailBatchDlg);
-  ask(ThumbnailDlg);
-  ask(TransferDlg);
-  ask(TrueTextDlg);
-  ask(TsNameDlg);
-  ask(VertexColorsDlg);
-  ask(VrmlPrimitivesDlg);
-  ask(XyzDlg);
-  ask(ZeroAreaDlg);
+  auto askTree = [&] {
+    if (core.currentModel && core.currentModel->layerTreeDlg)
+      answer = core.Dialogs().LayerTreeDlg_ContextSensitiveHelp(int(m), message.hwnd);
+  };
+#define VEXA_ASK_HELP(Name) ask(Name##Dlg);
+#define VEXA_ASK_HELP_SHOWN(Name) \
+  if (Name##Dlg && Name##Dlg->GetVisible()) ask(Name##Dlg);
+#define VEXA_ASK_HELP_TREE(Name) \
+  ask(Name##Dlg);                \
+  askTree();
+#define VEXA_ASK(Name, Help) VEXA_ASK_##Help(Name)
+  VEXA_HELP_DIALOGS(VEXA_ASK)
+#undef VEXA_ASK
+#undef VEXA_ASK_HELP_TREE
+#undef VEXA_ASK_HELP_SHOWN
+#undef VEXA_ASK_HELP
   if (answer >= 0) handled = true;
 }

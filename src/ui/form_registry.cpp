@@ -8,12 +8,16 @@
 #include "ui/forms/msghelp_dialog.h"
 #include "ui/forms/toolpalette_dialog.h"
 
+IVexaForm* Make_MsgBox_Form(int arg) { return new TMsgBoxDialog(Application, arg); }
+IVexaForm* Make_MsgHelp_Form(int) { return new TMsgHelpDialog(Application); }
+IVexaForm* Make_ToolPalette_Form(int) { return new TToolPaletteDialog(Application); }
+
 namespace {
 std::map<std::string, TFormMaker>& Registry() {
   static std::map<std::string, TFormMaker> makers = {
-      {"MsgBoxDlg", [](int arg) -> IVexaForm* { return new TMsgBoxDialog(Application, arg); }},
-      {"MsgHelpDlg", [](int) -> IVexaForm* { return new TMsgHelpDialog(Application); }},
-      {"ToolPaletteDlg", [](int) -> IVexaForm* { return new TToolPaletteDialog(Application); }},
+      {"MsgBoxDlg", Make_MsgBox_Form},
+      {"MsgHelpDlg", Make_MsgHelp_Form},
+      {"ToolPaletteDlg", Make_ToolPalette_Form},
   };
   return makers;
 }

@@ -5,9 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "ui/wrapper_table.h"
+
 class IVexaForm;
 
 using TFormMaker = IVexaForm* (*)(int arg);
+// The form maker of each FORM row of the wrapper table, and of the layer
+// tree, each defined beside its form.
+#define VEXA_DECLARE_FORM_MAKER(Name) IVexaForm* Make_##Name##_Form(int arg);
+VEXA_FORM_DIALOGS(VEXA_DECLARE_FORM_MAKER)
+VEXA_DECLARE_FORM_MAKER(LayerTree)
+#undef VEXA_DECLARE_FORM_MAKER
 // A later registration for the same global replaces the earlier one.
 void RegisterDialogForm(const char* global, TFormMaker make);
 // The form for the global, made with `arg`; null when none is known.

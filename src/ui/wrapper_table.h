@@ -1,5 +1,7 @@
-// The dialog wrappers as data: every wrapper's operations in one row each.
-// wrappers.h turns each list into a form interface (what the dialog's owner
+// The dialog wrappers as data: every wrapper's operations, and one row per
+// wrapper of its other facts (VEXA_WRAPPER_ROWS, at the end), from which the
+// globals, the runners, the form registration, the wheel's block and help
+// mode's order are made. wrappers.h turns each list into a form interface (what the dialog's owner
 // implements) and a wrapper class (what the core calls); the test support
 // turns it into a recording fake.
 //
@@ -56,9 +58,9 @@
 #define VEXA_PAGE(OP) VEXA_PAGE_BASE(OP) VEXA_OP_CSH(OP) VEXA_OP_RADIOS(OP) VEXA_OP_LOOK(OP)
 
 // ---- the wrappers ---------------------------------------------------------------------------
-// W(Name, constructor argument NONE or INT, operation list); the form class
-// is T<Name>Dialog, its interface I<Name>Dialog, the wrapper W<Name>Dialog,
-// its global <Name>Dlg.
+// VEXA_OPS_<Name>(OP) is a wrapper's operation list; the form class is
+// T<Name>Dialog, its interface I<Name>Dialog, the wrapper W<Name>Dialog, its
+// global <Name>Dlg. The table of rows at the end gives each its other facts.
 
 // Modal dialogs.
 #define VEXA_OPS_About(OP) VEXA_MODAL_PLAIN(OP)
@@ -367,24 +369,144 @@
   OP(FORM, void, LayersTree_Close_Txt_File, (), (), )                                              \
   OP(FORM, void, LayersTree_Write_Hierarchy_Txt_File, (const char* path), (path), )
 
-// Every wrapper: W(Name, constructor argument).
-#define VEXA_WRAPPERS(W)                                                                  \
-  W(About, NONE) W(AddPrefix, NONE) W(AddTriangle, NONE) W(ArcInfoAscii, NONE) W(AsciiDem, NONE)  \
-  W(Avatar, NONE) W(Background, NONE) W(Batch, NONE) W(BinaryDem, NONE) W(BitmapTo3d, NONE)      \
-  W(BitmapToXyz, NONE) W(CalcScaleFactor, NONE) W(Cameras, NONE) W(ConvertLayerColor, NONE)       \
-  W(CreateUV, NONE) W(DeleteCloudVerts, NONE) W(Dem, NONE) W(DemColors, NONE)                     \
-  W(DemDistance, NONE) W(DemInterval, NONE) W(DemMap, NONE) W(DemMult, NONE) W(DemSize, NONE)     \
-  W(DemStep, NONE) W(DirectxAnim, NONE) W(DrawPens, NONE) W(Dxf2Dxf, NONE) W(DxfColors, NONE)     \
-  W(DxfHeader, NONE) W(DxfOut, NONE) W(DxfSegments, NONE) W(Export, NONE) W(ExtCC, NONE)          \
-  W(Extensions, NONE) W(Extrude, NONE) W(ExtrudeStlPlane, NONE) W(FileTypeDisplay, NONE)          \
-  W(FontDir, NONE) W(Ghost, NONE) W(GoogleEarthOut, NONE) W(Gtopo30, NONE) W(Import, NONE)        \
-  W(Join, NONE) W(LayerDelete, NONE) W(LayerEdit, NONE) W(LayerName, NONE)                        \
-  W(LayerRenamePlusNumber, NONE) W(LayerReplacementNames, NONE) W(Layers, NONE)                   \
-  W(MakeClipMapObject, NONE) W(MakeLake, NONE) W(Measure, NONE) W(Merge, NONE) W(MeshToDem, NONE) \
-  W(Microdem, NONE) W(ModifyQuads, NONE) W(MsfUnits, NONE) W(MsgBox, INT) W(MsgHelp, NONE)        \
-  W(MtxAnim, NONE) W(MultiOpen, NONE) W(Object, NONE) W(OglLights, NONE) W(PrefOptions, NONE)     \
-  W(Prefs, NONE) W(PrefsPage, NONE) W(RelocateTextures, NONE) W(RemovePrefix, NONE) W(Rotate, NONE) \
-  W(SaveClipMapObject, NONE) W(Scale, NONE) W(SeqInOut, NONE) W(Slide, NONE) W(Snap, NONE)        \
-  W(Stage, NONE) W(TextureDir, NONE) W(Thumbnail, NONE) W(ThumbnailBatch, NONE) W(ToolPalette, NONE) \
-  W(Transfer, NONE) W(TrueText, NONE) W(TsName, NONE) W(VertexColors, NONE) W(VrmlPrimitives, NONE) \
-  W(Xyz, NONE) W(ZeroArea, NONE)
+// Every wrapper, one row each: R(X, Name, constructor argument, form, runner,
+// modal, help). The rows stand in the order help mode asks the dialogs in.
+//   constructor argument  NONE, or INT for a form made with a number
+//   form    FORM: the window side makes T<Name>Dialog through Make_<Name>_Form
+//           (defined beside the form); NOFORM: no registered form (the About
+//           box shows its own)
+//   runner  NORUN: no runner; otherwise Do_<Name>Dlg runs it modally and then
+//           (TRunAfter, app/runner_table.h) RUN does nothing more,
+//           RUN_REPAINT repaints the main window and the palette, RUN_MENUS
+//           refreshes the menus (also when the dialog could not be made),
+//           RUN_DEMSTEP / RUN_DEMINTERVAL end as the elevation writers do,
+//           RUN_NESTED runs even while its global is set, silent on failure
+//   modal   MODAL: a modal dialog; the wheel does nothing while it exists;
+//           MODAL_WHEEL_ON: a modal dialog that leaves the wheel on;
+//           MODELESS: a page or window the program shows and goes on from
+//   help    HELP: help mode asks it while it exists (its operations include
+//           ContextSensitiveHelp); HELP_SHOWN: only while it is visible;
+//           HELP_TREE: as HELP, then the work area's layer tree; NOHELP
+#define VEXA_WRAPPER_ROWS(R, X) \
+  R(X, About,                  NONE,  NOFORM,  NORUN,            MODAL_WHEEL_ON,  NOHELP)      \
+  R(X, AddPrefix,              NONE,  FORM,    RUN,              MODAL,           NOHELP)      \
+  R(X, AddTriangle,            NONE,  FORM,    NORUN,            MODELESS,        HELP)        \
+  R(X, ArcInfoAscii,           NONE,  FORM,    RUN_REPAINT,      MODAL,           HELP)        \
+  R(X, AsciiDem,               NONE,  FORM,    RUN_REPAINT,      MODAL,           HELP)        \
+  R(X, Avatar,                 NONE,  FORM,    NORUN,            MODELESS,        HELP)        \
+  R(X, Background,             NONE,  FORM,    RUN,              MODAL,           HELP)        \
+  R(X, Batch,                  NONE,  FORM,    RUN,              MODAL,           HELP)        \
+  R(X, BinaryDem,              NONE,  FORM,    RUN_REPAINT,      MODAL,           HELP)        \
+  R(X, BitmapTo3d,             NONE,  FORM,    RUN,              MODAL,           HELP)        \
+  R(X, BitmapToXyz,            NONE,  FORM,    RUN,              MODAL,           HELP)        \
+  R(X, CalcScaleFactor,        NONE,  FORM,    RUN,              MODAL,           NOHELP)      \
+  R(X, Cameras,                NONE,  FORM,    NORUN,            MODELESS,        HELP)        \
+  R(X, ConvertLayerColor,      NONE,  FORM,    RUN,              MODAL,           HELP)        \
+  R(X, CreateUV,               NONE,  FORM,    NORUN,            MODELESS,        HELP)        \
+  R(X, DeleteCloudVerts,       NONE,  FORM,    NORUN,            MODELESS,        HELP)        \
+  R(X, Dem,                    NONE,  FORM,    NORUN,            MODELESS,        HELP)        \
+  R(X, DemColors,              NONE,  FORM,    RUN,              MODAL,           HELP)        \
+  R(X, DemDistance,            NONE,  FORM,    RUN_REPAINT,      MODAL,           HELP)        \
+  R(X, DemInterval,            NONE,  FORM,    RUN_DEMINTERVAL,  MODAL,           HELP)        \
+  R(X, DemMap,                 NONE,  FORM,    RUN,              MODAL,           HELP)        \
+  R(X, DemMult,                NONE,  FORM,    RUN,              MODAL,           HELP)        \
+  R(X, DemSize,                NONE,  FORM,    RUN,              MODAL,           HELP)        \
+  R(X, DemStep,                NONE,  FORM,    RUN_DEMSTEP,      MODAL,           HELP)        \
+  R(X, DirectxAnim,            NONE,  FORM,    RUN,              MODAL,           HELP)        \
+  R(X, DrawPens,               NONE,  FORM,    RUN,              MODAL,           HELP)        \
+  R(X, Dxf2Dxf,                NONE,  FORM,    RUN,              MODAL,           HELP)        \
+  R(X, DxfColors,              NONE,  FORM,    RUN,              MODAL,           HELP)        \
+  R(X, DxfHeader,              NONE,  FORM,    RUN_REPAINT,      MODAL,           HELP)        \
+  R(X, DxfOut,                 NONE,  FORM,    RUN_REPAINT,      MODAL,           HELP)        \
+  R(X, DxfSegments,            NONE,  FORM,    RUN,              MODAL,           HELP)        \
+  R(X, Export,                 NONE,  FORM,    RUN,              MODAL,           HELP)        \
+  R(X, ExtCC,                  NONE,  FORM,    RUN,              MODAL,           HELP)        \
+  R(X, Extensions,             NONE,  FORM,    RUN,              MODAL,           HELP)        \
+  R(X, Extrude,                NONE,  FORM,    RUN,              MODAL,           HELP)        \
+  R(X, ExtrudeStlPlane,        NONE,  FORM,    NORUN,            MODELESS,        HELP)        \
+  R(X, FileTypeDisplay,        NONE,  FORM,    RUN,              MODAL,           HELP)        \
+  R(X, FontDir,                NONE,  FORM,    RUN,              MODAL,           HELP)        \
+  R(X, Ghost,                  NONE,  FORM,    NORUN,            MODELESS,        HELP)        \
+  R(X, GoogleEarthOut,         NONE,  FORM,    RUN,              MODAL_WHEEL_ON,  HELP)        \
+  R(X, Gtopo30,                NONE,  FORM,    RUN_REPAINT,      MODAL,           HELP)        \
+  R(X, Import,                 NONE,  FORM,    NORUN,            MODELESS,        HELP_SHOWN)  \
+  R(X, Join,                   NONE,  FORM,    NORUN,            MODELESS,        NOHELP)      \
+  R(X, LayerDelete,            NONE,  FORM,    NORUN,            MODELESS,        HELP)        \
+  R(X, LayerEdit,              NONE,  FORM,    NORUN,            MODELESS,        HELP)        \
+  R(X, LayerName,              NONE,  FORM,    NORUN,            MODELESS,        HELP)        \
+  R(X, LayerRenamePlusNumber,  NONE,  FORM,    RUN,              MODAL_WHEEL_ON,  NOHELP)      \
+  R(X, LayerReplacementNames,  NONE,  FORM,    NORUN,            MODELESS,        HELP)        \
+  R(X, Layers,                 NONE,  FORM,    RUN,              MODAL,           HELP_TREE)   \
+  R(X, MakeLake,               NONE,  FORM,    NORUN,            MODELESS,        HELP)        \
+  R(X, MakeClipMapObject,      NONE,  FORM,    RUN,              MODAL,           HELP)        \
+  R(X, Measure,                NONE,  FORM,    NORUN,            MODELESS,        HELP)        \
+  R(X, Merge,                  NONE,  FORM,    RUN_MENUS,        MODAL,           HELP)        \
+  R(X, MeshToDem,              NONE,  FORM,    RUN,              MODAL,           HELP)        \
+  R(X, Microdem,               NONE,  FORM,    RUN_REPAINT,      MODAL,           HELP)        \
+  R(X, ModifyQuads,            NONE,  FORM,    NORUN,            MODELESS,        HELP)        \
+  R(X, MsfUnits,               NONE,  FORM,    RUN_REPAINT,      MODAL,           HELP)        \
+  R(X, MsgBox,                 INT,   FORM,    NORUN,            MODAL,           NOHELP)      \
+  R(X, MsgHelp,                NONE,  FORM,    RUN_NESTED,       MODAL_WHEEL_ON,  NOHELP)      \
+  R(X, MtxAnim,                NONE,  FORM,    RUN,              MODAL,           HELP)        \
+  R(X, MultiOpen,              NONE,  FORM,    RUN,              MODAL,           HELP)        \
+  R(X, Object,                 NONE,  FORM,    NORUN,            MODELESS,        HELP)        \
+  R(X, OglLights,              NONE,  FORM,    NORUN,            MODELESS,        HELP)        \
+  R(X, PrefOptions,            NONE,  FORM,    RUN,              MODAL,           HELP)        \
+  R(X, Prefs,                  NONE,  FORM,    RUN,              MODAL,           HELP)        \
+  R(X, PrefsPage,              NONE,  FORM,    RUN,              MODAL,           HELP)        \
+  R(X, RelocateTextures,       NONE,  FORM,    RUN,              MODAL,           HELP)        \
+  R(X, RemovePrefix,           NONE,  FORM,    RUN,              MODAL,           NOHELP)      \
+  R(X, Rotate,                 NONE,  FORM,    NORUN,            MODELESS,        HELP)        \
+  R(X, SaveClipMapObject,      NONE,  FORM,    RUN,              MODAL,           HELP)        \
+  R(X, Scale,                  NONE,  FORM,    NORUN,            MODELESS,        HELP)        \
+  R(X, SeqInOut,               NONE,  FORM,    RUN,              MODAL,           HELP)        \
+  R(X, Slide,                  NONE,  FORM,    NORUN,            MODELESS,        HELP)        \
+  R(X, Snap,                   NONE,  FORM,    NORUN,            MODELESS,        HELP)        \
+  R(X, Stage,                  NONE,  FORM,    RUN,              MODAL,           HELP)        \
+  R(X, TextureDir,             NONE,  FORM,    RUN,              MODAL,           HELP)        \
+  R(X, ThumbnailBatch,         NONE,  FORM,    RUN,              MODAL,           HELP)        \
+  R(X, Thumbnail,              NONE,  FORM,    RUN,              MODAL,           HELP)        \
+  R(X, ToolPalette,            NONE,  FORM,    NORUN,            MODELESS,        NOHELP)      \
+  R(X, Transfer,               NONE,  FORM,    NORUN,            MODELESS,        HELP)        \
+  R(X, TrueText,               NONE,  FORM,    RUN,              MODAL,           HELP)        \
+  R(X, TsName,                 NONE,  FORM,    RUN,              MODAL,           HELP)        \
+  R(X, VertexColors,           NONE,  FORM,    NORUN,            MODELESS,        HELP)        \
+  R(X, VrmlPrimitives,         NONE,  FORM,    RUN,              MODAL,           HELP)        \
+  R(X, Xyz,                    NONE,  FORM,    RUN,              MODAL,           HELP)        \
+  R(X, ZeroArea,               NONE,  FORM,    RUN,              MODAL,           HELP)
+
+// The rows as W(Name, constructor argument).
+#define VEXA_ROW_NAME_ARG(W, Name, Arg, Form, Run, Modal, Help) W(Name, Arg)
+#define VEXA_WRAPPERS(W) VEXA_WRAPPER_ROWS(VEXA_ROW_NAME_ARG, W)
+
+// The rows whose form the window side registers: X(Name).
+#define VEXA_FORM_ROW_FORM(X, Name) X(Name)
+#define VEXA_FORM_ROW_NOFORM(X, Name)
+#define VEXA_ROW_FORM(X, Name, Arg, Form, Run, Modal, Help) VEXA_FORM_ROW_##Form(X, Name)
+#define VEXA_FORM_DIALOGS(X) VEXA_WRAPPER_ROWS(VEXA_ROW_FORM, X)
+
+// The modal dialogs that turn the wheel off while they exist: X(Name).
+#define VEXA_MODAL_ROW_MODAL(X, Name) X(Name)
+#define VEXA_MODAL_ROW_MODAL_WHEEL_ON(X, Name)
+#define VEXA_MODAL_ROW_MODELESS(X, Name)
+#define VEXA_ROW_WHEEL(X, Name, Arg, Form, Run, Modal, Help) VEXA_MODAL_ROW_##Modal(X, Name)
+#define VEXA_WHEEL_BLOCKING_DIALOGS(X) VEXA_WRAPPER_ROWS(VEXA_ROW_WHEEL, X)
+
+// The dialogs help mode asks, in order: X(Name, help).
+#define VEXA_HELP_ROW_HELP(X, Name) X(Name, HELP)
+#define VEXA_HELP_ROW_HELP_SHOWN(X, Name) X(Name, HELP_SHOWN)
+#define VEXA_HELP_ROW_HELP_TREE(X, Name) X(Name, HELP_TREE)
+#define VEXA_HELP_ROW_NOHELP(X, Name)
+#define VEXA_ROW_HELP(X, Name, Arg, Form, Run, Modal, Help) VEXA_HELP_ROW_##Help(X, Name)
+#define VEXA_HELP_DIALOGS(X) VEXA_WRAPPER_ROWS(VEXA_ROW_HELP, X)
+
+// The dialogs run by a runner: X(Name, what the runner does after it).
+#define VEXA_RUN_ROW_NORUN(X, Name)
+#define VEXA_RUN_ROW_RUN(X, Name) X(Name, TRunAfter::Nothing)
+#define VEXA_RUN_ROW_RUN_REPAINT(X, Name) X(Name, TRunAfter::Repaint)
+#define VEXA_RUN_ROW_RUN_MENUS(X, Name) X(Name, TRunAfter::Menus)
+#define VEXA_RUN_ROW_RUN_DEMSTEP(X, Name) X(Name, TRunAfter::DemStep)
+#define VEXA_RUN_ROW_RUN_DEMINTERVAL(X, Name) X(Name, TRunAfter::DemInterval)
+#define VEXA_RUN_ROW_RUN_NESTED(X, Name) X(Name, TRunAfter::Nested)
+#define VEXA_ROW_RUNNER(X, Name, Arg, Form, Run, Modal, Help) VEXA_RUN_ROW_##Run(X, Name)
+#define VEXA_MODAL_RUNNERS(X) VEXA_WRAPPER_ROWS(VEXA_ROW_RUNNER, X)

@@ -36,8 +36,10 @@ std::string Sheet(int p) { return "DrawPens" + std::to_string(p + 1) + "Sheet"; 
 std::string PenControl(int pen, const char* kind) { return std::string(kPens[pen].stem) + kind; }
 }  // namespace
 
+IVexaForm* Make_DrawPens_Form(int) { return new TDrawPensDialog(Application); }
+
 void Register_DrawPens_Form() {
-  RegisterDialogForm("DrawPensDlg", [](int) -> IVexaForm* { return new TDrawPensDialog(Application); });
+  RegisterDialogForm("DrawPensDlg", Make_DrawPens_Form);
 }
 
 TDrawPensDialog::TDrawPensDialog(TComponent* owner) : TVexaDialog<IDrawPensDialog>(owner) {

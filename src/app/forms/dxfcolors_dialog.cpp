@@ -128,8 +128,10 @@ const char* Color_Map_Entry_Name(int entry, char (&buffer)[40]) {
   return "Unknown";
 }
 
+IVexaForm* Make_DxfColors_Form(int) { return new TDxfColorsDialog(Application); }
+
 void Register_DxfColors_Form() {
-  RegisterDialogForm("DxfColorsDlg", [](int) -> IVexaForm* { return new TDxfColorsDialog(Application); });
+  RegisterDialogForm("DxfColorsDlg", Make_DxfColors_Form);
 }
 
 TDxfColorsDialog::TDxfColorsDialog(TComponent* owner) : TVexaDialog<IDxfColorsDialog>(owner) {

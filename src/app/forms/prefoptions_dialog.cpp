@@ -135,8 +135,10 @@ int Label_Column(TForm* form, const char* parent, const char* suffix) {
 }
 }  // namespace
 
+IVexaForm* Make_PrefOptions_Form(int) { return new TPrefOptionsDialog(Application); }
+
 void Register_PrefOptions_Form() {
-  RegisterDialogForm("PrefOptionsDlg", [](int) -> IVexaForm* { return new TPrefOptionsDialog(Application); });
+  RegisterDialogForm("PrefOptionsDlg", Make_PrefOptions_Form);
 }
 
 TPrefOptionsDialog::TPrefOptionsDialog(TComponent* owner) : TVexaDialog<IPrefOptionsDialog>(owner) {

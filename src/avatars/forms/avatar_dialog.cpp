@@ -86,8 +86,10 @@ void Av_Reset_Matrices(TVexaBase& v) {
 }
 }  // namespace
 
+IVexaForm* Make_Avatar_Form(int) { return new TAvatarDialog(Application); }
+
 void Register_Avatar_Form() {
-  RegisterDialogForm("AvatarDlg", [](int) -> IVexaForm* { return new TAvatarDialog(Application); });
+  RegisterDialogForm("AvatarDlg", Make_Avatar_Form);
 }
 
 TAvatarDialog::TAvatarDialog(TComponent* owner) : TVexaDialog<IAvatarDialog>(owner) {

@@ -45,9 +45,7 @@ int Seq_Decimals_Of(const char* text, int fallback) {
 }
 }  // namespace
 
-void Register_SeqInOut_Form() {
-  RegisterDialogForm("SeqInOutDlg", [](int) -> IVexaForm* { return new TSeqInOutDialog(Application); });
-}
+IVexaForm* Make_SeqInOut_Form(int) { return new TSeqInOutDialog(Application); }
 
 TSeqInOutDialog::TSeqInOutDialog(TComponent* owner) : TVexaDialog<ISeqInOutDialog>(owner) {
   SetName("SeqInOutDialog");

@@ -9,9 +9,6 @@
 #include "platform/vcl/vcl.h"
 #include "ui/vexa_dialog.h"
 
-// Makes the window side build this form for its runner.
-void Register_SeqInOut_Form();
-
 class TSeqInOutDialog : public TVexaDialog<ISeqInOutDialog> {
 public:
   static constexpr int kRowsPerPage = 30;

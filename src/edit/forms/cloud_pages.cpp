@@ -57,10 +57,8 @@ void Cloud_Font(TForm* form) {
 
 }  // namespace
 
-void Register_Cloud_Pages() {
-  RegisterDialogForm("VertexColorsDlg", [](int) -> IVexaForm* { return new TVertexColorsDialog(Application); });
-  RegisterDialogForm("DeleteCloudVertsDlg", [](int) -> IVexaForm* { return new TDeleteCloudVertsDialog(Application); });
-}
+IVexaForm* Make_VertexColors_Form(int) { return new TVertexColorsDialog(Application); }
+IVexaForm* Make_DeleteCloudVerts_Form(int) { return new TDeleteCloudVertsDialog(Application); }
 
 template <class I>
 TCloudPointsPage<I>::TCloudPointsPage(TComponent* owner, int mode) : TVexaDialog<I>(owner), mode_(mode) {

@@ -11,9 +11,6 @@
 
 struct tag_DXF_LAYER;
 
-// Makes the window side build these pages when the core opens them.
-void Register_Cloud_Pages();
-
 template <class I>
 class TCloudPointsPage : public TVexaDialog<I> {
 public:

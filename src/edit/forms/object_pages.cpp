@@ -62,11 +62,9 @@ void Object_Font(TForm* form) {
 
 }  // namespace
 
-void Register_Object_Pages() {
-  RegisterDialogForm("ObjectDlg", [](int) -> IVexaForm* { return new TObjectDialog(Application); });
-  RegisterDialogForm("CalcScaleFactorDlg", [](int) -> IVexaForm* { return new TCalcScaleFactorDialog(Application); });
-  RegisterDialogForm("MsfUnitsDlg", [](int) -> IVexaForm* { return new TMsfUnitsDialog(Application); });
-}
+IVexaForm* Make_Object_Form(int) { return new TObjectDialog(Application); }
+IVexaForm* Make_CalcScaleFactor_Form(int) { return new TCalcScaleFactorDialog(Application); }
+IVexaForm* Make_MsfUnits_Form(int) { return new TMsfUnitsDialog(Application); }
 
 // ---- Change Entire Object ------------------------------------------------------------------------
 

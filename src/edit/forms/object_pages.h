@@ -7,9 +7,6 @@
 #include "platform/vcl/vcl.h"
 #include "ui/vexa_dialog.h"
 
-// Makes the window side build these forms when the core opens them.
-void Register_Object_Pages();
-
 class TObjectDialog : public TVexaDialog<IObjectDialog> {
 public:
   explicit TObjectDialog(TComponent* owner);

@@ -240,13 +240,11 @@ void Show_Group_Radios(TForm* form, const char* prefix, int index) {
 
 }  // namespace
 
-void Register_Vertex_Pages() {
-  RegisterDialogForm("SlideDlg", [](int) -> IVexaForm* { return new TSlideDialog(Application); });
-  RegisterDialogForm("AddTriangleDlg", [](int) -> IVexaForm* { return new TAddTriangleDialog(Application); });
-  RegisterDialogForm("SnapDlg", [](int) -> IVexaForm* { return new TSnapDialog(Application); });
-  RegisterDialogForm("RotateDlg", [](int) -> IVexaForm* { return new TRotateDialog(Application); });
-  RegisterDialogForm("ScaleDlg", [](int) -> IVexaForm* { return new TScaleDialog(Application); });
-}
+IVexaForm* Make_Slide_Form(int) { return new TSlideDialog(Application); }
+IVexaForm* Make_AddTriangle_Form(int) { return new TAddTriangleDialog(Application); }
+IVexaForm* Make_Snap_Form(int) { return new TSnapDialog(Application); }
+IVexaForm* Make_Rotate_Form(int) { return new TRotateDialog(Application); }
+IVexaForm* Make_Scale_Form(int) { return new TScaleDialog(Application); }
 
 // ---- Slide Vertex --------------------------------------------------------------------------------
 

@@ -10,9 +10,6 @@
 class TSpeedButton;
 struct TGroupPageSteps;
 
-// Makes the window side build these pages when the core opens them.
-void Register_Vertex_Pages();
-
 class TSlideDialog : public TVexaDialog<ISlideDialog> {
 public:
   explicit TSlideDialog(TComponent* owner);

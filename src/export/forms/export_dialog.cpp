@@ -29,8 +29,10 @@ void Row(TForm* form, TControlKind kind, const char* name, const char* caption, 
 }
 }  // namespace
 
+IVexaForm* Make_Export_Form(int) { return new TExportDialog(Application); }
+
 void Register_Export_Form() {
-  RegisterDialogForm("ExportDlg", [](int) -> IVexaForm* { return new TExportDialog(Application); });
+  RegisterDialogForm("ExportDlg", Make_Export_Form);
 }
 
 TExportDialog::TExportDialog(TComponent* owner) : TVexaDialog<IExportDialog>(owner) {

@@ -21,9 +21,7 @@ const TFormTopic kBitmap3dTopics[] = {{"Decode0", 1447},      {"AddFaces", 1448}
                                       {"Cancel", kTopicCancel}};
 }  // namespace
 
-void Register_BitmapTo3d_Form() {
-  RegisterDialogForm("BitmapTo3dDlg", [](int) -> IVexaForm* { return new TBitmapTo3dDialog(Application); });
-}
+IVexaForm* Make_BitmapTo3d_Form(int) { return new TBitmapTo3dDialog(Application); }
 
 TBitmapTo3dDialog::TBitmapTo3dDialog(TComponent* owner) : TVexaDialog<IBitmapTo3dDialog>(owner) {
   TVexaBase* v = vexa;

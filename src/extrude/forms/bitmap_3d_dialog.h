@@ -10,9 +10,6 @@
 #include "platform/vcl/vcl.h"
 #include "ui/vexa_dialog.h"
 
-// Makes the window side build this form for the dialog's runner.
-void Register_BitmapTo3d_Form();
-
 class TBitmapTo3dDialog : public TVexaDialog<IBitmapTo3dDialog> {
 public:
   explicit TBitmapTo3dDialog(TComponent* owner);

@@ -23,9 +23,7 @@ const TFormTopic kTopics[] = {{"ScaleX", 1452},       {"UnitsX", 1452}, {"ScaleY
 
 }  // namespace
 
-void Register_BitmapToXyz_Form() {
-  RegisterDialogForm("BitmapToXyzDlg", [](int) -> IVexaForm* { return new TBitmapToXyzDialog(Application); });
-}
+IVexaForm* Make_BitmapToXyz_Form(int) { return new TBitmapToXyzDialog(Application); }
 
 TBitmapToXyzDialog::TBitmapToXyzDialog(TComponent* owner) : TVexaDialog<IBitmapToXyzDialog>(owner) {
   TVexaBase* v = vexa;

@@ -10,9 +10,6 @@
 #include "platform/vcl/vcl.h"
 #include "ui/vexa_dialog.h"
 
-// Makes the window side build this form for the dialog's runner.
-void Register_BitmapToXyz_Form();
-
 class TBitmapToXyzDialog : public TVexaDialog<IBitmapToXyzDialog> {
 public:
   explicit TBitmapToXyzDialog(TComponent* owner);

@@ -29,9 +29,7 @@ double Number_Without_Thousands(const String& text, double fallback) {
 }
 }  // namespace
 
-void Register_DemMult_Form() {
-  RegisterDialogForm("DemMultDlg", [](int) -> IVexaForm* { return new TDemMultDialog(Application); });
-}
+IVexaForm* Make_DemMult_Form(int) { return new TDemMultDialog(Application); }
 
 TDemMultDialog::TDemMultDialog(TComponent* owner) : TVexaDialog<IDemMultDialog>(owner) {
   TVexaBase* v = vexa;

@@ -9,9 +9,6 @@
 #include "platform/vcl/vcl.h"
 #include "ui/vexa_dialog.h"
 
-// Makes the window side build this form for the dialog's runner.
-void Register_DemMult_Form();
-
 class TDemMultDialog : public TVexaDialog<IDemMultDialog> {
 public:
   explicit TDemMultDialog(TComponent* owner);

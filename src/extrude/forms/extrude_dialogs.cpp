@@ -62,10 +62,8 @@ const TFormTopic kExtrudeTopics[] = {{"Skip", 394},        {"SkipCombo", 395},  
                                      {"LowerFaces", 371},  {"UpperBevels", 396}, {"LowerBevels", 368}};
 }  // namespace
 
-void Register_Extrude_Forms() {
-  RegisterDialogForm("ExtrudeDlg", [](int) -> IVexaForm* { return new TExtrudeDialog(Application); });
-  RegisterDialogForm("ExtCCDlg", [](int) -> IVexaForm* { return new TExtCCDialog(Application); });
-}
+IVexaForm* Make_Extrude_Form(int) { return new TExtrudeDialog(Application); }
+IVexaForm* Make_ExtCC_Form(int) { return new TExtCCDialog(Application); }
 
 // ================================ Extrude Outlines ================================
 

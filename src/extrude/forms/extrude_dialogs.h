@@ -7,9 +7,6 @@
 #include "platform/vcl/vcl.h"
 #include "ui/vexa_dialog.h"
 
-// Makes the window side build these forms for their runners.
-void Register_Extrude_Forms();
-
 class TExtrudeDialog : public TVexaDialog<IExtrudeDialog> {
 public:
   explicit TExtrudeDialog(TComponent* owner);

@@ -27,10 +27,8 @@ void Page_Button(TForm* form, const char* name, int topic, std::function<void()>
 }
 }  // namespace
 
-void Register_Extrude_Pages() {
-  RegisterDialogForm("JoinDlg", [](int) -> IVexaForm* { return new TJoinDialog(Application); });
-  RegisterDialogForm("GhostDlg", [](int) -> IVexaForm* { return new TGhostDialog(Application); });
-}
+IVexaForm* Make_Join_Form(int) { return new TJoinDialog(Application); }
+IVexaForm* Make_Ghost_Form(int) { return new TGhostDialog(Application); }
 
 // ================================ Join Polylines ================================
 

@@ -6,9 +6,6 @@
 #include "platform/vcl/vcl.h"
 #include "ui/vexa_dialog.h"
 
-// Makes the window side build these pages for the tool palette.
-void Register_Extrude_Pages();
-
 class TJoinDialog : public TVexaDialog<IJoinDialog> {
 public:
   explicit TJoinDialog(TComponent* owner);

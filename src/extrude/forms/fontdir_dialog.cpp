@@ -16,9 +16,7 @@ const TFolderListKind kFontFolders = {
     406, 407, 408, 701, "Font Folder", &Font_Folder_Filter, kSystemFontFolder};
 }  // namespace
 
-void Register_FontDir_Form() {
-  RegisterDialogForm("FontDirDlg", [](int) -> IVexaForm* { return new TFontDirDialog(Application); });
-}
+IVexaForm* Make_FontDir_Form(int) { return new TFontDirDialog(Application); }
 
 TFontDirDialog::TFontDirDialog(TComponent* owner) : TVexaDialog<IFontDirDialog>(owner) {
   Build_Folder_List_Form(this, kFontFolders);

@@ -42,9 +42,7 @@ std::string Stl_General(double v) {
 
 }  // namespace
 
-void Register_StlPlane_Page() {
-  RegisterDialogForm("ExtrudeStlPlaneDlg", [](int) -> IVexaForm* { return new TExtrudeStlPlaneDialog(Application); });
-}
+IVexaForm* Make_ExtrudeStlPlane_Form(int) { return new TExtrudeStlPlaneDialog(Application); }
 
 TExtrudeStlPlaneDialog::TExtrudeStlPlaneDialog(TComponent* owner) : TVexaDialog<IExtrudeStlPlaneDialog>(owner) {
   TVexaBase* v = vexa;

@@ -7,9 +7,6 @@
 
 class TExtrude2DSurface;
 
-// Makes the window side build this page when the core opens it.
-void Register_StlPlane_Page();
-
 class TExtrudeStlPlaneDialog : public TVexaDialog<IExtrudeStlPlaneDialog> {
 public:
   explicit TExtrudeStlPlaneDialog(TComponent* owner);

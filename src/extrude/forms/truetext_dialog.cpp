@@ -99,9 +99,7 @@ std::string TrueText_Number(double d) {
 }
 }  // namespace
 
-void Register_TrueText_Form() {
-  RegisterDialogForm("TrueTextDlg", [](int) -> IVexaForm* { return new TTrueTextDialog(Application); });
-}
+IVexaForm* Make_TrueText_Form(int) { return new TTrueTextDialog(Application); }
 
 TTrueTextDialog::TTrueTextDialog(TComponent* owner) : TVexaDialog<ITrueTextDialog>(owner) {
   TVexaBase* v = vexa;

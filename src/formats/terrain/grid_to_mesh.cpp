@@ -9,11 +9,9 @@
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
-#include "commands/commands_part.h"
 #include "formats/terrain/grid_mesh.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "io/iotypes.h"
-#include "model/keep_values.h"
 #include "model/memory.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
@@ -290,19 +288,4 @@ void TTerrainFormatsPart::Convert_DEM_To_3D() {
   drawing.redraw = false;
   drawing.Resume();
   Replace_Grid(core, g, &chunk, layer, demDropMode != 0, checked);
-}
-
-void TCommandsPart::Cm_Dem_Convert_To_3D() {
-  if (!Cm_Gate(770, 35)) return;
-  tag_OBJECT_DATA* m = core.currentModel;
-  if (!m || !m->demActive || !m->firstDXF || !m->viewOpen) return;
-  // No writer is asked while the grid is converted.
-  {
-    TKeepValues kept;
-    kept.Set(core.exportFileKind, kKindDxf);
-    kept.Set(core.outputType, kOutDxf);
-    core.TerrainFormats().Convert_DEM_To_3D();
-  }
-  // The work area now holds a mesh: the grid's menus and buttons go.
-  core.MainForm_UpdateMenuItems();
 }

@@ -11,7 +11,6 @@
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
-#include "commands/commands_part.h"
 #include "formats/terrain/grid_mesh.h"
 #include "formats/terrain/rwdem.h"
 #include "formats/kit/terrain_formats_part.h"
@@ -614,20 +613,4 @@ void TTerrainFormatsPart::Convert_Mesh_To_Dem() {
   if (!handed) core.Storage().Free_Vertex_Array(samples);
   core.errorCount = 0;
   core.viewAbort = 0;
-}
-
-void TCommandsPart::Cm_Tools_Convert_Mesh_To_Dem() {
-  if (!Cm_Gate(1506, -1)) return;
-  tag_OBJECT_DATA* m = core.currentModel;
-  if (m && m->firstDXF && !m->demActive) {
-    core.Dialogs().Close_Special_Modules();
-    if (core.quietMode || core.unattendedRun) {
-      // Quiet runs never ask: the grid follows the settings as they stand.
-      core.TerrainFormats().Get_Mesh_To_Dem_Size();
-      if (core.TerrainFormats().Calculate_Mesh_To_Dem_Data()) core.TerrainFormats().Convert_Mesh_To_Dem();
-    } else if (core.Dialogs().Do_MeshToDemDlg()) {
-      core.TerrainFormats().Convert_Mesh_To_Dem();
-    }
-  }
-  core.MainForm_UpdateMenuItems();
 }

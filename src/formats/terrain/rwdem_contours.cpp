@@ -12,7 +12,6 @@
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
-#include "commands/commands_part.h"
 #include "formats/terrain/rwdem.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "io/iotypes.h"
@@ -167,15 +166,6 @@ void Walk_Points(const std::vector<const tag_CONTOUR_POINT*>& s, bool columns, i
 
 void TTerrainFormatsPart::aka_Convert_Contour_Lines_To_Dem() {
   if (rwdem) rwdem->Convert_Contour_Lines_To_Dem();
-}
-
-void TCommandsPart::Cm_Tools_Convert_Contour_Lines_To_Dem() {
-  if (!Cm_Gate(1155, -1)) return;
-  if (core.currentModel->firstDXF && !core.currentModel->demActive) {
-    core.Dialogs().Close_Special_Modules();
-    core.TerrainFormats().aka_Convert_Contour_Lines_To_Dem();
-  }
-  core.MainForm_UpdateMenuItems();
 }
 
 void TRwdem::Convert_Contour_Lines_To_Dem() {

@@ -35,9 +35,7 @@ const char* const kDiff[3] = {"DiffX", "DiffY", "DiffZ"};
 
 }  // namespace
 
-void Register_Merge_Form() {
-  RegisterDialogForm("MergeDlg", [](int) -> IVexaForm* { return new TMergeDialog(Application); });
-}
+IVexaForm* Make_Merge_Form(int) { return new TMergeDialog(Application); }
 
 TMergeDialog::TMergeDialog(TComponent* owner) : TVexaDialog(owner) {
   TVexaBase* core = vexa;

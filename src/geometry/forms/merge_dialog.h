@@ -5,8 +5,6 @@
 #include "platform/vcl/vcl.h"
 #include "ui/vexa_dialog.h"
 
-void Register_Merge_Form();
-
 class TMergeDialog : public TVexaDialog<IMergeDialog> {
 public:
   explicit TMergeDialog(TComponent* owner);

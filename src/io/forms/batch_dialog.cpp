@@ -99,16 +99,13 @@ const TFormTopic kTopics[] = {{"AddNewFile", 272},     {"DeleteSelectedFile", 27
                           {"EditZ", 279},          {"CopyXtoYZ", 269},          {"OK", kTopicOk},
                           {"Cancel", kTopicCancel},         {"Help", kTopicHelp}};
 
-
 }  // namespace
 
 std::string Batch_Add_File_Filter(const TVexaBase& core, int* inputTypes) {
   return Add_File_Filter(core, Batch_Input_Types(), inputTypes);
 }
 
-void Register_Batch_Form() {
-  RegisterDialogForm("BatchDlg", [](int) -> IVexaForm* { return new TBatchDialog(Application); });
-}
+IVexaForm* Make_Batch_Form(int) { return new TBatchDialog(Application); }
 
 TBatchDialog::TBatchDialog(TComponent* owner) : TVexaDialog(owner) {
   TVexaBase* core = vexa;

@@ -9,9 +9,6 @@
 #include "platform/vcl/vcl.h"
 #include "ui/vexa_dialog.h"
 
-// Makes the window side build this form for its dialog global.
-void Register_Batch_Form();
-
 class TBatchDialog : public TVexaDialog<IBatchDialog> {
 public:
   explicit TBatchDialog(TComponent* owner);

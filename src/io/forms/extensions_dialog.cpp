@@ -30,9 +30,7 @@ std::string Cut(const String& text, size_t limit) {
 }
 }  // namespace
 
-void Register_Extensions_Form() {
-  RegisterDialogForm("ExtensionsDlg", [](int) -> IVexaForm* { return new TExtensionsDialog(Application); });
-}
+IVexaForm* Make_Extensions_Form(int) { return new TExtensionsDialog(Application); }
 
 TExtensionsDialog::TExtensionsDialog(TComponent* owner) : TVexaDialog(owner) {
   TVexaBase* core = vexa;

@@ -8,9 +8,6 @@
 #include "platform/vcl/vcl.h"
 #include "ui/vexa_dialog.h"
 
-// Makes the window side build this form for its dialog global.
-void Register_Extensions_Form();
-
 class TExtensionsDialog : public TVexaDialog<IExtensionsDialog> {
 public:
   // Every file kind but the picture kind has a row.

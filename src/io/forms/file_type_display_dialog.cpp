@@ -18,9 +18,7 @@ constexpr int kBoxes = 10;
 std::string Box(const char* stem, int slot) { return std::string(stem) + "Check" + std::to_string(slot + 1); }
 }  // namespace
 
-void Register_FileTypeDisplay_Form() {
-  RegisterDialogForm("FileTypeDisplayDlg", [](int) -> IVexaForm* { return new TFileTypeDisplayDialog(Application); });
-}
+IVexaForm* Make_FileTypeDisplay_Form(int) { return new TFileTypeDisplayDialog(Application); }
 
 TFileTypeDisplayDialog::TFileTypeDisplayDialog(TComponent* owner) : TVexaDialog(owner) {
   TVexaBase* core = vexa;

@@ -8,9 +8,6 @@
 #include "platform/vcl/vcl.h"
 #include "ui/vexa_dialog.h"
 
-// Makes the window side build this form for its dialog global.
-void Register_FileTypeDisplay_Form();
-
 class TFileTypeDisplayDialog : public TVexaDialog<IFileTypeDisplayDialog> {
 public:
   // One pane: its list's flags and the page on show.

@@ -102,8 +102,10 @@ const char* const kPictureButtons[] = {"Cancel",          "Help",
                                        "SelectVrmlFontTypewriter"};
 }  // namespace
 
+IVexaForm* Make_Import_Form(int) { return new TImportDialog(Application); }
+
 void Register_Import_Form() {
-  RegisterDialogForm("ImportDlg", [](int) -> IVexaForm* { return new TImportDialog(Application); });
+  RegisterDialogForm("ImportDlg", Make_Import_Form);
 }
 
 TImportDialog::TImportDialog(TComponent* owner) : TVexaDialog<IImportDialog>(owner) {

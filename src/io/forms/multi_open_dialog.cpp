@@ -13,9 +13,7 @@
 #include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 
-void Register_MultiOpen_Form() {
-  RegisterDialogForm("MultiOpenDlg", [](int) -> IVexaForm* { return new TMultiOpenDialog(Application); });
-}
+IVexaForm* Make_MultiOpen_Form(int) { return new TMultiOpenDialog(Application); }
 
 TMultiOpenDialog::TMultiOpenDialog(TComponent* owner) : TVexaDialog(owner) {
   TVexaBase* core = vexa;

@@ -5,9 +5,6 @@
 #include "platform/vcl/vcl.h"
 #include "ui/vexa_dialog.h"
 
-// Makes the window side build this form for its dialog global.
-void Register_MultiOpen_Form();
-
 class TMultiOpenDialog : public TVexaDialog<IMultiOpenDialog> {
 public:
   explicit TMultiOpenDialog(TComponent* owner);

@@ -118,8 +118,10 @@ const TFormTopic kPaletteTopics[] = {
 };
 }  // namespace
 
+IVexaForm* Make_LayerEdit_Form(int) { return new TLayerEditDialog(Application); }
+
 void Register_LayerEdit_Form() {
-  RegisterDialogForm("LayerEditDlg", [](int) -> IVexaForm* { return new TLayerEditDialog(Application); });
+  RegisterDialogForm("LayerEditDlg", Make_LayerEdit_Form);
 }
 
 TLayerEditDialog::TLayerEditDialog(TComponent* owner) : TVexaDialog<ILayerEditDialog>(owner) {

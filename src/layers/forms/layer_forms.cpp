@@ -814,15 +814,22 @@ TLayerRenamePlusNumberDialog::TLayerRenamePlusNumberDialog(TComponent* owner)
   };
 }
 
+IVexaForm* Make_Layers_Form(int) { return new TLayersDialog(Application); }
+IVexaForm* Make_LayerName_Form(int) { return new TLayerNameDialog(Application); }
+IVexaForm* Make_LayerDelete_Form(int) { return new TLayerDeleteDialog(Application); }
+IVexaForm* Make_Transfer_Form(int) { return new TTransferDialog(Application); }
+IVexaForm* Make_AddPrefix_Form(int) { return new TAddPrefixDialog(Application); }
+IVexaForm* Make_RemovePrefix_Form(int) { return new TRemovePrefixDialog(Application); }
+IVexaForm* Make_LayerRenamePlusNumber_Form(int) { return new TLayerRenamePlusNumberDialog(Application); }
+
 void Register_Layer_Forms() {
-  RegisterDialogForm("LayersDlg", [](int) -> IVexaForm* { return new TLayersDialog(Application); });
-  RegisterDialogForm("LayerNameDlg", [](int) -> IVexaForm* { return new TLayerNameDialog(Application); });
-  RegisterDialogForm("LayerDeleteDlg", [](int) -> IVexaForm* { return new TLayerDeleteDialog(Application); });
-  RegisterDialogForm("TransferDlg", [](int) -> IVexaForm* { return new TTransferDialog(Application); });
-  RegisterDialogForm("AddPrefixDlg", [](int) -> IVexaForm* { return new TAddPrefixDialog(Application); });
-  RegisterDialogForm("RemovePrefixDlg", [](int) -> IVexaForm* { return new TRemovePrefixDialog(Application); });
-  RegisterDialogForm("LayerRenamePlusNumberDlg",
-                     [](int) -> IVexaForm* { return new TLayerRenamePlusNumberDialog(Application); });
+  RegisterDialogForm("LayersDlg", Make_Layers_Form);
+  RegisterDialogForm("LayerNameDlg", Make_LayerName_Form);
+  RegisterDialogForm("LayerDeleteDlg", Make_LayerDelete_Form);
+  RegisterDialogForm("TransferDlg", Make_Transfer_Form);
+  RegisterDialogForm("AddPrefixDlg", Make_AddPrefix_Form);
+  RegisterDialogForm("RemovePrefixDlg", Make_RemovePrefix_Form);
+  RegisterDialogForm("LayerRenamePlusNumberDlg", Make_LayerRenamePlusNumber_Form);
   Register_LayerEdit_Form();
   Register_LayerTree_Form();
   Register_ReplacementNames_Form();

@@ -27,8 +27,10 @@ tag_DXF_LAYER* Item_Layer(const TListItem* item) { return item ? static_cast<tag
 TLayerTreeNode* Node_Of(const TTreeNode* n) { return n ? static_cast<TLayerTreeNode*>(n->Data()) : nullptr; }
 }  // namespace
 
+IVexaForm* Make_LayerTree_Form(int) { return new TLayerTreeDialog(Application); }
+
 void Register_LayerTree_Form() {
-  RegisterDialogForm("LayerTreeDlg", [](int) -> IVexaForm* { return new TLayerTreeDialog(Application); });
+  RegisterDialogForm("LayerTreeDlg", Make_LayerTree_Form);
 }
 
 TLayerTreeDialog::TLayerTreeDialog(TComponent* owner) : TVexaDialog<ILayerTreeDialog>(owner) {

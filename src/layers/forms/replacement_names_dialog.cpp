@@ -26,9 +26,10 @@ constexpr const char* kNamesFilter = "Layer Names File (*.txt)|*.txt|All Files (
 const char* const kEditingButtons[] = {"Add", "Replace", "Delete", "AddModel", "Read", "Save", "Clear"};
 }  // namespace
 
+IVexaForm* Make_LayerReplacementNames_Form(int) { return new TLayerReplacementNamesDialog(Application); }
+
 void Register_ReplacementNames_Form() {
-  RegisterDialogForm("LayerReplacementNamesDlg",
-                     [](int) -> IVexaForm* { return new TLayerReplacementNamesDialog(Application); });
+  RegisterDialogForm("LayerReplacementNamesDlg", Make_LayerReplacementNames_Form);
 }
 
 TLayerReplacementNamesDialog::TLayerReplacementNamesDialog(TComponent* owner)

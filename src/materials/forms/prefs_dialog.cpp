@@ -108,8 +108,10 @@ bool Is_Colour_Layer(const tag_OBJECT_DATA* m, const tag_DXF_LAYER* l) {
 }
 }  // namespace
 
+IVexaForm* Make_Prefs_Form(int) { return new TPrefsDialog(Application); }
+
 void Register_Prefs_Forms() {
-  RegisterDialogForm("PrefsDlg", [](int) -> IVexaForm* { return new TPrefsDialog(Application); });
+  RegisterDialogForm("PrefsDlg", Make_Prefs_Form);
   Register_PrefsPage_Form();
 }
 

@@ -29,8 +29,10 @@ const TPageCheck kPageChecks[15] = {
 };
 }  // namespace
 
+IVexaForm* Make_PrefsPage_Form(int) { return new TPrefsPageDialog(Application); }
+
 void Register_PrefsPage_Form() {
-  RegisterDialogForm("PrefsPageDlg", [](int) -> IVexaForm* { return new TPrefsPageDialog(Application); });
+  RegisterDialogForm("PrefsPageDlg", Make_PrefsPage_Form);
 }
 
 TPrefsPageDialog::TPrefsPageDialog(TComponent* owner) : TVexaDialog<IPrefsPageDialog>(owner) {

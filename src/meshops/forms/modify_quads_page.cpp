@@ -27,8 +27,10 @@ const char* const kQuadsVertexButtons[3] = {"VertexScrollX", "VertexScrollY", "V
 const char* const kQuadsSteps[5] = {"VertexStep1", "VertexStep2", "VertexStep3", "VertexStep4", "VertexStep5"};
 }  // namespace
 
+IVexaForm* Make_ModifyQuads_Form(int) { return new TModifyQuadsPage(Application); }
+
 void Register_ModifyQuads_Form() {
-  RegisterDialogForm("ModifyQuadsDlg", [](int) -> IVexaForm* { return new TModifyQuadsPage(Application); });
+  RegisterDialogForm("ModifyQuadsDlg", Make_ModifyQuads_Form);
 }
 
 TModifyQuadsPage::TModifyQuadsPage(TComponent* owner) : TVexaDialog(owner), logic_(vexa) {

@@ -9,9 +9,7 @@
 #include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 
-void Register_ZeroArea_Form() {
-  RegisterDialogForm("ZeroAreaDlg", [](int) -> IVexaForm* { return new TZeroAreaDialog(Application); });
-}
+IVexaForm* Make_ZeroArea_Form(int) { return new TZeroAreaDialog(Application); }
 
 TZeroAreaDialog::TZeroAreaDialog(TComponent* owner) : TVexaDialog<IZeroAreaDialog>(owner) {
   TVexaBase* v = vexa;

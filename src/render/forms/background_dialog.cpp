@@ -30,9 +30,7 @@ double TextToDouble(const String& s) { return my_atof_d(s.c_str()); }
 std::string Fraction(double v) { return vexa->FormatShowFloat(vexa->dropZerosDisplay, 4, v).c_str(); }
 }  // namespace
 
-void Register_Background_Form() {
-  RegisterDialogForm("BackgroundDlg", [](int) -> IVexaForm* { return new TBackgroundDialog(Application); });
-}
+IVexaForm* Make_Background_Form(int) { return new TBackgroundDialog(Application); }
 
 TBackgroundDialog::TBackgroundDialog(TComponent* owner) : TVexaDialog(owner) {
   SetCaption("OpenGL Background Attributes");

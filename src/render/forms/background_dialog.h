@@ -7,8 +7,6 @@
 #include "platform/vcl/vcl.h"
 #include "ui/vexa_dialog.h"
 
-void Register_Background_Form();
-
 class TBackgroundDialog : public TVexaDialog<IBackgroundDialog> {
 public:
   explicit TBackgroundDialog(TComponent* owner);

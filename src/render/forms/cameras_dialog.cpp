@@ -50,9 +50,7 @@ std::string TCamerasDialog::Number(double v) const {
   return vexa->FormatShowFloat(vexa->dropZerosDisplay, vexa->roamingDecimals, v).c_str();
 }
 
-void Register_Cameras_Form() {
-  RegisterDialogForm("CamerasDlg", [](int) -> IVexaForm* { return new TCamerasDialog(Application); });
-}
+IVexaForm* Make_Cameras_Form(int) { return new TCamerasDialog(Application); }
 
 TCamerasDialog::TCamerasDialog(TComponent* owner) : TVexaDialog(owner) {
   SetCaption("Cameras");

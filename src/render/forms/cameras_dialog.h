@@ -9,9 +9,6 @@
 #include "platform/vcl/vcl.h"
 #include "ui/vexa_dialog.h"
 
-// Makes the window side build this form for "Roaming Cameras".
-void Register_Cameras_Form();
-
 class TCamerasDialog : public TVexaDialog<ICamerasDialog> {
 public:
   explicit TCamerasDialog(TComponent* owner);

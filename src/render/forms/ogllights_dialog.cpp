@@ -1237,6 +1237,4 @@ int TOglLightsDialog::ContextSensitiveHelp(int message, HWND window) {
   return topic;
 }
 
-void Register_OglLights_Form() {
-  RegisterDialogForm("OglLightsDlg", [](int) -> IVexaForm* { return new TOglLightsDialog(Application); });
-}
+IVexaForm* Make_OglLights_Form(int) { return new TOglLightsDialog(Application); }

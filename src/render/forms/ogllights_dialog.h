@@ -12,8 +12,6 @@
 
 struct tag_DXF_LAYER;
 
-void Register_OglLights_Form();
-
 class TOglLightsDialog : public TVexaDialog<IOglLightsDialog> {
 public:
   explicit TOglLightsDialog(TComponent* owner);

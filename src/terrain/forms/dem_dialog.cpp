@@ -129,9 +129,7 @@ const TDemReadOut kDemReadOuts[8] = {
 std::string Dem_Pen_Name(const char* base, int i) { return base + std::to_string(i + 1); }
 }  // namespace
 
-void Register_Dem_Form() {
-  RegisterDialogForm("DemDlg", [](int) -> IVexaForm* { return new TDemDialog(Application); });
-}
+IVexaForm* Make_Dem_Form(int) { return new TDemDialog(Application); }
 
 TDemDialog::TDemDialog(TComponent* owner) : TVexaDialog<IDemDialog>(owner) {
   TVexaBase* v = vexa;

@@ -10,8 +10,6 @@
 #include "platform/vcl/vcl.h"
 #include "ui/vexa_dialog.h"
 
-void Register_Dem_Form();
-
 class TDemDialog : public TVexaDialog<IDemDialog> {
 public:
   explicit TDemDialog(TComponent* owner);

@@ -29,9 +29,7 @@ double Dem_Size_Spacing(const String& text, double old) {
 }
 }  // namespace
 
-void Register_DemSize_Form() {
-  RegisterDialogForm("DemSizeDlg", [](int) -> IVexaForm* { return new TDemSizeDialog(Application); });
-}
+IVexaForm* Make_DemSize_Form(int) { return new TDemSizeDialog(Application); }
 
 TDemSizeDialog::TDemSizeDialog(TComponent* owner) : TVexaDialog<IDemSizeDialog>(owner) {
   TVexaBase* v = vexa;

@@ -6,9 +6,6 @@
 #include "platform/vcl/vcl.h"
 #include "ui/vexa_dialog.h"
 
-// Makes the window side build this form for the dialog's runner.
-void Register_DemSize_Form();
-
 class TDemSizeDialog : public TVexaDialog<IDemSizeDialog> {
 public:
   explicit TDemSizeDialog(TComponent* owner);

@@ -23,9 +23,7 @@ void Make_Lake_Free_Marks(TVexaBase* v) {
 }
 }  // namespace
 
-void Register_MakeLake_Form() {
-  RegisterDialogForm("MakeLakeDlg", [](int) -> IVexaForm* { return new TMakeLakeDialog(Application); });
-}
+IVexaForm* Make_MakeLake_Form(int) { return new TMakeLakeDialog(Application); }
 
 TMakeLakeDialog::TMakeLakeDialog(TComponent* owner) : TVexaDialog<IMakeLakeDialog>(owner) {
   TVexaBase* v = vexa;

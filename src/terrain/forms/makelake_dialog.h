@@ -6,8 +6,6 @@
 #include "platform/vcl/vcl.h"
 #include "ui/vexa_dialog.h"
 
-void Register_MakeLake_Form();
-
 class TMakeLakeDialog : public TVexaDialog<IMakeLakeDialog> {
 public:
   explicit TMakeLakeDialog(TComponent* owner);

@@ -75,10 +75,7 @@ void Clip_Map_Folder(char (&folder)[260], const char* from) {
 }
 }  // namespace
 
-void Register_MakeClipMapObject_Form() {
-  RegisterDialogForm("MakeClipMapObjectDlg",
-                     [](int) -> IVexaForm* { return new TMakeClipMapObjectDialog(Application); });
-}
+IVexaForm* Make_MakeClipMapObject_Form(int) { return new TMakeClipMapObjectDialog(Application); }
 
 TMakeClipMapObjectDialog::TMakeClipMapObjectDialog(TComponent* owner)
     : TVexaDialog<IMakeClipMapObjectDialog>(owner) {

@@ -7,9 +7,6 @@
 #include "platform/vcl/vcl.h"
 #include "ui/vexa_dialog.h"
 
-// Makes the window side build this form for the dialog's runner.
-void Register_MakeClipMapObject_Form();
-
 class TMakeClipMapObjectDialog : public TVexaDialog<IMakeClipMapObjectDialog> {
 public:
   explicit TMakeClipMapObjectDialog(TComponent* owner);

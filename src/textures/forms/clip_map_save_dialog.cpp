@@ -27,10 +27,7 @@ const TFormTopic kClipSaveTopics[] = {{"Save", 1444},           {"Skip", 1445}, 
                                       {"ObjectHeight", 1442}};
 }  // namespace
 
-void Register_SaveClipMapObject_Form() {
-  RegisterDialogForm("SaveClipMapObjectDlg",
-                     [](int) -> IVexaForm* { return new TSaveClipMapObjectDialog(Application); });
-}
+IVexaForm* Make_SaveClipMapObject_Form(int) { return new TSaveClipMapObjectDialog(Application); }
 
 TSaveClipMapObjectDialog::TSaveClipMapObjectDialog(TComponent* owner)
     : TVexaDialog<ISaveClipMapObjectDialog>(owner) {

@@ -8,8 +8,6 @@
 
 struct tag_MY_FILE_PATH;
 
-void Register_SaveClipMapObject_Form();
-
 class TSaveClipMapObjectDialog : public TVexaDialog<ISaveClipMapObjectDialog> {
 public:
   explicit TSaveClipMapObjectDialog(TComponent* owner);

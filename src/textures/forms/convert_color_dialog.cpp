@@ -40,10 +40,7 @@ void Split(const char* path, std::string* folder, std::string* name, std::string
 }
 }  // namespace
 
-void Register_ConvertLayerColor_Form() {
-  RegisterDialogForm("ConvertLayerColorDlg",
-                     [](int) -> IVexaForm* { return new TConvertLayerColorDialog(Application); });
-}
+IVexaForm* Make_ConvertLayerColor_Form(int) { return new TConvertLayerColorDialog(Application); }
 
 TConvertLayerColorDialog::TConvertLayerColorDialog(TComponent* owner)
     : TVexaDialog<IConvertLayerColorDialog>(owner) {

@@ -10,9 +10,6 @@
 #include "platform/vcl/vcl.h"
 #include "ui/vexa_dialog.h"
 
-// Makes the window side build this form for the dialog's runner.
-void Register_ConvertLayerColor_Form();
-
 class TConvertLayerColorDialog : public TVexaDialog<IConvertLayerColorDialog> {
 public:
   explicit TConvertLayerColorDialog(TComponent* owner);

@@ -76,9 +76,7 @@ void UvEachKept(tag_OBJECT_DATA* m, bool make, F f) {
 }
 }  // namespace
 
-void Register_CreateUV_Form() {
-  RegisterDialogForm("CreateUVDlg", [](int) -> IVexaForm* { return new TCreateUVDialog(Application); });
-}
+IVexaForm* Make_CreateUV_Form(int) { return new TCreateUVDialog(Application); }
 
 TCreateUVDialog::TCreateUVDialog(TComponent* owner) : TVexaDialog<ICreateUVDialog>(owner) {
   SetName("CreateUVDialog");

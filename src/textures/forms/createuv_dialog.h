@@ -10,8 +10,6 @@
 #include "platform/vcl/vcl.h"
 #include "ui/vexa_dialog.h"
 
-void Register_CreateUV_Form();
-
 class TCreateUVDialog : public TVexaDialog<ICreateUVDialog> {
 public:
   explicit TCreateUVDialog(TComponent* owner);

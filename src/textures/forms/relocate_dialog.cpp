@@ -31,9 +31,10 @@ std::string Without_Separator(std::string folder) {
 }
 }  // namespace
 
+IVexaForm* Make_RelocateTextures_Form(int) { return new TRelocateTexturesDialog(Application); }
+
 void Register_RelocateTextures_Form() {
-  RegisterDialogForm("RelocateTexturesDlg",
-                     [](int) -> IVexaForm* { return new TRelocateTexturesDialog(Application); });
+  RegisterDialogForm("RelocateTexturesDlg", Make_RelocateTextures_Form);
 }
 
 TRelocateTexturesDialog::TRelocateTexturesDialog(TComponent* owner) : TVexaDialog<IRelocateTexturesDialog>(owner) {

@@ -14,9 +14,7 @@ const TFolderListKind kTextureFolders = {
     805, 806, 807, 761, "Texture Folder", &Texture_Folder_Filter, nullptr};
 }  // namespace
 
-void Register_TextureDir_Form() {
-  RegisterDialogForm("TextureDirDlg", [](int) -> IVexaForm* { return new TTextureDirDialog(Application); });
-}
+IVexaForm* Make_TextureDir_Form(int) { return new TTextureDirDialog(Application); }
 
 TTextureDirDialog::TTextureDirDialog(TComponent* owner) : TVexaDialog<ITextureDirDialog>(owner) {
   Build_Folder_List_Form(this, kTextureFolders);

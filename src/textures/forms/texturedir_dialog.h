@@ -5,9 +5,6 @@
 #include "platform/vcl/vcl.h"
 #include "ui/vexa_dialog.h"
 
-// Makes the window side build this form for the dialog's runner.
-void Register_TextureDir_Form();
-
 class TTextureDirDialog : public TVexaDialog<ITextureDirDialog> {
 public:
   explicit TTextureDirDialog(TComponent* owner);

@@ -118,10 +118,8 @@ int Topic(TForm* f, HWND window) {
 }
 }  // namespace
 
-void Register_Thumbnail_Forms() {
-  RegisterDialogForm("ThumbnailBatchDlg", [](int) -> IVexaForm* { return new TThumbnailBatchDialog(Application); });
-  RegisterDialogForm("ThumbnailDlg", [](int) -> IVexaForm* { return new TThumbnailDialog(Application); });
-}
+IVexaForm* Make_ThumbnailBatch_Form(int) { return new TThumbnailBatchDialog(Application); }
+IVexaForm* Make_Thumbnail_Form(int) { return new TThumbnailDialog(Application); }
 
 TThumbnailBatchDialog::TThumbnailBatchDialog(TComponent* owner) : TVexaDialog(owner) {
   SetCaption("Batch Create Thumbnails");

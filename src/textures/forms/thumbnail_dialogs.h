@@ -6,8 +6,6 @@
 #include "platform/vcl/vcl.h"
 #include "ui/vexa_dialog.h"
 
-void Register_Thumbnail_Forms();
-
 // The format check boxes of the batch dialog and the file kind each sets.
 struct TThumbnailKindBox {
   const char* control;

@@ -57,9 +57,7 @@ const THelpRow kHelp[] = {
 
 TVexaBase* TMeasureDialog::core() const { return vexa; }
 
-void Register_Measure_Form() {
-  RegisterDialogForm("MeasureDlg", [](int) -> IVexaForm* { return new TMeasureDialog(Application); });
-}
+IVexaForm* Make_Measure_Form(int) { return new TMeasureDialog(Application); }
 
 TMeasureDialog::TMeasureDialog(TComponent* owner) : TVexaDialog(owner) {
   SetName("MeasureDialog");

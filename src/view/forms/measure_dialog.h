@@ -12,9 +12,6 @@
 class TVexaBase;
 struct tag_MESH_SLOT;
 
-// Makes the window side build this form for "Measure Distances".
-void Register_Measure_Form();
-
 class TMeasureDialog : public TVexaDialog<IMeasureDialog> {
 public:
   explicit TMeasureDialog(TComponent* owner);

@@ -44,8 +44,10 @@ float& TStageDialog::Fraction(int k) const { return core()->Render().rgbFraction
 int& TStageDialog::Updating() const { return core()->Render().rgbUpdating; }
 int& TStageDialog::Hold() const { return core()->Ui().rgbHold; }
 
+IVexaForm* Make_Stage_Form(int) { return new TStageDialog(Application); }
+
 void Register_Stage_Form() {
-  RegisterDialogForm("StageDlg", [](int) -> IVexaForm* { return new TStageDialog(Application); });
+  RegisterDialogForm("StageDlg", Make_Stage_Form);
 }
 
 TStageDialog::TStageDialog(TComponent* owner) : TVexaDialog(owner) {

@@ -55,10 +55,8 @@ void Look_Of_Buttons(TForm* form, TVexaBase* v) {
 }
 }  // namespace
 
-void Register_Anim_Forms() {
-  RegisterDialogForm("DirectxAnimDlg", [](int) -> IVexaForm* { return new TDirectxAnimDialog(Application); });
-  RegisterDialogForm("MtxAnimDlg", [](int) -> IVexaForm* { return new TMtxAnimDialog(Application); });
-}
+IVexaForm* Make_DirectxAnim_Form(int) { return new TDirectxAnimDialog(Application); }
+IVexaForm* Make_MtxAnim_Form(int) { return new TMtxAnimDialog(Application); }
 
 // ---- Write Key Frames to DirectX File ------------------------------------------------------------
 

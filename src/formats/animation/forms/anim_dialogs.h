@@ -7,9 +7,6 @@
 #include "platform/vcl/vcl.h"
 #include "ui/vexa_dialog.h"
 
-// Makes the window side build these forms for their runners.
-void Register_Anim_Forms();
-
 class TDirectxAnimDialog : public TVexaDialog<IDirectxAnimDialog> {
 public:
   explicit TDirectxAnimDialog(TComponent* owner);

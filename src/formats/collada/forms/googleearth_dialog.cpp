@@ -46,8 +46,10 @@ void Store_Folder(char (&folder)[256], const String& text) {
 }
 }  // namespace
 
+IVexaForm* Make_GoogleEarthOut_Form(int) { return new TGoogleEarthOutDialog(Application); }
+
 void Register_GoogleEarthOut_Form() {
-  RegisterDialogForm("GoogleEarthOutDlg", [](int) -> IVexaForm* { return new TGoogleEarthOutDialog(Application); });
+  RegisterDialogForm("GoogleEarthOutDlg", Make_GoogleEarthOut_Form);
 }
 
 TGoogleEarthOutDialog::TGoogleEarthOutDialog(TComponent* owner) : TVexaDialog<IGoogleEarthOutDialog>(owner) {

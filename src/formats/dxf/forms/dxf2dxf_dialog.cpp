@@ -40,8 +40,10 @@ bool Has_Items(const tag_OBJECT_DATA* m, int mode) {
 }
 }  // namespace
 
+IVexaForm* Make_Dxf2Dxf_Form(int) { return new TDxf2DxfDialog(Application); }
+
 void Register_Dxf2Dxf_Form() {
-  RegisterDialogForm("Dxf2DxfDlg", [](int) -> IVexaForm* { return new TDxf2DxfDialog(Application); });
+  RegisterDialogForm("Dxf2DxfDlg", Make_Dxf2Dxf_Form);
 }
 
 TDxf2DxfDialog::TDxf2DxfDialog(TComponent* owner) : TVexaDialog<IDxf2DxfDialog>(owner) {

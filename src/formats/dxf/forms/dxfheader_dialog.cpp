@@ -29,8 +29,10 @@ std::string Show_Real(double value) {
 }
 }  // namespace
 
+IVexaForm* Make_DxfHeader_Form(int) { return new TDxfHeaderDialog(Application); }
+
 void Register_DxfHeader_Form() {
-  RegisterDialogForm("DxfHeaderDlg", [](int) -> IVexaForm* { return new TDxfHeaderDialog(Application); });
+  RegisterDialogForm("DxfHeaderDlg", Make_DxfHeader_Form);
 }
 
 TDxfHeaderDialog::TDxfHeaderDialog(TComponent* owner) : TVexaDialog<IDxfHeaderDialog>(owner) {

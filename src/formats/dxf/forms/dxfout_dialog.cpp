@@ -46,8 +46,10 @@ const TFormTopic kTopics[] = {
 };
 }  // namespace
 
+IVexaForm* Make_DxfOut_Form(int) { return new TDxfOutDialog(Application); }
+
 void Register_DxfOut_Form() {
-  RegisterDialogForm("DxfOutDlg", [](int) -> IVexaForm* { return new TDxfOutDialog(Application); });
+  RegisterDialogForm("DxfOutDlg", Make_DxfOut_Form);
 }
 
 TDxfOutDialog::TDxfOutDialog(TComponent* owner) : TVexaDialog<IDxfOutDialog>(owner) {

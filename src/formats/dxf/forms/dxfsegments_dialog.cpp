@@ -33,8 +33,10 @@ std::string Control_Name(const char* stem, int table, int word) {
 }
 }  // namespace
 
+IVexaForm* Make_DxfSegments_Form(int) { return new TDxfSegmentsDialog(Application); }
+
 void Register_DxfSegments_Form() {
-  RegisterDialogForm("DxfSegmentsDlg", [](int) -> IVexaForm* { return new TDxfSegmentsDialog(Application); });
+  RegisterDialogForm("DxfSegmentsDlg", Make_DxfSegments_Form);
 }
 
 TDxfSegmentsDialog::TDxfSegmentsDialog(TComponent* owner) : TVexaDialog<IDxfSegmentsDialog>(owner) {

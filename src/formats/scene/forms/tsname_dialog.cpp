@@ -71,6 +71,4 @@ void TTsNameDialog::DoContextSensitiveHelp(int topic) {
   if (vexa && vexa->helpMode) vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
 }
 
-void Register_TsName_Form() {
-  RegisterDialogForm("TsNameDlg", [](int) -> IVexaForm* { return new TTsNameDialog(Application); });
-}
+IVexaForm* Make_TsName_Form(int) { return new TTsNameDialog(Application); }

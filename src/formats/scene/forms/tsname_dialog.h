@@ -21,6 +21,3 @@ public:
   TSpeedButton* OK = nullptr;
   TSpeedButton* ContextHelp = nullptr;
 };
-
-// The trueSpace writer's name prompt.
-void Register_TsName_Form();

@@ -17,9 +17,7 @@ const char* const kHeightUnits[5] = {"Meters", "Decimeters", "Centimeters", "Fee
 const TFormTopic kTopics[] = {{"CellSizeUnits", 1333}, {"HeightUnits", 1334}};
 }  // namespace
 
-void Register_ArcInfoAscii_Form() {
-  RegisterDialogForm("ArcInfoAsciiDlg", [](int) -> IVexaForm* { return new TArcInfoAsciiDialog(Application); });
-}
+IVexaForm* Make_ArcInfoAscii_Form(int) { return new TArcInfoAsciiDialog(Application); }
 
 TArcInfoAsciiDialog::TArcInfoAsciiDialog(TComponent* owner) : TVexaDialog<IArcInfoAsciiDialog>(owner) {
   TVexaBase* v = vexa;

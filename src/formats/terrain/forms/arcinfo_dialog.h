@@ -6,9 +6,6 @@
 #include "platform/vcl/vcl.h"
 #include "ui/vexa_dialog.h"
 
-// Makes the window side build this form for the dialog's runner.
-void Register_ArcInfoAscii_Form();
-
 class TArcInfoAsciiDialog : public TVexaDialog<IArcInfoAsciiDialog> {
 public:
   explicit TArcInfoAsciiDialog(TComponent* owner);

@@ -30,9 +30,7 @@ std::string Thousands(long long n) {
 }
 }  // namespace
 
-void Register_AsciiDem_Form() {
-  RegisterDialogForm("AsciiDemDlg", [](int) -> IVexaForm* { return new TAsciiDemDialog(Application); });
-}
+IVexaForm* Make_AsciiDem_Form(int) { return new TAsciiDemDialog(Application); }
 
 TAsciiDemDialog::TAsciiDemDialog(TComponent* owner) : TVexaDialog<IAsciiDemDialog>(owner) {
   TVexaBase* v = vexa;

@@ -7,9 +7,6 @@
 #include "platform/vcl/vcl.h"
 #include "ui/vexa_dialog.h"
 
-// Makes the window side build this form for the dialog's runner.
-void Register_AsciiDem_Form();
-
 class TAsciiDemDialog : public TVexaDialog<IAsciiDemDialog> {
 public:
   explicit TAsciiDemDialog(TComponent* owner);

@@ -44,11 +44,9 @@ void Open_Window(int* from, int* to, int64_t total) {
 int Clamp_Total(int64_t total) { return int(std::min<int64_t>(std::max<int64_t>(total, 0), INT32_MAX)); }
 }  // namespace
 
-void Register_ClipDem_Forms() {
-  RegisterDialogForm("BinaryDemDlg", [](int) -> IVexaForm* { return new TBinaryDemDialog(Application); });
-  RegisterDialogForm("Gtopo30Dlg", [](int) -> IVexaForm* { return new TGtopo30Dialog(Application); });
-  RegisterDialogForm("MicrodemDlg", [](int) -> IVexaForm* { return new TMicrodemDialog(Application); });
-}
+IVexaForm* Make_BinaryDem_Form(int) { return new TBinaryDemDialog(Application); }
+IVexaForm* Make_Gtopo30_Form(int) { return new TGtopo30Dialog(Application); }
+IVexaForm* Make_Microdem_Form(int) { return new TMicrodemDialog(Application); }
 
 // ---- the shared clip section ------------------------------------------------------------------
 

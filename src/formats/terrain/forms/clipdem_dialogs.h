@@ -9,9 +9,6 @@
 #include "platform/vcl/vcl.h"
 #include "ui/vexa_dialog.h"
 
-// Make the window side build these forms for their runners.
-void Register_ClipDem_Forms();
-
 // The clip window of one reader: its four settings and the grid's size.
 struct TClipWindow {
   int *fromRow, *toRow, *fromColumn, *toColumn;

@@ -34,9 +34,7 @@ const char* Dem_Color_Band_Name(int index) {
   return "Color to mark the lake";
 }
 
-void Register_DemColors_Form() {
-  RegisterDialogForm("DemColorsDlg", [](int) -> IVexaForm* { return new TDemColorsDialog(Application); });
-}
+IVexaForm* Make_DemColors_Form(int) { return new TDemColorsDialog(Application); }
 
 TDemColorsDialog::TDemColorsDialog(TComponent* owner) : TVexaDialog<IDemColorsDialog>(owner) {
   TVexaBase* v = vexa;

@@ -8,9 +8,6 @@
 #include "platform/vcl/vcl.h"
 #include "ui/vexa_dialog.h"
 
-// Makes the window side build this form for the dialog's runner.
-void Register_DemColors_Form();
-
 // The band an elevation palette index belongs to, as the dialog names it.
 const char* Dem_Color_Band_Name(int index);
 

@@ -25,9 +25,7 @@ long long Count_Over(double extent, double d) {
 }
 }  // namespace
 
-void Register_DemDistance_Form() {
-  RegisterDialogForm("DemDistanceDlg", [](int) -> IVexaForm* { return new TDemDistanceDialog(Application); });
-}
+IVexaForm* Make_DemDistance_Form(int) { return new TDemDistanceDialog(Application); }
 
 TDemDistanceDialog::TDemDistanceDialog(TComponent* owner) : TVexaDialog<IDemDistanceDialog>(owner) {
   TVexaBase* v = vexa;

@@ -127,11 +127,9 @@ struct TStepPlace {
 };
 }  // namespace
 
-void Register_GridOutput_Forms() {
-  RegisterDialogForm("DemStepDlg", [](int) -> IVexaForm* { return new TDemStepDialog(Application); });
-  RegisterDialogForm("DemIntervalDlg", [](int) -> IVexaForm* { return new TDemIntervalDialog(Application); });
-  RegisterDialogForm("DemMapDlg", [](int) -> IVexaForm* { return new TDemMapDialog(Application); });
-}
+IVexaForm* Make_DemStep_Form(int) { return new TDemStepDialog(Application); }
+IVexaForm* Make_DemInterval_Form(int) { return new TDemIntervalDialog(Application); }
+IVexaForm* Make_DemMap_Form(int) { return new TDemMapDialog(Application); }
 
 // ================================ the step dialog ================================
 

@@ -9,9 +9,6 @@
 #include "platform/vcl/vcl.h"
 #include "ui/vexa_dialog.h"
 
-// Makes the window side build these forms for their runners.
-void Register_GridOutput_Forms();
-
 // "Write Every ? DEM (Landscape \ Terrain) Vertex": the write step, the
 // counts it gives, and the option groups of the caller (demStepCaller).
 class TDemStepDialog : public TVexaDialog<IDemStepDialog> {

@@ -58,9 +58,7 @@ const char* const kMeshToDemCounts[10] = {"XCount",       "YCount",       "Total
                                           "EditStretchX", "EditStretchY", "MeshVertices", "MeshEdges", "MeshTriangles"};
 }  // namespace
 
-void Register_MeshToDem_Form() {
-  RegisterDialogForm("MeshToDemDlg", [](int) -> IVexaForm* { return new TMeshToDemDialog(Application); });
-}
+IVexaForm* Make_MeshToDem_Form(int) { return new TMeshToDemDialog(Application); }
 
 TMeshToDemDialog::TMeshToDemDialog(TComponent* owner) : TVexaDialog<IMeshToDemDialog>(owner) {
   TVexaBase* v = vexa;

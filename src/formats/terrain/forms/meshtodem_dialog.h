@@ -7,9 +7,6 @@
 #include "platform/vcl/vcl.h"
 #include "ui/vexa_dialog.h"
 
-// Makes the window side build this form for the dialog's runner.
-void Register_MeshToDem_Form();
-
 class TMeshToDemDialog : public TVexaDialog<IMeshToDemDialog> {
 public:
   explicit TMeshToDemDialog(TComponent* owner);

@@ -47,9 +47,7 @@ const char* const kNoDataControls[6] = {"UseNoData",      "NoDataValue",    "NoD
 std::string Plain(int64_t v) { return std::to_string(v); }
 }  // namespace
 
-void Register_Xyz_Form() {
-  RegisterDialogForm("XyzDlg", [](int) -> IVexaForm* { return new TXyzDialog(Application); });
-}
+IVexaForm* Make_Xyz_Form(int) { return new TXyzDialog(Application); }
 
 TXyzDialog::TXyzDialog(TComponent* owner) : TVexaDialog<IXyzDialog>(owner) {
   TVexaBase* core = vexa;

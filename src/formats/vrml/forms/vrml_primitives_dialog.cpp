@@ -37,8 +37,10 @@ const TAngle kAngles[] = {{"ConeCreaseAngle", &TVexaBase::vrmlConeCreaseAngle},
                           {"SphereCreaseAngle", &TVexaBase::vrmlSphereCreaseAngle}};
 }  // namespace
 
+IVexaForm* Make_VrmlPrimitives_Form(int) { return new TVrmlPrimitivesDialog(Application); }
+
 void Register_VrmlPrimitives_Form() {
-  RegisterDialogForm("VrmlPrimitivesDlg", [](int) -> IVexaForm* { return new TVrmlPrimitivesDialog(Application); });
+  RegisterDialogForm("VrmlPrimitivesDlg", Make_VrmlPrimitives_Form);
 }
 
 TVrmlPrimitivesDialog::TVrmlPrimitivesDialog(TComponent* owner) : TVexaDialog<IVrmlPrimitivesDialog>(owner) {

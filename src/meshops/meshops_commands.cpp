@@ -1,6 +1,7 @@
 // The "Align" menu: the flip-polygons mode and its preset, reverse and
-// display switches.
+// display switches; and "Convert 3D To 2D".
 #include "app/dialogs_part.h"
+#include "app/tool_commands_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "geometry/geometry_part.h"
@@ -99,5 +100,14 @@ void TCommandsPart::Cm_Align_Flip_One_Surface_Normal() {
   tag_OBJECT_DATA* m = core.currentModel;
   m->alignFlipOne = !m->alignFlipOne;
   if (core.Meshops().Align_Commands_Allowed() && LayerEditDlg) LayerEditDlg->SetAlignEdits();
+  core.MainForm_UpdateMenuItems();
+}
+
+void TCommandsPart::Cm_Convert_3D_To_2D() {
+  if (!Cm_Gate(1663, -1, true)) return;
+  if (core.ToolCommands().Mesh_Tools_Idle() &&
+      core.aka_MessageBox("Do you want to convert the current 3D view to 2D outlines for each layer?",
+                          "Convert 3D To 2D", MB_YESNO | MB_ICONQUESTION) == IDYES)
+    core.Meshops().Convert_3D_To_2D();
   core.MainForm_UpdateMenuItems();
 }

@@ -1,0 +1,26 @@
+// The commands of the texture tools' runs: a picture of the view, the
+// thumbnail batch and the clip-map objects.
+#include "app/dialogs_part.h"
+#include "app/vexabase.h"
+#include "commands/commands_part.h"
+#include "render/render_part.h"
+#include "textures/textures_part.h"
+
+void TCommandsPart::Cm_File_Save_View_As_Bitmap() {
+  if (!Cm_Gate(213, 9, true)) return;
+  if (core.currentModel->firstDXF && core.Dialogs().Do_ThumbnailDlg()) {
+    core.Dialogs().aka_UpdateWindow();
+    core.Render().Write_Thumbnail_Image(0);
+  }
+  core.MainForm_UpdateMenuItems();
+}
+
+void TCommandsPart::Cm_Make_Clip_Map_Object() {
+  if (!Cm_Gate(1415, -1)) return;
+  core.Textures().Make_Clip_Map_Object();
+}
+
+void TCommandsPart::Cm_Batch_Create_Thumbnails() {
+  if (!Cm_Gate(1463, -1)) return;
+  core.Render().Batch_Create_Thumbnails();
+}
