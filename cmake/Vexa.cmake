@@ -65,10 +65,12 @@ function(vexa_target_defaults target)
     # says which and why).
     get_target_property(type ${target} TYPE)
     if(type STREQUAL "EXECUTABLE" AND VEXA_SAN_GUESSES_DTLS)
-      set(options ${PROJECT_SOURCE_DIR}/cmake/sanitizer_options.cpp)
-      target_sources(${target} PRIVATE ${options})
-      # Compiled alone: a suite's unity units stay as they were.
-      set_source_files_properties(${options} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      # Compiled once, outside every unity unit, and linked into each program.
+      if(NOT TARGET vexa_sanitizer_options)
+        add_library(vexa_sanitizer_options OBJECT ${PROJECT_SOURCE_DIR}/cmake/sanitizer_options.cpp)
+        set_target_properties(vexa_sanitizer_options PROPERTIES POSITION_INDEPENDENT_CODE ON UNITY_BUILD OFF)
+      endif()
+      target_sources(${target} PRIVATE $<TARGET_OBJECTS:vexa_sanitizer_options>)
     endif()
   endif()
 endfunction()
