@@ -94,7 +94,7 @@ oi, o = load(out)
 sgt, ogt = si["geoTransform"], oi["geoTransform"]
 size = lambda i: "%dx%d" % tuple(i["size"])
 corner = lambda gt: "(%.10g, %.10g) %.10g" % (gt[0], gt[3], gt[1])
-wrong = sum(1 for k, z in o.items() if k not in s or (s[k] is not None and abs(s[k] - z) > 1e-3 * max(1, abs(z))))
+wrong = sum(1 for k, z in o.items() if k not in s or (s[k] is not None and abs(s[k] - z) > 1e-6 * max(1, abs(z))))
 compared = sum(1 for k in o if k in s and s[k] is not None)
 # A grid written at a step of k cells (the program picks 2 for a tile of 1201)
 # holds every k-th cell: the source cells on the output's lattice must all be there.
