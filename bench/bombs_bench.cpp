@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -353,6 +354,21 @@ void BM_XglOpenFaces(benchmark::State& state) {
   Convert(state, path, "-", 0, -1, Plain);
 }
 // ---- end of the XGL and ZGL cases ----------------------------------------------------------
+
+// ---- GTOPO30 headers over sparse files -----------------------------------------------------
+// A ".hdr" beside a sparse file of 16-bit samples (a few KB on disk) as a
+// GTOPO30 tile: 40000 x 40000 (3.2 GB) is refused from the header and the
+// file's size before anything is held (target: within 0.1 s); a standard
+// tile of 6000 x 4800 (57.6 MB) is read whole.
+void BM_Gtopo30SparseHeader(benchmark::State& state) {
+  const int64_t rows = state.range(0), columns = state.range(1);
+  const std::string path = Put("sparse.dem", "");
+  std::filesystem::resize_file(path, uintmax_t(rows * columns * 2));
+  Put("sparse.hdr", "BYTEORDER M\nLAYOUT BIL\nNROWS " + std::to_string(rows) + "\nNCOLS " + std::to_string(columns) +
+                        "\nNBITS 16\n");
+  Convert(state, path, "-", 0, kInGtopo30, Plain);
+}
+// ---- end of the GTOPO30 cases --------------------------------------------------------------
 }  // namespace
 
 #define VEXA_BOMB(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->Iterations(1)
@@ -368,5 +384,6 @@ VEXA_BOMB(BM_VrmlExtrusion3000By3000);
 VEXA_BOMB(BM_KmzPicturesOf500MB)->ArgName("entries")->Arg(4)->Arg(12);
 VEXA_BOMB(BM_FontGlyphOf3000Components);
 VEXA_BOMB(BM_XglOpenFaces)->ArgNames({"N", "zgl"})->ArgsProduct({{1000, 2000, 4000, 8000, 20000, 50000}, {0, 1}});
+VEXA_BOMB(BM_Gtopo30SparseHeader)->ArgNames({"rows", "columns"})->Args({40000, 40000})->Args({6000, 4800});
 
 int main(int argc, char** argv) { return bench_scratch::Run_All(argc, argv); }

@@ -2,6 +2,7 @@
 // heights, headerless binary heights or an ArcInfo ASCII grid, the layouts
 // the grid readers take back.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -21,6 +22,18 @@ int16_t Height_Int16(float h) {
   if (!std::isfinite(h)) return 0;
   const double t = std::trunc(std::clamp(double(h), -2147483648.0, 2147483647.0));
   return int16_t(uint16_t(uint32_t(int64_t(t)) & 0xFFFF));
+}
+// A height as it is held: the shortest decimal that reads back as the same
+// float, a whole number without a point. A height that is no number is
+// written as the file's no-data value.
+void Put_Height(char* out, int size, float h) {
+  if (!std::isfinite(h)) {
+    my_sprintf(out, uint64_t(size), "%s", "-9999");
+    return;
+  }
+  if (h == 0) h = 0;  // no "-0"
+  const auto [end, ec] = std::to_chars(out, out + size - 1, h, std::chars_format::fixed);
+  *(ec == std::errc() ? end : out) = 0;
 }
 // v with the decimals it needs, at least `least`.
 void Put_Exact(TVexaBase& v, char* out, int size, double value, int least) {
@@ -94,17 +107,17 @@ void TRwdem::Write_DEM_Heights_File(const char* path, int mode) {
   static const char* const kMessages[3] = {"Writing DEM ASCII File", "Writing DEM Binary File",
                                            "Writing ArcInfo ASCII File"};
   v.Display_OutMsg1(kMessages[std::clamp(mode, 0, 2)]);
-  const tag_SANM_DATA* g = w.g;
   char line[400], number[64];
   auto text = [&](const char* s) { return Grid_Direct(v, stream, s, int64_t(std::strlen(s))) >= 0 && !v.errorCount; };
-  if (mode == 2) {
+  const bool arcInfo = mode == 2;
+  if (arcInfo) {
     ArcInfo_Header(v, w, line, sizeof line);
     if (!text(line)) return;
   }
   const bool binary = mode == 1;
-  const bool nw = mode == 2 ? true : binary ? v.binCorner != 0 : v.ascCorner != 0;
-  const bool byColumn = mode == 2 ? false : binary ? v.binOrder != 0 : v.ascOrder != 0;
-  const bool asFloat = mode == 2 ? false : binary ? v.binNumberType != 0 : v.ascNumberType != 0;
+  const bool nw = arcInfo ? true : binary ? v.binCorner != 0 : v.ascCorner != 0;
+  const bool byColumn = arcInfo ? false : binary ? v.binOrder != 0 : v.ascOrder != 0;
+  const bool asFloat = !arcInfo && (binary ? v.binNumberType != 0 : v.ascNumberType != 0);
   const bool lineEnds = mode == 0 && v.ascReturn;
   const int64_t lines = byColumn ? w.Co : w.Ro, across = byColumn ? w.Ro : w.Co;
   bool first = true;
@@ -129,7 +142,11 @@ void TRwdem::Write_DEM_Heights_File(const char* path, int mode) {
         if (Grid_Direct(v, stream, b, n) < 0 || v.errorCount) return;
         continue;
       }
-      if (asFloat)
+      // An ArcInfo grid holds each height as it is: a 16-bit integer would
+      // drop the decimals and wrap what lies beyond +-32767.
+      if (arcInfo)
+        Put_Height(number, sizeof number, h);
+      else if (asFloat)
         v.Io().FormatOutFloat(number, sizeof number, "0.0#", double(h));
       else
         my_sprintf(number, sizeof number, "%d", int(Height_Int16(h)));

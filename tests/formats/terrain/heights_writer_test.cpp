@@ -87,6 +87,25 @@ TEST_F(HeightsTest, EachLayoutReadsBackToTheSameGrid) {
   }
 }
 
+// The ArcInfo writer cut heights to whole numbers and wrapped them at 16
+// bits (40000 came out as -25536, -0.7 as 0): each height is written as it
+// is held, a whole one as an integer, and reads back as itself.
+TEST_F(HeightsTest, ArcInfoHeightsKeepTheirDecimalsAndSignsNotCutTo16BitIntegers) {
+  const std::string file =
+      "ncols 3\nnrows 2\nxllcorner 10\nyllcorner 20\ncellsize 5\nNODATA_value -9999\n"
+      "40000 1234.56 -0.7\n32767.9 -40000 5\n";
+  std::string totals, error;
+  ASSERT_EQ(Vexa_Convert(*core, Write("in.asc", file).c_str(), "-", 0, &totals, &error, kInArcInfoGrid), 0) << error;
+  Step(1);
+  const std::string text = WriteHeights("out.asc", 2);
+  EXPECT_EQ(text.substr(text.find("-9999\r\n") + 7), "40000 1234.56 -0.7 32767.9 -40000 5");
+  ASSERT_EQ(Vexa_Convert(*core, Out("out.asc").c_str(), "-", 0, &totals, &error, kInArcInfoGrid), 0) << error;
+  const tag_SANM_DATA* g = core->currentModel->currentGrid;
+  const float back[2][3] = {{32767.9f, -40000, 5}, {40000, 1234.56f, -0.7f}};
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(g->heights[r * g->side + c], back[r][c]) << r << "," << c;
+}
+
 namespace {
 // The header lines of an ArcInfo grid as (key, value) in file order.
 std::vector<std::pair<std::string, std::string>> Header_Of(const std::string& text) {
@@ -132,8 +151,10 @@ TEST_F(HeightsTest, ArcInfoGridWrittenBackKeepsItsCornerAndCellSizeNotAStandInOr
     EXPECT_NEAR(std::stod(head[2].second), c.x, 1e-12) << head[2].second;
     EXPECT_NEAR(std::stod(head[3].second), c.y, 1e-12) << head[3].second;
     EXPECT_NEAR(std::stod(head[4].second), c.cell, 1e-15) << head[4].second;
-    // Read back, the cell size is the one written.
+    // Read back, the cell size is the one written (a geographic grid's in
+    // degrees, its spacing in metres).
     ASSERT_EQ(Vexa_Convert(*core, Out("out.asc").c_str(), "-", 0, &totals, &error, kInArcInfoGrid), 0) << error;
-    EXPECT_DOUBLE_EQ(core->currentModel->currentGrid->xSpacing, c.cell) << c.corner;
+    g = core->currentModel->currentGrid;
+    EXPECT_DOUBLE_EQ(g->xSpacing * g->cornerUnitsPerSpacing, c.cell) << c.corner;
   }
 }
