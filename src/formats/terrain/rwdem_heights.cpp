@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "app/dialogs_part.h"
@@ -15,13 +16,20 @@
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "model/mystring.h"
+#include "platform/vcl/message_box_codes.h"
 
 namespace {
-// A height cut toward zero and kept to 16 bits, as the 16-bit layouts store it.
-int16_t Height_Int16(float h) {
+// A height cut toward zero, as the integer layouts store it. Text holds any
+// whole number; 16 bits hold -32768 to 32767, so a height beyond is written
+// as the nearest end and counted, never wrapped onto the other sign.
+int64_t Height_Int(float h) {
   if (!std::isfinite(h)) return 0;
-  const double t = std::trunc(std::clamp(double(h), -2147483648.0, 2147483647.0));
-  return int16_t(uint16_t(uint32_t(int64_t(t)) & 0xFFFF));
+  return int64_t(std::trunc(std::clamp(double(h), -2147483648.0, 2147483647.0)));
+}
+int16_t Height_Int16(float h, int64_t* beyond) {
+  const int64_t t = Height_Int(h);
+  if (t < -32768 || t > 32767) ++*beyond;
+  return int16_t(std::clamp<int64_t>(t, -32768, 32767));
 }
 // A height as it is held: the shortest decimal that reads back as the same
 // float, a whole number without a point. A height that is no number is
@@ -121,6 +129,7 @@ void TRwdem::Write_DEM_Heights_File(const char* path, int mode) {
   const bool lineEnds = mode == 0 && v.ascReturn;
   const int64_t lines = byColumn ? w.Co : w.Ro, across = byColumn ? w.Ro : w.Co;
   bool first = true;
+  int64_t beyond16 = 0;
   for (int64_t l = 0; l < lines; ++l) {
     for (int64_t k = 0; k < across; ++k) {
       const int64_t outRow = byColumn ? k : l, outColumn = byColumn ? l : k;
@@ -135,9 +144,9 @@ void TRwdem::Write_DEM_Heights_File(const char* path, int mode) {
           else
             Put_LE_Float(b, h);
         } else if (v.binByteOrder) {
-          Put_BE16(b, Height_Int16(h));
+          Put_BE16(b, Height_Int16(h, &beyond16));
         } else {
-          Put_LE16(b, Height_Int16(h));
+          Put_LE16(b, Height_Int16(h, &beyond16));
         }
         if (Grid_Direct(v, stream, b, n) < 0 || v.errorCount) return;
         continue;
@@ -149,7 +158,7 @@ void TRwdem::Write_DEM_Heights_File(const char* path, int mode) {
       else if (asFloat)
         v.Io().FormatOutFloat(number, sizeof number, "0.0#", double(h));
       else
-        my_sprintf(number, sizeof number, "%d", int(Height_Int16(h)));
+        my_sprintf(number, sizeof number, "%lld", static_cast<long long>(Height_Int(h)));
       const bool blank = lineEnds ? k > 0 : !first;
       my_sprintf(line, sizeof line, "%s%s", blank ? " " : "", number);
       first = false;
@@ -159,4 +168,12 @@ void TRwdem::Write_DEM_Heights_File(const char* path, int mode) {
   }
   out.Close();
   v.Display_OutMsg1(".");
+  if (beyond16 > 0) {
+    char text[300];
+    my_sprintf(text, sizeof text,
+               "%s\n%lld heights lie beyond -32768 to 32767, what 16-bit integers hold; they were written as the "
+               "nearest of the two. Save floating-point heights to keep them.",
+               path, static_cast<long long>(beyond16));
+    v.aka_MessageBox(text, kMessages[1], MB_ICONWARNING);
+  }
 }

@@ -34,21 +34,34 @@ TEST_F(HeightsTest, ArcInfoHeaderAndOneLineOfIntegersNorthFirst) {
   EXPECT_EQ(text.substr(head.size()), "40 41 42 43 44 30 31 32 33 34 20 21 22 23 24 10 11 12 13 14 0 1 2 3 4");
 }
 
-TEST_F(HeightsTest, StepKeepsTheRegionsLastColumnAndValuesWrapTo16Bits) {
+// Integer heights wrapped at 16 bits: 40000 was written as -25536.
+TEST_F(HeightsTest, StepKeepsTheRegionsLastColumnAndIntegerHeightsKeepTheirSigns) {
   tag_SANM_DATA* g = MakeGrid(2, 11, 1, 1, Ramp);
   g->heights[0] = 40000;
   g->heights[1] = -2.7f;
   Step(4);
   core->ascReturn = 1;
   core->ascCorner = core->ascOrder = core->ascNumberType = 0;
-  EXPECT_EQ(WriteHeights("g.txt", 0), "-25536 4 8 10\r\n10 14 18 20\r\n");
+  EXPECT_EQ(WriteHeights("g.txt", 0), "40000 4 8 10\r\n10 14 18 20\r\n");
   EXPECT_EQ(core->TerrainFormats().demOutColumns, 4);
   // By column, north-west first: one line per column, the northern height first.
   core->ascOrder = core->ascCorner = 1;
   Step(1);
   g->regionEast = 1;
   Step(1);
-  EXPECT_EQ(WriteHeights("c.txt", 0), "10 -25536\r\n11 -2\r\n");
+  EXPECT_EQ(WriteHeights("c.txt", 0), "10 40000\r\n11 -2\r\n");
+}
+
+TEST_F(HeightsTest, BinaryIntegersBeyond16BitsAreWrittenAsTheNearestEndNotWrapped) {
+  tag_SANM_DATA* g = MakeGrid(1, 4, 1, 1, Ramp);
+  g->heights[0] = 40000;
+  g->heights[1] = -40000;
+  g->heights[2] = -2.7f;
+  g->heights[3] = 32767.9f;
+  Step(1);
+  core->binByteOrder = 1;
+  core->binNumberType = core->binCorner = core->binOrder = 0;
+  EXPECT_EQ(WriteHeights("g.bin", 1), std::string("\x7F\xFF\x80\x00\xFF\xFE\x7F\xFF", 8));
 }
 
 TEST_F(HeightsTest, BinaryBigEndianFloats) {

@@ -222,6 +222,21 @@ TEST_F(LandscapeTest, BothLandscapesReadBackWhatWasWritten) {
   EXPECT_EQ(Row(0), (std::vector<float>{0, 127, 254}));
 }
 
+// Heights past 16 bits wrapped onto the other sign: 40000 became -25536.
+TEST_F(LandscapeTest, HeightsBeyond16BitsAreHeldAtTheNearestEndNotWrapped) {
+  struct Case {
+    int kind, inputType;
+    const char* name;
+  } cases[] = {{kKindSceneryAnimator, kInSceneryAnimator, "high.land"}, {kKindVistaPro, kInVistaPro, "high.dem"}};
+  for (const Case& c : cases) {
+    MakeGrid(1, 3, 30, 30, [](int, int k) { return float(40000 + k); });
+    WriteLandscape(c.kind, 1, c.name);
+    core->Free_Object_Data_Memory();
+    ASSERT_EQ(Read(Out(c.name), c.inputType), 0) << c.name << error;
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(H(0, k), 32767) << c.name << " " << k;
+  }
+}
+
 TEST_F(LandscapeTest, EveryPrefixOfALandscapeReadsOrIsRefused) {
   MakeGrid(4, 5, 30, 30, [](int r, int c) { return float(r * 3 + c); });
   const std::string files[] = {WriteLandscape(kKindSceneryAnimator, 1, "p.land"),
