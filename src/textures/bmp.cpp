@@ -12,6 +12,7 @@
 #include "io/format_table.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
+#include "io/read_budget.h"
 #include "io/staging.h"
 #include "model/mystring.h"
 #include "model/storage_part.h"
@@ -83,6 +84,11 @@ struct BmpFile {
     }
     // Sizes past the program's limits are refused, with the reason, where the picture is weighed.
     return h.width > 0 && h.height > 0;
+  }
+
+  // The bytes of the picture held at `bytesPerPixel`, rows padded to 4 bytes.
+  int64_t Row_Bytes_Held(int bytesPerPixel) const {
+    return Budget_Times(h.height, Budget_Plus(Budget_Times(h.width, bytesPerPixel), 3) / 4 * 4);
   }
 
   int FileRow(int i) const { return h.topDown ? i : int(h.height) - 1 - i; }
@@ -243,8 +249,9 @@ int TTexturesPart::Read_BMP_File_To_TBitmap(const char* path, TMy_Bitmap* bitmap
   if (!path || !*path || !bitmap) return 0;
   BmpFile f(core, path);
   if (!f || !f.ReadHeader()) return 0;
+  // Sides near 2^31 are weighed (and refused) in 64 bits before either is an int.
+  if (!Picture_Weigh(core, path, f.h.width, f.h.height, 3, f.Row_Bytes_Held(3))) return 0;
   const int width = int(f.h.width), height = int(f.h.height);
-  if (!Picture_Weigh(core, path, width, height, 3, int64_t(height) * ((int64_t(width) * 3 + 3) / 4 * 4))) return 0;
   bitmap->CreateBitmap(width, height, pf24bit, bmDIB);
   if (bitmap->GetHandleType() != bmDIB || bitmap->GetPixelFormat() != pf24bit || bitmap->GetWidth() != width ||
       bitmap->GetHeight() != height)
@@ -278,9 +285,8 @@ void TTexturesPart::Read_BMP_File_To_input8(const char* path) {
     return;
   }
   if (!f.ReadHeader()) return;
+  if (!Picture_Weigh(core, path, f.h.width, f.h.height, 1, f.Row_Bytes_Held(1))) return;
   const int width = int(f.h.width), height = int(f.h.height);
-  const int64_t mapBytes = int64_t(height) * ((int64_t(width) + 3) / 4 * 4);
-  if (!Picture_Weigh(core, path, width, height, 1, mapBytes)) return;
   core.Storage().Alloc_inputMap8(width, height, 0, 0);
   tag_INPUTMAP8& map = core.input8Picture;
   if (!map.pixels) return;

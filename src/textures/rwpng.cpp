@@ -12,6 +12,7 @@
 #include <tiffio.h>
 
 #include "app/vexabase.h"
+#include "io/read_budget.h"
 #include "model/mystring.h"
 #include "platform/rtl/lazylib.h"
 #include "textures/pictures.h"
@@ -75,6 +76,14 @@ int DecodePng(FILE* fp, TVexaBase* core, const char* path, Decoded* out) {
   png_uint_32 width, height;
   int depth, colour, interlace;
   png_get_IHDR(png, info, &width, &height, &depth, &colour, &interlace, nullptr, nullptr);
+  // The rows as decoded, and the bitmap made of them, weighed from the header
+  // before the library makes its row buffers for a width it allows up to 2^31.
+  const bool alpha = (colour & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
+  const int64_t rowWanted = Budget_Times(width, alpha ? 4 : 3);
+  if (!Picture_Weigh(*core, path, width, height, alpha ? 4 : 3, Budget_Times(height, Budget_Times(rowWanted, 2)))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return 0;
+  }
   if (colour == PNG_COLOR_TYPE_PALETTE) png_set_expand(png);
   if (colour == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand(png);
   if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_expand(png);
@@ -84,10 +93,7 @@ int DecodePng(FILE* fp, TVexaBase* core, const char* path, Decoded* out) {
   png_read_update_info(png, info);
   size_t rowBytes = png_get_rowbytes(png, info);
   int channels = png_get_channels(png, info);
-  // The rows as decoded, and the bitmap made of them.
-  const int64_t bytes = int64_t(height) * (int64_t(rowBytes) + int64_t(width) * channels);
-  if ((channels != 3 && channels != 4) || rowBytes < size_t(width) * size_t(channels) ||
-      !Picture_Weigh(*core, path, width, height, channels, bytes)) {
+  if (channels != (alpha ? 4 : 3) || int64_t(rowBytes) != rowWanted) {
     png_destroy_read_struct(&png, &info, nullptr);
     return 0;
   }
@@ -472,7 +478,7 @@ int TRwpng::Read_TIFF_File(const char* path, TMy_Bitmap* bitmap) {
   tiff->TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
   tiff->TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
   // The library's raster of four bytes a pixel, and the bitmap made of it.
-  if (!Picture_Weigh(*vexa_, path, width, height, 4, int64_t(width) * height * 8)) {
+  if (!Picture_Weigh(*vexa_, path, width, height, 4, Budget_Times(Budget_Times(width, height), 8))) {
     tiff->TIFFClose(tif);
     return 0;
   }

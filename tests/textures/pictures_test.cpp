@@ -752,6 +752,40 @@ TEST_F(PicturesTest, PictureBombsAreWeighedFromTheirHeaders) {
   EXPECT_FALSE(Picture_Header_Size(cut.data(), 20, &w, &h));
 }
 
+// A BMP whose sides are near 2^31 overflowed a signed size while it was
+// weighed (the release build still refused it), and so did a PNG and a TIFF:
+// sizes are taken in 64 bits before the test that refuses them.
+TEST_F(PicturesTest, PictureSidesNear2To31AreSizedIn64BitsBeforeTheirRefusal) {
+  const struct {
+    int32_t width, height;
+  } sides[] = {{INT32_MAX, INT32_MAX}, {INT32_MAX, INT32_MIN}, {INT32_MAX, -INT32_MAX}, {65536, INT32_MIN}};
+  for (const auto& s : sides) {
+    SCOPED_TRACE(std::to_string(s.width) + " x " + std::to_string(s.height));
+    // A name of its own: what is said of a picture is said once a read.
+    const std::string name = "wide" + std::to_string(&s - sides) + ".bmp";
+    const std::string path = Put(name.c_str(), Bmp(s.width, s.height, 24, 0, {}, Bytes(16)));
+    TMy_Bitmap b(1);
+    core->quietMessage[0] = 0;
+    EXPECT_EQ(core->Textures().Read_BMP_File_To_TBitmap(path.c_str(), &b), 0);
+    EXPECT_NE(std::string(core->quietMessage).find("pixels a side at most"), std::string::npos) << core->quietMessage;
+    core->Textures().Read_BMP_File_To_input8(path.c_str());
+    EXPECT_EQ(core->input8Picture.pixels, nullptr);
+  }
+  // The PNG and TIFF readers' sizes, from headers that allow such sides too;
+  // the PNG's before the library makes rows of 6 GB for it.
+  const struct {
+    const char* name;
+    Bytes file;
+  } others[] = {{"wide.png", Png_Bomb(INT32_MAX)}, {"wide.tif", Tiff_Bomb(INT32_MAX)}};
+  for (const auto& o : others) {
+    SCOPED_TRACE(o.name);
+    TMy_Bitmap b(1);
+    core->quietMessage[0] = 0;
+    EXPECT_EQ(core->Pictures().Read_Bitmap(Put(o.name, o.file).c_str(), &b), 0);
+    EXPECT_NE(std::string(core->quietMessage).find("pixels a side at most"), std::string::npos) << core->quietMessage;
+  }
+}
+
 namespace {
 // An IFF of `side` x `side` pixels in 8 planes whose body ends at once: a
 // picture far larger in its header than on disk.
