@@ -1,6 +1,5 @@
 // Pictures made into the 8-bit input map.
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "app/picture_part.h"
@@ -21,17 +20,11 @@
 // point of every pixel; a trace is weighed at an element a pixel as well (a
 // photograph's outlines hold about three corners and three edges a pixel, a
 // drawing's far fewer), so that a picture whose outlines could not be held
-// is refused before it is decoded. A header the first bytes do not hold is
+// is refused before it is decoded. A file whose header gives no size is
 // left to the picture's reader, which weighs its own part.
 bool TTexturesPart::Weigh_Conversion(const char* path) {
-  uint8_t head[64 * 1024];
-  size_t n = 0;
-  if (FILE* f = my_fopen(path, "rb")) {
-    n = std::fread(head, 1, sizeof head, f);
-    std::fclose(f);
-  }
   int64_t width = 0, height = 0;
-  if (!Picture_Header_Size(head, n, &width, &height)) return true;
+  if (!Picture_File_Header_Size(path, &width, &height)) return true;
   const int64_t pixels = Budget_Times(width, height);
   int64_t bytes = Budget_Times(pixels, 8 + 1);
   if (bitmapConvertMode == 1) {

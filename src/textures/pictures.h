@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "io/byte_reader.h"
 
@@ -31,6 +32,10 @@ class TMy_Bitmap;
 // program's message, once a read, and is not read.
 bool Picture_Weigh(TVexaBase& core, const char* path, int64_t width, int64_t height, int bytesPerPixel, int64_t bytes);
 
+// Says why the picture at `path` is not read ("The picture is not read."
+// after `reason`), once a read, as Picture_Weigh says its refusals.
+void Picture_Refused(TVexaBase& core, const char* path, const char* reason);
+
 // While one lives, every picture read is weighed with `bytesPerPixel` more
 // for each of its pixels: what the caller makes of it beside the picture
 // (a packed copy for a picture file, the pixels a model file holds until it
@@ -58,6 +63,14 @@ class TPictureCopies {
 // JPEG, GIF, TIFF, IFF, Targa); false when they give none, as when the
 // header lies beyond them.
 bool Picture_Header_Size(const uint8_t* bytes, size_t n, int64_t* width, int64_t* height);
+// Reads up to `n` bytes at `offset` of the picture into `to`: the count read.
+using TPictureBytesAt = std::function<size_t(uint64_t offset, uint8_t* to, size_t n)>;
+// The same, where a header may lie past the first bytes (a TIFF's directory
+// is written after its image data): it is read through `more`.
+bool Picture_Header_Size(const uint8_t* bytes, size_t n, const TPictureBytesAt& more, int64_t* width,
+                         int64_t* height);
+// The size a picture file's header gives, wherever in the file it lies.
+bool Picture_File_Header_Size(const char* path, int64_t* width, int64_t* height);
 
 // Whether the first bytes of a file (at least 18 of them, where there are)
 // start a picture of a kind this program reads: BMP, PNG, JPEG, GIF, TIFF,

@@ -473,7 +473,11 @@ int TRwpng::Read_TIFF_File(const char* path, TMy_Bitmap* bitmap) {
   tiff->TIFFSetErrorHandler(nullptr);
   tiff->TIFFSetWarningHandler(nullptr);
   TIFF* tif = tiff->TIFFOpen(path, "r");
-  if (!tif) return 0;
+  if (!tif) {
+    // Its directory lies outside the file, is cut short or says nonsense.
+    Picture_Refused(*vexa_, path, "The TIFF picture's first directory could not be read: the file is damaged.");
+    return 0;
+  }
   uint32_t width = 0, height = 0;
   tiff->TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
   tiff->TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -783,6 +784,86 @@ TEST_F(PicturesTest, PictureSidesNear2To31AreSizedIn64BitsBeforeTheirRefusal) {
     core->quietMessage[0] = 0;
     EXPECT_EQ(core->Pictures().Read_Bitmap(Put(o.name, o.file).c_str(), &b), 0);
     EXPECT_NE(std::string(core->quietMessage).find("pixels a side at most"), std::string::npos) << core->quietMessage;
+  }
+}
+
+namespace {
+// A TIFF of `side` x `side` grey pixels whose directory follows its strip of
+// `dataBytes` zeros, as libtiff writes it: classic or BigTIFF, either byte
+// order; `directory` moves the directory's offset (0 where it is).
+Bytes Tiff_Directory_At_End(uint32_t side, bool bigEndian, bool bigTiff, size_t dataBytes, uint64_t directory = 0) {
+  Bytes b;
+  auto put = [&](uint64_t v, int n) {
+    for (int i = 0; i < n; ++i) b.push_back(uint8_t(v >> (8 * (bigEndian ? n - 1 - i : i))));
+  };
+  b.insert(b.end(), {uint8_t(bigEndian ? 'M' : 'I'), uint8_t(bigEndian ? 'M' : 'I')});
+  put(bigTiff ? 43 : 42, 2);
+  if (bigTiff) put(8, 2), put(0, 2);
+  const size_t head = bigTiff ? 16 : 8;
+  put(directory ? directory : head + dataBytes, bigTiff ? 8 : 4);
+  b.resize(head + dataBytes, 0);
+  const uint32_t entries[][3] = {{256, 4, side}, {257, 4, side}, {258, 3, 8}, {259, 3, 1},
+                                 {262, 3, 1}, {273, 4, uint32_t(head)}, {277, 3, 1}, {278, 4, side},
+                                 {279, 4, uint32_t(dataBytes)}};
+  put(9, bigTiff ? 8 : 2);
+  for (const auto& e : entries) {
+    put(e[0], 2), put(e[1], 2), put(1, bigTiff ? 8 : 4);
+    // A short value is held at the start of its field.
+    if (e[1] == 3) put(e[2], 2), put(0, bigTiff ? 6 : 2);
+    else put(e[2], 4), put(0, bigTiff ? 4 : 0);
+  }
+  put(0, bigTiff ? 8 : 4);
+  return b;
+}
+}  // namespace
+
+// A TIFF whose directory follows its image data (libtiff's own layout) was
+// decoded whole before a conversion weighed it: the header was looked for in
+// the first 64 KB only. Its directory is read where its offset says, and the
+// picture is refused from it; one whose offset lies past its end is refused
+// as damaged.
+TEST_F(PicturesTest, TiffWithItsDirectoryAtTheEndIsWeighedBeforeItIsDecoded) {
+  const struct {
+    const char* name;
+    bool bigEndian, bigTiff;
+  } layouts[] = {{"ii.tif", false, false}, {"mm.tif", true, false}, {"iibig.tif", false, true}, {"mmbig.tif", true, true}};
+  for (const auto& l : layouts) {
+    SCOPED_TRACE(l.name);
+    const std::string path = Put(l.name, Tiff_Directory_At_End(4000, l.bigEndian, l.bigTiff, 80 * 1024));
+    int64_t w = 0, h = 0;
+    ASSERT_TRUE(Picture_File_Header_Size(path.c_str(), &w, &h));
+    EXPECT_EQ(w, 4000);
+    EXPECT_EQ(h, 4000);
+    for (int type : {kInBitmapTo3d, kInBitmapToDem}) {
+      // Room for the picture (122 MB), none for what the conversion makes of it.
+      TReadBudgetScope budget(int64_t(128) << 20);
+      std::string totals, error;
+      EXPECT_NE(Vexa_Convert(*core, path.c_str(), "-", 0, &totals, &error, type), 0);
+      static const char kSaid[] = "The picture of 4000 x 4000 pixels would need about ";
+      const size_t at = error.find(kSaid);
+      ASSERT_NE(at, std::string::npos) << error;
+      EXPECT_GT(std::atoll(error.c_str() + at + sizeof kSaid - 1), 128) << error;
+      EXPECT_EQ(core->input8Picture.pixels, nullptr);
+    }
+  }
+  // Directories that are not where their offsets say.
+  const Bytes file = Tiff_Directory_At_End(4000, false, false, 80 * 1024);
+  const struct {
+    const char* name;
+    Bytes file;
+  } damaged[] = {{"past.tif", Tiff_Directory_At_End(4000, false, false, 80 * 1024, uint64_t(1) << 31)},
+                 {"bigpast.tif", Tiff_Directory_At_End(4000, true, true, 80 * 1024, UINT64_MAX - 1)},
+                 {"cut.tif", Bytes(file.begin(), file.end() - 110)}};
+  for (const auto& d : damaged) {
+    SCOPED_TRACE(d.name);
+    const std::string path = Put(d.name, d.file);
+    int64_t w = 0, h = 0;
+    EXPECT_FALSE(Picture_File_Header_Size(path.c_str(), &w, &h));
+    std::string totals, error;
+    EXPECT_NE(Vexa_Convert(*core, path.c_str(), "-", 0, &totals, &error, kInBitmapTo3d), 0);
+    EXPECT_NE(error.find("The TIFF picture's first directory could not be read: the file is damaged."),
+              std::string::npos)
+        << error;
   }
 }
 
