@@ -49,11 +49,24 @@ bool ToBitmap(const Decoded& d, TMy_Bitmap* bitmap) {
 // The long jumps of the libraries land in these plain functions, which hold
 // no object with a destructor.
 
-void PngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void PngWarning(png_structp, png_const_charp) {}
+// What libpng said of a picture it could not read: its error, and the first
+// warning before it (which names the field: "Image width is zero in IHDR").
+struct PngSaid {
+  char error[200] = "", warning[200] = "";
+};
 
-int DecodePng(FILE* fp, TVexaBase* core, const char* path, Decoded* out) {
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
+void PngError(png_structp png, png_const_charp text) {
+  if (auto* said = static_cast<PngSaid*>(png_get_error_ptr(png)))
+    std::snprintf(said->error, sizeof said->error, "%s", text ? text : "");
+  png_longjmp(png, 1);
+}
+void PngWarning(png_structp png, png_const_charp text) {
+  auto* said = static_cast<PngSaid*>(png_get_error_ptr(png));
+  if (said && !said->warning[0]) std::snprintf(said->warning, sizeof said->warning, "%s", text ? text : "");
+}
+
+int DecodePng(FILE* fp, TVexaBase* core, const char* path, Decoded* out, PngSaid* said) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, said, PngError, PngWarning);
   if (!png) return 0;
   png_infop info = png_create_info_struct(png);
   if (!info) {
@@ -296,8 +309,16 @@ int TRwpng::Read_PNG_File(const char* path, TMy_Bitmap* bitmap) {
   if (!fp) return 0;
   uint8_t sig[8];
   Decoded d;
-  int ok = std::fread(sig, 1, 8, fp) == 8 && png_sig_cmp(sig, 0, 8) == 0 && DecodePng(fp, vexa_, path, &d);
+  PngSaid said;
+  int ok = std::fread(sig, 1, 8, fp) == 8 && png_sig_cmp(sig, 0, 8) == 0 && DecodePng(fp, vexa_, path, &d, &said);
   std::fclose(fp);
+  // A picture the library refused (a size of 0 x 0, damaged data) is left out with its reason.
+  if (said.error[0]) {
+    char reason[500];
+    std::snprintf(reason, sizeof reason, "The PNG picture could not be read: %s%s%s%s.", said.error,
+                  said.warning[0] ? " (" : "", said.warning, said.warning[0] ? ")" : "");
+    Picture_Refused(*vexa_, path, reason);
+  }
   if (ok) ok = ToBitmap(d, bitmap);
   std::free(d.pixels);
   ClearErrorsIfAny();
@@ -413,8 +434,13 @@ int TRwpng::Read_GIF_File(const char* path, TMy_Bitmap* bitmap) {
         if (DGifGetImageDesc(gif) != GIF_OK) break;
         const GifImageDesc& d = gif->Image;
         if (d.Left < 0 || d.Top < 0 || d.Width <= 0 || d.Height <= 0 || int64_t(d.Left) + d.Width > sw ||
-            int64_t(d.Top) + d.Height > sh)
+            int64_t(d.Top) + d.Height > sh) {
+          char reason[300];
+          std::snprintf(reason, sizeof reason, "The first image of the GIF picture (%d x %d pixels at %d, %d) does "
+                        "not lie within its screen of %d x %d pixels.", d.Width, d.Height, d.Left, d.Top, sw, sh);
+          Picture_Refused(*vexa_, path, reason);
           break;
+        }
         for (int y = 0; y < sh; ++y)
           if (y < d.Top || y >= d.Top + d.Height) {
             background(y, 0, sw);

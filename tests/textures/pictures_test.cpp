@@ -990,6 +990,34 @@ TEST_F(PicturesTest, PaletteTextureTooLargeForTrueColourIsLeftOutOfEveryWriter) 
   }
 }
 
+// A GIF whose image (30000 x 30000) lies outside its screen (4 x 4) and a
+// PNG of 0 x 0 pixels, used as textures, were left out without a word while
+// the conversion ended well: each is now said once, with its reason.
+TEST_F(PicturesTest, UnreadableTexturesSayWhyTheyAreLeftOut) {
+  Bytes gif = Gif_Bomb(4);
+  // The image descriptor's width and height.
+  gif[24] = gif[26] = uint8_t(30000 & 0xFF), gif[25] = gif[27] = uint8_t(30000 >> 8);
+  Put("wide.gif", gif);
+  Put("none.png", Png_Bomb(0));
+  Write("m.mtl", "newmtl a\nmap_Kd wide.gif\nnewmtl b\nmap_Kd none.png\n");
+  const std::string obj = Write("m.obj", "mtllib m.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 0 1\n"
+                                         "usemtl a\nf 1/1 2/2 3/3\nusemtl b\nf 1/1 3/3 2/2\n");
+  const std::string out = (dir / "m.xgl").string();
+  std::string totals, error;
+  testing::internal::CaptureStderr();
+  const int result = Vexa_Convert(*core, obj.c_str(), out.c_str(), kOutXgl, &totals, &error);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(result, 0) << error;
+  EXPECT_EQ(Count(said, "wide.gif\nThe first image of the GIF picture (30000 x 30000 pixels at 0, 0) does not lie "
+                        "within its screen of 4 x 4 pixels.\nThe picture is not read."),
+            1u)
+      << said;
+  EXPECT_EQ(Count(said, "none.png\nThe PNG picture could not be read: Invalid IHDR data (Image width is zero in "
+                        "IHDR).\nThe picture is not read."),
+            1u)
+      << said;
+}
+
 // A texture copied by a writer was weighed only as the picture read: the
 // binary 3D Metafile holds its pixels again until their container is
 // written (a 189 KB GIF took 1.7 GB). What a writer makes of a picture is
