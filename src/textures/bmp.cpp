@@ -40,6 +40,9 @@ struct BmpFile {
   TReadScope file;
   uint64_t handle = 0;
   BmpHeader h;
+  // Polled after each row decoded, when given.
+  TPictureProgress* progress = nullptr;
+  bool Row_Done(int64_t row) { return !progress || progress->Row(row); }
 
   BmpFile(TVexaBase& c, const char* path) : core(c), file(c, path, &buffer), handle(file.Handle()) {
     file.Enter(kPictureDoor);
@@ -138,6 +141,7 @@ struct BmpFile {
           x = 0;
           --y;
           haveRow = y >= 0;
+          if (!Row_Done(int64_t(h.height) - 2 - y)) return;
           break;
         case 1: return;
         case 2: {
@@ -176,6 +180,7 @@ struct BmpFile {
                                                       : ((row[x >> 3] >> (7 - (x & 7))) & 1);
         put(x, y, index);
       }
+      if (!Row_Done(i)) return;
     }
   }
 
@@ -230,6 +235,7 @@ struct BmpFile {
         }
         put(x, y, bgr);
       }
+      if (!Row_Done(i)) return false;
     }
     return true;
   }
@@ -258,6 +264,8 @@ int TTexturesPart::Read_BMP_File_To_TBitmap(const char* path, TMy_Bitmap* bitmap
     return 0;
   // Pixels the file does not supply stay black.
   for (int y = 0; y < height; ++y) std::memset(bitmap->GetScanLine(y), 0, size_t(width) * 3);
+  TPictureProgress progress(core, path, width, height, "Reading");
+  f.progress = &progress;
   if (f.h.bpp == 1 || f.h.bpp == 4 || f.h.bpp == 8) {
     uint32_t compression = f.h.bpp == 1 ? 0 : f.h.compression;
     uint8_t table[256][4];
@@ -268,7 +276,7 @@ int TTexturesPart::Read_BMP_File_To_TBitmap(const char* path, TMy_Bitmap* bitmap
       f.DecodeRle(f.h.bpp == 8 ? 8 : 4, put);
     else
       f.DecodeIndexed(put);
-    return 1;
+    return progress.Stopped() ? 0 : 1;
   }
   if (f.h.bpp == 24) f.h.compression = 0;
   return f.DecodeDirect([&](int x, int y, const uint8_t* bgr) {
@@ -291,6 +299,8 @@ void TTexturesPart::Read_BMP_File_To_input8(const char* path) {
   tag_INPUTMAP8& map = core.input8Picture;
   if (!map.pixels) return;
   auto at = [&](int x, int y) -> uint8_t& { return map.pixels[size_t(y) * size_t(map.rowBytes) + size_t(x)]; };
+  TPictureProgress progress(core, path, width, height, "Reading");
+  f.progress = &progress;
   if (f.h.bpp == 1 || f.h.bpp == 4 || f.h.bpp == 8) {
     f.ReadColourTable(map.palette);
     core.Io().MyFileSeek(f.handle, f.h.offset, 0, &f.buffer);
@@ -299,15 +309,17 @@ void TTexturesPart::Read_BMP_File_To_input8(const char* path) {
       f.DecodeRle(f.h.bpp == 8 ? 8 : 4, put);
     else
       f.DecodeIndexed(put);
-    return;
+  } else {
+    if (f.h.bpp == 24) f.h.compression = 0;
+    f.DecodeDirect([&](int x, int y, const uint8_t* bgr) {
+      int level = Picture_Grey_Level(bgr[2], bgr[1], bgr[0]);
+      at(x, y) = uint8_t(level);
+      map.palette[level][0] = bgr[0], map.palette[level][1] = bgr[1], map.palette[level][2] = bgr[2];
+      map.palette[level][3] = 0;
+    });
   }
-  if (f.h.bpp == 24) f.h.compression = 0;
-  f.DecodeDirect([&](int x, int y, const uint8_t* bgr) {
-    int level = Picture_Grey_Level(bgr[2], bgr[1], bgr[0]);
-    at(x, y) = uint8_t(level);
-    map.palette[level][0] = bgr[0], map.palette[level][1] = bgr[1], map.palette[level][2] = bgr[2];
-    map.palette[level][3] = 0;
-  });
+  // Stopped by Esc or a request to close: nothing is made of it.
+  if (progress.Stopped()) core.Storage().Free_inputMap8();
 }
 
 namespace {

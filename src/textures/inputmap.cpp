@@ -64,7 +64,13 @@ void TTexturesPart::Read_inputMap8_File(const char* path) {
       if (map.pixels) {
         if (pf == pf1bit || pf == pf4bit || pf == pf8bit)
           bitmap.GetColorTable(0, pf == pf1bit ? 2 : pf == pf4bit ? 16 : 256, map.palette);
+        TPictureProgress progress(core, path, width, height, "Converting");
         for (int y = height - 1; y >= 0; --y) {
+          // Esc or a request to close: nothing is made of the picture.
+          if (y < height - 1 && !progress.Row(height - 2 - y)) {
+            core.Storage().Free_inputMap8();
+            break;
+          }
           const uint8_t* s = bitmap.GetScanLine(y);
           uint8_t* t = map.pixels + size_t(y) * size_t(map.rowBytes);
           if (pf == pf8bit) {

@@ -87,7 +87,10 @@ void Picture_Refused(TVexaBase& core, const char* path, const char* reason) {
 
 bool Picture_Set_Format(TVexaBase& core, const char* path, TMy_Bitmap* picture, int pixelFormat) {
   if (!picture || picture->GetEmpty()) return false;
-  if (picture->SetPixelFormat(pixelFormat)) return true;
+  TPictureProgress progress(core, path, picture->GetWidth(), picture->GetHeight(), "Converting");
+  if (picture->SetPixelFormat(pixelFormat, [&](int row) { return progress.Row(row); })) return true;
+  // Stopped by Esc or a request to close: nothing to say.
+  if (progress.Stopped()) return false;
   if (pixelFormat != pf8bit && pixelFormat != pf24bit && pixelFormat != pf32bit) return false;
   static const char kOutcome[] = "The picture is left out.";
   const int64_t width = picture->GetWidth(), height = picture->GetHeight();

@@ -1,6 +1,7 @@
 // Helpers shared by the picture readers.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -49,6 +50,31 @@ class TPictureCopies {
 
  private:
   int outer_;
+};
+
+// The rows of a picture being decoded or converted, as they are done. About
+// every million pixels the cancel request is polled, as the readers poll
+// it: Esc or a request to close stops the work. Work that runs past two
+// seconds shows in the status line how far it has come.
+class TPictureProgress {
+ public:
+  // `doing` heads the status line ("Reading", "Converting").
+  TPictureProgress(TVexaBase& core, const char* path, int64_t width, int64_t rows, const char* doing);
+  TPictureProgress(const TPictureProgress&) = delete;
+  TPictureProgress& operator=(const TPictureProgress&) = delete;
+  // After row `row` (0-based) is done, the last of `rows` done in one step:
+  // false once the work is to stop.
+  bool Row(int64_t row, int64_t rows = 1);
+  bool Stopped() const { return stopped_; }
+
+ private:
+  TVexaBase& core_;
+  const char* path_;
+  const char* doing_;
+  int64_t width_, rows_, pixels_ = 0;
+  uint64_t cancels_;
+  std::chrono::steady_clock::time_point start_, shown_;
+  bool stopped_ = false;
 };
 
 // Brings a picture read for output to `pixelFormat` (pf8bit, pf24bit or

@@ -17,7 +17,9 @@
 #include "app/vexabase.h"
 #include "io/iotypes.h"
 #include "io/read_budget.h"
+#include "model/model_part.h"
 #include "model/storage_part.h"
+#include "platform/win32/messages.h"
 #include "support/core_file_test.h"
 #include "textures/pictures.h"
 #include "textures/rwpng.h"
@@ -1050,5 +1052,93 @@ TEST_F(PicturesTest, PictureCopiesOfAWriterAreWeighedWithThePicture) {
     EXPECT_EQ(Count(said, "m.bmp\nThe picture of 600 x 600 pixels would need about"), o.kept ? 0u : 1u) << said;
     ASSERT_TRUE(fs::exists(out));
     EXPECT_EQ(fs::file_size(out) > 600 * 600 * 2, o.kept) << fs::file_size(out);
+  }
+}
+
+// A close asked for while a picture was decoded (an 18900 x 18900 IFF
+// texture of 1.8 KB took ten seconds) waited for the whole picture: every
+// reader, and the conversion to true colour, now polls the cancel request
+// as the model readers do and stops, making no picture.
+TEST_F(PicturesTest, PictureWorkStopsOnARequestToClose) {
+  constexpr int kSide = 2048;  // four polls' worth of pixels
+  const Bytes zeros(size_t(kSide) * kSide, 0);
+  auto file = [&](const char* name, auto write) {
+    const std::string path = (dir / name).string();
+    write(path);
+    return path;
+  };
+  Bytes rle;  // each row one run of 2048 pixels, in runs of 255
+  for (int y = 0; y < kSide; ++y) {
+    for (int left = kSide; left > 0; left -= 255) rle.insert(rle.end(), {uint8_t(std::min(left, 255)), 7});
+    rle.insert(rle.end(), {0, 0});
+  }
+  Bytes tgaRuns;
+  for (int i = 0; i < kSide * kSide / 128; ++i) tgaRuns.insert(tgaRuns.end(), {0xFF, 1, 2, 3, 4});
+  Bytes iff = Chunk("BMHD", Bmhd(kSide, kSide, 8, 1, kSide, kSide));
+  Cat(iff, Chunk("BODY", {0x81, 0}));
+  const std::string paths[] = {
+      Put("stop.bmp", Bmp(kSide, kSide, 8, 1, Grey256(), rle)),
+      Put("stop.png", LibPng(kSide, kSide, PNG_COLOR_TYPE_GRAY, 8, zeros)),
+      Put("stop.iff", Form("ILBM", iff)),
+      Put("stop.tga", Tga(10, kSide, kSide, 32, 0, tgaRuns)),
+      file("stop.jpg",
+           [&](const std::string& p) {
+             TMy_Bitmap picture(1);
+             picture.CreateBitmap(kSide, kSide, pf24bit, bmDIB);
+             TRwpng(core).Write_JPEG_File(p.c_str(), &picture);
+           }),
+      file("stop.gif",
+           [&](const std::string& p) {
+             int err = 0;
+             GifFileType* g = EGifOpenFileName(p.c_str(), false, &err);
+             GifColorType colours[2] = {{0, 0, 0}, {255, 255, 255}};
+             ColorMapObject* map = GifMakeMapObject(2, colours);
+             EGifPutScreenDesc(g, kSide, kSide, 1, 0, map);
+             EGifPutImageDesc(g, 0, 0, kSide, kSide, false, nullptr);
+             std::vector<GifPixelType> row(kSide, 0);
+             for (int y = 0; y < kSide; ++y) EGifPutLine(g, row.data(), kSide);
+             EGifCloseFile(g, &err);
+             GifFreeMapObject(map);
+           }),
+      file("stop.tif",
+           [&](const std::string& p) {
+             TIFF* t = TIFFOpen(p.c_str(), "w");
+             TIFFSetField(t, TIFFTAG_IMAGEWIDTH, kSide);
+             TIFFSetField(t, TIFFTAG_IMAGELENGTH, kSide);
+             TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+             TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
+             TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+             TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+             TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 64);
+             for (int y = 0; y < kSide; ++y) TIFFWriteScanline(t, const_cast<uint8_t*>(zeros.data()), y, 0);
+             TIFFClose(t);
+           }),
+  };
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    ASSERT_LT(fs::file_size(path), 256u * 1024);
+    TMy_Bitmap b(1);
+    // As it reads, the picture is whole.
+    ASSERT_EQ(core->Pictures().Read_Bitmap(path.c_str(), &b), 1);
+    ASSERT_EQ(b.GetWidth(), kSide);
+    const uint64_t cancels = core->Model().cancelsSeen;
+    TMy_Bitmap stopped(1);
+    PostMessageA(nullptr, WM_CLOSE, 0, 0);
+    EXPECT_EQ(core->Pictures().Read_Bitmap(path.c_str(), &stopped), 0);
+    EXPECT_GT(core->Model().cancelsSeen, cancels);
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+    }
+  }
+  // Converting a picture stops the same way, leaving it as it was.
+  TMy_Bitmap palette(1);
+  palette.CreateBitmap(kSide, kSide, pf8bit, bmDIB);
+  PostMessageA(nullptr, WM_CLOSE, 0, 0);
+  core->quietMessage[0] = 0;
+  EXPECT_FALSE(Picture_True_Colour(*core, "palette.iff", &palette));
+  EXPECT_EQ(palette.GetPixelFormat(), pf8bit);
+  EXPECT_STREQ(core->quietMessage, "");
+  MSG m;
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
   }
 }
