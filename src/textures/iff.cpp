@@ -1,7 +1,7 @@
 // IFF bit-plane pictures (ILBM and ACBM) into a palette or 24-bit bitmap.
 #include <algorithm>
 #include <cstring>
-#include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/vexabase.h"
@@ -164,8 +164,9 @@ int TTexturesPart::Decode_IFF_Picture(uint64_t handle, tag_INMEM_BUFFER* inBuffe
   core.viewAbort = 0;
 
   auto read = [&](void* to, int64_t n) { return core.Io().MyFileRead(handle, to, n, &buffer); };
-  // The body's rows, then the picture's made of the planes.
-  std::unique_ptr<TPictureProgress> progress;
+  // The body's rows, then the picture's made of the planes. A stop shows in
+  // the error count, as the chunk walk's own polls do.
+  std::optional<TPictureProgress> progress;
 
   // Copies one decoded plane row onto the canvas.
   auto sink = [&](int plane, int row, const uint8_t* bytes) {
@@ -206,7 +207,7 @@ int TTexturesPart::Decode_IFF_Picture(uint64_t handle, tag_INMEM_BUFFER* inBuffe
       bool placed = s.placeX >= 0 && s.placeY >= 0;
       if (Open_IFF_Canvas(path) && placed && s.placeX < s.canvasWidth && s.placeY < s.canvasHeight &&
           (body ? s.compression <= 1 : (s.masking == 0 && s.compression == 0))) {
-        progress = std::make_unique<TPictureProgress>(core, path, s.picWidth, 2 * int64_t(s.picHeight), "Reading");
+        progress.emplace(core, path, s.picWidth, 2 * int64_t(s.picHeight), "Reading");
         auto rowDone = [&](int r) { return progress->Row(r); };
         const int rowsPer = s.planeCount + (body && s.masking == 1 ? 1 : 0);
         const int64_t end = start + size;
@@ -271,7 +272,7 @@ int TTexturesPart::Decode_IFF_Picture(uint64_t handle, tag_INMEM_BUFFER* inBuffe
     if (core.errorCount) break;
   }
 
-  if (!s.canvasOpen || core.errorCount || (progress && progress->Stopped())) return 0;
-  TPictureProgress plain(core, path, s.picWidth, 2 * int64_t(s.picHeight), "Reading");
-  return Iff_Canvas_To_Bitmap(s, bitmap, progress ? *progress : plain);
+  if (!s.canvasOpen || core.errorCount) return 0;
+  if (!progress) progress.emplace(core, path, s.picWidth, 2 * int64_t(s.picHeight), "Reading");
+  return Iff_Canvas_To_Bitmap(s, bitmap, *progress);
 }

@@ -66,11 +66,6 @@ void TTexturesPart::Read_inputMap8_File(const char* path) {
           bitmap.GetColorTable(0, pf == pf1bit ? 2 : pf == pf4bit ? 16 : 256, map.palette);
         TPictureProgress progress(core, path, width, height, "Converting");
         for (int y = height - 1; y >= 0; --y) {
-          // Esc or a request to close: nothing is made of the picture.
-          if (y < height - 1 && !progress.Row(height - 2 - y)) {
-            core.Storage().Free_inputMap8();
-            break;
-          }
           const uint8_t* s = bitmap.GetScanLine(y);
           uint8_t* t = map.pixels + size_t(y) * size_t(map.rowBytes);
           if (pf == pf8bit) {
@@ -86,6 +81,11 @@ void TTexturesPart::Read_inputMap8_File(const char* path) {
               map.palette[level][0] = s[0], map.palette[level][1] = s[1], map.palette[level][2] = s[2];
               map.palette[level][3] = 0;
             }
+          }
+          // Esc or a request to close: nothing is made of the picture.
+          if (!progress.Row(height - 1 - y)) {
+            core.Storage().Free_inputMap8();
+            break;
           }
         }
       }

@@ -148,7 +148,11 @@ bool Tiff_Header_Size(const uint8_t* b, size_t n, const TPictureBytesAt& more, i
   for (size_t e = 0; e + entryBytes <= entries.size(); e += entryBytes) {
     const uint32_t tag = t.U16_At(e), type = t.U16_At(e + 2);
     const size_t value = e + (big ? 12 : 8);
-    const int64_t v = type == 3 ? t.U16_At(value) : type == 4 ? t.U32_At(value) : big && type == 16 ? int64_t(std::min<uint64_t>(t.U64_At(value), INT64_MAX)) : 0;
+    // SHORT, LONG, and in a BigTIFF LONG8.
+    const int64_t v = type == 3               ? t.U16_At(value)
+                      : type == 4             ? t.U32_At(value)
+                      : big && type == 16     ? int64_t(std::min<uint64_t>(t.U64_At(value), INT64_MAX))
+                                              : 0;
     if (tag == 256) w = v;
     if (tag == 257) h = v;
   }

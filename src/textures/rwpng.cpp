@@ -516,9 +516,7 @@ const Tiff_Functions* Tiff() {
       VEXA_TIFF_LIBRARY, "TIFF pictures cannot be read",
       [](TLazyLibrary& library, Tiff_Functions& functions) { return true VEXA_TIFF_FUNCTIONS(VEXA_LAZY_BIND); });
 }
-}  // namespace
 
-namespace {
 // The picture as RGBA, as TIFFReadRGBAImage reads it (not stopping on
 // damaged data), into `raster`. A picture stored top row first is read a
 // band of whole strips or tiles at a time, top first, so that Esc or a

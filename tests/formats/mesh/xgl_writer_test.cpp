@@ -296,9 +296,8 @@ TEST_F(XglWriteTest, TexturesTravelInlineAndComeBack) {
 }
 
 // Rows longer than the writer's line buffer go out in pieces that join into
-// the same digits, with and without alpha; every byte value appears. A ZGL
-// deflates the digits for runs (at level 9 a texture of 16000 x 16000 took
-// 13 s) and the rest as before, in one stream that inflates to the same text.
+// the same digits, with and without alpha; every byte value appears. The
+// ZGL of it inflates to the same text.
 TEST_F(XglWriteTest, LongTextureRowsComeOutDigitForDigit) {
   for (const bool alpha : {false, true}) {
     core->Free_Object_Data_Memory();
