@@ -84,6 +84,10 @@ public:
   void Flush_outFileBuffer(uint64_t handle, int mode);
   void Flush_Stop_outFileBuffer(uint64_t handle);
   int Z_InitializeDeflate();
+  // While `runs` is on, a ZGL write deflates what it is given for runs
+  // (zlib's run-length strategy): a picture's digits, which it keeps about
+  // as small as level 9 does, several times faster. Nothing for other writes.
+  void Z_Deflate_Runs(uint64_t handle, bool runs);
   int64_t Read_ZGL_File(uint64_t handle, int copy, int64_t destinationSize, void* destination);
 
   // ---- big-endian chunk slots ------------------------------------------------------------

@@ -87,7 +87,28 @@ bool Picture_Entry(unzFile zip, uint64_t size, int64_t* width, int64_t* height) 
   }
   unzCloseCurrentFile(zip);
   if (n <= 0 || !Picture_Bytes(head.data(), size_t(n))) return false;
-  if (!Picture_Header_Size(head.data(), size_t(n), width, height)) *width = *height = 0;
+  // A TIFF's directory may follow its pixels: it is read where its offset
+  // says, unpacking the entry up to it (within its first 64 MB).
+  auto more = [zip, size](uint64_t at, uint8_t* to, size_t k) -> size_t {
+    constexpr uint64_t kReach = uint64_t(64) << 20;
+    if (at >= size || at > kReach || k > kReach || unzOpenCurrentFile(zip) != UNZ_OK) return 0;
+    std::vector<uint8_t> passed(64 * 1024);
+    uint64_t skipped = 0;
+    while (skipped < at) {
+      const int r = unzReadCurrentFile(zip, passed.data(), unsigned(std::min<uint64_t>(at - skipped, passed.size())));
+      if (r <= 0) break;
+      skipped += uint64_t(r);
+    }
+    size_t got = 0;
+    while (skipped == at && got < k) {
+      const int r = unzReadCurrentFile(zip, to + got, unsigned(k - got));
+      if (r <= 0) break;
+      got += size_t(r);
+    }
+    unzCloseCurrentFile(zip);
+    return got;
+  };
+  if (!Picture_Header_Size(head.data(), size_t(n), more, width, height)) *width = *height = 0;
   return true;
 }
 

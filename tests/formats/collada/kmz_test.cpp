@@ -417,3 +417,30 @@ TEST_F(KmzTest, TheOutputDialogComesBeforeEveryArchiveUnlessQuiet) {
   }
   EXPECT_EQ(std::count(ui.shownModal.begin(), ui.shownModal.end(), "GoogleEarthOutDlg"), 2);
 }
+
+// A TIFF entry whose directory follows its pixels (libtiff's layout) was
+// weighed as its file alone: its size lay past the head that was read. The
+// directory is read where its offset says, and the picture weighed from it.
+TEST_F(KmzTest, TiffEntryWithItsDirectoryAtTheEndIsWeighedFromIt) {
+  std::string tiff("II*\0", 4);
+  auto le = [&](uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) tiff += char(v >> (8 * i));
+  };
+  const uint32_t data = 80 * 1024;
+  le(8 + data, 4);
+  tiff.resize(8 + data, '\0');
+  const uint32_t entries[][3] = {{256, 4, 12000}, {257, 4, 12000}, {258, 3, 8}, {259, 3, 1}, {262, 3, 1},
+                                 {273, 4, 8},     {277, 3, 1},       {278, 4, 12000}, {279, 4, data}};
+  le(9, 2);
+  for (const auto& e : entries) le(e[0], 2), le(e[1], 2), le(1, 4), le(e[2], 4);
+  le(0, 4);
+  core->quietMessage[0] = 0;
+  {
+    TReadBudgetScope budget(int64_t(64) << 20);
+    rwkmz->Read_KMZ_File(Archive({{"big.tif", tiff}, {"m.dae", House()}}, "tiff.kmz").c_str());
+  }
+  EXPECT_NE(m->firstDXF, nullptr);
+  EXPECT_EQ(m->embeddedImages.GetCount(), 0);
+  const std::string said = core->quietMessage;
+  EXPECT_NE(said.find("The picture big.tif of this archive, unpacked and shown, would need"), std::string::npos) << said;
+}
