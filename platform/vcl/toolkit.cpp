@@ -853,9 +853,10 @@ public:
     auto* in = static_cast<Fl_Input*>(w_);
     if (e->Caption().str() != in->value()) {
       in->value(e->Caption().c_str());
-      // A text the program puts in a box shows from its start: a long number
-      // shows its leading digits, not its last ones.
-      if (Fl::focus() != in) in->position(0, 0);
+      // A text the program puts in a box shows from its start, as an edit
+      // control's does on Windows, with the focus in the box or not: a long
+      // number shows its leading digits, not its last ones.
+      in->position(0, 0);
     }
     in->readonly(e->ReadOnly());
     TFont& f = *e->Font();
