@@ -721,6 +721,18 @@ std::string Over_Main_Menu(TForm& form, TForm& main) {
          "x" + std::to_string(h) + ")";
 }
 
+// Where a shown window's frame covers another's title bar; empty when it does not.
+std::string Over_Title_Bar(TForm& form, TForm& other) {
+  int x, y, w, h, ox, oy, ow, oh;
+  if (!vclview::WindowRect(&form, x, y, w, h) || !vclview::WindowRect(&other, ox, oy, ow, oh)) return "";
+  const TRect f = Screen->FrameExtents();
+  if (x + w + f.Right <= ox - f.Left || x - f.Left >= ox + ow + f.Right || y + h + f.Bottom <= oy - f.Top ||
+      y - f.Top >= oy)
+    return "";
+  return "covers the title bar of the window at " + std::to_string(ox) + "," + std::to_string(oy) + " from " +
+         std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) + "x" + std::to_string(h);
+}
+
 // A click where the control is drawn, its window scrolled first, as a user
 // scrolls, when the control lies below or right of what it shows.
 bool Scroll_And_Click(TControl* c) {
@@ -801,13 +813,21 @@ TEST_F(DialogCheck, FloatingWindowsPassTheCheck) {
       form = nullptr;
     }
   }
+  // Both opened at one spot once, Measure over Cameras' title bar and close box.
   click("MeasureAndCameras");
+  std::vector<TForm*> both;
   for (const TFloatingWindow& w : Floating_Windows()) {
     auto* form = dynamic_cast<TForm*>(w.form());
     ASSERT_NE(form, nullptr) << w.name << " not opened by \"Measure Distances and Roving Cameras\"";
+    Pump_Until([&] { return vclview::WindowPlaced(form); });
     EXPECT_TRUE(vclview::WindowShown(form)) << w.name;
-    Simulate::Click(form->Find<TSpeedButton>("OK"));
+    EXPECT_EQ(Off_Screen(*form), "") << w.name;
+    EXPECT_EQ(Over_Main_Menu(*form, *main_), "") << w.name;
+    both.push_back(form);
   }
+  // Measure, shown last, lies over Cameras where the screen has no room for both.
+  EXPECT_EQ(Over_Title_Bar(*both[1], *both[0]), "") << "Measure over Cameras";
+  for (TForm* form : both) Simulate::Click(form->Find<TSpeedButton>("OK"));
   Pump_Until([] { return !CamerasDlg && !MeasureDlg; });
   EXPECT_EQ(CamerasDlg, nullptr);
   EXPECT_EQ(MeasureDlg, nullptr);
