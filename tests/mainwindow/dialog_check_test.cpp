@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dialogs_part.h"
 #include "app/prefs_part.h"
 #include "app/runner_table.h"
 #include "app/vexabase.h"
@@ -39,6 +40,7 @@
 #include "model/mystring.h"
 #include "platform/vcl/vcl.h"
 #include "platform/vcl/filebox.h"
+#include "platform/vcl/screen.h"
 #include "platform/vcl/view.h"
 #include "platform/xtest/xtest_input.h"
 #include "render/forms/background_dialog.h"
@@ -705,6 +707,69 @@ TEST_F(DialogCheck, DockedPagesPassTheCheck) {
     EXPECT_NE(LayerEditDlg, nullptr);
     EXPECT_EQ(Main_Window_Usable(), "");
   }
+}
+
+// Where the part of a control the main window can show at once (its top
+// left corner, as much as fits) lies outside what the window shows now; empty
+// when it is in sight. `part` is a rectangle of the control's own, the whole
+// control when empty.
+std::string Out_Of_Sight(TForm& main, TControl* c, TRect part = {}) {
+  if (part == TRect{}) part = {0, 0, c->Width(), c->Height()};
+  int x, y, w, h, seenW, seenH, left, top;
+  if (!vclview::WindowRect(&main, x, y, w, h) || !vclview::ScreenPoint(c, part.Left, part.Top, left, top))
+    return c->Name().str() + " is not shown";
+  main.SeenClient(seenW, seenH);
+  const int seenLeft = x, seenTop = y + TForm::kMenuBarHeight;
+  const int right = left + std::min(part.Width(), seenW), bottom = top + std::min(part.Height(), seenH);
+  if (left >= seenLeft && top >= seenTop && right <= seenLeft + seenW && bottom <= seenTop + seenH) return "";
+  return c->Name().str() + " at " + std::to_string(left) + "," + std::to_string(top) + " lies outside " +
+         std::to_string(seenLeft) + "," + std::to_string(seenTop) + " " + std::to_string(seenW) + "x" +
+         std::to_string(seenH);
+}
+
+// On a small screen the window scrolls; the Reduce Polygons group, the grid
+// page and the 2D map opened out of sight, below and right of what it showed
+// (the user saw toolbar buttons grey out, nothing else). Each scrolls itself
+// into sight as it opens.
+TEST_F(DialogCheck, PagesAndTheMapScrollIntoSightAsTheyOpen) {
+  main_->SetHorzScrollPosition(0);
+  main_->SetVertScrollPosition(0);
+  Pump(0.3);
+  vexa->Commands().Cm_Tools_Reduce_Polygons_Legacy();
+  Pump(0.3);
+  ASSERT_NE(LayerEditDlg, nullptr);
+  auto* layers = dynamic_cast<TForm*>(LayerEditDlg->Form());
+  ASSERT_NE(layers, nullptr);
+  TControl* group = layers->Find<TControl>("ReduceGroup");
+  ASSERT_TRUE(group && group->Showing()) << "Reduce Polygons opened no group";
+  EXPECT_EQ(Out_Of_Sight(*main_, group), "");
+  vexa->Dialogs().Close_Special_Modules();
+  main_->SetHorzScrollPosition(0);
+  main_->SetVertScrollPosition(0);
+  Pump(0.3);
+
+  Open_Grid_Page();
+  Pump_Until([] { return DemDlg && dynamic_cast<TForm*>(DemDlg->Form())->Showing(); });
+  Pump(0.3);
+  ASSERT_NE(DemDlg, nullptr) << "the grid opened no page";
+  EXPECT_EQ(Out_Of_Sight(*main_, dynamic_cast<TForm*>(DemDlg->Form())), "");
+  // Scrolled as far as it goes, the map opens at the view's top left.
+  main_->SetHorzScrollPosition(main_->HorzScrollBar().Range);
+  main_->SetVertScrollPosition(main_->VertScrollBar().Range);
+  Pump(0.3);
+  vexa->Commands().Cm_Dem_Switch_2D_3D_View();
+  Pump(0.3);
+  const tag_DEM_VIEW* d = vexa->currentModel->demView;
+  ASSERT_TRUE(vexa->currentModel->demActive == 2 && d);
+  EXPECT_EQ(Out_Of_Sight(*main_, main_->SoftImage(), {d->outlineLeft - 5, d->outlineTop - 5, d->outlineRight + 6,
+                                                     d->outlineBottom + 6}),
+            "");
+  vexa->Commands().Cm_Dem_Switch_2D_3D_View();
+  vexa->Commands().Cm_Switch_WorkArea(0);
+  main_->SetHorzScrollPosition(0);
+  main_->SetVertScrollPosition(0);
+  Pump(0.3);
+  EXPECT_EQ(DemDlg, nullptr);
 }
 
 // Where a shown window's frame covers the main window's title or menu bar;
