@@ -28,7 +28,7 @@ double Seconds(clockid_t clock) {
 }
 
 struct TClicks {
-  double pickMs = 0, clickMs = 0;
+  double pickMs = 0, clickMs = 0, nudgeMs = 0, frameMs = 0, nudgeWallMs = 0, frameWallMs = 0;
   int picked = 0;
 };
 
@@ -86,6 +86,24 @@ TClicks Click(int triangles, int clicks) {
   }
   out.clickMs = (Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu) * 1000.0 / drawn;
   out.pickMs /= clicks;
+  // A nudge of the picked vertex, as the palette's X, Y and Z buttons and a
+  // drag step make it: the move and the redraw it asks for; and a redraw
+  // alone, which every nudge pays too.
+  if (m->pickedVertex) {
+    constexpr int kNudges = 5;
+    const double nudge = Seconds(CLOCK_PROCESS_CPUTIME_ID), nudgeWall = Seconds(CLOCK_MONOTONIC);
+    for (int i = 0; i < kNudges; ++i) {
+      m->moveDeltaX = m->moveDeltaY = 0.0;
+      m->moveDeltaZ = 0.001;
+      core->View().Update_Move_Vertex();
+    }
+    out.nudgeMs = (Seconds(CLOCK_PROCESS_CPUTIME_ID) - nudge) * 1000.0 / kNudges;
+    out.nudgeWallMs = (Seconds(CLOCK_MONOTONIC) - nudgeWall) * 1000.0 / kNudges;
+    const double frame = Seconds(CLOCK_PROCESS_CPUTIME_ID), frameWall = Seconds(CLOCK_MONOTONIC);
+    for (int i = 0; i < kNudges; ++i) core->View().Draw_Mesh();
+    out.frameMs = (Seconds(CLOCK_PROCESS_CPUTIME_ID) - frame) * 1000.0 / kNudges;
+    out.frameWallMs = (Seconds(CLOCK_MONOTONIC) - frameWall) * 1000.0 / kNudges;
+  }
   return out;
 }
 
@@ -94,10 +112,18 @@ TClicks Click(int triangles, int clicks) {
 
 int main() {
   std::printf("%-12s %8s %14s %16s %8s\n", "triangles", "clicks", "CPU ms/pick", "CPU ms/click+draw", "picked");
-  for (int triangles : {100000, 1000000}) {
-    const int clicks = triangles >= 1000000 ? 3 : 10;
-    const TClicks r = Click(triangles, clicks);
-    std::printf("%-12d %8d %14.2f %16.2f %8d\n", triangles, clicks, r.pickMs, r.clickMs, r.picked);
+  TClicks r[2];
+  const int sizes[2] = {100000, 1000000};
+  for (int i = 0; i < 2; ++i) {
+    const int clicks = sizes[i] >= 1000000 ? 3 : 10;
+    r[i] = Click(sizes[i], clicks);
+    std::printf("%-12d %8d %14.2f %16.2f %8d\n", sizes[i], clicks, r[i].pickMs, r[i].clickMs, r[i].picked);
   }
+  // The nudge's own work is what it costs beyond the redraw that follows it.
+  std::printf("\n%-12s %14s %14s %14s %14s %16s\n", "triangles", "CPU ms/nudge", "wall ms/nudge", "CPU ms/frame",
+              "wall ms/frame", "CPU ms/own work");
+  for (int i = 0; i < 2; ++i)
+    std::printf("%-12d %14.2f %14.2f %14.2f %14.2f %16.2f\n", sizes[i], r[i].nudgeMs, r[i].nudgeWallMs, r[i].frameMs,
+                r[i].frameWallMs, r[i].nudgeMs - r[i].frameMs);
   return 0;
 }
