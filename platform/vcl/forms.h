@@ -13,6 +13,7 @@
 #include "platform/vcl/stdctrls.h"
 
 class TMainMenu;
+struct TRect;
 
 enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
@@ -130,6 +131,14 @@ public:
   // last call (then true, once).
   bool TakeScrollRequest(int& x, int& y);
   void ScrollExtent(int& w, int& h) const;  // what the controls need
+  // The client less the scroll bars that show, and how far it scrolls.
+  void SeenClient(int& w, int& h) const;
+  void ScrollLimits(int& x, int& y) const;
+  // Scrolls the least that brings the control (one of this form's, docked
+  // forms between included), or the part of it given in its own
+  // coordinates, into sight; one larger than the client shows from its top
+  // left corner.
+  void ScrollInView(const TControl* c, const TRect* part = nullptr);
   static constexpr int kScrollBarSize = 16;  // the thickness of its scroll bars
 
   TWinControl* ActiveControl() const;

@@ -642,11 +642,10 @@ public:
   void clampScroll() {
     TForm* f = form();
     FormScroll* s = scroll();
-    int ew = 0, eh = 0;
-    f->ScrollExtent(ew, eh);
-    const bool on = f->AutoScroll();
-    const int x = on ? std::clamp(s->offsetX, 0, std::max(0, ew - s->w())) : 0;
-    const int y = on ? std::clamp(s->offsetY, 0, std::max(0, eh - s->h())) : 0;
+    int limitX = 0, limitY = 0;
+    f->ScrollLimits(limitX, limitY);
+    const int x = std::clamp(s->offsetX, 0, limitX);
+    const int y = std::clamp(s->offsetY, 0, limitY);
     if (x == s->offsetX && y == s->offsetY) return;
     s->offsetX = x;
     s->offsetY = y;
@@ -853,9 +852,10 @@ public:
     auto* in = static_cast<Fl_Input*>(w_);
     if (e->Caption().str() != in->value()) {
       in->value(e->Caption().c_str());
-      // A text the program puts in a box shows from its start: a long number
-      // shows its leading digits, not its last ones.
-      if (Fl::focus() != in) in->position(0, 0);
+      // A text the program puts in a box shows from its start, as an edit
+      // control's does on Windows, with the focus in the box or not: a long
+      // number shows its leading digits, not its last ones.
+      in->position(0, 0);
     }
     in->readonly(e->ReadOnly());
     TFont& f = *e->Font();

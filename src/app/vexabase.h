@@ -255,7 +255,7 @@ public:
   int writeOneBlockPerFile = 0;      // "Write One Block Per File"
   int skipWeldOnce = 0;              // set by readers whose data must not be welded
   int facesCheckedOnce = 0;          // set by builders whose faces need no after-read checks
-  int afterTextRead = 0;             // set while the 3D-text command builds its model
+  int afterTextRead = 0;             // set while the 3D-text command builds its model and fits its view
   int noPromptMode = 0;              // commands run without their question
   int modelReadForEditor = 0;        // the material editor shows only used layers
   int menusPending = 0;

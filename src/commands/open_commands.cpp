@@ -180,16 +180,17 @@ void TCommandsPart::Cm_File_New_Text() {
     if (built && Has_Data(m)) {
       m->dxfExtrude = 1;
       // The set-up leaves the outlines as built; the option is the user's again afterwards.
+      TKeepValues kept;
+      kept.Set(core.afterTextRead, 1);
       {
-        TKeepValues kept;
-        kept.Set(m->dxfNoCheckPLine, 1);
-        core.afterTextRead = 1;
+        TKeepValues outlines;
+        outlines.Set(m->dxfNoCheckPLine, 1);
         core.Model().After_Read_Setup();
-        core.afterTextRead = 0;
       }
       my_strcpy(core.inputPath, sizeof core.inputPath, rttf->fontPath.c_str());
       Split_Input_Path(core);
       my_strcpy(core.inputFormatLabel, sizeof core.inputFormatLabel, "TrueType Font");
+      // The letters lie in the ground plane: the view is fitted to their face.
       Open_View_After_Read();
     }
   }

@@ -127,6 +127,9 @@ public:
   void Vertex_Edit_Sync();
   // Marks the edited layer changed, asks for its lists again and redraws.
   void Vertex_Edit_Redraw();
+  // After a move of the picked vertex or the marked group and nothing else:
+  // the view's lists follow the moved vertices in place where they can.
+  void Vertex_Edit_Redraw_Moved();
   void Vertex_Edit_Redraw_Tool();
   void Vertex_Edit_Refetch();
   void Show_Pick_Type();

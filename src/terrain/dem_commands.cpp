@@ -1,6 +1,7 @@
 // The Dem, DemDraw and DemBrush menus and the grid page's region buttons:
 // each command checks when it may run, sets the tool and its cursor, and
 // leaves the work on the grid to the view's elevation tools.
+#include "app/dialog_globals.h"
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
@@ -9,6 +10,7 @@
 #include "model/mystring.h"
 #include "terrain/terrain_tools_part.h"
 #include "textures/textures_part.h"
+#include "ui/main_form.h"
 #include "ui/wrappers.h"
 #include "view/view_part.h"
 #include "view/viewbase.h"
@@ -126,6 +128,11 @@ void TCommandsPart::Cm_Dem_Switch_2D_3D_View() {
   }
   core.MainWindow().MainForm_SelectDisplayPanel();
   core.View().Draw_DEM();
+  // The map, framed at the view's top left, scrolls into sight in a window
+  // too small to show the whole view.
+  if (const tag_DEM_VIEW* d = m->demActive == 2 && MainForm ? m->demView : nullptr)
+    MainForm->Scroll_SoftImage_Part_Into_Sight(d->outlineLeft - 5, d->outlineTop - 5, d->outlineRight + 6,
+                                               d->outlineBottom + 6);
   core.MainForm_UpdateMenuItems();
 }
 

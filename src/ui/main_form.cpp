@@ -2,6 +2,7 @@
 
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/screen.h"
 #include "platform/vcl/stdctrls.h"
 #include "ui/ogl_panel.h"
 
@@ -162,4 +163,15 @@ void WMainAppDialog::Get_SoftImage_Rectangle(int* left, int* right, int* top, in
   f->ClientOrigin(x, y);
   int l = x + i->Left(), t = y + i->Top();
   Put(left, right, top, bottom, l, l + i->Width(), t, t + i->Height());
+}
+
+void WMainAppDialog::Scroll_Into_Sight(TControl* c) {
+  if (TForm* f = FormOf(form_)) f->ScrollInView(c);
+}
+
+void WMainAppDialog::Scroll_SoftImage_Part_Into_Sight(int left, int top, int right, int bottom) {
+  TForm* f = FormOf(form_);
+  TImage* i = Image(form_);
+  const TRect part{left, top, right, bottom};
+  if (f && i) f->ScrollInView(i, &part);
 }

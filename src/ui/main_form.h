@@ -125,6 +125,12 @@ public:
   void Get_Form_Rectangle(int* left, int* right, int* top, int* bottom);
   void Get_SoftImage_Rectangle(int* left, int* right, int* top, int* bottom);
 
+  // Where the window is too small to show it all (it scrolls), a page or
+  // group that opens, or a part of the view (its own coordinates) that
+  // shows something new, scrolls into sight.
+  void Scroll_Into_Sight(TControl* c);
+  void Scroll_SoftImage_Part_Into_Sight(int left, int top, int right, int bottom);
+
   IVexaAppForm* Form() const { return form_; }
 
 private:

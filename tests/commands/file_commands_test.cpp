@@ -422,6 +422,24 @@ TEST_F(FileCommandsTest, NewTextWithoutTextKeepsTheModel) {
   }
 }
 
+// New Text showed its letters edge-on, a thin bar, until the view was turned:
+// the built text, thick as it is, is fitted face on, as flat work is.
+TEST_F(FileCommandsTest, NewTextIsSeenFaceOn) {
+  ASSERT_NE(rttf, nullptr);
+  ui.modalResults["TrueTextDlg"] = 1;
+  rttf->text.TextEdit = "Vexa";
+  rttf->text.UnicodeText.clear();
+  core->Commands().Cm_File_New_Text();
+  ASSERT_NE(m->firstDXF, nullptr) << "no text was built";
+  EXPECT_GT(m->modelMax[2] - m->modelMin[2], 0.0) << "the letters have no depth";
+  const tag_VIEW_CAMERA* cam = m->currentCamera;
+  ASSERT_NE(cam, nullptr);
+  EXPECT_EQ(cam->rotateX, 90.0);
+  EXPECT_EQ(cam->rotateY, 0.0);
+  EXPECT_EQ(cam->rotateZ, 0.0);
+  EXPECT_EQ(core->afterTextRead, 0);
+}
+
 TEST_F(FileCommandsTest, MultiOpenMakesOneModelWithoutNeedlessPrefixes) {
   for (const std::string& p : {Fixture("a.obj", {"Door"}), Fixture("b.obj", {"Wall", "Door"}),
                                Fixture("c.obj", {"Roof"})})

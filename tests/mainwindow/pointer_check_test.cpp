@@ -586,6 +586,62 @@ protected:
   fs::path dir_ = Make_Scratch_Dir("pointer_case");
 };
 
+bool Menu_By_Hand(xtest::TInput& hand, const char* name);
+
+// First of the checks: the window manager takes the frame and title bar
+// of a window that no other check has worked yet.
+// A tester saw the menu titles stop opening after the window manager resized
+// the main window. Resized by its frame's corner, maximised and back by a
+// double click on its title bar, the window still opens a menu by a real
+// click on its title: the rows chosen by Down and Return take effect.
+TEST_F(PointerCheck, MenuTitlesOpenByAClickAfterTheWindowManagerResizesTheWindow) {
+  Write_File(dir_ / "cube.obj", Cube_Obj());
+  tag_OBJECT_DATA* m = Open_Model(dir_ / "cube.obj");
+  const int left = main_->Left(), top = main_->Top(), width = main_->Width(), height = main_->Height();
+  const TRect frame = Screen->FrameExtents();
+  auto drag = [&](int fromX, int fromY, int dx, int dy) {
+    hand_.MoveTo(fromX, fromY);
+    hand_.Press(xtest::kLeft);
+    for (int step = 1; step <= 8; ++step) {
+      hand_.MoveTo(fromX + dx * step / 8, fromY + dy * step / 8);
+      Pump_Window_Loop(0.03);
+    }
+    hand_.Release(xtest::kLeft);
+  };
+  auto doubleClickTitle = [&] {
+    int x, y, w, h;
+    ASSERT_TRUE(vclview::WindowRect(main_, x, y, w, h));
+    hand_.MoveTo(x + w / 2, y - frame.Top / 2);
+    for (int i = 0; i < 2; ++i) hand_.Press(xtest::kLeft), hand_.Release(xtest::kLeft);
+  };
+  auto menusOpen = [&](const std::string& step) {
+    Pump_Window_Loop(0.6);  // the window manager's resize settles
+    ASSERT_TRUE(Menu_By_Hand(hand_, "ShowTop")) << step;
+    EXPECT_EQ(m->currentCamera->rotateX, 90.0) << step << ": the Show menu did not open";
+    ASSERT_TRUE(Menu_By_Hand(hand_, "ShowFront")) << step;
+    EXPECT_EQ(m->currentCamera->rotateX, 0.0) << step << ": the Show menu did not open";
+  };
+  for (auto [dx, dy] : {std::pair{-150, -100}, {120, 60}, {-60, 80}}) {
+    int x, y, w, h;
+    ASSERT_TRUE(vclview::WindowRect(main_, x, y, w, h));
+    const int wasWidth = main_->Width();
+    drag(x + w + frame.Right / 2, y + h + frame.Bottom / 2, dx, dy);
+    Run_Until([&] { return main_->Width() != wasWidth; });
+    EXPECT_NE(main_->Width(), wasWidth) << "the frame's corner did not resize the window";
+    menusOpen("resized by " + std::to_string(dx) + "," + std::to_string(dy));
+  }
+  doubleClickTitle();
+  Run_Until([] { return main_->WindowState() == wsMaximized; });
+  EXPECT_EQ(main_->WindowState(), wsMaximized);
+  menusOpen("maximised");
+  doubleClickTitle();
+  Run_Until([] { return main_->WindowState() == wsNormal; });
+  menusOpen("back from maximised");
+  main_->SetWindowState(wsNormal);
+  main_->SetBounds(left, top, width, height);
+  Pump_Window_Loop(0.3);
+}
+
 TEST_F(PointerCheck, VertexDragFollowsThePointer) {
   Write_File(dir_ / "cube.obj", Cube_Obj());
   tag_OBJECT_DATA* m = Open_Model(dir_ / "cube.obj");
