@@ -6,7 +6,10 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 #include <string_view>
 
 #include "formats/collada/dae_records.h"
@@ -171,6 +174,16 @@ class TRwdae {
   std::string sceneSid, sceneName, sceneUrl;
   int upAxis = 1;       // 0 X_UP, 1 Y_UP, 2 Z_UP
   int fromArchive = 0;  // 1 for a document out of a KMZ archive
+  // For a document out of a KMZ archive, its KML's ResourceMap aliases
+  // (the model's picture name, the archive's picture it stands for).
+  void Set_Archive_Aliases(const std::vector<std::pair<std::string, std::string>>& aliases);
+  // The name of the archive's picture that the model's picture name stands
+  // for, or the model's name when no alias leads to a picture the archive
+  // holds.
+  std::string Archive_Picture(const std::string& modelName) const;
+  // By the name in lower case, and by its file name alone (empty when two
+  // aliases share that file name).
+  std::map<std::string, std::string> archiveAliases, archiveAliasFiles;
   double unitScale = 1.0;
   int depth = 0;        // node nesting while reading
   int nestingRefused = 0;
