@@ -131,11 +131,7 @@ void TRwdae::Build_Node(tag_DAE_NODE* node, int pass) {
   }
   if (v.errorCount == 0)
     for (auto& in : node->instanceNodes) {
-      for (auto& lib : nodes)
-        if (dae::Same_Id(lib->id, in->url)) {
-          Build_Node(lib.get(), pass);
-          break;
-        }
+      Build_Node(Find_Instanced_Node(in->url), pass);
       if (v.errorCount) break;
     }
   if (v.errorCount == 0)
@@ -144,6 +140,40 @@ void TRwdae::Build_Node(tag_DAE_NODE* node, int pass) {
       if (v.errorCount) break;
     }
   Pop_daeNodeStack();
+}
+
+tag_DAE_NODE* TRwdae::Find_Instanced_Node(const std::string& url) {
+  for (auto& lib : nodes)
+    if (dae::Same_Id(lib->id, url)) return lib.get();
+  auto key = [](const char* id) {
+    std::string k(id);
+    for (char& c : k) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return k;
+  };
+  if (!nodeIdsMade) {
+    nodeIdsMade = true;
+    // Depth first, in document order, without recursion: nesting comes from the file.
+    std::vector<tag_DAE_NODE*> pending;
+    auto walk = [&](const DaeList<tag_DAE_NODE>& top) {
+      for (auto it = top.rbegin(); it != top.rend(); ++it) pending.push_back(it->get());
+      while (!pending.empty()) {
+        tag_DAE_NODE* n = pending.back();
+        pending.pop_back();
+        if (!n->id.empty()) nodeIds.emplace(key(n->id.c_str()), n);
+        for (auto it = n->children.rbegin(); it != n->children.rend(); ++it) pending.push_back(it->get());
+      }
+    };
+    try {
+      walk(nodes);
+      for (auto& scene : visualScenes) walk(scene->nodes);
+    } catch (const std::bad_alloc&) {
+      nodeIds.clear();  // only the library's top level is searched
+    }
+  }
+  const std::string ref = dae::Ref(url);
+  if (ref.empty()) return nullptr;
+  auto it = nodeIds.find(key(ref.c_str()));
+  return it == nodeIds.end() ? nullptr : it->second;
 }
 
 // ---- materials -----------------------------------------------------------------------------

@@ -100,6 +100,10 @@ class TRwdae {
 
   // ---- building ----
   void Build_Node(tag_DAE_NODE* node, int pass);
+  // The node an instance_node names: a top-level node of library_nodes
+  // first, then the first with that id anywhere else (deeper in the
+  // library, in a visual scene); null for none.
+  tag_DAE_NODE* Find_Instanced_Node(const std::string& url);
   // `last`: the geometry is not built again, so its arrays may go back as they are read.
   void Build_Geometry(tag_DAE_GEOMETRY* geometry, const double matrix[4][4], tag_DAE_BIND_MATERIAL* bound,
                       bool last = false);
@@ -199,6 +203,10 @@ class TRwdae {
   // The model's first chunk before this read; only chunks in front of it are this read's.
   tag_DXF_DATA* readBefore = nullptr;
   int64_t nodeVisits = 0;
+  // Every node by its id in lower case, made at the first instance_node
+  // that no top-level library node answers; emptied with the libraries.
+  std::map<std::string, tag_DAE_NODE*> nodeIds;
+  bool nodeIdsMade = false;
 
  private:
   bool Valid(int p) const { return fileText && p >= 0 && p < fileSize; }

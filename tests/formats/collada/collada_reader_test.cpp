@@ -367,6 +367,44 @@ TEST_F(DaeTest, InstancesNameLayersAndNodesPlaceThem) {
     }
 }
 
+// An instance_node naming a node of the visual scene (a second teapot
+// placed beside the first) was looked for among library_nodes only, and the
+// second teapot never built. Every node with that id is found; a library
+// node comes first; a node that instances itself or an ancestor is not
+// entered again.
+TEST_F(DaeTest, InstanceNodeOfASceneNodeBuildsIt) {
+  const std::string placed = "<node id=\"a\"><translate>5 0 0</translate><instance_geometry url=\"#box\"/></node>";
+  struct Case {
+    const char* what;
+    std::string library, nodes;
+    std::vector<double> xs;  // the first vertex of each chunk, from the last built
+  } cases[] = {
+      {"a top-level node", "", placed + "<node id=\"b\"><translate>10 0 0</translate><instance_node url=\"#A\"/></node>",
+       {16, 6}},
+      {"a nested node",
+       "", "<node id=\"p\"><translate>100 0 0</translate>" + placed +
+               "</node><node id=\"b\"><instance_node url=\"#a\"/></node>",
+       {6, 106}},
+      {"a library node before a scene node", "<library_nodes><node id=\"a\"><instance_geometry url=\"#box\"/></node>"
+                                             "</library_nodes>",
+       placed + "<node id=\"b\"><instance_node url=\"#a\"/></node>", {1, 6}},
+      {"itself and its parent", "",
+       "<node id=\"p\"><translate>100 0 0</translate><node id=\"c\"><instance_geometry url=\"#box\"/>"
+       "<instance_node url=\"#c\"/><instance_node url=\"#p\"/></node></node>",
+       {101}},
+      {"a node that is not there", "", placed + "<node id=\"b\"><instance_node url=\"#nowhere\"/></node>", {6}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Clear();
+    Read(Box() + c.library + DaeScene(c.nodes), "Z_UP");
+    EXPECT_EQ(core->errorCount, 0);
+    std::vector<double> xs;
+    for (tag_DXF_DATA* chunk : Chunks()) xs.push_back(Vertex(chunk, 0)->x);
+    EXPECT_EQ(xs, c.xs);
+  }
+}
+
 TEST_F(DaeTest, ParentScaleAppliesToTheChildsTranslationAndRotationComposes) {
   Read(Box() + DaeScene("<node id=\"p\"><scale>2 2 2</scale><node id=\"c\"><translate>1 2 3</translate>"
                         "<rotate>0 0 1 90</rotate><instance_geometry url=\"#box\"/></node></node>"),
