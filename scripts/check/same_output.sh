@@ -19,8 +19,8 @@ inputs=(src/resources/models/vexa_sample.obj
   "$corpus/public-samples/aaigrid/4x3_no_nodata.asc")
 # duck_triangulate.dae holds texture places within the OBJ writer's merge
 # tolerance of each other, which no other input has.
-for f in "$corpus"/assimp-test-models/Collada/ConcavePolygon.dae "$corpus"/assimp-test-models/LWO/LWO2/box_2uv_1unused.lwo \
-  "$corpus"/assimp-test-models/Collada/duck_triangulate.dae; do
+for f in "$corpus"/assimp-test-models/Collada/ConcavePolygon.dae \
+  "$corpus"/assimp-test-models/LWO/LWO2/box_2uv_1unused.lwo "$corpus"/assimp-test-models/Collada/duck_triangulate.dae; do
   [ -f "$f" ] && inputs+=("$f")
 done
 # A fixed folder: some writers name the output's own path inside the file.

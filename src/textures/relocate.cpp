@@ -128,7 +128,8 @@ bool Save_Pictures_Beside_Output(TVexaBase& core, const std::string& pictures, c
   char text[700];
   // A quiet run never asks: it takes the question's Yes.
   if (core.quietMode || core.unattendedRun) {
-    my_sprintf(text, sizeof text, "Folder could NOT be created:\n\n%s\n\nImage files are saved to the same folder as the 3D file:\n\n%s",
+    my_sprintf(text, sizeof text,
+               "Folder could NOT be created:\n\n%s\n\nImage files are saved to the same folder as the 3D file:\n\n%s",
                pictures.c_str(), outFolder.c_str());
     core.aka_MessageBox(text, "Debug Embedded Images", MB_OK);
     return true;

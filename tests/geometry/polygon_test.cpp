@@ -358,12 +358,14 @@ TEST_F(PolyTest, QuadFoldedOntoALoneTriangleIsCutAlongItsOtherDiagonal) {
     for (int others : {0, 3}) {
       SCOPED_TRACE(std::string(c.what) + (others ? ", after other quads" : ""));
       std::vector<tag_POYNT> pts = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 0, 0}, {1, 1, 0}};
-      for (int k = 0; k < 4 * others; ++k) pts.push_back({10.0 + k / 4 * 2 + (k % 4 == 1 || k % 4 == 2), double(k % 4 >= 2), 0});
+      for (int k = 0; k < 4 * others; ++k)
+        pts.push_back({10.0 + k / 4 * 2 + (k % 4 == 1 || k % 4 == 2), double(k % 4 >= 2), 0});
       Prepare(pts, 4, 3 + others);
       const int64_t before = core->Geometry().quadsDivided;
       int e = 0;
       for (int q = 0; q < others; ++q) {
-        std::vector<uint32_t> other = {uint32_t(6 + 4 * q), uint32_t(7 + 4 * q), uint32_t(8 + 4 * q), uint32_t(9 + 4 * q)};
+        const uint32_t at = uint32_t(6 + 4 * q);
+        std::vector<uint32_t> other = {at, at + 1, at + 2, at + 3};
         e = Emit(other, e);
       }
       std::vector<uint32_t> quad = {0, 1, 2, 3};

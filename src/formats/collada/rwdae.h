@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
-#include <string_view>
 
 #include "formats/collada/dae_records.h"
 #include "formats/kit/line_writer.h"

@@ -379,8 +379,8 @@ TEST_F(DaeTest, InstanceNodeOfASceneNodeBuildsIt) {
     std::string library, nodes;
     std::vector<double> xs;  // the first vertex of each chunk, from the last built
   } cases[] = {
-      {"a top-level node", "", placed + "<node id=\"b\"><translate>10 0 0</translate><instance_node url=\"#A\"/></node>",
-       {16, 6}},
+      {"a top-level node", "",
+       placed + "<node id=\"b\"><translate>10 0 0</translate><instance_node url=\"#A\"/></node>", {16, 6}},
       {"a nested node",
        "", "<node id=\"p\"><translate>100 0 0</translate>" + placed +
                "</node><node id=\"b\"><instance_node url=\"#a\"/></node>",
