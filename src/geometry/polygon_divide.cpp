@@ -751,6 +751,7 @@ int TGeometryPart::Set_LW_Rectangle(tag_LW_COMMON* polygon, int e, int otherDiag
     if (second) set(second, 1, 2, 3, e - 3, e - 2, 2, F + 1);
   }
   m->runFaceCount += second ? 2 : 1;
+  if (second) ++quadsDivided;
   return e + 1;
 }
 

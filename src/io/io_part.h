@@ -353,7 +353,8 @@ public:
   void Get_Cloud_Color_Layer_Totals();
 
   // ---- pictures beside the output (textures/relocate.cpp) ---------------------------------------------------
-  void Copy_Textures_On_Save();
+  // False when the save must fail: a picture held in the model found no file.
+  bool Copy_Textures_On_Save();
 
   // ---- scale log -----------------------------------------------------------------------------------------
   void Write_OutScaleFactor();

@@ -643,7 +643,11 @@ void Save_One_File_Per_Layer(TVexaBase& v, int kind, bool blockSave) {
   v.forWorldsPlayer = 0;
   PathParts in(v.inputPath);
   if (v.Io().Get_outFileName()) {
-    if (Texture_Copy_Wanted(v, kind)) v.Io().Copy_Textures_On_Save();
+    // A picture that found no file fails the save before any file is written.
+    if (Texture_Copy_Wanted(v, kind) && !v.Io().Copy_Textures_On_Save()) {
+      v.forWorldsPlayer = keptWorlds;
+      return;
+    }
     v.unattendedRun = 1;
     std::vector<tag_DXF_LAYER*> layers;
     std::vector<uint8_t> shown, pending;

@@ -796,10 +796,12 @@ void TRwwft::Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, in
     return;
   }
   m->runEdgeCount = m->runFaceCount = 0;
+  const int64_t quadsBefore = v.Geometry().quadsDivided;
   Polygon_Walk walk(*this, list);
   list.faces.Drain([&](const tag_WFT_FACE& run) {
     for (uint32_t one = 0; one <= run.alike; ++one) walk.Face(run);
   });
+  v.Geometry().Turn_Folded_Quads(0, quadsBefore);
   context_.uvIndexes = walk.uvIndexes;
   list.clear();
   v.Storage().Free_PF_Edges();
