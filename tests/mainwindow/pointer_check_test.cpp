@@ -1560,7 +1560,8 @@ TEST_F(PointerCheck, AddTriangleAnySpotTakesTheSurfaceUnderThePointer) {
   Write_File(dir_ / "planes.obj", Near_And_Far_Obj());
   tag_OBJECT_DATA* m = Open_Model(dir_ / "planes.obj");
   ASSERT_NE(m->firstDXF, nullptr);
-  const tag_FVECTOR nearEdge{.x = 0, .y = 0, .z = 0}, nearMiddle{.x = -1, .y = 0, .z = 0};
+  tag_FVECTOR nearEdge{}, nearMiddle{};
+  nearMiddle.x = -1;
   const tag_SVECTOR edge = Project(&nearEdge), middle = Project(&nearMiddle);
   const int away = middle.sx < edge.sx ? 2 : -2;  // two pixels off the near square
   ASSERT_TRUE(Menu_By_Hand(hand_, "EditPoints"));

@@ -94,7 +94,6 @@ void TRwdem::Write_DEM_Heights_File(const char* path, int mode) {
   static const char* const kMessages[3] = {"Writing DEM ASCII File", "Writing DEM Binary File",
                                            "Writing ArcInfo ASCII File"};
   v.Display_OutMsg1(kMessages[std::clamp(mode, 0, 2)]);
-  const tag_SANM_DATA* g = w.g;
   char line[400], number[64];
   auto text = [&](const char* s) { return Grid_Direct(v, stream, s, int64_t(std::strlen(s))) >= 0 && !v.errorCount; };
   if (mode == 2) {
