@@ -126,8 +126,9 @@ public:
   void Make_Edges_For_Holes_Layer();
   void Make_Edges_For_Shared_Edges_Layer();
   void Make_Check_Layer(bool holes);
-  void Remove_Layers_Watertight_Check();
-  void Remove_Layers_Intersecting_Polygons_Check();
+  // Each removes its check's layers and returns how many it removed.
+  int Remove_Layers_Watertight_Check();
+  int Remove_Layers_Intersecting_Polygons_Check();
   // The number of edge-connected meshes of the displayed chunks; each face's
   // work word keeps its mesh number. Interactive: shows the count and offers
   // to copy each mesh onto a layer of its own in the layer clipboard.
