@@ -84,7 +84,7 @@ void TCommandsPart::Cm_Tools_Calculate_Smoothing_Normals(int soft) {
     }
     char text[160];
     if (layers)
-      my_sprintf(text, sizeof text, "%s smoothing normals calculated on %d layer%s (crease angle %g degrees).",
+      my_sprintf(text, sizeof text, "%s smoothing normals on %d layer%s (crease angle %g).",
                  soft ? "Soft" : "Hard", layers, layers == 1 ? "" : "s", angle);
     else
       my_sprintf(text, sizeof text, "No layer has faces to calculate smoothing normals for.");
