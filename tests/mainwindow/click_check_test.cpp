@@ -693,7 +693,8 @@ TEST_F(ClickCheck, AHighlightedMenuItemShowsItsHintInTheStatusBar) {
   } cases[] = {
       {"SaveAs", 1, "FileOpenNew", "Read file (display selected file format)"},
       {"Save", 2, "FileOpenAllKnownFormats", "Read file (display all known file formats)"},
-      {"SaveAs", 3, "FileOpenWithOptions", ""},
+      {"SaveAs", 3, "FileOpenWithOptions", "Read file (display dialog box with options)"},
+      {"Save", 4, "FileOpenAs", ""},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.item);

@@ -31,13 +31,17 @@
 #include "app/vexabase.h"
 #include "avatars/av_figure.h"
 #include "avatars/avatar_model.h"
+#include "commands/commands_part.h"
 #include "edit/edit_types.h"
 #include "geometry/flat_normal.h"
+#include "io/iotypes.h"
 #include "mainwindow/app_form.h"
 #include "mainwindow/forms_ui.h"
+#include "meshops/meshops_part.h"
 #include "model/paged.h"
 #include "model/model_part.h"
 #include "model/records.h"
+#include "model/storage_part.h"
 #include "platform/vcl/menu_highlight.h"
 #include "platform/vcl/simulate.h"
 #include "platform/vcl/vcl.h"
@@ -1188,6 +1192,84 @@ TEST_F(PointerCheck, ReduceButtonDraggedWithoutTheValueButtonCapture) {
   EXPECT_EQ(shown(), "121");
   Click_Control(page->Find<TControl>("CancelReduce"));
   EXPECT_FALSE(page->Find<TControl>("ReduceGroup")->Showing());
+}
+
+// A count typed into the kept-vertices box was thrown away by Tab and OK,
+// and one above the layer's count taken silently. Typed by the hand: Tab
+// keeps it, OK keeps what the box shows, one out of range is refused at
+// once; the model keeps as many triangles as the page showed.
+TEST_F(PointerCheck, ReduceTypedCountKeptByTabAndByOk) {
+  Write_File(dir_ / "grid.obj", Grid_Obj());
+  tag_OBJECT_DATA* m = Open_Model(dir_ / "grid.obj");
+  ASSERT_NE(m->firstLayer, nullptr);
+  Menu("ReducePolygonsLegacy");
+  auto* page = LayerEditDlg ? dynamic_cast<TForm*>(LayerEditDlg->Form()) : nullptr;
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(Run_Until([&] { return page->Find<TControl>("ReduceGroup")->Showing(); }));
+  tag_DXF_LAYER* l = m->firstLayer;
+  ASSERT_EQ(l->reduceValues[0], 121);
+  Type_Into(*page, "VertexReduce1", "40");
+  hand_.Key("Tab");
+  Pump_Window_Loop(0.1);
+  EXPECT_EQ(l->reduceValues[0], 40) << "Tab keeps the count typed";
+  std::string said;
+  Answer_Message_With("OK", &said);
+  Type_Into(*page, "VertexReduce1", "500");
+  hand_.Key("Tab");
+  ASSERT_TRUE(Run_Until([&] { return !said.empty(); })) << "a count above the layer's is refused at once";
+  Application->ClearModalScripts();
+  EXPECT_NE(said.find("from 3 to 121"), std::string::npos) << said;
+  EXPECT_EQ(l->reduceValues[0], 40);
+  EXPECT_STREQ(page->Find<TEdit>("VertexReduce1")->Text().c_str(), "40");
+  Type_Into(*page, "VertexReduce1", "60");
+  l->reduceValues[0] = 60;
+  const std::string shown = std::to_string(vexa->Meshops().Reduced_Face_Count(l));
+  l->reduceValues[0] = 40;
+  Click_Control(page->Find<TControl>("OKReduce"));
+  ASSERT_TRUE(Run_Until([&] { return !page->Find<TControl>("ReduceGroup")->Showing(); }));
+  int faces = 0, vertices = 0;
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) faces += c->faceCount, vertices += c->vertexCount;
+  EXPECT_LE(vertices, 60);
+  EXPECT_EQ(std::to_string(faces), shown) << "OK keeps the count shown";
+}
+
+// Batch Convert wrote every file into the folder proposed before, whatever
+// folder was typed over it. Typed by the hand and left with Tab, the folder
+// is made and the files go there; one that cannot be made is refused.
+TEST_F(PointerCheck, BatchTypedOutputFolderIsWhereTheFilesGo) {
+  fs::create_directories(dir_ / "in");
+  Write_File(dir_ / "in" / "cube.obj", Cube_Obj());
+  vexa->Storage().DeleteBatchPaths();
+  vexa->Commands().Add_Batch_Path((dir_ / "in" / "cube.obj").c_str());
+  vexa->outputType = kOutStlAscii;
+  Write_File(dir_ / "a_file", "not a folder");
+  const fs::path typed = dir_ / "typed" / "out";
+  std::string refusal;
+  Application->SetModalScript("TBatchDialog", [&](TForm& dialog) {
+    Application->SetModalScript("TBatchDialog", nullptr);
+    Run_Until([&] { return vclview::WindowShown(&dialog); });
+    Pump_Window_Loop(0.3);  // the window manager places the dialog
+    Type_Into(dialog, "Path", (dir_ / "a_file" / "below").c_str());
+    hand_.Key("Tab");
+    Answer_Message_With("OK", &refusal);
+    Click_Control(dialog.Find<TControl>("OK"));
+    Run_Until([&] { return !refusal.empty(); });
+    EXPECT_EQ(dialog.ModalResult(), mrNone) << "a folder that cannot be made keeps the dialog open";
+    Type_Into(dialog, "Path", typed.c_str());
+    hand_.Key("Tab");
+    Pump_Window_Loop(0.05);
+    Click_Control(dialog.Find<TControl>("OK"));
+    Run_Until([&] { return dialog.ModalResult() != mrNone; });
+    return mrNone;
+  });
+  vexa->Model().Note_Work_Kept();
+  Menu("FileBatch");
+  Application->ClearModalScripts();
+  EXPECT_NE(refusal.find("could not be made"), std::string::npos) << refusal;
+  EXPECT_EQ(std::string(vexa->Commands().batchOutputFolder), typed.string() + "/");
+  ASSERT_TRUE(fs::exists(typed / "cube.stl")) << "not written where the typed folder says";
+  EXPECT_EQ(Read_File(typed / "cube.stl").rfind("solid", 0), 0u);
+  vexa->Storage().DeleteBatchPaths();
 }
 
 TEST_F(PointerCheck, FileBoxesTakeATypedPath) {
