@@ -349,6 +349,20 @@ std::string Square_Dxf() {
   return s + "0\nENDSEC\n0\nEOF\n";
 }
 
+// An 11 by 11 grid of points one apart, 200 triangles.
+std::string Grid_Obj() {
+  std::string s;
+  for (int r = 0; r <= 10; ++r)
+    for (int c = 0; c <= 10; ++c) s += "v " + std::to_string(c) + " " + std::to_string(r) + " 0\n";
+  for (int r = 0; r < 10; ++r)
+    for (int c = 0; c < 10; ++c) {
+      const int a = r * 11 + c + 1, b = a + 1, d = a + 11, e = d + 1;
+      s += "f " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(e) + "\n";
+      s += "f " + std::to_string(a) + " " + std::to_string(e) + " " + std::to_string(d) + "\n";
+    }
+  return s;
+}
+
 class PointerCheck : public testing::Test {
 protected:
   static void SetUpTestSuite() {
@@ -485,6 +499,17 @@ protected:
     Simulate::SelectTab(pages, page->Find<TTabSheet>(sheet)->PageIndex());
     Pump_Window_Loop(0.05);
     return pages->ActivePage() == page->Find<TTabSheet>(sheet) ? page : nullptr;
+  }
+  // A grid of 11 x 11 vertices opened, and the palette's Reduce Polygons
+  // group showing for it; null when it did not open.
+  TForm* Open_Reduce_Group(tag_OBJECT_DATA** m) {
+    Write_File(dir_ / "grid.obj", Grid_Obj());
+    *m = Open_Model(dir_ / "grid.obj");
+    if (!(*m)->firstLayer) return nullptr;
+    Menu("ReducePolygonsLegacy");
+    auto* page = LayerEditDlg ? dynamic_cast<TForm*>(LayerEditDlg->Form()) : nullptr;
+    if (!page || !Run_Until([&] { return page->Find<TControl>("ReduceGroup")->Showing(); })) return nullptr;
+    return page;
   }
   // The program's next message box is answered by a click on its button;
   // `said`, when given, gets its text.
@@ -1123,19 +1148,6 @@ TEST_F(PointerCheck, ActionBoxesStoodBelowTheFrameControls) {
   EXPECT_EQ(AvatarDlg, nullptr);
 }
 
-// An 11 by 11 grid of points one apart, 200 triangles.
-std::string Grid_Obj() {
-  std::string s;
-  for (int r = 0; r <= 10; ++r)
-    for (int c = 0; c <= 10; ++c) s += "v " + std::to_string(c) + " " + std::to_string(r) + " 0\n";
-  for (int r = 0; r < 10; ++r)
-    for (int c = 0; c < 10; ++c) {
-      const int a = r * 11 + c + 1, b = a + 1, d = a + 11, e = d + 1;
-      s += "f " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(e) + "\n";
-      s += "f " + std::to_string(a) + " " + std::to_string(e) + " " + std::to_string(d) + "\n";
-    }
-  return s;
-}
 
 // The Reduce Polygons group's "<|>" is a value button like the vertex
 // buttons: a drag counts the pointer's travel, off the button too, at the
@@ -1143,13 +1155,9 @@ std::string Grid_Obj() {
 // stays between 3 and the layer's vertices, and the pointer goes back to
 // where it was pressed.
 TEST_F(PointerCheck, ReduceButtonDraggedWithoutTheValueButtonCapture) {
-  Write_File(dir_ / "grid.obj", Grid_Obj());
-  tag_OBJECT_DATA* m = Open_Model(dir_ / "grid.obj");
-  ASSERT_NE(m->firstLayer, nullptr);
-  Menu("ReducePolygonsLegacy");
-  auto* page = LayerEditDlg ? dynamic_cast<TForm*>(LayerEditDlg->Form()) : nullptr;
+  tag_OBJECT_DATA* m = nullptr;
+  TForm* page = Open_Reduce_Group(&m);
   ASSERT_NE(page, nullptr);
-  ASSERT_TRUE(Run_Until([&] { return page->Find<TControl>("ReduceGroup")->Showing(); }));
   tag_DXF_LAYER* l = m->firstLayer;
   ASSERT_EQ(l->meshVertexTotal, 121);
   ASSERT_EQ(l->reduceValues[0], 121);
@@ -1199,13 +1207,9 @@ TEST_F(PointerCheck, ReduceButtonDraggedWithoutTheValueButtonCapture) {
 // keeps it, OK keeps what the box shows, one out of range is refused at
 // once; the model keeps as many triangles as the page showed.
 TEST_F(PointerCheck, ReduceTypedCountKeptByTabAndByOk) {
-  Write_File(dir_ / "grid.obj", Grid_Obj());
-  tag_OBJECT_DATA* m = Open_Model(dir_ / "grid.obj");
-  ASSERT_NE(m->firstLayer, nullptr);
-  Menu("ReducePolygonsLegacy");
-  auto* page = LayerEditDlg ? dynamic_cast<TForm*>(LayerEditDlg->Form()) : nullptr;
+  tag_OBJECT_DATA* m = nullptr;
+  TForm* page = Open_Reduce_Group(&m);
   ASSERT_NE(page, nullptr);
-  ASSERT_TRUE(Run_Until([&] { return page->Find<TControl>("ReduceGroup")->Showing(); }));
   tag_DXF_LAYER* l = m->firstLayer;
   ASSERT_EQ(l->reduceValues[0], 121);
   Type_Into(*page, "VertexReduce1", "40");
