@@ -1741,6 +1741,13 @@ bool toolkit_routes(int e, Fl_Window* win) {
   return modal && !g_owner.count(modal) && (!win || win->top_window() != modal);
 }
 
+// The control that has the toolkit's focus becomes the focused one, as a
+// click or a key moved it there.
+void follow_focus() {
+  if (auto* fc = dynamic_cast<TWinControl*>(owner_of(Fl::focus())))
+    if (fc->Kind() != ckForm) Application->SetFocused(fc);
+}
+
 int dispatch_event(int e, Fl_Window* win) {
   if (toolkit_routes(e, win)) return Fl::handle_(e, win);
   switch (e) {
@@ -1825,9 +1832,7 @@ int dispatch_event(int e, Fl_Window* win) {
       else if (e == FL_PUSH || e == FL_MOUSEWHEEL) Fl_Tooltip::enter(nullptr);
       if (deliver(m)) return 1;
       int r = Fl::handle_(e, win);
-      if (e == FL_PUSH)
-        if (auto* fc = dynamic_cast<TWinControl*>(owner_of(Fl::focus())))
-          if (fc->Kind() != ckForm) Application->SetFocused(fc);
+      if (e == FL_PUSH) follow_focus();
       return r;
     }
     case FL_KEYDOWN: case FL_KEYUP: {
@@ -1853,7 +1858,11 @@ int dispatch_event(int e, Fl_Window* win) {
         else if (Fl::event_length() == 1 && static_cast<unsigned char>(text[0]) < 0x80) ch = text[0];
         if (ch >= 0 && TControl::IsLive(target) && deliver(MSG{HWND(target), WM_CHAR, WPARAM(ch), bits, 0})) return 1;
       }
-      return Fl::handle_(e, win);
+      // Tab and the arrows move the toolkit's focus: the form's follows, so
+      // that the box left hears of it.
+      const int r = Fl::handle_(e, win);
+      if (down) follow_focus();
+      return r;
     }
     default:
       return Fl::handle_(e, win);

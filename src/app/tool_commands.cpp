@@ -84,7 +84,7 @@ void TCommandsPart::Cm_Tools_Calculate_Smoothing_Normals(int soft) {
     }
     char text[160];
     if (layers)
-      my_sprintf(text, sizeof text, "%s smoothing normals calculated on %d layer%s (crease angle %g degrees).",
+      my_sprintf(text, sizeof text, "%s smoothing normals on %d layer%s (crease angle %g).",
                  soft ? "Soft" : "Hard", layers, layers == 1 ? "" : "s", angle);
     else
       my_sprintf(text, sizeof text, "No layer has faces to calculate smoothing normals for.");
@@ -150,9 +150,16 @@ void TCommandsPart::Cm_Tools_Check_For_Watertight_Meshes() {
 void TCommandsPart::Cm_Tools_Remove_Layers_Watertight_Check() {
   if (!Cm_Gate(1619, 103, true)) return;
   if (core.ToolCommands().Mesh_Tools_Idle()) {
-    core.Meshops().Remove_Layers_Watertight_Check();
-    core.Meshops().Remove_Layers_Intersecting_Polygons_Check();
+    const int removed =
+        core.Meshops().Remove_Layers_Watertight_Check() + core.Meshops().Remove_Layers_Intersecting_Polygons_Check();
     core.Meshops().meshCount = 0;
+    // The view may look the same either way: the status line says what was done.
+    char text[96];
+    if (removed)
+      my_sprintf(text, sizeof text, "Removed %d check layer%s.", removed, removed == 1 ? "" : "s");
+    else
+      my_sprintf(text, sizeof text, "No check layers to remove: the watertight check makes them.");
+    core.SetStatusbarText(text);
   }
   core.MainForm_UpdateMenuItems();
 }

@@ -116,7 +116,7 @@ void TCommandsPart::Cm_Layers_Apply_Batch_Attributes() {
   // With no attribute marked the command changes nothing: the user is told
   // where the marks are made.
   if (std::none_of(std::begin(core.batchApply), std::end(core.batchApply), [](int on) { return on != 0; })) {
-    core.SetStatusbarText("No batch attribute is marked to apply: mark them with \"@\" in Layers > Edit Batch Attributes.");
+    core.SetStatusbarText("No batch attribute is marked with \"@\" in Edit Batch Attributes.");
     return;
   }
   core.Model().Apply_Batch_Attributes_To_All_Layers();

@@ -35,6 +35,12 @@ void Split_Input_Path(TVexaBase& core) {
   my_sprintf(core.inputFileName, sizeof core.inputFileName, "%s%s", name, ext);
 }
 
+// A layer name made of parts, cut to what a layer name holds (79 characters).
+std::string Cut_Layer_Name(std::string name) {
+  if (name.size() > 79) name.resize(79);
+  return name;
+}
+
 bool Any_Old_Name_Is(const std::vector<tag_DXF_LAYER*>& old, const char* name) {
   for (const tag_DXF_LAYER* l : old)
     if (strcasecmp(l->name, name) == 0) return true;
@@ -60,14 +66,14 @@ void Name_Added_Layers(TVexaBase& core, const std::vector<tag_DXF_LAYER*>& added
     my_fnsplit(core.inputPath, drive, sizeof drive, dir, sizeof dir, base, sizeof base, ext, sizeof ext);
     ++m->fileNumber;
     for (tag_DXF_LAYER* l : added) {
-      char joined[80], name[80];
-      std::snprintf(joined, sizeof joined, "%s_%s", base, l->name);
-      std::snprintf(name, sizeof name, "%s", joined);
+      const std::string joined = Cut_Layer_Name(std::string(base) + "_" + l->name);
+      char name[80];
+      my_strcpy(name, sizeof name, joined.c_str());
       for (int k = 1; Any_Old_Name_Is(old, name) && k < 1000000; ++k) {
         char suffix[16];
         my_sprintf(suffix, sizeof suffix, "_%d", k);
         const size_t keep = sizeof name - 1 - std::string(suffix).size();
-        std::snprintf(name, sizeof name, "%.*s%s", int(keep), joined, suffix);
+        std::snprintf(name, sizeof name, "%.*s%s", int(keep), joined.c_str(), suffix);
       }
       my_strcpy(l->name, sizeof l->name, name);
     }
@@ -79,11 +85,8 @@ void Name_Added_Layers(TVexaBase& core, const std::vector<tag_DXF_LAYER*>& added
     if (!Any_Old_Name_Begins(old, prefix) || m->fileNumber >= 1000000) break;
     ++m->fileNumber;
   }
-  for (tag_DXF_LAYER* l : added) {
-    char name[80];
-    std::snprintf(name, sizeof name, "%d_%s", m->fileNumber, l->name);
-    my_strcpy(l->name, sizeof l->name, name);
-  }
+  for (tag_DXF_LAYER* l : added)
+    my_strcpy(l->name, sizeof l->name, Cut_Layer_Name(std::to_string(m->fileNumber) + "_" + l->name).c_str());
 }
 }  // namespace
 
@@ -350,11 +353,8 @@ void TCommandsPart::Cm_File_Add_New_File(int openView) {
     my_strcpy(files.firstPath, sizeof files.firstPath, core.inputPath);
     my_strcpy(files.lastAddedPath, sizeof files.lastAddedPath, core.inputPath);
     if (!core.prefixFileName) {
-      for (tag_DXF_LAYER* l : old) {
-        char name[80];
-        std::snprintf(name, sizeof name, "%d_%s", 1, l->name);
-        my_strcpy(l->name, sizeof l->name, name);
-      }
+      for (tag_DXF_LAYER* l : old)
+        my_strcpy(l->name, sizeof l->name, Cut_Layer_Name(std::string("1_") + l->name).c_str());
       core.Layers().LayerTreeDlg_LayersTree_SetNames();
     }
     ++m->fileNumber;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <iterator>
 #include <map>
 #include <string>
@@ -21,24 +22,24 @@ constexpr TMenuDef kMenus[] = {
     {"FileMenu", "File", "", 0, ""},
     {"FileOpenNew", "Open (New) ...", "Read file (display selected file format)", 207, "FileMenu"},
     {"FileOpenAllKnownFormats", "Open (All Known Formats) ...", "Read file (display all known file formats)", 1169, "FileMenu"},
-    {"FileOpenWithOptions", "Open With Options ...", "", 1174, "FileMenu"},
+    {"FileOpenWithOptions", "Open With Options ...", "Read file (display dialog box with options)", 1174, "FileMenu"},
     {"FileOpenAs", "Open As", "", 209, "FileMenu"},
-    {"OpenTrueType", "TrueType Font", "", 105, "FileOpenAs"},
+    {"OpenTrueType", "TrueType Font", "Select and extrude TrueType text", 105, "FileOpenAs"},
     {"FileOpenDemAs", "Open DEM As", "", 1248, "FileMenu"},
-    {"FileReload", "Reload", "", 1091, "FileMenu"},
-    {"FileBatch", "Batch ...", "", 410, "FileMenu"},
-    {"FileMultiOpen", "Multi Open ...", "", 745, "FileMenu"},
-    {"FileNewText", "New Text ...", "", 208, "FileMenu"},
-    {"FileNewModel", "New Model", "", 206, "FileMenu"},
-    {"FileAddNewFile", "Add New File ...", "", 202, "FileMenu"},
+    {"FileReload", "Reload", "Reload the last file read", 1091, "FileMenu"},
+    {"FileBatch", "Batch ...", "Batch convert files", 410, "FileMenu"},
+    {"FileMultiOpen", "Multi Open ...", "Open multiple files and combine into one object", 745, "FileMenu"},
+    {"FileNewText", "New Text ...", "Select and extrude TrueType text", 208, "FileMenu"},
+    {"FileNewModel", "New Model", "Model using extrusion", 206, "FileMenu"},
+    {"FileAddNewFile", "Add New File ...", "Open new file and add to existing object", 202, "FileMenu"},
     {"BatchCreateThumbnails", "Batch Create Thumbnails ...", "", 1463, "FileMenu"},
-    {"ConvertBitmapToXyz", "Convert Bitmap To XYZ ...", "", 1451, "FileMenu"},
-    {"MakeClipMapObject", "Make LWO or LXL Clip Map Object ...", "", 1415, "FileMenu"},
+    {"ConvertBitmapToXyz", "Convert Bitmap To XYZ ...", "Convert a bitmap file to a XYZ file", 1451, "FileMenu"},
+    {"MakeClipMapObject", "Make LWO or LXL Clip Map Object ...", "Make an object with a clip map on it and save to a LWO or LXL file", 1415, "FileMenu"},
     {"FileBar1", "-", "", 0, "FileMenu"},
-    {"FileSave", "Save", "", 1089, "FileMenu"},
-    {"FileSaveAs", "Save As ...", "", 205, "FileMenu"},
-    {"FileSaveWithOptions", "Save With Options ...", "", 1176, "FileMenu"},
-    {"FileSaveViewAsBitmap", "Save View as Bitmap ...", "", 213, "FileMenu"},
+    {"FileSave", "Save", "Save object to a file", 1089, "FileMenu"},
+    {"FileSaveAs", "Save As ...", "Select name and file type and save object to disk", 205, "FileMenu"},
+    {"FileSaveWithOptions", "Save With Options ...", "Set flags, scale factor and save object to disk", 1176, "FileMenu"},
+    {"FileSaveViewAsBitmap", "Save View as Bitmap ...", "Save view as Bitmap file", 213, "FileMenu"},
     {"SaveFloorplanBitmap", "Save Floorplan Bitmap", "", 0, "FileMenu"},
     {"FileSaveHeightsAsAscii", "Save  Heights as ASCII ...", "", 212, "FileMenu"},
     {"FileSaveHeightsAsBinary", "Save Heights as Binary ...", "", 153, "FileMenu"},
@@ -51,12 +52,12 @@ constexpr TMenuDef kMenus[] = {
     {"FileBar3", "-", "", 0, "FileMenu"},
     {"FileExit", "Exit Vexamorph 3D", "", 201, "FileMenu"},
     {"PrefsMenu", "Prefs", "", 0, ""},
-    {"PrefsBatchAttributes", "Apply Batch Attributes On Read", "", 1140, "PrefsMenu"},
-    {"PrefsShortcutKey", "No 'ctrl' Key Used With Keyboard Shortcuts   ( F2 )", "", 0, "PrefsMenu"},
+    {"PrefsBatchAttributes", "Apply Batch Attributes On Read", "If selected, apply batch attributes to all layers after the file has been read", 1140, "PrefsMenu"},
+    {"PrefsShortcutKey", "No 'ctrl' Key Used With Keyboard Shortcuts   ( F2 )", "If down, no 'ctrl' key used with keyboard shortcuts", 0, "PrefsMenu"},
     {"PrefsKeyboardShortcuts", "Keyboard Shortcuts ...", "", 1110, "PrefsMenu"},
     {"PrefsMergeTsInMaterials", "Merge trueSpace Materials On Read", "", 1305, "PrefsMenu"},
-    {"PrefsRemoveDuplicateVertices", "Remove Duplicate Vertices on Merge", "", 1261, "PrefsMenu"},
-    {"PrefsRemoveDuplicateFaces", "Remove Duplicate Polygons on Merge", "", 756, "PrefsMenu"},
+    {"PrefsRemoveDuplicateVertices", "Remove Duplicate Vertices on Merge", "Remove duplicate vertices when reading files or merging vertices, edges and faces", 1261, "PrefsMenu"},
+    {"PrefsRemoveDuplicateFaces", "Remove Duplicate Polygons on Merge", "Remove duplicate faces when reading files or merging vertices, edges and faces", 756, "PrefsMenu"},
     {"PrefOptions", "Options ...", "", 744, "PrefsMenu"},
     {"PrefsModifyToolbars", "Modify Toolbars ...", "", 1101, "PrefsMenu"},
     {"PrefsSwitchToolbarSetups", "Switch Toolbar Layouts ...       ( F3 )", "Switch between the two toolbar setups", 0, "PrefsMenu"},
@@ -182,11 +183,11 @@ constexpr TMenuDef kMenus[] = {
     {"ShowTop", "Top", "Display top view", 256, "ShowMenu"},
     {"ShowBottom", "Bottom", "Display bottom view", 257, "ShowMenu"},
     {"ClipboardMenu", "Clipboard", "", 0, ""},
-    {"CopyLayersToClipboard", "Copy Layers To Clipboard", "", 1342, "ClipboardMenu"},
-    {"PasteLayersFromClipboard", "Paste Layers From Clipboard", "", 1343, "ClipboardMenu"},
-    {"PasteMoveLayersFromClipboard", "Paste and Move Layers From Clipboard", "", 1492, "ClipboardMenu"},
-    {"ReplaceLayersFromClipboard", "Replace Layers From Clipboard", "", 1345, "ClipboardMenu"},
-    {"DeleteLayersFromClipboard", "Delete Layers From Clipboard", "", 1491, "ClipboardMenu"},
+    {"CopyLayersToClipboard", "Copy Layers To Clipboard", "Copy selected layers to the clipboard", 1342, "ClipboardMenu"},
+    {"PasteLayersFromClipboard", "Paste Layers From Clipboard", "Paste layers from  the clipboard to the Work Area", 1343, "ClipboardMenu"},
+    {"PasteMoveLayersFromClipboard", "Paste and Move Layers From Clipboard", "Paste and then move layers from the clipboard", 1492, "ClipboardMenu"},
+    {"ReplaceLayersFromClipboard", "Replace Layers From Clipboard", "Replace layers from the current Work Area with layers from the clipboard", 1345, "ClipboardMenu"},
+    {"DeleteLayersFromClipboard", "Delete Layers From Clipboard", "Delete layers from clipboard", 1491, "ClipboardMenu"},
     {"Tools1Menu", "Tools_1", "", 0, ""},
     {"AdjustObject", "Adjust Object (Mirror, Rotate, Scale, Translate)", "Adjust object parameters (Mirror, Rotate, Scale, Translate)", 183, "Tools1Menu"},
     {"ModifyQuadFaces", "Modify Quads", "Create, delete and modify quads on selected layer", 1525, "Tools1Menu"},
@@ -202,7 +203,7 @@ constexpr TMenuDef kMenus[] = {
     {"ExtrudeMouse", "Extrude (Mouse)", "Extrude outline (mouse control)", 169, "Tools1Menu"},
     {"ExtrudeStlPlane", "Extrude Pseudo 2D Surface", "Extrude a pseudo 2D surface for StereoLithography", 14, "Tools1Menu"},
     {"MakeAvatar", "Make Avatar and Animations", "Make an avatar and create animations", 174, "Tools1Menu"},
-    {"ReducePolygonsLegacy", "Reduce Polygons", "", 967, "Tools1Menu"},
+    {"ReducePolygonsLegacy", "Reduce Polygons", "Reduce the number of triangles used on each layer", 967, "Tools1Menu"},
     {"TriangleCopy", "Triangle Copy", "Copy selected triangles to a different or new layer.", 0, "Tools1Menu"},
     {"TriangleDelete", "Triangle Delete", "", 1396, "Tools1Menu"},
     {"TriangleDivide", "Triangle Divide", "", 1238, "Tools1Menu"},
@@ -219,7 +220,7 @@ constexpr TMenuDef kMenus[] = {
     {"ConvertContourLinesToDem", "Convert Contour Lines to Landscape \\ Terrain ...", "", 1155, "Tools2Menu"},
     {"ConvertMeshToDem", "Convert Mesh to Landscape \\ Terrain ...", "", 1506, "Tools2Menu"},
     {"ChangeVertexColors", "Change Vertex Colors on Point Clouds", "", 0, "Tools2Menu"},
-    {"ConvertLayerColorToTexture", "Convert Layer Color to UV and Texture ...", "", 1543, "Tools2Menu"},
+    {"ConvertLayerColorToTexture", "Convert Layer Color to UV and Texture ...", "Put color of all layers into a UV Texture", 1543, "Tools2Menu"},
     {"CreateUV", "Create UV Coordinates", "Create UV texture coordinates", 1202, "Tools2Menu"},
     {"EraseTextures", "Erase Textures on All Layers", "", 1326, "Tools2Menu"},
     {"RelocateTextures", "Relocate Texture Files ...", "", 1336, "Tools2Menu"},
@@ -230,12 +231,12 @@ constexpr TMenuDef kMenus[] = {
     {"ConvertLinesToCloud", "Convert Lines to Point Clouds on Selected Layers", "", 0, "Tools2Menu"},
     {"ConvertMeshesToClouds", "Convert Meshes to Point Clouds on Selected Layers", "", 0, "Tools2Menu"},
     {"ConvertsLinesMeshesToClouds", "Convert Lines  and Meshes to Point Clouds on Selected Layers", "", 0, "Tools2Menu"},
-    {"DeleteVertsFromClouds", "Delete Vertices From Point Clouds", "", 0, "Tools2Menu"},
+    {"DeleteVertsFromClouds", "Delete Vertices From Point Clouds", "Delete vertices from point clouds", 0, "Tools2Menu"},
     {"Tools3Menu", "Tools_3", "", 0, ""},
     {"CheckWatertightMeshes", "Check for Watertight Meshes", "Check for water-tight meshes", 1503, "Tools3Menu"},
     {"WatertightCheckRemoveLayers", "Remove Layers From Watertight Check", "Remove layers created from the water-tight check", 1619, "Tools3Menu"},
     {"CountMeshesWithClipboardOption", "Count Meshes With Optional Copy To Clipboard", "", 1733, "Tools3Menu"},
-    {"RemoveTrianglesWithZeroArea", "Remove Triangles With Zero Area", "", 1734, "Tools3Menu"},
+    {"RemoveTrianglesWithZeroArea", "Remove Triangles With Zero Area", "Remove triangles that have no area from meshes on selected layers", 1734, "Tools3Menu"},
     {"RemoveOrphanPolygons", "Remove Orphan Polygons", "", 1764, "Tools3Menu"},
     {"FixSimpleHoles", "Fix Simple Holes", "", 1765, "Tools3Menu"},
     {"FixIntersectingTriangles", "Fix Intersecting Triangles", "", 1735, "Tools3Menu"},
@@ -364,15 +365,18 @@ int Open_Menu_Of(const char* name) {
 }
 
 // The items of an Open submenu: its own rows and the items the input rows
-// name for it, in the order of their captions (letter case aside).
+// name for it, in the order of their captions (letter case aside). An input
+// row's item says in the status bar which format it reads the file as.
 std::vector<TMenuDef> Open_Items(int menu) {
+  static std::deque<std::string> hints;
   std::vector<TMenuDef> items;
   for (const TMenuDef& row : kMenus)
     if (std::strcmp(row.parent, kOpenMenus[menu]) == 0) items.push_back(row);
   for (int type = 0; type < kInputTypes; ++type) {
     const tag_OPEN_ITEM& open = Input_Row(type).openItem;
-    if (open.name && open.menu == menu)
-      items.push_back({open.name, open.caption, "", open.helpTopic, kOpenMenus[menu]});
+    if (!open.name || open.menu != menu) continue;
+    hints.push_back(std::string("Read a file as ") + open.caption);
+    items.push_back({open.name, open.caption, hints.back().c_str(), open.helpTopic, kOpenMenus[menu]});
   }
   std::stable_sort(items.begin(), items.end(),
                    [](const TMenuDef& a, const TMenuDef& b) { return my_stricmp(a.caption, b.caption) < 0; });
@@ -416,7 +420,8 @@ void Build_Main_Menu(TMainMenu* menu, TForm* owner) {
     made[row.name] = item;
   }
   // Items whose commands do nothing: never offered.
-  for (const char* idle : {"TapeMeasure", "SaveFloorplanBitmap"}) {
+  for (const char* idle : {"TapeMeasure", "SaveFloorplanBitmap", "ConvertLinesToCloud", "ConvertMeshesToClouds",
+                           "ConvertsLinesMeshesToClouds"}) {
     made.at(idle)->SetVisible(false);
     made.at(idle)->SetEnabled(false);
   }

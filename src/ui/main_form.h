@@ -60,6 +60,11 @@ public:
 // The main form while it exists (set by the main form, read by the wrapper).
 extern IVexaAppForm* VexaAppForm;
 
+// The width the status panel gives its text, and whether a text fits it
+// in the panel's font.
+int Status_Text_Room(const TStatusBar& bar);
+bool Status_Text_Fits(TStatusBar& bar, const char* text);
+
 class WMainAppDialog {
 public:
   WMainAppDialog();
@@ -93,7 +98,8 @@ public:
   void Set_demVScroll_Position(int position);
   void Set_ContextHelp1_Down(int down);
 
-  // A null or empty text shows one blank.
+  // A null or empty text shows one blank. A text the panel would cut is
+  // also the panel's hint, which shows it whole under the pointer.
   void Set_StatusBar1_SimpleText(const char* text);
   void Set_CameraDistance_Text(const char* text);
   void Set_CameraFieldOfView_Text(const char* text);

@@ -200,7 +200,8 @@ TEST_F(Hub, StatusPercentAndCursors) {
   EXPECT_EQ(ui.status.back(), "Percent Read: 0");
   // Progress follows the read position of the input buffer.
   uint8_t bytes[200] = {};
-  tag_INMEM_BUFFER read{bytes, bytes + 100, 200, 100};
+  tag_INMEM_BUFFER read{};
+  read.base = bytes, read.cursor = bytes + 100, read.size = 200, read.position = 100;
   core->inputFileSize = 200;
   core->DisplayPercentRead_CheckAbort(nullptr, &read);
   EXPECT_EQ(ui.status.back(), "Percent Read: 50");

@@ -388,7 +388,7 @@ TEST_F(FileCommandsTest, ReplacingChangedWorkAsksFirst) {
     EXPECT_EQ(asked(before), c.answer != 0) << c.what;
     ASSERT_NE(m->firstLayer, nullptr) << c.what;
     EXPECT_EQ(std::string(m->firstLayer->name), c.replaced ? "Second" : "First") << c.what;
-    if (!c.replaced) EXPECT_EQ(std::string(core->inputPath), path) << c.what;
+    if (!c.replaced) { EXPECT_EQ(std::string(core->inputPath), path) << c.what; }
   }
   // The same question before a dropped file and before New Text; a quiet
   // conversion over edited work never asks.

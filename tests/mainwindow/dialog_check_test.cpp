@@ -1059,7 +1059,7 @@ TEST_F(DialogCheck, TheMainWindowTakesTwoSizes) {
                                                                        : main_->SoftImage();
     for (const std::string& f : Unreachable_Controls(*main_, view)) ADD_FAILURE() << name << ": " << f;
     Save_Picture(main_, Shots() / (name + ".png"));
-    if (main_->VertScrollBar().Range > 0) EXPECT_EQ(Menu_Bar_Covered_When_Scrolled(), "") << name;
+    if (main_->VertScrollBar().Range > 0) { EXPECT_EQ(Menu_Bar_Covered_When_Scrolled(), "") << name; }
   }
 }
 

@@ -31,13 +31,17 @@
 #include "app/vexabase.h"
 #include "avatars/av_figure.h"
 #include "avatars/avatar_model.h"
+#include "commands/commands_part.h"
 #include "edit/edit_types.h"
 #include "geometry/flat_normal.h"
+#include "io/iotypes.h"
 #include "mainwindow/app_form.h"
 #include "mainwindow/forms_ui.h"
+#include "meshops/meshops_part.h"
 #include "model/paged.h"
 #include "model/model_part.h"
 #include "model/records.h"
+#include "model/storage_part.h"
 #include "platform/vcl/menu_highlight.h"
 #include "platform/vcl/simulate.h"
 #include "platform/vcl/vcl.h"
@@ -345,6 +349,20 @@ std::string Square_Dxf() {
   return s + "0\nENDSEC\n0\nEOF\n";
 }
 
+// An 11 by 11 grid of points one apart, 200 triangles.
+std::string Grid_Obj() {
+  std::string s;
+  for (int r = 0; r <= 10; ++r)
+    for (int c = 0; c <= 10; ++c) s += "v " + std::to_string(c) + " " + std::to_string(r) + " 0\n";
+  for (int r = 0; r < 10; ++r)
+    for (int c = 0; c < 10; ++c) {
+      const int a = r * 11 + c + 1, b = a + 1, d = a + 11, e = d + 1;
+      s += "f " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(e) + "\n";
+      s += "f " + std::to_string(a) + " " + std::to_string(e) + " " + std::to_string(d) + "\n";
+    }
+  return s;
+}
+
 class PointerCheck : public testing::Test {
 protected:
   static void SetUpTestSuite() {
@@ -481,6 +499,17 @@ protected:
     Simulate::SelectTab(pages, page->Find<TTabSheet>(sheet)->PageIndex());
     Pump_Window_Loop(0.05);
     return pages->ActivePage() == page->Find<TTabSheet>(sheet) ? page : nullptr;
+  }
+  // A grid of 11 x 11 vertices opened, and the palette's Reduce Polygons
+  // group showing for it; null when it did not open.
+  TForm* Open_Reduce_Group(tag_OBJECT_DATA** m) {
+    Write_File(dir_ / "grid.obj", Grid_Obj());
+    *m = Open_Model(dir_ / "grid.obj");
+    if (!(*m)->firstLayer) return nullptr;
+    Menu("ReducePolygonsLegacy");
+    auto* page = LayerEditDlg ? dynamic_cast<TForm*>(LayerEditDlg->Form()) : nullptr;
+    if (!page || !Run_Until([&] { return page->Find<TControl>("ReduceGroup")->Showing(); })) return nullptr;
+    return page;
   }
   // The program's next message box is answered by a click on its button;
   // `said`, when given, gets its text.
@@ -1175,19 +1204,6 @@ TEST_F(PointerCheck, ActionBoxesStoodBelowTheFrameControls) {
   EXPECT_EQ(AvatarDlg, nullptr);
 }
 
-// An 11 by 11 grid of points one apart, 200 triangles.
-std::string Grid_Obj() {
-  std::string s;
-  for (int r = 0; r <= 10; ++r)
-    for (int c = 0; c <= 10; ++c) s += "v " + std::to_string(c) + " " + std::to_string(r) + " 0\n";
-  for (int r = 0; r < 10; ++r)
-    for (int c = 0; c < 10; ++c) {
-      const int a = r * 11 + c + 1, b = a + 1, d = a + 11, e = d + 1;
-      s += "f " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(e) + "\n";
-      s += "f " + std::to_string(a) + " " + std::to_string(e) + " " + std::to_string(d) + "\n";
-    }
-  return s;
-}
 
 // The Reduce Polygons group's "<|>" is a value button like the vertex
 // buttons: a drag counts the pointer's travel, off the button too, at the
@@ -1195,13 +1211,9 @@ std::string Grid_Obj() {
 // stays between 3 and the layer's vertices, and the pointer goes back to
 // where it was pressed.
 TEST_F(PointerCheck, ReduceButtonDraggedWithoutTheValueButtonCapture) {
-  Write_File(dir_ / "grid.obj", Grid_Obj());
-  tag_OBJECT_DATA* m = Open_Model(dir_ / "grid.obj");
-  ASSERT_NE(m->firstLayer, nullptr);
-  Menu("ReducePolygonsLegacy");
-  auto* page = LayerEditDlg ? dynamic_cast<TForm*>(LayerEditDlg->Form()) : nullptr;
+  tag_OBJECT_DATA* m = nullptr;
+  TForm* page = Open_Reduce_Group(&m);
   ASSERT_NE(page, nullptr);
-  ASSERT_TRUE(Run_Until([&] { return page->Find<TControl>("ReduceGroup")->Showing(); }));
   tag_DXF_LAYER* l = m->firstLayer;
   ASSERT_EQ(l->meshVertexTotal, 121);
   ASSERT_EQ(l->reduceValues[0], 121);
@@ -1244,6 +1256,80 @@ TEST_F(PointerCheck, ReduceButtonDraggedWithoutTheValueButtonCapture) {
   EXPECT_EQ(shown(), "121");
   Click_Control(page->Find<TControl>("CancelReduce"));
   EXPECT_FALSE(page->Find<TControl>("ReduceGroup")->Showing());
+}
+
+// A count typed into the kept-vertices box was thrown away by Tab and OK,
+// and one above the layer's count taken silently. Typed by the hand: Tab
+// keeps it, OK keeps what the box shows, one out of range is refused at
+// once; the model keeps as many triangles as the page showed.
+TEST_F(PointerCheck, ReduceTypedCountKeptByTabAndByOk) {
+  tag_OBJECT_DATA* m = nullptr;
+  TForm* page = Open_Reduce_Group(&m);
+  ASSERT_NE(page, nullptr);
+  tag_DXF_LAYER* l = m->firstLayer;
+  ASSERT_EQ(l->reduceValues[0], 121);
+  Type_Into(*page, "VertexReduce1", "40");
+  hand_.Key("Tab");
+  Pump_Window_Loop(0.1);
+  EXPECT_EQ(l->reduceValues[0], 40) << "Tab keeps the count typed";
+  std::string said;
+  Answer_Message_With("OK", &said);
+  Type_Into(*page, "VertexReduce1", "500");
+  hand_.Key("Tab");
+  ASSERT_TRUE(Run_Until([&] { return !said.empty(); })) << "a count above the layer's is refused at once";
+  Application->ClearModalScripts();
+  EXPECT_NE(said.find("from 3 to 121"), std::string::npos) << said;
+  EXPECT_EQ(l->reduceValues[0], 40);
+  EXPECT_STREQ(page->Find<TEdit>("VertexReduce1")->Text().c_str(), "40");
+  Type_Into(*page, "VertexReduce1", "60");
+  l->reduceValues[0] = 60;
+  const std::string shown = std::to_string(vexa->Meshops().Reduced_Face_Count(l));
+  l->reduceValues[0] = 40;
+  Click_Control(page->Find<TControl>("OKReduce"));
+  ASSERT_TRUE(Run_Until([&] { return !page->Find<TControl>("ReduceGroup")->Showing(); }));
+  int faces = 0, vertices = 0;
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) faces += c->faceCount, vertices += c->vertexCount;
+  EXPECT_LE(vertices, 60);
+  EXPECT_EQ(std::to_string(faces), shown) << "OK keeps the count shown";
+}
+
+// Batch Convert wrote every file into the folder proposed before, whatever
+// folder was typed over it. Typed by the hand and left with Tab, the folder
+// is made and the files go there; one that cannot be made is refused.
+TEST_F(PointerCheck, BatchTypedOutputFolderIsWhereTheFilesGo) {
+  fs::create_directories(dir_ / "in");
+  Write_File(dir_ / "in" / "cube.obj", Cube_Obj());
+  vexa->Storage().DeleteBatchPaths();
+  vexa->Commands().Add_Batch_Path((dir_ / "in" / "cube.obj").c_str());
+  vexa->outputType = kOutStlAscii;
+  Write_File(dir_ / "a_file", "not a folder");
+  const fs::path typed = dir_ / "typed" / "out";
+  std::string refusal;
+  Application->SetModalScript("TBatchDialog", [&](TForm& dialog) {
+    Application->SetModalScript("TBatchDialog", nullptr);
+    Run_Until([&] { return vclview::WindowShown(&dialog); });
+    Pump_Window_Loop(0.3);  // the window manager places the dialog
+    Type_Into(dialog, "Path", (dir_ / "a_file" / "below").c_str());
+    hand_.Key("Tab");
+    Answer_Message_With("OK", &refusal);
+    Click_Control(dialog.Find<TControl>("OK"));
+    Run_Until([&] { return !refusal.empty(); });
+    EXPECT_EQ(dialog.ModalResult(), mrNone) << "a folder that cannot be made keeps the dialog open";
+    Type_Into(dialog, "Path", typed.c_str());
+    hand_.Key("Tab");
+    Pump_Window_Loop(0.05);
+    Click_Control(dialog.Find<TControl>("OK"));
+    Run_Until([&] { return dialog.ModalResult() != mrNone; });
+    return mrNone;
+  });
+  vexa->Model().Note_Work_Kept();
+  Menu("FileBatch");
+  Application->ClearModalScripts();
+  EXPECT_NE(refusal.find("could not be made"), std::string::npos) << refusal;
+  EXPECT_EQ(std::string(vexa->Commands().batchOutputFolder), typed.string() + "/");
+  ASSERT_TRUE(fs::exists(typed / "cube.stl")) << "not written where the typed folder says";
+  EXPECT_EQ(Read_File(typed / "cube.stl").rfind("solid", 0), 0u);
+  vexa->Storage().DeleteBatchPaths();
 }
 
 TEST_F(PointerCheck, FileBoxesTakeATypedPath) {
@@ -1616,7 +1702,8 @@ TEST_F(PointerCheck, AddTriangleAnySpotTakesTheSurfaceUnderThePointer) {
   Write_File(dir_ / "planes.obj", Near_And_Far_Obj());
   tag_OBJECT_DATA* m = Open_Model(dir_ / "planes.obj");
   ASSERT_NE(m->firstDXF, nullptr);
-  const tag_FVECTOR nearEdge{.x = 0, .y = 0, .z = 0}, nearMiddle{.x = -1, .y = 0, .z = 0};
+  tag_FVECTOR nearEdge{}, nearMiddle{};
+  nearMiddle.x = -1;
   const tag_SVECTOR edge = Project(&nearEdge), middle = Project(&nearMiddle);
   const int away = middle.sx < edge.sx ? 2 : -2;  // two pixels off the near square
   ASSERT_TRUE(Menu_By_Hand(hand_, "EditPoints"));

@@ -502,7 +502,7 @@ TEST_F(WindowOnDisplay, PanelsOverTheOpenGLViewAreSeen) {
       }
     // With the Layer Edit palette shown, a panel at the window's right edge
     // lies over the palette's column beside the view, not over the view.
-    if (sampled > 20) EXPECT_GT(changed * 10, sampled * 8) << changed << " of " << sampled;
+    if (sampled > 20) { EXPECT_GT(changed * 10, sampled * 8) << changed << " of " << sampled; }
     c.close();
     Pump(10);
     EXPECT_FALSE(panel->Visible());

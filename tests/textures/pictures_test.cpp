@@ -734,7 +734,7 @@ TEST_F(PicturesTest, PictureBombsAreWeighedFromTheirHeaders) {
     for (size_t k = 0; k < std::min<size_t>(c.file.size(), 64); ++k) {
       const Bytes head(c.file.begin(), c.file.begin() + ptrdiff_t(k));
       int64_t cw = 0, ch = 0;
-      if (Picture_Header_Size(head.data(), k, &cw, &ch)) EXPECT_EQ(cw, kSide) << k;
+      if (Picture_Header_Size(head.data(), k, &cw, &ch)) { EXPECT_EQ(cw, kSide) << k; }
     }
     const std::string path = Put(c.name, c.file);
     TMy_Bitmap b(1);

@@ -281,7 +281,7 @@ struct TKmzUnpack {
   tag_OBJECT_DATA* m;
   unzFile zip;
   const char* path;
-  std::string kml;
+  std::string kml = {};
   bool haveKml = false, haveDae = false, daeOk = false;
   // A message said already what went wrong.
   bool trouble = false;

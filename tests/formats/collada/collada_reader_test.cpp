@@ -624,7 +624,7 @@ TEST_F(DaeTest, AWindowOfAnySizeReadsTheWholeDocument) {
     r.faces = Faces();
     for (tag_DXF_DATA* c : Chunks())
       for (int v = 0; v < c->vertexCount; ++v)
-        if (tag_FVECTOR* p = Vertex(c, v)) r.xyz.insert(r.xyz.end(), {p->x, p->y, p->z});
+        if (tag_FVECTOR* p = Vertex(c, v)) r.xyz.insert(r.xyz.end(), {float(p->x), float(p->y), float(p->z)});
     return r;
   };
   const Read_Result whole = read(1 << 20);
