@@ -73,7 +73,7 @@ private:
   int Fail(const char* format, ...) __attribute__((format(printf, 2, 3)));
   int Fail_Memory();
   void Say_Error();
-  char failReason_[200] = {};
+  char failReason_[320] = {};
   void Fill_Name_Tables();
   template <class T>
   T* Pool_Keys(int64_t n);

@@ -84,10 +84,8 @@ bool TRwseq::Weigh_SEQ_Head(uint64_t fileSize) {
   const int64_t need = Budget_Plus(
       int64_t(fileSize), Budget_Plus(Budget_Times(joints, sizeof(tag_SEQ_JOINT)), Budget_Times(frames, sizeof(tag_SEQ_STAGE))));
   if (!Read_Budget().Fits(need)) {
-    const int64_t mb = int64_t(1) << 20;
-    return !Fail("It would need about %lld MB; one read may use %lld MB, and %lld MB of it are left.",
-                 static_cast<long long>(need / mb + 1), static_cast<long long>(Read_Budget().Bytes() / mb),
-                 static_cast<long long>(Read_Budget().Bytes_Left() / mb));
+    Read_Budget_Reason(failReason_, sizeof failReason_, need, "It");
+    return false;
   }
   return Read_Budget().Take_Bytes(int64_t(fileSize));
 }

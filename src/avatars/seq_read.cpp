@@ -177,7 +177,7 @@ bool TRwseq::Read_SEQ_File(const char* path) {
 }
 
 void TRwseq::Say_Error() {
-  char text[300];
+  char text[400];
   my_sprintf(text, sizeof text, "Error reading SEQ file.%s%s", failReason_[0] ? "\n" : "", failReason_);
   vexa_->aka_MessageBox(text, "Read SEQ File", MB_OK);
 }

@@ -238,7 +238,8 @@ TEST_F(SeqFileTest, SeqIsWeighedFromItsHeaderBeforeItIsRead) {
       {"text limbs", sparse("limbs.seq", "AWSQ Version=1 Limbs=2000000000 Duration=100\r\n", 300), 0,
        "Error reading SEQ file.\nIts header gives 2000000000 limbs, more than its 314572800 bytes can hold."},
       {"past the budget", sparse("budget.seq", "AWSQ Version=1 Limbs=1 Duration=100\r\nback frames=1\r\n0 1 0 0 10\r\n", 100),
-       64, "Error reading SEQ file.\nIt would need about 101 MB; one read may use 64 MB, and 64 MB of it are left."},
+       64, "Error reading SEQ file.\nIt would need about 101 MB; one read may use 64 MB, set from this computer's "
+       "memory, and 64 MB of it are left."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
