@@ -248,13 +248,31 @@ bool TRwts::Is_Ascii_Header(const std::string& line) {
 // chunk's header: a Size that runs on would take whole meshes with it.
 void TRwts::Skip_Ascii_Chunk(Cursor& c, int64_t size) {
   const size_t from = c.At(), end = from + size_t(std::min<uint64_t>(c.Left(), uint64_t(std::max<int64_t>(size, 0))));
+  const uint8_t* data = c.Data();
+  const size_t total = c.Size();
   std::string line;
-  for (size_t at = from; at < end && Next_Line(c, &line); at = c.At())
-    if (Is_Ascii_Header(line)) {
-      Say_Damaged(int64_t(from), true);
-      c.Seek(at);
-      return;
+  for (size_t at = from; at < end;) {
+    const uint8_t* p = data + at;
+    const size_t n = total - at;
+    // A header's type is four characters and a blank, then its version (END
+    // has two blanks): only such lines are split.
+    if (n > 6 && p[4] == ' ' && (p[5] == 'V' || (p[5] == ' ' && p[6] == 'V'))) {
+      Cursor here = c;
+      here.Seek(at);
+      if (Next_Line(here, &line) && Is_Ascii_Header(line)) {
+        Say_Damaged(int64_t(from), true);
+        c.Seek(at);
+        return;
+      }
     }
+    // On to the next line: CR LF, LF or CR alone ends one.
+    size_t k = 0;
+    while (k < n && p[k] != '\n' && p[k] != '\r') ++k;
+    if (k < n && p[k] == '\r') ++k;
+    if (k < n && p[k] == '\n') ++k;
+    if (k >= n) break;
+    at += k;
+  }
   c.Seek(end);
 }
 
