@@ -72,6 +72,7 @@ private:
   // returns 1, the parsers' failure.
   int Fail(const char* format, ...) __attribute__((format(printf, 2, 3)));
   int Fail_Memory();
+  int Check_Joints(int64_t joints, uint64_t bytes, bool text);
   void Say_Error();
   char failReason_[320] = {};
   void Fill_Name_Tables();

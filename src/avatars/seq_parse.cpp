@@ -45,12 +45,18 @@ public:
 tag_QUAT Seq_Key_Quat(float w, float x, float y, float z) { return {x, y, z, w}; }
 }  // namespace
 
-namespace {
-// What a count names that the bytes cannot hold: a joint takes at least a
-// joint line and a key line of two bytes each, or, binary, its name's length,
-// key size and key count.
-constexpr uint64_t kTextJointBytes = 4, kBinaryJointBytes = 10;
-}  // namespace
+// A header's count of joints (limbs, in the text form) against the bytes
+// that must hold them: a text joint takes at least a joint line and a key
+// line of two bytes each, a binary one its name's length, key size and key
+// count. 0 when they fit, else the failure with its reason.
+int TRwseq::Check_Joints(int64_t joints, uint64_t bytes, bool text) {
+  const char* what = text ? "limbs" : "joints";
+  if (joints <= 0) return Fail("Its header gives %lld %s; a SEQ has at least one.", static_cast<long long>(joints), what);
+  if (uint64_t(joints) > (text ? bytes / 4 + 1 : bytes / 10))
+    return Fail("Its header gives %lld %s, more than the %llu bytes after it can hold.", static_cast<long long>(joints),
+                what, static_cast<unsigned long long>(bytes));
+  return 0;
+}
 
 bool TRwseq::Weigh_SEQ_Head(uint64_t fileSize) {
   const int kind = Is_It_SEQ();
@@ -61,10 +67,7 @@ bool TRwseq::Weigh_SEQ_Head(uint64_t fileSize) {
     uint32_t frameCount = 0;
     if (!in.I32(&id) || !in.U16(&frameCount) || !in.I32(&count)) return !Fail("The file ends inside its header.");
     if (frameCount == 0) return !Fail("Its header gives 0 frames.");
-    if (count <= 0) return !Fail("Its header gives %d joints; a SEQ has at least one.", count);
-    if (uint64_t(count) > fileSize / kBinaryJointBytes)
-      return !Fail("Its header gives %d joints, more than its %llu bytes can hold.", count,
-                   static_cast<unsigned long long>(fileSize));
+    if (Check_Joints(count, fileSize - 10, false)) return false;
     joints = count, frames = frameCount;
   } else if (kind == 2) {
     at_ = 0;
@@ -72,10 +75,7 @@ bool TRwseq::Weigh_SEQ_Head(uint64_t fileSize) {
     const char* t[8];
     if (Seq_Tokens(lineBuffer, t, 7) == 7 && my_stricmp(t[3], "Limbs") == 0) {
       const int limbs = Seq_Atoi(t[4]);
-      if (limbs <= 0) return !Fail("Its header gives %d limbs; a SEQ has at least one.", limbs);
-      if (uint64_t(limbs) > fileSize / kTextJointBytes + 1)
-        return !Fail("Its header gives %d limbs, more than its %llu bytes can hold.", limbs,
-                     static_cast<unsigned long long>(fileSize));
+      if (Check_Joints(limbs, fileSize - at_, true)) return false;
       joints = limbs;
     }
     at_ = 0;
@@ -107,11 +107,9 @@ int TRwseq::Read_AW_SEQ_File() {
       my_stricmp(t[2], "1") || my_stricmp(t[3], "Limbs") || my_stricmp(t[5], "Duration"))
     return Fail("Its first line is not \"AWSQ Version=1 Limbs=L Duration=D\".");
   const int limbs = Seq_Atoi(t[4]), duration = Seq_Atoi(t[6]);
-  if (limbs <= 0) return Fail("Its header gives %d limbs; a SEQ has at least one.", limbs);
+  if (Check_Joints(limbs, inBuffer.size() - at_, true)) return 1;
   if (duration <= 0) return Fail("Its header gives a duration of %d ms; it must be above 0.", duration);
   v.Avatars().seqInDuration = duration;
-  if (uint64_t(limbs) > (inBuffer.size() - at_) / kTextJointBytes + 1)
-    return Fail("Its header gives %d limbs, more than its %zu bytes can hold.", limbs, inBuffer.size());
   if (Alloc_SeqJoint_Array(limbs)) return Fail_Memory();
   // A key line is at least two bytes.
   Reserve_Key_Pool((inBuffer.size() - at_) / 2 + 1, sizeof(int32_t) + sizeof(tag_QUAT) + 3 * sizeof(float));
@@ -157,9 +155,7 @@ int TRwseq::Read_LF_SEQ_File() {
   seqFrameCount = int32_t(frames);
   if (Alloc_stageData(seqFrameCount)) return Fail_Memory();
   if (!in.I32(&joints)) return Fail("The file ends inside its header.");
-  if (joints <= 0) return Fail("Its header gives %d joints; a SEQ has at least one.", joints);
-  if (uint64_t(joints) > in.Left() / kBinaryJointBytes)
-    return Fail("Its header gives %d joints, more than its %zu bytes can hold.", joints, inBuffer.size());
+  if (Check_Joints(joints, in.Left(), false)) return 1;
   if (Alloc_SeqJoint_Array(joints)) return Fail_Memory();
   Reserve_Key_Pool(in.Left() / 20 + 1, sizeof(int32_t) + sizeof(tag_QUAT));
   if (!in.String(nullptr) || !in.String(nullptr)) return Fail("The file ends inside its header.");

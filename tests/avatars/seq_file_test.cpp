@@ -147,7 +147,7 @@ TEST_F(SeqFileTest, ContentTestAndBadHeadersAreRefusedWithTheirMessages) {
        "Error reading SEQ file.\nThe file ends inside limb back: it gives 3 frames and holds 1."},
       // Counts far beyond the bytes present.
       {"AWSQ Version=1 Limbs=2000000000 Duration=100\r\nback frames=1\r\n0 1 0 0 10\r\n",
-       "Error reading SEQ file.\nIts header gives 2000000000 limbs, more than its 73 bytes can hold."},
+       "Error reading SEQ file.\nIts header gives 2000000000 limbs, more than the 27 bytes after it can hold."},
       {"AWSQ Version=1 Limbs=1 Duration=100\r\nback frames=2147483647\r\n0 1 0 0 10\r\n",
        "Error reading SEQ file.\nLimb back gives 2147483647 frames, more than the 12 bytes after it can hold."},
       {"AWSQ Version=1 Limbs=1 Duration=100\r\nback frames=-4\r\n0 1 0 0 10\r\n",
@@ -155,7 +155,7 @@ TEST_F(SeqFileTest, ContentTestAndBadHeadersAreRefusedWithTheirMessages) {
 
       {Seq_Binary(0, {{"back", {{1, {1, 0, 0, 0}}}}}).s, "Error reading SEQ file.\nIts header gives 0 frames."},
       {SeqBe().I32(0x7F7F7F7A).U16(10).I32(0x7fffffff).s,
-       "Error reading SEQ file.\nIts header gives 2147483647 joints, more than its 10 bytes can hold."},
+       "Error reading SEQ file.\nIts header gives 2147483647 joints, more than the 0 bytes after it can hold."},
       {SeqBe().I32(0x7F7F7F7A).U16(10).I32(-5).Str("a").Str("b").s,
        "Error reading SEQ file.\nIts header gives -5 joints; a SEQ has at least one."},
       {SeqBe().I32(0x7F7F7F7A).U16(10).I32(1).Str("a").Str("b").Str("back").I32(16).I32(0x7fffffff).s,
@@ -234,9 +234,9 @@ TEST_F(SeqFileTest, SeqIsWeighedFromItsHeaderBeforeItIsRead) {
     const char* message;
   } cases[] = {
       {"binary joints", sparse("joints.seq", SeqBe().I32(0x7F7F7F7A).U16(10).I32(0x7fffffff).s, 300), 0,
-       "Error reading SEQ file.\nIts header gives 2147483647 joints, more than its 314572800 bytes can hold."},
+       "Error reading SEQ file.\nIts header gives 2147483647 joints, more than the 314572790 bytes after it can hold."},
       {"text limbs", sparse("limbs.seq", "AWSQ Version=1 Limbs=2000000000 Duration=100\r\n", 300), 0,
-       "Error reading SEQ file.\nIts header gives 2000000000 limbs, more than its 314572800 bytes can hold."},
+       "Error reading SEQ file.\nIts header gives 2000000000 limbs, more than the 314572754 bytes after it can hold."},
       {"past the budget", sparse("budget.seq", "AWSQ Version=1 Limbs=1 Duration=100\r\nback frames=1\r\n0 1 0 0 10\r\n", 100),
        64, "Error reading SEQ file.\nIt would need about 101 MB; one read may use 64 MB, set from this computer's "
        "memory, and 64 MB of it are left."},
