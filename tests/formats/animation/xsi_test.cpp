@@ -477,6 +477,8 @@ TEST_F(XsiTest, CornerListsAreWeighedWithTheModelBeforeTheFileIsMade) {
                         "about 2 MB beside the model's "),
               fits ? std::string::npos : path.size() + 1)
         << said;
-    if (fits) EXPECT_EQ(Check_Xsi(text), "") << text.substr(0, 2000);
+    if (fits) {
+      EXPECT_EQ(Check_Xsi(text), "") << text.substr(0, 2000);
+    }
   }
 }

@@ -341,9 +341,15 @@ TEST_F(TileReadTest, UsgsFileCutAnywhereKeepsItsHeadersShapeAndSaysWhatIsMissing
     EXPECT_EQ(G().rows, 11) << c.size;
     EXPECT_EQ(core->currentModel->readPointCount, c.points) << c.size;
     EXPECT_FLOAT_EQ(H(10, 0), 7) << c.size;
-    if (c.points > 1) EXPECT_FLOAT_EQ(H(4, 1), 20) << c.size;
-    if (c.points > 8) EXPECT_FLOAT_EQ(H(0, 2), 40) << c.size;
-    if (c.said) EXPECT_NE(said.find(c.said), std::string::npos) << c.size << ": " << said;
+    if (c.points > 1) {
+      EXPECT_FLOAT_EQ(H(4, 1), 20) << c.size;
+    }
+    if (c.points > 8) {
+      EXPECT_FLOAT_EQ(H(0, 2), 40) << c.size;
+    }
+    if (c.said) {
+      EXPECT_NE(said.find(c.said), std::string::npos) << c.size << ": " << said;
+    }
     const bool past = c.size > 5 * 1024;
     EXPECT_EQ(said.find("1 profile(s) past the header's count of 3") != std::string::npos, past) << c.size << said;
     // The place of the lower-left cell: profile 1's easting, the quadrangle's southern row.
