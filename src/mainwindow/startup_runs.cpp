@@ -3,7 +3,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
+#include <string>
+#include <vector>
 
 #include "app/conversion.h"
 #include "app/vexabase.h"
@@ -12,11 +13,8 @@
 #include "mainwindow/layout.h"
 #include "mainwindow/thumbnail_options.h"
 #include "model/mystring.h"
-#include "platform/gl/gl_surface.h"
 #include "render/render_part.h"
-#include "render/vexaogl.h"
 #include "textures/textures_part.h"
-#include "view/view_part.h"
 
 namespace {
 // The window's menu bar sits above the laid-out client area.
@@ -61,35 +59,6 @@ class TKeepThumbnailSettings {
   TThumbnailSettings kept_;
 };
 
-// An off-screen OpenGL view of the view area's size, closed on every exit;
-// the user's own OpenGL choice comes back with it.
-class TOffscreenView {
- public:
-  TOffscreenView(TVexaBase& core, int width, int height) : core_(core), useOgl_(core.useOgl) {
-    std::string why;
-    gl_ = TGLContext::CreateMemory(width, height, &why);
-    if (!gl_ || !vexaogl) {
-      Say("no off-screen OpenGL view", why.empty() ? std::string() : ": " + why);
-      return;
-    }
-    core.openGLStarted = vexaogl->Init(&gl_->Main());
-    core.useOgl = 1;
-    if (!core.openGLStarted) Say("OpenGL did not start on the off-screen view", "");
-  }
-  ~TOffscreenView() {
-    if (gl_ && vexaogl && core_.openGLStarted) vexaogl->CloseContext();
-    core_.openGLStarted = 0;
-    core_.useOgl = useOgl_;
-  }
-  TOffscreenView(const TOffscreenView&) = delete;
-  TOffscreenView& operator=(const TOffscreenView&) = delete;
-  bool Ready() const { return gl_ && core_.openGLStarted; }
-
- private:
-  TVexaBase& core_;
-  int useOgl_;
-  std::unique_ptr<TGLContext> gl_;
-};
 }  // namespace
 
 TVexaBase* Start_Core(int startupMode, const std::function<void(TVexaBase&)>& prepare) {
@@ -149,11 +118,13 @@ int Run_Thumbnails(TVexaBase& core, const std::vector<std::string>& args) {
   core.thumbnailRotationZ = o.rotation[2];
   core.Render().thumbCmdWidth = o.width;
   core.Render().thumbCmdHeight = o.height;
-  core.View().viewAreaWidth = viewWidth;
-  core.View().viewAreaHeight = viewHeight;
 
-  TOffscreenView view(core, viewWidth, viewHeight);
-  if (!view.Ready()) return 1;
+  // The view area the window would have, in memory.
+  const TMemoryView view(core, viewWidth, viewHeight);
+  if (!view.Ready()) {
+    Say("no off-screen OpenGL view: ", view.Why());
+    return 1;
+  }
   TQuietRun quiet(core);
   core.Render().thumbCommandLine = 1;
   core.Commands().Cm_Batch_Create_Thumbnails();

@@ -220,7 +220,7 @@ TEST_F(NoShowRun, WritesNothingAndFailsWithAMessage) {
     std::string input, message;
   } cases[] = {
       {std::string(VEXA_CORPUS_DIR) + "/public-samples/tecplot/f16-aero_zaero_fepoint.plt", "not converted"},
-      {(scratch / "missing.obj").string(), "cannot read"},
+      {(scratch / "missing.obj").string(), "File does NOT exist"},
       {longPath, "too long"},
   };
   for (const auto& c : cases) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/conversion.h"
 #include "app/picture_part.h"
@@ -326,10 +327,11 @@ TEST_F(RelocateTest, TheCommandAsksWhereAndMovesOnlyOnOk) {
             0)
       << error;
   core->Commands().Cm_Tools_Relocate_Textures();
-  // The read left the core quiet: the message went to the quiet record.
-  EXPECT_STREQ(core->quietMessage, "There are no textures to relocate.");
+  // The quiet read is over: a box says so, and no dialog asks.
+  EXPECT_STREQ(core->msgText, "There are no textures to relocate.");
   EXPECT_STREQ(core->msgTitle, "Relocate Textures");
-  EXPECT_TRUE(ui.shownModal.empty());
+  EXPECT_EQ(ui.shownModal, std::vector<std::string>{"MsgBoxDlg"});
+  ui.shownModal.clear();
 
   ReadModel();
   my_strcpy(core->relocateFolder, 260, DestArg().c_str());
