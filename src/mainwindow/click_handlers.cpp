@@ -30,7 +30,7 @@ struct TClickSource {
   int topic, slot, flags;
   void (*run)(TVexaBase& core);
 };
-constexpr TClickSource kSources[] = {
+constexpr TClickSource kClickSources[] = {
 #define CM(name, params, args, item, menu, topic, slot, flags, caption, ...) \
   {kCmd_##name, #item, "Cm_" #name, caption, topic, slot, flags, [](TVexaBase& c) { c.Commands().Cm_##name args; }},
 #define AS(id, name, args, item, menu, topic, slot, flags, caption, ...) \
@@ -58,7 +58,7 @@ constexpr auto kOpenAsRuns = Open_As_Runs(std::make_index_sequence<kInputTypes>(
 const std::vector<TClickHandler>& Click_Rows() {
   static const std::vector<TClickHandler> rows = [] {
     std::vector<TClickHandler> all;
-    for (const TClickSource& s : kSources) {
+    for (const TClickSource& s : kClickSources) {
       const bool owns = s.slot >= 0 && !(s.flags & kNoButton);
       const TClickHandler row{s.item, owns ? kToolbarSlotDefs[s.slot].name : "", s.command, s.caption, s.topic,
                               s.slot, s.run};
