@@ -43,7 +43,7 @@ void TCommandsPart::Run_Batch_Conversion() {
 }
 
 void TCommandsPart::Cm_File_Batch() {
-  if (!Cm_Gate(410, 2)) return;
+  if (!Cm_Gate(kCmd_File_Batch)) return;
   core.errorCount = 0;
   core.viewAbort = 0;
   // The batch reads its files into the work area: its model goes.

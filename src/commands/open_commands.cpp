@@ -107,7 +107,7 @@ void TCommandsPart::Open_View_After_Read() {
 
 void TCommandsPart::Cm_File_Open_New() {
   const bool all = core.openAllKnownFormats != 0;
-  if (!Cm_Gate(all ? 1169 : 207, all ? 81 : 0)) return;
+  if (!Cm_Gate(all ? kCmd_File_Open_All_Known_Formats : kCmd_File_Open_New)) return;
   core.redrawPending = 1;
   core.Dialogs().aka_UpdateWindow();
   core.Io().Do_Master_Read();
@@ -126,13 +126,13 @@ void TCommandsPart::Cm_File_Open_New() {
 }
 
 void TCommandsPart::Cm_File_Open_With_Options() {
-  if (!Cm_Gate(1174, 82)) return;
+  if (!Cm_Gate(kCmd_File_Open_With_Options)) return;
   core.Dialogs().ImportDlg_Show();
   core.MainForm_UpdateMenuItems();
 }
 
 void TCommandsPart::Cm_File_Open_As(int type) {
-  if (!Cm_Gate(105, -1)) return;
+  if (!Cm_Gate(kCmd_File_Open_As)) return;
   if (type < 0) {
     Cm_File_New_Text();
     return;
@@ -149,7 +149,7 @@ void TCommandsPart::Cm_File_Open_As(int type) {
 }
 
 void TCommandsPart::Cm_File_New_Text() {
-  if (!Cm_Gate(208, 4)) return;
+  if (!Cm_Gate(kCmd_File_New_Text)) return;
   if (core.Dialogs().Do_TrueTextDlg() <= 0) {
     core.MainForm_UpdateMenuItems();
     return;
@@ -201,7 +201,7 @@ void TCommandsPart::Cm_File_New_Text() {
 }
 
 void TCommandsPart::Cm_File_Reload() {
-  if (!Cm_Gate(1091, 1)) return;
+  if (!Cm_Gate(kCmd_File_Reload)) return;
   core.errorCount = 0;
   core.viewAbort = 0;
   tag_OBJECT_DATA* m = core.currentModel;
@@ -239,7 +239,7 @@ void TCommandsPart::Cm_File_Reload() {
 }
 
 void TCommandsPart::Cm_File_Multi_Open() {
-  if (!Cm_Gate(745, 3)) return;
+  if (!Cm_Gate(kCmd_File_Multi_Open)) return;
   if (core.Dialogs().Do_MultiOpenDlg() > 0) Do_Multi_Open();
 }
 
@@ -303,7 +303,7 @@ void TCommandsPart::Do_Multi_Open() {
 }
 
 void TCommandsPart::Cm_File_Add_New_File(int openView) {
-  if (!Cm_Gate(202, 6)) return;
+  if (!Cm_Gate(kCmd_File_Add_New_File)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstDXF || m->demActive) return;
   TCommandsPart::tag_AREA_FILES& files = AreaFiles(m);

@@ -1,7 +1,6 @@
 // The click handlers and the command table: each handler runs its command
 // with its fixed arguments (seen through the help topic or the toolbar slot
-// the command asks for), nothing runs without a core, and the stand-ins of
-// commands not built yet run the command frame and say so.
+// the command asks for), and nothing runs without a core.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,9 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "commands/commands_part.h"
 #include "io/format_table.h"
 #include "mainwindow/click_handlers.h"
-#include "mainwindow/command_table.h"
 #include "mainwindow/grouped_enabling.h"
 #include "mainwindow/menu_state.h"
 #include "mainwindow/menu_table.h"
@@ -28,8 +27,10 @@
 namespace {
 class ClickHandlers : public CoreTest {
  protected:
-  // The traces of one click in the given mode.
+  // The traces of one click in the given mode. The all-known-formats switch
+  // its row sets stays set when no read follows; each click starts without it.
   std::vector<std::string> Click(const TClickHandler& row, int help, int customise) {
+    core->openAllKnownFormats = 0;
     core->helpMode = help;
     core->customiseMode = customise;
     core->customiseTool = customise ? 1 : 0;
@@ -47,42 +48,75 @@ class ClickHandlers : public CoreTest {
   }
 };
 
-TEST_F(ClickHandlers, EveryRowRunsItsCommandWithItsArguments) {
-  // Commands whose topic or slot depends on the argument the handler passes.
-  const struct {
-    const char* handler;
-    int topic, slot;
-  } byArgument[] = {
-      {"MergeSelectedLayersClick", 179, 87}, {"MergeAllLayersClick", 177, 86},
-      {"MergeSameMaterialsClick", 178, 88},  {"CalculateHardSmoothingNormalsClick", 766, 31},
-      {"CalculateSoftSmoothingNormalsClick", 766, 97},
-      // Divide Edge shows the topic of the step that follows the division.
-      {"DivideEdgePlusSlideClick", 1737, -1}, {"DivideEdgePlusSnapClick", 1736, -1},
-      // Sets a switch of its own before the open command; its frame is that command's.
-      {"FileOpenAllKnownFormatsClick", 0, -1},
-  };
+// Each row's command, run with the row's arguments, names the row in its
+// frame: help mode shows the row's topic and customise mode picks the row's
+// slot. A body that handed its frame another row fails here.
+TEST_F(ClickHandlers, EveryRowsCommandShowsItsTopicAndPicksItsSlot) {
   int n = 0;
   const TClickHandler* rows = Click_Handler_Table(&n);
   int checked = 0;
   for (int i = 0; i < n; ++i) {
     const TClickHandler& row = rows[i];
     if (!row.run) continue;
-    int topic = 0, slot = -1;
-    if (const TCmCommand* cmd = Find_Cm_Command(row.command)) topic = cmd->topic, slot = cmd->slot;
-    for (const auto& b : byArgument)
-      if (std::string(b.handler) == row.handler) topic = b.topic, slot = b.slot;
-    // "Work Area n" passes n - 1 and picks slot 65 + n.
-    if (std::sscanf(row.handler, "Area%dClick", &slot) == 1) slot += 65;
-    if (topic > 0) {
-      EXPECT_TRUE(Has(Click(row, 1, 0), "MainForm_DoContextSensitiveHelp " + std::to_string(topic))) << row.handler;
+    const std::string name = std::string(row.item) + "/" + row.button + "/" + row.command;
+    const std::vector<std::string> help = Click(row, 1, 0);
+    if (row.topic > 0) {
+      EXPECT_TRUE(Has(help, "MainForm_DoContextSensitiveHelp " + std::to_string(row.topic))) << name;
       ++checked;
+    } else {
+      for (const std::string& e : help)
+        EXPECT_EQ(e.rfind("MainForm_DoContextSensitiveHelp", 0), std::string::npos) << name;
     }
-    if (slot >= 0) {
-      Click(row, 0, 1);
-      EXPECT_EQ(picked, slot) << row.handler;
+    Click(row, 0, 1);
+    EXPECT_EQ(picked, row.slot) << name;
+  }
+  EXPECT_GT(checked, 250);
+}
+
+// The cases of a command that no click reaches have rows of their own.
+TEST_F(ClickHandlers, CasesNoClickReachesShowTheirOwnTopicAndSlot) {
+  const struct {
+    const char* what;
+    int ogl;
+    void (*run)();
+    int topic, slot;
+  } cases[] = {
+      {"culling in the software view", 0, [] { vexa->Commands().Cm_Viewer_Cull_Back_Faces(); }, 255, 54},
+      {"culling in the OpenGL view", 1, [] { vexa->Commands().Cm_Viewer_Cull_Back_Faces(); }, 774, 54},
+      {"a work area past the twelfth", 0, [] { vexa->Commands().Cm_Switch_WorkArea(12); }, 865, -1},
+      {"the context-help button", 0, [] { Context_Help1_Click(nullptr, false); }, 1112, 12},
+  };
+  const int ogl = core->useOgl;
+  for (const auto& k : cases) {
+    core->useOgl = k.ogl;
+    for (int help : {1, 0}) {
+      core->helpMode = help;
+      core->customiseMode = core->customiseTool = 1;
+      core->movingButtonSlot = -1;
+      ui.trace.clear();
+      k.run();
+      EXPECT_EQ(Has(ui.trace, "MainForm_DoContextSensitiveHelp " + std::to_string(k.topic)), help == 1) << k.what;
+      EXPECT_EQ(core->movingButtonSlot, help ? -1 : k.slot) << k.what;
     }
   }
-  EXPECT_GT(checked, 200);
+  core->helpMode = core->customiseMode = core->customiseTool = 0;
+  core->movingButtonSlot = -1;
+  core->useOgl = ogl;
+}
+
+// A toolbar control runs one row; rows that share a slot leave its control
+// to the one that owns it.
+TEST(ClickRows, EveryButtonRunsOneRow) {
+  int n = 0;
+  const TClickHandler* rows = Click_Handler_Table(&n);
+  std::map<std::string, int> owners;
+  for (int i = 0; i < n; ++i)
+    if (rows[i].button[0]) ++owners[rows[i].button];
+  for (const auto& [button, count] : owners) EXPECT_EQ(count, 1) << button;
+  for (const char* shared : {"ModifyQuads", "UVCreate"}) {
+    ASSERT_NE(Find_Click_Handler(shared), nullptr) << shared;
+    EXPECT_STREQ(Find_Click_Handler(shared)->item, shared[0] == 'M' ? "ModifyQuadFaces" : "CreateUV");
+  }
 }
 
 // The File menu's Open As and Open DEM As items as the program's design

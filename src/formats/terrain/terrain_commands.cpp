@@ -13,7 +13,7 @@
 #include "textures/textures_part.h"
 
 void TCommandsPart::Cm_Convert_Bitmap_To_XYZ() {
-  if (!Cm_Gate(1451, -1)) return;
+  if (!Cm_Gate(kCmd_Convert_Bitmap_To_XYZ)) return;
   if (core.currentModel->firstDXF) return;
   core.Free_Object_Data_Memory();
   core.errorCount = 0;
@@ -39,7 +39,7 @@ void TCommandsPart::Cm_Convert_Bitmap_To_XYZ() {
 }
 
 void TCommandsPart::Cm_Dem_Convert_To_3D() {
-  if (!Cm_Gate(770, 35)) return;
+  if (!Cm_Gate(kCmd_Dem_Convert_To_3D)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m || !m->demActive || !m->firstDXF || !m->viewOpen) return;
   // No writer is asked while the grid is converted.
@@ -54,7 +54,7 @@ void TCommandsPart::Cm_Dem_Convert_To_3D() {
 }
 
 void TCommandsPart::Cm_Tools_Convert_Mesh_To_Dem() {
-  if (!Cm_Gate(1506, -1)) return;
+  if (!Cm_Gate(kCmd_Tools_Convert_Mesh_To_Dem)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (m && m->firstDXF && !m->demActive) {
     core.Dialogs().Close_Special_Modules();
@@ -70,7 +70,7 @@ void TCommandsPart::Cm_Tools_Convert_Mesh_To_Dem() {
 }
 
 void TCommandsPart::Cm_Tools_Convert_Contour_Lines_To_Dem() {
-  if (!Cm_Gate(1155, -1)) return;
+  if (!Cm_Gate(kCmd_Tools_Convert_Contour_Lines_To_Dem)) return;
   if (core.currentModel->firstDXF && !core.currentModel->demActive) {
     core.Dialogs().Close_Special_Modules();
     core.TerrainFormats().aka_Convert_Contour_Lines_To_Dem();
