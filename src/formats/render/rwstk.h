@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/vexabase.h"
 #include "formats/kit/line_writer.h"
 #include "formats/shared/rwx_reader_steps.h"
 #include "io/iotypes.h"
