@@ -186,6 +186,11 @@ public:
   char openPatterns[kFileKinds][40] = {};
   char savePatterns[kFileKinds][20] = {};
   char attributePatterns[2][20] = {};
+  // The folder each kind was last read from and written to; the kinds the
+  // thumbnail run reads (thumbKinds2: those the format table marks).
+  char inFolders[kFileKinds][260] = {};
+  char outFolders[kFileKinds][260] = {};
+  int thumbKinds[kFileKinds] = {}, thumbKinds2[kFileKinds] = {};
 
   // ---- type selection -----------------------------------------------------------------------
   int toDemFlag = 0;

@@ -138,8 +138,8 @@ int TIoPart::Get_outFileName() {
   PathParts in(core.inputPath);
   const char* name = core.writeOneLayerPerFile ? "WriteOneLayerPerFile" : in.name;
   char folder[520] = {};
-  if (kindOk && core.outFolders[kind][0]) {
-    PathParts last(core.outFolders[kind]);
+  if (kindOk && core.Io().outFolders[kind][0]) {
+    PathParts last(core.Io().outFolders[kind]);
     my_sprintf(folder, sizeof folder, "%s%s", last.drive, last.dir);
   } else {
     my_sprintf(folder, sizeof folder, "%s%s", in.drive, in.dir);
@@ -240,7 +240,7 @@ int TIoPart::Get_outFileName() {
     if (core.fileDlgFilterIndex >= 1) filterIndex = core.fileDlgFilterIndex;
   }
   if (core.exportFileKind >= 0 && core.exportFileKind < kFileKinds)
-    my_strcpy(core.outFolders[core.exportFileKind], sizeof core.outFolders[core.exportFileKind], core.outputPath);
+    my_strcpy(core.Io().outFolders[core.exportFileKind], sizeof core.Io().outFolders[core.exportFileKind], core.outputPath);
   return 1;
 }
 
