@@ -7,7 +7,6 @@
 #include "extrude/extrude_part.h"
 #include "io/format_table.h"
 #include "io/io_part.h"
-#include "io/iotypes.h"
 #include "io/output_name.h"
 #include "model/mystring.h"
 #include "view/view_part.h"

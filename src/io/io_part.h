@@ -211,6 +211,7 @@ public:
   int outLabelCount = 0;
   char inDisplayLabels[kInputTypes + 1][80] = {};
   char outDisplayLabels[kOutputTypes + 1][80] = {};
+  char outTypeFilters[kOutputTypes + 1][80] = {};  // save-box filter of each listed output type, filled with the type lists
 
   void Set_inTypeLabels();
   void Set_outTypeLabels(int showXyzOnDem);
