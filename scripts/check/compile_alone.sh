@@ -22,7 +22,7 @@ while [ $# -gt 0 ]; do
   case "$1" in
     -j) jobs=${2:?-j needs a number}; shift 2 ;;
     -j*) jobs=${1#-j}; shift ;;
-    -h|--help) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,/^set -u/{/^#/s/^# \{0,1\}//p}' "$0"; exit 0 ;;
     *) files+=("$1"); shift ;;
   esac
 done
@@ -88,6 +88,8 @@ else:
     files = [os.path.join(top, f) for f in listed if f.endswith((".cpp", ".h"))]
 
 def compile_alone(path):
+    if not os.path.isfile(path):
+        return path, "failed", "no such file\n"
     if path.endswith(".h"):
         with open(path, errors="replace") as text:
             if "#pragma once" not in text.read():
@@ -120,6 +122,6 @@ if skipped:
 if failed:
     print("compile_alone: %d of %d files do not compile alone:%s" % (len(failed), len(files), "".join("\n  " + f for f in failed)))
 else:
-    print("compile_alone: %d files compile alone" % (len(files) - len(skipped)))
+    print("compile_alone: every file compiles alone (%d)" % (len(files) - len(skipped)))
 sys.exit(1 if failed else 0)
 PY
