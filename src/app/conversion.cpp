@@ -252,9 +252,9 @@ bool NoShow_Writes_Input_Type(int inputType) {
 bool NoShow_Output_Path(const TVexaBase& core, const std::string& input, std::string* output) {
   const int kind = core.exportFileKind;
   std::string folder;
-  if (kind >= 0 && kind < kFileKinds && core.outFolders[kind][0]) {
+  if (kind >= 0 && kind < kFileKinds && core.Io().outFolders[kind][0]) {
     char drive[3], dir[256], name[256], ext[256];
-    if (my_fnsplit(core.outFolders[kind], drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext))
+    if (my_fnsplit(core.Io().outFolders[kind], drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext))
       folder = std::string(drive) + dir;
   }
   if (folder.empty()) {

@@ -207,7 +207,7 @@ void TCommandsPart::Cm_File_Reload() {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!core.inputPath[0] || !core.Io().MyFileExists(core.inputPath)) {
     // The last file read of the same kind stands in for a vanished one.
-    const char* last = core.importFileKind >= 0 && core.importFileKind < kFileKinds ? core.inFolders[core.importFileKind] : "";
+    const char* last = core.importFileKind >= 0 && core.importFileKind < kFileKinds ? core.Io().inFolders[core.importFileKind] : "";
     if (!last[0] || !core.Io().MyFileExists(last)) {
       Cm_File_Open_New();
       return;

@@ -4,7 +4,6 @@
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "mainwindow/gl_bridge.h"
-#include "io/iotypes.h"
 #include "mainwindow/mainwindow_part.h"
 #include "textures/texture_types.h"
 #include "textures/textures_part.h"

@@ -18,7 +18,6 @@
 #include "geometry/geometry_part.h"
 #include "geometry/polygon_divide_steps.h"
 #include "io/format_table.h"
-#include "io/iotypes.h"
 #include "model/paged.h"
 
 using vexa_divide::PairTable;

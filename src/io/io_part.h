@@ -186,6 +186,11 @@ public:
   char openPatterns[kFileKinds][40] = {};
   char savePatterns[kFileKinds][20] = {};
   char attributePatterns[2][20] = {};
+  // The folder each kind was last read from and written to; the kinds the
+  // thumbnail run reads (thumbKinds2: those the format table marks).
+  char inFolders[kFileKinds][260] = {};
+  char outFolders[kFileKinds][260] = {};
+  int thumbKinds[kFileKinds] = {}, thumbKinds2[kFileKinds] = {};
 
   // ---- type selection -----------------------------------------------------------------------
   int toDemFlag = 0;
@@ -206,6 +211,7 @@ public:
   int outLabelCount = 0;
   char inDisplayLabels[kInputTypes + 1][80] = {};
   char outDisplayLabels[kOutputTypes + 1][80] = {};
+  char outTypeFilters[kOutputTypes + 1][80] = {};  // save-box filter of each listed output type, filled with the type lists
 
   void Set_inTypeLabels();
   void Set_outTypeLabels(int showXyzOnDem);

@@ -9,6 +9,7 @@
 #include "app/conversion.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
+#include "io/io_part.h"
 #include "mainwindow/cmdline.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/thumbnail_options.h"
@@ -26,21 +27,21 @@ void Say(const char* what, const std::string& detail) { std::fprintf(stderr, "ve
 // preferences saved at the end hold them, not the run's.
 struct TThumbnailSettings {
   std::string source, dest, prefix;
-  decltype(TVexaBase::thumbKinds) kinds;
+  decltype(TIoPart::thumbKinds) kinds;
   int saveSelected, format, overwrite, addPrefix, sizeMode, size, rx, ry, rz;
 
   static TThumbnailSettings Of(const TVexaBase& c) {
     TThumbnailSettings s{c.Render().thumbInputPath, c.Render().thumbOutputPath, c.thumbPrefix, {}, c.thumbnailSaveSelected,
                          c.thumbnailFormat, c.thumbnailOverwrite, c.thumbnailAddPrefix, c.thumbnailSizeMode,
                          c.thumbnailSize, c.thumbnailRotationX, c.thumbnailRotationY, c.thumbnailRotationZ};
-    std::copy(std::begin(c.thumbKinds), std::end(c.thumbKinds), s.kinds);
+    std::copy(std::begin(c.Io().thumbKinds), std::end(c.Io().thumbKinds), s.kinds);
     return s;
   }
   void Put(TVexaBase& c) const {
     my_strcpy(c.Render().thumbInputPath, sizeof c.Render().thumbInputPath, source.c_str());
     my_strcpy(c.Render().thumbOutputPath, sizeof c.Render().thumbOutputPath, dest.c_str());
     my_strcpy(c.thumbPrefix, sizeof c.thumbPrefix, prefix.c_str());
-    std::copy(std::begin(kinds), std::end(kinds), c.thumbKinds);
+    std::copy(std::begin(kinds), std::end(kinds), c.Io().thumbKinds);
     c.thumbnailSaveSelected = saveSelected, c.thumbnailFormat = format, c.thumbnailOverwrite = overwrite;
     c.thumbnailAddPrefix = addPrefix, c.thumbnailSizeMode = sizeMode, c.thumbnailSize = size;
     c.thumbnailRotationX = rx, c.thumbnailRotationY = ry, c.thumbnailRotationZ = rz;
@@ -92,11 +93,11 @@ int Run_Thumbnails(TVexaBase& core, const std::vector<std::string>& args) {
   Stored_View_Area(core, &viewWidth, &viewHeight);
   TKeepThumbnailSettings keep(core);
   // The run's own starting values.
-  std::fill(std::begin(core.thumbKinds), std::end(core.thumbKinds), 0);
+  std::fill(std::begin(core.Io().thumbKinds), std::end(core.Io().thumbKinds), 0);
   if (o.allKinds)
-    std::copy(std::begin(core.thumbKinds2), std::end(core.thumbKinds2), core.thumbKinds);
-  for (int k : o.kinds) core.thumbKinds[k] = 1;
-  const int kindCount = int(std::count_if(std::begin(core.thumbKinds), std::end(core.thumbKinds),
+    std::copy(std::begin(core.Io().thumbKinds2), std::end(core.Io().thumbKinds2), core.Io().thumbKinds);
+  for (int k : o.kinds) core.Io().thumbKinds[k] = 1;
+  const int kindCount = int(std::count_if(std::begin(core.Io().thumbKinds), std::end(core.Io().thumbKinds),
                                           [](int v) { return v != 0; }));
   my_strcpy(core.Textures().thumbnailUVFolder, sizeof core.Textures().thumbnailUVFolder, o.uvFolder.c_str());
   if (!Thumbnail_Options_Valid(o, kindCount, viewWidth, viewHeight)) {

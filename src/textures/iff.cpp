@@ -8,6 +8,7 @@
 #include "io/byte_reader.h"
 #include "io/filescope.h"
 #include "io/format_table.h"
+#include "io/inmem_buffer.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "io/read_budget.h"

@@ -22,6 +22,7 @@
 #include "model/names.h"
 #include "model/texture_paths.h"
 #include "textures/picture_refs.h"
+#include "textures/pictures.h"
 #include "textures/textures_part.h"
 #include "ui/my_bitmap.h"
 

@@ -201,7 +201,7 @@ namespace {
 std::vector<std::string> WantedExtensions(const TVexaBase* core) {
   std::vector<std::string> out;
   for (int k = 0; k < kFileKinds; ++k) {
-    if (!core->thumbKinds[k]) continue;
+    if (!core->Io().thumbKinds[k]) continue;
     std::string piece;
     for (const char* p = core->Io().openPatterns[k];; ++p) {
       if (*p == 0 || *p == ' ' || *p == ';' || *p == '*') {

@@ -125,7 +125,7 @@ TEST_F(FileCommandsTest, ReloadFallsBackToTheLastFileOfItsKind) {
   const std::string kept = Fixture("kept.obj", {"Kept"});
   const std::string gone = Fixture("gone.obj", {"Gone"});
   Open(gone);
-  my_strcpy(core->inFolders[kKindObj], sizeof core->inFolders[kKindObj], kept.c_str());
+  my_strcpy(core->Io().inFolders[kKindObj], sizeof core->Io().inFolders[kKindObj], kept.c_str());
   fs::remove(gone);
   core->reloadMsg = 0;
   core->Commands().Cm_File_Reload();

@@ -92,11 +92,11 @@ TEST_F(IoTest, OutputTypeList) {
   core->Io().Set_outTypeLabels(0);
   EXPECT_EQ(core->Io().outLabelCount, 40);
   EXPECT_STREQ(core->Io().outDisplayLabels[2], "3D Studio (ASCII) (*.asc)");
-  EXPECT_STREQ(core->Dialogs().outTypeFilters[2], "|3D Studio (ASCII) (*.asc)|*.asc");
+  EXPECT_STREQ(core->Io().outTypeFilters[2], "|3D Studio (ASCII) (*.asc)|*.asc");
   EXPECT_STREQ(core->Io().outDisplayLabels[3], "3D Studio (Binary) (*.3dx)");
   EXPECT_EQ(core->Io().outComboTypes[39], 36);
-  EXPECT_STREQ(core->Dialogs().outTypeFilters[39], "|ZGL (*.zgl)|*.zgl");
-  EXPECT_STREQ(core->Dialogs().outTypeFilters[40], "");
+  EXPECT_STREQ(core->Io().outTypeFilters[39], "|ZGL (*.zgl)|*.zgl");
+  EXPECT_STREQ(core->Io().outTypeFilters[40], "");
 
   core->currentModel->demActive = 1;
   core->Io().Set_outTypeLabels(0);

@@ -18,6 +18,7 @@
 #include "app/conversion.h"
 #include "app/prefs_part.h"
 #include "app/vexabase.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "mainwindow/about_form.h"
 #include "model/mystring.h"
@@ -189,7 +190,7 @@ class NoShowRun : public testing::Test {
       core.outputType = kOutStlBinary;
       core.useOgl = 0;
       core.Set_exportFlag();
-      my_strcpy(core.outFolders[core.exportFileKind], sizeof core.outFolders[0], (out.string() + "/").c_str());
+      my_strcpy(core.Io().outFolders[core.exportFileKind], sizeof core.Io().outFolders[0], (out.string() + "/").c_str());
       core.Prefs().Save_Prefs();
       core.Close_vexabase();
       vexa = nullptr;

@@ -2,6 +2,7 @@
 #include "meshops/mesh_fixture.h"
 #include "meshops/meshops_part.h"
 #include "meshops/progmesh.h"
+#include "model/model_part.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
 #include "platform/win32/messages.h"

@@ -21,7 +21,6 @@
 #include "geometry/flat_normal.h"
 #include "geometry/geometry_part.h"
 #include "io/io_part.h"
-#include "io/iotypes.h"
 #include "io/read_budget.h"
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"

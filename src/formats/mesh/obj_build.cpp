@@ -19,6 +19,7 @@
 #include "geometry/geometry_helpers.h"
 #include "geometry/geometry_part.h"
 #include "geometry/weld_vertices.h"
+#include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
 #include "model/lists.h"

@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "io/iotypes.h"
+#include "io/inmem_buffer.h"
 #include "model/memory.h"
 #include "model/records.h"
 #include "model/spare_pages.h"

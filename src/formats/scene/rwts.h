@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "io/byte_reader.h"
-#include "io/iotypes.h"
+#include "io/inmem_buffer.h"
 
 class TVexaBase;
 struct tag_DXF_LAYER;

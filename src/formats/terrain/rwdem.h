@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "io/iotypes.h"
+#include "io/inmem_buffer.h"
 
 class TDialogsPart;
 class TReadScope;

@@ -18,7 +18,7 @@ void TCommandsPart::Cm_Convert_Bitmap_To_XYZ() {
   core.Free_Object_Data_Memory();
   core.errorCount = 0;
   core.viewAbort = 0;
-  const char* remembered = core.inFolders[kKindPicture];
+  const char* remembered = core.Io().inFolders[kKindPicture];
   if (remembered[0] && core.Io().MyFileExists(remembered)) my_strcpy(core.inputPath, sizeof core.inputPath, remembered);
   char drive[3] = {}, dir[256] = {}, name[256] = {}, ext[256] = {}, folder[260] = {};
   my_fnsplit(core.inputPath, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext);
@@ -27,7 +27,7 @@ void TCommandsPart::Cm_Convert_Bitmap_To_XYZ() {
   core.Textures().Set_Texture_Read_Filter(filter, sizeof filter, 3);
   if (core.Dialogs().Do_OpenFileDlg(0x1000 | 0x800, filter, 1, folder, core.inputPath, nullptr) &&
       my_strcpy(core.inputPath, sizeof core.inputPath, core.fileDlgName.c_str())) {
-    my_strcpy(core.inFolders[kKindPicture], sizeof core.inFolders[kKindPicture], core.inputPath);
+    my_strcpy(core.Io().inFolders[kKindPicture], sizeof core.Io().inFolders[kKindPicture], core.inputPath);
     TKeepValues kept;
     kept.Set(core.Textures().bitmapConvertMode, 2);
     core.Textures().Read_inputMap8_File(core.inputPath);
