@@ -62,7 +62,7 @@ class QuietRuns : public testing::Test {
 int NoShow(TVexaBase& core, const std::string& input, const fs::path& folder, int type = kOutStlBinary) {
   core.outputType = type;
   core.Set_exportFlag();
-  my_strcpy(core.outFolders[core.exportFileKind], sizeof core.outFolders[0], (folder.string() + "/").c_str());
+  my_strcpy(core.Io().outFolders[core.exportFileKind], sizeof core.Io().outFolders[0], (folder.string() + "/").c_str());
   return Run_NoShow(core, input);
 }
 
