@@ -353,7 +353,17 @@ void Run_Writer(TVexaBase& v, int kind) {
   v.Io().outputWriteFailures = 0;
   v.Io().watchOutputOpen = 1;
   if (writer) {
-    writer(v, v.outputPath, v.currentModel->firstDXF);
+    // Memory that runs out inside a writer fails this save, like a disk that
+    // fills: its staged files go and the work stays as it was.
+    try {
+      writer(v, v.outputPath, v.currentModel->firstDXF);
+    } catch (const std::bad_alloc&) {
+      char text[600];
+      my_sprintf(text, sizeof text, "%s\n%s", v.outputPath,
+                 "Memory ran out while this file was written. Nothing was written.");
+      v.Io().Report_Write_Problem(text, "Write File");
+      ++v.errorCount;
+    }
   } else {
     v.Io().Report_Write_Problem("This output type can not be written.", "Write File");
     ++v.errorCount;

@@ -144,8 +144,8 @@ TEST_F(QuietRuns, EveryEntryPutsTheQuietSwitchesBack) {
   };
   testing::internal::CaptureStderr();
   for (const bool failingWriter : {false, true}) {
-    // Memory that runs out in the writer ends every entry that writes with
-    // the exception; the read-only ones end as usual.
+    // Memory that runs out in the writer fails every entry that writes; the
+    // read-only ones end as usual.
     const int kind = Output_Type_Kind(kOutStlBinary);
     const KindWriter kept = failingWriter ? Replace_Writer_For_Kind(kind, Throw_Out_Of_Memory) : nullptr;
     for (const auto& e : entries) {
@@ -153,11 +153,7 @@ TEST_F(QuietRuns, EveryEntryPutsTheQuietSwitchesBack) {
       With_Core([&](TVexaBase& c) {
         // The user's own choice of centring, which a batch switches off for its run.
         c.adjustCenterPoint = c.holdCenterPoint = 1;
-        try {
-          e.run(c);
-        } catch (const std::bad_alloc&) {
-          EXPECT_TRUE(failingWriter);
-        }
+        e.run(c);
         EXPECT_EQ(c.quietMode, 0);
         EXPECT_EQ(c.unattendedRun, 0);
         EXPECT_EQ(c.Io().outNameChosen, 0);
@@ -168,5 +164,23 @@ TEST_F(QuietRuns, EveryEntryPutsTheQuietSwitchesBack) {
     if (failingWriter) Replace_Writer_For_Kind(kind, kept);
   }
   testing::internal::GetCapturedStderr();
+}
+
+// Memory that ran out inside a writer ended the process.
+TEST_F(QuietRuns, AWriterOutOfMemoryFailsTheSaveAndKeepsTheFileThere) {
+  const std::string model = Fixture("square.obj", kSquare);
+  const std::string stl = (dir / "kept.stl").string();
+  Write_File(stl, "the user's own file");
+  const int kind = Output_Type_Kind(kOutStlBinary);
+  const KindWriter kept = Replace_Writer_For_Kind(kind, Throw_Out_Of_Memory);
+  std::string totals, error;
+  testing::internal::CaptureStderr();
+  const int status = With_Core(
+      [&](TVexaBase& c) { return Vexa_Convert(c, model.c_str(), stl.c_str(), kOutStlBinary, &totals, &error); });
+  testing::internal::GetCapturedStderr();
+  Replace_Writer_For_Kind(kind, kept);
+  EXPECT_NE(status, 0);
+  EXPECT_NE(error.find("Memory ran out while this file was written."), std::string::npos) << error;
+  EXPECT_EQ(Read_File(stl), "the user's own file");
 }
 }  // namespace
