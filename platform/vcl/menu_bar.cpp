@@ -66,29 +66,6 @@ bool hotkey_key(int vk) { return (vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <=
 
 bool g_altArmed = false;  // Alt is down and nothing else happened since
 
-}  // namespace
-
-void InstallMenuLook() {
-  Fl::set_boxtype(kMenuHighlightBox, draw_menu_highlight, 0, 0, 0, 0);
-  Fl::set_labeltype(kMenuItemLabel, draw_menu_label, measure_menu_label);
-}
-
-std::string MenuItemText(const String& shownCaption) {
-  std::string match = shownCaption.str();
-  for (size_t i = 0; i + 1 < match.size(); ++i) {
-    if (match[i] != '&') continue;
-    if (match[i + 1] == '&') {
-      ++i;
-      continue;
-    }
-    char& c = match[i + 1];
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    break;
-  }
-  return match + '\0' + shownCaption.str();
-}
-
-namespace {
 // The level of rows from `i` to its closing row (or the end) into `out`,
 // shown entries first, each submenu ordered the same way; returns where the
 // level ends.
@@ -118,6 +95,26 @@ int toolkit_flags(unsigned f) {
   return t;
 }
 }  // namespace
+
+void InstallMenuLook() {
+  Fl::set_boxtype(kMenuHighlightBox, draw_menu_highlight, 0, 0, 0, 0);
+  Fl::set_labeltype(kMenuItemLabel, draw_menu_label, measure_menu_label);
+}
+
+std::string MenuItemText(const String& shownCaption) {
+  std::string match = shownCaption.str();
+  for (size_t i = 0; i + 1 < match.size(); ++i) {
+    if (match[i] != '&') continue;
+    if (match[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    char& c = match[i + 1];
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    break;
+  }
+  return match + '\0' + shownCaption.str();
+}
 
 void FillMenuItems(const std::vector<TMenuRow>& rows, Fl_Font face, int px, std::vector<Fl_Menu_Item>& items,
                    std::vector<std::string>& texts, std::vector<size_t>& order) {
@@ -230,8 +227,8 @@ void MenuBarWidget::leaveKeyboard() {
 
 void MenuBarWidget::openTitle(int title, bool byKeyboard) {
   const Fl_Menu_Item* item = titleItem(title);
+  if (!item || !item->active()) return;  // a greyed title opens nothing
   leaveKeyboard();
-  if (!item || !item->active()) return;
   escaped_ = false;
   openTitle_ = title;
   if (byKeyboard) Fl::add_timeout(0.0, select_first_row);
