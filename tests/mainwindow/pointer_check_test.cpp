@@ -1636,9 +1636,11 @@ TEST_F(PointerCheck, MenusOpenAndPickFromTheKeyboard) {
   std::string firstRow;
   for (int i = 0; i < titles[1]->Count() && firstRow.empty(); ++i)
     if (const TMenuItem* r = titles[1]->Items(i); r->Visible() && r->Enabled() && !r->IsLine()) firstRow = r->Name().str();
-  auto press = [&](const char* key) {
+  auto press = [&](const char* key) {  // a key that opens no menu (one it opens closes)
+    vclview::CloseMenusAfter(4.0);
     hand_.Key(key);
     Pump_Window_Loop(0.1);
+    EXPECT_FALSE(vclview::MenuForcedClosed()) << key << " opened a menu";
   };
   press("F10");
   EXPECT_EQ(vclview::MenuKeyboardTitle(main_), 0);

@@ -48,13 +48,7 @@ protected:
     };
     form_.Show();
     settle_a_while();
-    // The box clicked into: the window has the X focus.
-    int sx = 0, sy = 0;
-    ASSERT_TRUE(vclview::ScreenPoint(box_, 10, 10, sx, sy));
-    hand_.MoveTo(sx, sy);
-    hand_.Press(xtest::kLeft);
-    hand_.Release(xtest::kLeft);
-    settle_a_while();
+    ASSERT_TRUE(click_box());  // the window has the X focus
     keys_.clear();
   }
   void TearDown() override {
@@ -99,11 +93,23 @@ protected:
     EXPECT_FALSE(vclview::MenuForcedClosed()) << key << ": the menu stayed open";
     return *seen;
   }
+  // A key that should open no menu (one it opens closes after 3 s).
   void key(const char* name, int modifiers = xtest::kNone) {
+    vclview::CloseMenusAfter(3.0);
     hand_.Key(name, modifiers);
     settle_a_while(0.1);
+    EXPECT_FALSE(vclview::MenuForcedClosed()) << name << " opened a menu";
   }
   int bar_mode() { return vclview::MenuKeyboardTitle(&form_); }
+  bool click_box() {
+    int sx = 0, sy = 0;
+    if (!vclview::ScreenPoint(box_, 10, 10, sx, sy)) return false;
+    hand_.MoveTo(sx, sy);
+    hand_.Press(xtest::kLeft);
+    hand_.Release(xtest::kLeft);
+    settle_a_while();
+    return true;
+  }
 
   xtest::TInput hand_;
   TForm form_{nullptr};
@@ -160,7 +166,9 @@ TEST_F(MenuKeys, F10AndAltAlonePutTheBarInKeyboardMode) {
   EXPECT_EQ(bar_mode(), 1);
   key("Left"), key("Left");
   EXPECT_EQ(bar_mode(), 4) << "Left from the first title goes round to the last";
-  key("Right"), key("Right");
+  key("Right"), key("Right"), key("Right"), key("Right"), key("Down");
+  EXPECT_EQ(bar_mode(), 3) << "a greyed title opened or left the mode";
+  key("Left"), key("Left");
   // Down opens the highlighted title at its first row; Escape goes back to
   // the title, Escape again leaves, and typing reaches the box again.
   EXPECT_EQ(key_then("Down", xtest::kNone, [this] { hand_.Key("Escape"); }), "Undo");
@@ -188,12 +196,7 @@ TEST_F(MenuKeys, F10AndAltAlonePutTheBarInKeyboardMode) {
   EXPECT_EQ(bar_mode(), -1);
   key("F10");
   ASSERT_EQ(bar_mode(), 0);
-  int sx = 0, sy = 0;
-  ASSERT_TRUE(vclview::ScreenPoint(box_, 10, 10, sx, sy));
-  hand_.MoveTo(sx, sy);
-  hand_.Press(xtest::kLeft);
-  hand_.Release(xtest::kLeft);
-  settle_a_while();
+  ASSERT_TRUE(click_box());
   EXPECT_EQ(bar_mode(), -1);
   EXPECT_EQ(box_->Text(), "a");
   EXPECT_TRUE(picked_.empty());
