@@ -150,7 +150,7 @@ MenuBarWidget::~MenuBarWidget() {
 }
 
 int MenuBarWidget::handle(int e) {
-  // The menu's keys are the bar's own (see keyDown), not the toolkit's
+  // The menu's keys are the bar's own (see windowKey), not the toolkit's
   // shortcut search, which takes them before the program sees them.
   if (e == FL_SHORTCUT) return 0;
   MenuBarWidget* was = pulling;
