@@ -524,6 +524,13 @@ bool TApplication::inputBlocked(const MSG& msg, TControl* target) const {
 }
 
 bool TApplication::Dispatch(MSG& msg, bool nativeFollows) {
+  bool reached = false;
+  const bool used = dispatchOne(msg, nativeFollows, reached);
+  reachedDefault_ = reached;  // after any message the handlers dispatched meanwhile
+  return used;
+}
+
+bool TApplication::dispatchOne(MSG& msg, bool nativeFollows, bool& reachedDefault) {
   ++dispatched_;
   if (msg.hwnd && !TControl::IsLive(static_cast<TControl*>(msg.hwnd))) return true;  // its control is gone
   NoteKeyMessage(msg);
@@ -557,6 +564,7 @@ bool TApplication::Dispatch(MSG& msg, bool nativeFollows) {
   consumed_ = false;
   target->WndProc(msg);
   bool used = consumed_ || !nativeFollows_;
+  reachedDefault = !consumed_ && TControl::IsLive(target);
   nativeFollows_ = savedNative;
   consumed_ = savedConsumed;
   return used;

@@ -246,6 +246,10 @@ public:
   // Returns true when the message was used up (the toolkit's widget must
   // not see the input too).
   bool Dispatch(MSG& msg, bool nativeFollows = false);
+  // Whether the message Dispatch delivered last went through to the
+  // window's default handling: no hook, shortcut or control used it up (a
+  // key that did reaches the menu bar).
+  bool LastReachedDefault() const { return reachedDefault_; }
   // During a delivery that the toolkit's widget handles afterwards, controls
   // leave the default action (inserting a typed character...) to it.
   bool NativeFollows() const { return nativeFollows_; }
@@ -287,6 +291,7 @@ private:
   int runModal(TForm& f);
   bool inputBlocked(const MSG& msg, TControl* target) const;
   bool offerShortCut(const MSG& msg, TControl* target);
+  bool dispatchOne(MSG& msg, bool nativeFollows, bool& reachedDefault);
 
   bool terminated_ = false;
   int exitCode_ = 0;
@@ -295,6 +300,7 @@ private:
   uint64_t idleMark_ = 0;    // dispatched_ when idle last ran
   bool nativeFollows_ = false;
   bool consumed_ = false;
+  bool reachedDefault_ = false;
   std::vector<TTimer*> timers_;
   std::map<std::string, TModalScript> scripts_;
   std::vector<TForm*> modalStack_;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -616,13 +617,16 @@ protected:
 };
 
 bool Menu_By_Hand(xtest::TInput& hand, const char* name);
+bool Menu_By_Keys(xtest::TInput& hand, const char* name);
 
 // First of the checks: the window manager takes the frame and title bar
 // of a window that no other check has worked yet.
-// A tester saw the menu titles stop opening after the window manager resized
-// the main window. Resized by its frame's corner, maximised and back by a
-// double click on its title bar, the window still opens a menu by a real
-// click on its title: the rows chosen by Down and Return take effect.
+// A tester saw the menu titles stop opening (by a click and by Alt+F)
+// after the window manager resized the main window. Resized by its frame's
+// corner, maximised and back by a double click on its title bar, the window
+// still opens a menu by a real click on its title (the row chosen by Down
+// and Return takes effect) and by Alt and the title's hotkey (the row's
+// hotkey picks it).
 TEST_F(PointerCheck, MenuTitlesOpenByAClickAfterTheWindowManagerResizesTheWindow) {
   Write_File(dir_ / "cube.obj", Cube_Obj());
   tag_OBJECT_DATA* m = Open_Model(dir_ / "cube.obj");
@@ -647,8 +651,8 @@ TEST_F(PointerCheck, MenuTitlesOpenByAClickAfterTheWindowManagerResizesTheWindow
     Pump_Window_Loop(0.6);  // the window manager's resize settles
     ASSERT_TRUE(Menu_By_Hand(hand_, "ShowTop")) << step;
     EXPECT_EQ(m->currentCamera->rotateX, 90.0) << step << ": the Show menu did not open";
-    ASSERT_TRUE(Menu_By_Hand(hand_, "ShowFront")) << step;
-    EXPECT_EQ(m->currentCamera->rotateX, 0.0) << step << ": the Show menu did not open";
+    ASSERT_TRUE(Menu_By_Keys(hand_, "ShowFront")) << step;
+    EXPECT_EQ(m->currentCamera->rotateX, 0.0) << step << ": the Show menu did not open by its keys";
   };
   for (auto [dx, dy] : {std::pair{-150, -100}, {120, 60}, {-60, 80}}) {
     int x, y, w, h;
@@ -1582,6 +1586,92 @@ bool Menu_By_Hand(xtest::TInput& hand, const char* name) {
   Run_Until([&] { return *keyed && !vclview::InputGrabbed(); });
   Pump_Window_Loop(0.1);
   return *keyed && !vclview::MenuForcedClosed();
+}
+
+// A main-menu row run from the keyboard: Alt and its title's hotkey, then,
+// once the menu shows, the row's own hotkey. False when the row is greyed,
+// hidden or has no hotkey, or no menu opened, or it stayed open.
+bool Menu_By_Keys(xtest::TInput& hand, const char* name) {
+  auto* main = dynamic_cast<TForm*>(Application->MainForm);
+  TMenuItem* item = main ? main->Find<TMenuItem>(name) : nullptr;
+  if (!item || !item->Enabled() || !item->Visible() || !item->Parent()) return false;
+  const char title = CaptionHotkey(item->Parent()->ShownCaption()), row = CaptionHotkey(item->ShownCaption());
+  if (!title || !row) return false;
+  auto key = [](char k) { return std::string(1, char(std::tolower(static_cast<unsigned char>(k)))); };
+  vclview::CloseMenusAfter(4.0);
+  auto keyed = std::make_shared<bool>(false), opened = std::make_shared<bool>(false);
+  vclview::RunAfter(0.3, [&hand, row, keyed, opened, key] {
+    *opened = vclview::InputGrabbed();
+    if (*opened) hand.Key(key(row).c_str());
+    *keyed = true;
+  });
+  hand.Key(key(title).c_str(), xtest::kAlt);
+  Run_Until([&] { return *keyed && !vclview::InputGrabbed(); });
+  Pump_Window_Loop(0.1);
+  return *opened && !vclview::MenuForcedClosed();
+}
+
+// The menus from the keyboard as the desktop gives them: Alt and a title's
+// hotkey open it and the row's hotkey picks it; F10 highlights the first
+// title, Right the next, and Down opens that at its first row; Escape goes
+// back to the title and then out. Alt+F4 still asks whether to shut down.
+TEST_F(PointerCheck, MenusOpenAndPickFromTheKeyboard) {
+  Write_File(dir_ / "cube.obj", Cube_Obj());
+  tag_OBJECT_DATA* m = Open_Model(dir_ / "cube.obj");
+  int x, y, w, h;
+  ASSERT_TRUE(vclview::WindowRect(main_, x, y, w, h));
+  hand_.MoveTo(x + w / 2, y - Screen->FrameExtents().Top / 2);  // the title bar: the window has the keys
+  hand_.Press(xtest::kLeft);
+  hand_.Release(xtest::kLeft);
+  Pump_Window_Loop(0.2);
+  ASSERT_TRUE(Menu_By_Keys(hand_, "ShowTop"));
+  EXPECT_EQ(m->currentCamera->rotateX, 90.0);
+  ASSERT_TRUE(Menu_By_Keys(hand_, "ShowFront"));
+  EXPECT_EQ(m->currentCamera->rotateX, 0.0);
+
+  std::vector<TMenuItem*> titles;
+  for (int i = 0; i < main_->Menu()->Items()->Count(); ++i)
+    if (TMenuItem* t = main_->Menu()->Items()->Items(i); t->Visible()) titles.push_back(t);
+  ASSERT_GE(titles.size(), 2u);
+  std::string firstRow;
+  for (int i = 0; i < titles[1]->Count() && firstRow.empty(); ++i)
+    if (const TMenuItem* r = titles[1]->Items(i); r->Visible() && r->Enabled() && !r->IsLine()) firstRow = r->Name().str();
+  auto press = [&](const char* key) {  // a key that opens no menu (one it opens closes)
+    vclview::CloseMenusAfter(4.0);
+    hand_.Key(key);
+    Pump_Window_Loop(0.1);
+    EXPECT_FALSE(vclview::MenuForcedClosed()) << key << " opened a menu";
+  };
+  press("F10");
+  EXPECT_EQ(vclview::MenuKeyboardTitle(main_), 0);
+  press("Right");
+  EXPECT_EQ(vclview::MenuKeyboardTitle(main_), 1);
+  vclview::CloseMenusAfter(4.0);
+  auto lit = std::make_shared<std::string>();
+  vclview::RunAfter(0.3, [this, lit] {
+    TMenuItem* row = MenuHighlight(main_->Menu());
+    *lit = row ? row->Name().str() : "(none)";
+    hand_.Key("Escape");
+  });
+  hand_.Key("Down");
+  Run_Until([&] { return !lit->empty() && !vclview::InputGrabbed(); });
+  EXPECT_EQ(*lit, firstRow) << "Down did not open the second title at its first row";
+  EXPECT_FALSE(vclview::MenuForcedClosed());
+  EXPECT_EQ(vclview::MenuKeyboardTitle(main_), 1) << "Escape did not go back to the title";
+  press("Escape");
+  EXPECT_EQ(vclview::MenuKeyboardTitle(main_), -1);
+
+  const int prompted = vexa->exitPromptMsg;
+  vexa->exitPromptMsg = 1;
+  std::string said;
+  Answer_Message_With("No", &said);
+  hand_.Key("F4", xtest::kAlt);
+  Run_Until([&] { return !said.empty(); });
+  Application->SetModalScript("TMsgBoxDialog", nullptr);
+  vexa->exitPromptMsg = prompted;
+  EXPECT_NE(said.find("shutdown"), std::string::npos) << "Alt+F4 did not ask: " << said;
+  Pump_Window_Loop(0.2);
+  EXPECT_TRUE(vclview::WindowShown(main_));
 }
 
 bool Shown_Available(const char* name) {
