@@ -25,6 +25,18 @@ void TByteWriter::Zeros(size_t n) {
   }
 }
 
-void TByteWriter::Stream(const void* bytes, size_t n) {
+void TByteWriter::Append(const void* bytes, size_t n) {
+  if (sink_ == kString) {
+    string_->append(static_cast<const char*>(bytes), n);
+    return;
+  }
+  // Grown, then copied: g++ 12 misreads a range insert into an empty vector.
+  const size_t at = vector_->size();
+  vector_->resize(at + n);
+  if (n) std::memcpy(vector_->data() + at, bytes, n);
+}
+
+void TByteWriter::Write(const void* bytes, size_t n) {
   if ((core_->lastWriteResult = core_->Io().MyFileWrite(stream_, bytes, int64_t(n))) < 0) ++core_->errorCount;
+  at_ += n;
 }

@@ -54,42 +54,37 @@ class TByteWriter {
 
   void Bytes(const void* bytes, size_t n) {
     switch (sink_) {
-      case kString: string_->append(static_cast<const char*>(bytes), n); return;
-      case kVector: {
-        // Grown, then copied: g++ 12 misreads a range insert into an empty vector.
-        const size_t at = vector_->size();
-        vector_->resize(at + n);
-        if (n) std::memcpy(vector_->data() + at, bytes, n);
-        return;
-      }
       case kPlace:
         if (n > size_ - at_) return Run_Short();
         if (n) std::memcpy(place_ + at_, bytes, n);
-        break;
-      case kStream: Stream(bytes, n); break;
-      case kCount: break;
+        at_ += n;
+        return;
+      case kCount: at_ += n; return;
+      case kStream: return Write(bytes, n);
+      default: return Append(bytes, n);
     }
-    at_ += n;
   }
   void Zeros(size_t n);
 
-  void U8(uint8_t v) { Put(v); }
-  void I8(int8_t v) { Put(v); }
-  void U16(uint16_t v) { Put(v); }
-  void I16(int16_t v) { Put(v); }
-  void U32(uint32_t v) { Put(v); }
-  void I32(int32_t v) { Put(v); }
-  void U64(uint64_t v) { Put(v); }
-  void I64(int64_t v) { Put(v); }
-  void F32(float v) { Put(v); }
-  void F64(double v) { Put(v); }
+  [[gnu::always_inline]] void U8(uint8_t v) { Put(v); }
+  [[gnu::always_inline]] void I8(int8_t v) { Put(v); }
+  [[gnu::always_inline]] void U16(uint16_t v) { Put(v); }
+  [[gnu::always_inline]] void I16(int16_t v) { Put(v); }
+  [[gnu::always_inline]] void U32(uint32_t v) { Put(v); }
+  [[gnu::always_inline]] void I32(int32_t v) { Put(v); }
+  [[gnu::always_inline]] void U64(uint64_t v) { Put(v); }
+  [[gnu::always_inline]] void I64(int64_t v) { Put(v); }
+  [[gnu::always_inline]] void F32(float v) { Put(v); }
+  [[gnu::always_inline]] void F64(double v) { Put(v); }
 
-  // n values at once: one write to a stream (in pieces of a kilobyte), one
-  // test of the room in place.
+  // n values at once: one write to a stream (in pieces of a kilobyte when
+  // their order is not the machine's), one test of the room in place.
   template <class T> void Array(const T* values, size_t n) {
     static_assert(std::is_arithmetic_v<T>);
     if (n == 0) return;
     const size_t bytes = n * sizeof(T);
+    // In the machine's order the values are their bytes already.
+    if (sizeof(T) == 1 || !Swaps()) return Bytes(values, bytes);
     if (sink_ == kCount) {
       at_ += bytes;
       return;
@@ -181,14 +176,23 @@ class TByteWriter {
     at_ = size_;
     short_ = true;
   }
-  template <class T> void Put(T v) {
+  // A value's bytes. Its size is known here, so a put in place, onto a
+  // string or into the count takes no call.
+  template <class T> [[gnu::always_inline]] void Put(T v) {
     if (sizeof(T) > 1 && Swaps()) v = Byte_Swapped(v);
-    if (sink_ == kPlace && sizeof(T) <= size_ - at_) {
-      std::memcpy(place_ + at_, &v, sizeof v);
-      at_ += sizeof v;
-      return;
+    uint8_t b[sizeof(T)];
+    std::memcpy(b, &v, sizeof b);
+    switch (sink_) {
+      case kPlace:
+        if (sizeof b > size_ - at_) return Run_Short();
+        std::memcpy(place_ + at_, b, sizeof b);
+        at_ += sizeof b;
+        return;
+      case kString: string_->append(reinterpret_cast<const char*>(b), sizeof b); return;
+      case kVector: return Append(b, sizeof b);
+      case kCount: at_ += sizeof b; return;
+      case kStream: return Write(b, sizeof b);
     }
-    Bytes(&v, sizeof v);
   }
   template <class T> void Encode(uint8_t* to, const T* values, size_t n) const {
     std::memcpy(to, values, n * sizeof(T));
@@ -221,5 +225,7 @@ class TByteWriter {
                                        : place_;
     std::memcpy(base + at, &v, sizeof v);
   }
-  void Stream(const void* bytes, size_t n);
+  // Appended to the string or vector; written to the stream.
+  void Append(const void* bytes, size_t n);
+  void Write(const void* bytes, size_t n);
 };

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <string>
 
 #include "app/vexabase.h"
 #include "io/byte_writer.h"
@@ -18,7 +17,7 @@ class Lw_Out {
   Lw_Out(TVexaBase& core, uint64_t stream)
       : v_(core),
         stream_(stream),
-        out_(stream ? TByteWriter(stage_, TByteWriter::kBigEndian) : TByteWriter(TByteWriter::kBigEndian)) {}
+        out_(stream ? TByteWriter(stage_, sizeof stage_, TByteWriter::kBigEndian) : TByteWriter(TByteWriter::kBigEndian)) {}
   ~Lw_Out() { Flush(); }
   Lw_Out(const Lw_Out&) = delete;
   Lw_Out& operator=(const Lw_Out&) = delete;
@@ -30,26 +29,36 @@ class Lw_Out {
   // False once a write failed or the error counter is set.
   bool Good() const { return v_.errorCount == 0; }
 
-  // Counting takes no data: null is allowed then.
+  // Counting takes no data: null stands for n zeros.
   void Raw(const void* data, int64_t n) {
-    if (n > 0) out_.Bytes(data, size_t(n));
-    Staged();
+    if (n <= 0) return;
+    if (!Room(size_t(n))) {
+      // More than the stage holds goes out by itself.
+      Flush();
+      TByteWriter(v_, stream_, TByteWriter::kBigEndian).Bytes(data, size_t(n));
+      flushed_ += n;
+      return;
+    }
+    if (data)
+      out_.Bytes(data, size_t(n));
+    else
+      out_.Zeros(size_t(n));
   }
   void U1(uint8_t b) {
+    Room(1);
     out_.U8(b);
-    Staged();
   }
   void U2(uint32_t w) {
+    Room(2);
     out_.U16(uint16_t(w));
-    Staged();
   }
   void U4(uint32_t w) {
+    Room(4);
     out_.U32(w);
-    Staged();
   }
   void F4(float f) {
+    Room(4);
     out_.F32(f);
-    Staged();
   }
   void Id(const char (&id)[5]) { Raw(id, 4); }
   // A 2-byte index below 0xFF00, else 4 bytes with 0xFF in the top byte.
@@ -75,31 +84,34 @@ class Lw_Out {
   }
   // A chunk header (ID4 and U4 size) or a sub-chunk header (ID4 and U2 size).
   void Chunk(const char (&id)[5], int64_t size) {
+    Room(8);
     out_.Chunk(id, uint32_t(size));
-    Staged();
   }
   void Sub(const char (&id)[5], int64_t size) {
+    Room(6);
     out_.Sub_Chunk(id, uint16_t(size));
-    Staged();
   }
 
   // Hands what is staged to the file; a failed write counts one error.
   void Flush() {
-    if (!stream_ || stage_.empty()) return;
-    TByteWriter(v_, stream_, TByteWriter::kBigEndian).Bytes(stage_.data(), stage_.size());
-    flushed_ += int64_t(stage_.size());
-    stage_.clear();
+    if (!stream_ || out_.Size() == 0) return;
+    TByteWriter(v_, stream_, TByteWriter::kBigEndian).Bytes(stage_, out_.Size());
+    flushed_ += int64_t(out_.Size());
+    out_ = TByteWriter(stage_, sizeof stage_, TByteWriter::kBigEndian);
   }
 
  private:
-  static constexpr size_t kStage = 16384;
-  void Staged() {
-    if (stage_.size() >= kStage) Flush();
+  // Room for n more bytes in the stage, which goes out first when full;
+  // false when n is more than the stage holds. Counting needs none.
+  bool Room(size_t n) {
+    if (!stream_) return true;
+    if (out_.Size() + n > sizeof stage_) Flush();
+    return n <= sizeof stage_;
   }
 
   TVexaBase& v_;
   uint64_t stream_;
-  std::string stage_;
+  uint8_t stage_[16384];
   TByteWriter out_;
   int64_t flushed_ = 0;
 };

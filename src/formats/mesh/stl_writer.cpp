@@ -109,10 +109,12 @@ bool Is_Facet(const tag_CONNECT* f) {
 // A binary facet record: the normal, the corners the other way round, no
 // attributes.
 void Binary_Facet(uint8_t* rec, const double p[3][3], const double n[3]) {
-  TByteWriter r(rec, kStlFacetBytes, TByteWriter::kLittleEndian);
-  for (int j = 0; j < 3; ++j) r.F32(Stl_Float(n[j]));
+  float values[12];
+  for (int j = 0; j < 3; ++j) values[j] = Stl_Float(n[j]);
   for (int k = 0; k < 3; ++k)
-    for (int j = 0; j < 3; ++j) r.F32(Stl_Float(p[2 - k][j]));
+    for (int j = 0; j < 3; ++j) values[3 + 3 * k + j] = Stl_Float(p[2 - k][j]);
+  TByteWriter r(rec, kStlFacetBytes, TByteWriter::kLittleEndian);
+  r.Array(values, 12);
   r.U16(0);
 }
 
@@ -208,9 +210,8 @@ void Block_Records(Facet_Block* b, uint8_t* out) {
   const int looked = b->beyond ? 12 : 3;
   __m128d off = _mm_setzero_pd();
   for (int s = 0; s < n; s += 2) {
-    uint8_t* rec = out + size_t(s) * kStlFacetBytes;
-    TByteWriter first(rec, kStlFacetBytes, TByteWriter::kLittleEndian);
-    TByteWriter second(rec + kStlFacetBytes, kStlFacetBytes, TByteWriter::kLittleEndian);
+    // The pair's twelve values each, put as two records.
+    float values[2][12];
     for (int r = 0; r < 12; ++r) {
       const __m128d x = _mm_load_pd(from[r] + s);
       // What Stl_Float keeps as it is; anything else sends the block through it.
@@ -219,11 +220,14 @@ void Block_Records(Facet_Block* b, uint8_t* out) {
         off = _mm_or_pd(off, _mm_andnot_pd(_mm_cmpeq_pd(x, zero), _mm_or_pd(_mm_cmplt_pd(mag, least), _mm_cmpnle_pd(mag, most))));
       }
       const __m128 f = _mm_cvtpd_ps(x);
-      first.F32(_mm_cvtss_f32(f));
-      second.F32(_mm_cvtss_f32(_mm_shuffle_ps(f, f, 1)));
+      values[0][r] = _mm_cvtss_f32(f);
+      values[1][r] = _mm_cvtss_f32(_mm_shuffle_ps(f, f, 1));
     }
-    first.U16(0);
-    second.U16(0);
+    for (int k = 0; k < 2; ++k) {
+      TByteWriter rec(out + size_t(s + k) * kStlFacetBytes, kStlFacetBytes, TByteWriter::kLittleEndian);
+      rec.Array(values[k], 12);
+      rec.U16(0);  // no attributes
+    }
   }
   const bool clamped = _mm_movemask_pd(off) != 0;
   if (!clamped) return;
