@@ -476,12 +476,8 @@ void TRwts::Write_TS_File(const char* path, tag_DXF_DATA* first) {
   tag_OBJECT_DATA* m = v.currentModel;
   if (!Mesh_Begin_Write(v, path, first)) return;
   TExportScope out(v);
-  out.Release(v.Model(), &TModelPart::Free_shrinkDXF);
+  out.Keep_One_Object_Switches();
   out.Set(v.exportFileKind, int(kKindTrueSpace));
-  out.Keep(v.hierarchyOutput);
-  out.Keep(v.saveLines);
-  out.Keep(v.savePointCloud);
-  out.Keep(v.avatarOut);
   Writer w{v};
   w.ascii = v.outputType == kOutTrueSpaceAscii;
   w.path = path;
