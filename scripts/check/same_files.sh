@@ -15,15 +15,7 @@ build=${1:-build}
 work=${VEXA_SAME_FILES_DIR:-/tmp/vexa_same_files}
 rm -rf "$work" && mkdir -p "$work"
 trap 'rm -rf "$work"' EXIT
-undated() {
-  sed -E 's/[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9]{2} [0-9:]{8} [0-9]{4}/DATE/g; s/[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9:]{8}Z/DATE/g'
-}
-masked() {
-  if unzip -tqq "$1" >/dev/null 2>&1; then
-    unzip -Z1 "$1" | sort | while read -r m; do echo "$m"; unzip -p "$1" "$m" | undated; done
-  else
-    undated <"$1"
-  fi
-}
+# shellcheck source=scripts/check/masked.sh
+source scripts/check/masked.sh
 "$build/vexa_same_files" "$work/out" >/dev/null 2>"$work/err" || echo "vexa_same_files exited $?: $(head -c 200 "$work/err")"
 cd "$work/out" && find . -type f | sort | while read -r f; do echo "$f $(masked "$f" | sha256sum | cut -c1-16)"; done

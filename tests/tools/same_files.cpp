@@ -112,6 +112,13 @@ void Own_Files(TVexaBase& core) {
   core.avatarOut = 1;
   Save_Every_Type(core, "avatar");
   core.avatarOut = 0;
+  // Along the layer tree, and as one object.
+  core.hierarchyOutput = 1;
+  Save_Every_Type(core, "tree");
+  core.hierarchyOutput = 0;
+  core.oneObject = 1;
+  Save_Every_Type(core, "one");
+  core.oneObject = 0;
   core.Avatars().Free_AvatarFrames();
 }
 
