@@ -128,7 +128,6 @@ void Prefs_Files(TVexaBase& core) {
   for (int i = 0; i < TVexaBase::kDoubleCount; i += 2) *core.DoubleAt(i) += 0.5 + i;
   for (int i = 0; i < 26; ++i) core.drawPens[i] = (i * 7) % 335;
   my_strcpy(core.customColors[2], 16, "ColorC=12AB34");
-  my_strcpy(core.inFolders[3], 260, "/data/in/");
   my_strcpy(core.exportAuthorName, 80, "Somebody");
   core.lights.light[3].position[1] = 7.0f;
   core.lights.twoSided = 0;
