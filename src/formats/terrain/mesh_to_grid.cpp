@@ -15,7 +15,7 @@
 #include "formats/terrain/rwdem.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "geometry/geometry_part.h"
-#include "io/byteorder.h"
+#include "io/byte_writer.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
@@ -371,16 +371,13 @@ void Write_Grid_Xyz(TVexaBase& v, const tag_FVECTOR* grid, int count) {
         const double q[3] = {s.x, axis == 1 || axis == 2 ? s.z : s.y,
                              axis == 1 ? s.y : axis == 2 ? -s.y : s.z};
         if (binary) {
-          uint8_t b[24];
-          const int w = wide ? 8 : 4;
-          for (int k = 0; k < 3; ++k) {
-            if (wide)
-              big ? Put_BE_Double(b + k * w, q[k]) : Put_LE_Double(b + k * w, q[k]);
-            else
-              big ? Put_BE_Float(b + k * w, my_double_to_float(q[k]))
-                  : Put_LE_Float(b + k * w, my_double_to_float(q[k]));
+          TByteWriter bytes(v, out.Handle(), big ? TByteWriter::kBigEndian : TByteWriter::kLittleEndian);
+          if (wide) {
+            bytes.Array(q, 3);
+          } else {
+            const float f[3] = {my_double_to_float(q[0]), my_double_to_float(q[1]), my_double_to_float(q[2])};
+            bytes.Array(f, 3);
           }
-          v.lastWriteResult = v.Io().MyFileWrite(out.Handle(), b, 3 * w);
         } else {
           char n[3][64], line[240];
           for (int k = 0; k < 3; ++k) v.Io().FormatOutFloat(n[k], sizeof n[k], v.vertOutFormatStr, q[k]);
