@@ -22,6 +22,7 @@
 #include "io/special_modes.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
+#include "model/setting_scope.h"
 #include "model/storage_part.h"
 #include "platform/gl/gl_surface.h"
 #include "render/vexaogl.h"
@@ -72,13 +73,13 @@ bool Start_Offscreen_View(TVexaBase& core, std::unique_ptr<TGLContext>* gl, std:
 // The kept records written as DXF whatever the output type, which stays.
 int Save_Kept_Records(TVexaBase& core, const char* output, std::string* error) {
   if (!my_strcpy(core.outputPath, sizeof core.outputPath, output)) return Fail(error, "output path too long");
-  const int keptType = core.outputType;
-  core.outputType = kOutDxf;
-  core.Io().outNameChosen = 1;
-  core.quietMessage[0] = 0;
-  core.Io().Do_Save_Other_Files();
-  core.Io().outNameChosen = 0;
-  core.outputType = keptType;
+  {
+    const auto dxf = Switch_For(core.outputType, kOutDxf);
+    core.Io().outNameChosen = 1;
+    core.quietMessage[0] = 0;
+    core.Io().Do_Save_Other_Files();
+    core.Io().outNameChosen = 0;
+  }
   if (core.errorCount != 0) return Fail(error, std::string("writing ") + output + " failed" + Reason(core, output));
   return 0;
 }

@@ -12,6 +12,7 @@
 #include "meshops/work_list.h"
 #include "model/model_part.h"
 #include "model/paged.h"
+#include "model/setting_scope.h"
 #include "model/storage_part.h"
 #include "model/upcalls.h"
 
@@ -70,10 +71,10 @@ void TMeshopsPart::ModifyQuads_Pick_Triangle(int face, tag_DXF_DATA* chunk) {
   quadWork.strictSweep = 1;
   quadWork.outlineTests = 0;
   // A hand-made quad may bend and open further than the automatic pairing allows.
-  const double keptNormalAngle = core.triToQuadAngles[0];
-  core.triToQuadAngles[0] = 120.0;
-  T2QF_Check(175.0, 0);
-  core.triToQuadAngles[0] = keptNormalAngle;
+  {
+    const auto bend = Switch_For(core.triToQuadAngles[0], 120.0);
+    T2QF_Check(175.0, 0);
+  }
   if (!quadWork.pairAccepted || !quadWork.normalsAccepted) return;
   T2QF_Add();
   for (int i = 0; i < chunk->faceCount; ++i)

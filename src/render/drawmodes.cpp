@@ -5,6 +5,7 @@
 
 #include "app/vexabase.h"
 #include "model/paged.h"
+#include "model/setting_scope.h"
 #include "render/render_part.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
@@ -266,11 +267,9 @@ void TVexaOGL::Draw_Object_TriangleSelect() {
   auto shown = [](const tag_DXF_LAYER* l) { return l && l->meshFaceTotal && l->display; };
   // Per-face colours would hide the state colours while the layer is drawn.
   auto withoutColours = [&](tag_DXF_LAYER* l, auto&& draw) {
-    const uint8_t saved = l->hasVertexColors;
-    l->hasVertexColors = 0;
+    const auto plain = Switch_For(l->hasVertexColors, 0);
     Enable_Or_Disable_TextureDisplay(l);
     draw();
-    l->hasVertexColors = saved;
   };
   const int passes = pickPass ? 1 : 2;
   for (int pass = 0; pass < passes; ++pass) {

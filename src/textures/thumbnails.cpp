@@ -18,6 +18,7 @@
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
+#include "model/setting_scope.h"
 #include "model/storage_part.h"
 #include "platform/rtl/findfile.h"
 #include "render/render_part.h"
@@ -252,10 +253,9 @@ void TRenderPart::Batch_Create_Thumbnails() {
   if (goOn && !extensions.empty()) {
     core.View().aka_Close_Viewer(1);
     core.Model().Clear_Memory();
-    const int keptUnattended = core.unattendedRun, keptQuiet = core.quietMode, keptSearch = core.textureSearchMsg;
-    core.unattendedRun = 1;
-    core.quietMode = 1;
-    core.textureSearchMsg = 0;
+    const auto unattended = Switch_For(core.unattendedRun, 1);
+    const auto quiet = Switch_For(core.quietMode, 1);
+    const auto search = Switch_For(core.textureSearchMsg, 0);
     std::vector<std::string> files;
     TSearchRec rec;
     const std::string pattern = std::string(core.Render().thumbInputPath) + "*.*";
@@ -302,9 +302,6 @@ void TRenderPart::Batch_Create_Thumbnails() {
       core.Model().CheckCancelAbort();
       if (core.errorCount) break;
     }
-    core.unattendedRun = keptUnattended;
-    core.quietMode = keptQuiet;
-    core.textureSearchMsg = keptSearch;
   }
   if (placeholder) {
     core.View().aka_Close_Viewer(1);
