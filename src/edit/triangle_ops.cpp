@@ -233,7 +233,7 @@ void TEditPart::Divide_Triangles(tag_DXF_LAYER* layer) {
     n.Install(c);
     c->hasNormals = 0;
     core.Geometry().Remove_Duplicates(c, kWeldExact, kKeepFreeEdges);
-    if (hadQuads) core.Meshops().Triangles_To_QuadFaces(0, nullptr, 0);
+    if (hadQuads) core.Meshops().Triangles_To_QuadFaces(0, nullptr);
   });
   Recount_Layer(m, layer, false);
 }

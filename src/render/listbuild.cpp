@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/dialog_globals.h"
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "geometry/flat_normal.h"
 #include "meshops/meshops_part.h"
@@ -337,6 +338,8 @@ void TVexaOGL::Create_DisplayList_General(tag_DXF_LAYER* layer) {
         TReducedDrawTarget target(gl);
         vexa_->Meshops().Display_Polygon_Reduce_Legacy(layer, smoothShading);
         glEndList();
+        // The edited layer's page shows the count its target draws.
+        if (m->polyReduceList && layer == m->editLayer) vexa_->Dialogs().LayerEditDlg_SetReduceEdit(layer);
       }
     } else {
       Make_Object_3D(layer, kList3D);

@@ -42,10 +42,10 @@ void TRwdxf::Combine_Regions_Bodies() {
     const auto faces = Switch_For(v.removeDuplicateFacesOnMerge, 1);
     v.Geometry().Merge_DXF_Data(0, 1, 0);
   }
-  v.Meshops().Delete_QuadFaces(0, 0, nullptr, 0);
-  v.Meshops().Triangles_To_QuadFaces(0, nullptr, 0);
+  v.Meshops().Delete_QuadFaces(0, 0, nullptr);
+  v.Meshops().Triangles_To_QuadFaces(0, nullptr);
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
-    if (c->faces) v.Meshops().Align_Surfaces(c, 1, 0);
+    if (c->faces) v.Meshops().Align_Surfaces(c, 1, 0, Status_Line(v));
 
   tag_DXF_DATA* last = m->firstDXF;
   while (last && last->next) last = last->next;

@@ -550,7 +550,8 @@ bool Build_Mesh_To_Dem_Mesh(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVECTORS* samp
   if (v.meshToDemDropFaces && v.errorCount == 0)
     v.TerrainFormats().Drop_Faces_Below_Elevation(mesh, v.TerrainFormats().m2dDropElevation);
   v.meshToDem[2] = std::fabs(v.meshToDem[2]);
-  if (v.errorCount == 0) v.Meshops().Do_Extrude_Mesh(mesh, v.meshToDemAddBase, v.meshToDem[2], v.meshToDemAddUV, 0);
+  if (v.errorCount == 0)
+    v.Meshops().Do_Extrude_Mesh(mesh, v.meshToDemAddBase, v.meshToDem[2], v.meshToDemAddUV, 0, Status_Line(v));
   return true;
 }
 
