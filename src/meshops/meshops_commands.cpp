@@ -17,7 +17,6 @@
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
 #include "model/records.h"
-#include "model/storage_part.h"
 #include "ui/wrappers.h"
 #include "model/upcalls.h"
 

@@ -1,0 +1,38 @@
+# What the house checks' refusing twins share: a scratch tree of fixture
+# files, the check run on it, and whether its output names each file.
+# A row is "path|text": "\n" in the text ends a line, "<sc>" stands for a
+# semicolon (which would split the list).
+
+# Writes each row's file below `work`.
+function(vexa_write_fixture work rows)
+  foreach(row IN LISTS rows)
+    string(REPLACE "|" ";" parts "${row}")
+    list(GET parts 0 path)
+    list(GET parts 1 text)
+    string(REPLACE "\\n" "\n" text "${text}")
+    string(REPLACE "<sc>" ";" text "${text}")
+    file(WRITE ${work}/${path} "${text}\n")
+  endforeach()
+endfunction()
+
+# Runs the check `script` with VEXA_ROOT at `work`: its exit status and all it said.
+function(vexa_run_check script work result output)
+  execute_process(COMMAND ${CMAKE_COMMAND} -DVEXA_ROOT=${work} -P ${script}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(${result} ${rc} PARENT_SCOPE)
+  set(${output} "${out}${err}" PARENT_SCOPE)
+endfunction()
+
+# Each file of `rows` must be named in `out` when `named` is true, else not.
+function(vexa_expect_named rows out named)
+  foreach(row IN LISTS rows)
+    string(REPLACE "|" ";" parts "${row}")
+    list(GET parts 0 path)
+    string(FIND "${out}" "${path}" at)
+    if(named AND at LESS 0)
+      message(FATAL_ERROR "the check did not name ${path}:\n${out}")
+    elseif(NOT named AND at GREATER_EQUAL 0)
+      message(FATAL_ERROR "the check named the allowed file ${path}:\n${out}")
+    endif()
+  endforeach()
+endfunction()
