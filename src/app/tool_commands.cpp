@@ -208,7 +208,12 @@ void TCommandsPart::Cm_Tools_Remove_Triangles_With_Zero_Area() {
     const int removed = core.Meshops().Remove_Triangles_With_Zero_Area({core.zeroAreaThreshold});
     std::snprintf(core.msgText, sizeof core.msgText, "Triangles Removed: %d", removed);
     core.aka_MessageBox(core.msgText, "No Area Triangles", MB_OK);
-    if (removed) core.View().Draw_Mesh();
+    // The counts and the view change once the box is closed.
+    if (removed) {
+      core.Storage().Get_Layer_Totals(core.currentModel->firstDXF);
+      core.currentModel->displayListsDirty = 1;
+      core.View().Draw_Mesh();
+    }
   }
   core.MainForm_UpdateMenuItems();
 }

@@ -175,7 +175,7 @@ public:
   // 1 when a face contributed, 0 none, -1 no displayed layer, -2 no mesh.
   int Calculate_Mesh_Volume(double* volume, const TToolStatus& status = {});
   // Collapses the triangles below the settings' minimum area; the number of
-  // triangles that went. The totals are brought up to date; the view is the caller's.
+  // triangles that went. The layer totals and the view are the caller's.
   int Remove_Triangles_With_Zero_Area(const TZeroAreaSettings& settings);
 
   // ---- triangle intersection search and repair ------------------------------------------------

@@ -493,9 +493,5 @@ int TMeshopsPart::Remove_Triangles_With_Zero_Area(const TZeroAreaSettings& setti
     core.Storage().Put_firstDXF_In_Layers();
     m->drawDXF = m->layerChainHead;
   }
-  if (total) {
-    core.Storage().Get_Layer_Totals(m->firstDXF);
-    m->displayListsDirty = 1;
-  }
   return total;
 }
