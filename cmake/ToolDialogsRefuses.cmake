@@ -2,7 +2,6 @@
 # src/meshops/ outside the command files and forms/ that opens a dialog or a
 # box or writes the status bar, and pass the files that may.
 #   cmake -DVEXA_ROOT=<source dir> -DWORK=<scratch dir> -P cmake/ToolDialogsRefuses.cmake
-file(REMOVE_RECURSE ${WORK})
 # Rows as cmake/CheckFixtures.cmake reads them.
 set(refused
   "src/meshops/asks.cpp|  if (core.Dialogs().Do_ZeroAreaDlg() != 1) return 0<sc>"
@@ -16,21 +15,5 @@ set(allowed
   "src/meshops/plain.cpp|// The command shows Do_ZeroAreaDlg() and the aka_MessageBox.\nint Plain() { return 0<sc> }  // no SetStatusbarText here")
 
 include(${CMAKE_CURRENT_LIST_DIR}/CheckFixtures.cmake)
-set(check ${VEXA_ROOT}/cmake/ToolDialogs.cmake)
-
-# The allowed files alone pass.
-vexa_write_fixture(${WORK} "${allowed}")
-vexa_run_check(${check} ${WORK} rc out)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "the check refused allowed files:\n${out}")
-endif()
-
-# With the others beside them it fails, naming each of those and no other.
-vexa_write_fixture(${WORK} "${refused}")
-vexa_run_check(${check} ${WORK} rc out)
-if(rc EQUAL 0)
-  message(FATAL_ERROR "the check passed a tool that opens a dialog, a box or the status bar")
-endif()
-vexa_expect_named("${refused}" "${out}" TRUE)
-vexa_expect_named("${allowed}" "${out}" FALSE)
-file(REMOVE_RECURSE ${WORK})
+vexa_expect_refusals(${VEXA_ROOT}/cmake/ToolDialogs.cmake ${WORK} "${allowed}" "${refused}"
+                     "the check passed a tool that opens a dialog, a box or the status bar")
