@@ -2,8 +2,6 @@
 # platform/ that includes the toolkit, X11 or GL-window headers, and pass the
 # files that are allowed them (platform/, its tests, plain GL drawing).
 #   cmake -DVEXA_ROOT=<source dir> -DWORK=<scratch dir> -P cmake/ToolkitBoundaryRefuses.cmake
-include(${VEXA_ROOT}/cmake/CheckRefuses.cmake)
-file(REMOVE_RECURSE ${WORK})
 set(refused
   "src/view/uses_fltk.cpp|#include <FL/Fl.H>"
   "src/render/uses_glx.h|  #  include \"GL/glx.h\""
@@ -16,40 +14,6 @@ set(allowed
   "platform/vcl/toolkit.cpp|#include <FL/Fl.H>\n#include <X11/Xlib.h>"
   "tests/platform/gl/surface_test.cpp|#include <GL/glx.h>")
 
-function(write_fixture rows)
-  foreach(row IN LISTS rows)
-    string(REPLACE "|" ";" parts "${row}")
-    list(GET parts 0 path)
-    list(GET parts 1 text)
-    string(REPLACE "\\n" "\n" text "${text}")
-    file(WRITE ${WORK}/${path} "${text}\n")
-  endforeach()
-endfunction()
-
-# The allowed files alone pass.
-write_fixture("${allowed}")
-vexa_run_check(ToolkitBoundary.cmake rc out)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "the check refused allowed files:\n${out}")
-endif()
-
-# With the others beside them it fails, naming each of those and no other.
-write_fixture("${refused}")
-vexa_run_check(ToolkitBoundary.cmake rc out)
-if(rc EQUAL 0)
-  message(FATAL_ERROR "the check passed a tree with toolkit headers outside platform/")
-endif()
-# The paths of `rows`.
-function(paths_of rows result)
-  set(paths "")
-  foreach(row IN LISTS rows)
-    string(REGEX REPLACE "\\|.*" "" path "${row}")
-    list(APPEND paths ${path})
-  endforeach()
-  set(${result} ${paths} PARENT_SCOPE)
-endfunction()
-paths_of("${refused}" refusedPaths)
-paths_of("${allowed}" allowedPaths)
-vexa_expect_named("${refusedPaths}" "${out}" TRUE)
-vexa_expect_named("${allowedPaths}" "${out}" FALSE)
-file(REMOVE_RECURSE ${WORK})
+include(${CMAKE_CURRENT_LIST_DIR}/CheckFixtures.cmake)
+vexa_expect_refusals(${VEXA_ROOT}/cmake/ToolkitBoundary.cmake ${WORK} "${allowed}" "${refused}"
+                     "the check passed a tree with toolkit headers outside platform/")

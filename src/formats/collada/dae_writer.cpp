@@ -136,10 +136,7 @@ void TRwdae::Write_DAE_File(const char* path, tag_DXF_DATA* first, int googleEar
   TExportScope out(v);
   out.Keep_One_Object_Switches();
   out.Keep(v.oneObject);
-  const int keptKind = v.exportFileKind;
-  out.Keep(v.exportFileKind);
-  v.exportFileKind = keptKind == kKindKmz ? kKindCollada : keptKind;
-  if (v.exportFileKind != kKindCollada) v.exportFileKind = kKindCollada;
+  out.Set(v.exportFileKind, kKindCollada);
   if (v.oneObject && v.uvOut && !m->demActive) {
     int textured = 0, plain = 0;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {

@@ -26,6 +26,7 @@
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/paged_at.h"
+#include "model/setting_scope.h"
 #include "model/storage_part.h"
 #include "view/view_part.h"
 
@@ -546,7 +547,8 @@ bool Build_Mesh_To_Dem_Mesh(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVECTORS* samp
   if (v.meshToDemDropFaces && v.errorCount == 0)
     v.TerrainFormats().Drop_Faces_Below_Elevation(mesh, v.TerrainFormats().m2dDropElevation);
   v.meshToDem[2] = std::fabs(v.meshToDem[2]);
-  if (v.errorCount == 0) v.Meshops().Do_Extrude_Mesh(mesh, v.meshToDemAddBase, v.meshToDem[2], v.meshToDemAddUV, 0);
+  if (v.errorCount == 0)
+    v.Meshops().Do_Extrude_Mesh(mesh, v.meshToDemAddBase, v.meshToDem[2], v.meshToDemAddUV, 0, Status_Line(v));
   return true;
 }
 
@@ -574,10 +576,10 @@ bool Replace_Model_By_Mesh_To_Dem(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVECTORS
     held.Replace();
     // Set up as a read grid is, whatever file the meshes came from: its
     // scaling and point setting were done when they were read.
-    const int keptKind = v.importFileKind;
-    v.importFileKind = kKindArcInfoGrid;
-    v.Model().After_Read_Setup();
-    v.importFileKind = keptKind;
+    {
+      const auto kind = Switch_For(v.importFileKind, kKindArcInfoGrid);
+      v.Model().After_Read_Setup();
+    }
     v.View().aka_Open_Viewer();
     v.View().aka_View_3D();
   }
