@@ -8,6 +8,7 @@
 #include "app/vexabase.h"
 #include "avatars/avatar_model.h"
 #include "layers/layers_part.h"
+#include "model/paged.h"
 #include "platform/gl/gl_surface.h"
 #include "render/render_part.h"
 #include "render/render_util.h"
