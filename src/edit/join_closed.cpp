@@ -39,7 +39,8 @@ struct TJoinWork {
 bool Chain_Form(const tag_DXF_DATA* c) { return c && c->vertexs && c->vertexCount > 0 && c->edges && !c->faces; }
 }  // namespace
 
-int TEditPart::Join_Closed_Polylines(tag_DXF_DATA* outer, tag_DXF_DATA* inner, int plain) {
+int TEditPart::Join_Closed_Polylines(tag_DXF_DATA* outer, tag_DXF_DATA* inner, int plain, tag_DXF_DATA* const* others,
+                                     int otherCount) {
   tag_OBJECT_DATA* m = core.currentModel;
   core.errorCount = 0;
   core.viewAbort = 0;
@@ -58,12 +59,16 @@ int TEditPart::Join_Closed_Polylines(tag_DXF_DATA* outer, tag_DXF_DATA* inner, i
 
   std::vector<tag_DXF_DATA*> obstacles;
   int64_t total = int64_t(Vi) + Vo;
+  auto obstacle = [&](tag_DXF_DATA* c) {
+    if (c != outer && c != inner && c->vertexs && c->vertexCount > 0) {
+      obstacles.push_back(c);
+      total += c->vertexCount;
+    }
+  };
   if (plain == 0)
-    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
-      if (c != outer && c != inner && c->vertexs && c->vertexCount > 0) {
-        obstacles.push_back(c);
-        total += c->vertexCount;
-      }
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) obstacle(c);
+  for (int k = 0; k < otherCount; ++k)
+    if (others[k]) obstacle(others[k]);
   if (total > 0x3fffffff) return 0;
   const int N = int(total);
   TJoinWork work(core, N);

@@ -27,7 +27,7 @@
 #include "model/paged_at.h"
 
 namespace {
-constexpr int kMostCorners = 8, kMostEdges = 16, kMostFaces = 16, kMostRings = 2;
+constexpr int kMostCorners = 32, kMostEdges = 64, kMostFaces = 32, kMostRings = 2;
 constexpr int kMostSolid = kMostRings * kMostCorners;
 constexpr size_t kMostShapes = 4096;
 // As the ring cleanup's: a side too short for the crossing test.
