@@ -25,9 +25,10 @@ constexpr int kRightX[4] = {0, 0, -1, -1}, kRightY[4] = {-1, 0, 0, -1};
 TChainWork::TChainWork(int width, int height, bool decodeZero) : W(width), H(height), decode0(decodeZero) {}
 
 void TChainWork::Take_Values(TExtrude& tracer) {
-  values.resize(size_t(W) * size_t(H));
+  values.assign(size_t(W + 2) * size_t(H + 2), -1);
   for (int y = 0; y < H; ++y)
-    for (int x = 0; x < W; ++x) values[size_t(H - 1 - y) * size_t(W) + size_t(x)] = tracer.Get_inputMap8_Color(x, y);
+    for (int x = 0; x < W; ++x)
+      values[size_t(H - y) * size_t(W + 2) + size_t(x + 1)] = tracer.Get_inputMap8_Color(x, y);
 }
 
 void TChainWork::Sides(TCorner p, int d, int32_t* left, int32_t* right) const {
@@ -35,30 +36,40 @@ void TChainWork::Sides(TCorner p, int d, int32_t* left, int32_t* right) const {
   *right = Value(p.x + kRightX[d], p.y + kRightY[d]);
 }
 
-uint8_t& TChainWork::Walked(TCorner p, int d) {
+uint8_t& TChainWork::Edge(TCorner p, int d) {
+  const int x = p.x, y = p.y;
   switch (d) {
-    case 0: return walkedH[size_t(p.y) * size_t(W) + size_t(p.x)];
-    case 2: return walkedH[size_t(p.y) * size_t(W) + size_t(p.x - 1)];
-    case 1: return walkedV[size_t(p.y) * size_t(W + 1) + size_t(p.x)];
-    default: return walkedV[size_t(p.y - 1) * size_t(W + 1) + size_t(p.x)];
+    case 0: return x < W && y >= 0 && y <= H ? edgesH[size_t(y) * size_t(W) + size_t(x)] : off[0];
+    case 2: return x > 0 && x <= W && y >= 0 && y <= H ? edgesH[size_t(y) * size_t(W) + size_t(x - 1)] : off[0];
+    case 1: return y < H && x >= 0 && x <= W ? edgesV[size_t(y) * size_t(W + 1) + size_t(x)] : off[0];
+    default: return y > 0 && y <= H && x >= 0 && x <= W ? edgesV[size_t(y - 1) * size_t(W + 1) + size_t(x)] : off[0];
   }
 }
 
 void TChainWork::Mark_Corners() {
   corners.assign((size_t(W) + 1) * (size_t(H) + 1), 0);
-  walkedH.assign(size_t(W) * (size_t(H) + 1), 0);
-  walkedV.assign((size_t(W) + 1) * size_t(H), 0);
-  for (int y = 0; y <= H; ++y)
+  edgesH.assign(size_t(W) * (size_t(H) + 1), 0);
+  edgesV.assign((size_t(W) + 1) * size_t(H), 0);
+  off.assign(1, 0);
+  auto flags = [&](int32_t a, int32_t b) {
+    return uint8_t(a == b ? 0 : kEdgeBoundary | (Traced(a) || Traced(b) ? kEdgeChain : 0));
+  };
+  for (int y = 0; y <= H; ++y) {
+    const int32_t* below = values.data() + size_t(y) * size_t(W + 2);  // pixel row y - 1, from x = -1
+    const int32_t* above = below + (W + 2);                          // pixel row y
+    uint8_t* corner = corners.data() + size_t(y) * size_t(W + 1);
     for (int x = 0; x <= W; ++x) {
-      const int32_t a = Value(x - 1, y - 1), b = Value(x, y - 1), c = Value(x - 1, y), d = Value(x, y);
+      const int32_t a = below[x], b = below[x + 1], c = above[x], d = above[x + 1];
+      if (x < W) edgesH[size_t(y) * size_t(W) + size_t(x)] = flags(b, d);
+      if (y < H) edgesV[size_t(y) * size_t(W + 1) + size_t(x)] = flags(c, d);
       if (a == b && b == c && c == d) continue;
       // Two indexes meet along one line here; more, or two crosswise, meet at a junction.
       const int distinct = 1 + (b != a) + (c != a && c != b) + (d != a && d != b && d != c);
       const bool crosswise = a == d && b == c;
       const bool pictureCorner = (x == 0 || x == W) && (y == 0 || y == H);
-      corners[size_t(y) * size_t(W + 1) + size_t(x)] =
-          kBoundaryCorner | (distinct >= 3 || crosswise || pictureCorner ? kJunctionCorner : 0);
+      corner[x] = kBoundaryCorner | (distinct >= 3 || crosswise || pictureCorner ? kJunctionCorner : 0);
     }
+  }
 }
 
 void TChainWork::Find_Regions() {
@@ -73,9 +84,9 @@ void TChainWork::Find_Regions() {
     for (int x = 0; x < W; ++x) {
       const int32_t i = y * W + x;
       regions[size_t(i)] = i;
-      const int32_t v = values[size_t(i)];
-      if (x > 0 && values[size_t(i - 1)] == v) regions[size_t(i)] = root(i - 1);
-      if (y > 0 && values[size_t(i - W)] == v) {
+      const int32_t v = Value(x, y);
+      if (Value(x - 1, y) == v) regions[size_t(i)] = root(i - 1);
+      if (Value(x, y - 1) == v) {
         const int32_t a = root(i), b = root(i - W);
         if (a != b) regions[size_t(std::max(a, b))] = std::min(a, b);
       }
@@ -106,7 +117,7 @@ void TChainWork::Walk(TCorner p, int d, bool loop) {
   path.clear();
   path.push_back(p);
   for (;;) {
-    Walked(p, d) = 1;
+    Edge(p, d) |= kEdgeWalked;
     p = {p.x + kStepX[d], p.y + kStepY[d]};
     path.push_back(p);
     if (loop ? p == start : (corners[Corner_At(p)] & kJunctionCorner) != 0) return;
@@ -125,8 +136,7 @@ void TChainWork::Find_Chains() {
       const TCorner p{x, y};
       if (!(corners[Corner_At(p)] & kJunctionCorner)) continue;
       for (int d = 0; d < 4; ++d) {
-        const TCorner q{x + kStepX[d], y + kStepY[d]};
-        if (q.x < 0 || q.y < 0 || q.x > W || q.y > H || !Chain_Edge(p, d) || Walked(p, d)) continue;
+        if ((Edge(p, d) & (kEdgeChain | kEdgeWalked)) != kEdgeChain) continue;
         Walk(p, d, false);
         Consider(false);
       }
@@ -139,7 +149,7 @@ void TChainWork::Find_Loops() {
   for (int y = H; y >= 0; --y)
     for (int x = 0; x < W; ++x) {
       const TCorner p{x, y};
-      if (Walked(p, 0) || !Chain_Edge(p, 0)) continue;
+      if ((Edge(p, 0) & (kEdgeChain | kEdgeWalked)) != kEdgeChain) continue;
       Walk(p, 3, true);
       Consider(true);
     }

@@ -31,27 +31,21 @@ struct TChainWork {
 
   TChainWork(int width, int height, bool decode0);
 
-  // The index of every pixel, bottom row first; outside the picture -1.
+  // The index of every pixel, bottom row first, in a frame of -1 for
+  // outside the picture.
   void Take_Values(TExtrude& tracer);
-  int32_t Value(int x, int y) const {
-    return x < 0 || y < 0 || x >= W || y >= H ? -1 : values[size_t(y) * size_t(W) + size_t(x)];
-  }
+  int32_t Value(int x, int y) const { return values[size_t(y + 1) * size_t(W + 2) + size_t(x + 1)]; }
   bool Traced(int32_t index) const { return index > 0 || (index == 0 && decode0); }
   size_t Corner_At(TCorner p) const { return size_t(p.y) * size_t(W + 1) + size_t(p.x); }
   // The indexes left and right of the unit edge from p in direction d.
   void Sides(TCorner p, int d, int32_t* left, int32_t* right) const;
-  bool Boundary_Edge(TCorner p, int d) const {
-    int32_t l, r;
-    Sides(p, d, &l, &r);
-    return l != r;
-  }
-  // A boundary with a traced region on at least one side.
-  bool Chain_Edge(TCorner p, int d) const {
-    int32_t l, r;
-    Sides(p, d, &l, &r);
-    return l != r && (Traced(l) || Traced(r));
-  }
-  uint8_t& Walked(TCorner p, int d);
+  // The flags of the unit edge from p in direction d: a boundary, one with
+  // a traced region on a side, walked; none for an edge off the picture.
+  enum : uint8_t { kEdgeBoundary = 1, kEdgeChain = 2, kEdgeWalked = 4 };
+  uint8_t& Edge(TCorner p, int d);
+  uint8_t Edge(TCorner p, int d) const { return const_cast<TChainWork*>(this)->Edge(p, d); }
+  bool Boundary_Edge(TCorner p, int d) const { return Edge(p, d) & kEdgeBoundary; }
+  bool Chain_Edge(TCorner p, int d) const { return Edge(p, d) & kEdgeChain; }
 
   // Corner flags: boundary corners and junctions.
   void Mark_Corners();
@@ -83,8 +77,8 @@ struct TChainWork {
   bool decode0;
   std::vector<int32_t> values;
   std::vector<int32_t> regions, turns;  // per pixel, per region
-  std::vector<uint8_t> corners;          // per corner, bottom row first
-  std::vector<uint8_t> walkedH, walkedV;  // per horizontal and vertical unit edge
+  std::vector<uint8_t> corners;              // per corner, bottom row first
+  std::vector<uint8_t> edgesH, edgesV, off;  // per horizontal and vertical unit edge; off the picture
   std::vector<TCandidate> candidates;
   std::vector<TCorner> originals, reduced;
   std::vector<TCorner> path, cut;  // the chain being walked, and as reduced
