@@ -3,7 +3,9 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <new>
 #include <vector>
@@ -68,6 +70,48 @@ void Keep_Whole_Primitives(TVexaOGL::TListArrays& a) {
   a.uv.resize(a.uvFrom < 0 ? 0 : n * 2);
 }
 
+// A list's primitives of one normal at all their corners are put in runs
+// of one normal, each primitive's corners kept in order and the runs in the
+// order their normals first came; the normals go. Arrays whose primitives
+// have more normals than kMostRuns, or a colour or texture coordinate, stay
+// as they are.
+constexpr size_t kMostRuns = 64;
+void Run_By_Normal(TVexaOGL::TListArrays& a) {
+  const int k = a.primitive == GL_QUADS ? 4 : a.primitive == GL_TRIANGLES ? 3 : 0;
+  if (!k || a.corners <= 0 || a.colourFrom >= 0 || a.uvFrom >= 0 || a.normals.size() != size_t(a.corners) * 3) return;
+  const float* n = a.normals.data();
+  std::vector<std::array<float, 3>> normals;
+  std::vector<uint8_t> run(size_t(a.corners / k));
+  for (int p = 0; p < a.corners / k; ++p) {
+    const float* c = n + size_t(p) * size_t(k) * 3;
+    for (int j = 1; j < k; ++j)
+      if (c[3 * j] != c[0] || c[3 * j + 1] != c[1] || c[3 * j + 2] != c[2]) return;
+    const std::array<float, 3> normal{c[0], c[1], c[2]};
+    size_t r = 0;
+    while (r < normals.size() && std::memcmp(normals[r].data(), normal.data(), sizeof normal) != 0) ++r;
+    if (r == normals.size()) {
+      if (normals.size() == kMostRuns) return;
+      normals.push_back(normal);
+    }
+    run[size_t(p)] = uint8_t(r);
+  }
+  std::vector<int> ends(normals.size(), 0);
+  for (uint8_t r : run) ends[r] += k;
+  for (size_t r = 1; r < ends.size(); ++r) ends[r] += ends[r - 1];
+  std::vector<float> xyz(a.xyz.size());
+  std::vector<int> at(normals.size(), 0);
+  for (size_t r = 1; r < at.size(); ++r) at[r] = ends[r - 1];
+  for (size_t p = 0; p < run.size(); ++p) {
+    std::copy_n(a.xyz.data() + p * size_t(k) * 3, size_t(k) * 3, xyz.data() + size_t(at[run[p]]) * 3);
+    at[run[p]] += k;
+  }
+  std::copy_n(n + (size_t(a.corners) - 1) * 3, 3, a.lastNormal);
+  a.xyz.swap(xyz);
+  a.runEnds = std::move(ends);
+  for (const auto& normal : normals) a.runNormals.insert(a.runNormals.end(), normal.begin(), normal.end());
+  std::vector<float>().swap(a.normals);
+}
+
 // The open list of one maker call and its split every 50,000 primitives.
 // With `arrays` (at most that many primitives) the primitives go into the
 // list's vertex arrays and the list itself stays empty.
@@ -112,6 +156,11 @@ class TListSplitter {
     if (!open_) return;
     if (TVexaOGL::TListArrays* a = arrays_ >= 0 ? r_.openArrays : nullptr) {
       if (a->full) Keep_Whole_Primitives(*a);
+      try {
+        Run_By_Normal(*a);
+      } catch (const std::bad_alloc&) {
+        // The arrays keep their normals.
+      }
       // Room taken for faces a filter left out goes back.
       for (std::vector<float>* v : {&a->xyz, &a->normals, &a->colours, &a->uv})
         if (v->capacity() > v->size() + v->size() / 4) v->shrink_to_fit();
@@ -197,13 +246,17 @@ void EmitTexCoord(const TVexaOGL& r, float u, float v) {
   gArrayCorner.uvSet = true;
 }
 
+// Room for n more floats, `reserve` in all when the array grows first.
+void Make_Room(std::vector<float>& to, size_t n, size_t reserve) {
+  if (to.capacity() >= to.size() + n) return;
+  to.reserve(std::max(reserve, 2 * to.size() + n));
+  // Written whole: its pages in one call rather than a fault each.
+  Model_Populate(to.data() + to.size(), uint64_t(to.capacity() - to.size()) * sizeof(float));
+}
+
 void PutFloats(std::vector<float>& to, const float* from, int n, size_t reserve) {
-  if (to.capacity() < to.size() + size_t(n)) {
-    to.reserve(std::max(reserve, 2 * to.size() + size_t(n)));
-    // Written whole: its pages in one call rather than a fault each.
-    Model_Populate(to.data() + to.size(), uint64_t(to.capacity() - to.size()) * sizeof(float));
-  }
-  for (int k = 0; k < n; ++k) to.push_back(from[k]);
+  Make_Room(to, size_t(n), reserve);
+  to.insert(to.end(), from, from + n);
 }
 
 void AppendCorner(TVexaOGL::TListArrays& a, const float v[3]) {
@@ -224,6 +277,32 @@ void AppendCorner(TVexaOGL::TListArrays& a, const float v[3]) {
     ++a.corners;
   } catch (const std::bad_alloc&) {
     // A paint must not end the program: the layer shows what fitted.
+    a.full = true;
+  }
+}
+
+// A face that sends only its corners and its normal, straight into the
+// open arrays: a traced photograph's lists take ten million of them.
+void Append_Plain_Face(TVexaOGL& r, tag_DXF_DATA* chunk, const tag_CONNECT* f) {
+  tag_FVECTOR* v[3];
+  for (int k = 0; k < 3; ++k)
+    if (!(v[k] = Get_Vertex(chunk->vertexs, f->verts[k]))) return;
+  TVexaOGL::TListArrays& a = *r.openArrays;
+  if (a.full) return;
+  const tag_FNORMAL n = Get_Normal(v[0], v[1], v[2]);
+  const float normal[3] = {n.x, n.z, -n.y};
+  std::copy(normal, normal + 3, gArrayCorner.normal);
+  try {
+    for (std::vector<float>* to : {&a.xyz, &a.normals}) Make_Room(*to, 9, gArrayCorner.cornersAhead * 3);
+    for (int k = 0; k < 3; ++k) {
+      float* c = r.oglVertex;
+      c[0] = my_double_to_float(v[k]->x), c[1] = my_double_to_float(v[k]->z), c[2] = my_double_to_float(-v[k]->y);
+      a.xyz.insert(a.xyz.end(), c, c + 3);
+      a.normals.insert(a.normals.end(), normal, normal + 3);
+      r.Note_List_Vertex(c);
+    }
+    a.corners += 3;
+  } catch (const std::bad_alloc&) {
     a.full = true;
   }
 }
@@ -363,13 +442,21 @@ void TVexaOGL::Make_Object_3D(tag_DXF_LAYER* layer, int kind) {
       if (counted && (i & 0xFFFF) == 0xFFFF) gListBuildProgress.Tick(0x10000);
     }
   };
+  // A chunk whose faces send only their corners and normals takes the short way into the arrays.
+  auto triangle = [&](tag_DXF_DATA* c, tag_CONNECT* f) {
+    if (openArrays && !AdjustMode(m->toolMode) && !layer->hasVertexColors && !layer->hasTexels &&
+        !(smoothShading && c->hasNormals))
+      Append_Plain_Face(*this, c, f);
+    else
+      AddObject_Triangle(c, f);
+  };
   if (!vexa_->showQuads) {
     TListSplitter list(*this, layer, kind, GL_TRIANGLES, &made, bound);
     ForEachLayerChunk(m, layer, [&](tag_DXF_DATA* c) {
       if (!c->faces || list.Failed()) return;
       faces(c, [&](tag_CONNECT* f) {
         if (!list.Next()) return;
-        AddObject_Triangle(c, f);
+        triangle(c, f);
         ++listItemCount;
       });
     });
@@ -386,7 +473,7 @@ void TVexaOGL::Make_Object_3D(tag_DXF_LAYER* layer, int kind) {
       faces(c, [&](tag_CONNECT* f) {
         if (pass == 0) {
           if (!list.Next()) return;
-          AddObject_Triangle(c, f);
+          triangle(c, f);
         } else {
           if (f->quadPart != 1) return;
           const bool partnered = f->quadMate >= 1 && f->quadMate <= c->faceCount;

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,50 @@ TEST_F(Lists, UncolouredFacesTakeTheColourCurrentWhereTheyAreSent) {
   EXPECT_FALSE(vexaogl->listArrays.empty());
   vexaogl->Free_DisplayList(l);
   EXPECT_TRUE(vexaogl->listArrays.empty());
+}
+
+// A list's flat faces are drawn in runs of one normal, without a normal a
+// corner: squares of three tilts, their faces mixed in one layer, shade as
+// each does in a layer of its own.
+TEST_F(Lists, FacesDrawnByRunsOfOneNormalKeepTheirShade) {
+  auto tilted = [](double x, double angle) {
+    const double c = std::cos(angle) * 0.8, s = std::sin(angle) * 0.8;
+    return std::vector<std::array<double, 3>>{{x - 0.8, -s, -c}, {x + 0.8, -s, -c}, {x + 0.8, s, c}, {x - 0.8, s, c}};
+  };
+  const double xs[3] = {-2.5, 0, 2.5}, angles[3] = {0, 0.7, -1.0};
+  tag_DXF_LAYER* mixed = AddLayer("Mixed", 1, 1, 1);
+  std::vector<std::array<double, 3>> points;
+  std::vector<std::array<int, 3>> faces;
+  for (int k = 0; k < 3; ++k) {
+    const auto square = tilted(xs[k], angles[k]);
+    points.insert(points.end(), square.begin(), square.end());
+  }
+  for (int half = 0; half < 2; ++half)
+    for (int k = 0; k < 3; ++k) faces.push_back(half ? std::array<int, 3>{4 * k + 2, 4 * k + 3, 4 * k} : std::array<int, 3>{4 * k, 4 * k + 1, 4 * k + 2});
+  AddChunk(mixed, points, faces, {{0, 1}});
+  tag_DXF_LAYER* alone[3];
+  for (int k = 0; k < 3; ++k) {
+    alone[k] = AddLayer(("Alone" + std::to_string(k)).c_str(), 1, 1, 1);
+    AddChunk(alone[k], tilted(xs[k], angles[k]), {{0, 1, 2}, {2, 3, 0}}, {{0, 1}});
+    alone[k]->display = 0;
+  }
+  Finish();
+  core->oglDrawMode = kStyleFlat;
+  Draw();
+  std::array<int, 2> at[3];
+  Rgb shade[3];
+  for (int k = 0; k < 3; ++k) at[k] = WindowOf(xs[k], 0, 0), shade[k] = Pixel(at[k][0], at[k][1]);
+  ASSERT_FALSE(Near(shade[0], shade[1]));
+  ASSERT_FALSE(Near(shade[1], shade[2]));
+  bool runs = false;
+  for (const auto& [id, arrays] : vexaogl->listArrays) runs = runs || (arrays.corners == 18 && arrays.normals.empty());
+  EXPECT_TRUE(runs);
+  mixed->display = 0;
+  for (tag_DXF_LAYER* l : alone) l->display = 1;
+  core->Layers().Count_displayLayers();
+  m->displayListsDirty = 1;
+  Draw();
+  for (int k = 0; k < 3; ++k) EXPECT_TRUE(Near(Pixel(at[k][0], at[k][1]), shade[k])) << k << " " << shade[k];
 }
 
 TEST_F(Lists, OnlyLayersMarkedDirtyAreRebuilt) {
