@@ -58,6 +58,9 @@ public:
   // solid, walls and caps that cross each other, or no thickness.
   enum class Section { kSolid, kCrossed, kFlat };
   static Section Bevel_Section(const tag_IFF_EXTRUSION* set);
+  // How far the set's profiles reach into an outline: an outline at most
+  // twice that wide has bevels that cross or meet in its middle.
+  static double Bevel_Reach(const tag_IFF_EXTRUSION* set);
 
   // ---- extrusion --------------------------------------------------------------------------
   // Rebuilds the current work area's model from its held outlines: a chunk
