@@ -198,7 +198,7 @@ void TChainWork::Check_Sweeps() {
     if (Reduced_Clear(*this, original, c.originalCount, reduced.data() + c.reduced, c.reducedCount)) continue;
     // Without its nearly straight corners, when that still reduces it.
     cut.assign(original, original + c.originalCount);
-    Reduce_Traced_Path(cut, c.minimum, TReduction::kSteps);
+    Reduce_Traced_Path(cut, c.minimum, TReduction::kSteps, c.perimeter);
     c.reduction = TReduction::kStraight;
     if (cut.size() >= Straight_Count(original, c.originalCount) ||
         !Reduced_Clear(*this, original, c.originalCount, cut.data(), cut.size()))

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <tuple>
 #include <vector>
 
 #include "extrude/bitmap_chain_work.h"
@@ -98,6 +99,12 @@ void TChainWork::Find_Regions() {
     regions[size_t(i)] = regions[size_t(i)] == i ? -1 - count++ : regions[size_t(regions[size_t(i)])];
   for (int32_t& r : regions) r = -1 - r;
   turns.assign(size_t(count), 0);
+  perimeters.assign(size_t(count), 0);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      const int32_t r = regions[size_t(y) * size_t(W) + size_t(x)];
+      perimeters[size_t(r)] += (Region(x - 1, y) != r) + (Region(x + 1, y) != r) + (Region(x, y - 1) != r) + (Region(x, y + 1) != r);
+    }
   // A region turns at a corner where it holds one or three of the four
   // pixels, and twice where it holds two crosswise.
   for (int y = 0; y <= H; ++y)
@@ -159,29 +166,37 @@ void TChainWork::Consider(bool loop) {
   if (path.size() < 3) return;
   // A chain is reduced the way the region of the lower traced index beside
   // it goes round it, with that region on its left; one beside a small
-  // region is not reduced.
+  // region is not reduced. Its short corners are measured against the
+  // smaller perimeter of the traced regions beside it, as each region's
+  // own outline would measure them.
+  double perimeter = 0;
   if (!loop) {
     const TCorner p = path[0];
     const int d = Step_Direction(p, path[1]);
     int32_t left, right;
     Sides(p, d, &left, &right);
-    auto small = [&](int x, int y, int32_t index) {
+    bool small = false;
+    for (const auto [x, y, index] : {std::tuple{p.x + kLeftX[d], p.y + kLeftY[d], left},
+                                     std::tuple{p.x + kRightX[d], p.y + kRightY[d], right}}) {
       const int32_t region = Region(x, y);
-      return region >= 0 && Traced(index) && turns[size_t(region)] < kMinTurns;
-    };
-    if (small(p.x + kLeftX[d], p.y + kLeftY[d], left) || small(p.x + kRightX[d], p.y + kRightY[d], right)) return;
+      if (region < 0 || !Traced(index)) continue;
+      small = small || turns[size_t(region)] < kMinTurns;
+      const double around = perimeters[size_t(region)];
+      perimeter = perimeter > 0 ? std::min(perimeter, around) : around;
+    }
+    if (small) return;
     if (!(Traced(left) && (!Traced(right) || left < right))) std::reverse(path.begin(), path.end());
   }
   const size_t minimum = loop || path.front() == path.back() ? kMinClosed : kMinChain;
   cut = path;
-  Reduce_Traced_Path(cut, minimum, TReduction::kFull);
+  Reduce_Traced_Path(cut, minimum, TReduction::kFull, perimeter);
   // Straight runs alone leave the ends and the turns.
   size_t turns = 2;
   for (size_t k = 1; k + 1 < path.size(); ++k)
     turns += path[k].x - path[k - 1].x != path[k + 1].x - path[k].x || path[k].y - path[k - 1].y != path[k + 1].y - path[k].y;
   if (cut.size() >= turns) return;
   candidates.push_back({uint32_t(originals.size()), uint32_t(path.size()), uint32_t(reduced.size()), uint32_t(cut.size()),
-                        minimum, loop, TReduction::kFull});
+                        minimum, perimeter, loop, TReduction::kFull});
   originals.insert(originals.end(), path.begin(), path.end());
   reduced.insert(reduced.end(), cut.begin(), cut.end());
 }

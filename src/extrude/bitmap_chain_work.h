@@ -25,6 +25,7 @@ struct TChainWork {
     uint32_t original, originalCount;  // the chain's corners in `originals`, both ends included
     uint32_t reduced, reducedCount;    // its reduced corners in `reduced`
     size_t minimum;                    // the corners below which it is not reduced
+    double perimeter;                  // its short corners' measure, 0 for its own length
     bool loop;                         // a boundary with no junction, its start again at the end
     TReduction reduction;              // how far, kStraight once it is not reduced after all
   };
@@ -50,8 +51,8 @@ struct TChainWork {
   // Corner flags: boundary corners and junctions.
   void Mark_Corners();
   // Each pixel's region (the pixels of its index it reaches from side to
-  // side) and each region's turns: the corners its outlines keep past
-  // their straight runs.
+  // side), each region's turns (the corners its outlines keep past their
+  // straight runs) and its perimeter in pixel edges.
   void Find_Regions();
   int32_t Region(int x, int y) const {
     return x < 0 || y < 0 || x >= W || y >= H ? -1 : regions[size_t(y) * size_t(W) + size_t(x)];
@@ -76,7 +77,7 @@ struct TChainWork {
   int W, H;
   bool decode0;
   std::vector<int32_t> values;
-  std::vector<int32_t> regions, turns;  // per pixel, per region
+  std::vector<int32_t> regions, turns, perimeters;  // per pixel, per region, per region
   std::vector<uint8_t> corners;              // per corner, bottom row first
   std::vector<uint8_t> edgesH, edgesV, off;  // per horizontal and vertical unit edge; off the picture
   std::vector<TCandidate> candidates;

@@ -31,8 +31,9 @@ enum class TReduction : uint8_t { kStraight, kSteps, kFull };
 // are: straight runs become one segment, one-pixel stair steps diagonals
 // and nearly straight corners go; `path` keeps its first and last corner.
 // A path of fewer than `minimum` corners stays as it is; a closed outline
-// ends with its start again.
-void Reduce_Traced_Path(std::vector<TCorner>& path, size_t minimum, TReduction reduction);
+// ends with its start again. Short corners are measured against the
+// outline's `perimeter`, the path's own length when 0.
+void Reduce_Traced_Path(std::vector<TCorner>& path, size_t minimum, TReduction reduction, double perimeter = 0);
 
 class TBoundaryChains {
  public:

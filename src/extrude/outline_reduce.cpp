@@ -38,7 +38,7 @@ double Angle_At(const TCorner& p0, const TCorner& p1, const TCorner& p2) {
 double Length(const TCorner& p, const TCorner& q) { return std::hypot(double(q.x - p.x), double(q.y - p.y)); }
 }  // namespace
 
-void Reduce_Traced_Path(std::vector<TCorner>& p, size_t minimum, TReduction reduction) {
+void Reduce_Traced_Path(std::vector<TCorner>& p, size_t minimum, TReduction reduction, double perimeter) {
   // A pass that moved no corner leaves nothing for the compaction to close.
   bool moved = false;
   auto moveTo = [&moved](TCorner& a, const TCorner& b) { a = b, moved = true; };
@@ -89,8 +89,8 @@ void Reduce_Traced_Path(std::vector<TCorner>& p, size_t minimum, TReduction redu
   dropCorners([](const TCorner& p0, const TCorner& p1, const TCorner& p2) { return Angle_At(p0, p1, p2) > kStraightAngle; });
   if (p.size() < minimum) return;
   // Short segments may bend more before their corner counts.
-  double perimeter = 0;
-  for (size_t i = 0; i + 1 < p.size(); ++i) perimeter += Length(p[i], p[i + 1]);
+  if (!(perimeter > 0))
+    for (size_t i = 0; i + 1 < p.size(); ++i) perimeter += Length(p[i], p[i + 1]);
   const double limit = kShortFactor * perimeter;
   dropCorners([&](const TCorner& p0, const TCorner& p1, const TCorner& p2) {
     return Angle_At(p0, p1, p2) > kShortAngle && Length(p0, p1) < limit && Length(p1, p2) < limit;
