@@ -16,6 +16,7 @@
 #include "meshops/meshops_part.h"
 #include "meshops/reduced_draw.h"
 #include "model/paged.h"
+#include "model/paged_at.h"
 #include "model/spare_pages.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
@@ -283,24 +284,28 @@ void AppendCorner(TVexaOGL::TListArrays& a, const float v[3]) {
 
 // A face that sends only its corners and its normal, straight into the
 // open arrays: a traced photograph's lists take ten million of them.
-void Append_Plain_Face(TVexaOGL& r, tag_DXF_DATA* chunk, const tag_CONNECT* f) {
-  tag_FVECTOR* v[3];
+void Append_Plain_Face(TVexaOGL& r, const Paged_At<tag_FVECTORS>::Fixed& vertex, const tag_CONNECT* f) {
+  const tag_FVECTOR* v[3];
   for (int k = 0; k < 3; ++k)
-    if (!(v[k] = Get_Vertex(chunk->vertexs, f->verts[k]))) return;
+    if (!(v[k] = vertex(f->verts[k]))) return;
   TVexaOGL::TListArrays& a = *r.openArrays;
   if (a.full) return;
-  const tag_FNORMAL n = Get_Normal(v[0], v[1], v[2]);
-  const float normal[3] = {n.x, n.z, -n.y};
+  const double p[3][3] = {{v[0]->x, v[0]->y, v[0]->z}, {v[1]->x, v[1]->y, v[1]->z}, {v[2]->x, v[2]->y, v[2]->z}};
+  float n[3];
+  Flat_Normal(p[0], p[1], p[2], n);
+  const float normal[9] = {n[0], n[2], -n[1], n[0], n[2], -n[1], n[0], n[2], -n[1]};
   std::copy(normal, normal + 3, gArrayCorner.normal);
+  float corners[9];
+  for (int k = 0; k < 3; ++k) {
+    float* c = corners + 3 * k;
+    c[0] = my_double_to_float(p[k][0]), c[1] = my_double_to_float(p[k][2]), c[2] = my_double_to_float(-p[k][1]);
+    r.Note_List_Vertex(c);
+  }
+  std::copy(corners + 6, corners + 9, r.oglVertex);
   try {
     for (std::vector<float>* to : {&a.xyz, &a.normals}) Make_Room(*to, 9, gArrayCorner.cornersAhead * 3);
-    for (int k = 0; k < 3; ++k) {
-      float* c = r.oglVertex;
-      c[0] = my_double_to_float(v[k]->x), c[1] = my_double_to_float(v[k]->z), c[2] = my_double_to_float(-v[k]->y);
-      a.xyz.insert(a.xyz.end(), c, c + 3);
-      a.normals.insert(a.normals.end(), normal, normal + 3);
-      r.Note_List_Vertex(c);
-    }
+    a.xyz.insert(a.xyz.end(), corners, corners + 9);
+    a.normals.insert(a.normals.end(), normal, normal + 9);
     a.corners += 3;
   } catch (const std::bad_alloc&) {
     a.full = true;
@@ -446,7 +451,7 @@ void TVexaOGL::Make_Object_3D(tag_DXF_LAYER* layer, int kind) {
   auto triangle = [&](tag_DXF_DATA* c, tag_CONNECT* f) {
     if (openArrays && !AdjustMode(m->toolMode) && !layer->hasVertexColors && !layer->hasTexels &&
         !(smoothShading && c->hasNormals))
-      Append_Plain_Face(*this, c, f);
+      Append_Plain_Face(*this, Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now(), f);
     else
       AddObject_Triangle(c, f);
   };
