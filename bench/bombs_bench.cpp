@@ -2,7 +2,8 @@
 // through the converter as a user's run reads it: pictures whose headers
 // claim up to 32767 x 32767 pixels (as Bitmap to 3D, as Bitmap to DEM, and
 // as the texture of a model written by each writer that copies its
-// pictures into its file or beside it), text of many letters (VRML and DXF,
+// pictures into its file or beside it; a TIFF with its directory at the
+// end among them), text of many letters (VRML and DXF,
 // flat and extruded), a VRML extrusion of 3000 x 3000, a KMZ archive of
 // pictures that unpack to 500 MB each, a font letter of 3,000 parts, and XGL
 // and ZGL faces left open (at the end). Target: each ends within 10 s and
@@ -19,6 +20,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -147,19 +149,23 @@ Bytes Gif(uint16_t side) {
   }
   return b + std::string("\x00;", 2);
 }
-// A grey TIFF of side x side zero pixels in one deflated strip.
-Bytes Tiff(uint32_t side) {
+// A grey TIFF of side x side zero pixels in one deflated strip; its
+// directory before the strip, or after it as libtiff writes it.
+Bytes Tiff(uint32_t side, bool directoryAtEnd) {
   const Bytes data = Deflated_Zeros(side, side, false);
-  const uint32_t entries[][3] = {{256, 4, side}, {257, 4, side}, {258, 3, 8}, {259, 3, 8},  {262, 3, 1},
-                                 {273, 4, 122},  {277, 3, 1},    {278, 4, side}, {279, 4, uint32_t(data.size())}};
-  Bytes b = std::string("II*\0", 4);
-  Le(b, 8, 4), Le(b, 9, 2);
+  const uint32_t directory = directoryAtEnd ? uint32_t(8 + data.size()) : 8, strip = directoryAtEnd ? 8 : 122;
+  const uint32_t entries[][3] = {{256, 4, side}, {257, 4, side}, {258, 3, 8},    {259, 3, 8},
+                                 {262, 3, 1},    {273, 4, strip}, {277, 3, 1}, {278, 4, side},
+                                 {279, 4, uint32_t(data.size())}};
+  Bytes b = std::string("II*\0", 4), ifd;
+  Le(b, directory, 4);
+  Le(ifd, 9, 2);
   for (const auto& e : entries) {
-    Le(b, e[0], 2), Le(b, e[1], 2), Le(b, 1, 4), Le(b, e[2], e[1] == 3 ? 2 : 4);
-    if (e[1] == 3) Le(b, 0, 2);
+    Le(ifd, e[0], 2), Le(ifd, e[1], 2), Le(ifd, 1, 4), Le(ifd, e[2], e[1] == 3 ? 2 : 4);
+    if (e[1] == 3) Le(ifd, 0, 2);
   }
-  Le(b, 0, 4);
-  return b + data;
+  Le(ifd, 0, 4);
+  return directoryAtEnd ? b + data + ifd : b + ifd + data;
 }
 
 void Report(benchmark::State& state, int result, const std::string& error) {
@@ -190,15 +196,18 @@ void Plain(TVexaBase&) {}
 
 // The pictures: an 8-plane IFF of 32767 x 32767 and one of 19000 x 19000
 // (whose true-colour form passes the limit a picture may hold), a grey PNG
-// of 10000 x 10000, a GIF and a TIFF of 16000 x 16000.
-enum { kIff, kIff19000, kPng, kGif, kTiff };
+// of 10000 x 10000, a GIF and a TIFF of 16000 x 16000, and a TIFF of
+// 11000 x 11000 with its directory at the end, past the first bytes a
+// header is looked for in (its picture alone fits a read of 1 GB).
+enum { kIff, kIff19000, kPng, kGif, kTiff, kTiffDirectoryAtEnd };
 std::string Bomb_Picture(int kind) {
-  static const char* const kNames[] = {"bomb.iff", "bomb19000.iff", "bomb.png", "bomb.gif", "bomb.tif"};
+  static const char* const kNames[] = {"bomb.iff", "bomb19000.iff", "bomb.png", "bomb.gif", "bomb.tif", "bombend.tif"};
   const Bytes bytes = kind == kIff        ? Iff(32767)
                       : kind == kIff19000 ? Iff(19000)
                       : kind == kPng      ? Png(10000, true)
                       : kind == kGif      ? Gif(16000)
-                                          : Tiff(16000);
+                                          : kind == kTiff    ? Tiff(16000, false)
+                                          : Tiff(11000, true);
   return Put(kNames[kind], bytes);
 }
 
@@ -211,14 +220,15 @@ void BM_Picture(benchmark::State& state) {
 // Each picture as the texture of a one-triangle model, written by each
 // writer that copies pictures: into an XGL file as digits, into VRML 1 and
 // VRML 2 worlds ("Embed Textures"), into binary and text 3D Metafiles, as the
-// JPEG beside a Viewpoint scene, into a KMZ archive, and as the preview of a
+// JPEG beside a Viewpoint scene, into a KMZ archive, as the preview of a
 // Modo clip-map object (which reads its picture again beside the clip map's
-// own copy).
+// own copy), and into a ZGL file as deflated digits.
 const struct {
   int type;
   const char* name;
 } kTextureWriters[] = {{kOutXgl, "xgl"},        {kOutVrml1, "wrl"},     {kOutVrml2, "wrl"}, {kOut3dmf, "3dmf"},
-                       {kOut3dmfAscii, "3dmf"}, {kOutViewpoint, "mtx"}, {kOutKmz, "kmz"},   {kOutModo, "lxl"}};
+                       {kOut3dmfAscii, "3dmf"}, {kOutViewpoint, "mtx"}, {kOutKmz, "kmz"},   {kOutModo, "lxl"},
+                       {kOutZgl, "zgl"}};
 void BM_Texture(benchmark::State& state) {
   const std::string picture = Bomb_Picture(int(state.range(0)));
   const auto& writer = kTextureWriters[state.range(1)];
@@ -353,13 +363,30 @@ void BM_XglOpenFaces(benchmark::State& state) {
   Convert(state, path, "-", 0, -1, Plain);
 }
 // ---- end of the XGL and ZGL cases ----------------------------------------------------------
+
+// ---- GTOPO30 headers over sparse files -----------------------------------------------------
+// A ".hdr" beside a sparse file of 16-bit samples (a few KB on disk) as a
+// GTOPO30 tile: 40000 x 40000 (3.2 GB) is refused from the header and the
+// file's size before anything is held (target: within 0.1 s); a standard
+// tile of 6000 x 4800 (57.6 MB) is read whole.
+void BM_Gtopo30SparseHeader(benchmark::State& state) {
+  const int64_t rows = state.range(0), columns = state.range(1);
+  const std::string path = Put("sparse.dem", "");
+  std::filesystem::resize_file(path, uintmax_t(rows * columns * 2));
+  Put("sparse.hdr", "BYTEORDER M\nLAYOUT BIL\nNROWS " + std::to_string(rows) + "\nNCOLS " + std::to_string(columns) +
+                        "\nNBITS 16\n");
+  Convert(state, path, "-", 0, kInGtopo30, Plain);
+}
+// ---- end of the GTOPO30 cases --------------------------------------------------------------
 }  // namespace
 
 #define VEXA_BOMB(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->Iterations(1)
-VEXA_BOMB(BM_Picture)->ArgNames({"picture", "use"})->ArgsProduct({{kIff, kIff19000, kPng, kGif, kTiff}, {0, 1}});
+VEXA_BOMB(BM_Picture)
+    ->ArgNames({"picture", "use"})
+    ->ArgsProduct({{kIff, kIff19000, kPng, kGif, kTiff, kTiffDirectoryAtEnd}, {0, 1}});
 VEXA_BOMB(BM_Texture)
     ->ArgNames({"picture", "writer"})
-    ->ArgsProduct({{kIff, kIff19000, kPng, kGif, kTiff}, {0, 1, 2, 3, 4, 5, 6, 7}});
+    ->ArgsProduct({{kIff, kIff19000, kPng, kGif, kTiff, kTiffDirectoryAtEnd}, {0, 1, 2, 3, 4, 5, 6, 7, 8}});
 VEXA_BOMB(BM_VrmlText5000StringsFlat);
 VEXA_BOMB(BM_VrmlText5000StringsExtruded);
 VEXA_BOMB(BM_VrmlOneStringOf100000Extruded);
@@ -368,5 +395,6 @@ VEXA_BOMB(BM_VrmlExtrusion3000By3000);
 VEXA_BOMB(BM_KmzPicturesOf500MB)->ArgName("entries")->Arg(4)->Arg(12);
 VEXA_BOMB(BM_FontGlyphOf3000Components);
 VEXA_BOMB(BM_XglOpenFaces)->ArgNames({"N", "zgl"})->ArgsProduct({{1000, 2000, 4000, 8000, 20000, 50000}, {0, 1}});
+VEXA_BOMB(BM_Gtopo30SparseHeader)->ArgNames({"rows", "columns"})->Args({40000, 40000})->Args({6000, 4800});
 
 int main(int argc, char** argv) { return bench_scratch::Run_All(argc, argv); }

@@ -14,6 +14,7 @@
 #include "model/paged.h"
 #include "model/storage_part.h"
 #include "render/render_part.h"
+#include "render/vexaogl.h"
 #include "sheet_model.h"
 #include "view/view_part.h"
 
@@ -28,7 +29,8 @@ double Seconds(clockid_t clock) {
 }
 
 struct TClicks {
-  double pickMs = 0, clickMs = 0;
+  double pickMs = 0, clickMs = 0, nudgeMs = 0, frameMs = 0, nudgeWallMs = 0, frameWallMs = 0;
+  double inPlaceMs = 0, afreshMs = 0;  // the lists alone after a nudge
   int picked = 0;
 };
 
@@ -86,6 +88,40 @@ TClicks Click(int triangles, int clicks) {
   }
   out.clickMs = (Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu) * 1000.0 / drawn;
   out.pickMs /= clicks;
+  // A nudge of the picked vertex, as the palette's X, Y and Z buttons and a
+  // drag step make it: the move and the redraw it asks for; and a redraw
+  // alone, which every nudge pays too.
+  if (m->pickedVertex) {
+    constexpr int kNudges = 5;
+    const double nudge = Seconds(CLOCK_PROCESS_CPUTIME_ID), nudgeWall = Seconds(CLOCK_MONOTONIC);
+    for (int i = 0; i < kNudges; ++i) {
+      m->moveDeltaX = m->moveDeltaY = 0.0;
+      m->moveDeltaZ = 0.001;
+      core->View().Update_Move_Vertex();
+    }
+    out.nudgeMs = (Seconds(CLOCK_PROCESS_CPUTIME_ID) - nudge) * 1000.0 / kNudges;
+    out.nudgeWallMs = (Seconds(CLOCK_MONOTONIC) - nudgeWall) * 1000.0 / kNudges;
+    const double frame = Seconds(CLOCK_PROCESS_CPUTIME_ID), frameWall = Seconds(CLOCK_MONOTONIC);
+    for (int i = 0; i < kNudges; ++i) core->View().Draw_Mesh();
+    out.frameMs = (Seconds(CLOCK_PROCESS_CPUTIME_ID) - frame) * 1000.0 / kNudges;
+    out.frameWallMs = (Seconds(CLOCK_MONOTONIC) - frameWall) * 1000.0 / kNudges;
+    // The lists alone, without the frame: following the moved vertex in
+    // place, and built afresh as every nudge did before.
+    tag_DXF_DATA* c = m->editChunk;
+    const int picked = core->Edit().VertexEdit().pickedIndex;
+    auto lists = [&](bool inPlace) {
+      m->pickedVertex->z += 0.001;
+      if (inPlace && !vexaogl->Note_Vertices_Moved(m->editLayer, c, {picked})) std::fprintf(stderr, "not followed\n");
+      m->editLayer->listDirty = inPlace ? 3 : 1;
+      m->displayListsDirty = 2;
+      vexaogl->MakeCurrentForDrawing();
+      const double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+      vexaogl->Create_DisplayLists();
+      return (Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu) * 1000.0;
+    };
+    for (int i = 0; i < kNudges; ++i) out.afreshMs += lists(false) / kNudges;
+    for (int i = 0; i < kNudges; ++i) out.inPlaceMs += lists(true) / kNudges;
+  }
   return out;
 }
 
@@ -94,10 +130,19 @@ TClicks Click(int triangles, int clicks) {
 
 int main() {
   std::printf("%-12s %8s %14s %16s %8s\n", "triangles", "clicks", "CPU ms/pick", "CPU ms/click+draw", "picked");
-  for (int triangles : {100000, 1000000}) {
-    const int clicks = triangles >= 1000000 ? 3 : 10;
-    const TClicks r = Click(triangles, clicks);
-    std::printf("%-12d %8d %14.2f %16.2f %8d\n", triangles, clicks, r.pickMs, r.clickMs, r.picked);
+  TClicks r[2];
+  const int sizes[2] = {100000, 1000000};
+  for (int i = 0; i < 2; ++i) {
+    const int clicks = sizes[i] >= 1000000 ? 3 : 10;
+    r[i] = Click(sizes[i], clicks);
+    std::printf("%-12d %8d %14.2f %16.2f %8d\n", sizes[i], clicks, r[i].pickMs, r[i].clickMs, r[i].picked);
   }
+  // A nudge as the user gets it (the move, the lists, the frame), a frame
+  // alone, and the lists alone: in place, and built afresh.
+  std::printf("\n%-12s %14s %14s %14s %14s %16s %16s\n", "triangles", "CPU ms/nudge", "wall ms/nudge",
+              "CPU ms/frame", "wall ms/frame", "CPU ms lists", "CPU ms afresh");
+  for (int i = 0; i < 2; ++i)
+    std::printf("%-12d %14.2f %14.2f %14.2f %14.2f %16.2f %16.2f\n", sizes[i], r[i].nudgeMs, r[i].nudgeWallMs,
+                r[i].frameMs, r[i].frameWallMs, r[i].inPlaceMs, r[i].afreshMs);
   return 0;
 }

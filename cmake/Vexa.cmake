@@ -206,9 +206,12 @@ option(VEXA_UNITY_TESTS "Compile each test suite's files together, twelve to a u
 # of a run waiting on a few cores. Each APART label=filter runs the tests the
 # GoogleTest filter matches as entries of their own (NAME.label, or
 # NAME.label.1 ... with /n), started before the others: the slow sweeps. The
-# suite's other entries leave them out.
+# suite's other entries leave them out. WINDOW_MANAGER runs each entry on an
+# X server of its own with a window manager (tests/tools/with_window_manager.sh),
+# as a user's desktop frames, places and focuses windows; no other suite's
+# pointer or focus reaches it there. Without openbox it runs as it is.
 function(vexa_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SHARDS" "APART")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "WINDOW_MANAGER" "SHARDS" "APART")
   add_executable(test_${name} ${arg_UNPARSED_ARGUMENTS})
   vexa_test_code(test_${name})
   target_link_libraries(test_${name} PRIVATE vexa_test_support vexa_all GTest::gtest GTest::gmock GTest::gtest_main)
@@ -231,6 +234,12 @@ function(vexa_test name)
   # Suites that share a system-wide resource (the help link's named shared
   # memory) set VEXA_TEST_LOCK, so ctest never runs two of their entries at once.
   set(props TIMEOUT 900)
+  set(runner)
+  if(arg_WINDOW_MANAGER)
+    set(runner bash ${PROJECT_SOURCE_DIR}/tests/tools/with_window_manager.sh --or-plain)
+    # The screen the test command's own server has.
+    list(APPEND env "VEXA_CHECK_SCREEN=1280x1024")
+  endif()
   if(VEXA_TEST_LOCK)
     list(APPEND props RESOURCE_LOCK ${VEXA_TEST_LOCK})
   endif()
@@ -260,12 +269,12 @@ endfunction()
 # running one GoogleTest shard of it. ctest starts entries of higher COST first.
 macro(_vexa_test_entries entry shards cost)
   if("${shards}" STREQUAL "" OR "${shards}" LESS 2)
-    add_test(NAME ${entry} COMMAND test_${name} ${ARGN})
+    add_test(NAME ${entry} COMMAND ${runner} $<TARGET_FILE:test_${name}> ${ARGN})
     set_tests_properties(${entry} PROPERTIES ${props} COST ${cost} ENVIRONMENT "${env}")
   else()
     foreach(shard RANGE 1 ${shards})
       math(EXPR index "${shard} - 1")
-      add_test(NAME ${entry}.${shard} COMMAND test_${name} ${ARGN})
+      add_test(NAME ${entry}.${shard} COMMAND ${runner} $<TARGET_FILE:test_${name}> ${ARGN})
       set_tests_properties(${entry}.${shard} PROPERTIES ${props} COST ${cost} ENVIRONMENT
                            "${env};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
     endforeach()

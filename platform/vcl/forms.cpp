@@ -197,35 +197,87 @@ void TForm::ScrollExtent(int& w, int& h) const {
   }
 }
 
+void TForm::SeenClient(int& w, int& h) const {
+  int ew, eh;
+  ScrollExtent(ew, eh);
+  w = ClientWidth(), h = ClientHeight();
+  if (!autoScroll_) return;
+  // The toolkit's rule: a bar that shows takes room from the other way,
+  // which may then need its bar too.
+  bool down = eh > h, across = ew > w - (down ? kScrollBarSize : 0);
+  if (across && !down) down = eh > h - kScrollBarSize;
+  if (down) w = std::max(0, w - kScrollBarSize);
+  if (across) h = std::max(0, h - kScrollBarSize);
+}
+
+void TForm::ScrollLimits(int& x, int& y) const {
+  int ew, eh, w, h;
+  ScrollExtent(ew, eh);
+  SeenClient(w, h);
+  x = autoScroll_ ? std::max(0, ew - w) : 0;
+  y = autoScroll_ ? std::max(0, eh - h) : 0;
+}
+
 TScrollRange TForm::HorzScrollBar() const {
   TScrollRange r;
   if (!autoScroll_) return r;
-  int w, h;
+  int w, h, limitX, limitY;
   ScrollExtent(w, h);
   if (w > ClientWidth()) r.Range = w;
+  ScrollLimits(limitX, limitY);
   int x = scrollX_, y = scrollY_;
   if (View()) View()->ScrollPos(x, y);
-  r.Position = r.Range ? std::clamp(x, 0, r.Range - ClientWidth()) : 0;
+  r.Position = r.Range ? std::clamp(x, 0, limitX) : 0;
   return r;
 }
 
 TScrollRange TForm::VertScrollBar() const {
   TScrollRange r;
   if (!autoScroll_) return r;
-  int w, h;
+  int w, h, limitX, limitY;
   ScrollExtent(w, h);
   if (h > ClientHeight()) r.Range = h;
+  ScrollLimits(limitX, limitY);
   int x = scrollX_, y = scrollY_;
   if (View()) View()->ScrollPos(x, y);
-  r.Position = r.Range ? std::clamp(y, 0, r.Range - ClientHeight()) : 0;
+  r.Position = r.Range ? std::clamp(y, 0, limitY) : 0;
   return r;
 }
 
 void TForm::clampScroll() {
-  int w, h;
-  ScrollExtent(w, h);
-  scrollX_ = std::clamp(scrollX_, 0, std::max(0, w - ClientWidth()));
-  scrollY_ = std::clamp(scrollY_, 0, std::max(0, h - ClientHeight()));
+  int limitX, limitY;
+  ScrollLimits(limitX, limitY);
+  scrollX_ = std::clamp(scrollX_, 0, limitX);
+  scrollY_ = std::clamp(scrollY_, 0, limitY);
+}
+
+void TForm::ScrollInView(const TControl* c, const TRect* part) {
+  if (!c || !autoScroll_) return;
+  // The control's place in the scrolled client: forms between scroll too.
+  int left = 0, top = 0;
+  const TControl* p = c;
+  for (; p && p != this; p = p->Parent()) {
+    left += p->Left(), top += p->Top();
+    if (const auto* f = p != c ? dynamic_cast<const TForm*>(p) : nullptr)
+      left -= f->HorzScrollBar().Position, top -= f->VertScrollBar().Position;
+  }
+  if (p != this) return;
+  int width = c->Width(), height = c->Height();
+  if (part) left += part->Left, top += part->Top, width = part->Width(), height = part->Height();
+  int x = scrollX_, y = scrollY_, seenW, seenH;
+  if (View()) View()->ScrollPos(x, y);
+  SeenClient(seenW, seenH);
+  // Its far edge in sight, then its near edge, which wins when it does not fit.
+  auto into = [](int at, int from, int size, int seen) {
+    if (from + size > at + seen) at = from + size - seen;
+    return std::min(at, from);
+  };
+  const int toX = into(x, left, width, seenW), toY = into(y, top, height, seenH);
+  if (toX == x && toY == y) return;
+  scrollX_ = toX, scrollY_ = toY;
+  clampScroll();
+  scrollAsked_ = true;
+  Changed();
 }
 
 void TForm::SetHorzScrollPosition(int v) {
@@ -472,6 +524,13 @@ bool TApplication::inputBlocked(const MSG& msg, TControl* target) const {
 }
 
 bool TApplication::Dispatch(MSG& msg, bool nativeFollows) {
+  bool reached = false;
+  const bool used = dispatchOne(msg, nativeFollows, reached);
+  reachedDefault_ = reached;  // after any message the handlers dispatched meanwhile
+  return used;
+}
+
+bool TApplication::dispatchOne(MSG& msg, bool nativeFollows, bool& reachedDefault) {
   ++dispatched_;
   if (msg.hwnd && !TControl::IsLive(static_cast<TControl*>(msg.hwnd))) return true;  // its control is gone
   NoteKeyMessage(msg);
@@ -505,6 +564,7 @@ bool TApplication::Dispatch(MSG& msg, bool nativeFollows) {
   consumed_ = false;
   target->WndProc(msg);
   bool used = consumed_ || !nativeFollows_;
+  reachedDefault = !consumed_ && TControl::IsLive(target);
   nativeFollows_ = savedNative;
   consumed_ = savedConsumed;
   return used;

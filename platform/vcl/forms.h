@@ -13,6 +13,7 @@
 #include "platform/vcl/stdctrls.h"
 
 class TMainMenu;
+struct TRect;
 
 enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
@@ -130,6 +131,14 @@ public:
   // last call (then true, once).
   bool TakeScrollRequest(int& x, int& y);
   void ScrollExtent(int& w, int& h) const;  // what the controls need
+  // The client less the scroll bars that show, and how far it scrolls.
+  void SeenClient(int& w, int& h) const;
+  void ScrollLimits(int& x, int& y) const;
+  // Scrolls the least that brings the control (one of this form's, docked
+  // forms between included), or the part of it given in its own
+  // coordinates, into sight; one larger than the client shows from its top
+  // left corner.
+  void ScrollInView(const TControl* c, const TRect* part = nullptr);
   static constexpr int kScrollBarSize = 16;  // the thickness of its scroll bars
 
   TWinControl* ActiveControl() const;
@@ -237,6 +246,10 @@ public:
   // Returns true when the message was used up (the toolkit's widget must
   // not see the input too).
   bool Dispatch(MSG& msg, bool nativeFollows = false);
+  // Whether the message Dispatch delivered last went through to the
+  // window's default handling: no hook, shortcut or control used it up (a
+  // key that did reaches the menu bar).
+  bool LastReachedDefault() const { return reachedDefault_; }
   // During a delivery that the toolkit's widget handles afterwards, controls
   // leave the default action (inserting a typed character...) to it.
   bool NativeFollows() const { return nativeFollows_; }
@@ -278,6 +291,7 @@ private:
   int runModal(TForm& f);
   bool inputBlocked(const MSG& msg, TControl* target) const;
   bool offerShortCut(const MSG& msg, TControl* target);
+  bool dispatchOne(MSG& msg, bool nativeFollows, bool& reachedDefault);
 
   bool terminated_ = false;
   int exitCode_ = 0;
@@ -286,6 +300,7 @@ private:
   uint64_t idleMark_ = 0;    // dispatched_ when idle last ran
   bool nativeFollows_ = false;
   bool consumed_ = false;
+  bool reachedDefault_ = false;
   std::vector<TTimer*> timers_;
   std::map<std::string, TModalScript> scripts_;
   std::vector<TForm*> modalStack_;

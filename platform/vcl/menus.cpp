@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/rtl/errors.h"
 #include "platform/vcl/forms.h"
@@ -21,7 +23,54 @@ std::unordered_map<const TMainMenu*, UINT>& highlights() {
   static auto* m = new std::unordered_map<const TMainMenu*, UINT>;
   return *m;
 }
+
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+char Upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+// Letters, digits and the bytes of other characters make words.
+bool InWord(char c) { return IsLetter(c) || (c >= '0' && c <= '9') || static_cast<unsigned char>(c) >= 0x80; }
+
+// Where the caption's hotkey goes: its first free letter that starts a
+// word, else its first free letter, else its first free digit; npos when
+// all are taken.
+size_t Free_Key(const std::string& s, const bool (&taken)[256]) {
+  enum { kWordStart, kLetter, kDigit };
+  for (int pass : {kWordStart, kLetter, kDigit})
+    for (size_t i = 0; i < s.size(); ++i) {
+      const char c = s[i];
+      if (taken[static_cast<unsigned char>(Upper(c))]) continue;
+      if (pass == kDigit ? (c < '0' || c > '9') : !IsLetter(c)) continue;
+      if (pass == kWordStart && i > 0 && InWord(s[i - 1])) continue;
+      return i;
+    }
+  return std::string::npos;
+}
 }  // namespace
+
+char CaptionHotkey(const String& caption) {
+  const std::string& s = caption.str();
+  for (size_t i = 0; i + 1 < s.size(); ++i) {
+    if (s[i] != '&') continue;
+    if (s[i + 1] != '&') return Upper(s[i + 1]);
+    ++i;  // "&&" is the character itself
+  }
+  return 0;
+}
+
+std::vector<String> AutoHotkeyCaptions(const std::vector<String>& captions) {
+  bool taken[256] = {};
+  for (const String& c : captions)
+    if (const char k = CaptionHotkey(c)) taken[static_cast<unsigned char>(k)] = true;
+  std::vector<String> shown = captions;
+  for (String& c : shown) {
+    if (CaptionHotkey(c)) continue;
+    const std::string& s = c.str();
+    const size_t at = Free_Key(s, taken);
+    if (at == std::string::npos) continue;
+    taken[static_cast<unsigned char>(Upper(s[at]))] = true;
+    c = String(s.substr(0, at) + "&" + s.substr(at));
+  }
+  return shown;
+}
 
 void SetMenuHighlight(TMainMenu* menu, TMenuItem* item) {
   if (!TMainMenu::IsLive(menu)) return;
@@ -68,9 +117,10 @@ void TMenuItem::SetCaption(const String& v) {
   if (v == caption_) return;
   bool wasLine = IsLine();
   caption_ = v;
+  shown_ = v;
   // Becoming or ceasing to be a separator changes the rows.
   if (wasLine != IsLine()) structureChanged();
-  else stateChanged();
+  else hotkeysChanged();
 }
 
 void TMenuItem::SetEnabled(bool v) {
@@ -79,10 +129,19 @@ void TMenuItem::SetEnabled(bool v) {
   stateChanged();
 }
 
+// The item's caption or visibility changed: the hotkeys of its menu level
+// are chosen again (a hidden item takes no letter).
+void TMenuItem::hotkeysChanged() {
+  TMainMenu* m = Menu();
+  if (!m) return;
+  if (parent_) m->assignHotkeys(parent_);
+  m->patch();
+}
+
 void TMenuItem::SetVisible(bool v) {
   if (v == visible_) return;
   visible_ = v;
-  stateChanged();
+  hotkeysChanged();
 }
 
 void TMenuItem::SetChecked(bool v) {
@@ -187,8 +246,30 @@ void TMainMenu::rebuild() {
     if (!c->items_.empty()) stack.push_back({c, 0});
   }
   ++rebuilds_;
+  for (std::vector<TMenuItem*> levels{root_}; !levels.empty();) {
+    TMenuItem* level = levels.back();
+    levels.pop_back();
+    assignHotkeys(level);
+    for (TMenuItem* c : level->items_)
+      if (!c->items_.empty()) levels.push_back(c);
+  }
   computeFlags();
   if (OnChange) OnChange(true);
+}
+
+void TMainMenu::assignHotkeys(TMenuItem* level) {
+  std::vector<TMenuItem*> shown;
+  std::vector<String> captions;
+  for (TMenuItem* c : level->items_) {
+    if (c->visible_ && !c->IsLine()) {
+      shown.push_back(c);
+      captions.push_back(c->caption_);
+    } else {
+      c->shown_ = c->caption_;
+    }
+  }
+  const std::vector<String> marked = AutoHotkeyCaptions(captions);
+  for (size_t i = 0; i < shown.size(); ++i) shown[i]->shown_ = marked[i];
 }
 
 void TMainMenu::patch() {

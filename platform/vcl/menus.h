@@ -6,6 +6,8 @@
 // item's command number at the form that shows the menu.
 #pragma once
 
+#include <vector>
+
 #include "platform/vcl/controls.h"
 
 class TMainMenu;
@@ -26,6 +28,9 @@ public:
   bool RadioItem() const { return radio_; }
   void SetRadioItem(bool v);
   bool IsLine() const { return caption_ == "-"; }
+  // The caption as the menu draws it: its hotkey marked by '&' (given by the
+  // caption, else chosen automatically); Caption stays as it was set.
+  const String& ShownCaption() const { return shown_; }
   int HelpContext = 0;
   // "short|long" as a control's hint; the status bar shows the long part.
   const String& Hint() const { return hint_; }
@@ -53,7 +58,8 @@ private:
   friend class TMainMenu;
   void stateChanged();
   void structureChanged();
-  String caption_, hint_;
+  void hotkeysChanged();
+  String caption_, hint_, shown_;
   bool enabled_ = true, visible_ = true, checked_ = false, radio_ = false;
   UINT command_;
   TMenuItem* parent_ = nullptr;
@@ -72,6 +78,16 @@ struct TMenuRow {
   TMenuItem* item = nullptr;
   unsigned flags = 0;
 };
+
+// Automatic hotkeys for the captions of one menu level, in order: each as
+// drawn with its hotkey marked by '&'. A caption that marks one keeps it
+// (those keys are taken first); every other gets its first free letter that
+// starts a word, else its first free letter, else its first free digit,
+// else none. Letters are taken without regard to case; "&&" is a literal
+// '&'.
+std::vector<String> AutoHotkeyCaptions(const std::vector<String>& captions);
+// The hotkey that a caption marks, in upper case; 0 when it marks none.
+char CaptionHotkey(const String& caption);
 
 class TMainMenu : public TComponent {
 public:
@@ -94,6 +110,7 @@ private:
   void rebuild();
   void patch();
   void computeFlags();
+  void assignHotkeys(TMenuItem* level);
   TMenuItem* root_;
   std::vector<TMenuRow> rows_;
   int rebuilds_ = 0, patches_ = 0;

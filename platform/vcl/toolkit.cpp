@@ -54,6 +54,7 @@
 #include "platform/vcl/forms.h"
 #include "platform/vcl/glhost.h"
 #include "platform/vcl/list_popup.h"
+#include "platform/vcl/menu_bar.h"
 #include "platform/vcl/menu_highlight.h"
 #include "platform/vcl/menus.h"
 #include "platform/gl/gl_panel.h"
@@ -378,54 +379,6 @@ public:
   }
 };
 
-// FLTK 1.3 menus report no highlight. The highlighted item is drawn with its
-// menu's down box and then its label, so a box type and a label type of our
-// own on the menu bar see that pair; the label's text names the item.
-constexpr Fl_Boxtype kMenuHighlightBox = FL_FREE_BOXTYPE;
-constexpr Fl_Labeltype kMenuItemLabel = FL_FREE_LABELTYPE;
-bool g_highlightDrawn = false;
-
-// The main menu's bar: tells which item is drawn highlighted while its menus
-// are open, and null once they close.
-class MenuBarWidget : public Fl_Menu_Bar {
-public:
-  MenuBarWidget() : Fl_Menu_Bar(0, 0, 1, 1) { down_box(kMenuHighlightBox); }
-  std::function<void(const char* text)> onHighlight;
-  // The bar whose menus are open (they run inside its handle).
-  static inline MenuBarWidget* pulling = nullptr;
-  int handle(int e) override {
-    MenuBarWidget* was = pulling;
-    pulling = this;
-    Fl_Widget_Tracker alive(this);  // a picked command may free the window and its bar
-    const int r = Fl_Menu_Bar::handle(e);
-    pulling = was;
-    // Only these open menus; others come also while the window is going.
-    const bool opens = e == FL_PUSH || e == FL_SHORTCUT || e == FL_KEYBOARD;
-    if (opens && alive.exists() && !Fl::grab() && onHighlight) onHighlight(nullptr);
-    return r;
-  }
-};
-
-void draw_menu_highlight(int x, int y, int w, int h, Fl_Color c) {
-  fl_rectf(x, y, w, h, c);
-  g_highlightDrawn = true;
-}
-
-void draw_menu_label(const Fl_Label* label, int x, int y, int w, int h, Fl_Align align) {
-  Fl_Label plain = *label;
-  plain.type = FL_NORMAL_LABEL;
-  plain.draw(x, y, w, h, align);
-  if (!g_highlightDrawn) return;
-  g_highlightDrawn = false;
-  if (MenuBarWidget* bar = MenuBarWidget::pulling; bar && bar->onHighlight) bar->onHighlight(label->value);
-}
-
-void measure_menu_label(const Fl_Label* label, int& w, int& h) {
-  Fl_Label plain = *label;
-  plain.type = FL_NORMAL_LABEL;
-  plain.measure(w, h);
-}
-
 // A form's client: scrolls when AutoScroll is on. Top-level forms sit in a
 // host window; docked ones sit in their parent's group.
 class FormView;
@@ -570,31 +523,11 @@ public:
     if (structure || items_.size() != rows.size() + 1) {
       bar_->menu(nullptr);
       items_.assign(rows.size() + 1, Fl_Menu_Item{});
+      texts_.assign(rows.size(), std::string());
+      order_.assign(rows.size(), 0);
       ++rebuilds_;
     }
-    for (size_t i = 0; i < rows.size(); ++i) {
-      Fl_Menu_Item& it = items_[i];
-      const TMenuRow& r = rows[i];
-      if (!r.item) {
-        it.text = nullptr;
-        it.flags = 0;
-        continue;
-      }
-      it.text = r.item->Caption().c_str();
-      int f = 0;
-      if (r.flags & mrfInactive) f |= FL_MENU_INACTIVE;
-      if (r.flags & mrfInvisible) f |= FL_MENU_INVISIBLE;
-      if (r.flags & mrfToggle) f |= FL_MENU_TOGGLE;
-      if (r.flags & mrfRadio) f |= FL_MENU_RADIO;
-      if (r.flags & mrfValue) f |= FL_MENU_VALUE;
-      if (r.flags & mrfSubmenu) f |= FL_SUBMENU;
-      if (r.flags & mrfDivider) f |= FL_MENU_DIVIDER;
-      it.flags = f;
-      it.user_data_ = reinterpret_cast<void*>(uintptr_t(r.item->Command()));
-      it.labeltype_ = kMenuItemLabel;
-      it.labelfont_ = face;
-      it.labelsize_ = px;
-    }
+    FillMenuItems(rows, face, px, items_, texts_, order_);
     if (structure || bar_->menu() != items_.data()) bar_->menu(items_.data());
     bar_->redraw();
   }
@@ -606,8 +539,8 @@ public:
     if (!m || m != menu_) return;
     TMenuItem* item = nullptr;
     const std::vector<TMenuRow>& rows = m->Rows();
-    for (size_t i = 0; text && i < rows.size() && i < items_.size(); ++i)
-      if (items_[i].text == text) item = rows[i].item;
+    for (size_t i = 0; text && i < order_.size() && i < items_.size(); ++i)
+      if (items_[i].text == text && order_[i] < rows.size()) item = rows[order_[i]].item;
     // A title is redrawn highlighted while its menu is open (on any expose
     // too): only the items under it say what is highlighted.
     if (item && item->Parent() == m->Items()) return;
@@ -642,11 +575,10 @@ public:
   void clampScroll() {
     TForm* f = form();
     FormScroll* s = scroll();
-    int ew = 0, eh = 0;
-    f->ScrollExtent(ew, eh);
-    const bool on = f->AutoScroll();
-    const int x = on ? std::clamp(s->offsetX, 0, std::max(0, ew - s->w())) : 0;
-    const int y = on ? std::clamp(s->offsetY, 0, std::max(0, eh - s->h())) : 0;
+    int limitX = 0, limitY = 0;
+    f->ScrollLimits(limitX, limitY);
+    const int x = std::clamp(s->offsetX, 0, limitX);
+    const int y = std::clamp(s->offsetY, 0, limitY);
     if (x == s->offsetX && y == s->offsetY) return;
     s->offsetX = x;
     s->offsetY = y;
@@ -711,6 +643,8 @@ private:
   MenuBarWidget* bar_ = nullptr;
   TMainMenu* menu_ = nullptr;
   std::vector<Fl_Menu_Item> items_;
+  std::vector<std::string> texts_;  // the items' texts (see MenuItemText)
+  std::vector<size_t> order_;       // the menu row of each item
   int rebuilds_ = 0;
   int sizeRange_[4] = {0, 0, 0, 0};
 };
@@ -853,9 +787,10 @@ public:
     auto* in = static_cast<Fl_Input*>(w_);
     if (e->Caption().str() != in->value()) {
       in->value(e->Caption().c_str());
-      // A text the program puts in a box shows from its start: a long number
-      // shows its leading digits, not its last ones.
-      if (Fl::focus() != in) in->position(0, 0);
+      // A text the program puts in a box shows from its start, as an edit
+      // control's does on Windows, with the focus in the box or not: a long
+      // number shows its leading digits, not its last ones.
+      in->position(0, 0);
     }
     in->readonly(e->ReadOnly());
     TFont& f = *e->Font();
@@ -1741,8 +1676,19 @@ bool toolkit_routes(int e, Fl_Window* win) {
   return modal && !g_owner.count(modal) && (!win || win->top_window() != modal);
 }
 
+// The control that has the toolkit's focus becomes the focused one, as a
+// click or a key moved it there.
+void follow_focus() {
+  if (auto* fc = dynamic_cast<TWinControl*>(owner_of(Fl::focus())))
+    if (fc->Kind() != ckForm) Application->SetFocused(fc);
+}
+
 int dispatch_event(int e, Fl_Window* win) {
-  if (toolkit_routes(e, win)) return Fl::handle_(e, win);
+  const bool altTap = NoteInputForMenus(e);
+  if (toolkit_routes(e, win)) {
+    if (!g_polling && MenuGrabKey(e, vk_of(Fl::event_key()), altTap)) return 1;
+    return Fl::handle_(e, win);
+  }
   switch (e) {
     case FL_CLOSE: {
       // While a window is modal the others stay open.
@@ -1825,12 +1771,16 @@ int dispatch_event(int e, Fl_Window* win) {
       else if (e == FL_PUSH || e == FL_MOUSEWHEEL) Fl_Tooltip::enter(nullptr);
       if (deliver(m)) return 1;
       int r = Fl::handle_(e, win);
-      if (e == FL_PUSH)
-        if (auto* fc = dynamic_cast<TWinControl*>(owner_of(Fl::focus())))
-          if (fc->Kind() != ckForm) Application->SetFocused(fc);
+      if (e == FL_PUSH) follow_focus();
       return r;
     }
     case FL_KEYDOWN: case FL_KEYUP: {
+      WORD vk = vk_of(Fl::event_key());
+      // A menu bar in keyboard mode takes its window's keys.
+      if (MenuBarWidget* kb = g_polling ? nullptr : MenuBarWidget::keyboard()) {
+        if (MenuBarOf(win) != kb) MenuBarWidget::leaveKeyboard();
+        else if (kb->keyboardKey(e, vk, altTap)) return 1;
+      }
       if (is_in_place_edit(Fl::focus())) return Fl::handle_(e, win);
       TControl* target = owner_of(Fl::focus());
       if (!target || !dynamic_cast<TWinControl*>(target)) target = owner_of(win);
@@ -1840,12 +1790,21 @@ int dispatch_event(int e, Fl_Window* win) {
       if (state & FL_SHIFT) bits |= KF_SHIFT_BIT;
       if (state & FL_CTRL) bits |= KF_CTRL_BIT;
       if (state & FL_ALT) bits |= KF_ALT_BIT;
-      bool sys = (state & FL_ALT) && !(state & FL_CTRL);
-      WORD vk = vk_of(Fl::event_key());
+      // Alt itself and F10 come as system keys, as keys with Alt do.
+      bool sys = ((state & FL_ALT) || vk == VK_MENU || vk == VK_F10) && !(state & FL_CTRL);
       bool down = e == FL_KEYDOWN;
       UINT msgNo = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
       if (!down) bits |= LPARAM(3) << 30;
-      if (vk && deliver(MSG{HWND(target), msgNo, vk, bits, 0})) return 1;
+      if (vk) {
+        Fl_Widget_Tracker windowAlive(win);
+        const bool used = deliver(MSG{HWND(target), msgNo, vk, bits, 0});
+        // What the program left to the window's default handling reaches
+        // the menu bar: Alt+letter, F10 and Alt alone.
+        const bool toDefault = !g_polling && windowAlive.exists() && Application->LastReachedDefault();
+        if (MenuBarWidget* bar = toDefault ? MenuBarOf(win) : nullptr)
+          if (bar->windowKey(e, vk, state, altTap, toDefault)) return 1;
+        if (used) return 1;
+      }
       if (down) {
         int ch = -1;
         const char* text = Fl::event_text();
@@ -1853,7 +1812,11 @@ int dispatch_event(int e, Fl_Window* win) {
         else if (Fl::event_length() == 1 && static_cast<unsigned char>(text[0]) < 0x80) ch = text[0];
         if (ch >= 0 && TControl::IsLive(target) && deliver(MSG{HWND(target), WM_CHAR, WPARAM(ch), bits, 0})) return 1;
       }
-      return Fl::handle_(e, win);
+      // Tab and the arrows move the toolkit's focus: the form's follows, so
+      // that the box left hears of it.
+      const int r = Fl::handle_(e, win);
+      if (down) follow_focus();
+      return r;
     }
     default:
       return Fl::handle_(e, win);
@@ -1886,8 +1849,7 @@ bool OpenDisplay() {
   Display* d = fl_display ? fl_display : ConnectDisplayRetrying();
   if (!d) return false;
   setup_fonts();
-  Fl::set_boxtype(kMenuHighlightBox, draw_menu_highlight, 0, 0, 0, 0);
-  Fl::set_labeltype(kMenuItemLabel, draw_menu_label, measure_menu_label);
+  InstallMenuLook();
   if (!fl_display) fl_open_display(d);
   Fl::event_dispatch(dispatch_event);
   Fl::lock();  // lets other threads wake the loop with Fl::awake
@@ -2932,6 +2894,11 @@ bool MenuTitlePlace(TForm* form, int index, int& x, int& y) {
       }
     }
   return false;
+}
+
+int MenuKeyboardTitle(TForm* form) {
+  MenuBarWidget* bar = MenuBarOf(shown_host(form));
+  return bar ? bar->keyboardTitle() : -1;
 }
 
 namespace {

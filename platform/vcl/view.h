@@ -152,6 +152,9 @@ bool SendDisplayClickAt(TForm* form, int x, int y);
 bool InputGrabbed();
 // The menu bar title at `index` of the form's window: its middle, false when none.
 bool MenuTitlePlace(TForm* form, int index, int& x, int& y);
+// The title that the form's menu bar highlights in keyboard mode (F10, or
+// Alt alone), counted among the shown titles; -1 when the bar is not in it.
+int MenuKeyboardTitle(TForm* form);
 // For menu tests: after `seconds`, an open menu still holding the input is
 // closed, and MenuForcedClosed answers true from then on (until the next call).
 // `whileOpen` runs just before, inside the open menu's loop.

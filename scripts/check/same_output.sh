@@ -17,7 +17,10 @@ inputs=(src/resources/models/vexa_sample.obj
   "$corpus/assimp-test-models/STL/Spider_ascii.stl"
   "$corpus/public-samples/dxf/3dface_r2018.dxf"
   "$corpus/public-samples/aaigrid/4x3_no_nodata.asc")
-for f in "$corpus"/assimp-test-models/Collada/ConcavePolygon.dae "$corpus"/assimp-test-models/LWO/LWO2/box_2uv_1unused.lwo; do
+# duck_triangulate.dae holds texture places within the OBJ writer's merge
+# tolerance of each other, which no other input has.
+for f in "$corpus"/assimp-test-models/Collada/ConcavePolygon.dae \
+  "$corpus"/assimp-test-models/LWO/LWO2/box_2uv_1unused.lwo "$corpus"/assimp-test-models/Collada/duck_triangulate.dae; do
   [ -f "$f" ] && inputs+=("$f")
 done
 # A fixed folder: some writers name the output's own path inside the file.

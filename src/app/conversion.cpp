@@ -2,10 +2,10 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +20,7 @@
 #include "io/iotypes.h"
 #include "io/output_name.h"
 #include "io/special_modes.h"
+#include "model/keep_values.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/storage_part.h"
@@ -37,16 +38,15 @@ std::string Reason_Line(std::string text) {
   return text.empty() ? text : ": " + text;
 }
 
-// A quiet run's own message on one line.
-std::string QuietReason(const TVexaBase& core) { return Reason_Line(core.quietMessage); }
-
 // The program's own message from a quiet run, on one line and without the
 // path it usually starts with; empty when none was given.
 std::string Reason(const TVexaBase& core, const char* path) {
   std::string text = core.quietMessage;
   const std::string lead = std::string(path) + "\n";
   if (text.compare(0, lead.size(), lead) == 0) text.erase(0, lead.size());
-  return Reason_Line(std::move(text));
+  for (char& c : text)
+    if (c == '\n') c = ' ';
+  return text;
 }
 
 int Fail(std::string* error, const std::string& why) {
@@ -54,34 +54,102 @@ int Fail(std::string* error, const std::string& why) {
   return 1;
 }
 
-// Output type 18 pictures the view: a 640 x 480 memory view stands in for
-// the window.
-constexpr int kPictureType = 18;
+TQuietResult Ended(TQuietResult::Step step, std::string reason = {}) { return {step, std::move(reason)}; }
+
+// A picture of the view (the BMP output type) in a run without any view is
+// drawn in a 640 x 480 memory view.
 constexpr int kViewWidth = 640, kViewHeight = 480;
 
-bool Start_Offscreen_View(TVexaBase& core, std::unique_ptr<TGLContext>* gl, std::string* why) {
-  *gl = TGLContext::CreateMemory(kViewWidth, kViewHeight, why);
-  if (!*gl || !vexaogl) return false;
-  core.View().viewAreaWidth = kViewWidth;
-  core.View().viewAreaHeight = kViewHeight;
-  core.openGLStarted = vexaogl->Init(&(*gl)->Main());
-  core.useOgl = 1;
-  return core.openGLStarted != 0;
+bool Wants_Memory_View(TVexaBase& core, const TQuietFile& file, bool writes) {
+  return writes && !file.write && file.outputType == kOutBmp && !core.openGLStarted && !core.View().Get_backTBM();
+}
+
+// The read, from the type identification starts from.
+bool Read(TVexaBase& core, const TQuietFile& file, TQuietResult* result) {
+  if (file.inputType >= kInputTypes) {
+    *result = Ended(TQuietResult::kNotRead, Input_Type_Refusal());
+    return false;
+  }
+  if (!my_strcpy(core.inputPath, sizeof core.inputPath, file.input)) {
+    *result = Ended(TQuietResult::kNotRead, "input path too long");
+    return false;
+  }
+  if (file.inputType >= 0) core.inputType = file.inputType;
+  core.Set_importFlag();
+  core.errorCount = 0;
+  core.viewAbort = 0;
+  core.quietMessage[0] = 0;
+  core.Io().Do_Master_Read();
+  if (Quiet_Read_Is_Good(core)) return true;
+  *result = Ended(TQuietResult::kNotRead, Reason(core, file.input));
+  return false;
+}
+
+bool Type_Written(const TVexaBase& core, unsigned writtenInputs) {
+  if (!writtenInputs) return true;
+  return core.inputType >= 0 && core.inputType < kInputTypes && (Input_Row(core.inputType).flags & writtenInputs);
 }
 
 // The kept records written as DXF whatever the output type, which stays.
-int Save_Kept_Records(TVexaBase& core, const char* output, std::string* error) {
-  if (!my_strcpy(core.outputPath, sizeof core.outputPath, output)) return Fail(error, "output path too long");
-  const int keptType = core.outputType;
-  core.outputType = kOutDxf;
-  core.Io().outNameChosen = 1;
+int Save_Kept_Records(TVexaBase& core, const char* output, std::string* reason) {
+  if (!my_strcpy(core.outputPath, sizeof core.outputPath, output)) return Fail(reason, "output path too long");
+  TKeepValues kept;
+  kept.Set(core.outputType, int(kOutDxf));
+  kept.Set(core.Io().outNameChosen, 1);
   core.quietMessage[0] = 0;
   core.Io().Do_Save_Other_Files();
-  core.Io().outNameChosen = 0;
-  core.outputType = keptType;
-  if (core.errorCount != 0) return Fail(error, std::string("writing ") + output + " failed" + Reason(core, output));
-  return 0;
+  return core.errorCount != 0 ? Fail(reason, Reason(core, output)) : 0;
 }
+
+// A drawing kept as DXF records: DXF output gets the records, as the
+// DXF-to-DXF dialog's Save writes them; then the drawing is built as its
+// Convert builds it, so that the totals and any other output are an
+// ordinary read's.
+bool Build_Kept_Records(TVexaBase& core, const TQuietFile& file, bool writeRecords, bool* written,
+                        TQuietResult* result) {
+  if (core.currentModel->dxfToDxfMode != kDxfKeptRecords) return true;
+  if (writeRecords && file.outputType == kOutDxf) {
+    std::string why;
+    if (Save_Kept_Records(core, file.output, &why)) {
+      *result = Ended(TQuietResult::kNotWritten, why);
+      return false;
+    }
+    *written = true;
+  }
+  core.Model().Convert_Special_DXF();
+  if (core.errorCount == 0 && core.currentModel->firstDXF) {
+    // The colour division an ordinary read makes at its end.
+    if (core.dxfDivide) {
+      std::vector<tag_DXF_LAYER*> shown;
+      for (tag_DXF_LAYER* l = core.currentModel->firstLayer; l; l = l->next)
+        if (l->display) shown.push_back(l);
+      for (tag_DXF_LAYER* l : shown) core.Dxf().aka_Divide_MultiColor_Layer(l);
+    }
+    core.Model().After_Read_Setup();
+  }
+  if (core.errorCount == 0 && core.currentModel->firstDXF) return true;
+  *result = Ended(TQuietResult::kNotBuilt, Reason(core, file.input));
+  return false;
+}
+
+// The model shown in the view for the write, closed again however it ends.
+class TShownView {
+ public:
+  TShownView(TVexaBase& core, bool show) : core_(core), shown_(show) {
+    if (!shown_) return;
+    core_.View().aka_Open_Viewer();
+    core_.View().aka_View_3D();
+  }
+  ~TShownView() {
+    if (shown_) core_.View().aka_Close_Viewer(1);
+  }
+  TShownView(const TShownView&) = delete;
+  TShownView& operator=(const TShownView&) = delete;
+
+ private:
+  TVexaBase& core_;
+  bool shown_;
+};
 }  // namespace
 
 TQuietRun::TQuietRun(TVexaBase& core) : core_(core), quiet_(core.quietMode), unattended_(core.unattendedRun) {
@@ -94,6 +162,89 @@ TQuietRun::~TQuietRun() {
   core_.unattendedRun = unattended_;
 }
 
+TMemoryView::TMemoryView(TVexaBase& core, int width, int height) : core_(core), useOgl_(core.useOgl) {
+  gl_ = TGLContext::CreateMemory(width, height, &why_);
+  if (!gl_ || !vexaogl) {
+    gl_.reset();
+    if (why_.empty()) why_ = "no OpenGL";
+    return;
+  }
+  core.View().viewAreaWidth = width;
+  core.View().viewAreaHeight = height;
+  core.openGLStarted = vexaogl->Init(&gl_->Main());
+  core.useOgl = 1;
+  if (!core.openGLStarted) why_ = "OpenGL did not start on it";
+}
+
+TMemoryView::~TMemoryView() {
+  // The view's surface goes before the context it belongs to.
+  if (gl_ && vexaogl && core_.openGLStarted) vexaogl->CloseContext();
+  core_.openGLStarted = 0;
+  core_.useOgl = useOgl_;
+}
+
+bool TMemoryView::Ready() const { return gl_ && core_.openGLStarted; }
+
+bool Quiet_Read_Is_Good(const TVexaBase& core) {
+  const tag_OBJECT_DATA* m = core.currentModel;
+  if (core.errorCount != 0) return false;
+  if (m->firstDXF) return true;
+  const tag_SANM_DATA* grid = m->currentGrid;
+  return m->demActive && grid && grid->heights;
+}
+
+TQuietResult Convert_Quietly(TVexaBase& core, const TQuietFile& file) {
+  if (!file.input) return Ended(TQuietResult::kNotRead, "missing arguments");
+  const bool writes = file.write || (file.output && std::strcmp(file.output, "-") != 0);
+  std::optional<TMemoryView> memoryView;
+  if (Wants_Memory_View(core, file, writes)) {
+    memoryView.emplace(core, kViewWidth, kViewHeight);
+    if (!memoryView->Ready())
+      return Ended(TQuietResult::kNotWritten, "no OpenGL view for the picture" + Reason_Line(memoryView->Why()));
+  }
+  // Nobody is there to answer: the run asks nothing.
+  TQuietRun quiet(core);
+  TQuietResult result;
+  if (!Read(core, file, &result)) return result;
+  const bool typeWritten = Type_Written(core, file.writtenInputs);
+  bool written = false;
+  if (!Build_Kept_Records(core, file, writes && typeWritten && !file.write, &written, &result)) return result;
+  if (file.process && !file.process(core)) return Ended(TQuietResult::kStopped);
+  if (!typeWritten) return Ended(TQuietResult::kNotConverted);
+  if (written || !writes) return Ended(written ? TQuietResult::kWritten : TQuietResult::kReadOnly);
+
+  TShownView view(core, file.showView || (!file.write && file.outputType == kOutBmp));
+  if (file.write) {
+    core.errorCount = 0;
+    core.quietMessage[0] = 0;
+    if (file.write(core)) return Ended(TQuietResult::kWritten);
+    return Ended(TQuietResult::kNotWritten, Reason(core, core.outputPath));
+  }
+  std::string why;
+  if (Save_Quietly(core, file.output, file.outputType, &why) != 0) return Ended(TQuietResult::kNotWritten, why);
+  return Ended(TQuietResult::kWritten);
+}
+
+int Save_Quietly(TVexaBase& core, const char* output, int outputType, std::string* reason) {
+  if (!output) return Fail(reason, "missing arguments");
+  if (!Is_Output_Type(outputType)) return Fail(reason, Output_Type_Refusal());
+  if (!my_strcpy(core.outputPath, sizeof core.outputPath, output)) return Fail(reason, "output path too long");
+  TQuietRun quiet(core);
+  // The path is chosen: no box asks for it, whatever the save goes through.
+  TKeepValues kept;
+  kept.Set(core.Io().outNameChosen, 1);
+  core.outputType = outputType;
+  core.Set_exportFlag();
+  core.Set_maxIndexFlag();
+  core.quietMessage[0] = 0;
+  core.Io().Do_Master_Save();
+  return core.errorCount != 0 ? Fail(reason, Reason(core, output)) : 0;
+}
+
+bool Is_Output_Type(long type) { return type >= 0 && type < kOutputTypes; }
+std::string Output_Type_Refusal() { return "output type must be 0 to " + std::to_string(kOutputTypes - 1); }
+std::string Input_Type_Refusal() { return "input type must be 0 to " + std::to_string(kInputTypes - 1); }
+
 bool NoShow_Writes_Input_Type(int inputType) {
   return inputType >= 0 && inputType < kInputTypes && (Input_Row(inputType).flags & kNoShowInput);
 }
@@ -101,9 +252,9 @@ bool NoShow_Writes_Input_Type(int inputType) {
 bool NoShow_Output_Path(const TVexaBase& core, const std::string& input, std::string* output) {
   const int kind = core.exportFileKind;
   std::string folder;
-  if (kind >= 0 && kind < kFileKinds && core.outFolders[kind][0]) {
+  if (kind >= 0 && kind < kFileKinds && core.Io().outFolders[kind][0]) {
     char drive[3], dir[256], name[256], ext[256];
-    if (my_fnsplit(core.outFolders[kind], drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext))
+    if (my_fnsplit(core.Io().outFolders[kind], drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext))
       folder = std::string(drive) + dir;
   }
   if (folder.empty()) {
@@ -124,106 +275,63 @@ int Run_NoShow(TVexaBase& core, const std::string& input) {
     Say("the file's path is too long", "");
     return 1;
   }
-  // Nobody is there to answer: the quiet run asks nothing.
-  TQuietRun quiet(core);
   std::string output;
   if (!NoShow_Output_Path(core, input, &output)) {
     Say("the output path is too long: ", output);
     return 1;
   }
-  if (access(input.c_str(), R_OK) != 0) {
-    Say("cannot read ", input + ": " + std::strerror(errno));
-    return 1;
-  }
-  my_strcpy(core.inputPath, sizeof core.inputPath, input.c_str());
-  core.errorCount = 0;
-  core.quietMessage[0] = 0;
-  core.Io().Do_Master_Read();
-  int status = 1;
-  if (!core.currentModel->firstDXF) {
-    Say("nothing could be read from ", input + QuietReason(core));
-  } else if (!NoShow_Writes_Input_Type(core.inputType)) {
-    Say("this kind of file is not converted: ", input);
-  } else {
-    core.SetCursor_ScreenBusy();
-    my_strcpy(core.outputPath, sizeof core.outputPath, output.c_str());
-    core.errorCount = 0;
-    core.quietMessage[0] = 0;
-    core.Io().outNameChosen = 1;
-    Save_As_Kind(core, core.exportFileKind);
-    core.Io().outNameChosen = 0;
-    if (core.errorCount) {
-      Say("could not write ", output + QuietReason(core));
-    } else {
+  TQuietFile file;
+  file.input = input.c_str();
+  file.writtenInputs = kNoShowInput;
+  file.output = output.c_str();
+  file.outputType = core.outputType;
+  const TQuietResult result = Convert_Quietly(core, file);
+  switch (result.step) {
+    case TQuietResult::kWritten:
       std::fprintf(stderr, "vexa: wrote %s\n", output.c_str());
-      status = 0;
-    }
+      break;
+    case TQuietResult::kNotConverted:
+      Say("this kind of file is not converted: ", input);
+      break;
+    case TQuietResult::kNotWritten:
+      Say("could not write ", output + Reason_Line(result.reason));
+      break;
+    case TQuietResult::kNotBuilt:
+      Say("could not convert ", input + Reason_Line(result.reason));
+      break;
+    default:
+      Say("nothing could be read from ", input + Reason_Line(result.reason));
   }
   core.Model().Clear_Memory();
   core.errorCount = 0;
-  return status;
+  return result.step == TQuietResult::kWritten ? 0 : 1;
 }
 
 int Vexa_Convert(TVexaBase& core, const char* input, const char* output, int outputType, std::string* totals,
                  std::string* error, int inputType) {
-  auto fail = [&](const std::string& why) { return Fail(error, why); };
-  if (!input || !output) return fail("missing arguments");
-  if (!my_strcpy(core.inputPath, sizeof core.inputPath, input)) return fail("input path too long");
-  std::unique_ptr<TGLContext> gl;
-  if (outputType == kPictureType) {
-    std::string why;
-    if (!Start_Offscreen_View(core, &gl, &why)) return fail("no OpenGL view for the picture: " + why);
+  if (!input || !output) return Fail(error, "missing arguments");
+  TQuietFile file;
+  file.input = input;
+  file.inputType = inputType;
+  file.output = output;
+  file.outputType = outputType;
+  file.process = [totals](TVexaBase& c) {
+    if (totals) *totals = Model_Totals(c);
+    return true;
+  };
+  const TQuietResult result = Convert_Quietly(core, file);
+  const std::string why = Reason_Line(result.reason);
+  switch (result.step) {
+    case TQuietResult::kWritten:
+    case TQuietResult::kReadOnly:
+      return 0;
+    case TQuietResult::kNotBuilt:
+      return Fail(error, std::string("converting ") + input + " failed" + why);
+    case TQuietResult::kNotWritten:
+      return Fail(error, std::string("writing ") + output + " failed" + why);
+    default:
+      return Fail(error, std::string("reading ") + input + " failed" + why);
   }
-  // The view's surface goes before the context it belongs to.
-  struct TCloseView {
-    std::unique_ptr<TGLContext>& gl;
-    ~TCloseView() {
-      if (gl && vexaogl) vexaogl->CloseContext();
-    }
-  } closeView{gl};
-  // An unattended, silent run: no box waits for an answer.
-  core.quietMode = 1;
-  core.unattendedRun = 1;
-  core.errorCount = 0;
-  if (inputType >= 0) {
-    if (inputType >= kInputTypes) return fail("input type must be 0 to " + std::to_string(kInputTypes - 1));
-    core.inputType = inputType;
-  }
-  core.Set_importFlag();
-  core.Io().Do_Master_Read();
-  if (core.errorCount != 0 || !core.currentModel->firstLayer)
-    return fail(std::string("reading ") + input + " failed" + Reason(core, input));
-  bool written = false;
-  if (core.currentModel->dxfToDxfMode == kDxfKeptRecords) {
-    // A drawing kept as DXF records: DXF output gets the records, as the
-    // DXF-to-DXF dialog's Save writes them; then the drawing is built as its
-    // Convert builds it, so the totals and any other output are an ordinary
-    // read's.
-    if (std::string(output) != "-" && outputType == kOutDxf) {
-      if (Save_Kept_Records(core, output, error)) return 1;
-      written = true;
-    }
-    core.Model().Convert_Special_DXF();
-    if (core.errorCount != 0 || !core.currentModel->firstDXF)
-      return fail(std::string("converting ") + input + " failed" + Reason(core, input));
-    // The colour division an ordinary read makes at its end.
-    if (core.dxfDivide) {
-      std::vector<tag_DXF_LAYER*> shown;
-      for (tag_DXF_LAYER* l = core.currentModel->firstLayer; l; l = l->next)
-        if (l->display) shown.push_back(l);
-      for (tag_DXF_LAYER* l : shown) core.Dxf().aka_Divide_MultiColor_Layer(l);
-    }
-    core.Model().After_Read_Setup();
-    if (core.errorCount != 0) return fail(std::string("converting ") + input + " failed" + Reason(core, input));
-  }
-
-  if (totals) *totals = Model_Totals(core);
-  if (written || std::string(output) == "-") return 0;
-  if (outputType == kPictureType) {
-    core.View().aka_Open_Viewer();
-    core.View().aka_View_3D();
-  }
-  return Vexa_Save(core, output, outputType, error);
 }
 
 std::string Model_Totals(TVexaBase& core) {
@@ -252,31 +360,19 @@ int Vexa_Grid_To_Mesh(TVexaBase& core, int step, std::string* error) {
   static const int kChoice[9] = {-1, 0, 1, -1, 2, -1, -1, -1, 3};
   core.demStepIndex = step <= 8 && kChoice[step] >= 0 ? kChoice[step] : 4;
   core.demPickedStep = step;
-  core.quietMode = 1;
-  core.unattendedRun = 1;
+  TQuietRun quiet(core);
   core.quietMessage[0] = 0;
   core.TerrainFormats().Convert_DEM_To_3D();
   if (core.currentModel->demActive || !core.currentModel->firstDXF)
-    return Fail(error, "converting the grid to a mesh failed" + Reason(core, ""));
+    return Fail(error, "converting the grid to a mesh failed" + Reason_Line(Reason(core, "")));
   return 0;
 }
 
 int Vexa_Save(TVexaBase& core, const char* output, int outputType, std::string* error) {
-  auto fail = [&](const std::string& why) { return Fail(error, why); };
-  if (!output) return fail("missing arguments");
-  if (outputType < 0 || outputType >= kOutputTypes) return fail("output type must be 0 to 48");
-  if (!my_strcpy(core.outputPath, sizeof core.outputPath, output)) return fail("output path too long");
-  core.quietMode = 1;
-  core.unattendedRun = 1;
-  core.outputType = outputType;
-  core.Set_exportFlag();
-  core.Set_maxIndexFlag();
-  core.Io().outNameChosen = 1;
-  core.quietMessage[0] = 0;
-  core.Io().Do_Master_Save();
-  core.Io().outNameChosen = 0;
-  if (core.errorCount != 0) return fail(std::string("writing ") + output + " failed" + Reason(core, output));
-  return 0;
+  if (!output) return Fail(error, "missing arguments");
+  std::string why;
+  if (Save_Quietly(core, output, outputType, &why) == 0) return 0;
+  return Fail(error, std::string("writing ") + output + " failed" + Reason_Line(why));
 }
 
 int Vexa_Batch(TVexaBase& core, const char* outputFolder, int outputType, const std::vector<std::string>& patterns,
@@ -285,7 +381,7 @@ int Vexa_Batch(TVexaBase& core, const char* outputFolder, int outputType, const 
   if (!folder.empty() && folder.back() != '/') folder += '/';
   if (!my_strcpy(core.Commands().batchOutputFolder, sizeof core.Commands().batchOutputFolder, folder.c_str()))
     return Fail(report, "output folder path too long");
-  if (outputType < 0 || outputType >= kOutputTypes) return Fail(report, "output type must be 0 to 48");
+  if (!Is_Output_Type(outputType)) return Fail(report, Output_Type_Refusal());
   core.Storage().DeleteBatchPaths();
   for (const std::string& p : patterns)
     if (!core.Commands().Add_Batch_Path(p.c_str()) && p.size() > 259) return Fail(report, "path too long: " + p);

@@ -1,15 +1,21 @@
 // Conversions without a window: `vexa -noshow FILE`, the converter
-// `vexa_convert` and its batch, which the tests and benchmarks call too.
-// Every one is a quiet run: nothing asks, messages go to the caller or to
+// `vexa_convert` and its batch (the Batch dialog's run too), and the
+// thumbnails, which the tests and benchmarks call as well. Every one is a
+// quiet run and goes one way, Convert_Quietly: read, judged by one rule,
+// written by one save. Nothing asks; messages go to the caller or to
 // stderr. Nothing here needs the toolkit, X11 or the window GL.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+class TGLContext;
 class TVexaBase;
 
-// Silent and unattended for as long as the run lasts.
+// Silent and unattended for as long as the run lasts, however it ends: no
+// box waits for an answer, and the switches are as they were afterwards.
 class TQuietRun {
  public:
   explicit TQuietRun(TVexaBase& core);
@@ -21,6 +27,84 @@ class TQuietRun {
   TVexaBase& core_;
   int quiet_, unattended_;
 };
+
+// An OpenGL view in memory, of the given size, for a run without a window;
+// closed, and the user's OpenGL choice back, however the run ends.
+class TMemoryView {
+ public:
+  TMemoryView(TVexaBase& core, int width, int height);
+  ~TMemoryView();
+  TMemoryView(const TMemoryView&) = delete;
+  TMemoryView& operator=(const TMemoryView&) = delete;
+  bool Ready() const;
+  // Why it is not ready; empty when it is.
+  const std::string& Why() const { return why_; }
+
+ private:
+  TVexaBase& core_;
+  int useOgl_;
+  std::unique_ptr<TGLContext> gl_;
+  std::string why_;
+};
+
+// One file of a quiet run.
+struct TQuietFile {
+  const char* input = nullptr;
+  // The open box's type that identification starts from; -1 keeps the core's.
+  int inputType = -1;
+  // Only input types whose row has this flag are written (kNoShowInput,
+  // kBatchInput); 0 writes every type.
+  unsigned writtenInputs = 0;
+  // Null or "-" only reads.
+  const char* output = nullptr;
+  int outputType = 0;
+  // The view shows the model before the write, as the window's batch does.
+  // A picture of the view always has it.
+  bool showView = false;
+  // Between a good read and the write; false ends the file there.
+  std::function<bool(TVexaBase&)> process;
+  // A writer of the run's own instead of the save (the thumbnails' picture);
+  // false when it wrote nothing.
+  std::function<bool(TVexaBase&)> write;
+};
+
+struct TQuietResult {
+  enum Step {
+    kWritten,
+    kReadOnly,      // read well, nothing asked to be written
+    kNotRead,       // the read broke the rule for a good read
+    kNotConverted,  // read well, but of a type this run does not write
+    kStopped,       // ended by the run's own step
+    kNotBuilt,      // a drawing kept as records could not be built
+    kNotWritten,
+  };
+  Step step = kNotRead;
+  // The program's own message, on one line and without the path it usually
+  // starts with; empty when none was given.
+  std::string reason;
+  bool Good() const { return step == kWritten || step == kReadOnly; }
+};
+
+// The rule for a good read: nothing counted an error, and the work area
+// holds what was read: mesh chunks, a drawing kept as records, or a grid.
+bool Quiet_Read_Is_Good(const TVexaBase& core);
+
+// Reads `file.input`, processes and writes it. The model stays in the core.
+// A drawing read as "_DXF To DXF" is written as its kept records when the
+// output type is DXF, then built into a model (divided by colour when the
+// DXF Divide option is on), which any other output type writes.
+TQuietResult Convert_Quietly(TVexaBase& core, const TQuietFile& file);
+
+// The one save of a quiet run: the model the core holds written to `output`
+// as `outputType` through the save dispatch. 0 when it was written;
+// otherwise `reason` is the program's own message.
+int Save_Quietly(TVexaBase& core, const char* output, int outputType, std::string* reason);
+
+// "output type must be 0 to N" and "input type must be 0 to N", N from the
+// format table.
+bool Is_Output_Type(long type);
+std::string Output_Type_Refusal();
+std::string Input_Type_Refusal();
 
 // Input types whose models the silent conversion writes.
 bool NoShow_Writes_Input_Type(int inputType);
@@ -38,10 +122,7 @@ int Run_NoShow(TVexaBase& core, const std::string& input);
 // `totals` receives "layers=N vertices=N edges=N faces=N" after a good read
 // (a grid adds " grid=COLUMNSxROWS"). `inputType` is the type a user picks
 // in the open box, for files no content test knows; -1 lets the file's
-// extension and content decide. A drawing read as "_DXF To DXF" is written
-// as its kept records when `outputType` is DXF, then built into a model
-// (divided by colour when the DXF Divide option is on), whose totals are
-// reported and which any other output type writes.
+// extension and content decide.
 int Vexa_Convert(TVexaBase& core, const char* input, const char* output, int outputType, std::string* totals,
                  std::string* error, int inputType = -1);
 

@@ -7,6 +7,7 @@
 #include "avatars/avatars_part.h"
 #include "formats/terrain/dem_palette.h"
 #include "io/format_table.h"
+#include "io/io_part.h"
 #include "layers/layers_part.h"
 #include "model/memory.h"
 #include "model/mystring.h"
@@ -340,8 +341,8 @@ void TVexaBase::Init_Tool_Options() {
   greyWeights[0] = 0.299, greyWeights[1] = 0.587, greyWeights[2] = 0.114;
   my_strcpy(thumbPrefix, sizeof thumbPrefix, "tn_");
   // The kinds of the thumbnail command line, from the format table.
-  for (int k = 0; k < kFileKinds; ++k) thumbKinds[k] = (Kind_Row(k).flags & kThumbnailKind) ? 1 : 0;
-  std::memcpy(thumbKinds2, thumbKinds, sizeof thumbKinds);
+  for (int k = 0; k < kFileKinds; ++k) Io().thumbKinds[k] = (Kind_Row(k).flags & kThumbnailKind) ? 1 : 0;
+  std::memcpy(Io().thumbKinds2, Io().thumbKinds, sizeof Io().thumbKinds);
   thumbWidth = thumbHeight = 64;
   bitmapToXyz[0] = bitmapToXyz[1] = 10.0, bitmapToXyz[2] = 1.0;
   for (double& s : clipMapObjectSize) s = 1.0;

@@ -8,7 +8,6 @@
 
 #include "app/bridge_table.h"
 #include "app/runner_table.h"
-#include "io/iotypes.h"
 #include "platform/win32/messages.h"
 
 class TVexaBase;
@@ -34,7 +33,6 @@ public:
   void aka_UpdateWindow();
 
   // ---- system open and save boxes ---------------------------------------------------------------
-  char outTypeFilters[kOutputTypes + 1][80] = {};  // save-box filter of each listed output type, filled with the type lists
   int saveTypeChoice = 0;
   int Do_OpenFileDlg(uint32_t options, const char* filter, int filterIndex, const char* initialFolder,
                      const char* fileName, const char* title);

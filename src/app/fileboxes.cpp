@@ -107,7 +107,7 @@ int TDialogsPart::Do_MySaveFileDlg(uint32_t options, const char* filter, int fil
 void TDialogsPart::SaveDlg_TypeChanged(int i, const char* openedName, std::string* shownName) {
   if (i < 0 || i >= core.Io().outLabelCount || !saveTypeChoice) return;
   char entry[80];
-  my_strncpy(entry, sizeof entry, outTypeFilters[i], 79);
+  my_strncpy(entry, sizeof entry, core.Io().outTypeFilters[i], 79);
   entry[79] = 0;
   const char* bar = std::strrchr(entry, '|');
   if (!bar || my_strlen(bar) <= 3) return;

@@ -6,6 +6,7 @@
 
 #include "mainwindow/button_place_dialog.h"
 
+#include "app/dialog_globals.h"
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
@@ -13,6 +14,7 @@
 #include "mainwindow/mainwindow_part.h"
 #include "meshops/meshops_part.h"
 #include "model/keep_values.h"
+#include "platform/vcl/forms.h"
 #include "render/render_part.h"
 #include "ui/main_form.h"
 #include "ui/wrappers.h"
@@ -52,6 +54,16 @@ void OpenStandard(TVexaBase* core, W*& global, const char* name, bool hideLayerE
   global->Set_Position(3, 2);
   global->Show();
   if (hideLayerEdit && LayerEditDlg) LayerEditDlg->Hide();
+}
+// A window too small to show the palette (800 x 600) scrolls to the page
+// shown there.
+void Scroll_To_Docked_Page() {
+  TWinControl* palette = ToolPaletteDlg ? ToolPaletteDlg->Get_Handle() : nullptr;
+  if (!palette || !MainForm) return;
+  TControl* page = palette;
+  for (int i = 0; i < palette->ControlCount(); ++i)
+    if (TControl* c = palette->Controls(i); c->Visible() && dynamic_cast<TForm*>(c)) page = c;
+  MainForm->Scroll_Into_Sight(page);
 }
 }  // namespace
 
@@ -146,6 +158,8 @@ void TDialogsPart::Open_Special_Page(int type) {
     case 26: OpenStandard(&core, DeleteCloudVertsDlg, "DeleteCloudVertsDlg"); break;
     default: break;
   }
+  // The layer list, back after every read, leaves the window as it was.
+  if (type != 0) Scroll_To_Docked_Page();
 }
 
 void TDialogsPart::Close_Special_Pages(int closeMainPages) {

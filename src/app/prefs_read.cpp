@@ -302,9 +302,9 @@ void TPrefsChunkReader::SavePatterns() {
 
 void TPrefsChunkReader::AttributePatterns() { Texts(&core.Io().attributePatterns[0][0], 20, 2); }
 
-void TPrefsChunkReader::InFolders() { Texts(&core.inFolders[0][0], 260, kPrefsKindSlots); }
+void TPrefsChunkReader::InFolders() { Texts(&core.Io().inFolders[0][0], 260, kPrefsKindSlots); }
 
-void TPrefsChunkReader::OutFolders() { Texts(&core.outFolders[0][0], 260, kPrefsKindSlots); }
+void TPrefsChunkReader::OutFolders() { Texts(&core.Io().outFolders[0][0], 260, kPrefsKindSlots); }
 
 void TPrefsChunkReader::OtherFolders() { Texts(&p.otherFolders[0][0], 260, 15); }
 
@@ -441,7 +441,7 @@ void TPrefsChunkReader::ThumbKinds() {
   if ((n = Count(in, size, 4)) < 0) return;
   for (int64_t i = 0; i < n; ++i) {
     int32_t v = in.I32();
-    if (i < kPrefsKindSlots) core.thumbKinds[i] = v ? 1 : 0;
+    if (i < kPrefsKindSlots) core.Io().thumbKinds[i] = v ? 1 : 0;
   }
 }
 

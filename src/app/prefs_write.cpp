@@ -110,8 +110,8 @@ void Write_Prefs_Patterns_And_Folders(TVexaBase& v, TPrefsOut& o) {
   texts("IPAT", &v.Io().openPatterns[0][0], kPrefsKindSlots, 40);
   texts("EPAT", &v.Io().savePatterns[0][0], kPrefsKindSlots, 20);
   texts("APAT", &v.Io().attributePatterns[0][0], 2, 20);
-  texts("IFIL", &v.inFolders[0][0], kPrefsKindSlots, 260);
-  texts("EFIL", &v.outFolders[0][0], kPrefsKindSlots, 260);
+  texts("IFIL", &v.Io().inFolders[0][0], kPrefsKindSlots, 260);
+  texts("EFIL", &v.Io().outFolders[0][0], kPrefsKindSlots, 260);
   texts("OFIL", &v.Prefs().otherFolders[0][0], 15, 260);
 
   size_t at = o.Begin(Prefs_Id("IUSE"));
@@ -212,7 +212,7 @@ void Write_Prefs_ClipMap_Thumbnails_And_Toolbars(TVexaBase& v, TPrefsOut& o) {
 
   at = o.Begin(Prefs_Id("TBN0"));
   o.I32(kPrefsKindSlots);
-  for (int k = 0; k < kPrefsKindSlots; ++k) o.I32(v.thumbKinds[k]);
+  for (int k = 0; k < kPrefsKindSlots; ++k) o.I32(v.Io().thumbKinds[k]);
   o.End(at);
   at = o.Begin(Prefs_Id("TBN1"));
   o.Text(v.thumbPrefix, 80);

@@ -1,10 +1,7 @@
-// The command frame every command passes through, and the Tools-menu
-// commands that check, repair and convert the current model, the start and
-// end of the vertex tools, the quad commands and the merging of layers. Each
-// decides when it may run, what it asks and how it reports; the work itself
-// lies in the mesh operations. The frame stays out of commands/: the mesh
-// operations' own commands pass through it, and their library calls nothing
-// there.
+// The Tools-menu commands that check, repair and convert the current model,
+// the start and end of the vertex tools, the quad commands and the merging
+// of layers. Each decides when it may run, what it asks and how it reports;
+// the work itself lies in the mesh operations.
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -28,21 +25,6 @@
 #include "ui/wrappers.h"
 #include "view/view_part.h"
 
-// ---- the command frame ----------------------------------------------------------------------------
-
-bool TCommandsPart::Cm_Gate(int topic, int slot, bool hidePopup) {
-  if (core.helpMode) {
-    if (topic > 0) core.Ui().MainForm_DoContextSensitiveHelp(topic);
-    return false;
-  }
-  if (core.customiseMode) {
-    if (slot >= 0 && core.movingButtonSlot < 0) Start_tbButtonMove(core, slot);
-    return false;
-  }
-  if (slot >= 0 || hidePopup) Hide_tbPopup(core);
-  return true;
-}
-
 TToolCommandsPart::TToolCommandsPart(TVexaBase& core) : core(core) {}
 
 bool TToolCommandsPart::Mesh_Tools_Idle() {
@@ -64,7 +46,7 @@ bool TToolCommandsPart::Texture_Tools_Ready() {
 // ---- checks, repairs and normals ------------------------------------------------------------
 
 void TCommandsPart::Cm_Tools_Calculate_Smoothing_Normals(int soft) {
-  if (!Cm_Gate(766, soft ? 97 : 31, true)) return;
+  if (!Cm_Gate(soft ? kCmd_Tools_Calculate_Soft_Smoothing_Normals : kCmd_Tools_Calculate_Smoothing_Normals)) return;
   if (core.ToolCommands().Mesh_Tools_Idle()) {
     core.SetCursor_ScreenBusy();
     const double angle = soft ? core.softAngle : core.hardAngle;
@@ -84,7 +66,7 @@ void TCommandsPart::Cm_Tools_Calculate_Smoothing_Normals(int soft) {
     }
     char text[160];
     if (layers)
-      my_sprintf(text, sizeof text, "%s smoothing normals calculated on %d layer%s (crease angle %g degrees).",
+      my_sprintf(text, sizeof text, "%s smoothing normals on %d layer%s (crease angle %g).",
                  soft ? "Soft" : "Hard", layers, layers == 1 ? "" : "s", angle);
     else
       my_sprintf(text, sizeof text, "No layer has faces to calculate smoothing normals for.");
@@ -94,7 +76,7 @@ void TCommandsPart::Cm_Tools_Calculate_Smoothing_Normals(int soft) {
 }
 
 void TCommandsPart::Cm_Tools_Erase_Smoothing_Normals() {
-  if (!Cm_Gate(1693, -1, true)) return;
+  if (!Cm_Gate(kCmd_Tools_Erase_Smoothing_Normals)) return;
   if (core.ToolCommands().Mesh_Tools_Idle()) {
     if (core.Meshops().Erase_All_Smooth_Normals()) {
       core.currentModel->displayListsDirty = 1;
@@ -108,7 +90,7 @@ void TCommandsPart::Cm_Tools_Erase_Smoothing_Normals() {
 }
 
 void TCommandsPart::Cm_Tools_Check_For_Watertight_Meshes() {
-  if (!Cm_Gate(1503, 99, true)) return;
+  if (!Cm_Gate(kCmd_Tools_Check_For_Watertight_Meshes)) return;
   if (core.ToolCommands().Mesh_Tools_Idle()) {
     core.SetCursor_ScreenBusy();
     core.Meshops().Remove_Layers_Watertight_Check();
@@ -148,41 +130,48 @@ void TCommandsPart::Cm_Tools_Check_For_Watertight_Meshes() {
 }
 
 void TCommandsPart::Cm_Tools_Remove_Layers_Watertight_Check() {
-  if (!Cm_Gate(1619, 103, true)) return;
+  if (!Cm_Gate(kCmd_Tools_Remove_Layers_Watertight_Check)) return;
   if (core.ToolCommands().Mesh_Tools_Idle()) {
-    core.Meshops().Remove_Layers_Watertight_Check();
-    core.Meshops().Remove_Layers_Intersecting_Polygons_Check();
+    const int removed =
+        core.Meshops().Remove_Layers_Watertight_Check() + core.Meshops().Remove_Layers_Intersecting_Polygons_Check();
     core.Meshops().meshCount = 0;
+    // The view may look the same either way: the status line says what was done.
+    char text[96];
+    if (removed)
+      my_sprintf(text, sizeof text, "Removed %d check layer%s.", removed, removed == 1 ? "" : "s");
+    else
+      my_sprintf(text, sizeof text, "No check layers to remove: the watertight check makes them.");
+    core.SetStatusbarText(text);
   }
   core.MainForm_UpdateMenuItems();
 }
 
 void TCommandsPart::Cm_Tools_Count_Meshes_With_Clipboard_Option() {
-  if (!Cm_Gate(1733, -1, true)) return;
+  if (!Cm_Gate(kCmd_Tools_Count_Meshes_With_Clipboard_Option)) return;
   if (core.ToolCommands().Mesh_Tools_Idle()) core.Meshops().Count_Meshes_With_Clipboard_Option(1);
   core.MainForm_UpdateMenuItems();
 }
 
 void TCommandsPart::Cm_Tools_Remove_Triangles_With_Zero_Area() {
-  if (!Cm_Gate(1734, -1, true)) return;
+  if (!Cm_Gate(kCmd_Tools_Remove_Triangles_With_Zero_Area)) return;
   if (core.ToolCommands().Mesh_Tools_Idle()) core.Meshops().Remove_Triangles_With_Zero_Area();
   core.MainForm_UpdateMenuItems();
 }
 
 void TCommandsPart::Cm_Tools_Remove_Orphan_Polygons() {
-  if (!Cm_Gate(1764, -1, true)) return;
+  if (!Cm_Gate(kCmd_Tools_Remove_Orphan_Polygons)) return;
   if (core.ToolCommands().Mesh_Tools_Idle()) core.Meshops().Remove_Orphan_Polygons();
   core.MainForm_UpdateMenuItems();
 }
 
 void TCommandsPart::Cm_Tools_Fix_Simple_Holes() {
-  if (!Cm_Gate(1765, -1, true)) return;
+  if (!Cm_Gate(kCmd_Tools_Fix_Simple_Holes)) return;
   if (core.ToolCommands().Mesh_Tools_Idle()) core.Meshops().Fix_Simple_Holes();
   core.MainForm_UpdateMenuItems();
 }
 
 void TCommandsPart::Cm_Tools_Fix_Intersecting_Triangles() {
-  if (!Cm_Gate(1735, -1, true)) return;
+  if (!Cm_Gate(kCmd_Tools_Fix_Intersecting_Triangles)) return;
   if (core.ToolCommands().Mesh_Tools_Idle() &&
       core.aka_MessageBox("Divide intersecting triangles?", "Fix Intersecting Triangles", MB_YESNO) == IDYES)
     core.Meshops().Fix_Intersecting_Triangles();
@@ -190,7 +179,7 @@ void TCommandsPart::Cm_Tools_Fix_Intersecting_Triangles() {
 }
 
 void TCommandsPart::Cm_Tools_Remove_Interior_Polygons() {
-  if (!Cm_Gate(1759, -1, true)) return;
+  if (!Cm_Gate(kCmd_Tools_Remove_Interior_Polygons)) return;
   if (core.ToolCommands().Mesh_Tools_Idle() &&
       core.aka_MessageBox("Remove Interior Polygons?", "Interior Polygons", MB_YESNO) == IDYES)
     core.Meshops().Remove_Interior_Polygons();
@@ -198,7 +187,7 @@ void TCommandsPart::Cm_Tools_Remove_Interior_Polygons() {
 }
 
 void TCommandsPart::Cm_Tools_Calculate_Mesh_Volume() {
-  if (!Cm_Gate(1766, -1, true)) return;
+  if (!Cm_Gate(kCmd_Tools_Calculate_Mesh_Volume)) return;
   if (core.ToolCommands().Mesh_Tools_Idle()) {
     core.SetCursor_ScreenBusy();
     double volume = 0.0;
@@ -219,7 +208,7 @@ void TCommandsPart::Cm_Tools_Calculate_Mesh_Volume() {
 // ---- view, texture and point-cloud commands of the Tools menu ---------------------------------
 
 void TCommandsPart::Cm_Tools_Adjust_Object() {
-  if (!Cm_Gate(183, 30, true)) return;
+  if (!Cm_Gate(kCmd_Tools_Adjust_Object)) return;
   if (core.AreaUi().objectPageOpen) return;
   core.Dialogs().Close_Special_Modules();
   core.Dialogs().Open_Special_Page(12);
@@ -240,27 +229,24 @@ void Show_View_Dialog(TVexaBase* core, W*& global, const char* name) {
 }  // namespace
 
 void TCommandsPart::Cm_Tools_Cameras() {
-  if (core.helpMode || core.customiseMode) return;
-  Hide_tbPopup(core);
+  if (!Cm_Gate(kCmd_Tools_Cameras)) return;
   if (core.ToolCommands().View_Tools_Ready() && !CamerasDlg) Show_View_Dialog(&core, CamerasDlg, "CamerasDlg");
 }
 
 void TCommandsPart::Cm_Tools_Measure() {
-  if (core.helpMode || core.customiseMode) return;
-  Hide_tbPopup(core);
+  if (!Cm_Gate(kCmd_Tools_Measure)) return;
   if (core.ToolCommands().View_Tools_Ready() && !MeasureDlg) Show_View_Dialog(&core, MeasureDlg, "MeasureDlg");
 }
 
 void TCommandsPart::Cm_Tools_Measure_and_Cameras() {
-  if (core.helpMode || core.customiseMode) return;
-  Hide_tbPopup(core);
+  if (!Cm_Gate(kCmd_Tools_Measure_and_Cameras)) return;
   if (!core.ToolCommands().View_Tools_Ready()) return;
   if (!CamerasDlg) Cm_Tools_Cameras();
   if (!MeasureDlg) Cm_Tools_Measure();
 }
 
 void TCommandsPart::Cm_Tools_Change_Vertex_Colors() {
-  if (!Cm_Gate(0, 96, true)) return;
+  if (!Cm_Gate(kCmd_Tools_Change_Vertex_Colors)) return;
   if (core.currentModel->toolMode != kToolVertexColours) core.Dialogs().Close_Special_Modules();
   if (core.ToolCommands().Mesh_Tools_Idle() && !VertexColorsDlg) {
     core.ToolCommands().Start_Edit_Vertices(8);
@@ -270,7 +256,7 @@ void TCommandsPart::Cm_Tools_Change_Vertex_Colors() {
 }
 
 void TCommandsPart::Cm_Tools_Delete_Vertices_From_Point_Clouds() {
-  if (!Cm_Gate(0, 96, true)) return;
+  if (!Cm_Gate(kCmd_Tools_Delete_Vertices_From_Point_Clouds)) return;
   if (core.currentModel->toolMode != kToolCloudDelete) core.Dialogs().Close_Special_Modules();
   if (core.ToolCommands().Mesh_Tools_Idle() && !DeleteCloudVertsDlg) {
     core.ToolCommands().Start_Edit_Vertices(9);
@@ -284,7 +270,7 @@ void TCommandsPart::Cm_Tools_Convert_Meshes_To_Point_Clouds() {}
 void TCommandsPart::Cm_Tools_Convert_Lines_Meshes_To_Point_Clouds() {}
 
 void TCommandsPart::Cm_Tools_Convert_Layer_Color_To_Texture() {
-  if (!Cm_Gate(1543, 84, true)) return;
+  if (!Cm_Gate(kCmd_Tools_Convert_Layer_Color_To_Texture)) return;
   if (core.ToolCommands().Texture_Tools_Ready()) {
     core.Dialogs().Close_Special_Modules();
     if (core.Dialogs().Do_ConvertLayerColorDlg()) core.Materials().Do_Convert_Layer_Color_To_Texture();
@@ -294,7 +280,7 @@ void TCommandsPart::Cm_Tools_Convert_Layer_Color_To_Texture() {
 }
 
 void TCommandsPart::Cm_Tools_Create_UV_Coordinates() {
-  if (!Cm_Gate(1202, 84, true)) return;
+  if (!Cm_Gate(kCmd_Tools_Create_UV_Coordinates)) return;
   if (core.ToolCommands().Texture_Tools_Ready()) {
     core.Dialogs().Close_Special_Modules();
     core.Dialogs().Open_Special_Page(21);
@@ -304,7 +290,7 @@ void TCommandsPart::Cm_Tools_Create_UV_Coordinates() {
 }
 
 void TCommandsPart::Cm_Tools_Set_White_For_UV_Layers() {
-  if (!Cm_Gate(1695, -1)) return;
+  if (!Cm_Gate(kCmd_Tools_Set_White_For_UV_Layers)) return;
   if (core.ToolCommands().Texture_Tools_Ready()) {
     bool proceed = true;
     if (core.setWhiteForUVLayerMsg) {
@@ -332,7 +318,7 @@ void TCommandsPart::Cm_Tools_Set_White_For_UV_Layers() {
 }
 
 void TCommandsPart::Cm_Tools_Erase_Textures() {
-  if (!Cm_Gate(1326, -1)) return;
+  if (!Cm_Gate(kCmd_Tools_Erase_Textures)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (m->firstDXF && !CreateUVDlg && m->demActive == 0 && !core.ToolCommands().keyboardExtrude &&
       core.aka_MessageBox("Erase UV coordinates and texture file names from all layers?", "Erase Textures",
@@ -353,7 +339,7 @@ void TCommandsPart::Cm_Tools_Erase_Textures() {
 }
 
 void TCommandsPart::Cm_Tools_Relocate_Textures() {
-  if (!Cm_Gate(1336, -1)) return;
+  if (!Cm_Gate(kCmd_Tools_Relocate_Textures)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (m->firstDXF && !CreateUVDlg && !core.ToolCommands().keyboardExtrude) {
     bool textured = false;
@@ -372,9 +358,9 @@ void TCommandsPart::Cm_Tools_Relocate_Textures() {
 
 namespace {
 // Asks, then runs one of the erasers of lines and point clouds.
-void Erase_Command(TVexaBase* core, int topic, const char* question, const char* title,
+void Erase_Command(TVexaBase* core, TCmd row, const char* question, const char* title,
                    void (TModelPart::*erase)()) {
-  if (!core->Commands().Cm_Gate(topic, -1)) return;
+  if (!core->Commands().Cm_Gate(row)) return;
   if (core->ToolCommands().Mesh_Tools_Idle() &&
       core->aka_MessageBox(question, title, MB_YESNO | MB_ICONQUESTION) == IDYES)
     (core->Model().*erase)();
@@ -383,15 +369,16 @@ void Erase_Command(TVexaBase* core, int topic, const char* question, const char*
 }  // namespace
 
 void TCommandsPart::Cm_Tools_Erase_All_Lines() {
-  Erase_Command(&core, 1499, "Erase lines from all layers?", "Erase Lines", &TModelPart::Free_All_Lines);
+  Erase_Command(&core, kCmd_Tools_Erase_All_Lines, "Erase lines from all layers?", "Erase Lines",
+                &TModelPart::Free_All_Lines);
 }
 void TCommandsPart::Cm_Tools_Erase_All_Point_Clouds() {
-  Erase_Command(&core, 1501, "Erase point clouds from all layers?", "Erase Point Clouds",
+  Erase_Command(&core, kCmd_Tools_Erase_All_Point_Clouds, "Erase point clouds from all layers?", "Erase Point Clouds",
                 &TModelPart::Free_All_Point_Clouds);
 }
 void TCommandsPart::Cm_Tools_Erase_All_Lines_Point_Clouds() {
-  Erase_Command(&core, 1502, "Erase lines and point clouds from all layers?", "Erase Lines and Point Clouds",
-                &TModelPart::Free_All_Lines_Point_Clouds);
+  Erase_Command(&core, kCmd_Tools_Erase_All_Lines_Point_Clouds, "Erase lines and point clouds from all layers?",
+                "Erase Lines and Point Clouds", &TModelPart::Free_All_Lines_Point_Clouds);
 }
 
 // ---- vertex tools, quads and vertex merging -----------------------------------------------------
@@ -528,7 +515,7 @@ void TToolCommandsPart::Modify_Quads_DoLeave() {
 void TToolCommandsPart::Modify_Quads_DoOkay() {}
 
 void TCommandsPart::Cm_Tools_Start_Stop_Edit_Vertices() {
-  if (!Cm_Gate(190, 32, true)) return;
+  if (!Cm_Gate(kCmd_Tools_Start_Stop_Edit_Vertices)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (m->toolMode != kToolEditVertices) core.Dialogs().Close_Special_Modules();
   const TVexaBase::tag_AREA_UI& a = core.AreaUi();
@@ -545,7 +532,7 @@ void TCommandsPart::Cm_Tools_Start_Stop_Edit_Vertices() {
 }
 
 void TCommandsPart::Cm_Tools_Modify_Quads() {
-  if (!Cm_Gate(1525, 96, true)) return;
+  if (!Cm_Gate(kCmd_Tools_Modify_Quads)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (m->toolMode != kToolModifyQuads) core.Dialogs().Close_Special_Modules();
   if (core.ToolCommands().Mesh_Tools_Idle() && !ModifyQuadsDlg) {
@@ -563,19 +550,19 @@ void TCommandsPart::Cm_Tools_Modify_Quads() {
 }
 
 void TCommandsPart::Cm_Tools_Triangles_To_Quads(int ask) {
-  if (!Cm_Gate(175, 23, true)) return;
+  if (!Cm_Gate(kCmd_Tools_Triangles_To_Quads)) return;
   if (core.ToolCommands().Mesh_Tools_Idle()) core.Meshops().Triangles_To_QuadFaces(0, nullptr, ask);
   core.MainForm_UpdateMenuItems();
 }
 
 void TCommandsPart::Cm_Tools_Delete_Quads(int ask) {
-  if (!Cm_Gate(162, 24, true)) return;
+  if (!Cm_Gate(kCmd_Tools_Delete_Quads)) return;
   if (core.ToolCommands().Mesh_Tools_Idle()) core.Meshops().Delete_QuadFaces(1, 0, nullptr, ask);
   core.MainForm_UpdateMenuItems();
 }
 
 void TCommandsPart::Cm_Tools_Merge_Vertices() {
-  if (!Cm_Gate(176, 25, true)) return;
+  if (!Cm_Gate(kCmd_Tools_Merge_Vertices)) return;
   core.Dialogs().Close_Special_Modules();
   tag_OBJECT_DATA* m = core.currentModel;
   const TVexaBase::tag_AREA_UI& a = core.AreaUi();
@@ -636,11 +623,12 @@ bool Same_Material(const tag_DXF_LAYER* A, const tag_DXF_LAYER* B) {
 }  // namespace
 
 void TCommandsPart::Cm_Tools_Combine_Layers(int kind, int mergeType) {
-  static const int kTopics[3] = {179, 177, 178}, kSlots[3] = {87, 86, 88};
+  static constexpr TCmd kRows[3] = {kCmd_Tools_Combine_Layers, kCmd_Tools_Merge_All_Layers,
+                                    kCmd_Tools_Merge_Same_Materials};
   static const char* const kQuestions[3] = {"Merge SELECTED layers into one layer?", "Merge ALL layers into one layer?",
                                             "Merge layers using same material properties into one layer?"};
   if (kind < 0 || kind > 2) return;
-  if (!Cm_Gate(kTopics[kind], kSlots[kind], true)) return;
+  if (!Cm_Gate(kRows[kind])) return;
   core.Dialogs().Close_Special_Modules();
   tag_OBJECT_DATA* m = core.currentModel;
   const TVexaBase::tag_AREA_UI& a = core.AreaUi();

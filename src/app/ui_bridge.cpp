@@ -1,8 +1,12 @@
 #include "app/ui_bridge.h"
 
 #include <spawn.h>
+#include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
+#include <vector>
 
 #include "app/vexabase.h"
 #include "ui/forms/msgbox_dialog.h"
@@ -44,7 +48,38 @@ bool TVexaUi::BrowseFolder(const char*, std::string*) { return false; }
 void TVexaUi::StatusText(const char*) {}
 void TVexaUi::Trace(const char*) {}
 
+namespace {
+pid_t lastStarted = 0;
+// Programs waited for that outlived the wait; reaped when they have ended.
+std::vector<pid_t> stillRunning;
+
+void Reap_Ended() {
+  std::erase_if(stillRunning, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+}
+}  // namespace
+
 bool TVexaUi::StartProgram(const char* path, const char* const* argv) {
+  Reap_Ended();
   pid_t pid = 0;
-  return posix_spawn(&pid, path, nullptr, nullptr, const_cast<char* const*>(argv), environ) == 0;
+  const bool started = posix_spawn(&pid, path, nullptr, nullptr, const_cast<char* const*>(argv), environ) == 0;
+  lastStarted = started ? pid : 0;
+  return started;
+}
+
+int TVexaUi::WaitProgram(int waitMs) {
+  const pid_t pid = lastStarted;
+  lastStarted = 0;
+  if (pid <= 0) return -1;
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(waitMs);
+  for (;;) {
+    int status = 0;
+    const pid_t ended = waitpid(pid, &status, WNOHANG);
+    if (ended == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (ended < 0) return -1;
+    if (Clock::now() >= end) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  stillRunning.push_back(pid);
+  return -1;
 }

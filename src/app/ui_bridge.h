@@ -49,6 +49,10 @@ public:
                                 std::vector<std::string>* paths);
   // Starts a program with an argument vector; no shell. False when it could not start.
   virtual bool StartProgram(const char* path, const char* const* argv);
+  // Waits at most `waitMs` for the program StartProgram started last to end:
+  // its exit status, or -1 when it still runs (it is reaped later) or none
+  // was started.
+  virtual int WaitProgram(int waitMs);
   // A record for tests of what the core did, named as the core routine that
   // did it: its construction and shutdown steps, the calls it makes into the
   // main form, the renderer and the view. The window side does nothing with

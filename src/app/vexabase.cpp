@@ -14,6 +14,7 @@
 #include "avatars/avatars_part.h"
 #include "extrude/tmold.h"
 #include "formats/dxf/rwdxf.h"
+#include "io/io_part.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "model/mystring.h"
@@ -369,8 +370,8 @@ void TVexaBase::Set_SpeedFonts() {
 
 void TVexaBase::Alloc_FileBuffers() {
   inputPath[0] = outputPath[0] = outFileExtension[0] = 0;
-  std::memset(inFolders, 0, sizeof inFolders);
-  std::memset(outFolders, 0, sizeof outFolders);
+  std::memset(Io().inFolders, 0, sizeof Io().inFolders);
+  std::memset(Io().outFolders, 0, sizeof Io().outFolders);
   demBrushFile[0] = browseFolder[0] = relocateFolder[0] = inputFolder[0] = inputFileName[0] = inputFormatLabel[0] = 0;
 }
 

@@ -8,7 +8,6 @@
 #include <cstdint>
 
 #include "app/vexabase_types.h"
-#include "io/iotypes.h"
 #include "platform/vcl/message_box_codes.h"
 
 // Subsystem parts (below): members that only their own subsystem and a few
@@ -188,8 +187,6 @@ public:
   char inputPath[260] = {};
   char outputPath[260] = {};
   char outFileExtension[256] = {};
-  char inFolders[kFileKinds][260] = {};
-  char outFolders[kFileKinds][260] = {};
   char demBrushFile[260] = {};
   char browseFolder[260] = {};
   char relocateFolder[260] = {};  // where relocated pictures go: the command and the batch conversion
@@ -255,7 +252,7 @@ public:
   int writeOneBlockPerFile = 0;      // "Write One Block Per File"
   int skipWeldOnce = 0;              // set by readers whose data must not be welded
   int facesCheckedOnce = 0;          // set by builders whose faces need no after-read checks
-  int afterTextRead = 0;             // set while the 3D-text command builds its model
+  int afterTextRead = 0;             // set while the 3D-text command builds its model and fits its view
   int noPromptMode = 0;              // commands run without their question
   int modelReadForEditor = 0;        // the material editor shows only used layers
   int menusPending = 0;
@@ -431,7 +428,6 @@ public:
   double triToQuadAngles[2] = {};
   double greyWeights[3] = {};
   char thumbPrefix[80] = {};
-  int thumbKinds[kFileKinds] = {}, thumbKinds2[kFileKinds] = {};
   int thumbWidth = 0, thumbHeight = 0;
   double bitmapToXyz[3] = {};
   double clipMapObjectSize[3] = {};

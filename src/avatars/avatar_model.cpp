@@ -310,7 +310,7 @@ void Av_Bake_Moves(TVexaBase& v) {
 }
 
 void Cm_Tools_Make_Avatar(TVexaBase& v) {
-  if (!v.Commands().Cm_Gate(174, 34, true)) return;
+  if (!v.Commands().Cm_Gate(kCmd_Tools_Make_Avatar)) return;
   tag_OBJECT_DATA* m = v.currentModel;
   if (!m->firstDXF || !m->viewOpen || m->demActive || AvatarDlg || m->extrudeDXF) return;
   v.Dialogs().Close_Special_Modules();

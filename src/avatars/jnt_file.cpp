@@ -52,7 +52,7 @@ struct TJntReader {
     tag_DXF_LAYER* layer;
     double joint[3];
   };
-  std::vector<THeldJoint> heldJoints;
+  std::vector<THeldJoint> heldJoints = {};
   int32_t heldTotal = 0;
 
   void Hold() {

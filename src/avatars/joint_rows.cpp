@@ -1,3 +1,5 @@
+#include <initializer_list>
+
 #include "app/vexabase.h"
 #include "avatars/avatars_part.h"
 

@@ -59,6 +59,22 @@ public:
   char jointOutName[80] = {};
 
 private:
+  // The file whole into inBuffer once its size and what its header declares
+  // are weighed; false, with the reason said, when it is refused.
+  bool Load_SEQ_File(const char* path);
+  // The header in inBuffer (the first bytes of a file of `fileSize` bytes):
+  // its counts against the bytes the file has, and what they and the file
+  // need against the read's budget, which is charged for the file. False
+  // with the reason kept when refused; a head that is no SEQ header is left
+  // to the content test.
+  bool Weigh_SEQ_Head(uint64_t fileSize);
+  // Keeps the reason a read fails for, said after "Error reading SEQ file.";
+  // returns 1, the parsers' failure.
+  int Fail(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  int Fail_Memory();
+  int Check_Joints(int64_t joints, uint64_t bytes, bool text);
+  void Say_Error();
+  char failReason_[320] = {};
   void Fill_Name_Tables();
   template <class T>
   T* Pool_Keys(int64_t n);

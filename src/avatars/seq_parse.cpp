@@ -1,6 +1,7 @@
 // The two SEQ parsers, over the whole file in inBuffer. Every count is held
 // against the bytes still present before anything is made for it, so a few
 // bytes that claim millions of joints or keys are refused at once.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -10,6 +11,7 @@
 #include "avatars/rwseq.h"
 #include "geometry/geometry_part.h"
 #include "io/byte_reader.h"
+#include "io/read_budget.h"
 #include "model/mystring.h"
 
 namespace {
@@ -31,10 +33,9 @@ public:
     Seek(At() + n);
     return true;
   }
-  // A count of records of `each` bytes that must all be present; a negative
+  // Whether `count` records of `each` bytes are all present; a negative
   // count counts as none.
-  bool Count(int32_t* count, size_t each) {
-    if (!I32(count)) return false;
+  bool Holds(int32_t* count, size_t each) const {
     if (*count < 0) *count = 0;
     return uint64_t(*count) <= Left() / each;
   }
@@ -43,6 +44,51 @@ public:
 // The parsed key rotation: all zero stays all zero (no rotation read).
 tag_QUAT Seq_Key_Quat(float w, float x, float y, float z) { return {x, y, z, w}; }
 }  // namespace
+
+// A header's count of joints (limbs, in the text form) against the bytes
+// that must hold them: a text joint takes at least a joint line and a key
+// line of two bytes each, a binary one its name's length, key size and key
+// count. 0 when they fit, else the failure with its reason.
+int TRwseq::Check_Joints(int64_t joints, uint64_t bytes, bool text) {
+  const char* what = text ? "limbs" : "joints";
+  if (joints <= 0) return Fail("Its header gives %lld %s; a SEQ has at least one.", static_cast<long long>(joints), what);
+  if (uint64_t(joints) > (text ? bytes / 4 + 1 : bytes / 10))
+    return Fail("Its header gives %lld %s, more than the %llu bytes after it can hold.", static_cast<long long>(joints),
+                what, static_cast<unsigned long long>(bytes));
+  return 0;
+}
+
+bool TRwseq::Weigh_SEQ_Head(uint64_t fileSize) {
+  const int kind = Is_It_SEQ();
+  int64_t joints = 0, frames = 0;
+  if (kind == 1) {
+    TSeqBytes in(inBuffer.data(), inBuffer.size());
+    int32_t id = 0, count = 0;
+    uint32_t frameCount = 0;
+    if (!in.I32(&id) || !in.U16(&frameCount) || !in.I32(&count)) return !Fail("The file ends inside its header.");
+    if (frameCount == 0) return !Fail("Its header gives 0 frames.");
+    if (Check_Joints(count, fileSize - 10, false)) return false;
+    joints = count, frames = frameCount;
+  } else if (kind == 2) {
+    at_ = 0;
+    Read_AWSQ_Line();
+    const char* t[8];
+    if (Seq_Tokens(lineBuffer, t, 7) == 7 && my_stricmp(t[3], "Limbs") == 0) {
+      const int limbs = Seq_Atoi(t[4]);
+      if (Check_Joints(limbs, fileSize - at_, true)) return false;
+      joints = limbs;
+    }
+    at_ = 0;
+  }
+  // The file is held whole while what it declares is made beside it.
+  const int64_t need = Budget_Plus(
+      int64_t(fileSize), Budget_Plus(Budget_Times(joints, sizeof(tag_SEQ_JOINT)), Budget_Times(frames, sizeof(tag_SEQ_STAGE))));
+  if (!Read_Budget().Fits(need)) {
+    Read_Budget_Reason(failReason_, sizeof failReason_, need, "It");
+    return false;
+  }
+  return Read_Budget().Take_Bytes(int64_t(fileSize));
+}
 
 bool TRwseq::Read_Goes_On() {
   if (--keysToPoll_ > 0) return true;
@@ -59,27 +105,31 @@ int TRwseq::Read_AW_SEQ_File() {
   const char* t[8];
   if (Seq_Tokens(lineBuffer, t, 7) < 7 || my_stricmp(t[0], "AWSQ") || my_stricmp(t[1], "Version") ||
       my_stricmp(t[2], "1") || my_stricmp(t[3], "Limbs") || my_stricmp(t[5], "Duration"))
-    return 1;
+    return Fail("Its first line is not \"AWSQ Version=1 Limbs=L Duration=D\".");
   const int limbs = Seq_Atoi(t[4]), duration = Seq_Atoi(t[6]);
-  if (limbs <= 0 || duration <= 0) return 1;
+  if (Check_Joints(limbs, inBuffer.size() - at_, true)) return 1;
+  if (duration <= 0) return Fail("Its header gives a duration of %d ms; it must be above 0.", duration);
   v.Avatars().seqInDuration = duration;
-  // A joint takes at least a joint line and a key line of two bytes each.
-  if (uint64_t(limbs) > (inBuffer.size() - at_) / 4 + 1) return 1;
-  if (Alloc_SeqJoint_Array(limbs)) return 1;
+  if (Alloc_SeqJoint_Array(limbs)) return Fail_Memory();
   // A key line is at least two bytes.
   Reserve_Key_Pool((inBuffer.size() - at_) / 2 + 1, sizeof(int32_t) + sizeof(tag_QUAT) + 3 * sizeof(float));
   for (int j = 0; j < limbs; ++j) {
     Read_AWSQ_Line();
-    if (Seq_Tokens(lineBuffer, t, 3) < 3 || my_stricmp(t[1], "frames")) return 1;
+    if (Seq_Tokens(lineBuffer, t, 3) < 3 || my_stricmp(t[1], "frames"))
+      return Fail("Limb %d of %d has no line \"name frames=N\".", j + 1, limbs);
     tag_SEQ_JOINT& joint = v.Avatars().jointRows[j];
     my_strncpy(joint.jointName, sizeof joint.jointName, t[0], 79);
     const int keys = Seq_Atoi(t[2]);
-    if (keys <= 0 || uint64_t(keys) > (inBuffer.size() - at_ + 1) / 2) return 1;
-    if (Alloc_SeqJoint_DataArrays(j, keys)) return 1;
+    if (keys <= 0) return Fail("Limb %s gives %d frames; a limb has at least one.", joint.jointName, keys);
+    if (uint64_t(keys) > (inBuffer.size() - at_ + 1) / 2)
+      return Fail("Limb %s gives %d frames, more than the %zu bytes after it can hold.", joint.jointName, keys,
+                  inBuffer.size() - at_);
+    if (Alloc_SeqJoint_DataArrays(j, keys)) return Fail_Memory();
     for (int k = 0; k < keys; ++k) {
       if (!Read_Goes_On()) return 1;
       Read_AWSQ_Line();
-      if (!lineBuffer[0]) return 1;  // the file ended inside the joint
+      if (!lineBuffer[0])
+        return Fail("The file ends inside limb %s: it gives %d frames and holds %d.", joint.jointName, keys, k);
       const int n = Seq_Tokens(lineBuffer, t, 8);
       joint.keyFrames[k] = Seq_Atoi(t[0]);
       if (n >= 5) {
@@ -100,20 +150,25 @@ int TRwseq::Read_LF_SEQ_File() {
   TSeqBytes in(inBuffer.data(), inBuffer.size());
   int32_t id = 0, joints = 0;
   uint32_t frames = 0;
-  if (!in.I32(&id) || !in.U16(&frames) || frames == 0 || frames > uint32_t(kAvMaxFrames)) return 1;
+  if (!in.I32(&id) || !in.U16(&frames)) return Fail("The file ends inside its header.");
+  if (frames == 0) return Fail("Its header gives 0 frames.");
   seqFrameCount = int32_t(frames);
-  if (Alloc_stageData(seqFrameCount)) return 1;
-  // A joint block is at least its name's length, its key size and its key count.
-  if (!in.Count(&joints, 10) || joints == 0) return 1;
-  if (Alloc_SeqJoint_Array(joints)) return 1;
+  if (Alloc_stageData(seqFrameCount)) return Fail_Memory();
+  if (!in.I32(&joints)) return Fail("The file ends inside its header.");
+  if (Check_Joints(joints, in.Left(), false)) return 1;
+  if (Alloc_SeqJoint_Array(joints)) return Fail_Memory();
   Reserve_Key_Pool(in.Left() / 20 + 1, sizeof(int32_t) + sizeof(tag_QUAT));
-  if (!in.String(nullptr) || !in.String(nullptr)) return 1;
+  if (!in.String(nullptr) || !in.String(nullptr)) return Fail("The file ends inside its header.");
   for (int j = 0; j < joints; ++j) {
     tag_SEQ_JOINT& joint = v.Avatars().jointRows[j];
     int32_t keySize = 0, keys = 0;
-    if (!in.String(joint.jointName) || !in.I32(&keySize) || keySize != 16 || !in.Count(&keys, 20)) return 1;
+    if (!in.String(joint.jointName) || !in.I32(&keySize)) return Fail("The file ends inside joint %d of %d.", j + 1, joints);
+    if (keySize != 16) return Fail("Joint %s gives a key size of %d; it must be 16.", joint.jointName, keySize);
+    if (!in.I32(&keys)) return Fail("The file ends inside joint %s.", joint.jointName);
+    if (!in.Holds(&keys, 20))
+      return Fail("Joint %s gives %d keys, more than the %zu bytes after it can hold.", joint.jointName, keys, in.Left());
     if (keys == 0) continue;
-    if (Alloc_SeqJoint_DataArrays(j, keys)) return 1;
+    if (Alloc_SeqJoint_DataArrays(j, keys)) return Fail_Memory();
     for (int k = 0; k < keys; ++k) {
       at_ = in.At();
       if (!Read_Goes_On()) return 1;
@@ -121,7 +176,7 @@ int TRwseq::Read_LF_SEQ_File() {
       float q[4];
       if (!in.I32(&f) || !in.Finite_F32(&q[0]) || !in.Finite_F32(&q[1]) || !in.Finite_F32(&q[2]) ||
           !in.Finite_F32(&q[3]))
-        return 1;
+        return Fail("The file ends inside the keys of joint %s.", joint.jointName);
       if (f < 1) f = 1;
       if (f > seqFrameCount) continue;  // read whole, kept out
       joint.keyFrames[k] = f;
@@ -130,24 +185,30 @@ int TRwseq::Read_LF_SEQ_File() {
     }
   }
   int32_t tracks = 0, keySize = 0;
-  if (!in.I32(&tracks) || !in.I32(&keySize)) return 1;
+  if (!in.I32(&tracks) || !in.I32(&keySize)) return Fail("The file ends before its stage tracks.");
   if (tracks < 4 || keySize != 4) {
     v.Avatars().seqStageLocation = v.Avatars().seqStageAltitude = v.Avatars().seqStageFacing = 0;
     return 0;
   }
   // Location X, altitude, location Y, then facing with its own key size.
+  static const char* const kTrack[4] = {"location X", "altitude", "location Y", "facing"};
   for (int track = 0; track < 4; ++track) {
     const int32_t wanted = track == 3 ? 16 : 4;
-    if (track > 0 && (!in.I32(&keySize) || keySize != wanted)) return 1;
+    if (track > 0 && !in.I32(&keySize)) return Fail("The file ends inside its %s track.", kTrack[track]);
+    if (track > 0 && keySize != wanted)
+      return Fail("Its %s track gives a key size of %d; it must be %d.", kTrack[track], keySize, wanted);
     int32_t keys = 0;
-    if (!in.Count(&keys, size_t(4 + wanted))) return 1;
+    if (!in.I32(&keys)) return Fail("The file ends inside its %s track.", kTrack[track]);
+    if (!in.Holds(&keys, size_t(4 + wanted)))
+      return Fail("Its %s track gives %d keys, more than the %zu bytes after it can hold.", kTrack[track], keys,
+                  in.Left());
     if (keys > 0) (track == 1 ? v.Avatars().seqStageAltitude : track == 3 ? v.Avatars().seqStageFacing : v.Avatars().seqStageLocation) = 1;
     for (int k = 0; k < keys; ++k) {
       int32_t f = 0;
       float q[4] = {};
-      if (!in.I32(&f)) return 1;
+      if (!in.I32(&f)) return Fail("The file ends inside its %s track.", kTrack[track]);
       for (int c = 0; c < (track == 3 ? 4 : 1); ++c)
-        if (!in.Finite_F32(&q[c])) return 1;
+        if (!in.Finite_F32(&q[c])) return Fail("The file ends inside its %s track.", kTrack[track]);
       if (f < 1) f = 1;
       if (f > seqFrameCount) continue;
       tag_SEQ_STAGE& s = stageData[f - 1];
@@ -160,4 +221,9 @@ int TRwseq::Read_LF_SEQ_File() {
     }
   }
   return 0;
+}
+
+int TRwseq::Fail_Memory() {
+  return Fail("It needs more memory than one read may use (%lld MB).",
+              static_cast<long long>(Read_Budget().Bytes() >> 20));
 }

@@ -3,6 +3,8 @@
 // place the keys. The animation is touched only once the whole file has
 // been parsed and converted.
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -22,6 +24,8 @@
 namespace {
 // A text SEQ of 65,000 frames by 20 joints is well under this.
 constexpr size_t kSeqMostBytes = size_t(512) << 20;
+// Enough of the file to hold its header (binary) or header line (text).
+constexpr size_t kSeqHeadBytes = size_t(64) << 10;
 
 tag_AV_FRAME* Seq_Frames(tag_DXF_LAYER* l) { return static_cast<tag_AV_FRAME*>(l->avFrames); }
 
@@ -57,18 +61,7 @@ bool TRwseq::Read_SEQ_File(const char* path) {
   seqFrameCount = 0;
   v.Avatars().seqStageLocation = v.Avatars().seqStageAltitude = v.Avatars().seqStageFacing = 0;
   TReadBudgetScope budget;
-  Large_Vector<uint8_t>().swap(inBuffer);
-  if (!Read_Small_Regular_File(path, kSeqMostBytes, &inBuffer)) {
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(path, ec)) {
-      // A file too large to be a SEQ says which limit it passed.
-      char text[160] = "Error reading SEQ file.";
-      if (std::filesystem::file_size(path, ec) > kSeqMostBytes && !ec)
-        my_sprintf(text, sizeof text, "Error reading SEQ file.\nThe file is larger than %d MB.", int(kSeqMostBytes >> 20));
-      v.aka_MessageBox(text, "Read SEQ File", MB_OK);
-    }
-    return false;
-  }
+  if (!Load_SEQ_File(path)) return false;
   v.Avatars().seqFileKind = Is_It_SEQ();
   if (v.Avatars().seqFileKind == 0) {
     Large_Vector<uint8_t>().swap(inBuffer);
@@ -80,6 +73,7 @@ bool TRwseq::Read_SEQ_File(const char* path) {
   v.Display_InMsg1("Reading SEQ File");
   keysToPoll_ = 0;
   cancelled_ = false;
+  failReason_[0] = 0;
   const bool text = v.Avatars().seqFileKind == 2;
   bool failed = (text ? Read_AW_SEQ_File() : Read_LF_SEQ_File()) != 0;
   bool tooLong = false;  // a key past the last frame an animation may have
@@ -173,13 +167,55 @@ bool TRwseq::Read_SEQ_File(const char* path) {
                  kAvMaxFrames);
       v.aka_MessageBox(reason, "Read SEQ File", MB_OK);
     } else {
-      v.aka_MessageBox("Error reading SEQ file.", "Read SEQ File", MB_OK);
+      Say_Error();
     }
     return false;
   }
   const std::string name = std::filesystem::path(path).filename().string();
   my_strcpy(m->avSeqFileName, sizeof m->avSeqFileName, name.c_str());
   return true;
+}
+
+void TRwseq::Say_Error() {
+  char text[400];
+  my_sprintf(text, sizeof text, "Error reading SEQ file.%s%s", failReason_[0] ? "\n" : "", failReason_);
+  vexa_->aka_MessageBox(text, "Read SEQ File", MB_OK);
+}
+
+int TRwseq::Fail(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(failReason_, sizeof failReason_, format, args);
+  va_end(args);
+  return 1;
+}
+
+bool TRwseq::Load_SEQ_File(const char* path) {
+  Large_Vector<uint8_t>().swap(inBuffer);
+  failReason_[0] = 0;
+  // The header first: what it declares, and the file's size, are weighed
+  // before the file is read.
+  std::vector<uint8_t> head;
+  uint64_t size = 0;
+  if (!Read_Regular_File_Head(path, kSeqHeadBytes, &head, &size)) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) Say_Error();
+    return false;
+  }
+  bool weighed = true;
+  if (size > kSeqMostBytes) {
+    weighed = !Fail("The file is larger than %d MB.", int(kSeqMostBytes >> 20));
+  } else {
+    inBuffer.assign(head.begin(), head.end());
+    weighed = Weigh_SEQ_Head(size);
+    Large_Vector<uint8_t>().swap(inBuffer);
+  }
+  if (weighed && !Read_Small_Regular_File(path, kSeqMostBytes, &inBuffer)) weighed = false;  // it changed meanwhile
+  if (!weighed) {
+    Large_Vector<uint8_t>().swap(inBuffer);
+    Say_Error();
+  }
+  return weighed;
 }
 
 bool TRwseq::Place_Goes_On() {

@@ -1,10 +1,12 @@
 // File > Batch: the "Batch Convert" dialog, then the run over its list.
 #include <string>
 
+#include "app/conversion.h"
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "commands/batch_problems.h"
 #include "commands/commands_part.h"
+#include "model/keep_values.h"
 #include "model/memory.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
@@ -26,22 +28,22 @@ int TCommandsPart::Add_Batch_Path(const char* path) {
 }
 
 void TCommandsPart::Run_Batch_Conversion() {
-  core.unattendedRun = 1;
-  core.quietMode = 1;
+  TQuietRun quiet(core);
+  // No model is centred or held for the batch; the user's stored choice
+  // comes back after it.
+  TKeepValues kept;
+  kept.Set(core.adjustCenterPoint, 0);
+  kept.Set(core.holdCenterPoint, 0);
   core.inputType = 0;
   core.currentModel->dxfToDxfMode = 0;
   core.Set_importFlag();
-  core.adjustCenterPoint = 0;
-  core.holdCenterPoint = 0;
   core.Set_exportFlag();
   core.Set_maxIndexFlag();
   Do_Batch_Read();
-  core.unattendedRun = 0;
-  core.quietMode = 0;
 }
 
 void TCommandsPart::Cm_File_Batch() {
-  if (!Cm_Gate(410, 2)) return;
+  if (!Cm_Gate(kCmd_File_Batch)) return;
   core.errorCount = 0;
   core.viewAbort = 0;
   // The batch reads its files into the work area: its model goes.

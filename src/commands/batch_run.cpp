@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "app/conversion.h"
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "commands/batch_problems.h"
@@ -18,7 +19,6 @@
 #include "edit/edit_part.h"
 #include "geometry/geometry_part.h"
 #include "io/format_table.h"
-#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "io/output_name.h"
 #include "layers/layers_part.h"
@@ -37,10 +37,6 @@ struct BatchJob {
   std::string input, output, base;
 };
 
-// Input types whose models are saved: the model formats the batch dialog
-// offers, NASTRAN, Tecplot and CableMod included.
-bool Saved_Input_Type(int type) { return type >= 0 && type < kInputTypes && (Input_Row(type).flags & kBatchInput); }
-
 bool Exists(const std::string& path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0;
@@ -50,16 +46,6 @@ bool Same_File(const std::string& a, const std::string& b) {
   std::error_code ec;
   if (std::filesystem::equivalent(a, b, ec)) return true;
   return std::filesystem::weakly_canonical(a, ec) == std::filesystem::weakly_canonical(b, ec);
-}
-
-// The reason a quiet read or save gave, without the path it starts with.
-std::string Reason(const TVexaBase& core, const std::string& path, const char* fallback) {
-  std::string text = core.quietMessage;
-  const std::string lead = path + "\n";
-  if (text.compare(0, lead.size(), lead) == 0) text.erase(0, lead.size());
-  for (char& c : text)
-    if (c == '\n') c = ' ';
-  return text.empty() ? fallback : text;
 }
 
 // One Esc or quit request waiting in the queue stops the batch between files.
@@ -207,48 +193,51 @@ void Post_Steps(TVexaBase& core, const BatchJob& job) {
 // Reads, processes and writes one file; false when the batch must stop.
 bool Convert_One(TVexaBase& core, const BatchJob& job, int firstInputType) {
   tag_OBJECT_DATA* m = core.currentModel;
-  my_strcpy(core.inputPath, sizeof core.inputPath, job.input.c_str());
-  my_strcpy(core.outputPath, sizeof core.outputPath, job.output.c_str());
   // An existing output stays untouched, whatever kind of file it is.
   if (!core.batchOverwrite && Exists(job.output)) return true;
+  TQuietFile file;
+  file.input = job.input.c_str();
   // Each file is identified afresh, not after the one before it.
-  core.inputType = firstInputType;
-  core.Set_importFlag();
-  core.errorCount = 0;
-  core.viewAbort = 0;
-  core.quietMessage[0] = 0;
-  core.Io().Do_Master_Read();
+  file.inputType = firstInputType;
+  // The model formats the batch dialog offers are saved, NASTRAN, Tecplot
+  // and CableMod included.
+  file.writtenInputs = kBatchInput;
+  file.output = job.output.c_str();
+  file.outputType = core.outputType;
+  file.showView = true;
+  file.process = [&job](TVexaBase& c) {
+    if (c.Commands().cancelSeen) return false;
+    Post_Steps(c, job);
+    return true;
+  };
+  const TQuietResult result = Convert_Quietly(core, file);
+  const bool wrote = result.step == TQuietResult::kWritten || result.step == TQuietResult::kNotWritten;
   if (core.Commands().cancelSeen) {
-    Report(core, job.input, "cancelled");
+    Report(core, wrote ? job.output : job.input, "cancelled");
     return false;
   }
-  if (!m->firstDXF) {
-    Report(core, job.input, Reason(core, job.input, "nothing could be read from this file"));
-    return true;
-  }
-  Post_Steps(core, job);
-  core.View().aka_Open_Viewer();
-  core.View().aka_View_3D();
-  if (Saved_Input_Type(core.inputType)) {
-    core.quietMessage[0] = 0;
-    my_strcpy(core.outputPath, sizeof core.outputPath, job.output.c_str());
-    Save_As_Kind(core, core.exportFileKind);
-    if (core.Commands().cancelSeen) {
-      Report(core, job.output, "cancelled");
-    } else if (core.errorCount) {
-      Report(core, job.output, Reason(core, job.output, "the file could not be written"));
-    } else {
+  switch (result.step) {
+    case TQuietResult::kWritten:
       ++core.Commands().batchWritten;
-    }
-  } else if (core.inputType >= 0 && core.inputType < kInputTypes) {
-    // Read but not saved, as for every type the batch does not save: said,
-    // so that the run does not pass for a success.
-    Report(core, job.input,
-           std::string("read, but a batch run saves no \"") + Input_Row(core.inputType).label + "\" file");
+      break;
+    case TQuietResult::kNotWritten:
+      Report(core, job.output, result.reason.empty() ? "the file could not be written" : result.reason);
+      break;
+    case TQuietResult::kNotConverted:
+      // Read but not saved, as for every type the batch does not save: said,
+      // so that the run does not pass for a success.
+      if (core.inputType >= 0 && core.inputType < kInputTypes)
+        Report(core, job.input,
+               std::string("read, but a batch run saves no \"") + Input_Row(core.inputType).label + "\" file");
+      break;
+    default:
+      Report(core, job.input, result.reason.empty() ? "nothing could be read from this file" : result.reason);
+      return true;
   }
-  if (core.batchExtrudeCombinations == 1 && m->dxfExtrude == 1 && core.inputType == kInDxf && m->extrudeDXF)
+  if (core.batchExtrudeCombinations == 1 && m->dxfExtrude == 1 && core.inputType == kInDxf && m->extrudeDXF) {
     core.Commands().batchWritten += Save_Extrusion_Combinations(core, job.base);
-  core.View().aka_Close_Viewer(1);
+    core.View().aka_Close_Viewer(1);
+  }
   return !core.Commands().cancelSeen;
 }
 }  // namespace

@@ -58,7 +58,7 @@ void Zoom_Speed(TVexaBase& c, int speed) {
 }  // namespace
 
 void TCommandsPart::Cm_Camera_Center_Pivot() {
-  if (!Cm_Gate(1633, 22)) return;
+  if (!Cm_Gate(kCmd_Camera_Center_Pivot)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (!C1(core) || !m->currentCamera || !C2(m)) return;
   const double* pivot = m->currentCamera->pivotPoint;
@@ -74,51 +74,51 @@ void TCommandsPart::Cm_Camera_Center_Pivot() {
 }
 
 void TCommandsPart::Cm_Camera_Center_X() {
-  if (Cm_Gate(240, 58)) Center(core, 0);
+  if (Cm_Gate(kCmd_Camera_Center_X)) Center(core, 0);
 }
 void TCommandsPart::Cm_Camera_Center_Z() {
-  if (Cm_Gate(241, 59)) Center(core, 1);
+  if (Cm_Gate(kCmd_Camera_Center_Z)) Center(core, 1);
 }
 
 void TCommandsPart::Cm_Camera_Zoom_In() {
-  if (Cm_Gate(262, 60) && C1(core) && C2(core.currentModel)) core.View().DoZoom(0);
+  if (Cm_Gate(kCmd_Camera_Zoom_In) && C1(core) && C2(core.currentModel)) core.View().DoZoom(0);
 }
 void TCommandsPart::Cm_Camera_Zoom_Out() {
-  if (Cm_Gate(263, 61) && C1(core) && C2(core.currentModel)) core.View().DoZoom(1);
+  if (Cm_Gate(kCmd_Camera_Zoom_Out) && C1(core) && C2(core.currentModel)) core.View().DoZoom(1);
 }
 
 void TCommandsPart::Cm_Camera_Reset() {
-  if (!Cm_Gate(264, 65) || !C1(core)) return;
+  if (!Cm_Gate(kCmd_Camera_Reset) || !C1(core)) return;
   if (C2(core.currentModel)) core.View().DoZoom(3);
   core.MainForm_UpdateMenuItems();
 }
 
 void TCommandsPart::Cm_Camera_Zoom_Speed_Automatic() {
-  if (!Cm_Gate(1692, 110) || !C2(core.currentModel)) return;
+  if (!Cm_Gate(kCmd_Camera_Zoom_Speed_Automatic) || !C2(core.currentModel)) return;
   core.zoomSpeedAutomatic = !core.zoomSpeedAutomatic;
   core.MainForm_UpdateMenuItems();
 }
 void TCommandsPart::Cm_Camera_Zoom_Speed_1() {
-  if (Cm_Gate(267, 89)) Zoom_Speed(core, 0);
+  if (Cm_Gate(kCmd_Camera_Zoom_Speed_1)) Zoom_Speed(core, 0);
 }
 void TCommandsPart::Cm_Camera_Zoom_Speed_2() {
-  if (Cm_Gate(266, 90)) Zoom_Speed(core, 1);
+  if (Cm_Gate(kCmd_Camera_Zoom_Speed_2)) Zoom_Speed(core, 1);
 }
 void TCommandsPart::Cm_Camera_Zoom_Speed_3() {
-  if (Cm_Gate(265, 91)) Zoom_Speed(core, 2);
+  if (Cm_Gate(kCmd_Camera_Zoom_Speed_3)) Zoom_Speed(core, 2);
 }
 void TCommandsPart::Cm_Camera_Zoom_Speed_4() {
-  if (Cm_Gate(1484, 62)) Zoom_Speed(core, 3);
+  if (Cm_Gate(kCmd_Camera_Zoom_Speed_4)) Zoom_Speed(core, 3);
 }
 void TCommandsPart::Cm_Camera_Zoom_Speed_5() {
-  if (Cm_Gate(1485, 63)) Zoom_Speed(core, 4);
+  if (Cm_Gate(kCmd_Camera_Zoom_Speed_5)) Zoom_Speed(core, 4);
 }
 void TCommandsPart::Cm_Camera_Zoom_Speed_6() {
-  if (Cm_Gate(1486, 64)) Zoom_Speed(core, 5);
+  if (Cm_Gate(kCmd_Camera_Zoom_Speed_6)) Zoom_Speed(core, 5);
 }
 
 void TCommandsPart::Cm_Camera_Rotate_Speed() {
-  if (!Cm_Gate(1490, 93)) return;
+  if (!Cm_Gate(kCmd_Camera_Rotate_Speed)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (!C2(m) || !m->currentCamera) return;
   double& speed = m->currentCamera->rotateSpeed;
@@ -127,13 +127,13 @@ void TCommandsPart::Cm_Camera_Rotate_Speed() {
 }
 
 void TCommandsPart::Cm_Camera_Lock_Pivot() {
-  if (!Cm_Gate(1632, 20)) return;
+  if (!Cm_Gate(kCmd_Camera_Lock_Pivot)) return;
   core.View().pivotLocked = !core.View().pivotLocked;
   core.MainForm_UpdateMenuItems();
 }
 
 void TCommandsPart::Cm_Camera_Local_World_Axis_Switch() {
-  if (!Cm_Gate(1634, 100)) return;
+  if (!Cm_Gate(kCmd_Camera_Local_World_Axis_Switch)) return;
   core.View().cameraLocalAxes = !core.View().cameraLocalAxes;
   core.MainForm_UpdateMenuItems();
 }

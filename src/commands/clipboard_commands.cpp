@@ -22,7 +22,7 @@ bool TCommandsPart::Clipboard_Can_Paste() {
 }
 
 void TCommandsPart::Cm_Clipboard_Copy_Layers_To_Clipboard() {
-  if (!Cm_Gate(1342, -1)) return;
+  if (!Cm_Gate(kCmd_Clipboard_Copy_Layers_To_Clipboard)) return;
   tag_OBJECT_DATA* from = core.currentModel;
   const int index = core.Layers().Work_Area_Index(from);
   bool anyTicked = false;
@@ -42,7 +42,7 @@ void TCommandsPart::Cm_Clipboard_Copy_Layers_To_Clipboard() {
 }
 
 void TCommandsPart::Cm_Clipboard_Paste_Layers_From_Clipboard() {
-  if (!Cm_Gate(1343, -1)) return;
+  if (!Cm_Gate(kCmd_Clipboard_Paste_Layers_From_Clipboard)) return;
   if (Clipboard_Can_Paste()) {
     Paste_Layers_From_Clipboard(&core.spareWorkArea, 0);
     core.View().Draw_Mesh();
@@ -51,7 +51,7 @@ void TCommandsPart::Cm_Clipboard_Paste_Layers_From_Clipboard() {
 }
 
 void TCommandsPart::Cm_Clipboard_Paste_Move_Layers_From_Clipboard() {
-  if (!Cm_Gate(1492, -1)) return;
+  if (!Cm_Gate(kCmd_Clipboard_Paste_Move_Layers_From_Clipboard)) return;
   if (Clipboard_Can_Paste()) {
     Paste_Layers_From_Clipboard(&core.spareWorkArea, 0);
     Cm_Tools_Adjust_Layers_Start();
@@ -64,7 +64,7 @@ void TCommandsPart::Cm_Clipboard_Paste_Move_Layers_From_Clipboard() {
 }
 
 void TCommandsPart::Cm_Clipboard_Replace_Layers_From_Clipboard() {
-  if (!Cm_Gate(1345, -1)) return;
+  if (!Cm_Gate(kCmd_Clipboard_Replace_Layers_From_Clipboard)) return;
   if (Clipboard_Can_Paste() && core.currentModel->firstDXF) {
     Paste_Layers_From_Clipboard(&core.spareWorkArea, 1);
     core.View().Draw_Mesh();
@@ -73,7 +73,7 @@ void TCommandsPart::Cm_Clipboard_Replace_Layers_From_Clipboard() {
 }
 
 void TCommandsPart::Cm_Clipboard_Delete_Layers_From_Clipboard() {
-  if (!Cm_Gate(1491, -1)) return;
+  if (!Cm_Gate(kCmd_Clipboard_Delete_Layers_From_Clipboard)) return;
   if (core.spareWorkArea.firstDXF) {
     Delete_Layers_From_Clipboard();
     core.View().Draw_Mesh();

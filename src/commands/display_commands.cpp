@@ -62,7 +62,7 @@ void Show(TVexaBase& c, bool anyTool, double tilt, double roll, double turn) {
 }  // namespace
 
 void TCommandsPart::Cm_Display_Wireframe() {
-  if (!Cm_Gate(258, 51) || !S(core.currentModel)) return;
+  if (!Cm_Gate(kCmd_Display_Wireframe) || !S(core.currentModel)) return;
   if (core.AreaUi().alignMode || core.currentModel->triangleToolMode)
     core.View().aka_PaintSolid();
   else
@@ -71,7 +71,7 @@ void TCommandsPart::Cm_Display_Wireframe() {
 }
 
 void TCommandsPart::Cm_Display_Colors() {
-  if (!Cm_Gate(254, 43) || !S(core.currentModel)) return;
+  if (!Cm_Gate(kCmd_Display_Colors) || !S(core.currentModel)) return;
   if (core.currentModel->pickTool == 0) {
     core.View().aka_PaintSolid();
     Align_Step(core);
@@ -80,7 +80,7 @@ void TCommandsPart::Cm_Display_Colors() {
 }
 
 void TCommandsPart::Cm_Display_Greys() {
-  if (!Cm_Gate(253, 44) || !S(core.currentModel)) return;
+  if (!Cm_Gate(kCmd_Display_Greys) || !S(core.currentModel)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (m->pickTool == 0) {
     if (core.AreaUi().alignMode || m->triangleToolMode ||
@@ -94,56 +94,56 @@ void TCommandsPart::Cm_Display_Greys() {
 }
 
 void TCommandsPart::Cm_Display_Point_Cloud() {
-  if (Cm_Gate(778, -1)) Draw_Mode(core, 0, false);
+  if (Cm_Gate(kCmd_Display_Point_Cloud)) Draw_Mode(core, 0, false);
 }
 void TCommandsPart::Cm_Display_Bounding_Boxes() {
-  if (Cm_Gate(779, -1)) Draw_Mode(core, 1, false);
+  if (Cm_Gate(kCmd_Display_Bounding_Boxes)) Draw_Mode(core, 1, false);
 }
 void TCommandsPart::Cm_Display_Wireframe_One_Color() {
-  if (Cm_Gate(780, -1)) Draw_Mode(core, 2, false);
+  if (Cm_Gate(kCmd_Display_Wireframe_One_Color)) Draw_Mode(core, 2, false);
 }
 void TCommandsPart::Cm_Display_Hidden_Wireframe_One_Color() {
-  if (Cm_Gate(781, -1)) Draw_Mode(core, 3, false);
+  if (Cm_Gate(kCmd_Display_Hidden_Wireframe_One_Color)) Draw_Mode(core, 3, false);
 }
 void TCommandsPart::Cm_Display_Wireframe_Multi_Color() {
-  if (Cm_Gate(782, -1)) Draw_Mode(core, 4, true, [](TVexaBase& c) { c.demWireframe = 1; });
+  if (Cm_Gate(kCmd_Display_Wireframe_Multi_Color)) Draw_Mode(core, 4, true, [](TVexaBase& c) { c.demWireframe = 1; });
 }
 void TCommandsPart::Cm_Display_Hidden_Wireframe_Multi_Color() {
-  if (Cm_Gate(783, -1)) Draw_Mode(core, 5, false);
+  if (Cm_Gate(kCmd_Display_Hidden_Wireframe_Multi_Color)) Draw_Mode(core, 5, false);
 }
 void TCommandsPart::Cm_Display_Flat_Shading_With_Edges() {
-  if (Cm_Gate(784, -1)) Draw_Mode(core, 6, false);
+  if (Cm_Gate(kCmd_Display_Flat_Shading_With_Edges)) Draw_Mode(core, 6, false);
 }
 void TCommandsPart::Cm_Display_Flat_Shading() {
-  if (Cm_Gate(785, -1))
+  if (Cm_Gate(kCmd_Display_Flat_Shading))
     Draw_Mode(core, 7, true, [](TVexaBase& c) { c.demSmoothShading = c.demWireframe = 0; });
 }
 void TCommandsPart::Cm_Display_Smooth_Shading() {
-  if (Cm_Gate(786, -1))
+  if (Cm_Gate(kCmd_Display_Smooth_Shading))
     Draw_Mode(core, 8, true, [](TVexaBase& c) {
       c.demSmoothShading = 1;
       c.demWireframe = 0;
     });
 }
 void TCommandsPart::Cm_Display_Smooth_Shading_With_Edges() {
-  if (Cm_Gate(161, -1)) Draw_Mode(core, 9, false);
+  if (Cm_Gate(kCmd_Display_Smooth_Shading_With_Edges)) Draw_Mode(core, 9, false);
 }
 
 void TCommandsPart::Cm_Show_Front() {
-  if (Cm_Gate(246, 45)) Show(core, false, 0, 0, 0);
+  if (Cm_Gate(kCmd_Show_Front)) Show(core, false, 0, 0, 0);
 }
 void TCommandsPart::Cm_Show_Back() {
-  if (Cm_Gate(239, 46)) Show(core, false, 0, 0, 180);
+  if (Cm_Gate(kCmd_Show_Back)) Show(core, false, 0, 0, 180);
 }
 void TCommandsPart::Cm_Show_Right() {
-  if (Cm_Gate(252, 47)) Show(core, false, 0, 0, -90);
+  if (Cm_Gate(kCmd_Show_Right)) Show(core, false, 0, 0, -90);
 }
 void TCommandsPart::Cm_Show_Left() {
-  if (Cm_Gate(249, 48)) Show(core, false, 0, 0, 90);
+  if (Cm_Gate(kCmd_Show_Left)) Show(core, false, 0, 0, 90);
 }
 void TCommandsPart::Cm_Show_Top() {
-  if (Cm_Gate(256, 49)) Show(core, true, 90, 0, 0);
+  if (Cm_Gate(kCmd_Show_Top)) Show(core, true, 90, 0, 0);
 }
 void TCommandsPart::Cm_Show_Bottom() {
-  if (Cm_Gate(257, 50)) Show(core, false, -90, 0, 0);
+  if (Cm_Gate(kCmd_Show_Bottom)) Show(core, false, -90, 0, 0);
 }

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
+#include "app/conversion.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "extrude/extrude_part.h"
-#include "io/format_table.h"
-#include "io/io_part.h"
-#include "io/iotypes.h"
 #include "io/output_name.h"
 #include "model/mystring.h"
 #include "view/view_part.h"
@@ -44,11 +42,8 @@ int Save_Extrusion_Combinations(TVexaBase& core, const std::string& base) {
     my_sprintf(suffix, sizeof suffix, "_%d", j);
     const std::string path = std::string(core.Commands().batchOutputFolder) + base + suffix + extension;
     if (path.size() > 259) continue;
-    my_strcpy(core.outputPath, sizeof core.outputPath, path.c_str());
-    core.quietMessage[0] = 0;
-    core.errorCount = 0;
-    Save_As_Kind(core, core.exportFileKind);
-    if (core.errorCount == 0) ++written;
+    std::string why;
+    if (Save_Quietly(core, path.c_str(), core.outputType, &why) == 0) ++written;
   }
   return written;
 }

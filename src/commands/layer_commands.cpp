@@ -55,7 +55,7 @@ void Redraw_Materials(TVexaBase& core) {
 }  // namespace
 
 void TCommandsPart::Cm_Layers_Adjust_Lights_And_Materials() {
-  if (!Cm_Gate(772, 18)) return;
+  if (!Cm_Gate(kCmd_Layers_Adjust_Lights_And_Materials)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstDXF || m->demActive == 2 || !m->openGLViewShown || core.AreaUi(m).display2D || m->avMode == kAvPlaying ||
       OglLightsDlg)
@@ -79,7 +79,7 @@ void TCommandsPart::Cm_Layers_Adjust_Lights_And_Materials() {
 }
 
 void TCommandsPart::Cm_Layers_Batch_Attributes() {
-  if (!Cm_Gate(1137, 79)) return;
+  if (!Cm_Gate(kCmd_Layers_Batch_Attributes)) return;
   core.prefsDialogMode = 16;
   core.currentModel->editedAttributes = &core.batchLayerPrefs;
   core.Layers().origLD_To_tempLD(&core.batchLayerPrefs);
@@ -92,7 +92,7 @@ void TCommandsPart::Cm_Layers_Batch_Attributes() {
 }
 
 void TCommandsPart::Cm_Layers_Attributes() {
-  if (!Cm_Gate(227, 19)) return;
+  if (!Cm_Gate(kCmd_Layers_Attributes)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m->layerCount || !m->firstLayer) return;
   core.Prefs().DoEditPrefs(0);
@@ -102,7 +102,7 @@ void TCommandsPart::Cm_Layers_Attributes() {
 }
 
 void TCommandsPart::Cm_Layers_Select() {
-  if (!Cm_Gate(236, 21)) return;
+  if (!Cm_Gate(kCmd_Layers_Select)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   const TVexaBase::tag_AREA_UI& a = core.AreaUi(m);
   if (!m->firstDXF || !m->includedLayerCount || m->toolMode || a.objectPageOpen || a.surfaceExtrudeOpen) return;
@@ -110,13 +110,13 @@ void TCommandsPart::Cm_Layers_Select() {
 }
 
 void TCommandsPart::Cm_Layers_Apply_Batch_Attributes() {
-  if (!Cm_Gate(1138, 80)) return;
+  if (!Cm_Gate(kCmd_Layers_Apply_Batch_Attributes)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstLayer) return;
   // With no attribute marked the command changes nothing: the user is told
   // where the marks are made.
   if (std::none_of(std::begin(core.batchApply), std::end(core.batchApply), [](int on) { return on != 0; })) {
-    core.SetStatusbarText("No batch attribute is marked to apply: mark them with \"@\" in Layers > Edit Batch Attributes.");
+    core.SetStatusbarText("No batch attribute is marked with \"@\" in Edit Batch Attributes.");
     return;
   }
   core.Model().Apply_Batch_Attributes_To_All_Layers();
@@ -128,65 +128,65 @@ void TCommandsPart::Cm_Layers_Apply_Batch_Attributes() {
 }
 
 void TCommandsPart::Cm_Layers_Check_All() {
-  if (!Cm_Gate(219, -1) || !core.currentModel->firstDXF || !core.currentModel->layerTreeDlg) return;
+  if (!Cm_Gate(kCmd_Layers_Check_All) || !core.currentModel->firstDXF || !core.currentModel->layerTreeDlg) return;
   core.Dialogs().LayerTreeDlg_CheckLayersList();
 }
 
 void TCommandsPart::Cm_Layers_Clear_Checks() {
-  if (!Cm_Gate(221, -1) || !core.currentModel->firstDXF || !core.currentModel->layerTreeDlg) return;
+  if (!Cm_Gate(kCmd_Layers_Clear_Checks) || !core.currentModel->firstDXF || !core.currentModel->layerTreeDlg) return;
   core.Dialogs().LayerTreeDlg_UncheckLayersList();
 }
 
 void TCommandsPart::Cm_Layers_Invert_Checks() {
-  if (!Cm_Gate(1749, -1) || !core.currentModel->firstDXF || !core.currentModel->layerTreeDlg) return;
+  if (!Cm_Gate(kCmd_Layers_Invert_Checks) || !core.currentModel->firstDXF || !core.currentModel->layerTreeDlg) return;
   core.Dialogs().LayerTreeDlg_InvertCheckLayersList();
 }
 
 void TCommandsPart::Cm_Layers_Change_Name() {
-  if (!Cm_Gate(231, -1)) return;
+  if (!Cm_Gate(kCmd_Layers_Change_Name)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstDXF || m->demActive || m->avMode == kAvPlaying) return;
   Open_Layer_Page(core, 9);
 }
 
 void TCommandsPart::Cm_Layers_Transfer() {
-  if (!Cm_Gate(237, -1)) return;
+  if (!Cm_Gate(kCmd_Layers_Transfer)) return;
   if (!core.currentModel->firstLayer || core.currentModel->layerCount < 2) return;
   Open_Layer_Page(core, 10);
 }
 
 void TCommandsPart::Cm_Layers_Delete() {
-  if (!Cm_Gate(222, -1)) return;
+  if (!Cm_Gate(kCmd_Layers_Delete)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstLayer || m->layerCount < 2 || m->extrudeDXF) return;
   Open_Layer_Page(core, 11);
 }
 
 void TCommandsPart::Cm_Layers_Remove_Empty() {
-  if (Cm_Gate(232, -1) && core.Model().Remove_Empty_Layers()) core.MainForm_UpdateMenuItems();
+  if (Cm_Gate(kCmd_Layers_Remove_Empty) && core.Model().Remove_Empty_Layers()) core.MainForm_UpdateMenuItems();
 }
 
 void TCommandsPart::Cm_Layers_Names_Lower() {
-  if (Cm_Gate(1317, -1)) Apply_Case(core, NameCase::Lower);
+  if (Cm_Gate(kCmd_Layers_Names_Lower)) Apply_Case(core, NameCase::Lower);
 }
 
 void TCommandsPart::Cm_Layers_Names_LowCap() {
-  if (Cm_Gate(1318, -1)) Apply_Case(core, NameCase::LowCap);
+  if (Cm_Gate(kCmd_Layers_Names_LowCap)) Apply_Case(core, NameCase::LowCap);
 }
 
 void TCommandsPart::Cm_Layers_Names_Upper() {
-  if (Cm_Gate(1319, -1)) Apply_Case(core, NameCase::Upper);
+  if (Cm_Gate(kCmd_Layers_Names_Upper)) Apply_Case(core, NameCase::Upper);
 }
 
 void TCommandsPart::Cm_Layers_Add_Prefix() {
-  if (!Cm_Gate(1316, -1)) return;
+  if (!Cm_Gate(kCmd_Layers_Add_Prefix)) return;
   if (!core.currentModel->firstLayer || core.Dialogs().Do_AddPrefixDlg() <= 0 || !core.newPrefix[0]) return;
   for (tag_DXF_LAYER* l : Layer_List(core.currentModel)) Set_Layer_Name(l, std::string(core.newPrefix) + l->name);
   core.Layers().Resort_Layers_After_Rename();
 }
 
 void TCommandsPart::Cm_Layers_Remove_Change_Prefix() {
-  if (!Cm_Gate(1315, -1)) return;
+  if (!Cm_Gate(kCmd_Layers_Remove_Change_Prefix)) return;
   if (!core.currentModel->firstLayer || core.Dialogs().Do_RemovePrefixDlg() <= 0 || !core.oldPrefix[0]) return;
   if (!core.newPrefix[0]) core.changePrefix = 0;
   std::vector<std::string> candidates;
@@ -196,11 +196,11 @@ void TCommandsPart::Cm_Layers_Remove_Change_Prefix() {
 }
 
 void TCommandsPart::Cm_Layers_Remove_Number_Prefix() {
-  if (Cm_Gate(233, -1)) core.Model().Remove_Layer_Number_Prefixes();
+  if (Cm_Gate(kCmd_Layers_Remove_Number_Prefix)) core.Model().Remove_Layer_Number_Prefixes();
 }
 
 void TCommandsPart::Cm_Layers_Rename_Plus_Number() {
-  if (!Cm_Gate(1725, -1)) return;
+  if (!Cm_Gate(kCmd_Layers_Rename_Plus_Number)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstLayer || m->layerCount < 2 || core.Dialogs().Do_LayerRenamePlusNumberDlg() <= 0 || !core.renameBase[0]) return;
   std::vector<tag_DXF_LAYER*> layers = Layer_List(m);
@@ -215,7 +215,7 @@ void TCommandsPart::Cm_Layers_Rename_Plus_Number() {
 }
 
 void TCommandsPart::Cm_Layers_Invert_All_Transparencies() {
-  if (!Cm_Gate(1697, -1)) return;
+  if (!Cm_Gate(kCmd_Layers_Invert_All_Transparencies)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (m->firstDXF && !m->demActive &&
       Ask_Once(core, core.invertAllLayerTransparenciesMsg, "Do you want to invert the transparencies on all layers?",
@@ -226,7 +226,7 @@ void TCommandsPart::Cm_Layers_Invert_All_Transparencies() {
 }
 
 void TCommandsPart::Cm_Layers_Make_All_Opaque() {
-  if (!Cm_Gate(1697, -1)) return;
+  if (!Cm_Gate(kCmd_Layers_Make_All_Opaque)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (m->firstDXF && !m->demActive &&
       Ask_Once(core, core.makeAllLayersOpaqueMsg, "Do you want to make all layers opaque?", "Remove Transparencies")) {

@@ -35,6 +35,12 @@ void Split_Input_Path(TVexaBase& core) {
   my_sprintf(core.inputFileName, sizeof core.inputFileName, "%s%s", name, ext);
 }
 
+// A layer name made of parts, cut to what a layer name holds (79 characters).
+std::string Cut_Layer_Name(std::string name) {
+  if (name.size() > 79) name.resize(79);
+  return name;
+}
+
 bool Any_Old_Name_Is(const std::vector<tag_DXF_LAYER*>& old, const char* name) {
   for (const tag_DXF_LAYER* l : old)
     if (strcasecmp(l->name, name) == 0) return true;
@@ -60,14 +66,14 @@ void Name_Added_Layers(TVexaBase& core, const std::vector<tag_DXF_LAYER*>& added
     my_fnsplit(core.inputPath, drive, sizeof drive, dir, sizeof dir, base, sizeof base, ext, sizeof ext);
     ++m->fileNumber;
     for (tag_DXF_LAYER* l : added) {
-      char joined[80], name[80];
-      std::snprintf(joined, sizeof joined, "%s_%s", base, l->name);
-      std::snprintf(name, sizeof name, "%s", joined);
+      const std::string joined = Cut_Layer_Name(std::string(base) + "_" + l->name);
+      char name[80];
+      my_strcpy(name, sizeof name, joined.c_str());
       for (int k = 1; Any_Old_Name_Is(old, name) && k < 1000000; ++k) {
         char suffix[16];
         my_sprintf(suffix, sizeof suffix, "_%d", k);
         const size_t keep = sizeof name - 1 - std::string(suffix).size();
-        std::snprintf(name, sizeof name, "%.*s%s", int(keep), joined, suffix);
+        std::snprintf(name, sizeof name, "%.*s%s", int(keep), joined.c_str(), suffix);
       }
       my_strcpy(l->name, sizeof l->name, name);
     }
@@ -79,11 +85,8 @@ void Name_Added_Layers(TVexaBase& core, const std::vector<tag_DXF_LAYER*>& added
     if (!Any_Old_Name_Begins(old, prefix) || m->fileNumber >= 1000000) break;
     ++m->fileNumber;
   }
-  for (tag_DXF_LAYER* l : added) {
-    char name[80];
-    std::snprintf(name, sizeof name, "%d_%s", m->fileNumber, l->name);
-    my_strcpy(l->name, sizeof l->name, name);
-  }
+  for (tag_DXF_LAYER* l : added)
+    my_strcpy(l->name, sizeof l->name, Cut_Layer_Name(std::to_string(m->fileNumber) + "_" + l->name).c_str());
 }
 }  // namespace
 
@@ -104,7 +107,7 @@ void TCommandsPart::Open_View_After_Read() {
 
 void TCommandsPart::Cm_File_Open_New() {
   const bool all = core.openAllKnownFormats != 0;
-  if (!Cm_Gate(all ? 1169 : 207, all ? 81 : 0)) return;
+  if (!Cm_Gate(all ? kCmd_File_Open_All_Known_Formats : kCmd_File_Open_New)) return;
   core.redrawPending = 1;
   core.Dialogs().aka_UpdateWindow();
   core.Io().Do_Master_Read();
@@ -123,13 +126,13 @@ void TCommandsPart::Cm_File_Open_New() {
 }
 
 void TCommandsPart::Cm_File_Open_With_Options() {
-  if (!Cm_Gate(1174, 82)) return;
+  if (!Cm_Gate(kCmd_File_Open_With_Options)) return;
   core.Dialogs().ImportDlg_Show();
   core.MainForm_UpdateMenuItems();
 }
 
 void TCommandsPart::Cm_File_Open_As(int type) {
-  if (!Cm_Gate(105, -1)) return;
+  if (!Cm_Gate(kCmd_File_Open_As)) return;
   if (type < 0) {
     Cm_File_New_Text();
     return;
@@ -146,7 +149,7 @@ void TCommandsPart::Cm_File_Open_As(int type) {
 }
 
 void TCommandsPart::Cm_File_New_Text() {
-  if (!Cm_Gate(208, 4)) return;
+  if (!Cm_Gate(kCmd_File_New_Text)) return;
   if (core.Dialogs().Do_TrueTextDlg() <= 0) {
     core.MainForm_UpdateMenuItems();
     return;
@@ -180,16 +183,17 @@ void TCommandsPart::Cm_File_New_Text() {
     if (built && Has_Data(m)) {
       m->dxfExtrude = 1;
       // The set-up leaves the outlines as built; the option is the user's again afterwards.
+      TKeepValues kept;
+      kept.Set(core.afterTextRead, 1);
       {
-        TKeepValues kept;
-        kept.Set(m->dxfNoCheckPLine, 1);
-        core.afterTextRead = 1;
+        TKeepValues outlines;
+        outlines.Set(m->dxfNoCheckPLine, 1);
         core.Model().After_Read_Setup();
-        core.afterTextRead = 0;
       }
       my_strcpy(core.inputPath, sizeof core.inputPath, rttf->fontPath.c_str());
       Split_Input_Path(core);
       my_strcpy(core.inputFormatLabel, sizeof core.inputFormatLabel, "TrueType Font");
+      // The letters lie in the ground plane: the view is fitted to their face.
       Open_View_After_Read();
     }
   }
@@ -197,13 +201,13 @@ void TCommandsPart::Cm_File_New_Text() {
 }
 
 void TCommandsPart::Cm_File_Reload() {
-  if (!Cm_Gate(1091, 1)) return;
+  if (!Cm_Gate(kCmd_File_Reload)) return;
   core.errorCount = 0;
   core.viewAbort = 0;
   tag_OBJECT_DATA* m = core.currentModel;
   if (!core.inputPath[0] || !core.Io().MyFileExists(core.inputPath)) {
     // The last file read of the same kind stands in for a vanished one.
-    const char* last = core.importFileKind >= 0 && core.importFileKind < kFileKinds ? core.inFolders[core.importFileKind] : "";
+    const char* last = core.importFileKind >= 0 && core.importFileKind < kFileKinds ? core.Io().inFolders[core.importFileKind] : "";
     if (!last[0] || !core.Io().MyFileExists(last)) {
       Cm_File_Open_New();
       return;
@@ -235,7 +239,7 @@ void TCommandsPart::Cm_File_Reload() {
 }
 
 void TCommandsPart::Cm_File_Multi_Open() {
-  if (!Cm_Gate(745, 3)) return;
+  if (!Cm_Gate(kCmd_File_Multi_Open)) return;
   if (core.Dialogs().Do_MultiOpenDlg() > 0) Do_Multi_Open();
 }
 
@@ -299,7 +303,7 @@ void TCommandsPart::Do_Multi_Open() {
 }
 
 void TCommandsPart::Cm_File_Add_New_File(int openView) {
-  if (!Cm_Gate(202, 6)) return;
+  if (!Cm_Gate(kCmd_File_Add_New_File)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstDXF || m->demActive) return;
   TCommandsPart::tag_AREA_FILES& files = AreaFiles(m);
@@ -349,11 +353,8 @@ void TCommandsPart::Cm_File_Add_New_File(int openView) {
     my_strcpy(files.firstPath, sizeof files.firstPath, core.inputPath);
     my_strcpy(files.lastAddedPath, sizeof files.lastAddedPath, core.inputPath);
     if (!core.prefixFileName) {
-      for (tag_DXF_LAYER* l : old) {
-        char name[80];
-        std::snprintf(name, sizeof name, "%d_%s", 1, l->name);
-        my_strcpy(l->name, sizeof l->name, name);
-      }
+      for (tag_DXF_LAYER* l : old)
+        my_strcpy(l->name, sizeof l->name, Cut_Layer_Name(std::string("1_") + l->name).c_str());
       core.Layers().LayerTreeDlg_LayersTree_SetNames();
     }
     ++m->fileNumber;

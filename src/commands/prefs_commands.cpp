@@ -31,23 +31,23 @@ bool Run_And_Save(TVexaBase& c, int (TDialogsPart::*runner)()) {
 }  // namespace
 
 void TCommandsPart::Cm_Prefs_Batch_Attributes() {
-  if (Cm_Gate(1140, 78)) Switch(core, core.batchAttributesOnRead);
+  if (Cm_Gate(kCmd_Prefs_Batch_Attributes)) Switch(core, core.batchAttributesOnRead);
 }
 void TCommandsPart::Cm_Prefs_Shortcut_Key() {
-  if (Cm_Gate(1618, 98)) Switch(core, core.shortcutsWithoutCtrl);
+  if (Cm_Gate(kCmd_Prefs_Shortcut_Key)) Switch(core, core.shortcutsWithoutCtrl);
 }
 void TCommandsPart::Cm_Prefs_Merge_TS_In_Materials() {
-  if (Cm_Gate(1305, -1)) Switch(core, core.mergeTsInMaterials);
+  if (Cm_Gate(kCmd_Prefs_Merge_TS_In_Materials)) Switch(core, core.mergeTsInMaterials);
 }
 void TCommandsPart::Cm_Prefs_Remove_Duplicate_Vertices_On_Merge() {
-  if (Cm_Gate(1261, 85)) Switch(core, core.removeDuplicateVerticesOnMerge);
+  if (Cm_Gate(kCmd_Prefs_Remove_Duplicate_Vertices_On_Merge)) Switch(core, core.removeDuplicateVerticesOnMerge);
 }
 void TCommandsPart::Cm_Prefs_Remove_Duplicate_Faces_On_Merge() {
-  if (Cm_Gate(756, 14)) Switch(core, core.removeDuplicateFacesOnMerge);
+  if (Cm_Gate(kCmd_Prefs_Remove_Duplicate_Faces_On_Merge)) Switch(core, core.removeDuplicateFacesOnMerge);
 }
 
 void TCommandsPart::Cm_Prefs_Options() {
-  if (!Cm_Gate(744, -1)) return;
+  if (!Cm_Gate(kCmd_Prefs_Options)) return;
   const int menus = core.ghostedMenus, buttons = core.ghostedButtons, text = core.textButtonEdges, image = core.imageButtonEdges,
             bar = core.tbButtonEdges, depth = core.fullDepthBuffer, ogl = core.useOgl, axes = core.viewAxes;
   std::string fontName;
@@ -81,22 +81,22 @@ void TCommandsPart::Cm_Prefs_Options() {
 }
 
 void TCommandsPart::Cm_Prefs_Options_File_Extensions() {
-  if (Cm_Gate(228, -1)) Run_And_Save(core, &TDialogsPart::Do_ExtensionsDlg);
+  if (Cm_Gate(kCmd_Prefs_Options_File_Extensions)) Run_And_Save(core, &TDialogsPart::Do_ExtensionsDlg);
 }
 
 void TCommandsPart::Cm_Prefs_Options_File_Formats_To_Display() {
-  if (!Cm_Gate(716, -1)) return;
+  if (!Cm_Gate(kCmd_Prefs_Options_File_Formats_To_Display)) return;
   Run_And_Save(core, &TDialogsPart::Do_FileTypeDisplayDlg);
   core.Dialogs().ImportDlg_SetImportLabels();
   core.Io().Set_outTypeLabels(0);
 }
 
 void TCommandsPart::Cm_Prefs_Options_Texture_Directories() {
-  if (Cm_Gate(763, -1)) Run_And_Save(core, &TDialogsPart::Do_TextureDirDlg);
+  if (Cm_Gate(kCmd_Prefs_Options_Texture_Directories)) Run_And_Save(core, &TDialogsPart::Do_TextureDirDlg);
 }
 
 void TCommandsPart::Cm_Prefs_Options_Color_Map() {
-  if (!Cm_Gate(226, 15)) return;
+  if (!Cm_Gate(kCmd_Prefs_Options_Color_Map)) return;
   if (Run_And_Save(core, &TDialogsPart::Do_DxfColorsDlg)) {
     if (core.currentModel->openGLViewShown) core.Render().MainForm_OGL_RenderScene();
     core.Dialogs().OglLightsDlg_ResetMaterialsPage();
@@ -105,35 +105,36 @@ void TCommandsPart::Cm_Prefs_Options_Color_Map() {
 }
 
 void TCommandsPart::Cm_Prefs_Options_Dem_Landscape_Colors() {
-  if (!Cm_Gate(223, 16)) return;
+  if (!Cm_Gate(kCmd_Prefs_Options_Dem_Landscape_Colors)) return;
   Run_And_Save(core, &TDialogsPart::Do_DemColorsDlg);
   core.MainForm_UpdateMenuItems();
 }
 
 void TCommandsPart::Cm_Prefs_Options_Colors_For_Drawing_Pens() {
-  if (!Cm_Gate(224, 17)) return;
+  if (!Cm_Gate(kCmd_Prefs_Options_Colors_For_Drawing_Pens)) return;
   Run_And_Save(core, &TDialogsPart::Do_DrawPensDlg);
   core.MainForm_UpdateMenuItems();
 }
 
 void TCommandsPart::Cm_Prefs_Options_Dxf_Segments() {
-  if (!Cm_Gate(1170, -1)) return;
+  if (!Cm_Gate(kCmd_Prefs_Options_Dxf_Segments)) return;
   Run_And_Save(core, &TDialogsPart::Do_DxfSegmentsDlg);
   core.MainForm_UpdateMenuItems();
 }
 
 void TCommandsPart::Cm_Prefs_Options_Vrml_Primitives() {
-  if (!Cm_Gate(1171, -1)) return;
+  if (!Cm_Gate(kCmd_Prefs_Options_Vrml_Primitives)) return;
   Run_And_Save(core, &TDialogsPart::Do_VrmlPrimitivesDlg);
   core.MainForm_UpdateMenuItems();
 }
 
 void TCommandsPart::Cm_Prefs_Keyboard_Shortcuts() {
-  if (Cm_Gate(1110, -1)) core.aka_MessageBox("Not currently supported.", "Keyboard Shortcuts", MB_OK);
+  if (Cm_Gate(kCmd_Prefs_Keyboard_Shortcuts))
+    core.aka_MessageBox("Not currently supported.", "Keyboard Shortcuts", MB_OK);
 }
 
 void TCommandsPart::Cm_Show_Hide_Popup_Toolbar() {
-  if (!Cm_Gate(1635, -1)) return;
+  if (!Cm_Gate(kCmd_Show_Hide_Popup_Toolbar)) return;
   if (Get_tbPopup_Visibility() <= 0)
     Show_tbPopup(core);
   else
@@ -141,5 +142,5 @@ void TCommandsPart::Cm_Show_Hide_Popup_Toolbar() {
 }
 
 void TCommandsPart::Cm_Switch_Toolbar_Layouts() {
-  if (Cm_Gate(1636, 102)) Show_ToolbarSetupPanel(core);
+  if (Cm_Gate(kCmd_Switch_Toolbar_Layouts)) Show_ToolbarSetupPanel(core);
 }

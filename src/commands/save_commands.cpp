@@ -85,15 +85,15 @@ void Save_Grid(TVexaBase& core, int kind, int type, int demMode, int readMode) {
 }  // namespace
 
 void TCommandsPart::Cm_File_Save() {
-  if (Cm_Gate(1089, 7)) Save(core, true);
+  if (Cm_Gate(kCmd_File_Save)) Save(core, true);
 }
 
 void TCommandsPart::Cm_File_Save_As() {
-  if (Cm_Gate(205, 8)) Save(core, false);
+  if (Cm_Gate(kCmd_File_Save_As)) Save(core, false);
 }
 
 void TCommandsPart::Cm_File_Save_With_Options() {
-  if (!Cm_Gate(1176, 83)) return;
+  if (!Cm_Gate(kCmd_File_Save_With_Options)) return;
   if (core.currentModel->firstDXF) {
     const double before[3] = {core.outputScale[0], core.outputScale[1], core.outputScale[2]};
     const bool wasUniform = Uniform(core.outputScale);
@@ -106,26 +106,28 @@ void TCommandsPart::Cm_File_Save_With_Options() {
 }
 
 void TCommandsPart::Cm_File_Save_Heights_As_Ascii() {
-  if (Cm_Gate(212, -1)) Save_Grid(core, kKindSceneryAnimator, kOutSceneryAnimator, kGridSaveAscii, 0);
+  if (Cm_Gate(kCmd_File_Save_Heights_As_Ascii))
+    Save_Grid(core, kKindSceneryAnimator, kOutSceneryAnimator, kGridSaveAscii, 0);
 }
 void TCommandsPart::Cm_File_Save_Heights_As_Binary() {
-  if (Cm_Gate(153, -1)) Save_Grid(core, kKindSceneryAnimator, kOutSceneryAnimator, kGridSaveBinary, 0);
+  if (Cm_Gate(kCmd_File_Save_Heights_As_Binary))
+    Save_Grid(core, kKindSceneryAnimator, kOutSceneryAnimator, kGridSaveBinary, 0);
 }
 void TCommandsPart::Cm_File_Save_Lat_Long_Profiles() {
-  if (Cm_Gate(130, -1)) Save_Grid(core, -1, kOutDxf, kGridSaveProfiles, kGridProfiles);
+  if (Cm_Gate(kCmd_File_Save_Lat_Long_Profiles)) Save_Grid(core, -1, kOutDxf, kGridSaveProfiles, kGridProfiles);
 }
 void TCommandsPart::Cm_File_Save_Contour_Lines() {
-  if (Cm_Gate(1371, -1)) Save_Grid(core, -1, kOutDxf, kGridSaveNone, kGridContourLines);
+  if (Cm_Gate(kCmd_File_Save_Contour_Lines)) Save_Grid(core, -1, kOutDxf, kGridSaveNone, kGridContourLines);
 }
 void TCommandsPart::Cm_File_Save_Contour_Map() {
-  if (Cm_Gate(154, -1)) Save_Grid(core, kKindBmp, kOutBmp, kGridSaveContourMap, 0);
+  if (Cm_Gate(kCmd_File_Save_Contour_Map)) Save_Grid(core, kKindBmp, kOutBmp, kGridSaveContourMap, 0);
 }
 void TCommandsPart::Cm_File_Save_Dem_As_Xyz() {
-  if (Cm_Gate(753, -1)) Save_Grid(core, kKindSceneryAnimator, kOutSceneryAnimator, kGridSaveXyz, 0);
+  if (Cm_Gate(kCmd_File_Save_Dem_As_Xyz)) Save_Grid(core, kKindSceneryAnimator, kOutSceneryAnimator, kGridSaveXyz, 0);
 }
 
 void TCommandsPart::Cm_File_Exit() {
-  if (!Cm_Gate(201, -1)) return;
+  if (!Cm_Gate(kCmd_File_Exit)) return;
   Core_Trace("MainForm_Close");
   if (MainForm) MainForm->Close();
 }

@@ -4,11 +4,9 @@
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "mainwindow/gl_bridge.h"
-#include "io/iotypes.h"
 #include "mainwindow/mainwindow_part.h"
 #include "textures/texture_types.h"
 #include "textures/textures_part.h"
-#include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 #include "view/view_part.h"
 
@@ -39,7 +37,7 @@ void Toggle_Rotation_Display(TVexaBase& c, int bit) {
 }  // namespace
 
 void TCommandsPart::Cm_Viewer_Use_OpenGL() {
-  if (!Cm_Gate(737, 11) || !G1(core, core.currentModel)) return;
+  if (!Cm_Gate(kCmd_Viewer_Use_OpenGL) || !G1(core, core.currentModel)) return;
   core.useOgl = !core.useOgl;
   MainForm_Set_ViewUseOpenGL(core);
   core.Dialogs().AddTriangleDlg_UpdateMenuItems();
@@ -48,16 +46,11 @@ void TCommandsPart::Cm_Viewer_Use_OpenGL() {
 }
 
 void TCommandsPart::Cm_Viewer_Reset_OpenGL() {
-  if (core.helpMode) {
-    core.Ui().MainForm_DoContextSensitiveHelp(kTopicResetOpenGl);
-    return;
-  }
-  if (core.customiseMode) return;
-  MainForm_Reset_OpenGL(core);
+  if (Cm_Gate(kCmd_Viewer_Reset_OpenGL)) MainForm_Reset_OpenGL(core);
 }
 
 void TCommandsPart::Cm_Viewer_Parallel() {
-  if (!Cm_Gate(250, 42) || !G2(core.currentModel)) return;
+  if (!Cm_Gate(kCmd_Viewer_Parallel) || !G2(core.currentModel)) return;
   core.currentModel->parallelView = !core.currentModel->parallelView;
   core.projectionDirty = 1;
   core.View().Render_View();
@@ -65,7 +58,7 @@ void TCommandsPart::Cm_Viewer_Parallel() {
 }
 
 void TCommandsPart::Cm_Viewer_Quads() {
-  if (!Cm_Gate(251, 52) || !G2(core.currentModel)) return;
+  if (!Cm_Gate(kCmd_Viewer_Quads) || !G2(core.currentModel)) return;
   core.currentModel->displayListsDirty = 1;
   core.currentHasQuads = !core.currentHasQuads;
   core.View().Render_View();
@@ -73,14 +66,14 @@ void TCommandsPart::Cm_Viewer_Quads() {
 }
 
 void TCommandsPart::Cm_Viewer_Hidden_Wireframe() {
-  if (!Cm_Gate(248, 53) || !G3(core.currentModel)) return;
+  if (!Cm_Gate(kCmd_Viewer_Hidden_Wireframe) || !G3(core.currentModel)) return;
   core.hiddenWireframe = !core.hiddenWireframe;
   core.View().Render_View();
   core.MainForm_UpdateMenuItems();
 }
 
 void TCommandsPart::Cm_Viewer_Object_Bounding_Box() {
-  if (!Cm_Gate(752, -1) || !G3(core.currentModel)) return;
+  if (!Cm_Gate(kCmd_Viewer_Object_Bounding_Box) || !G3(core.currentModel)) return;
   core.showObjectBox = !core.showObjectBox;
   if (core.showObjectBox) core.Ui().objectBoxRebuild = 1;
   core.View().Draw_Mesh();
@@ -88,29 +81,29 @@ void TCommandsPart::Cm_Viewer_Object_Bounding_Box() {
 }
 
 void TCommandsPart::Cm_Viewer_Rotation_Display_Uses_Bounding_Box() {
-  if (Cm_Gate(243, 36)) Toggle_Rotation_Display(core, 1);
+  if (Cm_Gate(kCmd_Viewer_Rotation_Display_Uses_Bounding_Box)) Toggle_Rotation_Display(core, 1);
 }
 void TCommandsPart::Cm_Viewer_Rotation_Display_Uses_Vertices() {
-  if (Cm_Gate(244, 37)) Toggle_Rotation_Display(core, 2);
+  if (Cm_Gate(kCmd_Viewer_Rotation_Display_Uses_Vertices)) Toggle_Rotation_Display(core, 2);
 }
 void TCommandsPart::Cm_Viewer_Rotation_Display_Uses_Wireframe() {
-  if (Cm_Gate(245, 38)) Toggle_Rotation_Display(core, 4);
+  if (Cm_Gate(kCmd_Viewer_Rotation_Display_Uses_Wireframe)) Toggle_Rotation_Display(core, 4);
 }
 
 void TCommandsPart::Cm_Viewer_Add_Edge_For_Color_Mode() {
-  if (!Cm_Gate(242, -1) || !G3(core.currentModel)) return;
+  if (!Cm_Gate(kCmd_Viewer_Add_Edge_For_Color_Mode) || !G3(core.currentModel)) return;
   core.addEdgesColorMode = !core.addEdgesColorMode;
   core.MainForm_UpdateMenuItems();
 }
 
 void TCommandsPart::Cm_Viewer_Add_Edge_For_Grey_Mode() {
-  if (!Cm_Gate(247, -1) || !G3(core.currentModel)) return;
+  if (!Cm_Gate(kCmd_Viewer_Add_Edge_For_Grey_Mode) || !G3(core.currentModel)) return;
   core.addEdgesGreyMode = !core.addEdgesGreyMode;
   core.MainForm_UpdateMenuItems();
 }
 
 void TCommandsPart::Cm_Viewer_2_Sided_Lighting() {
-  if (!Cm_Gate(773, 101) || !G5(core, core.currentModel)) return;
+  if (!Cm_Gate(kCmd_Viewer_2_Sided_Lighting) || !G5(core, core.currentModel)) return;
   core.lights.twoSided = !core.lights.twoSided;
   core.lightsDirty = 1;
   core.currentModel->displayListsDirty = 1;
@@ -121,7 +114,9 @@ void TCommandsPart::Cm_Viewer_2_Sided_Lighting() {
 }
 
 void TCommandsPart::Cm_Viewer_Cull_Back_Faces() {
-  if (!Cm_Gate(core.useOgl ? 774 : 255, 54) || !G6(core.currentModel)) return;
+  if (!Cm_Gate(core.useOgl ? kCmd_Viewer_Cull_Back_Faces : kCmd_Viewer_Cull_Back_Faces_Software) ||
+      !G6(core.currentModel))
+    return;
   core.cullBackFaces = !core.cullBackFaces;
   core.currentModel->displayListsDirty = 1;
   core.redrawPending = 1;
@@ -164,14 +159,14 @@ bool Filmstrip_Shaped(const tag_OGL_TEXTURE* t) {
 }  // namespace
 
 void TCommandsPart::Cm_Viewer_Use_Background_Image() {
-  if (!Cm_Gate(1652, 109)) return;
+  if (!Cm_Gate(kCmd_Viewer_Use_Background_Image)) return;
   core.useBackgroundImage = !core.useBackgroundImage;
   Redraw_Or_Clear(core);
   core.MainForm_UpdateMenuItems();
 }
 
 void TCommandsPart::Cm_Viewer_Edit_Stage() {
-  if (!Cm_Gate(1641, 104)) return;
+  if (!Cm_Gate(kCmd_Viewer_Edit_Stage)) return;
   if (!core.currentModel->firstDXF || core.currentModel->demActive) return;
   if (core.Dialogs().Do_StageDlg() > 0) {
     core.View().stageDirty = 1;
@@ -181,46 +176,46 @@ void TCommandsPart::Cm_Viewer_Edit_Stage() {
 }
 
 void TCommandsPart::Cm_Viewer_Use_Stage() {
-  if (Cm_Gate(1642, 105)) Plain_Switch(core, core.useStage);
+  if (Cm_Gate(kCmd_Viewer_Use_Stage)) Plain_Switch(core, core.useStage);
 }
 void TCommandsPart::Cm_Viewer_Use_Stage_Squares() {
-  if (Cm_Gate(1643, 106)) Plain_Switch(core, core.useStageSquares);
+  if (Cm_Gate(kCmd_Viewer_Use_Stage_Squares)) Plain_Switch(core, core.useStageSquares);
 }
 void TCommandsPart::Cm_Viewer_Use_Texture_On_Stage() {
-  if (Cm_Gate(1644, 107)) Plain_Switch(core, core.useStageTexture);
+  if (Cm_Gate(kCmd_Viewer_Use_Texture_On_Stage)) Plain_Switch(core, core.useStageTexture);
 }
 
 void TCommandsPart::Cm_Viewer_Use_Fraction_Ambient() {
-  if (Cm_Gate(1289, -1))
+  if (Cm_Gate(kCmd_Viewer_Use_Fraction_Ambient))
     Material_Switch(core, core.useFractionAmbient, &TDialogsPart::OglLights_Set_UseAmbient_Checked, false);
 }
 void TCommandsPart::Cm_Viewer_Use_Fraction_Diffuse() {
-  if (Cm_Gate(1290, -1))
+  if (Cm_Gate(kCmd_Viewer_Use_Fraction_Diffuse))
     Material_Switch(core, core.useFractionDiffuse, &TDialogsPart::OglLights_Set_UseDiffuse_Checked, false);
 }
 void TCommandsPart::Cm_Viewer_Use_Fraction_Specular() {
-  if (Cm_Gate(1291, -1))
+  if (Cm_Gate(kCmd_Viewer_Use_Fraction_Specular))
     Material_Switch(core, core.useFractionSpecular, &TDialogsPart::OglLights_Set_UseSpecular_Checked, false);
 }
 void TCommandsPart::Cm_Viewer_Use_Fraction_Transparency() {
-  if (Cm_Gate(1293, -1))
+  if (Cm_Gate(kCmd_Viewer_Use_Fraction_Transparency))
     Material_Switch(core, core.useFractionTransparency, &TDialogsPart::OglLights_Set_UseTransparency_Checked, false);
 }
 void TCommandsPart::Cm_Viewer_Use_Textures() {
-  if (Cm_Gate(775, -1))
+  if (Cm_Gate(kCmd_Viewer_Use_Textures))
     Material_Switch(core, core.useTextures, &TDialogsPart::OglLights_Set_DisplayAllTextures_Checked, true);
 }
 void TCommandsPart::Cm_Viewer_Use_Texture_Mode_GL_REPLACE() {
-  if (Cm_Gate(776, -1))
+  if (Cm_Gate(kCmd_Viewer_Use_Texture_Mode_GL_REPLACE))
     Material_Switch(core, core.textureModeReplace, &TDialogsPart::OglLights_Set_ReplaceMode_Checked, true);
 }
 void TCommandsPart::Cm_Viewer_Use_Color_White_With_Textures() {
-  if (Cm_Gate(777, -1))
+  if (Cm_Gate(kCmd_Viewer_Use_Color_White_With_Textures))
     Material_Switch(core, core.whiteWithTextures, &TDialogsPart::OglLights_Set_WhiteBase_Checked, true);
 }
 
 void TCommandsPart::Cm_Viewer_Use_Default_Texture() {
-  if (!Cm_Gate(1213, -1)) return;
+  if (!Cm_Gate(kCmd_Viewer_Use_Default_Texture)) return;
   core.useDefaultTexture = !core.useDefaultTexture;
   if (core.currentModel->firstDXF) core.currentModel->displayListsDirty = 1;
   core.Dialogs().OglLights_Set_DefaultTexture_Checked(core.useDefaultTexture ? 1 : 0);
@@ -229,7 +224,7 @@ void TCommandsPart::Cm_Viewer_Use_Default_Texture() {
 }
 
 void TCommandsPart::Cm_Viewer_Use_RWX_Materials() {
-  if (!Cm_Gate(1281, -1)) return;
+  if (!Cm_Gate(kCmd_Viewer_Use_RWX_Materials)) return;
   core.useRwxMaterials = !core.useRwxMaterials;
   core.useFractionAmbient = core.useFractionDiffuse = core.useFractionSpecular = core.useRwxMaterials ? 1 : 0;
   core.useFractionTransparency = 1;
@@ -241,7 +236,7 @@ void TCommandsPart::Cm_Viewer_Use_RWX_Materials() {
 }
 
 void TCommandsPart::Cm_Viewer_Use_AW_Filmstrip() {
-  if (!Cm_Gate(1267, -1)) return;
+  if (!Cm_Gate(kCmd_Viewer_Use_AW_Filmstrip)) return;
   core.useAwFilmstrip = !core.useAwFilmstrip;
   if (!G5(core, core.currentModel)) return;
   if (!core.useAwFilmstrip) core.MainWindow().StopFilmstripTimer();
@@ -256,7 +251,7 @@ void TCommandsPart::Cm_Viewer_Use_AW_Filmstrip() {
 }
 
 void TCommandsPart::Cm_Viewer_AW_Filmstrip_Timer() {
-  if (!Cm_Gate(1269, -1)) return;
+  if (!Cm_Gate(kCmd_Viewer_AW_Filmstrip_Timer)) return;
   core.filmstripTimer = !core.filmstripTimer;
   if (core.filmstripTimer)
     core.MainWindow().StartFilmstripTimer();

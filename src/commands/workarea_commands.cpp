@@ -7,13 +7,16 @@
 #include "model/model_part.h"
 #include "view/view_part.h"
 
+// The rows of Work Area 1 to 12 stand in order.
+static_assert(kCmd_Switch_WorkArea_12 == kCmd_Switch_WorkArea + 11);
+
 void TCommandsPart::Cm_Switch_WorkArea(int n) {
-  if (!Cm_Gate(865, n >= 0 && n < 12 ? 66 + n : -1, n >= 0 && n < 12)) return;
+  if (!Cm_Gate(n >= 0 && n < 12 ? TCmd(kCmd_Switch_WorkArea + n) : kCmd_Switch_WorkArea_Other)) return;
   core.SwitchObjData(n);
 }
 
 void TCommandsPart::Cm_File_Close() {
-  if (!Cm_Gate(203, 10)) return;
+  if (!Cm_Gate(kCmd_File_Close)) return;
   core.Dialogs().Close_Special_Modules();
   tag_OBJECT_DATA* m = core.currentModel;
   const TVexaBase::tag_AREA_UI& ui = core.AreaUi(m);
@@ -29,7 +32,7 @@ void TCommandsPart::Cm_File_Close() {
 }
 
 void TCommandsPart::Cm_File_New_Model() {
-  if (!Cm_Gate(206, 5)) return;
+  if (!Cm_Gate(kCmd_File_New_Model)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   bool start = true;
   if (m->firstDXF) {

@@ -80,27 +80,27 @@ bool Page_Missing(TVexaBase& v, W* page, const char* caption) {
 }  // namespace
 
 void TCommandsPart::Cm_Edit_Pick_Solid_Wire() {
-  if (!Cm_Gate(1513, -1)) return;
+  if (!Cm_Gate(kCmd_Edit_Pick_Solid_Wire)) return;
   core.currentModel->pickLayerWire ^= 1;
   core.View().Draw_Mesh();
   core.MainForm_UpdateMenuItems();
 }
 
 void TCommandsPart::Cm_Edit_Other_Solid_Wire() {
-  if (!Cm_Gate(1514, -1)) return;
+  if (!Cm_Gate(kCmd_Edit_Other_Solid_Wire)) return;
   core.currentModel->otherLayersWire ^= 1;
   core.View().Draw_Mesh();
   core.MainForm_UpdateMenuItems();
 }
 
 void TCommandsPart::Cm_Edit_Local_World_Axis_Switch() {
-  if (!Cm_Gate(1512, -1)) return;
+  if (!Cm_Gate(kCmd_Edit_Local_World_Axis_Switch)) return;
   core.Ui().worldAxes ^= 1;
   core.MainForm_UpdateMenuItems();
 }
 
 void TCommandsPart::Cm_Edit_Drag_Box() {
-  if (!Cm_Gate(166, -1)) return;
+  if (!Cm_Gate(kCmd_Edit_Drag_Box)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m->toolMode) return;
   m->dragBoxState = m->dragBoxState ? 0 : 1;
@@ -126,20 +126,20 @@ void TEditPart::Start_Pick_Drag_Vertex(int drag) {
 }
 
 void TCommandsPart::Cm_Edit_Pick_Vertex() {
-  if (Cm_Gate(188, -1)) core.Edit().Start_Pick_Drag_Vertex(0);
+  if (Cm_Gate(kCmd_Edit_Pick_Vertex)) core.Edit().Start_Pick_Drag_Vertex(0);
 }
 
 void TCommandsPart::Cm_Edit_Drag_Vertex() {
-  if (Cm_Gate(167, -1)) core.Edit().Start_Pick_Drag_Vertex(1);
+  if (Cm_Gate(kCmd_Edit_Drag_Vertex)) core.Edit().Start_Pick_Drag_Vertex(1);
 }
 
 void TCommandsPart::Cm_Edit_Pick_All_Vertices() {
-  if (!Cm_Gate(185, -1)) return;
+  if (!Cm_Gate(kCmd_Edit_Pick_All_Vertices)) return;
   if (core.currentModel->toolMode && !Editor_Busy(core)) core.Edit().Find_All_Vertices();
 }
 
 void TCommandsPart::Cm_Edit_Pick_Edge() {
-  if (!Cm_Gate(186, -1)) return;
+  if (!Cm_Gate(kCmd_Edit_Pick_Edge)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m->toolMode || Editor_Busy(core)) return;
   core.View().Cancel_Pick_Vertex();
@@ -154,7 +154,7 @@ void TCommandsPart::Cm_Edit_Pick_Edge() {
 }
 
 void TCommandsPart::Cm_Edit_New_Edge() {
-  if (!Cm_Gate(182, -1)) return;
+  if (!Cm_Gate(kCmd_Edit_New_Edge)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m->toolMode) return;
   core.View().Cancel_Pick_Vertex();
@@ -168,7 +168,7 @@ void TCommandsPart::Cm_Edit_New_Edge() {
 }
 
 void TCommandsPart::Cm_Edit_Weld_Verts() {
-  if (!Cm_Gate(1706, -1)) return;
+  if (!Cm_Gate(kCmd_Edit_Weld_Verts)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstDXF || m->toolMode != kToolEditVertices || !Other_Tools_Idle(core)) return;
   core.ToolCommands().Stop_Edit_Vertices(0);
@@ -177,7 +177,7 @@ void TCommandsPart::Cm_Edit_Weld_Verts() {
 }
 
 void TCommandsPart::Cm_Edit_Add_Triangle() {
-  if (!Cm_Gate(1739, -1)) return;
+  if (!Cm_Gate(kCmd_Edit_Add_Triangle)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (m->toolMode != kToolEditVertices || Editor_Busy(core) || m->pickTool == 5) return;
   core.View().Cancel_Pick_Vertex();
@@ -193,7 +193,10 @@ void TCommandsPart::Cm_Edit_Add_Triangle() {
 }
 
 void TCommandsPart::Cm_Edit_Divide_Edge(int type) {
-  if (!Cm_Gate(type == 0 ? 165 : type == 1 ? 1737 : 1736, -1)) return;
+  if (!Cm_Gate(type == 0   ? kCmd_Edit_Divide_Edge
+               : type == 1 ? kCmd_Edit_Divide_Edge_Plus_Slide
+                           : kCmd_Edit_Divide_Edge_Plus_Snap))
+    return;
   tag_OBJECT_DATA* m = core.currentModel;
   tag_VERTEX_EDIT& e = core.Edit().VertexEdit();
   TVexaBase::tag_AREA_UI& a = core.AreaUi();
@@ -253,7 +256,7 @@ void TCommandsPart::Cm_Edit_Divide_Edge(int type) {
 }
 
 void TCommandsPart::Cm_Edit_Edge_Slide(int type) {
-  if (!Cm_Gate(type == 1 ? 1738 : -1, -1)) return;
+  if (!Cm_Gate(kCmd_Edit_Edge_Slide)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   tag_VERTEX_EDIT& e = core.Edit().VertexEdit();
   TVexaBase::tag_AREA_UI& a = core.AreaUi();
@@ -292,7 +295,7 @@ void TCommandsPart::Cm_Edit_Edge_Slide(int type) {
 }
 
 void TCommandsPart::Cm_Edit_Vertex_Snap() {
-  if (!Cm_Gate(189, -1)) return;
+  if (!Cm_Gate(kCmd_Edit_Vertex_Snap)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   TVexaBase::tag_AREA_UI& a = core.AreaUi();
   if (!m->toolMode) return core.MainForm_UpdateMenuItems();
@@ -319,7 +322,7 @@ void TCommandsPart::Cm_Edit_Vertex_Snap() {
 }
 
 void TCommandsPart::Cm_Edit_Rotate_Group(int reset) {
-  if (!Cm_Gate(192, -1)) return;
+  if (!Cm_Gate(kCmd_Edit_Rotate_Group)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   TVexaBase::tag_AREA_UI& a = core.AreaUi();
   if (!m->toolMode) return core.MainForm_UpdateMenuItems();
@@ -347,7 +350,7 @@ void TCommandsPart::Cm_Edit_Rotate_Group(int reset) {
 }
 
 void TCommandsPart::Cm_Edit_Scale_Group(int reset) {
-  if (!Cm_Gate(193, -1)) return;
+  if (!Cm_Gate(kCmd_Edit_Scale_Group)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   TVexaBase::tag_AREA_UI& a = core.AreaUi();
   if (!m->toolMode) return core.MainForm_UpdateMenuItems();
@@ -370,7 +373,7 @@ void TCommandsPart::Cm_Edit_Scale_Group(int reset) {
 }
 
 void TCommandsPart::Cm_Edit_Delete_Vertex_Edge() {
-  if (!Cm_Gate(163, -1)) return;
+  if (!Cm_Gate(kCmd_Edit_Delete_Vertex_Edge)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m->toolMode) return;
   if (m->pickState == 1)
@@ -386,7 +389,7 @@ void TCommandsPart::Cm_Edit_Delete_Vertex_Edge() {
 }
 
 void TCommandsPart::Cm_Edit_Reduce_Vertices() {
-  if (!Cm_Gate(191, -1)) return;
+  if (!Cm_Gate(kCmd_Edit_Reduce_Vertices)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   tag_DXF_DATA* c = m->editChunk;
   const bool outlines = m->toolMode == kToolBevels || m->toolMode == kToolOutlines ||
@@ -435,19 +438,19 @@ void TEditPart::Mirror_Picked_Chunk(int axis) {
 }
 
 void TCommandsPart::Cm_Edit_Mirror_Image_Flip_X() {
-  if (!Cm_Gate(170, -1) || !core.currentModel->toolMode) return;
+  if (!Cm_Gate(kCmd_Edit_Mirror_Image_Flip_X) || !core.currentModel->toolMode) return;
   core.Edit().Mirror_Picked_Chunk(0);
   core.SetCursor_WindowDefault();
 }
 
 void TCommandsPart::Cm_Edit_Mirror_Image_Flip_Y() {
-  if (!Cm_Gate(171, -1) || !core.currentModel->toolMode) return;
+  if (!Cm_Gate(kCmd_Edit_Mirror_Image_Flip_Y) || !core.currentModel->toolMode) return;
   core.Edit().Mirror_Picked_Chunk(1);
   core.SetCursor_WindowDefault();
 }
 
 void TCommandsPart::Cm_Edit_Mirror_Image_Flip_Z() {
-  if (!Cm_Gate(172, -1) || core.currentModel->toolMode != kToolEditVertices) return;
+  if (!Cm_Gate(kCmd_Edit_Mirror_Image_Flip_Z) || core.currentModel->toolMode != kToolEditVertices) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (m->pickTool != 1 || !m->pickState || !m->editChunk) return;
   core.Edit().Mirror_Picked_Chunk(2);
@@ -468,7 +471,7 @@ void TEditPart::Vertex_Undo_Done() {
 }
 
 void TCommandsPart::Cm_Undo_Selected_Vertices() {
-  if (!Cm_Gate(747, -1)) return;
+  if (!Cm_Gate(kCmd_Undo_Selected_Vertices)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   tag_DXF_DATA* c = m->editChunk;
   if (!m->firstDXF || (m->toolMode != kToolModifyQuads && m->toolMode != kToolEditVertices) || !c || !c->vertexs ||
@@ -492,7 +495,7 @@ void TCommandsPart::Cm_Undo_Selected_Vertices() {
 }
 
 void TCommandsPart::Cm_Undo_Vertices_On_Layer() {
-  if (!Cm_Gate(748, -1)) return;
+  if (!Cm_Gate(kCmd_Undo_Vertices_On_Layer)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstDXF || (m->toolMode != kToolModifyQuads && m->toolMode != kToolEditVertices)) return;
   core.SetCursor_ScreenBusy();
@@ -502,7 +505,7 @@ void TCommandsPart::Cm_Undo_Vertices_On_Layer() {
 }
 
 void TCommandsPart::Cm_Undo_Vertices_On_All_Layers() {
-  if (!Cm_Gate(749, -1)) return;
+  if (!Cm_Gate(kCmd_Undo_Vertices_On_All_Layers)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstDXF || (m->toolMode != kToolModifyQuads && m->toolMode != kToolEditVertices)) return;
   core.SetCursor_ScreenBusy();
@@ -591,7 +594,7 @@ void Return_To_Pick_Tool(TVexaBase& core, int tool) {
 
 void TCommandsPart::Cm_Tools_Adjust_Layers_Start() {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (Cm_Gate(1346, -1)) {
+  if (Cm_Gate(kCmd_Tools_Adjust_Layers_Start)) {
     if (m->toolMode != kToolAdjustLayers) core.Dialogs().Close_Special_Modules();
     const TVexaBase::tag_AREA_UI& a = core.AreaUi();
     if (m->firstDXF && m->toolMode == kToolNone && !m->demActive && !a.alignMode &&
@@ -622,7 +625,7 @@ void TCommandsPart::Cm_Tools_Adjust_Layers_Start() {
 
 void TCommandsPart::Cm_Tools_Adjust_Layers_Okay() {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (Cm_Gate(1347, -1) && core.Edit().Adjust_Layers_Guard()) {
+  if (Cm_Gate(kCmd_Tools_Adjust_Layers_Okay) && core.Edit().Adjust_Layers_Guard()) {
     m->toolMode = kToolNone;
     core.Dialogs().LayerEditDlg_ClearEditComboBoxes();
     core.Edit().Adjust_Layers_Okay(1);
@@ -641,7 +644,7 @@ void TCommandsPart::Cm_Tools_Adjust_Layers_Okay() {
 
 void TCommandsPart::Cm_Tools_Adjust_Layers_Cancel() {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (Cm_Gate(1348, -1) && core.Edit().Adjust_Layers_Guard()) {
+  if (Cm_Gate(kCmd_Tools_Adjust_Layers_Cancel) && core.Edit().Adjust_Layers_Guard()) {
     m->toolMode = kToolNone;
     core.Dialogs().LayerEditDlg_ClearEditComboBoxes();
     core.Render().drawJoints = core.Render().avatarMoveParts = 0;
@@ -655,7 +658,7 @@ void TCommandsPart::Cm_Tools_Adjust_Layers_Cancel() {
   core.MainForm_UpdateMenuItems();
 }
 
-void TCommandsPart::Cm_Tools_Pivot_Layers() { core.Edit().Adjust_Layers_Step(1349, 2); }
-void TCommandsPart::Cm_Tools_Move_Layers() { core.Edit().Adjust_Layers_Step(1350, 3); }
-void TCommandsPart::Cm_Tools_Rotate_Layers() { core.Edit().Adjust_Layers_Step(1351, 4); }
-void TCommandsPart::Cm_Tools_Scale_Layers() { core.Edit().Adjust_Layers_Step(1352, 5); }
+void TCommandsPart::Cm_Tools_Pivot_Layers() { core.Edit().Adjust_Layers_Step(kCmd_Tools_Pivot_Layers, 2); }
+void TCommandsPart::Cm_Tools_Move_Layers() { core.Edit().Adjust_Layers_Step(kCmd_Tools_Move_Layers, 3); }
+void TCommandsPart::Cm_Tools_Rotate_Layers() { core.Edit().Adjust_Layers_Step(kCmd_Tools_Rotate_Layers, 4); }
+void TCommandsPart::Cm_Tools_Scale_Layers() { core.Edit().Adjust_Layers_Step(kCmd_Tools_Scale_Layers, 5); }

@@ -12,6 +12,7 @@
 
 class TLayerTree;
 class TVexaBase;
+enum TCmd : int;
 struct tag_DXF_DATA;
 struct tag_DXF_LAYER;
 struct tag_FVECTOR;
@@ -63,7 +64,7 @@ public:
 
   // ---- the triangle tools (tools 2 delete, 3 divide, 4 fracture) -------------------------------
   bool Triangle_Tool_Allowed();
-  void Triangle_Tool_Start(int tool, int topic);
+  void Triangle_Tool_Start(int tool, TCmd row);
   // Ends any triangle tool: states cleared, totals recounted, full redraw.
   void Triangle_Tool_Stop();
   // The delete tool's buttons on the tool layer: 0 Delete (1 to 2), 1 Clear
@@ -129,6 +130,9 @@ public:
   void Vertex_Edit_Sync();
   // Marks the edited layer changed, asks for its lists again and redraws.
   void Vertex_Edit_Redraw();
+  // After a move of the picked vertex or the marked group and nothing else:
+  // the view's lists follow the moved vertices in place where they can.
+  void Vertex_Edit_Redraw_Moved();
   void Vertex_Edit_Redraw_Tool();
   void Vertex_Edit_Refetch();
   void Show_Pick_Type();
@@ -189,7 +193,7 @@ public:
   void UseJointMatrixToChangeVerts(int scaleFirst = 0);
   TLayerTree* Adjust_Layers_Tree();
   bool Adjust_Layers_Guard();
-  void Adjust_Layers_Step(int topic, int step);
+  void Adjust_Layers_Step(TCmd row, int step);
   // Point clouds of the edited layer: colour arrays in the layer's colour for
   // clouds that have none; the marked vertices of the edited chunk painted
   // (entry 331..334 a preset, 0 the colour `first`, -1 their undo colours);

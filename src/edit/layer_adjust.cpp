@@ -164,9 +164,9 @@ bool TEditPart::Adjust_Layers_Guard() {
          !a.polygonReduceActive;
 }
 
-void TEditPart::Adjust_Layers_Step(int topic, int step) {
+void TEditPart::Adjust_Layers_Step(TCmd row, int step) {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (core.Commands().Cm_Gate(topic, -1) && Adjust_Layers_Guard()) {
+  if (core.Commands().Cm_Gate(row) && Adjust_Layers_Guard()) {
     if (m->toolMode == step) {
       m->toolMode = kToolAdjustLayers;
       core.Dialogs().LayerEditDlg_ClearEditComboBoxes();

@@ -19,8 +19,8 @@ bool TEditPart::Triangle_Tool_Allowed() {
          !m->joinDXF && !m->demActive && !m->triangleToolMode && !a.polygonReduceActive && m->avMode != kAvPlaying;
 }
 
-void TEditPart::Triangle_Tool_Start(int tool, int topic) {
-  if (!core.Commands().Cm_Gate(topic, -1)) return;
+void TEditPart::Triangle_Tool_Start(int tool, TCmd row) {
+  if (!core.Commands().Cm_Gate(row)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (m->triangleToolMode != tool) core.Dialogs().Close_Special_Modules();
   if (Triangle_Tool_Allowed()) {
@@ -51,9 +51,15 @@ void TEditPart::Triangle_Tool_Start(int tool, int topic) {
   core.MainForm_UpdateMenuItems();
 }
 
-void TCommandsPart::Cm_Tools_Start_Triangle_Delete() { core.Edit().Triangle_Tool_Start(kTriangleToolDelete, 1396); }
-void TCommandsPart::Cm_Tools_Start_Triangle_Divide() { core.Edit().Triangle_Tool_Start(kTriangleToolDivide, 1238); }
-void TCommandsPart::Cm_Tools_Start_Triangle_Fracture() { core.Edit().Triangle_Tool_Start(kTriangleToolFracture, 1395); }
+void TCommandsPart::Cm_Tools_Start_Triangle_Delete() {
+  core.Edit().Triangle_Tool_Start(kTriangleToolDelete, kCmd_Tools_Start_Triangle_Delete);
+}
+void TCommandsPart::Cm_Tools_Start_Triangle_Divide() {
+  core.Edit().Triangle_Tool_Start(kTriangleToolDivide, kCmd_Tools_Start_Triangle_Divide);
+}
+void TCommandsPart::Cm_Tools_Start_Triangle_Fracture() {
+  core.Edit().Triangle_Tool_Start(kTriangleToolFracture, kCmd_Tools_Start_Triangle_Fracture);
+}
 
 void TEditPart::Triangle_Tool_Stop() {
   tag_OBJECT_DATA* m = core.currentModel;
@@ -88,7 +94,7 @@ void TEditPart::Change_TriDelete_Flag(int kind) {
 }
 
 void TCommandsPart::Cm_Tools_Reduce_Polygons_Legacy() {
-  if (!Cm_Gate(967, -1)) return;
+  if (!Cm_Gate(kCmd_Tools_Reduce_Polygons_Legacy)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (!core.AreaUi().polygonReduceActive) core.Dialogs().Close_Special_Modules();
   const TVexaBase::tag_AREA_UI& a = core.AreaUi();
@@ -104,14 +110,14 @@ void TCommandsPart::Cm_Tools_Reduce_Polygons_Legacy() {
 }
 
 void TCommandsPart::Cm_Tools_Triangle_Relocation() {
-  if (!Cm_Gate(1373, -1)) return;
+  if (!Cm_Gate(kCmd_Tools_Triangle_Relocation)) return;
   if (core.currentModel->triangleToolMode != kTriangleToolRelocate) core.Dialogs().Close_Special_Modules();
   core.Edit().Triangle_Relocation_Start(0);
   core.MainForm_UpdateMenuItems();
 }
 
 void TCommandsPart::Cm_Tools_Triangle_Copy() {
-  if (core.helpMode || core.customiseMode) return;
+  if (!Cm_Gate(kCmd_Tools_Triangle_Copy)) return;
   if (core.currentModel->triangleToolMode != kTriangleToolCopy) core.Dialogs().Close_Special_Modules();
   core.Edit().Triangle_Relocation_Start(1);
   core.MainForm_UpdateMenuItems();

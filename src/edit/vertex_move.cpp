@@ -1,15 +1,15 @@
 // Moving the picked vertex or the marked group by the work area's move
 // deltas: the mouse drag, the palette's buttons and the slide all end here.
-#include <cmath>
-
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
 #include "geometry/geometry_part.h"
 #include "model/paged.h"
+#include "render/vexaogl.h"
 #include "ui/ui_part.h"
 #include "view/view_part.h"
 
@@ -72,8 +72,31 @@ void TEditPart::Move_Vertex_By_Deltas(bool viewAxes) {
   if (m->moveDeltaX == 0 && m->moveDeltaY == 0 && m->moveDeltaZ == 0) return;
   if (!m->openGLViewShown) core.View().aka_Blit_back2main();
   Add_Move_Distance_To_Vertex(viewAxes);
-  Vertex_Edit_Redraw();
+  Vertex_Edit_Redraw_Moved();
   core.Dialogs().LayerEditDlg_ShowEditPointValues();
+}
+
+void TEditPart::Vertex_Edit_Redraw_Moved() {
+  tag_OBJECT_DATA* m = core.currentModel;
+  tag_DXF_DATA* c = m->editChunk;
+  tag_DXF_LAYER* layer = m->editLayer;
+  // What Add_Move_Distance_To_Vertex moved: the marked group, or the picked vertex.
+  std::vector<int> moved;
+  if (c && m->groupPicked && m->pointMarkers) {
+    const int n = std::min(c->vertexCount, m->pointMarkerCount);
+    for (int i = 0; i < n; ++i)
+      if (m->pointMarkers[i].selected) moved.push_back(i);
+  } else if (c && m->pickedVertex) {
+    const int i = VertexEdit().pickedIndex;
+    if (i >= 0 && i < c->vertexCount && Get_Vertex(c->vertexs, i) == m->pickedVertex) moved.push_back(i);
+  }
+  if (!layer || !c || c->layer != layer || moved.empty() || !m->openGLViewShown || !vexaogl ||
+      layer->listDirty == 1 || !vexaogl->Note_Vertices_Moved(layer, c, moved))
+    return Vertex_Edit_Redraw();
+  layer->listDirty = 3;
+  if (m->displayListsDirty != 1) m->displayListsDirty = 2;
+  Vertex_Edit_Sync();
+  core.View().Draw_Mesh();
 }
 
 void TViewPart::Stop_Move_Vertex() {
@@ -104,6 +127,10 @@ void TViewPart::Stop_Move_Vertex() {
     }
   }
   if (m->toolMode == kToolNone) core.Geometry().Calculate_dwgDXF_Min_Max();
-  core.Edit().Vertex_Edit_Redraw();
+  // A bevel profile shifted back moved every vertex of its chunk.
+  if (m->toolMode == kToolBevels)
+    core.Edit().Vertex_Edit_Redraw();
+  else
+    core.Edit().Vertex_Edit_Redraw_Moved();
   core.SetCursor_WindowDefault();
 }

@@ -19,6 +19,7 @@
 #include "io/read_budget.h"
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/paged_at.h"

@@ -18,7 +18,7 @@ bool In_Shaping_View(const tag_OBJECT_DATA* m) { return m->toolMode == kToolBeve
 TExtrudePart::TExtrudePart(TVexaBase& core) : core(core) {}
 
 void TCommandsPart::Cm_Tools_Extrude_Keyboard() {
-  if (!Cm_Gate(168, 27)) return;
+  if (!Cm_Gate(kCmd_Tools_Extrude_Keyboard)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   const bool editing = m->toolMode == kToolNone || m->toolMode == kToolBevels || m->toolMode == kToolOutlines;
   if (m->firstDXF && m->OutlinesHeld && !m->demActive && editing && !m->triangleToolMode && !m->joinMode &&
@@ -78,7 +78,7 @@ void TExtrudePart::Pre_Extrude_Dialog() {
 }
 
 void TCommandsPart::Cm_Tools_Extrude_Mouse() {
-  if (!Cm_Gate(169, 28)) return;
+  if (!Cm_Gate(kCmd_Tools_Extrude_Mouse)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   const TVexaBase::tag_AREA_UI& a = core.AreaUi(m);
   if (!m->firstDXF || !m->OutlinesHeld || m->demActive || !(m->toolMode == kToolNone || In_Shaping_View(m)) ||
@@ -100,7 +100,7 @@ void TCommandsPart::Cm_Tools_Extrude_Mouse() {
 }
 
 void TCommandsPart::Cm_BevelTools_Extrude_Now() {
-  if (!Cm_Gate(158, -1)) return;
+  if (!Cm_Gate(kCmd_BevelTools_Extrude_Now)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m->MouseExtrude || !In_Shaping_View(m) || m->GhostPicking) return;
   core.Extrude().Pre_Extrude_Dialog();
@@ -122,7 +122,7 @@ void TCommandsPart::Cm_BevelTools_Extrude_Now() {
 }
 
 void TCommandsPart::Cm_BevelTools_Switch_Bevels_Outlines() {
-  if (!Cm_Gate(195, -1)) return;
+  if (!Cm_Gate(kCmd_BevelTools_Switch_Bevels_Outlines)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (!In_Shaping_View(m) || !m->MouseExtrude) return;
   const bool bevels = m->toolMode == kToolBevels;
@@ -136,7 +136,7 @@ void TCommandsPart::Cm_BevelTools_Switch_Bevels_Outlines() {
 }
 
 void TCommandsPart::Cm_BevelTools_Display_Grid() {
-  if (!Cm_Gate(164, -1)) return;
+  if (!Cm_Gate(kCmd_BevelTools_Display_Grid)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   tag_VIEW_SCALE* g = m->currentViewScale;
   if (!In_Shaping_View(m) || !g) return;
@@ -147,7 +147,7 @@ void TCommandsPart::Cm_BevelTools_Display_Grid() {
 }
 
 void TCommandsPart::Cm_BevelTools_Snap_To_Grid() {
-  if (!Cm_Gate(194, -1)) return;
+  if (!Cm_Gate(kCmd_BevelTools_Snap_To_Grid)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   tag_VIEW_SCALE* g = m->currentViewScale;
   if (!In_Shaping_View(m) || !g || !g->gridOn) return;
@@ -156,7 +156,7 @@ void TCommandsPart::Cm_BevelTools_Snap_To_Grid() {
 }
 
 void TCommandsPart::Cm_BevelTools_Move_Bevel_Zero() {
-  if (!Cm_Gate(181, -1)) return;
+  if (!Cm_Gate(kCmd_BevelTools_Move_Bevel_Zero)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (m->toolMode != kToolBevels) return;
   core.Edit().Move_Bevel_Zero();
@@ -165,21 +165,21 @@ void TCommandsPart::Cm_BevelTools_Move_Bevel_Zero() {
 }
 
 void TCommandsPart::Cm_BevelTools_Open_Outline() {
-  if (!Cm_Gate(184, -1)) return;
+  if (!Cm_Gate(kCmd_BevelTools_Open_Outline)) return;
   if (core.currentModel->toolMode != kToolOutlines) return;
   core.Edit().Open_Bevel_Outline();
   core.MainForm_UpdateMenuItems();
 }
 
 void TCommandsPart::Cm_BevelTools_Close_Outline() {
-  if (!Cm_Gate(160, -1)) return;
+  if (!Cm_Gate(kCmd_BevelTools_Close_Outline)) return;
   if (core.currentModel->toolMode != kToolOutlines) return;
   core.Edit().Close_Bevel_Outline();
   core.MainForm_UpdateMenuItems();
 }
 
 void TCommandsPart::Cm_BevelTools_Use_Ghost_Outline() {
-  if (!Cm_Gate(196, -1)) return;
+  if (!Cm_Gate(kCmd_BevelTools_Use_Ghost_Outline)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (m->toolMode != kToolBevels || !m->Ghost_Outline()) return;
   m->useGhostOutline = m->useGhostOutline ? 0 : 1;
@@ -189,8 +189,8 @@ void TCommandsPart::Cm_BevelTools_Use_Ghost_Outline() {
 
 namespace {
 // The bevel flags switch parts of the current set's extrusion, in the bevel view only.
-void Toggle_Bevel_Flag(TVexaBase& v, int topic, int32_t tag_IFF_EXTRUSION::*flag) {
-  if (!v.Commands().Cm_Gate(topic, -1)) return;
+void Toggle_Bevel_Flag(TVexaBase& v, TCmd row, int32_t tag_IFF_EXTRUSION::*flag) {
+  if (!v.Commands().Cm_Gate(row)) return;
   tag_OBJECT_DATA* m = v.currentModel;
   tag_IFF_EXTRUSION* s = m->currentExtrusionSettings;
   if (m->toolMode != kToolBevels || !s) return;
@@ -199,16 +199,24 @@ void Toggle_Bevel_Flag(TVexaBase& v, int topic, int32_t tag_IFF_EXTRUSION::*flag
 }
 }  // namespace
 
-void TCommandsPart::Cm_BevelFlags_Use_Upper_Faces() { Toggle_Bevel_Flag(core, 200, &tag_IFF_EXTRUSION::UpperFaces); }
-void TCommandsPart::Cm_BevelFlags_Use_Upper_Bevels() { Toggle_Bevel_Flag(core, 199, &tag_IFF_EXTRUSION::UpperBevels); }
-void TCommandsPart::Cm_BevelFlags_Use_Lower_Faces() { Toggle_Bevel_Flag(core, 198, &tag_IFF_EXTRUSION::LowerFaces); }
-void TCommandsPart::Cm_BevelFlags_Use_Lower_Bevels() { Toggle_Bevel_Flag(core, 197, &tag_IFF_EXTRUSION::LowerBevels); }
+void TCommandsPart::Cm_BevelFlags_Use_Upper_Faces() {
+  Toggle_Bevel_Flag(core, kCmd_BevelFlags_Use_Upper_Faces, &tag_IFF_EXTRUSION::UpperFaces);
+}
+void TCommandsPart::Cm_BevelFlags_Use_Upper_Bevels() {
+  Toggle_Bevel_Flag(core, kCmd_BevelFlags_Use_Upper_Bevels, &tag_IFF_EXTRUSION::UpperBevels);
+}
+void TCommandsPart::Cm_BevelFlags_Use_Lower_Faces() {
+  Toggle_Bevel_Flag(core, kCmd_BevelFlags_Use_Lower_Faces, &tag_IFF_EXTRUSION::LowerFaces);
+}
+void TCommandsPart::Cm_BevelFlags_Use_Lower_Bevels() {
+  Toggle_Bevel_Flag(core, kCmd_BevelFlags_Use_Lower_Bevels, &tag_IFF_EXTRUSION::LowerBevels);
+}
 void TCommandsPart::Cm_BevelFlags_Divide_Extrusion() {
-  Toggle_Bevel_Flag(core, 1520, &tag_IFF_EXTRUSION::DivideExtrusion);
+  Toggle_Bevel_Flag(core, kCmd_BevelFlags_Divide_Extrusion, &tag_IFF_EXTRUSION::DivideExtrusion);
 }
 
 void TCommandsPart::Cm_Tools_Join_Polylines() {
-  if (!Cm_Gate(173, 26)) return;
+  if (!Cm_Gate(kCmd_Tools_Join_Polylines)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (m->firstDXF && m->joinDXF && !m->demActive && m->toolMode == kToolNone && !m->triangleToolMode)
     core.Dialogs().Open_Special_Page(5);
@@ -216,7 +224,7 @@ void TCommandsPart::Cm_Tools_Join_Polylines() {
 }
 
 void TCommandsPart::Cm_Tools_Extrude_Psuedo_2D_Surface() {
-  if (!Cm_Gate(14, 29, true)) return;
+  if (!Cm_Gate(kCmd_Tools_Extrude_Psuedo_2D_Surface)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (m->firstDXF && !m->demActive && !m->OutlinesHeld) {
     core.Dialogs().Close_Special_Modules();
@@ -226,7 +234,7 @@ void TCommandsPart::Cm_Tools_Extrude_Psuedo_2D_Surface() {
 }
 
 void TCommandsPart::Cm_BevelTools_Pick_Ghost_Outline() {
-  if (!Cm_Gate(187, -1)) return;
+  if (!Cm_Gate(kCmd_BevelTools_Pick_Ghost_Outline)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (m->toolMode != kToolBevels) return;
   core.Dialogs().Open_Special_Page(7);

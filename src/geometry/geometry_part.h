@@ -219,6 +219,14 @@ public:
   void Set_Points_LW_Triangle(tag_LW_COMMON* polygon, tag_CONNECT* face);
   int Divide_LW_Rectangle(tag_LW_COMMON* polygon, int edgeIndex);
   int Set_LW_Rectangle(tag_LW_COMMON* polygon, int edgeIndex, int otherDiagonal);
+  // Quads divided into two faces so far. A reader notes the count before it
+  // divides a chunk's polygons and hands it to Turn_Folded_Quads after: a
+  // quad of the work faces from `firstFace` on whose half repeats a lone
+  // triangle among them (the same three points, in either turn) is divided
+  // along its other diagonal when that one repeats none.
+  int64_t quadsDivided = 0;
+  void Turn_Folded_Quads(int firstFace, int64_t quadsBefore);
+  void Turn_Quad_Diagonal(int face, bool extras);
 
   // --- Matrices of the view and the tools (identity until first built) ---
   double firstTranslateMatrix[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};

@@ -51,6 +51,7 @@ TPolygonDivider::TPolygonDivider(TVexaBase& v, tag_DXF_DATA* chunk, int largest,
   v.Storage().Clear_PF_Data();
   v.Geometry().Lend_Chunk_To_pfData(chunk);
   m->runEdgeCount = m->runFaceCount = 0;
+  quadsBefore_ = v.Geometry().quadsDivided;
   lent_ = true;
 }
 
@@ -69,6 +70,7 @@ bool TPolygonDivider::Finish(bool checkDuplicates, const char* layerName) {
   tag_OBJECT_DATA* m = v_.currentModel;
   m->pfEdgeCount = std::min(e_, m->pfEdgeCount);
   m->pfFaceCount = m->runFaceCount;
+  if (!v_.errorCount) v_.Geometry().Turn_Folded_Quads(0, quadsBefore_);
   if (checkDuplicates && !v_.errorCount) v_.Geometry().Check_PF_Duplicates(1, kWeldExact, layerName);
   v_.Geometry().Return_pfData_To_Chunk(chunk_);
   v_.importFileKind = keptKind_;

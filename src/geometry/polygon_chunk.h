@@ -85,6 +85,7 @@ class TPolygonDivider {
   tag_LW_SPECIAL keptLws_{};
   tag_LW_COMMON polygon_{};
   int keptKind_ = 0;
+  int64_t quadsBefore_ = 0;  // quads divided before this chunk
   int fileKind_;
   int e_ = 0;
   bool copied_ = false, lent_ = false;

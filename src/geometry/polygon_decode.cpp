@@ -392,6 +392,7 @@ void TGeometryPart::Decode_LW_Faces() {
             v->z = m->polyVertexs[i].z;
           }
         m->runEdgeCount = m->runFaceCount = 0;
+        const int64_t quadsBefore = quadsDivided;
         int e = 0;
         for (tag_LW_FACE* f = m->lwFaces; f && !core.errorCount; f = f->next) {
           if (pass == 0) {
@@ -401,6 +402,7 @@ void TGeometryPart::Decode_LW_Faces() {
               if (d->layer == t.layer) e = Examine_LW_Surface(&d->common, e);
           }
         }
+        Turn_Folded_Quads(0, quadsBefore);
         if (m->pfVertexCount && m->pfEdgeCount && !core.errorCount) {
           tag_DXF_DATA* chunk =
               m->pfFaceCount ? core.Storage().Alloc_DXF_Data(kModelChunks, nullptr, nullptr) : nullptr;

@@ -18,7 +18,6 @@
 #include "geometry/geometry_part.h"
 #include "geometry/polygon_divide_steps.h"
 #include "io/format_table.h"
-#include "io/iotypes.h"
 #include "model/paged.h"
 
 using vexa_divide::PairTable;
@@ -751,6 +750,7 @@ int TGeometryPart::Set_LW_Rectangle(tag_LW_COMMON* polygon, int e, int otherDiag
     if (second) set(second, 1, 2, 3, e - 3, e - 2, 2, F + 1);
   }
   m->runFaceCount += second ? 2 : 1;
+  if (second) ++quadsDivided;
   return e + 1;
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/vexabase.h"
+#include "io/inmem_buffer.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 

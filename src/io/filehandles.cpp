@@ -7,6 +7,7 @@
 #include "app/vexabase.h"
 #include "formats/kit/find_either.h"
 #include "io/format_table.h"
+#include "io/inmem_buffer.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "io/staged_files.h"

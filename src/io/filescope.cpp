@@ -5,11 +5,11 @@
 
 #include "app/vexabase.h"
 #include "io/format_table.h"
+#include "io/inmem_buffer.h"
 #include "io/io_part.h"
 #include "model/model_part.h"
 #include "model/records.h"
 #include "textures/textures_part.h"
-#include "io/iotypes.h"
 #include "model/mystring.h"
 
 TReadScope::TReadScope(TVexaBase& core, const char* path, tag_INMEM_BUFFER* buffer)

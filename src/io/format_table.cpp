@@ -481,7 +481,8 @@ constexpr tag_INPUT_ROW kInputRows[] = {
   {kInLas, "LAS (LiDAR)", kKindLas, 22, kListModel, kModelInput,
    {"OpenLAS", "LAS (LIDAR)", 0}},
   {kInXaml, "XAML", kKindXaml, 52, kListModel, 0},
-  {kInGeoGratis, "GeoGratis Canada", kKindGeoGratis, 16, kListTerrain, 0},
+  {kInGeoGratis, "GeoGratis Canada", kKindGeoGratis, 16, kListTerrain, 0,
+   {"OpenGeoGratisCanada", "GeoGratis Canada", kOpenTopic, kOpenDemAs}},
 };
 
 constexpr unsigned kNotModel = kNotModelOutput;

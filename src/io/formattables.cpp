@@ -59,7 +59,7 @@ void TVexaBase::Init_Labels() {
 
   std::memset(Io().inDisplayLabels, 0, sizeof Io().inDisplayLabels);
   std::memset(Io().outDisplayLabels, 0, sizeof Io().outDisplayLabels);
-  std::memset(Dialogs().outTypeFilters, 0, sizeof Dialogs().outTypeFilters);
+  std::memset(Io().outTypeFilters, 0, sizeof Io().outTypeFilters);
   int n = 0;
   for (int t = 0; t < kInputTypes; ++t) Io().typeLabels[n++] = Input_Row(t).label;
   Io().typeLabels[n++] = nullptr;

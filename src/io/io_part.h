@@ -84,6 +84,10 @@ public:
   void Flush_outFileBuffer(uint64_t handle, int mode);
   void Flush_Stop_outFileBuffer(uint64_t handle);
   int Z_InitializeDeflate();
+  // While `runs` is on, a ZGL write deflates what it is given for runs
+  // (zlib's run-length strategy): a picture's digits, which it keeps about
+  // as small as level 9 does, several times faster. Nothing for other writes.
+  void Z_Deflate_Runs(uint64_t handle, bool runs);
   int64_t Read_ZGL_File(uint64_t handle, int copy, int64_t destinationSize, void* destination);
 
   // ---- big-endian chunk slots ------------------------------------------------------------
@@ -182,6 +186,11 @@ public:
   char openPatterns[kFileKinds][40] = {};
   char savePatterns[kFileKinds][20] = {};
   char attributePatterns[2][20] = {};
+  // The folder each kind was last read from and written to; the kinds the
+  // thumbnail run reads (thumbKinds2: those the format table marks).
+  char inFolders[kFileKinds][260] = {};
+  char outFolders[kFileKinds][260] = {};
+  int thumbKinds[kFileKinds] = {}, thumbKinds2[kFileKinds] = {};
 
   // ---- type selection -----------------------------------------------------------------------
   int toDemFlag = 0;
@@ -202,6 +211,7 @@ public:
   int outLabelCount = 0;
   char inDisplayLabels[kInputTypes + 1][80] = {};
   char outDisplayLabels[kOutputTypes + 1][80] = {};
+  char outTypeFilters[kOutputTypes + 1][80] = {};  // save-box filter of each listed output type, filled with the type lists
 
   void Set_inTypeLabels();
   void Set_outTypeLabels(int showXyzOnDem);
@@ -349,7 +359,8 @@ public:
   void Get_Cloud_Color_Layer_Totals();
 
   // ---- pictures beside the output (textures/relocate.cpp) ---------------------------------------------------
-  void Copy_Textures_On_Save();
+  // False when the save must fail: a picture held in the model found no file.
+  bool Copy_Textures_On_Save();
 
   // ---- scale log -----------------------------------------------------------------------------------------
   void Write_OutScaleFactor();

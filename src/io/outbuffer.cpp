@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <vector>
 
@@ -14,6 +15,54 @@
 
 namespace {
 TFileStream* Out_Stream(uint64_t handle) { return reinterpret_cast<TFileStream*>(static_cast<uintptr_t>(handle)); }
+
+// Writes what the buffer holds to the file; a file that did not take every
+// byte is truncated: it is counted, so the save deletes it instead of
+// reporting it saved.
+void Write_outFileBuffer(TIoPart& io, uint64_t handle) {
+  TVexaBase& core = io.core;
+  const int64_t n = core.outFileBufferUsed;
+  core.outFileBufferUsed = 0;
+  if (n <= 0 || !handle) return;
+  if (Out_Stream(handle)->Write(core.outFileBuffer, n) != n) {
+    core.lastWriteResult = -1;
+    ++core.errorCount;
+    if (io.watchOutputOpen) ++io.outputWriteFailures;
+  }
+}
+
+// Runs `step` on the deflate stream (a deflate, a change of its settings)
+// until it has given all its output, gathered in the output buffer.
+// `finishing`: the stream is being ended. False after a deflate error.
+bool Drain_Deflate(TIoPart& io, uint64_t handle, bool finishing, const std::function<int(z_stream*)>& step) {
+  TVexaBase& core = io.core;
+  std::vector<uint8_t> area(kDeflateStageSize);
+  z_stream* z = io.zStream;
+  const int capacity = core.outFileBufferSize;
+  for (;;) {
+    z->next_out = area.data();
+    z->avail_out = uInt(area.size());
+    const int r = step(z);
+    if (r < 0 && r != Z_BUF_ERROR) {
+      core.outFileBufferUsed = 0;
+      core.lastWriteResult = -1;
+      ++core.errorCount;
+      return false;
+    }
+    const int produced = int(area.size() - z->avail_out);
+    if (produced > 0) {
+      // Compressed output never overruns the buffer: write it out first.
+      if (core.outFileBufferUsed + produced > capacity) Write_outFileBuffer(io, handle);
+      std::memcpy(core.outFileBuffer + core.outFileBufferUsed, area.data(), size_t(produced));
+      core.outFileBufferUsed += produced;
+    }
+    if (finishing) {
+      if (r == Z_STREAM_END || (produced == 0 && r != Z_OK)) return true;
+    } else if (z->avail_out != 0) {
+      return true;
+    }
+  }
+}
 }  // namespace
 
 void TIoPart::Start_outFileBuffer() {
@@ -76,55 +125,26 @@ int64_t TIoPart::CopyTo_outFileBuffer(uint64_t handle, const void* data, int64_t
 void TIoPart::Flush_outFileBuffer(uint64_t handle, int mode) {
   if (!core.outFileBuffer || !core.outFileBufferActive) return;
   const int capacity = core.outFileBufferSize;
-  auto writeOut = [&](const uint8_t* bytes, int64_t n) {
-    if (n <= 0 || !handle) return;
-    int64_t written = Out_Stream(handle)->Write(bytes, n);
-    // A file that did not take every byte is truncated: count it, so the
-    // save deletes it instead of reporting it saved.
-    if (written != n) {
-      core.lastWriteResult = -1;
-      ++core.errorCount;
-      if (watchOutputOpen) ++outputWriteFailures;
-    }
-  };
   if (core.outputType == kOutZgl && core.deflateBuffer && zStream && (zStageCount != 0 || mode == 2)) {
-    std::vector<uint8_t> area(kDeflateStageSize);
-    z_stream* z = zStream;
     core.outFileBufferUsed = 0;
-    z->next_in = core.deflateBuffer;
-    z->avail_in = uInt(zStageCount);
-    for (;;) {
-      z->next_out = area.data();
-      z->avail_out = uInt(area.size());
-      int r = deflate(z, mode == 2 ? Z_FINISH : Z_NO_FLUSH);
-      if (r < 0 && r != Z_BUF_ERROR) {
-        core.outFileBufferUsed = 0;
-        core.lastWriteResult = -1;
-        ++core.errorCount;
-        break;
-      }
-      int produced = int(area.size() - z->avail_out);
-      if (produced > 0) {
-        // Compressed output never overruns the buffer: write it out first.
-        if (core.outFileBufferUsed + produced > capacity) {
-          writeOut(core.outFileBuffer, core.outFileBufferUsed);
-          core.outFileBufferUsed = 0;
-        }
-        std::memcpy(core.outFileBuffer + core.outFileBufferUsed, area.data(), size_t(produced));
-        core.outFileBufferUsed += produced;
-      }
-      if (mode == 2) {
-        if (r == Z_STREAM_END || (produced == 0 && r != Z_OK)) break;
-      } else if (z->avail_out != 0) {
-        break;
-      }
-    }
+    zStream->next_in = core.deflateBuffer;
+    zStream->avail_in = uInt(zStageCount);
+    Drain_Deflate(*this, handle, mode == 2, [mode](z_stream* z) { return deflate(z, mode == 2 ? Z_FINISH : Z_NO_FLUSH); });
     zStageCount = 0;
   }
   if (core.outFileBufferUsed == 0) return;
   if (mode == 0 && core.outFileBufferUsed <= capacity - 300) return;
-  writeOut(core.outFileBuffer, core.outFileBufferUsed);
-  core.outFileBufferUsed = 0;
+  Write_outFileBuffer(*this, handle);
+}
+
+void TIoPart::Z_Deflate_Runs(uint64_t handle, bool runs) {
+  if (core.outputType != kOutZgl || !zStream || !core.outFileBuffer || !core.outFileBufferActive) return;
+  // What waits is deflated as it was meant to be first.
+  Flush_outFileBuffer(handle, 1);
+  zStream->avail_in = 0;
+  Drain_Deflate(*this, handle, false, [runs](z_stream* z) { return deflateParams(z, 9, runs ? Z_RLE : Z_DEFAULT_STRATEGY); });
+  // The next flush starts the buffer afresh.
+  Write_outFileBuffer(*this, handle);
 }
 
 void TIoPart::Flush_Stop_outFileBuffer(uint64_t handle) {

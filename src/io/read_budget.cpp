@@ -128,19 +128,23 @@ int64_t TModelCost::Bytes() const {
                         Budget_Times(faces, sizeof(tag_CONNECT)), Budget_Times(layers, kLayerBytes)});
 }
 
-void Read_Budget_Say_Refused(TVexaBase& core, const char* path, int64_t wanted, const char* what, const char* outcome) {
+void Read_Budget_Reason(char* text, size_t size, int64_t wanted, const char* what) {
   const TReadBudget& b = Read_Budget();
   char amount[64];
+  // The need rounds up and what is left down: a refusal never reads as if it fitted.
   if (wanted == INT64_MAX)
     my_sprintf(amount, sizeof amount, "%s", "more memory than can be counted");
   else
-    my_sprintf(amount, sizeof amount, "about %lld MB", std::max<long long>(1, (long long)(wanted / kMiB)));
-  char text[520];
-  my_sprintf(text, sizeof text,
-             "%s\n%s would need %s; one read may use %lld MB, set from this computer's memory, "
-             "and %lld MB of it are left.\n%s",
-             path ? path : "", what && *what ? what : "The file", amount, (long long)(b.Bytes() / kMiB),
-             (long long)(b.Bytes_Left() / kMiB), outcome ? outcome : "");
+    my_sprintf(amount, sizeof amount, "about %lld MB", std::max<long long>(1, (long long)((wanted + kMiB - 1) / kMiB)));
+  my_sprintf(text, size,
+             "%s would need %s; one read may use %lld MB, set from this computer's memory, and %lld MB of it are left.",
+             what && *what ? what : "The file", amount, (long long)(b.Bytes() / kMiB), (long long)(b.Bytes_Left() / kMiB));
+}
+
+void Read_Budget_Say_Refused(TVexaBase& core, const char* path, int64_t wanted, const char* what, const char* outcome) {
+  char reason[400], text[520];
+  Read_Budget_Reason(reason, sizeof reason, wanted, what);
+  my_sprintf(text, sizeof text, "%s\n%s\n%s", path ? path : "", reason, outcome ? outcome : "");
   core.aka_MessageBox(text, "Read File", MB_ICONWARNING);
 }
 

@@ -5,6 +5,7 @@
 // of copies are refused at once, with a message, instead of filling memory.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 class TVexaBase;
@@ -96,6 +97,9 @@ bool Read_Budget_Take_Bytes(TVexaBase& core, int64_t count, int64_t bytesEach, c
 // a read weighs ahead and takes piece by piece as it makes it.
 bool Read_Budget_Check(TVexaBase& core, int64_t copies, const TModelCost& each, const char* what);
 bool Read_Budget_Check_Bytes(TVexaBase& core, int64_t bytes, const char* what);
+// "`what` would need about N MB; one read may use M MB, set from this
+// computer's memory, and L MB of it are left." into text.
+void Read_Budget_Reason(char* text, size_t size, int64_t wanted, const char* what);
 // The budget's refusal as the program says it: `path`, then `what` would
 // need `wanted` bytes against the budget and what is left, then `outcome`
 // ("The file is not read."). Counts no error.

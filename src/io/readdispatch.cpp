@@ -8,6 +8,7 @@
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "model/storage_part.h"
+#include "io/filescope.h"
 #include "io/format_table.h"
 #include "io/formattables.h"
 #include "io/io_part.h"
@@ -96,7 +97,7 @@ void TIoPart::Do_Read_Files() {
     return;
   }
   if (core.errorCount == 0 && core.importFileKind >= 0 && core.importFileKind < kFileKinds)
-    my_strcpy(core.inFolders[core.importFileKind], sizeof core.inFolders[core.importFileKind], core.inputPath);
+    my_strcpy(core.Io().inFolders[core.importFileKind], sizeof core.Io().inFolders[core.importFileKind], core.inputPath);
   Post_Read_Processing();
   Model_Release_Spare_Pages();
   // The work as read: a later question before replacing it tells edits from it.
@@ -274,7 +275,7 @@ bool TIoPart::Choose_Input_File(bool addListing) {
   char folder[260] = {};
   if (core.importFileKind >= 0 && core.importFileKind < kFileKinds) {
     char drive[3], dir[256], name[256], ext[256];
-    if (my_fnsplit(core.inFolders[core.importFileKind], drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext,
+    if (my_fnsplit(core.Io().inFolders[core.importFileKind], drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext,
                    sizeof ext))
       my_sprintf(folder, sizeof folder, "%s%s", drive, dir);
   }
@@ -315,7 +316,7 @@ bool TIoPart::Choose_Input_File(bool addListing) {
       }
   }
   const char* proposed =
-      core.importFileKind >= 0 && core.importFileKind < kFileKinds ? core.inFolders[core.importFileKind] : "";
+      core.importFileKind >= 0 && core.importFileKind < kFileKinds ? core.Io().inFolders[core.importFileKind] : "";
   const bool readIt = core.Dialogs().Do_OpenFileDlg(2 | 4 | 0x20, filter.c_str(), index, folder, proposed, "") != 0;
   if (readIt) {
     my_strcpy(core.inputPath, sizeof core.inputPath, core.fileDlgName.c_str());

@@ -65,7 +65,7 @@ void Lower_Case(char* s) {
 std::vector<std::string> Listed_Extensions(const TVexaBase& v, int i) {
   std::vector<std::string> out;
   if (i < 0 || i >= v.Io().outLabelCount || i >= 50) return out;
-  const char* bar = std::strrchr(v.Dialogs().outTypeFilters[i], '|');
+  const char* bar = std::strrchr(v.Io().outTypeFilters[i], '|');
   char patterns[80] = {};
   if (!bar || !my_strcpy(patterns, sizeof patterns, bar + 1)) return out;
   char* context = nullptr;
@@ -138,8 +138,8 @@ int TIoPart::Get_outFileName() {
   PathParts in(core.inputPath);
   const char* name = core.writeOneLayerPerFile ? "WriteOneLayerPerFile" : in.name;
   char folder[520] = {};
-  if (kindOk && core.outFolders[kind][0]) {
-    PathParts last(core.outFolders[kind]);
+  if (kindOk && core.Io().outFolders[kind][0]) {
+    PathParts last(core.Io().outFolders[kind]);
     my_sprintf(folder, sizeof folder, "%s%s", last.drive, last.dir);
   } else {
     my_sprintf(folder, sizeof folder, "%s%s", in.drive, in.dir);
@@ -174,7 +174,7 @@ int TIoPart::Get_outFileName() {
     // box lists the block files.
     for (int i = 0; i < outLabelCount && i < kOutputTypes; ++i)
       if (outComboTypes[i] == core.outputType && core.outputType >= 0 && core.outputType < kOutputTypes)
-        my_sprintf(core.Dialogs().outTypeFilters[i], sizeof core.Dialogs().outTypeFilters[i], "|%s (%s)|%s",
+        my_sprintf(core.Io().outTypeFilters[i], sizeof core.Io().outTypeFilters[i], "|%s (%s)|%s",
                    Output_Type_Label(core, core.outputType), "*.blk", "*.blk");
   }
 
@@ -201,7 +201,7 @@ int TIoPart::Get_outFileName() {
   if (core.Dialogs().saveTypeChoice) {
     std::string all;
     for (int i = 0; i < outLabelCount && i < 50; ++i) {
-      const char* item = core.Dialogs().outTypeFilters[i];
+      const char* item = core.Io().outTypeFilters[i];
       if (i == 0 && item[0] == '|') ++item;
       all += item;
       if (outComboTypes[i] == core.outputType && filterIndex == 1) filterIndex = i + 1;
@@ -240,7 +240,7 @@ int TIoPart::Get_outFileName() {
     if (core.fileDlgFilterIndex >= 1) filterIndex = core.fileDlgFilterIndex;
   }
   if (core.exportFileKind >= 0 && core.exportFileKind < kFileKinds)
-    my_strcpy(core.outFolders[core.exportFileKind], sizeof core.outFolders[core.exportFileKind], core.outputPath);
+    my_strcpy(core.Io().outFolders[core.exportFileKind], sizeof core.Io().outFolders[core.exportFileKind], core.outputPath);
   return 1;
 }
 
@@ -353,7 +353,17 @@ void Run_Writer(TVexaBase& v, int kind) {
   v.Io().outputWriteFailures = 0;
   v.Io().watchOutputOpen = 1;
   if (writer) {
-    writer(v, v.outputPath, v.currentModel->firstDXF);
+    // Memory that runs out inside a writer fails this save, like a disk that
+    // fills: its staged files go and the work stays as it was.
+    try {
+      writer(v, v.outputPath, v.currentModel->firstDXF);
+    } catch (const std::bad_alloc&) {
+      char text[600];
+      my_sprintf(text, sizeof text, "%s\n%s", v.outputPath,
+                 "Memory ran out while this file was written. Nothing was written.");
+      v.Io().Report_Write_Problem(text, "Write File");
+      ++v.errorCount;
+    }
   } else {
     v.Io().Report_Write_Problem("This output type can not be written.", "Write File");
     ++v.errorCount;
@@ -643,7 +653,11 @@ void Save_One_File_Per_Layer(TVexaBase& v, int kind, bool blockSave) {
   v.forWorldsPlayer = 0;
   PathParts in(v.inputPath);
   if (v.Io().Get_outFileName()) {
-    if (Texture_Copy_Wanted(v, kind)) v.Io().Copy_Textures_On_Save();
+    // A picture that found no file fails the save before any file is written.
+    if (Texture_Copy_Wanted(v, kind) && !v.Io().Copy_Textures_On_Save()) {
+      v.forWorldsPlayer = keptWorlds;
+      return;
+    }
     v.unattendedRun = 1;
     std::vector<tag_DXF_LAYER*> layers;
     std::vector<uint8_t> shown, pending;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,16 +14,19 @@
 #include "io/replace_file.h"
 
 namespace {
+// Reads the first `most` bytes of a regular file, or all of it when `whole`
+// and it is no longer than that; its size goes to *size when given.
 template <class Bytes>
-bool Read_Regular_File_Into(const char* path, size_t most, Bytes* bytes) {
+bool Read_Regular_File_Into(const char* path, size_t most, Bytes* bytes, bool whole = true, uint64_t* size = nullptr) {
   if (!path || !*path || !bytes) return false;
   // Non-blocking, so that opening a pipe with no writer does not wait.
   const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 && uint64_t(st.st_size) <= most;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 && (!whole || uint64_t(st.st_size) <= most);
   if (ok) {
-    bytes->resize(size_t(st.st_size));
+    if (size) *size = uint64_t(st.st_size);
+    bytes->resize(size_t(std::min<uint64_t>(uint64_t(st.st_size), most)));
     size_t got = 0;
     while (ok && got < bytes->size()) {
       const ssize_t n = ::read(fd, bytes->data() + got, bytes->size() - got);
@@ -42,6 +46,10 @@ bool Read_Small_Regular_File(const char* path, size_t most, std::vector<uint8_t>
 
 bool Read_Small_Regular_File(const char* path, size_t most, Large_Vector<uint8_t>* bytes) {
   return Read_Regular_File_Into(path, most, bytes);
+}
+
+bool Read_Regular_File_Head(const char* path, size_t most, std::vector<uint8_t>* bytes, uint64_t* size) {
+  return Read_Regular_File_Into(path, most, bytes, false, size);
 }
 
 bool Write_Small_File(TVexaBase& v, const char* path, const std::string& bytes, const char* title) {

@@ -18,6 +18,11 @@ bool Read_Small_Regular_File(const char* path, size_t most, std::vector<uint8_t>
 // The same into huge pages, for files of many megabytes.
 bool Read_Small_Regular_File(const char* path, size_t most, Large_Vector<uint8_t>* bytes);
 
+// The first `most` bytes (or fewer, when the file is shorter) of a regular
+// file into *bytes and its whole size into *size, so that a reader can weigh
+// what the header declares before it reads the rest.
+bool Read_Regular_File_Head(const char* path, size_t most, std::vector<uint8_t>* bytes, uint64_t* size);
+
 // Writes `bytes` as `path` through a staged copy beside it, so a failed
 // write keeps the old file whole. On failure the path and the reason go to a
 // message box titled `title`, the core's error counter counts it, and the

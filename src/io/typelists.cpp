@@ -54,7 +54,7 @@ void TIoPart::Set_outTypeLabels(int showXyzOnDem) {
   auto add = [&](int t, const char* pattern) {
     const char* label = Output_Type_Label(core, t);
     my_sprintf(outDisplayLabels[n], sizeof outDisplayLabels[n], "%s (%s)", label, pattern);
-    my_sprintf(core.Dialogs().outTypeFilters[n], sizeof core.Dialogs().outTypeFilters[n], "|%s (%s)|%s", label, pattern, pattern);
+    my_sprintf(core.Io().outTypeFilters[n], sizeof core.Io().outTypeFilters[n], "|%s (%s)|%s", label, pattern, pattern);
     outComboTypes[n] = t;
     ++n;
   };
@@ -71,5 +71,5 @@ void TIoPart::Set_outTypeLabels(int showXyzOnDem) {
   }
   outLabelCount = n;
   outDisplayLabels[n][0] = 0;
-  core.Dialogs().outTypeFilters[n][0] = 0;
+  core.Io().outTypeFilters[n][0] = 0;
 }

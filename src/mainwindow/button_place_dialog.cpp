@@ -5,6 +5,7 @@
 #include "app/dialog_globals.h"
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "mainwindow/toolbar_slots.h"
 #include "mainwindow/toolbars.h"
 #include "model/keep_values.h"
@@ -419,11 +420,7 @@ void TButtonPlaceDialog::OKClick() {
 }
 
 void Modify_Toolbars(TVexaBase& core) {
-  if (core.helpMode) {
-    core.Ui().MainForm_DoContextSensitiveHelp(kTopicModifyToolbars);
-    return;
-  }
-  if (core.customiseMode || !ButtonPlaceOrigDlg) return;
+  if (!core.Commands().Cm_Gate(kCmd_Modify_Toolbars) || !ButtonPlaceOrigDlg) return;
   core.customiseMode = 1;
   core.customiseTool = 0;
   core.movingButtonSlot = -1;

@@ -1,7 +1,8 @@
-// The click handlers of the main window's menu items and toolbar buttons:
-// one row each, naming the menu item and the toolbar control it serves and
-// the command it runs with its fixed arguments. A handler does nothing while
-// there is no core; everything else is the command's business.
+// The click handlers of the main window's menu items and toolbar buttons,
+// one for each row of the command table (commands/command_rows.inc): the
+// menu item and the toolbar control it serves, and the command it runs with
+// its fixed arguments. A handler does nothing while there is no core;
+// everything else is the command's business.
 #pragma once
 
 #include <functional>
@@ -11,15 +12,18 @@ class TMenuItem;
 class TControl;
 
 struct TClickHandler {
-  const char* handler;
-  const char* item;    // "" none
-  const char* button;  // "" none
-  const char* command;  // the command it runs (commands part), "" none
+  const char* item;     // "" none
+  const char* button;   // the toolbar control of its row's slot, "" none
+  const char* command;  // the command it runs ("Cm_..." or its row's name), "" none
+  const char* caption;  // its item's caption, "" none
+  int topic;            // what its command shows in help mode (0 nothing)
+  int slot;             // what its command picks in customise mode (-1 nothing)
   void (*run)(TVexaBase& core);  // null: the handler runs nothing
 };
 
 const TClickHandler* Click_Handler_Table(int* count);
-// The row serving a menu item or a toolbar control of that name.
+// The row serving a menu item or a toolbar control of that name, else the
+// first that runs the command of that name.
 const TClickHandler* Find_Click_Handler(const char* name);
 void Run_Click_Handler(const TClickHandler& row);
 // Binds a palette's button to the row serving `name`: a click runs that row,

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/dialog_globals.h"
 #include "app/vexabase.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/forms.h"

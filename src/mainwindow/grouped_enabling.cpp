@@ -60,7 +60,7 @@ void Context_Help1_Click(const std::function<void()>& refresh, bool onePick) {
     return;
   }
   // The button is being placed: its topic in help mode, else it picks its slot.
-  core.Commands().Cm_Gate(1112, 12);
+  core.Commands().Cm_Gate(kCmd_Context_Help);
 }
 
 void Set_Special_Button(TSpeedButton* button, int id) {

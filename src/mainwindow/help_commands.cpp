@@ -20,25 +20,25 @@ constexpr const char kHelpFixPage[] = "warning_vexa_help_file.html";
 }  // namespace
 
 void Cm_Help_Contents(TVexaBase& core) {
-  if (core.Commands().Cm_Gate(215, -1, false)) core.Ui().MainForm_DoHelpContext(0);
+  if (core.Commands().Cm_Gate(kCmd_Help_Contents)) core.Ui().MainForm_DoHelpContext(0);
 }
 
 void Cm_Help_Use_Custom_Popup(TVexaBase& core) {
-  if (!core.Commands().Cm_Gate(96, -1, false)) return;
+  if (!core.Commands().Cm_Gate(kCmd_Help_Use_Custom_Popup)) return;
   core.useCustomHelpPopup = !core.useCustomHelpPopup;
   core.MainForm_UpdateMenuItems();
 }
 
 void Cm_Help_Web_Site(TVexaBase& core) {
-  if (core.Commands().Cm_Gate(1266, -1, false)) Open_Web_Page(kProductWebSite);
+  if (core.Commands().Cm_Gate(kCmd_Help_Web_Site)) Open_Web_Page(kProductWebSite);
 }
 
 void Cm_Help_Get_Help_For_Help(TVexaBase& core) {
-  if (core.Commands().Cm_Gate(0, -1, false)) core.Dialogs().Do_MsgHelpDlg();
+  if (core.Commands().Cm_Gate(kCmd_Help_Get_Help_For_Help)) core.Dialogs().Do_MsgHelpDlg();
 }
 
 void Cm_Help_Fix_HtmlHelp_Problem(TVexaBase& core) {
-  if (!core.Commands().Cm_Gate(0, -1, false)) return;
+  if (!core.Commands().Cm_Gate(kCmd_Help_Fix_HtmlHelp_Problem)) return;
   my_sprintf(core.msgText, sizeof core.msgText,
              "When the Vexamorph 3D Help file displays this message:\n\n\"Navigation to the webpage was canceled\"."
              "\n\nDo you want to view instructions to fix this problem at the %s website?",
@@ -50,5 +50,5 @@ void Cm_Help_Fix_HtmlHelp_Problem(TVexaBase& core) {
 }
 
 void Cm_Help_About(TVexaBase& core) {
-  if (core.Commands().Cm_Gate(214, -1, false)) Show_About_Form();
+  if (core.Commands().Cm_Gate(kCmd_Help_About)) Show_About_Form();
 }

@@ -44,6 +44,9 @@ struct TMenuStateRow {
   int (*mark)(const TMenuConditions& c);        // null none; -1 leaves it
 };
 
+// The rows of the refresh: the item and button states of the command table's
+// rows (commands/command_rows.inc), then those of the toolbar controls that
+// run no command.
 const TMenuStateRow* Menu_State_Table(int* count);
 
 // The item blocks: every row of the table against the conditions.

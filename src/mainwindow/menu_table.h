@@ -1,7 +1,9 @@
-// The main window's menus as one table: name, caption, hint, help topic and
-// parent. The items of the File menu's Open As and Open DEM As submenus that
-// open an input type are made from the input rows (io/format_table.h). What
-// an item runs is its click handler's row (click_handlers.h).
+// The main window's menus as one table, made from the rows of the command
+// table (commands/command_rows.inc) in their order: name, caption, hint,
+// help topic, parent and the row's flags. The items of the File menu's Open
+// As and Open DEM As submenus that open an input type are made from the
+// input rows (io/format_table.h). What an item runs is its click handler's
+// row (click_handlers.h).
 #pragma once
 
 class TForm;
@@ -13,6 +15,7 @@ struct TMenuDef {
   const char* hint;     // "" none
   int helpContext;
   const char* parent;   // "" a menu of the bar
+  int flags = 0;        // kNotReset, kNeverOffered (commands/command_table.h)
 };
 
 const TMenuDef* Main_Menu_Table(int* count);

@@ -3,20 +3,19 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
+#include <string>
+#include <vector>
 
 #include "app/conversion.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
+#include "io/io_part.h"
 #include "mainwindow/cmdline.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/thumbnail_options.h"
 #include "model/mystring.h"
-#include "platform/gl/gl_surface.h"
 #include "render/render_part.h"
-#include "render/vexaogl.h"
 #include "textures/textures_part.h"
-#include "view/view_part.h"
 
 namespace {
 // The window's menu bar sits above the laid-out client area.
@@ -28,21 +27,21 @@ void Say(const char* what, const std::string& detail) { std::fprintf(stderr, "ve
 // preferences saved at the end hold them, not the run's.
 struct TThumbnailSettings {
   std::string source, dest, prefix;
-  decltype(TVexaBase::thumbKinds) kinds;
+  decltype(TIoPart::thumbKinds) kinds;
   int saveSelected, format, overwrite, addPrefix, sizeMode, size, rx, ry, rz;
 
   static TThumbnailSettings Of(const TVexaBase& c) {
     TThumbnailSettings s{c.Render().thumbInputPath, c.Render().thumbOutputPath, c.thumbPrefix, {}, c.thumbnailSaveSelected,
                          c.thumbnailFormat, c.thumbnailOverwrite, c.thumbnailAddPrefix, c.thumbnailSizeMode,
                          c.thumbnailSize, c.thumbnailRotationX, c.thumbnailRotationY, c.thumbnailRotationZ};
-    std::copy(std::begin(c.thumbKinds), std::end(c.thumbKinds), s.kinds);
+    std::copy(std::begin(c.Io().thumbKinds), std::end(c.Io().thumbKinds), s.kinds);
     return s;
   }
   void Put(TVexaBase& c) const {
     my_strcpy(c.Render().thumbInputPath, sizeof c.Render().thumbInputPath, source.c_str());
     my_strcpy(c.Render().thumbOutputPath, sizeof c.Render().thumbOutputPath, dest.c_str());
     my_strcpy(c.thumbPrefix, sizeof c.thumbPrefix, prefix.c_str());
-    std::copy(std::begin(kinds), std::end(kinds), c.thumbKinds);
+    std::copy(std::begin(kinds), std::end(kinds), c.Io().thumbKinds);
     c.thumbnailSaveSelected = saveSelected, c.thumbnailFormat = format, c.thumbnailOverwrite = overwrite;
     c.thumbnailAddPrefix = addPrefix, c.thumbnailSizeMode = sizeMode, c.thumbnailSize = size;
     c.thumbnailRotationX = rx, c.thumbnailRotationY = ry, c.thumbnailRotationZ = rz;
@@ -61,35 +60,6 @@ class TKeepThumbnailSettings {
   TThumbnailSettings kept_;
 };
 
-// An off-screen OpenGL view of the view area's size, closed on every exit;
-// the user's own OpenGL choice comes back with it.
-class TOffscreenView {
- public:
-  TOffscreenView(TVexaBase& core, int width, int height) : core_(core), useOgl_(core.useOgl) {
-    std::string why;
-    gl_ = TGLContext::CreateMemory(width, height, &why);
-    if (!gl_ || !vexaogl) {
-      Say("no off-screen OpenGL view", why.empty() ? std::string() : ": " + why);
-      return;
-    }
-    core.openGLStarted = vexaogl->Init(&gl_->Main());
-    core.useOgl = 1;
-    if (!core.openGLStarted) Say("OpenGL did not start on the off-screen view", "");
-  }
-  ~TOffscreenView() {
-    if (gl_ && vexaogl && core_.openGLStarted) vexaogl->CloseContext();
-    core_.openGLStarted = 0;
-    core_.useOgl = useOgl_;
-  }
-  TOffscreenView(const TOffscreenView&) = delete;
-  TOffscreenView& operator=(const TOffscreenView&) = delete;
-  bool Ready() const { return gl_ && core_.openGLStarted; }
-
- private:
-  TVexaBase& core_;
-  int useOgl_;
-  std::unique_ptr<TGLContext> gl_;
-};
 }  // namespace
 
 TVexaBase* Start_Core(int startupMode, const std::function<void(TVexaBase&)>& prepare) {
@@ -123,11 +93,11 @@ int Run_Thumbnails(TVexaBase& core, const std::vector<std::string>& args) {
   Stored_View_Area(core, &viewWidth, &viewHeight);
   TKeepThumbnailSettings keep(core);
   // The run's own starting values.
-  std::fill(std::begin(core.thumbKinds), std::end(core.thumbKinds), 0);
+  std::fill(std::begin(core.Io().thumbKinds), std::end(core.Io().thumbKinds), 0);
   if (o.allKinds)
-    std::copy(std::begin(core.thumbKinds2), std::end(core.thumbKinds2), core.thumbKinds);
-  for (int k : o.kinds) core.thumbKinds[k] = 1;
-  const int kindCount = int(std::count_if(std::begin(core.thumbKinds), std::end(core.thumbKinds),
+    std::copy(std::begin(core.Io().thumbKinds2), std::end(core.Io().thumbKinds2), core.Io().thumbKinds);
+  for (int k : o.kinds) core.Io().thumbKinds[k] = 1;
+  const int kindCount = int(std::count_if(std::begin(core.Io().thumbKinds), std::end(core.Io().thumbKinds),
                                           [](int v) { return v != 0; }));
   my_strcpy(core.Textures().thumbnailUVFolder, sizeof core.Textures().thumbnailUVFolder, o.uvFolder.c_str());
   if (!Thumbnail_Options_Valid(o, kindCount, viewWidth, viewHeight)) {
@@ -149,11 +119,13 @@ int Run_Thumbnails(TVexaBase& core, const std::vector<std::string>& args) {
   core.thumbnailRotationZ = o.rotation[2];
   core.Render().thumbCmdWidth = o.width;
   core.Render().thumbCmdHeight = o.height;
-  core.View().viewAreaWidth = viewWidth;
-  core.View().viewAreaHeight = viewHeight;
 
-  TOffscreenView view(core, viewWidth, viewHeight);
-  if (!view.Ready()) return 1;
+  // The view area the window would have, in memory.
+  const TMemoryView view(core, viewWidth, viewHeight);
+  if (!view.Ready()) {
+    Say("no off-screen OpenGL view: ", view.Why());
+    return 1;
+  }
   TQuietRun quiet(core);
   core.Render().thumbCommandLine = 1;
   core.Commands().Cm_Batch_Create_Thumbnails();

@@ -162,9 +162,7 @@ void Show_tbPopup(TVexaBase& core) {
   // An empty popup toolbar would show as a grey box; while the toolbars are
   // customised it is shown to take buttons.
   if (!ButtonPlaceOrigDlg->Visible() && !Popup_Holds_Buttons(popup)) {
-    core.SetStatusbarText(
-        "This toolbar layout has no popup toolbar: choose one that has (F3), or put buttons on it (Prefs > Modify "
-        "Toolbars).");
+    core.SetStatusbarText("This toolbar layout has no popup toolbar: F3 picks one that has.");
     return;
   }
   if (!ButtonPlaceOrigDlg->Visible()) {

@@ -18,7 +18,7 @@ bool TMeshopsPart::Align_Commands_Allowed() {
 }
 
 void TCommandsPart::Cm_Align_Start_Stop() {
-  if (!Cm_Gate(106, 33, true)) return;
+  if (!Cm_Gate(kCmd_Align_Start_Stop)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (!core.AreaUi().alignMode) core.Dialogs().Close_Special_Modules();
   TVexaBase::tag_AREA_UI& a = core.AreaUi();
@@ -69,22 +69,23 @@ void TMeshopsPart::Align_Preset(const char* question, bool all) {
 }
 
 void TCommandsPart::Cm_Align_Preset_All() {
-  if (Cm_Gate(108, -1)) core.Meshops().Align_Preset("Preset surface normals for all layers?", true);
+  if (Cm_Gate(kCmd_Align_Preset_All)) core.Meshops().Align_Preset("Preset surface normals for all layers?", true);
 }
 
 void TCommandsPart::Cm_Align_Preset_Selected() {
-  if (Cm_Gate(1323, -1)) core.Meshops().Align_Preset("Preset surface normals for selected layer?", false);
+  if (Cm_Gate(kCmd_Align_Preset_Selected))
+    core.Meshops().Align_Preset("Preset surface normals for selected layer?", false);
 }
 
 void TCommandsPart::Cm_Align_Reverse() {
-  if (!Cm_Gate(1324, -1) || !core.Meshops().Align_Commands_Allowed()) return;
+  if (!Cm_Gate(kCmd_Align_Reverse) || !core.Meshops().Align_Commands_Allowed()) return;
   core.Meshops().Align_Reverse_Selected();
   core.currentModel->displayListsDirty = 1;
   upcall::Render_View(core);
 }
 
 void TCommandsPart::Cm_Align_Show_All_Layers() {
-  if (!Cm_Gate(109, -1)) return;
+  if (!Cm_Gate(kCmd_Align_Show_All_Layers)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   m->alignShowAllLayers = !m->alignShowAllLayers;
   if (core.Meshops().Align_Commands_Allowed()) {
@@ -96,7 +97,7 @@ void TCommandsPart::Cm_Align_Show_All_Layers() {
 }
 
 void TCommandsPart::Cm_Align_Flip_One_Surface_Normal() {
-  if (!Cm_Gate(107, -1)) return;
+  if (!Cm_Gate(kCmd_Align_Flip_One_Surface_Normal)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   m->alignFlipOne = !m->alignFlipOne;
   if (core.Meshops().Align_Commands_Allowed() && LayerEditDlg) LayerEditDlg->SetAlignEdits();
@@ -104,7 +105,7 @@ void TCommandsPart::Cm_Align_Flip_One_Surface_Normal() {
 }
 
 void TCommandsPart::Cm_Convert_3D_To_2D() {
-  if (!Cm_Gate(1663, -1, true)) return;
+  if (!Cm_Gate(kCmd_Convert_3D_To_2D)) return;
   if (core.ToolCommands().Mesh_Tools_Idle() &&
       core.aka_MessageBox("Do you want to convert the current 3D view to 2D outlines for each layer?",
                           "Convert 3D To 2D", MB_YESNO | MB_ICONQUESTION) == IDYES)

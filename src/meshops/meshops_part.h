@@ -126,8 +126,9 @@ public:
   void Make_Edges_For_Holes_Layer();
   void Make_Edges_For_Shared_Edges_Layer();
   void Make_Check_Layer(bool holes);
-  void Remove_Layers_Watertight_Check();
-  void Remove_Layers_Intersecting_Polygons_Check();
+  // Each removes its check's layers and returns how many it removed.
+  int Remove_Layers_Watertight_Check();
+  int Remove_Layers_Intersecting_Polygons_Check();
   // The number of edge-connected meshes of the displayed chunks; each face's
   // work word keeps its mesh number. Interactive: shows the count and offers
   // to copy each mesh onto a layer of its own in the layer clipboard.
@@ -231,9 +232,12 @@ public:
   // or for a save, with the unreduced arrays held until the cleanup.
   void Setup_Polygon_Reduce_Save_Legacy(int saveCopy);
   void Cleanup_Polygon_Reduce_Save_Legacy();
-  // Draws the layer's reduced chunks at its target (OpenGL immediate mode)
-  // and counts the triangles drawn.
+  // Draws the layer's reduced chunks at its target (OpenGL immediate mode).
   void Display_Polygon_Reduce_Legacy(tag_DXF_LAYER* layer, int smooth);
+  // The triangles the layer keeps when its target is written (by OK or a
+  // save), kept as the layer's reduced count: the count the page shows,
+  // drawn or not.
+  int Reduced_Face_Count(tag_DXF_LAYER* layer);
 
   // ---- quads by hand (the "Modify Quads" page) -------------------------------------------------
   // The page's conditions: a model in its 3D view, no grid, the quad tool

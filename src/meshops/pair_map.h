@@ -3,6 +3,7 @@
 // entry, expected constant time per look-up.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

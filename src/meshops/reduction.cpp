@@ -3,6 +3,7 @@
 // vertex target, drawing and saving show the meshes at that target, and OK
 // writes them into the model while Cancel leaves it as it was.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -64,6 +65,37 @@ const int32_t* Mapped(tag_POLY_REDUCE& r, int budget) {
 }
 
 int Corner(const int32_t* map, int n, int c) { return c >= 0 && c < n ? map[c] : 0; }
+
+// The triangles of a record that keep three corners at a budget; with
+// `repeatsOnce`, a triangle with another's corners in the same turn, which
+// the weld after writing drops, counts once.
+int Kept_Triangles(tag_POLY_REDUCE& r, int budget, bool repeatsOnce) {
+  const int32_t* map = Mapped(r, budget);
+  if (!map) return 0;
+  const int n = r.collapseMap.count;
+  std::vector<std::array<int, 3>> kept;
+  int count = 0;
+  for (int k = 0; k < r.triangles.count; ++k) {
+    const SM_TriCorners& t = r.triangles[k];
+    const int a = Corner(map, n, t.vertex[0]), b = Corner(map, n, t.vertex[1]), c = Corner(map, n, t.vertex[2]);
+    if (a == b || b == c || a == c) continue;
+    ++count;
+    // From its lowest corner on, in its own turn.
+    if (repeatsOnce)
+      kept.push_back(a < b && a < c ? std::array{a, b, c} : b < c ? std::array{b, c, a} : std::array{c, a, b});
+  }
+  if (!repeatsOnce) return count;
+  std::sort(kept.begin(), kept.end());
+  return int(std::unique(kept.begin(), kept.end()) - kept.begin());
+}
+
+// The budget a record is drawn and written at: the layer's target within the
+// record's vertices. A target that would leave no triangle of the record
+// keeps it whole, as writing it does, so that what shows is what OK keeps.
+int Record_Budget(tag_POLY_REDUCE& r, int target) {
+  const int budget = std::min(target < 0 ? 3 : target, r.vertexCount);
+  return budget < r.vertexCount && Kept_Triangles(r, budget, false) == 0 ? r.vertexCount : budget;
+}
 
 // The chunk's faces as they were at the start: set aside while a save
 // writes the reduced mesh.
@@ -226,26 +258,20 @@ TReducedDraw* TReducedDrawTarget::Current() { return gReducedDrawTarget; }
 void TMeshopsPart::Display_Polygon_Reduce_Legacy(tag_DXF_LAYER* layer, int smooth) {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m->polyReduceList || !layer) return;
-  layer->reduceValues[2] = 0;
   TReducedDraw* const draw = m->openGLViewShown ? TReducedDrawTarget::Current() : nullptr;
-  for (int i = 0; i < m->polyReduceCount; ++i) {
+  for (int i = 0; draw && i < m->polyReduceCount; ++i) {
     tag_POLY_REDUCE& r = m->polyReduceList[i];
     if (r.layer != layer || !r.chunk || r.collapseMap.count == 0) continue;
     const bool cornerNormals = smooth && r.chunk->hasNormals;
-    int budget = layer->reduceValues[0];
-    if (budget < 0) budget = 3;
-    if (budget > r.vertexCount) budget = r.vertexCount;
-    const int32_t* map = Mapped(r, budget);
+    const int32_t* map = Mapped(r, Record_Budget(r, layer->reduceValues[0]));
     if (!map) continue;
     const int n = r.collapseMap.count;
     tag_CONNECTS* const faces = Reduce_Source_Faces(r);
-    if (draw) draw->Begin();
+    draw->Begin();
     for (int k = 0; k < r.triangles.count; ++k) {
       const SM_TriCorners& t = r.triangles[k];
       const int i0 = Corner(map, n, t.vertex[0]), i1 = Corner(map, n, t.vertex[1]), i2 = Corner(map, n, t.vertex[2]);
       if (i0 == i1 || i1 == i2 || i0 == i2) continue;
-      ++layer->reduceValues[2];
-      if (!draw) continue;
       const SM_Vector &a = r.vertices[i0], &b = r.vertices[i1], &c = r.vertices[i2];
       SM_Vector nrm = (b - a) * (c - b);
       if (SM_Magnitude(nrm) > 0) {
@@ -264,9 +290,21 @@ void TMeshopsPart::Display_Polygon_Reduce_Legacy(tag_DXF_LAYER* layer, int smoot
                      my_double_to_float(-corner[s]->y));
       }
     }
-    if (draw) draw->End();
+    draw->End();
   }
   if (layer == m->editLayer) core.Dialogs().LayerEditDlg_SetReduceEdit(layer);
+}
+
+int TMeshopsPart::Reduced_Face_Count(tag_DXF_LAYER* layer) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (!m->polyReduceList || !layer) return 0;
+  int faces = 0;
+  for (int i = 0; i < m->polyReduceCount; ++i) {
+    tag_POLY_REDUCE& r = m->polyReduceList[i];
+    if (r.layer != layer || !r.chunk || r.collapseMap.count == 0) continue;
+    faces += Kept_Triangles(r, Record_Budget(r, layer->reduceValues[0]), true);
+  }
+  return layer->reduceValues[2] = faces;
 }
 
 void TMeshopsPart::Setup_Polygon_Reduce_Save_Legacy(int saveCopy) {
@@ -277,19 +315,13 @@ void TMeshopsPart::Setup_Polygon_Reduce_Save_Legacy(int saveCopy) {
     tag_POLY_REDUCE& r = m->polyReduceList[i];
     tag_DXF_DATA* c = r.chunk;
     if (!r.layer || !c || r.collapseMap.count == 0) continue;
-    const int budget = r.layer->reduceValues[0];
+    // A chunk that would lose every triangle keeps its whole mesh.
+    const int budget = Record_Budget(r, r.layer->reduceValues[0]);
     if (!(budget < c->vertexCount)) continue;
     const int n = r.collapseMap.count;
     const int32_t* map = Mapped(r, budget);
     if (!map) break;
-    int kept = 0;
-    for (int k = 0; k < r.triangles.count; ++k) {
-      const SM_TriCorners& t = r.triangles[k];
-      const int d = Corner(map, n, t.vertex[0]), e = Corner(map, n, t.vertex[1]), f = Corner(map, n, t.vertex[2]);
-      kept += d != e && e != f && d != f;
-    }
-    // A chunk that would lose every triangle keeps its whole mesh.
-    if (kept == 0) continue;
+    const int kept = Kept_Triangles(r, budget, false);
     if (int64_t(kept) * 3 > INT32_MAX) break;
     if (saveCopy) {
       tag_FVECTORS* nv = core.Storage().Alloc_Vertex_Array(c->vertexCount);
@@ -319,6 +351,8 @@ void TMeshopsPart::Setup_Polygon_Reduce_Save_Legacy(int saveCopy) {
         c->edgeSize = c->edgeCount = 3 * kept;
       } else {
         for (int k = 0; k < c->edgeSize; ++k) *Get_Edge(c->edges, k) = tag_EDGE{};
+        // The faces below name edges up to 3 x kept: the weld sees as many.
+        c->edgeCount = 3 * kept;
       }
     }
     for (int k = 0; k < c->vertexCount && k < r.vertices.count; ++k) {

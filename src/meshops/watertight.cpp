@@ -205,24 +205,26 @@ void TMeshopsPart::Make_Check_Layer(bool holes) {
   core.errorCount = core.viewAbort = 0;
 }
 
-void TMeshopsPart::Remove_Layers_Watertight_Check() {
+int TMeshopsPart::Remove_Layers_Watertight_Check() {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (!m->firstLayer) return;
+  if (!m->firstLayer) return 0;
   meshCount = 0;
   tag_DXF_LAYER *holes = nullptr, *shared = nullptr;
   for (tag_DXF_LAYER* l = m->firstLayer; l && !(holes && shared); l = l->next) {
     if (my_stricmp(l->name, kHolesLayer) == 0) holes = l;
     if (my_stricmp(l->name, kSharedLayer) == 0) shared = l;
   }
-  if (!holes && !shared) return;
+  if (!holes && !shared) return 0;
   Drop_Check_Layers(&core, {holes, shared}, true);
+  return (holes ? 1 : 0) + (shared ? 1 : 0);
 }
 
-void TMeshopsPart::Remove_Layers_Intersecting_Polygons_Check() {
+int TMeshopsPart::Remove_Layers_Intersecting_Polygons_Check() {
   tag_OBJECT_DATA* m = core.currentModel;
   tag_DXF_LAYER* found = nullptr;
   for (tag_DXF_LAYER* l = m->firstLayer; l && !found; l = l->next)
     if (my_stricmp(l->name, kIntersectingLayer) == 0) found = l;
-  if (!found) return;
+  if (!found) return 0;
   Drop_Check_Layers(&core, {found}, false);
+  return 1;
 }

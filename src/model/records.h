@@ -544,10 +544,10 @@ struct tag_SANM_DATA {
   // World x of column 0 and world y of row 0 of a grid made from contour
   // lines (the lines were moved there); 0 for a grid read from a file.
   double originX, originY;
-  // Where an ArcInfo header put the grid: the lower-left cell's corner
-  // (cornerKind 2) or centre (1) in the header's own units (degrees for a
-  // geographic grid), and those units per unit of spacing, so that the
-  // grid written back as ArcInfo keeps its place; cornerKind 0: none given.
+  // Where the file put the grid: the lower-left cell's corner (cornerKind
+  // 2) or centre (1) in the file's own units (degrees for a geographic
+  // grid), and those units per unit of spacing, so that the grid written as
+  // ArcInfo keeps its place; cornerKind 0: the file gave none.
   double cornerX, cornerY, cornerUnitsPerSpacing;
   int32_t cornerKind;
 };

@@ -5,7 +5,6 @@
 #include "app/vexabase.h"
 #include "geometry/geometry_part.h"
 #include "io/format_table.h"
-#include "io/iotypes.h"
 #include "model/model_part.h"
 #include "model/msort.h"
 #include "model/paged.h"

@@ -153,12 +153,16 @@ class TListSplitter {
     return true;
   }
   bool Failed() const { return failed_; }
+  // The place in the chain of the list the last primitive went into.
+  int Ordinal() const { return *made_ - 1; }
   void Close() {
     if (!open_) return;
     if (TVexaOGL::TListArrays* a = arrays_ >= 0 ? r_.openArrays : nullptr) {
       if (a->full) Keep_Whole_Primitives(*a);
+      // The vertex editor rewrites its layer's corners where they were put.
+      const bool placed = r_.editPlaces.recording && r_.editPlaces.layer == layer_;
       try {
-        Run_By_Normal(*a);
+        if (!placed) Run_By_Normal(*a);
       } catch (const std::bad_alloc&) {
         // The arrays keep their normals.
       }
@@ -184,6 +188,24 @@ class TListSplitter {
   int count_ = 0;
   bool open_ = false, failed_ = false;
 };
+
+// Notes where a face went for the vertex editor's moves (TEditPlaces); a
+// face it cannot place in arrays makes the record useless.
+void Note_Face_Place(TVexaOGL& r, const tag_DXF_DATA* c, int face, int ordinal, int cornersBefore, int& chunkAt) {
+  TVexaOGL::TEditPlaces& p = r.editPlaces;
+  if (!p.recording) return;
+  chunkAt = p.Chunk_Of(c, chunkAt);
+  const TVexaOGL::TListArrays* a = r.openArrays;
+  const bool drawn = a && a->corners == cornersBefore + 3;
+  if (chunkAt < 0 || !a || ordinal < 0 ||
+      uint32_t(ordinal) >= TVexaOGL::TEditPlaces::kNoSlot / TVexaOGL::TEditPlaces::kSlotsPerList) {
+    p.Clear();
+    return;
+  }
+  std::vector<uint32_t>& slots = p.chunks[size_t(chunkAt)].faceSlot;
+  if (face >= 0 && size_t(face) < slots.size() && drawn)
+    slots[size_t(face)] = uint32_t(ordinal) * TVexaOGL::TEditPlaces::kSlotsPerList + uint32_t(cornersBefore);
+}
 
 // Status-bar progress of a rebuild over many elements: compiling the lists
 // of a million triangles takes seconds, which would otherwise pass with
@@ -340,6 +362,8 @@ void TVexaOGL::Create_DisplayLists() {
     if (!(dirty == 1 || (dirty == 2 && l->listDirty))) continue;
     if (m->toolMode >= kToolVertexColours && m->toolMode <= kToolOutlines && dirty == 2 && l->listDirty == 2)
       Create_DisplayList_Edit_Marks(l);
+    else if (m->toolMode >= kToolVertexColours && m->toolMode <= kToolOutlines && dirty == 2 && l->listDirty == 3)
+      Create_DisplayList_Edit_Moved(l);
     else if (m->toolMode >= kToolVertexColours && m->toolMode <= kToolOutlines)
       Create_DisplayList_Edit(l);
     else if (m->toolMode == kToolModifyQuads)
@@ -443,27 +467,30 @@ void TVexaOGL::Make_Object_3D(tag_DXF_LAYER* layer, int kind) {
   auto faces = [&](tag_DXF_DATA* c, auto&& take) {
     for (int i = 0; i < c->faceCount; ++i) {
       tag_CONNECT* f = Get_Connect(c->faces, i);
-      if (f && FaceTaken(filter, f)) take(f);
+      if (f && FaceTaken(filter, f)) take(f, i);
       if (counted && (i & 0xFFFF) == 0xFFFF) gListBuildProgress.Tick(0x10000);
     }
   };
+  // The vertex editor's face list records where each face goes.
+  const bool record = editPlaces.recording && editPlaces.layer == layer && kind == kList3D;
+  int chunkAt = 0;
   // A chunk whose faces send only their corners and normals takes the short way into the arrays.
-  auto triangle = [&](tag_DXF_DATA* c, tag_CONNECT* f) {
+  auto triangle = [&](TListSplitter& list, tag_DXF_DATA* c, tag_CONNECT* f, int i) {
+    if (!list.Next()) return;
+    const int before = openArrays ? openArrays->corners : -1;
     if (openArrays && !AdjustMode(m->toolMode) && !layer->hasVertexColors && !layer->hasTexels &&
         !(smoothShading && c->hasNormals))
       Append_Plain_Face(*this, Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now(), f);
     else
       AddObject_Triangle(c, f);
+    if (record) Note_Face_Place(*this, c, i, list.Ordinal(), before, chunkAt);
+    ++listItemCount;
   };
   if (!vexa_->showQuads) {
     TListSplitter list(*this, layer, kind, GL_TRIANGLES, &made, bound);
     ForEachLayerChunk(m, layer, [&](tag_DXF_DATA* c) {
       if (!c->faces || list.Failed()) return;
-      faces(c, [&](tag_CONNECT* f) {
-        if (!list.Next()) return;
-        triangle(c, f);
-        ++listItemCount;
-      });
+      faces(c, [&](tag_CONNECT* f, int i) { triangle(list, c, f, i); });
     });
     return;
   }
@@ -475,10 +502,12 @@ void TVexaOGL::Make_Object_3D(tag_DXF_LAYER* layer, int kind) {
       if (!c->faces || list.Failed()) return;
       const bool quads = c->quadCount != 0;
       if ((pass == 0) == quads) return;
-      faces(c, [&](tag_CONNECT* f) {
+      // Quads are not placed for the vertex editor's moves.
+      if (quads && record) editPlaces.Clear();
+      faces(c, [&](tag_CONNECT* f, int i) {
         if (pass == 0) {
-          if (!list.Next()) return;
-          triangle(c, f);
+          triangle(list, c, f, i);
+          return;
         } else {
           if (f->quadPart != 1) return;
           const bool partnered = f->quadMate >= 1 && f->quadMate <= c->faceCount;

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <memory>
+#include <vector>
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
@@ -35,12 +36,23 @@ class TLazyList {
   }
   ~TLazyList() { End(); }
   bool Ok() const { return ok_; }
+  // With `starts`, each list's name and where its first primitive comes
+  // from (At, before that primitive's Begin) are noted there.
+  void Note_Starts(std::vector<TVexaOGL::TEditPlaces::TStart>* starts) {
+    starts_ = starts;
+    if (starts_ && ok_) starts_->push_back({id_});
+  }
+  void At(int chunk, int index) { chunk_ = chunk, index_ = index; }
   void Begin() {
     if (ok_ && layer_ && begun_ && ++inList_ == kEditPrimitivesPerList) {
       End();
       Open(made_);
     }
     if (ok_ && !begun_) glBegin(primitive_), begun_ = true;
+    if (ok_ && starts_) {
+      TVexaOGL::TEditPlaces::TStart& s = starts_->back();
+      if (!s.count++) s.chunk = chunk_, s.index = index_;
+    }
   }
   void End() {
     if (!ok_) return;
@@ -52,18 +64,21 @@ class TLazyList {
 
  private:
   void Open(int keep) {
-    const uint32_t id = r_.Get_ListName_NewList(layer_, kind_, keep);
-    ok_ = id != 0;
+    id_ = r_.Get_ListName_NewList(layer_, kind_, keep);
+    ok_ = id_ != 0;
     inList_ = 0;
     if (!ok_) return;
     ++made_;
-    r_.Begin_List_Bounds(id);
+    r_.Begin_List_Bounds(id_);
+    if (starts_) starts_->push_back({id_});
   }
   TVexaOGL& r_;
   tag_DXF_LAYER* layer_ = nullptr;
   int kind_ = 0;
   GLenum primitive_;
-  int made_ = 0, inList_ = 0;
+  int made_ = 0, inList_ = 0, chunk_ = -1, index_ = -1;
+  uint32_t id_ = 0;
+  std::vector<TVexaOGL::TEditPlaces::TStart>* starts_ = nullptr;
   bool ok_ = false, begun_ = false;
 };
 
@@ -155,6 +170,10 @@ void TVexaOGL::Create_DisplayList_Edit(tag_DXF_LAYER* layer) {
   const uint8_t colours = layer->hasVertexColors;
   if (!colourModes) layer->hasVertexColors = 0;
   const bool edited = layer == m->editLayer;
+  // Where everything goes, for the moves of the edited layer's vertices.
+  const bool record = edited && !colourModes;
+  if (record) Begin_Edit_Places(layer);
+  bool complete = true;
 
   if (k.mesh) Make_Object_3D(layer, kList3D);
 
@@ -164,29 +183,38 @@ void TVexaOGL::Create_DisplayList_Edit(tag_DXF_LAYER* layer) {
   if (k.mesh || k.lines) {
     layer->oglCount2D = 0;
     TLazyList list(*this, layer, kList2D, GL_LINES);
+    if (record) list.Note_Starts(&editPlaces.lines);
     if (list.Ok()) {
+      int at = -1;
       ForEachLayerChunk(m, layer, [&](tag_DXF_DATA* c) {
+        ++at;
         if (!c->edges) return;
         if (colourModes && c->faceCount > 0 && c->layer != m->editLayer) return;
         MarkVisibleEdges(c, vexa_->showQuads && c->quadCount);
         for (int i = 0; i < c->edgeCount; ++i) {
           tag_EDGE* e = Get_Edge(c->edges, i);
+          list.At(at, i);
           if (e && e->mark && EmitEdge(*this, c, e, list)) ++layer->oglCount2D;
         }
       });
     }
+    complete = complete && list.Ok();
   }
 
   {
     layer->oglCount1D = 0;
     TLazyList list(*this, layer, kList1D, GL_POINTS);
+    if (record) list.Note_Starts(&editPlaces.points);
     if (list.Ok()) {
+      int at = -1;
       ForEachLayerChunk(m, layer, [&](tag_DXF_DATA* c) {
+        ++at;
         if (!c->vertexs) return;
         if (colourModes && c->edgeCount > 0 && c->layer != m->editLayer) return;
         for (int i = 0; i < c->vertexCount; ++i) {
           tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
           if (!v) continue;
+          list.At(at, i);
           list.Begin();
           if (colourModes) {
             float col[3];
@@ -199,7 +227,9 @@ void TVexaOGL::Create_DisplayList_Edit(tag_DXF_LAYER* layer) {
         layer->oglCount1D += c->vertexCount;
       });
     }
+    complete = complete && list.Ok();
   }
+  if (record) End_Edit_Places(complete);
   layer->hasVertexColors = colours;
   Make_Edit_Marks(layer, false);
 }

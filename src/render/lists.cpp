@@ -25,6 +25,7 @@ int TVexaOGL::Is_ListName(const tag_OGL_DISPLAY_LIST* chain) { return chain && c
 
 uint32_t TVexaOGL::Get_ListName(tag_OGL_DISPLAY_LIST* chain, int keep) {
   if (!chain) return 0;
+  Edit_Places_Touched(chain);
   if (!keep && chain->names[0]) Delete_ListName(chain);
   int i = chain->count;
   for (tag_OGL_DISPLAY_LIST* b = chain; b;) {
@@ -46,6 +47,7 @@ uint32_t TVexaOGL::Get_ListName(tag_OGL_DISPLAY_LIST* chain, int keep) {
 
 void TVexaOGL::Delete_ListName(tag_OGL_DISPLAY_LIST* chain) {
   if (!chain) return;
+  Edit_Places_Touched(chain);
   for (tag_OGL_DISPLAY_LIST* b = chain; b;) {
     for (int i = 0; i < kBlockSize && b->names[i]; ++i) {
       glDeleteLists(b->names[i], 1);

@@ -8,7 +8,7 @@
 #include "view/view_part.h"
 
 void TCommandsPart::Cm_Viewer_Edit_Background() {
-  if (!Cm_Gate(1651, 108, true)) return;
+  if (!Cm_Gate(kCmd_Viewer_Edit_Background)) return;
   if (core.currentModel->avMode != kAvPlaying && core.Dialogs().Do_BackgroundDlg()) {
     core.backgroundChanged = 1;
     if (core.currentModel->openGLViewShown)

@@ -11,6 +11,7 @@
 #include "app/picture_part.h"
 #include "app/vexabase.h"
 #include "mainwindow/mainwindow_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "render/render_part.h"
 #include "render/render_util.h"
@@ -219,7 +220,10 @@ void TVexaOGL::CreateTextureLists() {
   for (tag_OGL_TEXTURE* t = m->oglTextureList; t; t = t->next)
     if (wanted(t)) ++vexa_->multiOpenFileCount;
   int filmstrips = 0;
+  const uint64_t cancels = vexa_->Model().cancelsSeen;
   for (tag_OGL_TEXTURE* t = m->oglTextureList; t; t = t->next) {
+    // Esc or a request to close stopped a picture: the others are not read either.
+    if (vexa_->Model().cancelsSeen != cancels) break;
     if (!wanted(t)) continue;
     bool havePicture = false, haveMask = false;
     if (vexa_->Render().previewState && vexa_->Render().clipMapTextureBitmap &&

@@ -375,6 +375,51 @@ public:
   std::unordered_map<uint32_t, TListArrays> listArrays;
   TListArrays* openArrays = nullptr;  // the arrays being filled instead of a list
   void Draw_List_Arrays(const TListArrays& a);
+
+  // ---- vertices moved in the edit lists (listmoved.cpp) -------------------------------------------------
+  // Where the vertex editor's builder put each face, edge and point of one
+  // layer, so that moving a few vertices rewrites only their faces' corners
+  // in the arrays and compiles again only the lists that hold their edges
+  // and points. Valid while the layer's face, line and point lists are the
+  // ones it describes: any other change to those lists drops it.
+  struct TEditPlaces {
+    struct TChunk {
+      const tag_DXF_DATA* chunk = nullptr;
+      const void *vertexs = nullptr, *edges = nullptr, *faces = nullptr;
+      int vertexCount = 0, edgeCount = 0, faceCount = 0;
+      std::vector<uint32_t> faceSlot;  // per face: list ordinal x kSlotsPerList + first corner; kNoSlot: not drawn
+    };
+    // The first primitive of one list of a chain, and how many it holds.
+    struct TStart {
+      uint32_t id = 0;
+      int chunk = 0, index = 0, count = 0;
+    };
+    static constexpr uint32_t kNoSlot = UINT32_MAX, kSlotsPerList = 1u << 18;
+    tag_DXF_LAYER* layer = nullptr;  // null: nothing valid recorded
+    bool recording = false, smooth = false;
+    std::vector<TChunk> chunks;  // in the order the builder walks them
+    std::vector<uint32_t> faceLists;
+    std::vector<TStart> lines, points;
+    // The vertices of one chunk moved since the lists were last made or followed.
+    const tag_DXF_DATA* movedChunk = nullptr;
+    std::vector<int> moved;
+    int Chunk_Of(const tag_DXF_DATA* c, int from) const;
+    void Clear();
+  };
+  TEditPlaces editPlaces;
+  // The vertex editor moved these vertices of the chunk, nothing else: true
+  // when the layer's lists can follow in place (the caller then marks the
+  // layer's lists with 3), false when they must be built afresh.
+  bool Note_Vertices_Moved(tag_DXF_LAYER* layer, const tag_DXF_DATA* chunk, const std::vector<int>& indices);
+  // The lists of a layer marked 3 follow the moved vertices in place (true),
+  // or are built afresh when what was recorded no longer describes them.
+  bool Create_DisplayList_Edit_Moved(tag_DXF_LAYER* layer);
+  bool Follow_Moved_Vertices(tag_DXF_LAYER* layer);
+  void Begin_Edit_Places(tag_DXF_LAYER* layer);
+  void End_Edit_Places(bool complete);
+  void Edit_Places_Touched(const tag_OGL_DISPLAY_LIST* chain);
+  void Move_Face_Corners(const TEditPlaces::TChunk& k, const std::vector<uint8_t>& isMoved);
+  void Compile_Edit_List_Again(const TEditPlaces::TStart& s, bool lines);
   float zeroColor[4] = {0, 0, 0, 1};
   float lassoColor[3] = {1, 1, 1};
   uint32_t defaultTexName = 0;

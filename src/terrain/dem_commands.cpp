@@ -1,6 +1,7 @@
 // The Dem, DemDraw and DemBrush menus and the grid page's region buttons:
 // each command checks when it may run, sets the tool and its cursor, and
 // leaves the work on the grid to the view's elevation tools.
+#include "app/dialog_globals.h"
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
@@ -9,6 +10,7 @@
 #include "model/mystring.h"
 #include "terrain/terrain_tools_part.h"
 #include "textures/textures_part.h"
+#include "ui/main_form.h"
 #include "ui/wrappers.h"
 #include "view/view_part.h"
 #include "view/viewbase.h"
@@ -40,8 +42,8 @@ void Dem_With_Brush_Parked(TVexaBase& v, F edit) {
 }
 
 // A drawing tool: its shape, whether a shape (1) or a fill (2), filled, cursor.
-void Dem_Draw_Tool(TVexaBase& v, int topic, int shape, int stage, int filled, int cursor) {
-  if (!v.Commands().Cm_Gate(topic, -1)) return;
+void Dem_Draw_Tool(TVexaBase& v, TCmd row, int shape, int stage, int filled, int cursor) {
+  if (!v.Commands().Cm_Gate(row)) return;
   tag_OBJECT_DATA* m = v.currentModel;
   if (!Dem_Editor_Guard(m)) return;
   m->demDrawTool = shape;
@@ -57,8 +59,8 @@ void Dem_Draw_Tool(TVexaBase& v, int topic, int shape, int stage, int filled, in
   v.MainForm_UpdateMenuItems();
 }
 
-void Dem_Brush_Pickup(TVexaBase& v, int topic, int shape, int pickup, int cursor) {
-  if (!v.Commands().Cm_Gate(topic, -1)) return;
+void Dem_Brush_Pickup(TVexaBase& v, TCmd row, int shape, int pickup, int cursor) {
+  if (!v.Commands().Cm_Gate(row)) return;
   tag_OBJECT_DATA* m = v.currentModel;
   if (!Dem_Editor_Guard(m) || m->demBrushState != 0) return;
   m->demDrawTool = shape;
@@ -72,8 +74,8 @@ void Dem_Brush_Pickup(TVexaBase& v, int topic, int shape, int pickup, int cursor
 
 // A brush operation allowed in brush state `state` (-1: any brush).
 template <class F>
-void Dem_Brush_Op(TVexaBase& v, int topic, int state, F op) {
-  if (!v.Commands().Cm_Gate(topic, -1)) return;
+void Dem_Brush_Op(TVexaBase& v, TCmd row, int state, F op) {
+  if (!v.Commands().Cm_Gate(row)) return;
   tag_OBJECT_DATA* m = v.currentModel;
   if (!Dem_Editor_Guard(m)) return;
   if (state < 0 ? m->demBrushState == 0 : m->demBrushState != state) return;
@@ -81,8 +83,8 @@ void Dem_Brush_Op(TVexaBase& v, int topic, int state, F op) {
   v.MainForm_UpdateMenuItems();
 }
 
-void Dem_Region_Side(TVexaBase& v, int topic, int side, int cursor) {
-  if (!v.Commands().Cm_Gate(topic, -1)) return;
+void Dem_Region_Side(TVexaBase& v, TCmd row, int side, int cursor) {
+  if (!v.Commands().Cm_Gate(row)) return;
   tag_OBJECT_DATA* m = v.currentModel;
   if (!Dem_Grid_Guard(m) || m->currentGrid->regionState == 0) return;
   Dem_Stop_Drawing(v, m);
@@ -98,8 +100,8 @@ void Dem_Region_Side(TVexaBase& v, int topic, int side, int cursor) {
   v.MainForm_UpdateMenuItems();
 }
 
-void Dem_Region_Clear(TVexaBase& v, int topic, int side) {
-  if (!v.Commands().Cm_Gate(topic, -1)) return;
+void Dem_Region_Clear(TVexaBase& v, TCmd row, int side) {
+  if (!v.Commands().Cm_Gate(row)) return;
   tag_OBJECT_DATA* m = v.currentModel;
   if (!Dem_Grid_Guard(m) || m->currentGrid->regionState == 0) return;
   v.TerrainTools().Clear_DEM_Region_Boundary(side);
@@ -110,7 +112,7 @@ void Dem_Region_Clear(TVexaBase& v, int topic, int side) {
 // ---- Dem -------------------------------------------------------------------------------------------
 
 void TCommandsPart::Cm_Dem_Switch_2D_3D_View() {
-  if (!Cm_Gate(110, -1)) return;
+  if (!Cm_Gate(kCmd_Dem_Switch_2D_3D_View)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (!Dem_Grid_Guard(m)) return;
   Dem_Stop_Drawing(core, m);
@@ -126,11 +128,16 @@ void TCommandsPart::Cm_Dem_Switch_2D_3D_View() {
   }
   core.MainWindow().MainForm_SelectDisplayPanel();
   core.View().Draw_DEM();
+  // The map, framed at the view's top left, scrolls into sight in a window
+  // too small to show the whole view.
+  if (const tag_DEM_VIEW* d = m->demActive == 2 && MainForm ? m->demView : nullptr)
+    MainForm->Scroll_SoftImage_Part_Into_Sight(d->outlineLeft - 5, d->outlineTop - 5, d->outlineRight + 6,
+                                               d->outlineBottom + 6);
   core.MainForm_UpdateMenuItems();
 }
 
 void TCommandsPart::Cm_Dem_Draw_As_Wireframe() {
-  if (!Cm_Gate(152, -1)) return;
+  if (!Cm_Gate(kCmd_Dem_Draw_As_Wireframe)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstDXF || !m->viewOpen || m->demActive != 1 || m->demLakeState >= 2) return;
   core.demWireframe = !core.demWireframe;
@@ -139,7 +146,7 @@ void TCommandsPart::Cm_Dem_Draw_As_Wireframe() {
 }
 
 void TCommandsPart::Cm_Dem_Variable_Color_Range() {
-  if (!Cm_Gate(1237, -1)) return;
+  if (!Cm_Gate(kCmd_Dem_Variable_Color_Range)) return;
   if (!Dem_Grid_Guard(core.currentModel)) return;
   core.demVariableColorRange = !core.demVariableColorRange;
   core.View().aka_Fill_DEM_2D_Bitmap();
@@ -147,23 +154,23 @@ void TCommandsPart::Cm_Dem_Variable_Color_Range() {
   core.MainForm_UpdateMenuItems();
 }
 
-#define VEXA_DEM_WHOLE_GRID(command, topic, call)               \
-  void TCommandsPart::command() {                               \
-    if (!Cm_Gate(topic, -1)) return;                            \
+#define VEXA_DEM_WHOLE_GRID(name, call)                         \
+  void TCommandsPart::Cm_##name() {                             \
+    if (!Cm_Gate(kCmd_##name)) return;                          \
     if (!Dem_Grid_Guard(core.currentModel)) return;             \
     Dem_With_Brush_Parked(core, [this] { call; });              \
     core.TerrainTools().DemDlg_DisplayDemDimensions();          \
   }
-VEXA_DEM_WHOLE_GRID(Cm_Dem_Flip_Up_Down, 150, core.TerrainTools().aka_Flip_DEM_UD())
-VEXA_DEM_WHOLE_GRID(Cm_Dem_Flip_North_South, 144, core.TerrainTools().aka_Flip_DEM_NS())
-VEXA_DEM_WHOLE_GRID(Cm_Dem_Flip_West_East, 151, core.TerrainTools().aka_Flip_DEM_WE())
-VEXA_DEM_WHOLE_GRID(Cm_Dem_Rotate_Counter_Clockwise, 128, core.TerrainTools().aka_Rotate_DEM(1))
-VEXA_DEM_WHOLE_GRID(Cm_Dem_Rotate_Clockwise, 131, core.TerrainTools().aka_Rotate_DEM(0))
-VEXA_DEM_WHOLE_GRID(Cm_Dem_Smooth_Cliffs, 148, core.TerrainTools().aka_Smooth_DEM())
+VEXA_DEM_WHOLE_GRID(Dem_Flip_Up_Down, core.TerrainTools().aka_Flip_DEM_UD())
+VEXA_DEM_WHOLE_GRID(Dem_Flip_North_South, core.TerrainTools().aka_Flip_DEM_NS())
+VEXA_DEM_WHOLE_GRID(Dem_Flip_West_East, core.TerrainTools().aka_Flip_DEM_WE())
+VEXA_DEM_WHOLE_GRID(Dem_Rotate_Counter_Clockwise, core.TerrainTools().aka_Rotate_DEM(1))
+VEXA_DEM_WHOLE_GRID(Dem_Rotate_Clockwise, core.TerrainTools().aka_Rotate_DEM(0))
+VEXA_DEM_WHOLE_GRID(Dem_Smooth_Cliffs, core.TerrainTools().aka_Smooth_DEM())
 #undef VEXA_DEM_WHOLE_GRID
 
 void TCommandsPart::Cm_Dem_Load_Spare() {
-  if (!Cm_Gate(142, -1)) return;
+  if (!Cm_Gate(kCmd_Dem_Load_Spare)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (!Dem_Grid_Guard(m) || m->demSpare.heights) return;
   Dem_With_Brush_Parked(core, [this] { core.TerrainTools().aka_Load_Spare_DEM(); });
@@ -171,7 +178,7 @@ void TCommandsPart::Cm_Dem_Load_Spare() {
 }
 
 void TCommandsPart::Cm_Dem_Clear_Spare() {
-  if (!Cm_Gate(129, -1)) return;
+  if (!Cm_Gate(kCmd_Dem_Clear_Spare)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (!Dem_Grid_Guard(m) || !m->demSpare.heights) return;
   Dem_With_Brush_Parked(core, [this] { core.TerrainTools().aka_Clear_Spare_DEM(); });
@@ -180,7 +187,7 @@ void TCommandsPart::Cm_Dem_Clear_Spare() {
 }
 
 void TCommandsPart::Cm_Dem_Swap_Spare() {
-  if (!Cm_Gate(149, -1)) return;
+  if (!Cm_Gate(kCmd_Dem_Swap_Spare)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (!Dem_Grid_Guard(m) || !m->demSpare.heights) return;
   core.TerrainTools().aka_Swap_DEM();
@@ -189,7 +196,7 @@ void TCommandsPart::Cm_Dem_Swap_Spare() {
 }
 
 void TCommandsPart::Cm_Dem_Make_Lake() {
-  if (!Cm_Gate(143, -1)) return;
+  if (!Cm_Gate(kCmd_Dem_Make_Lake)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (!Dem_Editor_Guard(m)) return;
   Dem_Stop_Drawing(core, m);
@@ -201,7 +208,7 @@ void TCommandsPart::Cm_Dem_Make_Lake() {
 }
 
 void TCommandsPart::Cm_Dem_Adjust_Size() {
-  if (!Cm_Gate(112, -1)) return;
+  if (!Cm_Gate(kCmd_Dem_Adjust_Size)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   // The view may show no grid; a grid without heights has nothing to resize.
   if (!m->firstDXF || !m->viewOpen || m->demLakeState >= 2 || !m->currentGrid || !m->currentGrid->heights) return;
@@ -212,7 +219,7 @@ void TCommandsPart::Cm_Dem_Adjust_Size() {
 // ---- DemDraw ---------------------------------------------------------------------------------------
 
 void TCommandsPart::Cm_DemDraw_Pointer() {
-  if (!Cm_Gate(145, -1)) return;
+  if (!Cm_Gate(kCmd_DemDraw_Pointer)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (!Dem_Editor_Guard(m)) return;
   m->demDrawTool = m->demDrawStage = m->demDrawFilled = 0;
@@ -223,20 +230,24 @@ void TCommandsPart::Cm_DemDraw_Pointer() {
   core.MainForm_UpdateMenuItems();
 }
 
-void TCommandsPart::Cm_DemDraw_Freeform() { Dem_Draw_Tool(core, 140, 1, 1, 0, 11); }
-void TCommandsPart::Cm_DemDraw_Line() { Dem_Draw_Tool(core, 141, 2, 1, 0, 10); }
-void TCommandsPart::Cm_DemDraw_Rectangle() { Dem_Draw_Tool(core, 147, 3, 1, 0, 19); }
-void TCommandsPart::Cm_DemDraw_Ellipse() { Dem_Draw_Tool(core, 133, 5, 1, 0, 5); }
-void TCommandsPart::Cm_DemDraw_Polygon() { Dem_Draw_Tool(core, 146, 6, 1, 0, 17); }
-void TCommandsPart::Cm_DemDraw_Filled_Freeform() { Dem_Draw_Tool(core, 135, 1, 1, 1, 12); }
-void TCommandsPart::Cm_DemDraw_Filled_Rectangle() { Dem_Draw_Tool(core, 137, 3, 1, 1, 20); }
-void TCommandsPart::Cm_DemDraw_Filled_Ellipse() { Dem_Draw_Tool(core, 134, 5, 1, 1, 6); }
-void TCommandsPart::Cm_DemDraw_Filled_Polygon() { Dem_Draw_Tool(core, 136, 6, 1, 1, 18); }
-void TCommandsPart::Cm_DemDraw_Flood_Fill_Boundary() { Dem_Draw_Tool(core, 138, 8, 2, 0, 7); }
-void TCommandsPart::Cm_DemDraw_Flood_Fill_Surface() { Dem_Draw_Tool(core, 139, 9, 2, 0, 8); }
+void TCommandsPart::Cm_DemDraw_Freeform() { Dem_Draw_Tool(core, kCmd_DemDraw_Freeform, 1, 1, 0, 11); }
+void TCommandsPart::Cm_DemDraw_Line() { Dem_Draw_Tool(core, kCmd_DemDraw_Line, 2, 1, 0, 10); }
+void TCommandsPart::Cm_DemDraw_Rectangle() { Dem_Draw_Tool(core, kCmd_DemDraw_Rectangle, 3, 1, 0, 19); }
+void TCommandsPart::Cm_DemDraw_Ellipse() { Dem_Draw_Tool(core, kCmd_DemDraw_Ellipse, 5, 1, 0, 5); }
+void TCommandsPart::Cm_DemDraw_Polygon() { Dem_Draw_Tool(core, kCmd_DemDraw_Polygon, 6, 1, 0, 17); }
+void TCommandsPart::Cm_DemDraw_Filled_Freeform() { Dem_Draw_Tool(core, kCmd_DemDraw_Filled_Freeform, 1, 1, 1, 12); }
+void TCommandsPart::Cm_DemDraw_Filled_Rectangle() { Dem_Draw_Tool(core, kCmd_DemDraw_Filled_Rectangle, 3, 1, 1, 20); }
+void TCommandsPart::Cm_DemDraw_Filled_Ellipse() { Dem_Draw_Tool(core, kCmd_DemDraw_Filled_Ellipse, 5, 1, 1, 6); }
+void TCommandsPart::Cm_DemDraw_Filled_Polygon() { Dem_Draw_Tool(core, kCmd_DemDraw_Filled_Polygon, 6, 1, 1, 18); }
+void TCommandsPart::Cm_DemDraw_Flood_Fill_Boundary() {
+  Dem_Draw_Tool(core, kCmd_DemDraw_Flood_Fill_Boundary, 8, 2, 0, 7);
+}
+void TCommandsPart::Cm_DemDraw_Flood_Fill_Surface() {
+  Dem_Draw_Tool(core, kCmd_DemDraw_Flood_Fill_Surface, 9, 2, 0, 8);
+}
 
 void TCommandsPart::Cm_DemDraw_Add_Colors() {
-  if (!Cm_Gate(111, -1)) return;
+  if (!Cm_Gate(kCmd_DemDraw_Add_Colors)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (!Dem_Editor_Guard(m)) return;
   m->demLakeState = 0;
@@ -250,7 +261,7 @@ void TCommandsPart::Cm_DemDraw_Add_Colors() {
 }
 
 void TCommandsPart::Cm_DemDraw_Undo() {
-  if (!Cm_Gate(132, -1)) return;
+  if (!Cm_Gate(kCmd_DemDraw_Undo)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (!Dem_Editor_Guard(m)) return;
   core.View().aka_Swap_DEM_Bitmaps();
@@ -260,13 +271,13 @@ void TCommandsPart::Cm_DemDraw_Undo() {
 
 // ---- DemBrush ---------------------------------------------------------------------------------------
 
-void TCommandsPart::Cm_DemBrush_Pickup_Rectangle() { Dem_Brush_Pickup(core, 119, 3, 1, 13); }
-void TCommandsPart::Cm_DemBrush_Pickup_Ellipse() { Dem_Brush_Pickup(core, 120, 5, 2, 14); }
-void TCommandsPart::Cm_DemBrush_Pickup_Polygon() { Dem_Brush_Pickup(core, 121, 6, 3, 15); }
-void TCommandsPart::Cm_DemBrush_Pickup_Freeform() { Dem_Brush_Pickup(core, 122, 1, 4, 16); }
+void TCommandsPart::Cm_DemBrush_Pickup_Rectangle() { Dem_Brush_Pickup(core, kCmd_DemBrush_Pickup_Rectangle, 3, 1, 13); }
+void TCommandsPart::Cm_DemBrush_Pickup_Ellipse() { Dem_Brush_Pickup(core, kCmd_DemBrush_Pickup_Ellipse, 5, 2, 14); }
+void TCommandsPart::Cm_DemBrush_Pickup_Polygon() { Dem_Brush_Pickup(core, kCmd_DemBrush_Pickup_Polygon, 6, 3, 15); }
+void TCommandsPart::Cm_DemBrush_Pickup_Freeform() { Dem_Brush_Pickup(core, kCmd_DemBrush_Pickup_Freeform, 1, 4, 16); }
 
 void TCommandsPart::Cm_DemBrush_Pickup_File() {
-  if (!Cm_Gate(123, -1)) return;
+  if (!Cm_Gate(kCmd_DemBrush_Pickup_File)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (!Dem_Editor_Guard(m) || m->demBrushState != 0) return;
   m->demDrawTool = 3;
@@ -298,30 +309,36 @@ void TCommandsPart::Cm_DemBrush_Pickup_File() {
   core.MainForm_UpdateMenuItems();
 }
 
-void TCommandsPart::Cm_DemBrush_Copy() { Dem_Brush_Op(core, 114, -1, [this] { core.TerrainTools().aka_Copy_demBrush(); }); }
-void TCommandsPart::Cm_DemBrush_Paste() { Dem_Brush_Op(core, 118, 0, [this] { core.TerrainTools().aka_Paste_demBrush(); }); }
-void TCommandsPart::Cm_DemBrush_Use() { Dem_Brush_Op(core, 127, 1, [this] { core.TerrainTools().aka_Use_demBrush(); }); }
+void TCommandsPart::Cm_DemBrush_Copy() {
+  Dem_Brush_Op(core, kCmd_DemBrush_Copy, -1, [this] { core.TerrainTools().aka_Copy_demBrush(); });
+}
+void TCommandsPart::Cm_DemBrush_Paste() {
+  Dem_Brush_Op(core, kCmd_DemBrush_Paste, 0, [this] { core.TerrainTools().aka_Paste_demBrush(); });
+}
+void TCommandsPart::Cm_DemBrush_Use() {
+  Dem_Brush_Op(core, kCmd_DemBrush_Use, 1, [this] { core.TerrainTools().aka_Use_demBrush(); });
+}
 void TCommandsPart::Cm_DemBrush_Flip_Up_Down() {
-  Dem_Brush_Op(core, 116, 2, [this] { core.TerrainTools().aka_Flip_demBrush_UD(); });
+  Dem_Brush_Op(core, kCmd_DemBrush_Flip_Up_Down, 2, [this] { core.TerrainTools().aka_Flip_demBrush_UD(); });
 }
 void TCommandsPart::Cm_DemBrush_Flip_North_South() {
-  Dem_Brush_Op(core, 115, 2, [this] { core.TerrainTools().aka_Flip_demBrush_NS(); });
+  Dem_Brush_Op(core, kCmd_DemBrush_Flip_North_South, 2, [this] { core.TerrainTools().aka_Flip_demBrush_NS(); });
 }
 void TCommandsPart::Cm_DemBrush_Flip_West_East() {
-  Dem_Brush_Op(core, 117, 2, [this] { core.TerrainTools().aka_Flip_demBrush_WE(); });
+  Dem_Brush_Op(core, kCmd_DemBrush_Flip_West_East, 2, [this] { core.TerrainTools().aka_Flip_demBrush_WE(); });
 }
 void TCommandsPart::Cm_DemBrush_Rotate_Counter_Clockwise() {
-  Dem_Brush_Op(core, 124, 2, [this] { core.TerrainTools().aka_Rotate_demBrush(1); });
+  Dem_Brush_Op(core, kCmd_DemBrush_Rotate_Counter_Clockwise, 2, [this] { core.TerrainTools().aka_Rotate_demBrush(1); });
 }
 void TCommandsPart::Cm_DemBrush_Rotate_Clockwise() {
-  Dem_Brush_Op(core, 125, 2, [this] { core.TerrainTools().aka_Rotate_demBrush(0); });
+  Dem_Brush_Op(core, kCmd_DemBrush_Rotate_Clockwise, 2, [this] { core.TerrainTools().aka_Rotate_demBrush(0); });
 }
 void TCommandsPart::Cm_DemBrush_Smooth_Cliffs() {
-  Dem_Brush_Op(core, 126, 2, [this] { core.TerrainTools().aka_Smooth_demBrush(); });
+  Dem_Brush_Op(core, kCmd_DemBrush_Smooth_Cliffs, 2, [this] { core.TerrainTools().aka_Smooth_demBrush(); });
 }
 
 void TCommandsPart::Cm_DemBrush_Clear() {
-  Dem_Brush_Op(core, 113, -1, [this] {
+  Dem_Brush_Op(core, kCmd_DemBrush_Clear, -1, [this] {
     core.TerrainTools().aka_Delete_demBrush();
     core.View().viewMouseActive = 0;
     core.View().aka_Blit_back2main();
@@ -333,7 +350,7 @@ void TCommandsPart::Cm_DemBrush_Clear() {
 // ---- Region ---------------------------------------------------------------------------------------
 
 void TCommandsPart::Cm_DemRegion_Switch() {
-  if (!Cm_Gate(1362, -1)) return;
+  if (!Cm_Gate(kCmd_DemRegion_Switch)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (!Dem_Grid_Guard(m)) return;
   Dem_Stop_Drawing(core, m);
@@ -345,17 +362,17 @@ void TCommandsPart::Cm_DemRegion_Switch() {
   core.MainForm_UpdateMenuItems();
 }
 
-void TCommandsPart::Cm_DemRegion_Set_West() { Dem_Region_Side(core, 1363, 2, 25); }
-void TCommandsPart::Cm_DemRegion_Set_East() { Dem_Region_Side(core, 1365, 3, 24); }
-void TCommandsPart::Cm_DemRegion_Set_South() { Dem_Region_Side(core, 1364, 4, 27); }
-void TCommandsPart::Cm_DemRegion_Set_North() { Dem_Region_Side(core, 1366, 5, 26); }
-void TCommandsPart::Cm_DemRegion_Clear_West() { Dem_Region_Clear(core, 1367, 2); }
-void TCommandsPart::Cm_DemRegion_Clear_East() { Dem_Region_Clear(core, 1368, 3); }
-void TCommandsPart::Cm_DemRegion_Clear_South() { Dem_Region_Clear(core, 1370, 4); }
-void TCommandsPart::Cm_DemRegion_Clear_North() { Dem_Region_Clear(core, 1369, 5); }
+void TCommandsPart::Cm_DemRegion_Set_West() { Dem_Region_Side(core, kCmd_DemRegion_Set_West, 2, 25); }
+void TCommandsPart::Cm_DemRegion_Set_East() { Dem_Region_Side(core, kCmd_DemRegion_Set_East, 3, 24); }
+void TCommandsPart::Cm_DemRegion_Set_South() { Dem_Region_Side(core, kCmd_DemRegion_Set_South, 4, 27); }
+void TCommandsPart::Cm_DemRegion_Set_North() { Dem_Region_Side(core, kCmd_DemRegion_Set_North, 5, 26); }
+void TCommandsPart::Cm_DemRegion_Clear_West() { Dem_Region_Clear(core, kCmd_DemRegion_Clear_West, 2); }
+void TCommandsPart::Cm_DemRegion_Clear_East() { Dem_Region_Clear(core, kCmd_DemRegion_Clear_East, 3); }
+void TCommandsPart::Cm_DemRegion_Clear_South() { Dem_Region_Clear(core, kCmd_DemRegion_Clear_South, 4); }
+void TCommandsPart::Cm_DemRegion_Clear_North() { Dem_Region_Clear(core, kCmd_DemRegion_Clear_North, 5); }
 
 void TCommandsPart::Cm_DemRegion_Clip() {
-  if (!Cm_Gate(1763, -1)) return;
+  if (!Cm_Gate(kCmd_DemRegion_Clip)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (!Dem_Grid_Guard(m) || m->currentGrid->regionState == 0) return;
   const tag_SANM_DATA* g = m->currentGrid;

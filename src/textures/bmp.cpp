@@ -10,8 +10,9 @@
 #include "io/byte_reader.h"
 #include "io/filescope.h"
 #include "io/format_table.h"
+#include "io/inmem_buffer.h"
 #include "io/io_part.h"
-#include "io/iotypes.h"
+#include "io/read_budget.h"
 #include "io/staging.h"
 #include "model/mystring.h"
 #include "model/storage_part.h"
@@ -39,6 +40,9 @@ struct BmpFile {
   TReadScope file;
   uint64_t handle = 0;
   BmpHeader h;
+  // Polled after each row decoded, when given.
+  TPictureProgress* progress = nullptr;
+  bool Row_Done(int64_t row) { return !progress || progress->Row(row); }
 
   BmpFile(TVexaBase& c, const char* path) : core(c), file(c, path, &buffer), handle(file.Handle()) {
     file.Enter(kPictureDoor);
@@ -83,6 +87,11 @@ struct BmpFile {
     }
     // Sizes past the program's limits are refused, with the reason, where the picture is weighed.
     return h.width > 0 && h.height > 0;
+  }
+
+  // The bytes of the picture held at `bytesPerPixel`, rows padded to 4 bytes.
+  int64_t Row_Bytes_Held(int bytesPerPixel) const {
+    return Budget_Times(h.height, Budget_Plus(Budget_Times(h.width, bytesPerPixel), 3) / 4 * 4);
   }
 
   int FileRow(int i) const { return h.topDown ? i : int(h.height) - 1 - i; }
@@ -132,6 +141,7 @@ struct BmpFile {
           x = 0;
           --y;
           haveRow = y >= 0;
+          if (!Row_Done(int64_t(h.height) - 2 - y)) return;
           break;
         case 1: return;
         case 2: {
@@ -170,6 +180,7 @@ struct BmpFile {
                                                       : ((row[x >> 3] >> (7 - (x & 7))) & 1);
         put(x, y, index);
       }
+      if (!Row_Done(i)) return;
     }
   }
 
@@ -224,6 +235,7 @@ struct BmpFile {
         }
         put(x, y, bgr);
       }
+      if (!Row_Done(i)) return false;
     }
     return true;
   }
@@ -243,14 +255,17 @@ int TTexturesPart::Read_BMP_File_To_TBitmap(const char* path, TMy_Bitmap* bitmap
   if (!path || !*path || !bitmap) return 0;
   BmpFile f(core, path);
   if (!f || !f.ReadHeader()) return 0;
+  // Sides near 2^31 are weighed (and refused) in 64 bits before either is an int.
+  if (!Picture_Weigh(core, path, f.h.width, f.h.height, 3, f.Row_Bytes_Held(3))) return 0;
   const int width = int(f.h.width), height = int(f.h.height);
-  if (!Picture_Weigh(core, path, width, height, 3, int64_t(height) * ((int64_t(width) * 3 + 3) / 4 * 4))) return 0;
   bitmap->CreateBitmap(width, height, pf24bit, bmDIB);
   if (bitmap->GetHandleType() != bmDIB || bitmap->GetPixelFormat() != pf24bit || bitmap->GetWidth() != width ||
       bitmap->GetHeight() != height)
     return 0;
   // Pixels the file does not supply stay black.
   for (int y = 0; y < height; ++y) std::memset(bitmap->GetScanLine(y), 0, size_t(width) * 3);
+  TPictureProgress progress(core, path, width, height, "Reading");
+  f.progress = &progress;
   if (f.h.bpp == 1 || f.h.bpp == 4 || f.h.bpp == 8) {
     uint32_t compression = f.h.bpp == 1 ? 0 : f.h.compression;
     uint8_t table[256][4];
@@ -261,7 +276,7 @@ int TTexturesPart::Read_BMP_File_To_TBitmap(const char* path, TMy_Bitmap* bitmap
       f.DecodeRle(f.h.bpp == 8 ? 8 : 4, put);
     else
       f.DecodeIndexed(put);
-    return 1;
+    return progress.Stopped() ? 0 : 1;
   }
   if (f.h.bpp == 24) f.h.compression = 0;
   return f.DecodeDirect([&](int x, int y, const uint8_t* bgr) {
@@ -278,13 +293,14 @@ void TTexturesPart::Read_BMP_File_To_input8(const char* path) {
     return;
   }
   if (!f.ReadHeader()) return;
+  if (!Picture_Weigh(core, path, f.h.width, f.h.height, 1, f.Row_Bytes_Held(1))) return;
   const int width = int(f.h.width), height = int(f.h.height);
-  const int64_t mapBytes = int64_t(height) * ((int64_t(width) + 3) / 4 * 4);
-  if (!Picture_Weigh(core, path, width, height, 1, mapBytes)) return;
   core.Storage().Alloc_inputMap8(width, height, 0, 0);
   tag_INPUTMAP8& map = core.input8Picture;
   if (!map.pixels) return;
   auto at = [&](int x, int y) -> uint8_t& { return map.pixels[size_t(y) * size_t(map.rowBytes) + size_t(x)]; };
+  TPictureProgress progress(core, path, width, height, "Reading");
+  f.progress = &progress;
   if (f.h.bpp == 1 || f.h.bpp == 4 || f.h.bpp == 8) {
     f.ReadColourTable(map.palette);
     core.Io().MyFileSeek(f.handle, f.h.offset, 0, &f.buffer);
@@ -293,15 +309,17 @@ void TTexturesPart::Read_BMP_File_To_input8(const char* path) {
       f.DecodeRle(f.h.bpp == 8 ? 8 : 4, put);
     else
       f.DecodeIndexed(put);
-    return;
+  } else {
+    if (f.h.bpp == 24) f.h.compression = 0;
+    f.DecodeDirect([&](int x, int y, const uint8_t* bgr) {
+      int level = Picture_Grey_Level(bgr[2], bgr[1], bgr[0]);
+      at(x, y) = uint8_t(level);
+      map.palette[level][0] = bgr[0], map.palette[level][1] = bgr[1], map.palette[level][2] = bgr[2];
+      map.palette[level][3] = 0;
+    });
   }
-  if (f.h.bpp == 24) f.h.compression = 0;
-  f.DecodeDirect([&](int x, int y, const uint8_t* bgr) {
-    int level = Picture_Grey_Level(bgr[2], bgr[1], bgr[0]);
-    at(x, y) = uint8_t(level);
-    map.palette[level][0] = bgr[0], map.palette[level][1] = bgr[1], map.palette[level][2] = bgr[2];
-    map.palette[level][3] = 0;
-  });
+  // Stopped by Esc or a request to close: nothing is made of it.
+  if (progress.Stopped()) core.Storage().Free_inputMap8();
 }
 
 namespace {

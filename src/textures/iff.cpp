@@ -1,12 +1,14 @@
 // IFF bit-plane pictures (ILBM and ACBM) into a palette or 24-bit bitmap.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "app/vexabase.h"
 #include "io/byte_reader.h"
 #include "io/filescope.h"
 #include "io/format_table.h"
+#include "io/inmem_buffer.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "io/read_budget.h"
@@ -22,9 +24,21 @@ constexpr uint32_t Id(const char (&s)[5]) {
          uint32_t(uint8_t(s[3]));
 }
 
+// The 8 x 8 bits of `x` (bit c of byte r) turned about their diagonal (to
+// bit r of byte c).
+uint64_t Transpose_Bits(uint64_t x) {
+  uint64_t t = (x ^ (x >> 7)) & 0x00AA00AA00AA00AAull;
+  x ^= t ^ (t << 7);
+  t = (x ^ (x >> 14)) & 0x0000CCCC0000CCCCull;
+  x ^= t ^ (t << 14);
+  t = (x ^ (x >> 28)) & 0x00000000F0F0F0F0ull;
+  return x ^ t ^ (t << 28);
+}
+
 // The planes of the canvas as the picture's pixels: palette indexes, or
-// 24-bit colours for 24 planes. 0 when no bitmap of that kind could be made.
-int Iff_Canvas_To_Bitmap(tag_IFF_STATE& s, TMy_Bitmap* bitmap) {
+// 24-bit colours for 24 planes. 0 when no bitmap of that kind could be made
+// or the work was stopped; its rows are rows picHeight onwards of `progress`.
+int Iff_Canvas_To_Bitmap(tag_IFF_STATE& s, TMy_Bitmap* bitmap, TPictureProgress& progress) {
   const int depth = s.canvasDepth;
   if (s.picWidth <= 0 || s.picHeight <= 0 || !((depth >= 1 && depth <= 8) || depth == 24)) return 0;
   bitmap->CreateBitmap(s.picWidth, s.picHeight, depth == 24 ? pf24bit : pf8bit, bmDIB);
@@ -34,23 +48,35 @@ int Iff_Canvas_To_Bitmap(tag_IFF_STATE& s, TMy_Bitmap* bitmap) {
     for (int i = 0; i < 256; ++i) table[i][2] = s.cmap[3 * i], table[i][1] = s.cmap[3 * i + 1], table[i][0] = s.cmap[3 * i + 2], table[i][3] = 0;
     bitmap->SetColorTable(0, 256, table);
   }
+  const uint8_t* planeRow[24] = {};
   for (int y = 0; y < s.picHeight; ++y) {
     uint8_t* line = bitmap->GetScanLine(y);
-    for (int x = 0; x < s.picWidth; ++x) {
-      // Positions off the canvas (a page smaller than the picture) are 0 or black.
-      uint32_t value = 0;
-      if (x < s.canvasWidth && y < s.canvasHeight) {
-        size_t at = size_t(y) * size_t(s.canvasBytesPerRow) + size_t(x >> 3);
-        int bit = 7 - (x & 7);
-        for (int p = 0; p < depth; ++p) value |= uint32_t((s.planes[p][at] >> bit) & 1) << p;
-      }
-      if (depth == 24) {
-        s.pixelRgb[0] = uint8_t(value), s.pixelRgb[1] = uint8_t(value >> 8), s.pixelRgb[2] = uint8_t(value >> 16);
-        line[size_t(x) * 3] = s.pixelRgb[2], line[size_t(x) * 3 + 1] = s.pixelRgb[1], line[size_t(x) * 3 + 2] = s.pixelRgb[0];
-      } else {
+    auto put = [&](int x, uint32_t value) {
+      if (depth != 24) {
         line[x] = uint8_t(value);
+        return;
+      }
+      uint8_t* t = line + size_t(x) * 3;
+      t[0] = uint8_t(value >> 16), t[1] = uint8_t(value >> 8), t[2] = uint8_t(value);
+    };
+    // Positions off the canvas (a page smaller than the picture) are 0 or black.
+    const int onCanvas = y < s.canvasHeight ? std::min(s.picWidth, s.canvasWidth) : 0;
+    for (int p = 0; p < depth && onCanvas > 0; ++p)
+      planeRow[p] = s.planes[p] + size_t(y) * size_t(s.canvasBytesPerRow);
+    // Eight pixels at a time: one byte of each plane, eight planes a word,
+    // turned so that each byte holds one pixel's bits.
+    for (int x0 = 0; x0 < onCanvas; x0 += 8) {
+      uint64_t words[3] = {};
+      for (int p = 0; p < depth; ++p) words[p >> 3] |= uint64_t(planeRow[p][x0 >> 3]) << (8 * (p & 7));
+      for (uint64_t& w : words) w = Transpose_Bits(w);
+      for (int i = 0, n = std::min(8, onCanvas - x0); i < n; ++i) {
+        const int at = 8 * (7 - i);
+        put(x0 + i, uint32_t((words[0] >> at) & 0xFF) | uint32_t((words[1] >> at) & 0xFF) << 8 |
+                        uint32_t((words[2] >> at) & 0xFF) << 16);
       }
     }
+    for (int x = onCanvas; x < s.picWidth; ++x) put(x, 0);
+    if (!progress.Row(int64_t(s.picHeight) + y)) return 0;
   }
   return 1;
 }
@@ -139,6 +165,9 @@ int TTexturesPart::Decode_IFF_Picture(uint64_t handle, tag_INMEM_BUFFER* inBuffe
   core.viewAbort = 0;
 
   auto read = [&](void* to, int64_t n) { return core.Io().MyFileRead(handle, to, n, &buffer); };
+  // The body's rows, then the picture's made of the planes. A stop shows in
+  // the error count, as the chunk walk's own polls do.
+  std::optional<TPictureProgress> progress;
 
   // Copies one decoded plane row onto the canvas.
   auto sink = [&](int plane, int row, const uint8_t* bytes) {
@@ -179,6 +208,8 @@ int TTexturesPart::Decode_IFF_Picture(uint64_t handle, tag_INMEM_BUFFER* inBuffe
       bool placed = s.placeX >= 0 && s.placeY >= 0;
       if (Open_IFF_Canvas(path) && placed && s.placeX < s.canvasWidth && s.placeY < s.canvasHeight &&
           (body ? s.compression <= 1 : (s.masking == 0 && s.compression == 0))) {
+        progress.emplace(core, path, s.picWidth, 2 * int64_t(s.picHeight), "Reading");
+        auto rowDone = [&](int r) { return progress->Row(r); };
         const int rowsPer = s.planeCount + (body && s.masking == 1 ? 1 : 0);
         const int64_t end = start + size;
         std::vector<uint8_t> row(size_t(s.picBytesPerRow));
@@ -211,13 +242,16 @@ int TTexturesPart::Decode_IFF_Picture(uint64_t handle, tag_INMEM_BUFFER* inBuffe
               }
               if (p < s.planeCount) sink(p, r, row.data());
             }
+            if (!rowDone(r)) break;
           }
         } else if (body) {
-          for (int r = 0; r < s.picHeight && left() >= s.picBytesPerRow; ++r)
+          for (int r = 0; r < s.picHeight && left() >= s.picBytesPerRow; ++r) {
             for (int p = 0; p < rowsPer && left() >= s.picBytesPerRow; ++p) {
               read(row.data(), s.picBytesPerRow);
               if (p < s.planeCount) sink(p, r, row.data());
             }
+            if (!rowDone(r)) break;
+          }
         } else {
           for (int p = 0; p < s.planeCount; ++p)
             for (int r = 0; r < s.picHeight && left() >= s.picBytesPerRow; ++r) {
@@ -240,5 +274,6 @@ int TTexturesPart::Decode_IFF_Picture(uint64_t handle, tag_INMEM_BUFFER* inBuffe
   }
 
   if (!s.canvasOpen || core.errorCount) return 0;
-  return Iff_Canvas_To_Bitmap(s, bitmap);
+  if (!progress) progress.emplace(core, path, s.picWidth, 2 * int64_t(s.picHeight), "Reading");
+  return Iff_Canvas_To_Bitmap(s, bitmap, *progress);
 }

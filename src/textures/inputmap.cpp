@@ -1,6 +1,5 @@
 // Pictures made into the 8-bit input map.
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "app/picture_part.h"
@@ -21,17 +20,11 @@
 // point of every pixel; a trace is weighed at an element a pixel as well (a
 // photograph's outlines hold about three corners and three edges a pixel, a
 // drawing's far fewer), so that a picture whose outlines could not be held
-// is refused before it is decoded. A header the first bytes do not hold is
+// is refused before it is decoded. A file whose header gives no size is
 // left to the picture's reader, which weighs its own part.
 bool TTexturesPart::Weigh_Conversion(const char* path) {
-  uint8_t head[64 * 1024];
-  size_t n = 0;
-  if (FILE* f = my_fopen(path, "rb")) {
-    n = std::fread(head, 1, sizeof head, f);
-    std::fclose(f);
-  }
   int64_t width = 0, height = 0;
-  if (!Picture_Header_Size(head, n, &width, &height)) return true;
+  if (!Picture_File_Header_Size(path, &width, &height)) return true;
   const int64_t pixels = Budget_Times(width, height);
   int64_t bytes = Budget_Times(pixels, 8 + 1);
   if (bitmapConvertMode == 1) {
@@ -71,6 +64,7 @@ void TTexturesPart::Read_inputMap8_File(const char* path) {
       if (map.pixels) {
         if (pf == pf1bit || pf == pf4bit || pf == pf8bit)
           bitmap.GetColorTable(0, pf == pf1bit ? 2 : pf == pf4bit ? 16 : 256, map.palette);
+        TPictureProgress progress(core, path, width, height, "Converting");
         for (int y = height - 1; y >= 0; --y) {
           const uint8_t* s = bitmap.GetScanLine(y);
           uint8_t* t = map.pixels + size_t(y) * size_t(map.rowBytes);
@@ -87,6 +81,11 @@ void TTexturesPart::Read_inputMap8_File(const char* path) {
               map.palette[level][0] = s[0], map.palette[level][1] = s[1], map.palette[level][2] = s[2];
               map.palette[level][3] = 0;
             }
+          }
+          // Esc or a request to close: nothing is made of the picture.
+          if (!progress.Row(height - 1 - y)) {
+            core.Storage().Free_inputMap8();
+            break;
           }
         }
       }

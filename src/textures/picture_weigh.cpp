@@ -1,13 +1,16 @@
 // Pictures weighed from their headers against the program's picture limits
 // and the read's budget, and brought to the format their output needs.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/vexabase.h"
 #include "io/byte_reader.h"
 #include "io/read_budget.h"
+#include "model/mystring.h"
 #include "textures/pictures.h"
 #include "ui/my_bitmap.h"
 
@@ -78,9 +81,16 @@ bool Picture_Weigh(TVexaBase& core, const char* path, int64_t width, int64_t hei
   return false;
 }
 
+void Picture_Refused(TVexaBase& core, const char* path, const char* reason) {
+  Say(core, path, reason, "The picture is not read.");
+}
+
 bool Picture_Set_Format(TVexaBase& core, const char* path, TMy_Bitmap* picture, int pixelFormat) {
   if (!picture || picture->GetEmpty()) return false;
-  if (picture->SetPixelFormat(pixelFormat)) return true;
+  TPictureProgress progress(core, path, picture->GetWidth(), picture->GetHeight(), "Converting");
+  if (picture->SetPixelFormat(pixelFormat, [&](int row) { return progress.Row(row); })) return true;
+  // Stopped by Esc or a request to close: nothing to say.
+  if (progress.Stopped()) return false;
   if (pixelFormat != pf8bit && pixelFormat != pf24bit && pixelFormat != pf32bit) return false;
   static const char kOutcome[] = "The picture is left out.";
   const int64_t width = picture->GetWidth(), height = picture->GetHeight();
@@ -99,8 +109,64 @@ bool Picture_True_Colour(TVexaBase& core, const char* path, TMy_Bitmap* picture)
   return format == pf24bit || format == pf32bit || Picture_Set_Format(core, path, picture, pf24bit);
 }
 
+namespace {
+// The bytes [at, at + k) of a picture whose first `n` are `b`: from them when
+// they hold them, else through `more`; fewer (none) where the file ends.
+std::vector<uint8_t> Picture_Bytes_At(const uint8_t* b, size_t n, const TPictureBytesAt& more, uint64_t at, size_t k) {
+  std::vector<uint8_t> bytes;
+  if (at <= n) {
+    bytes.assign(b + at, b + at + std::min<uint64_t>(k, n - at));
+    if (bytes.size() == k || !more) return bytes;
+  } else if (!more) {
+    return bytes;
+  }
+  bytes.resize(k);
+  bytes.resize(more(at, bytes.data(), k));
+  return bytes;
+}
+
+// The size in the first directory of a TIFF (classic or BigTIFF, either byte
+// order), read where its offset says: libtiff writes it after the image
+// data, past any head a caller reads. Only whole entries are read; libtiff
+// takes no directory of more entries than this.
+bool Tiff_Header_Size(const uint8_t* b, size_t n, const TPictureBytesAt& more, int64_t* width, int64_t* height) {
+  constexpr uint64_t kMaxEntries = 4096;
+  const TByteReader::Order order = b[0] == 'I' ? TByteReader::kLittleEndian : TByteReader::kBigEndian;
+  TByteReader head(b, n, order);
+  const bool big = head.U16_At(2) == 43;
+  const uint64_t directory = big ? head.U64_At(8) : head.U32_At(4);
+  if (head.Short() || (big && (head.U16_At(4) != 8 || head.U16_At(6) != 0))) return false;
+  const size_t countBytes = big ? 8 : 2, entryBytes = big ? 20 : 12;
+  const std::vector<uint8_t> countField = Picture_Bytes_At(b, n, more, directory, countBytes);
+  TByteReader c(countField.data(), countField.size(), order);
+  const uint64_t count = std::min(big ? c.U64_At(0) : c.U16_At(0), kMaxEntries);
+  if (c.Short() || directory > UINT64_MAX - countBytes) return false;
+  const std::vector<uint8_t> entries =
+      Picture_Bytes_At(b, n, more, directory + countBytes, size_t(count) * entryBytes);
+  TByteReader t(entries.data(), entries.size(), order);
+  int64_t w = 0, h = 0;
+  for (size_t e = 0; e + entryBytes <= entries.size(); e += entryBytes) {
+    const uint32_t tag = t.U16_At(e), type = t.U16_At(e + 2);
+    const size_t value = e + (big ? 12 : 8);
+    // SHORT, LONG, and in a BigTIFF LONG8.
+    const int64_t v = type == 3               ? t.U16_At(value)
+                      : type == 4             ? t.U32_At(value)
+                      : big && type == 16     ? int64_t(std::min<uint64_t>(t.U64_At(value), INT64_MAX))
+                                              : 0;
+    if (tag == 256) w = v;
+    if (tag == 257) h = v;
+  }
+  *width = w, *height = h;
+  return w > 0 && h > 0;
+}
+}  // namespace
+
 // A field past the bytes given reads as 0, which is no size.
 bool Picture_Header_Size(const uint8_t* b, size_t n, int64_t* width, int64_t* height) {
+  return Picture_Header_Size(b, n, {}, width, height);
+}
+
+bool Picture_Header_Size(const uint8_t* b, size_t n, const TPictureBytesAt& more, int64_t* width, int64_t* height) {
   TByteReader be(b, n, TByteReader::kBigEndian), le(b, n, TByteReader::kLittleEndian);
   auto starts = [&](const char* mark, size_t k) { return n >= k && std::memcmp(b, mark, k) == 0; };
   auto give = [&](int64_t w, int64_t h) {
@@ -133,20 +199,8 @@ bool Picture_Header_Size(const uint8_t* b, size_t n, int64_t* width, int64_t* he
     }
     return false;
   }
-  if (starts("II*\0", 4) || starts("MM\0*", 4)) {
-    TByteReader& t = b[0] == 'I' ? le : be;
-    const size_t ifd = t.U32_At(4);
-    if (t.Short() || ifd + 2 > n) return false;
-    int64_t w = 0, h = 0;
-    for (size_t i = 0, count = t.U16_At(ifd); i < count && ifd + 2 + 12 * i + 12 <= n; ++i) {
-      const size_t e = ifd + 2 + 12 * i;
-      const uint32_t tag = t.U16_At(e), type = t.U16_At(e + 2);
-      const int64_t value = type == 3 ? t.U16_At(e + 8) : type == 4 ? t.U32_At(e + 8) : 0;
-      if (tag == 256) w = value;
-      if (tag == 257) h = value;
-    }
-    return give(w, h);
-  }
+  if (starts("II*\0", 4) || starts("MM\0*", 4) || starts("II+\0", 4) || starts("MM\0+", 4))
+    return Tiff_Header_Size(b, n, more, width, height);
   if (starts("FORM", 4)) {
     for (size_t at = 12; at + 12 <= n;) {
       const uint32_t size = be.U32_At(at + 4);
@@ -156,4 +210,18 @@ bool Picture_Header_Size(const uint8_t* b, size_t n, int64_t* width, int64_t* he
     return false;
   }
   return Picture_Bytes(b, n) && give(le.U16_At(12), le.U16_At(14));
+}
+
+bool Picture_File_Header_Size(const char* path, int64_t* width, int64_t* height) {
+  *width = *height = 0;
+  FILE* f = path ? my_fopen(path, "rb") : nullptr;
+  if (!f) return false;
+  uint8_t head[64 * 1024];
+  const size_t n = std::fread(head, 1, sizeof head, f);
+  const bool sized = Picture_Header_Size(head, n, [f](uint64_t at, uint8_t* to, size_t k) -> size_t {
+    if (at > uint64_t(INT64_MAX) || fseeko(f, off_t(at), SEEK_SET) != 0) return 0;
+    return std::fread(to, 1, k, f);
+  }, width, height);
+  std::fclose(f);
+  return sized;
 }

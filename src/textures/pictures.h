@@ -1,8 +1,10 @@
 // Helpers shared by the picture readers.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "io/byte_reader.h"
 
@@ -31,6 +33,10 @@ class TMy_Bitmap;
 // program's message, once a read, and is not read.
 bool Picture_Weigh(TVexaBase& core, const char* path, int64_t width, int64_t height, int bytesPerPixel, int64_t bytes);
 
+// Says why the picture at `path` is not read ("The picture is not read."
+// after `reason`), once a read, as Picture_Weigh says its refusals.
+void Picture_Refused(TVexaBase& core, const char* path, const char* reason);
+
 // While one lives, every picture read is weighed with `bytesPerPixel` more
 // for each of its pixels: what the caller makes of it beside the picture
 // (a packed copy for a picture file, the pixels a model file holds until it
@@ -46,6 +52,31 @@ class TPictureCopies {
   int outer_;
 };
 
+// The rows of a picture being decoded or converted, as they are done. About
+// every million pixels the cancel request is polled, as the readers poll
+// it: Esc or a request to close stops the work. Work that runs past two
+// seconds shows in the status line how far it has come.
+class TPictureProgress {
+ public:
+  // `doing` heads the status line ("Reading", "Converting").
+  TPictureProgress(TVexaBase& core, const char* path, int64_t width, int64_t rows, const char* doing);
+  TPictureProgress(const TPictureProgress&) = delete;
+  TPictureProgress& operator=(const TPictureProgress&) = delete;
+  // After row `row` (0-based) is done, the last of `rows` done in one step:
+  // false once the work is to stop.
+  bool Row(int64_t row, int64_t rows = 1);
+  bool Stopped() const { return stopped_; }
+
+ private:
+  TVexaBase& core_;
+  const char* path_;
+  const char* doing_;
+  int64_t width_, rows_, pixels_ = 0;
+  uint64_t cancels_;
+  std::chrono::steady_clock::time_point start_, shown_;
+  bool stopped_ = false;
+};
+
 // Brings a picture read for output to `pixelFormat` (pf8bit, pf24bit or
 // pf32bit). False, with the reason said once a read (naming `path`) and the
 // picture as it was, when the converted picture is beyond the program's
@@ -58,6 +89,14 @@ class TPictureCopies {
 // JPEG, GIF, TIFF, IFF, Targa); false when they give none, as when the
 // header lies beyond them.
 bool Picture_Header_Size(const uint8_t* bytes, size_t n, int64_t* width, int64_t* height);
+// Reads up to `n` bytes at `offset` of the picture into `to`: the count read.
+using TPictureBytesAt = std::function<size_t(uint64_t offset, uint8_t* to, size_t n)>;
+// The same, where a header may lie past the first bytes (a TIFF's directory
+// is written after its image data): it is read through `more`.
+bool Picture_Header_Size(const uint8_t* bytes, size_t n, const TPictureBytesAt& more, int64_t* width,
+                         int64_t* height);
+// The size a picture file's header gives, wherever in the file it lies.
+bool Picture_File_Header_Size(const char* path, int64_t* width, int64_t* height);
 
 // Whether the first bytes of a file (at least 18 of them, where there are)
 // start a picture of a kind this program reads: BMP, PNG, JPEG, GIF, TIFF,

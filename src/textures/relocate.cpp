@@ -22,6 +22,7 @@
 #include "model/names.h"
 #include "model/texture_paths.h"
 #include "textures/picture_refs.h"
+#include "textures/pictures.h"
 #include "textures/textures_part.h"
 #include "ui/my_bitmap.h"
 
@@ -107,6 +108,44 @@ int TTexturesPart::Copy_Bitmap_File(const char* source, const char* target, int 
   if (present && from.st_dev == to.st_dev && from.st_ino == to.st_ino) return 1;
   return CopyRegularFile(source, target) ? 1 : 0;
 }
+
+namespace {
+// The name of a picture the model holds that a layer's texture or mask
+// still finds in the in-memory folder: one no file took; empty when none.
+// A name the model holds no picture for was never there to save.
+std::string Held_Picture_Not_Saved(TVexaBase& core) {
+  for (tag_DXF_LAYER* l = core.currentModel->firstLayer; l; l = l->next)
+    for (int pass = 0; pass < 2 && l->origLD.textureName[0]; ++pass) {
+      const RefFields r = Ref(l, pass);
+      if (r.name[0] && TTexturesPart::Is_Pseudo_Folder(r.dir) && core.Model().Find_EmbeddedImageFile(r.name, r.ext))
+        return std::string(r.name) + r.ext;
+    }
+  return std::string();
+}
+
+// After the pictures' folder could not be made: true when they go beside
+// the output instead.
+bool Save_Pictures_Beside_Output(TVexaBase& core, const std::string& pictures, const std::string& outFolder) {
+  char text[700];
+  // A quiet run never asks: it takes the question's Yes.
+  if (core.quietMode || core.unattendedRun) {
+    my_sprintf(text, sizeof text,
+               "Folder could NOT be created:\n\n%s\n\nImage files are saved to the same folder as the 3D file:\n\n%s",
+               pictures.c_str(), outFolder.c_str());
+    core.aka_MessageBox(text, "Debug Embedded Images", MB_OK);
+    return true;
+  }
+  my_sprintf(text, sizeof text, "Folder could NOT be created:\n\n%s", pictures.c_str());
+  core.aka_MessageBox(text, "Debug Embedded Images", MB_OK);
+  my_sprintf(text, sizeof text,
+             "Folder could NOT be created:\n\n%s\n\nSave image files to same folder as 3D file?\n\n%s",
+             pictures.c_str(), outFolder.c_str());
+  if (core.aka_MessageBox(text, "Debug Embedded Images", MB_YESNO) == IDYES) return true;
+  core.aka_MessageBox("Image files were NOT saved: the 3D file names them, and they are not beside it.",
+                      "Debug Embedded Images", MB_ICONWARNING);
+  return false;
+}
+}  // namespace
 
 int TTexturesPart::Relocate_Textures(const char* destination, int overwrite, int format) {
   tag_OBJECT_DATA* m = core.currentModel;
@@ -206,10 +245,10 @@ int TTexturesPart::Relocate_Textures(const char* destination, int overwrite, int
   return 1;
 }
 
-void TIoPart::Copy_Textures_On_Save() {
+bool TIoPart::Copy_Textures_On_Save() {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (!m || !core.uvOut || !core.outputPath[0]) return;
-  if (core.embedTextures && core.exportFileKind == kKindVrml) return;
+  if (!m || !core.uvOut || !core.outputPath[0]) return true;
+  if (core.embedTextures && core.exportFileKind == kKindVrml) return true;
   // A relative output lies in the current folder: the pictures' folder is
   // made absolute, as every texture folder is held, so that it names the
   // same place wherever the writers name it from.
@@ -233,36 +272,42 @@ void TIoPart::Copy_Textures_On_Save() {
     if (::stat(outFolder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
       my_sprintf(text, sizeof text, "Texture path does NOT exist:\n\n%s", outFolder.c_str());
       core.aka_MessageBox(text, "Debug Embedded Images", MB_OK);
-      return;
+      return true;
     }
     std::string pictures = outFolder + "Images-" + clean + "/";
     const bool made = ::mkdir(pictures.c_str(), 0755) == 0 ||
                       (errno == EEXIST && ::stat(pictures.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
     if (!made) {
-      my_sprintf(text, sizeof text, "Folder could NOT be created:\n\n%s", pictures.c_str());
-      core.aka_MessageBox(text, "Debug Embedded Images", MB_OK);
-      my_sprintf(text, sizeof text,
-                 "Folder could NOT be created:\n\n%s\n\nSave image files to same folder as 3D file?\n\n%s",
-                 pictures.c_str(), outFolder.c_str());
-      if (core.aka_MessageBox(text, "Debug Embedded Images", MB_YESNO) != IDYES) return;
+      if (!Save_Pictures_Beside_Output(core, pictures, outFolder)) return true;
       pictures = outFolder;
     }
-    if (core.Textures().Relocate_Textures(pictures.c_str(), 0, 0)) {
+    const int relocated = core.Textures().Relocate_Textures(pictures.c_str(), 0, 0);
+    // A picture that reached no file would be named by a file that is not
+    // there: the save fails, and the model keeps the picture.
+    const std::string lost = Held_Picture_Not_Saved(core);
+    if (!lost.empty()) {
+      my_sprintf(text, sizeof text, "Image file could NOT be saved:\n\n%s%s", pictures.c_str(), lost.c_str());
+      Report_Write_Problem(text, "Debug Embedded Images");
+      ++core.errorCount;
+      return false;
+    }
+    if (relocated) {
       core.Model().Free_All_EmbeddedImageFiles();
       core.texturePathOut = 1;
       core.partialPathOut = core.embeddedTexturesPartialPath;
     }
-    return;
+    return true;
   }
 
-  if (!core.copyTexturesOnSave) return;
+  if (!core.copyTexturesOnSave) return true;
   static const int kCopyKinds[] = {kKind3ds,   kKindCollada, kKindDirectX,  kKindKerkythea, kKindLightscape,
                                    kKindMayaMa, kKindModo,    kKindOpenInventor, kKindPov,   kKindRwx,
                                    kKindStk,   kKindXsi,     kKindTrueSpace, kKindViewpoint, kKindVrml,
                                    kKindObj,   kKindX3d};
   bool wanted = core.exportFileKind == kKindLightWave && core.outputType == kOutLightWave2;
   for (int k : kCopyKinds) wanted = wanted || core.exportFileKind == k;
-  if (!wanted) return;
+  if (!wanted) return true;
   core.texturePathOut = core.partialPathOut = 0;
   core.Textures().Relocate_Textures((outFolder + fileName).c_str(), core.textureOverwrite, core.textureCopyFormat);
+  return true;
 }

@@ -1,9 +1,11 @@
 #include "textures/rwpng.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include <gif_lib.h>
@@ -12,6 +14,7 @@
 #include <tiffio.h>
 
 #include "app/vexabase.h"
+#include "io/read_budget.h"
 #include "model/mystring.h"
 #include "platform/rtl/lazylib.h"
 #include "textures/pictures.h"
@@ -48,11 +51,24 @@ bool ToBitmap(const Decoded& d, TMy_Bitmap* bitmap) {
 // The long jumps of the libraries land in these plain functions, which hold
 // no object with a destructor.
 
-void PngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void PngWarning(png_structp, png_const_charp) {}
+// What libpng said of a picture it could not read: its error, and the first
+// warning before it (which names the field: "Image width is zero in IHDR").
+struct PngSaid {
+  char error[200] = "", warning[200] = "";
+};
 
-int DecodePng(FILE* fp, TVexaBase* core, const char* path, Decoded* out) {
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
+void PngError(png_structp png, png_const_charp text) {
+  if (auto* said = static_cast<PngSaid*>(png_get_error_ptr(png)))
+    std::snprintf(said->error, sizeof said->error, "%s", text ? text : "");
+  png_longjmp(png, 1);
+}
+void PngWarning(png_structp png, png_const_charp text) {
+  auto* said = static_cast<PngSaid*>(png_get_error_ptr(png));
+  if (said && !said->warning[0]) std::snprintf(said->warning, sizeof said->warning, "%s", text ? text : "");
+}
+
+int DecodePng(FILE* fp, TVexaBase* core, const char* path, Decoded* out, PngSaid* said) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, said, PngError, PngWarning);
   if (!png) return 0;
   png_infop info = png_create_info_struct(png);
   if (!info) {
@@ -75,19 +91,25 @@ int DecodePng(FILE* fp, TVexaBase* core, const char* path, Decoded* out) {
   png_uint_32 width, height;
   int depth, colour, interlace;
   png_get_IHDR(png, info, &width, &height, &depth, &colour, &interlace, nullptr, nullptr);
+  // The rows as decoded, and the bitmap made of them, weighed from the header
+  // before the library makes its row buffers for a width it allows up to 2^31.
+  const bool alpha = (colour & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
+  const int64_t rowWanted = Budget_Times(width, alpha ? 4 : 3);
+  if (!Picture_Weigh(*core, path, width, height, alpha ? 4 : 3, Budget_Times(height, Budget_Times(rowWanted, 2)))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return 0;
+  }
   if (colour == PNG_COLOR_TYPE_PALETTE) png_set_expand(png);
   if (colour == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand(png);
   if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_expand(png);
   if (depth == 16) png_set_strip_16(png);
   if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
   // No gamma transform is asked for, so samples arrive as stored whatever gAMA says.
+  const int passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
   size_t rowBytes = png_get_rowbytes(png, info);
   int channels = png_get_channels(png, info);
-  // The rows as decoded, and the bitmap made of them.
-  const int64_t bytes = int64_t(height) * (int64_t(rowBytes) + int64_t(width) * channels);
-  if ((channels != 3 && channels != 4) || rowBytes < size_t(width) * size_t(channels) ||
-      !Picture_Weigh(*core, path, width, height, channels, bytes)) {
+  if (channels != (alpha ? 4 : 3) || int64_t(rowBytes) != rowWanted) {
     png_destroy_read_struct(&png, &info, nullptr);
     return 0;
   }
@@ -95,7 +117,20 @@ int DecodePng(FILE* fp, TVexaBase* core, const char* path, Decoded* out) {
   rows = static_cast<png_bytep*>(std::calloc(height, sizeof(png_bytep)));
   if (!pixels || !rows) png_longjmp(png, 1);
   for (png_uint_32 y = 0; y < height; ++y) rows[y] = pixels + size_t(y) * rowBytes;
-  png_read_image(png, rows);
+  // Row by row, as png_read_image reads them, each pass of an interlaced one
+  // over every row, so that Esc or a close can stop it. (The progress has no
+  // destructor for a long jump to pass over.)
+  static_assert(std::is_trivially_destructible_v<TPictureProgress>);
+  TPictureProgress progress(*core, path, width, int64_t(passes) * height, "Reading");
+  for (int pass = 0; pass < passes; ++pass)
+    for (png_uint_32 y = 0; y < height; ++y) {
+      png_read_row(png, rows[y], nullptr);
+      if (progress.Row(int64_t(pass) * height + y)) continue;
+      png_destroy_read_struct(&png, &info, nullptr);
+      std::free(pixels);
+      std::free(rows);
+      return 0;
+    }
   png_destroy_read_struct(&png, &info, nullptr);
   std::free(rows);
   out->pixels = pixels;
@@ -203,8 +238,15 @@ int DecodeJpeg(FILE* fp, TVexaBase* core, const char* path, Decoded* out) {
   JSAMPARRAY line = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
                                                JDIMENSION(width * comps), 1);
   int y = 0;
+  TPictureProgress progress(*core, path, width, height, "Reading");
   while (cinfo.output_scanline < cinfo.output_height) {
     jpeg_read_scanlines(&cinfo, line, 1);
+    if (!progress.Row(int64_t(cinfo.output_scanline) - 1)) {
+      // Esc or a request to close: the picture is not made.
+      jpeg_destroy_decompress(&cinfo);
+      std::free(pixels);
+      return 0;
+    }
     if (!pixels || y >= height) continue;
     uint8_t* t = pixels + size_t(y++) * size_t(width) * 3;
     for (int x = 0; x < width; ++x, t += 3) {
@@ -290,8 +332,16 @@ int TRwpng::Read_PNG_File(const char* path, TMy_Bitmap* bitmap) {
   if (!fp) return 0;
   uint8_t sig[8];
   Decoded d;
-  int ok = std::fread(sig, 1, 8, fp) == 8 && png_sig_cmp(sig, 0, 8) == 0 && DecodePng(fp, vexa_, path, &d);
+  PngSaid said;
+  int ok = std::fread(sig, 1, 8, fp) == 8 && png_sig_cmp(sig, 0, 8) == 0 && DecodePng(fp, vexa_, path, &d, &said);
   std::fclose(fp);
+  // A picture the library refused (a size of 0 x 0, damaged data) is left out with its reason.
+  if (said.error[0]) {
+    char reason[500];
+    std::snprintf(reason, sizeof reason, "The PNG picture could not be read: %s%s%s%s.", said.error,
+                  said.warning[0] ? " (" : "", said.warning, said.warning[0] ? ")" : "");
+    Picture_Refused(*vexa_, path, reason);
+  }
   if (ok) ok = ToBitmap(d, bitmap);
   std::free(d.pixels);
   ClearErrorsIfAny();
@@ -407,8 +457,13 @@ int TRwpng::Read_GIF_File(const char* path, TMy_Bitmap* bitmap) {
         if (DGifGetImageDesc(gif) != GIF_OK) break;
         const GifImageDesc& d = gif->Image;
         if (d.Left < 0 || d.Top < 0 || d.Width <= 0 || d.Height <= 0 || int64_t(d.Left) + d.Width > sw ||
-            int64_t(d.Top) + d.Height > sh)
+            int64_t(d.Top) + d.Height > sh) {
+          char reason[300];
+          std::snprintf(reason, sizeof reason, "The first image of the GIF picture (%d x %d pixels at %d, %d) does "
+                        "not lie within its screen of %d x %d pixels.", d.Width, d.Height, d.Left, d.Top, sw, sh);
+          Picture_Refused(*vexa_, path, reason);
           break;
+        }
         for (int y = 0; y < sh; ++y)
           if (y < d.Top || y >= d.Top + d.Height) {
             background(y, 0, sw);
@@ -419,9 +474,12 @@ int TRwpng::Read_GIF_File(const char* path, TMy_Bitmap* bitmap) {
         static const int start[4] = {0, 4, 2, 1}, step[4] = {8, 8, 4, 2};
         const int passes = d.Interlace ? 4 : 1;
         bool whole = true;
+        TPictureProgress progress(*vexa_, path, d.Width, d.Height, "Reading");
+        int64_t lines = 0;
         for (int p = 0; p < passes && whole; ++p)
           for (int r = d.Interlace ? start[p] : 0; r < d.Height && whole; r += d.Interlace ? step[p] : 1) {
-            if (DGifGetLine(gif, line.data() + d.Left, d.Width) != GIF_OK) {
+            // A line the file does not hold, or Esc or a request to close.
+            if (DGifGetLine(gif, line.data() + d.Left, d.Width) != GIF_OK || !progress.Row(lines++)) {
               whole = false;
               break;
             }
@@ -445,7 +503,8 @@ namespace {
 // The TIFF library's functions that pictures use; loaded with the first
 // TIFF picture read.
 #define VEXA_TIFF_FUNCTIONS(X) \
-  X(TIFFSetErrorHandler) X(TIFFSetWarningHandler) X(TIFFOpen) X(TIFFGetField) X(TIFFReadRGBAImage) X(_TIFFmalloc) \
+  X(TIFFSetErrorHandler) X(TIFFSetWarningHandler) X(TIFFOpen) X(TIFFGetField) X(TIFFGetFieldDefaulted) \
+  X(TIFFIsTiled) X(TIFFRGBAImageOK) X(TIFFRGBAImageBegin) X(TIFFRGBAImageGet) X(TIFFRGBAImageEnd) X(_TIFFmalloc) \
   X(_TIFFfree) X(TIFFClose)
 struct Tiff_Functions {
   VEXA_TIFF_FUNCTIONS(VEXA_LAZY_MEMBER)
@@ -457,6 +516,47 @@ const Tiff_Functions* Tiff() {
       VEXA_TIFF_LIBRARY, "TIFF pictures cannot be read",
       [](TLazyLibrary& library, Tiff_Functions& functions) { return true VEXA_TIFF_FUNCTIONS(VEXA_LAZY_BIND); });
 }
+
+// The picture as RGBA, as TIFFReadRGBAImage reads it (not stopping on
+// damaged data), into `raster`. A picture stored top row first is read a
+// band of whole strips or tiles at a time, top first, so that Esc or a
+// request to close can stop it between bands; any other orientation is
+// read in one call, bottom row first. False when it could not be read or
+// was stopped.
+bool Tiff_Raster(const Tiff_Functions& tiff, TIFF* tif, uint32_t width, uint32_t height, uint32_t* raster,
+                 TPictureProgress& progress, bool* topFirst) {
+  char message[1024];
+  TIFFRGBAImage image;
+  if (!tiff.TIFFRGBAImageOK(tif, message) || !tiff.TIFFRGBAImageBegin(&image, tif, 0, message)) return false;
+  uint16_t orientation = ORIENTATION_TOPLEFT;
+  tiff.TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
+  *topFirst = orientation == ORIENTATION_TOPLEFT;
+  bool ok = true;
+  if (!*topFirst) {
+    image.req_orientation = ORIENTATION_BOTLEFT;
+    ok = tiff.TIFFRGBAImageGet(&image, raster, width, height) != 0;
+  } else {
+    image.req_orientation = ORIENTATION_TOPLEFT;
+    // Whole strips (or rows of tiles) of about a million pixels a band.
+    uint32_t unit = 0;
+    if (tiff.TIFFIsTiled(tif))
+      tiff.TIFFGetField(tif, TIFFTAG_TILELENGTH, &unit);
+    else
+      tiff.TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &unit);
+    unit = std::clamp<uint32_t>(unit, 1, height);
+    const uint64_t wanted = std::max<uint64_t>(1, (uint64_t(1) << 20) / std::max<uint32_t>(width, 1));
+    const uint32_t band = uint32_t(std::min<uint64_t>(height, (wanted + unit - 1) / unit * unit));
+    for (uint32_t row = 0; row < height && ok; row += band) {
+      const uint32_t rows = std::min(band, height - row);
+      image.row_offset = int(row);
+      image.col_offset = 0;
+      ok = tiff.TIFFRGBAImageGet(&image, raster + uint64_t(row) * width, width, rows) != 0 &&
+           progress.Row(int64_t(row) + rows - 1, rows);
+    }
+  }
+  tiff.TIFFRGBAImageEnd(&image);
+  return ok;
+}
 }  // namespace
 
 int TRwpng::Read_TIFF_File(const char* path, TMy_Bitmap* bitmap) {
@@ -467,12 +567,16 @@ int TRwpng::Read_TIFF_File(const char* path, TMy_Bitmap* bitmap) {
   tiff->TIFFSetErrorHandler(nullptr);
   tiff->TIFFSetWarningHandler(nullptr);
   TIFF* tif = tiff->TIFFOpen(path, "r");
-  if (!tif) return 0;
+  if (!tif) {
+    // Its directory lies outside the file, is cut short or says nonsense.
+    Picture_Refused(*vexa_, path, "The TIFF picture's first directory could not be read: the file is damaged.");
+    return 0;
+  }
   uint32_t width = 0, height = 0;
   tiff->TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
   tiff->TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
   // The library's raster of four bytes a pixel, and the bitmap made of it.
-  if (!Picture_Weigh(*vexa_, path, width, height, 4, int64_t(width) * height * 8)) {
+  if (!Picture_Weigh(*vexa_, path, width, height, 4, Budget_Times(Budget_Times(width, height), 8))) {
     tiff->TIFFClose(tif);
     return 0;
   }
@@ -482,7 +586,9 @@ int TRwpng::Read_TIFF_File(const char* path, TMy_Bitmap* bitmap) {
     return 0;
   }
   int result = 0;
-  if (tiff->TIFFReadRGBAImage(tif, width, height, raster, 0)) {
+  TPictureProgress progress(*vexa_, path, width, int64_t(height) * 2, "Reading");
+  bool topFirst = false;
+  if (Tiff_Raster(*tiff, tif, width, height, raster, progress, &topFirst)) {
     const uint64_t n = uint64_t(width) * height;
     bool partial = false, all0 = true, all255 = true;
     for (uint64_t i = 0; i < n && !partial; ++i) {
@@ -494,17 +600,18 @@ int TRwpng::Read_TIFF_File(const char* path, TMy_Bitmap* bitmap) {
     const bool alpha = partial || !(all0 || all255);
     bitmap->CreateBitmap(int(width), int(height), alpha ? pf32bit : pf24bit, bmDIB);
     if (bitmap->GetWidth() == int(width) && bitmap->GetHeight() == int(height)) {
-      for (uint32_t r = 0; r < height; ++r) {
+      result = 1;
+      for (uint32_t r = 0; r < height && result; ++r) {
         const uint32_t* s = raster + uint64_t(r) * width;
-        uint8_t* t = bitmap->GetScanLine(int(height - 1 - r));
+        uint8_t* t = bitmap->GetScanLine(int(topFirst ? r : height - 1 - r));
         for (uint32_t x = 0; x < width; ++x) {
           *t++ = uint8_t(TIFFGetB(s[x]));
           *t++ = uint8_t(TIFFGetG(s[x]));
           *t++ = uint8_t(TIFFGetR(s[x]));
           if (alpha) *t++ = uint8_t(TIFFGetA(s[x]));
         }
+        result = progress.Row(int64_t(height) + r) ? 1 : 0;
       }
-      result = 1;
     }
   }
   tiff->_TIFFfree(raster);

@@ -100,14 +100,15 @@ int TRwtga::Read_TGA_File(const char* path, TMy_Bitmap* bitmap) {
       auto rowOf = [&](int i) { return (h.descriptor & 0x20) ? i : height - 1 - i; };
       const bool rle = h.imageType >= 9;
       int row = 0, col = 0;
+      TPictureProgress progress(c, path, width, height, "Reading");
       auto store = [&](const uint8_t p[4]) {
         // Pixels past the last row have no place and are dropped.
         if (row >= height) return;
         std::memcpy(bitmap->GetScanLine(rowOf(row)) + size_t(col) * 4, p, 4);
-        if (++col == width) col = 0, ++row;
+        if (++col == width) col = 0, progress.Row(row++);
       };
       uint8_t p[4];
-      while (row < height) {
+      while (row < height && !progress.Stopped()) {
         if (!rle) {
           if (!pixel(p)) break;
           store(p);
@@ -128,8 +129,10 @@ int TRwtga::Read_TGA_File(const char* path, TMy_Bitmap* bitmap) {
         }
         if (failed) break;
       }
+      // Esc or a request to close: the picture is not made.
+      if (progress.Stopped()) result = 0;
       if (h.descriptor & 0x10)
-        for (int y = 0; y < height; ++y) {
+        for (int y = 0; y < height && result; ++y) {
           uint32_t* r = reinterpret_cast<uint32_t*>(bitmap->GetScanLine(y));
           for (int x = 0; x < width / 2; ++x) std::swap(r[x], r[width - 1 - x]);
         }
@@ -148,7 +151,10 @@ int TRwtga::Read_TGA_File(const char* path, TMy_Bitmap* bitmap) {
       }
     }
     // One that cannot be made smaller stays 32 bits, opaque as its file is.
-    if (!mixed && (all0 || all255) && !bitmap->SetPixelFormat(pf24bit)) c.Pictures().Set_Bitmap_Alpha(bitmap, 255);
+    TPictureProgress converting(c, path, bitmap->GetWidth(), bitmap->GetHeight(), "Converting");
+    if (!mixed && (all0 || all255) && !bitmap->SetPixelFormat(pf24bit, [&](int y) { return converting.Row(y); }))
+      c.Pictures().Set_Bitmap_Alpha(bitmap, 255);
+    if (converting.Stopped()) result = 0;
   }
   if (c.errorCount) {
     c.errorCount = 0;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "io/iotypes.h"
+#include "io/inmem_buffer.h"
 
 class TVexaBase;
 class TMy_Bitmap;

@@ -7,7 +7,7 @@
 #include "textures/textures_part.h"
 
 void TCommandsPart::Cm_File_Save_View_As_Bitmap() {
-  if (!Cm_Gate(213, 9, true)) return;
+  if (!Cm_Gate(kCmd_File_Save_View_As_Bitmap)) return;
   if (core.currentModel->firstDXF && core.Dialogs().Do_ThumbnailDlg()) {
     core.Dialogs().aka_UpdateWindow();
     core.Render().Write_Thumbnail_Image(0);
@@ -16,11 +16,11 @@ void TCommandsPart::Cm_File_Save_View_As_Bitmap() {
 }
 
 void TCommandsPart::Cm_Make_Clip_Map_Object() {
-  if (!Cm_Gate(1415, -1)) return;
+  if (!Cm_Gate(kCmd_Make_Clip_Map_Object)) return;
   core.Textures().Make_Clip_Map_Object();
 }
 
 void TCommandsPart::Cm_Batch_Create_Thumbnails() {
-  if (!Cm_Gate(1463, -1)) return;
+  if (!Cm_Gate(kCmd_Batch_Create_Thumbnails)) return;
   core.Render().Batch_Create_Thumbnails();
 }

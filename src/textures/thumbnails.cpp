@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/conversion.h"
 #include "app/dialog_globals.h"
 #include "app/dialogs_part.h"
 #include "app/picture_part.h"
@@ -15,6 +16,7 @@
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"
+#include "model/keep_values.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
@@ -199,7 +201,7 @@ namespace {
 std::vector<std::string> WantedExtensions(const TVexaBase* core) {
   std::vector<std::string> out;
   for (int k = 0; k < kFileKinds; ++k) {
-    if (!core->thumbKinds[k]) continue;
+    if (!core->Io().thumbKinds[k]) continue;
     std::string piece;
     for (const char* p = core->Io().openPatterns[k];; ++p) {
       if (*p == 0 || *p == ' ' || *p == ';' || *p == '*') {
@@ -220,6 +222,59 @@ bool Wanted(const std::vector<std::string>& extensions, const char* name) {
   for (const std::string& e : extensions)
     if (my_stricmp(dot, e.c_str()) == 0) return true;
   return false;
+}
+
+// The model of one file seen square on when it is flat along an axis,
+// else from the chosen rotation, drawn and written as its thumbnail.
+bool Picture_Model(TVexaBase& core) {
+  tag_OBJECT_DATA* w = core.currentModel;
+  const double ex = w->modelMax[0] - w->modelMin[0], ey = w->modelMax[1] - w->modelMin[1],
+               ez = w->modelMax[2] - w->modelMin[2];
+  double rx = core.thumbnailRotationX, ry = core.thumbnailRotationY, rz = core.thumbnailRotationZ;
+  if (ez < 0.0001)
+    rx = 90, ry = 0, rz = 0;
+  else if (ey < 0.0001)
+    rx = ry = rz = 0;
+  else if (ex < 0.0001)
+    rx = 0, ry = 0, rz = -90;
+  if (tag_VIEW_CAMERA* cam = w->currentCamera) {
+    cam->rotateX = cam->baseRotateX = rx;
+    cam->rotateY = cam->baseRotateY = ry;
+    cam->rotateZ = cam->baseRotateZ = rz;
+  }
+  core.View().aka_Draw_Surfaces();
+  return core.Render().Write_Thumbnail_Image(1) != 0;
+}
+
+// Every model of the source folder with a wanted extension, read and
+// pictured as a quiet run; a picture that cannot be written, or Esc, ends
+// the run.
+void Picture_Each_Model(TVexaBase& core, const std::vector<std::string>& extensions) {
+  TQuietRun quiet(core);
+  TKeepValues kept;
+  kept.Set(core.textureSearchMsg, 0);
+  std::vector<std::string> files;
+  TSearchRec rec;
+  const std::string pattern = std::string(core.Render().thumbInputPath) + "*.*";
+  for (int found = FindFirst(pattern.c_str(), faAnyFile & ~faDirectory, rec); found == 0; found = FindNext(rec))
+    if (Wanted(extensions, rec.Name.c_str())) files.push_back(std::string(core.Render().thumbInputPath) + rec.Name.c_str());
+  FindClose(rec);
+  // Each file is identified afresh, not after the one before it.
+  const int firstInputType = core.inputType;
+  for (const std::string& path : files) {
+    if (path.size() >= sizeof core.inputPath) continue;
+    TQuietFile file;
+    file.input = path.c_str();
+    file.inputType = firstInputType;
+    file.showView = true;
+    file.write = Picture_Model;
+    const TQuietResult result = Convert_Quietly(core, file);
+    core.Model().Clear_Memory();
+    if (result.step == TQuietResult::kNotWritten) break;
+    core.errorCount = 0;
+    core.Model().CheckCancelAbort();
+    if (core.errorCount) break;
+  }
 }
 }  // namespace
 
@@ -252,59 +307,7 @@ void TRenderPart::Batch_Create_Thumbnails() {
   if (goOn && !extensions.empty()) {
     core.View().aka_Close_Viewer(1);
     core.Model().Clear_Memory();
-    const int keptUnattended = core.unattendedRun, keptQuiet = core.quietMode, keptSearch = core.textureSearchMsg;
-    core.unattendedRun = 1;
-    core.quietMode = 1;
-    core.textureSearchMsg = 0;
-    std::vector<std::string> files;
-    TSearchRec rec;
-    const std::string pattern = std::string(core.Render().thumbInputPath) + "*.*";
-    for (int found = FindFirst(pattern.c_str(), faAnyFile & ~faDirectory, rec); found == 0; found = FindNext(rec))
-      if (Wanted(extensions, rec.Name.c_str())) files.push_back(std::string(core.Render().thumbInputPath) + rec.Name.c_str());
-    FindClose(rec);
-    for (const std::string& file : files) {
-      core.errorCount = 0;
-      core.viewAbort = 0;
-      if (file.size() >= sizeof core.inputPath) continue;
-      my_strcpy(core.inputPath, sizeof core.inputPath, file.c_str());
-      core.Set_importFlag();
-      core.Io().Do_Master_Read();
-      core.errorCount = 0;
-      core.viewAbort = 0;
-      const bool read = core.currentModel->firstDXF != nullptr;
-      int written = 0;
-      if (read) {
-        core.View().aka_Open_Viewer();
-        core.View().aka_View_3D();
-        tag_OBJECT_DATA* w = core.currentModel;
-        const double ex = w->modelMax[0] - w->modelMin[0], ey = w->modelMax[1] - w->modelMin[1],
-                     ez = w->modelMax[2] - w->modelMin[2];
-        double rx = core.thumbnailRotationX, ry = core.thumbnailRotationY, rz = core.thumbnailRotationZ;
-        // A model flat along an axis is seen square on, whatever the chosen rotation.
-        if (ez < 0.0001)
-          rx = 90, ry = 0, rz = 0;
-        else if (ey < 0.0001)
-          rx = ry = rz = 0;
-        else if (ex < 0.0001)
-          rx = 0, ry = 0, rz = -90;
-        if (tag_VIEW_CAMERA* cam = w->currentCamera) {
-          cam->rotateX = cam->baseRotateX = rx;
-          cam->rotateY = cam->baseRotateY = ry;
-          cam->rotateZ = cam->baseRotateZ = rz;
-        }
-        core.View().aka_Draw_Surfaces();
-        written = core.Render().Write_Thumbnail_Image(1);
-        core.View().aka_Close_Viewer(1);
-      }
-      core.Model().Clear_Memory();
-      if (read && !written) break;
-      core.errorCount = 0;
-      core.Model().CheckCancelAbort();
-      if (core.errorCount) break;
-    }
-    core.unattendedRun = keptUnattended;
-    core.quietMode = keptQuiet;
-    core.textureSearchMsg = keptSearch;
+    Picture_Each_Model(core, extensions);
   }
   if (placeholder) {
     core.View().aka_Close_Viewer(1);

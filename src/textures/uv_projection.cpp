@@ -294,7 +294,7 @@ bool UvInheritCorners(const UvFaces& faces, const UvVerts& verts, float unassign
   return true;
 }
 
-bool UvPlanarChunk(TVexaBase& core, tag_DXF_DATA* c, int flags, const UvTransform& t) {
+bool UvPlanarChunk(tag_DXF_DATA* c, int flags, const UvTransform& t) {
   const UvFaces faces = Paged_At<tag_CONNECTS>{c->faces, c->faceCount}.Now();
   const UvVerts verts = Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now();
   std::vector<uint8_t> assigned;
@@ -518,7 +518,7 @@ int TTexturesPart::Create_Planar_UV_Coordinates(tag_DXF_LAYER* layer) {
   const UvTransform t = UvMakeTransform(textureTransformMatrix, layer);
   bool ok = true;
   For_Layer_Chunks(m, layer, [&](tag_DXF_DATA* c) {
-    if (ok && Is_Mesh_Chunk(c)) ok = UvPlanarChunk(core, c, layer->planarFlags, t);
+    if (ok && Is_Mesh_Chunk(c)) ok = UvPlanarChunk(c, layer->planarFlags, t);
   });
   if (!ok) return 0;
   layer->hasTexels = 1;

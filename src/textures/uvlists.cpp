@@ -12,7 +12,6 @@
 #include "app/vexabase.h"
 #include "geometry/geometry_part.h"
 #include "io/format_table.h"
-#include "io/iotypes.h"
 #include "model/memory.h"
 #include "model/mystring.h"
 #include "model/paged.h"

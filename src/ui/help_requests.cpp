@@ -70,12 +70,22 @@ int TUiPart::Does_Vexa_Help_File_Exist() {
 bool Open_Web_Page(const char* address) {
   // The address goes to the opener as one argument; no shell sees it.
   static const char kOpener[] = "/usr/bin/xdg-open";
+  // The opener ends at once when it finds no browser; one still running
+  // after this long is with the browser it started.
+  constexpr int kOpenerWaitMs = 2000;
   const char* argv[] = {kOpener, address, nullptr};
-  if (VexaUi()->StartProgram(kOpener, argv)) return true;
+  std::string why;
+  if (!VexaUi()->StartProgram(kOpener, argv)) {
+    why = ", could not be started (it comes with the package xdg-utils).";
+  } else {
+    const int status = VexaUi()->WaitProgram(kOpenerWaitMs);
+    if (status <= 0) return true;
+    why = " ended with status " + std::to_string(status) +
+          (status == 3 ? " (no browser was found)." : status == 4 ? " (the browser could not open it)." : ".");
+  }
   const std::string text = std::string("The web page could not be opened: the program that opens web pages in the "
                                        "desktop's browser, ") +
-                           kOpener + ", could not be started (it comes with the package xdg-utils).\n\n" +
-                           "Open this address in your web browser:\n" + address;
+                           kOpener + why + "\n\nOpen this address in your web browser:\n" + address;
   VexaUi()->MessageBox(text.c_str(), "Web Page", MB_OK);
   return false;
 }

@@ -13,9 +13,6 @@ enum : int {
 
   // The main window.
   kTopicView3d = 870,
-  kTopicContextHelp = 1112,
-  kTopicModifyToolbars = 1101,
-  kTopicResetOpenGl = 1353,
 
   // Shared by several windows.
   kTopicColorPicker = 1075,

@@ -1,7 +1,11 @@
 #include "ui/main_form.h"
 
+#include <algorithm>
+#include <string>
+
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/screen.h"
 #include "platform/vcl/stdctrls.h"
 #include "ui/ogl_panel.h"
 
@@ -67,8 +71,24 @@ void WMainAppDialog::Set_ContextHelp1_Down(int down) {
   if (TSpeedButton* b = form_ ? form_->ContextHelp1() : nullptr) b->SetDown(down != 0);
 }
 
+int Status_Text_Room(const TStatusBar& bar) {
+  // The panel's sunken frame and the margin either side of its text.
+  return bar.Width() - 8;
+}
+
+bool Status_Text_Fits(TStatusBar& bar, const char* text) {
+  return TextWidth(*bar.Font(), text ? text : "") <= Status_Text_Room(bar);
+}
+
 void WMainAppDialog::Set_StatusBar1_SimpleText(const char* text) {
-  if (TStatusBar* s = form_ ? form_->StatusBar1() : nullptr) s->SetSimpleText(text && *text ? text : " ");
+  TStatusBar* s = form_ ? form_->StatusBar1() : nullptr;
+  if (!s) return;
+  const char* shown = text && *text ? text : " ";
+  s->SetSimpleText(shown);
+  // The tip shows a hint's part before a '|', and the status line its part after.
+  std::string whole = Status_Text_Fits(*s, shown) ? "" : shown;
+  std::replace(whole.begin(), whole.end(), '|', '/');
+  if (s->Hint() != whole.c_str()) s->SetHint(whole.c_str());
 }
 void WMainAppDialog::Set_CameraDistance_Text(const char* text) {
   if (TEdit* e = form_ ? form_->CameraDistance() : nullptr) e->SetText(text ? text : "");
@@ -162,4 +182,15 @@ void WMainAppDialog::Get_SoftImage_Rectangle(int* left, int* right, int* top, in
   f->ClientOrigin(x, y);
   int l = x + i->Left(), t = y + i->Top();
   Put(left, right, top, bottom, l, l + i->Width(), t, t + i->Height());
+}
+
+void WMainAppDialog::Scroll_Into_Sight(TControl* c) {
+  if (TForm* f = FormOf(form_)) f->ScrollInView(c);
+}
+
+void WMainAppDialog::Scroll_SoftImage_Part_Into_Sight(int left, int top, int right, int bottom) {
+  TForm* f = FormOf(form_);
+  TImage* i = Image(form_);
+  const TRect part{left, top, right, bottom};
+  if (f && i) f->ScrollInView(i, &part);
 }

@@ -60,6 +60,11 @@ public:
 // The main form while it exists (set by the main form, read by the wrapper).
 extern IVexaAppForm* VexaAppForm;
 
+// The width the status panel gives its text, and whether a text fits it
+// in the panel's font.
+int Status_Text_Room(const TStatusBar& bar);
+bool Status_Text_Fits(TStatusBar& bar, const char* text);
+
 class WMainAppDialog {
 public:
   WMainAppDialog();
@@ -93,7 +98,8 @@ public:
   void Set_demVScroll_Position(int position);
   void Set_ContextHelp1_Down(int down);
 
-  // A null or empty text shows one blank.
+  // A null or empty text shows one blank. A text the panel would cut is
+  // also the panel's hint, which shows it whole under the pointer.
   void Set_StatusBar1_SimpleText(const char* text);
   void Set_CameraDistance_Text(const char* text);
   void Set_CameraFieldOfView_Text(const char* text);
@@ -124,6 +130,12 @@ public:
   void Get_Client_Rectangle(int* left, int* right, int* top, int* bottom);
   void Get_Form_Rectangle(int* left, int* right, int* top, int* bottom);
   void Get_SoftImage_Rectangle(int* left, int* right, int* top, int* bottom);
+
+  // Where the window is too small to show it all (it scrolls), a page or
+  // group that opens, or a part of the view (its own coordinates) that
+  // shows something new, scrolls into sight.
+  void Scroll_Into_Sight(TControl* c);
+  void Scroll_SoftImage_Part_Into_Sight(int left, int top, int right, int bottom);
 
   IVexaAppForm* Form() const { return form_; }
 

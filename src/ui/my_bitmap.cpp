@@ -144,7 +144,7 @@ uint8_t* TMy_Bitmap::GetScanLine(int row) const {
   return const_cast<uint8_t*>(image_->bits.data()) + size_t(row) * size_t(image_->rowBytes);
 }
 
-bool TMy_Bitmap::SetPixelFormat(int pixelFormat) {
+bool TMy_Bitmap::SetPixelFormat(int pixelFormat, const std::function<bool(int)>& rowDone) {
   if (!image_) return false;
   if (pixelFormat == image_->pixelFormat) return true;
   if (pixelFormat != pf8bit && pixelFormat != pf24bit && pixelFormat != pf32bit) return false;
@@ -204,6 +204,7 @@ bool TMy_Bitmap::SetPixelFormat(int pixelFormat) {
         row[x] = uint8_t((r * 7 + g) * 6 + b);
       }
     }
+    if (rowDone && !rowDone(y)) return false;
   }
   if (IsPaletteFormat(pixelFormat)) std::memcpy(old.palette, next.palette, sizeof old.palette);
   old.bits.swap(next.bits);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <new>
 #include <utility>
 #include <vector>
@@ -108,8 +109,10 @@ public:
   // True when the picture is in that format afterwards; false, the picture
   // unchanged, for any other target and when the converted picture is
   // refused (beyond the program's limits, or no memory for it): callers that
-  // go on to read the pixels in the new format must check.
-  [[nodiscard]] bool SetPixelFormat(int pixelFormat);
+  // go on to read the pixels in the new format must check. `rowDone`, when
+  // given, hears of each row converted and stops the conversion (false,
+  // the picture unchanged) by answering false.
+  [[nodiscard]] bool SetPixelFormat(int pixelFormat, const std::function<bool(int row)>& rowDone = nullptr);
   int GetHandleType() const;
   void SetHandleType(int handleType);
   int GetEmpty() const;

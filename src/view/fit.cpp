@@ -72,7 +72,8 @@ void TViewBase::View_3D() {
       v->Display_Camera_Settings();
     }
   }
-  if (mode == kFullFit && zExtent == 0.0) cam->rotateX = 90.0;
+  // Flat work, and text however deep it is built, is seen face on.
+  if (mode == kFullFit && (zExtent == 0.0 || v->afterTextRead)) cam->rotateX = 90.0;
   if (m->demActive) cam->rotateX = 25.0;
   // An extrusion whose outlines are held is shown tilted, its depth in view.
   if (mode == kFullFit && m->OutlinesHeld && zExtent != 0.0) cam->rotateX = 60.0;

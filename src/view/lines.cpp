@@ -60,7 +60,6 @@ void TViewBase::Draw_CanvasLine(int x1, int y1, int x2, int y2) {
 
 void TViewBase::Draw_Line(int x1, int y1, int x2, int y2) {
   const TVexaBase* v = core;
-  const TGeometryPart& g = core->Geometry();
   int64_t a = x1, b = y1, c = x2, d = y2;
   // The tests use the view rectangle, the replacement values the clip rectangle.
   if (a == c) {

@@ -11,8 +11,8 @@
 #include "avatars/avatars_part.h"
 #include "commands/commands_part.h"
 #include "formats/kit/terrain_formats_part.h"
+#include "io/inmem_buffer.h"
 #include "io/io_part.h"
-#include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
@@ -200,7 +200,8 @@ TEST_F(Hub, StatusPercentAndCursors) {
   EXPECT_EQ(ui.status.back(), "Percent Read: 0");
   // Progress follows the read position of the input buffer.
   uint8_t bytes[200] = {};
-  tag_INMEM_BUFFER read{bytes, bytes + 100, 200, 100};
+  tag_INMEM_BUFFER read{};
+  read.base = bytes, read.cursor = bytes + 100, read.size = 200, read.position = 100;
   core->inputFileSize = 200;
   core->DisplayPercentRead_CheckAbort(nullptr, &read);
   EXPECT_EQ(ui.status.back(), "Percent Read: 50");
@@ -418,8 +419,8 @@ TEST_F(Hub, FileBoxesAndTypeChange) {
   EXPECT_STREQ(core->fileDlgName.c_str(), "/d");
   EXPECT_NE(ui.messages.back().text.find("too long"), std::string::npos);
 
-  std::strcpy(core->Dialogs().outTypeFilters[0], "|DXF (*.dxf)|*.dxf");
-  std::strcpy(core->Dialogs().outTypeFilters[1], "|Wavefront (*.obj)|*.obj");
+  std::strcpy(core->Io().outTypeFilters[0], "|DXF (*.dxf)|*.dxf");
+  std::strcpy(core->Io().outTypeFilters[1], "|Wavefront (*.obj)|*.obj");
   core->Io().outLabelCount = 2;
   std::string shown = "unchanged";
   core->Dialogs().SaveDlg_TypeChanged(1, "model.dxf", &shown);

@@ -133,8 +133,8 @@ TEST_F(PrefsTest, EverySettingSurvivesSaveAndRestart) {
   my_strcpy(c.Io().openPatterns[51], 40, "*.abc;*.def");
   my_strcpy(c.Io().savePatterns[0], 20, "*.xyz");
   my_strcpy(c.Io().attributePatterns[1], 20, "*.att");
-  my_strcpy(c.inFolders[3], 260, "/data/in/");
-  my_strcpy(c.outFolders[51], 260, "/data/out/");
+  my_strcpy(c.Io().inFolders[3], 260, "/data/in/");
+  my_strcpy(c.Io().outFolders[51], 260, "/data/out/");
   my_strcpy(c.Prefs().otherFolders[14], 260, "/data/clip/");
   my_strcpy(c.Textures().clipMapObjectPath, 260, "/data/objects/");
   my_strcpy(c.Textures().clipMapCopyPath, 260, "/data/copies/");
@@ -169,7 +169,7 @@ TEST_F(PrefsTest, EverySettingSurvivesSaveAndRestart) {
   c.clipMapObjectSize[0] = 6.0;
   c.clipMapValues[8] = 0.25;
   my_strcpy(c.clipMapSuffix, 80, "_mask");
-  c.thumbKinds[50] = 1;
+  c.Io().thumbKinds[50] = 1;
   my_strcpy(c.thumbPrefix, 80, "th_");
   for (int L = 0; L < 5; ++L)
     for (int b = 0; b < 111; ++b)

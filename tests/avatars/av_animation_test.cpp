@@ -439,7 +439,7 @@ TEST_F(AvAnimationTest, WorldAxesTurnAboutTheView) {
     const double off = std::hypot(x[1], x[2]);
     if (world) EXPECT_NEAR(off, 0, 1e-9);
     else EXPECT_GT(off, 0.1);  // the joint's own x axis was turned away
-    if (!world) EXPECT_NEAR(Anim().working[arm].rotation[0], -20, 1e-9);  // shown grows by the step
+    if (!world) { EXPECT_NEAR(Anim().working[arm].rotation[0], -20, 1e-9); }  // shown grows by the step
   }
   core->Ui().worldAxes = 0;
 }

@@ -132,7 +132,7 @@ TEST_F(AvatarModelTest, CleanedNamesAndSubLayerNames) {
                      {long78, false, ""}};
   for (const Case& k : cases) {
     ASSERT_EQ(Av_Free_Sub_Name(*core, k.name.c_str(), out), k.found) << k.name;
-    if (k.found) EXPECT_EQ(out, k.expect);
+    if (k.found) { EXPECT_EQ(out, k.expect); }
   }
 }
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -23,6 +24,7 @@
 #include "mesh_fixture.h"
 #include "model/mystring.h"
 #include "io/iotypes.h"
+#include "io/read_budget.h"
 #include "platform/win32/messages.h"
 #include "ui/wrappers.h"
 
@@ -133,22 +135,36 @@ TEST_F(SeqFileTest, ContentTestAndBadHeadersAreRefusedWithTheirMessages) {
   } cases[] = {
       {"AWSQ Version=2 Limbs=1 Duration=100\r\n", "Is NOT an SEQ file."},
       {"hello\n", "Is NOT an SEQ file."},
-      {"AWSQ Version=1 Limbs=0 Duration=100\r\n", "Error reading SEQ file."},
-      {"AWSQ Version=1 Limbs=1 Duration=0\r\nback frames=1\r\n0 1 0 0 10\r\n", "Error reading SEQ file."},
-      // The file ends inside a joint.
-      {"AWSQ Version=1 Limbs=1 Duration=100\r\nback frames=3\r\n0 1 0 0 10\r\n", "Error reading SEQ file."},
-      // Counts far beyond the bytes present, and a time far past the frame cap.
-      {"AWSQ Version=1 Limbs=2000000000 Duration=100\r\nback frames=1\r\n0 1 0 0 10\r\n", "Error reading SEQ file."},
-      {"AWSQ Version=1 Limbs=1 Duration=100\r\nback frames=99999999999\r\n0 1 0 0 10\r\n", "Error reading SEQ file."},
+      // Each refusal says which field is wrong.
+      {"AWSQ Version=1 Limbs=0 Duration=100\r\n", "Error reading SEQ file.\nIts header gives 0 limbs; a SEQ has at least one."},
+      {"AWSQ Version=1 Limbs=-3 Duration=100\r\nback frames=1\r\n0 1 0 0 10\r\n",
+       "Error reading SEQ file.\nIts header gives -3 limbs; a SEQ has at least one."},
+      {"AWSQ Version=1 Limbs=1 Duration=0\r\nback frames=1\r\n0 1 0 0 10\r\n",
+       "Error reading SEQ file.\nIts header gives a duration of 0 ms; it must be above 0."},
+      {"AWSQ Version=1 Limbs=1 Duration=100\r\nback\r\n0 1 0 0 10\r\n",
+       "Error reading SEQ file.\nLimb 1 of 1 has no line \"name frames=N\"."},
+      {"AWSQ Version=1 Limbs=1 Duration=100\r\nback frames=3\r\n0 1 0 0 10\r\n",
+       "Error reading SEQ file.\nThe file ends inside limb back: it gives 3 frames and holds 1."},
+      // Counts far beyond the bytes present.
+      {"AWSQ Version=1 Limbs=2000000000 Duration=100\r\nback frames=1\r\n0 1 0 0 10\r\n",
+       "Error reading SEQ file.\nIts header gives 2000000000 limbs, more than the 27 bytes after it can hold."},
+      {"AWSQ Version=1 Limbs=1 Duration=100\r\nback frames=2147483647\r\n0 1 0 0 10\r\n",
+       "Error reading SEQ file.\nLimb back gives 2147483647 frames, more than the 12 bytes after it can hold."},
+      {"AWSQ Version=1 Limbs=1 Duration=100\r\nback frames=-4\r\n0 1 0 0 10\r\n",
+       "Error reading SEQ file.\nLimb back gives -4 frames; a limb has at least one."},
 
-      {Seq_Binary(0, {{"back", {{1, {1, 0, 0, 0}}}}}).s, "Error reading SEQ file."},
-      {SeqBe().I32(0x7F7F7F7A).U16(10).I32(0x7fffffff).s, "Error reading SEQ file."},
+      {Seq_Binary(0, {{"back", {{1, {1, 0, 0, 0}}}}}).s, "Error reading SEQ file.\nIts header gives 0 frames."},
+      {SeqBe().I32(0x7F7F7F7A).U16(10).I32(0x7fffffff).s,
+       "Error reading SEQ file.\nIts header gives 2147483647 joints, more than the 0 bytes after it can hold."},
+      {SeqBe().I32(0x7F7F7F7A).U16(10).I32(-5).Str("a").Str("b").s,
+       "Error reading SEQ file.\nIts header gives -5 joints; a SEQ has at least one."},
       {SeqBe().I32(0x7F7F7F7A).U16(10).I32(1).Str("a").Str("b").Str("back").I32(16).I32(0x7fffffff).s,
-       "Error reading SEQ file."},
-      // A joint key size other than 16, and a name longer than the file.
+       "Error reading SEQ file.\nJoint back gives 2147483647 keys, more than the 0 bytes after it can hold."},
+      // A joint key size other than 16, a name longer than the file.
       {SeqBe().I32(0x7F7F7F7A).U16(10).I32(1).Str("a").Str("b").Str("back").I32(12).I32(0).s,
-       "Error reading SEQ file."},
-      {SeqBe().I32(0x7F7F7F7A).U16(10).I32(1).Str("a").Str("b").U16(65535).s, "Error reading SEQ file."},
+       "Error reading SEQ file.\nJoint back gives a key size of 12; it must be 16."},
+      {SeqBe().I32(0x7F7F7F7A).U16(10).I32(1).Str("a").Str("b").U16(65535).s,
+       "Error reading SEQ file.\nThe file ends inside joint 1 of 1."},
   };
   for (const auto& c : cases) {
     const auto start = std::chrono::steady_clock::now();
@@ -200,6 +216,50 @@ TEST_F(SeqFileTest, ASeqPastALimitSaysWhichLimit) {
   EXPECT_FALSE(Av_Read_Seq(*core, one.c_str(), 1, &current));
   EXPECT_EQ(LastMessage(), "Error reading SEQ file.\nWith its frames inserted the animation would be longer than 65700 frames.");
   EXPECT_EQ(m->avActionStackSize, 65700);
+}
+
+// A SEQ was read whole before anything was weighed: a sparse file whose
+// header asks for billions of joints, or that passes the read's budget, was
+// read to its end first. The header and the file's size are weighed first.
+TEST_F(SeqFileTest, SeqIsWeighedFromItsHeaderBeforeItIsRead) {
+  auto sparse = [&](const char* name, const std::string& head, uint64_t mb) {
+    const std::string path = Write(name, head);
+    std::filesystem::resize_file(path, mb << 20);  // nothing past the head is written
+    return path;
+  };
+  const struct {
+    const char* name;
+    std::string path;
+    int64_t budgetMb;
+    const char* message;
+  } cases[] = {
+      {"binary joints", sparse("joints.seq", SeqBe().I32(0x7F7F7F7A).U16(10).I32(0x7fffffff).s, 300), 0,
+       "Error reading SEQ file.\nIts header gives 2147483647 joints, more than the 314572790 bytes after it can hold."},
+      {"text limbs", sparse("limbs.seq", "AWSQ Version=1 Limbs=2000000000 Duration=100\r\n", 300), 0,
+       "Error reading SEQ file.\nIts header gives 2000000000 limbs, more than the 314572754 bytes after it can hold."},
+      {"past the budget", sparse("budget.seq", "AWSQ Version=1 Limbs=1 Duration=100\r\nback frames=1\r\n0 1 0 0 10\r\n", 100),
+       64, "Error reading SEQ file.\nIt would need about 101 MB; one read may use 64 MB, set from this computer's "
+       "memory, and 64 MB of it are left."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Stores(300);
+    Key("Torso", 4, 10, 0, 0);
+    ui.messages.clear();
+    {
+      std::unique_ptr<TReadBudgetScope> budget;
+      if (c.budgetMb) budget = std::make_unique<TReadBudgetScope>(c.budgetMb << 20);
+      EXPECT_FALSE(rwseq->Read_SEQ_File(c.path.c_str()));
+    }
+    EXPECT_EQ(LastMessage(), c.message);
+    EXPECT_TRUE(rwseq->inBuffer.empty());
+    ASSERT_EQ(m->avActionStackSize, 300);
+    EXPECT_EQ(Action(4)->jointKey, 1);
+  }
+  // Within the budget the same file reads.
+  Stores(300);
+  TReadBudgetScope budget(int64_t(256) << 20);
+  EXPECT_TRUE(rwseq->Read_SEQ_File(cases[2].path.c_str())) << LastMessage();
 }
 
 // Times become frames at the reading rate; keys land on their joints'
@@ -286,7 +346,7 @@ TEST_F(SeqFileTest, BinaryKeysFramesAndStageTracks) {
   ASSERT_TRUE(Read(three.s));
   EXPECT_EQ(Action(2)->locationXKey, 0);
   EXPECT_FALSE(Read(eight.s));
-  EXPECT_EQ(LastMessage(), "Error reading SEQ file.");
+  EXPECT_EQ(LastMessage(), "Error reading SEQ file.\nIts altitude track gives a key size of 8; it must be 4.");
 }
 
 // Long files keep all joints' keys in one reserved span: every joint, the

@@ -125,7 +125,7 @@ TEST_F(FileCommandsTest, ReloadFallsBackToTheLastFileOfItsKind) {
   const std::string kept = Fixture("kept.obj", {"Kept"});
   const std::string gone = Fixture("gone.obj", {"Gone"});
   Open(gone);
-  my_strcpy(core->inFolders[kKindObj], sizeof core->inFolders[kKindObj], kept.c_str());
+  my_strcpy(core->Io().inFolders[kKindObj], sizeof core->Io().inFolders[kKindObj], kept.c_str());
   fs::remove(gone);
   core->reloadMsg = 0;
   core->Commands().Cm_File_Reload();
@@ -388,7 +388,7 @@ TEST_F(FileCommandsTest, ReplacingChangedWorkAsksFirst) {
     EXPECT_EQ(asked(before), c.answer != 0) << c.what;
     ASSERT_NE(m->firstLayer, nullptr) << c.what;
     EXPECT_EQ(std::string(m->firstLayer->name), c.replaced ? "Second" : "First") << c.what;
-    if (!c.replaced) EXPECT_EQ(std::string(core->inputPath), path) << c.what;
+    if (!c.replaced) { EXPECT_EQ(std::string(core->inputPath), path) << c.what; }
   }
   // The same question before a dropped file and before New Text; a quiet
   // conversion over edited work never asks.
@@ -420,6 +420,24 @@ TEST_F(FileCommandsTest, NewTextWithoutTextKeepsTheModel) {
     ASSERT_NE(m->firstLayer, nullptr) << '"' << text << '"';
     EXPECT_EQ(std::string(m->firstLayer->name), "Part");
   }
+}
+
+// New Text showed its letters edge-on, a thin bar, until the view was turned:
+// the built text, thick as it is, is fitted face on, as flat work is.
+TEST_F(FileCommandsTest, NewTextIsSeenFaceOn) {
+  ASSERT_NE(rttf, nullptr);
+  ui.modalResults["TrueTextDlg"] = 1;
+  rttf->text.TextEdit = "Vexa";
+  rttf->text.UnicodeText.clear();
+  core->Commands().Cm_File_New_Text();
+  ASSERT_NE(m->firstDXF, nullptr) << "no text was built";
+  EXPECT_GT(m->modelMax[2] - m->modelMin[2], 0.0) << "the letters have no depth";
+  const tag_VIEW_CAMERA* cam = m->currentCamera;
+  ASSERT_NE(cam, nullptr);
+  EXPECT_EQ(cam->rotateX, 90.0);
+  EXPECT_EQ(cam->rotateY, 0.0);
+  EXPECT_EQ(cam->rotateZ, 0.0);
+  EXPECT_EQ(core->afterTextRead, 0);
 }
 
 TEST_F(FileCommandsTest, MultiOpenMakesOneModelWithoutNeedlessPrefixes) {

@@ -247,34 +247,63 @@ TEST_F(TriangleTools, ATriangleToolNeedsFacesAndReplacesARunningOne) {
   EXPECT_EQ(Get_Connect(c->faces, 0)->triStateFlag, 1) << "starting the running tool keeps its marks";
 }
 
-TEST_F(TriangleTools, ReduceGroupLimitsTheTypedCountKeepsOnOkForgetsOnCancel) {
+// A count typed into the kept-vertices box was taken only on Enter: Tab and
+// OK kept the old one, and a count out of range was taken silently. The box
+// is read on Enter, when it is left and on OK; one out of range is refused
+// at once, and the count shown is the count OK keeps.
+TEST_F(TriangleTools, ReduceGroupKeepsTheCountItsBoxShowsAndRefusesOneOutOfRange) {
   Cube_With_Three_Sides_Turned();
   TLayerEditDialog palette(nullptr);
-  auto type = [&](const char* text) {
-    palette.Find<TEdit>("VertexReduce1")->SetText(text);
+  TEdit* box = palette.Find<TEdit>("VertexReduce1");
+  auto enter = [&](const char* text) {
+    box->SetText(text);
     char key = 13;
     palette.VertexReduce1KeyPress(key);
-    return palette.Find<TEdit>("VertexReduce1")->Text().str();
+    return box->Text().str();
   };
   core->Commands().Cm_Tools_Reduce_Polygons_Legacy();
   ASSERT_EQ(core->AreaUi().polygonReduceActive, 1);
   palette.Start_Reduce_Polygons_Legacy();
+  tag_DXF_LAYER* l = m->firstDXF->layer;
   EXPECT_TRUE(palette.Find<TControl>("ReduceGroup")->Visible());
   EXPECT_EQ(palette.Find<TEdit>("VertexReduce0")->Text().str(), "8");
   EXPECT_EQ(palette.Find<TEdit>("TriangleReduce0")->Text().str(), "12");
-  EXPECT_EQ(type("-5"), "3");
-  EXPECT_EQ(type("99"), "8");
-  EXPECT_EQ(type("0"), "0") << "0 to 2 stay as typed";
+  for (const char* refused : {"-5", "0", "2", "9", "99", "6x", ""}) {
+    SCOPED_TRACE(refused);
+    ui.messages.clear();
+    EXPECT_EQ(enter(refused), "8") << "the box shows the count kept";
+    EXPECT_EQ(l->reduceValues[0], 8);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("from 3 to 8"), std::string::npos) << ui.messages[0].text;
+  }
+  ui.messages.clear();
+  EXPECT_EQ(enter(" 6 "), "6");
+  EXPECT_EQ(l->reduceValues[0], 6);
+  // Leaving the box takes what it shows.
+  box->SetFocus();
+  box->SetText("5");
+  palette.Find<TEdit>("VertexReduce0")->SetFocus();
+  EXPECT_EQ(l->reduceValues[0], 5);
+  EXPECT_TRUE(ui.messages.empty());
   palette.Find<TSpeedButton>("CancelReduce")->Click();
   EXPECT_EQ(core->AreaUi().polygonReduceActive, 0);
   EXPECT_EQ(m->firstDXF->faceCount, 12);
   EXPECT_TRUE(palette.Find<TControl>("AlignGroup")->Visible());
 
+  // OK keeps the count typed, Enter or not, and as many triangles as shown.
   core->Commands().Cm_Tools_Reduce_Polygons_Legacy();
   palette.Start_Reduce_Polygons_Legacy();
-  type("4");
+  ui.messages.clear();
+  box->SetText("99");
+  palette.Find<TSpeedButton>("OKReduce")->Click();
+  EXPECT_EQ(core->AreaUi().polygonReduceActive, 1) << "a count refused keeps the group open";
+  EXPECT_EQ(ui.messages.size(), 1u);
+  enter("5");
+  const std::string shown = palette.Find<TEdit>("TriangleReduce1")->Text().str();
+  enter("8");
+  box->SetText("5");
   palette.Find<TSpeedButton>("OKReduce")->Click();
   EXPECT_EQ(core->AreaUi().polygonReduceActive, 0);
-  EXPECT_LT(m->firstDXF->faceCount, 12);
-  EXPECT_LE(m->firstDXF->vertexCount, 4);
+  EXPECT_LE(m->firstDXF->vertexCount, 5);
+  EXPECT_EQ(std::to_string(m->firstDXF->faceCount), shown);
 }

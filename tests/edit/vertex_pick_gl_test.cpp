@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/tool_commands_part.h"
+#include "commands/commands_part.h"
 #include "edit/edit_part.h"
 #include "model/paged.h"
 #include "render/render_fixture.h"
@@ -183,6 +184,66 @@ TEST_F(VertexPickGl, RedrawOfMarksDrawsWhatAFullRebuildDraws) {
   check("pick all");
   core->View().Cancel_Pick_Vertex();
   EXPECT_TRUE(check("cancel") == before);
+}
+
+// A nudge of a vertex of a large layer built all of the layer's lists afresh
+// (1.5 s at a million faces): the faces, lines and points of the moved
+// vertices follow in place. The picture, and every face corner kept in the
+// arrays, normals included, are what a full rebuild makes, after a single
+// pick's nudges and a group's; the undo puts back exactly the first corners.
+TEST_F(VertexPickGl, NudgedVerticesFollowInPlaceAsAFullRebuildMakesThem) {
+  tag_DXF_DATA* c = Ripple(160);  // 51,200 faces and 77,280 edges: two lists of lines
+  auto corners = [&] {
+    std::vector<std::vector<float>> out;
+    for (const tag_OGL_DISPLAY_LIST* b = &layer->displayLists[kList3D - 1]; b; b = b->next)
+      for (uint32_t id : b->names)
+        if (id) {
+          const TVexaOGL::TListArrays& a = vexaogl->listArrays.at(id);
+          out.push_back(a.xyz);
+          out.push_back(a.normals);
+        }
+    return out;
+  };
+  auto rebuilt = [&](const char* step) {
+    const std::vector<std::vector<float>> followed = corners();
+    const std::vector<uint8_t> picture = Frame();
+    m->displayListsDirty = 1;
+    Draw();
+    EXPECT_TRUE(corners() == followed) << step;
+    EXPECT_TRUE(Frame() == picture) << step;
+  };
+  const std::vector<std::vector<float>> first = corners();
+  ASSERT_FALSE(first.empty());
+  const int middle = 80 * 161 + 80;
+  tag_FVECTOR* v = Get_Vertex(c->vertexs, middle);
+  ASSERT_EQ(core->Edit().Set_First_Find_Vertex(c, middle, v), 1);
+  core->Edit().Start_Move_Vertex();
+  Draw();
+  // The lists follow in place, not afresh.
+  v->z += 0.3;
+  ASSERT_TRUE(vexaogl->Note_Vertices_Moved(layer, c, {middle}));
+  ASSERT_TRUE(gl->Main().MakeCurrent());
+  EXPECT_TRUE(vexaogl->Follow_Moved_Vertices(layer));
+  rebuilt("a move followed in place");
+  for (int step = 0; step < 3; ++step) {
+    m->moveDeltaX = 0.05, m->moveDeltaY = -0.02, m->moveDeltaZ = 0.1;
+    core->View().Update_Move_Vertex();
+  }
+  core->View().Stop_Move_Vertex();
+  EXPECT_EQ(layer->listDirty, 0);
+  rebuilt("a picked vertex nudged");
+  // A box of marked vertices moved together.
+  core->AreaUi().vertexPickType = 2;
+  m->dragBoxState = 1;
+  m->dragBoxX1 = 40, m->dragBoxY1 = 30, m->dragBoxX2 = 90, m->dragBoxY2 = 70;
+  core->View().Find_Vertex(90, 70, 0);
+  m->dragBoxState = 0;
+  ASSERT_TRUE(m->groupPicked && m->pickCount > 20);
+  m->moveDeltaX = -0.1, m->moveDeltaY = 0, m->moveDeltaZ = 0.2;
+  core->View().Update_Move_Vertex();
+  rebuilt("a marked group nudged");
+  core->Commands().Cm_Undo_Vertices_On_Layer();
+  EXPECT_TRUE(corners() == first) << "the undo does not put the corners back";
 }
 
 // A drag step moves the picked vertex by as many pixels as the pointer

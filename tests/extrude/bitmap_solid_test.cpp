@@ -391,7 +391,7 @@ std::string Model_Records(TVexaBase& core) {
 TEST_F(BitmapSolidTest, SolidsFromShapesAndEarlyWeldsMakeTheBuildersModel) {
   for (const Picture& p : {Photo(32), Drawn({"11111.22", "11..1.22", "1.1.1222", "1...1.2.", "11111..2"}, 2)}) {
     std::string expected;
-    for (const auto [byShape, welded] : {std::pair{false, false}, {true, false}, {true, true}}) {
+    for (const auto& [byShape, welded] : {std::pair{false, false}, {true, false}, {true, true}}) {
       SCOPED_TRACE(std::to_string(byShape) + std::to_string(welded));
       core->Model().CmClearObject();
       tmold->solidsByShape = byShape, tmold->layersWeldedAsRead = welded;

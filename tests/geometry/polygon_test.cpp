@@ -3,6 +3,7 @@
 #include <map>
 #include <numbers>
 #include <random>
+#include <set>
 #include <string>
 
 #include "geometry/polygon_divide_steps.h"
@@ -326,6 +327,74 @@ TEST_F(PolyTest, DegenerateQuads) {
   m->runFaceCount = m->pfFaceCount;
   std::vector<uint32_t> square = {0, 1, 2, 3};
   EXPECT_EQ(Emit(square), 4);
+}
+
+// A quad with a lone triangle folded onto one half of it (the COLLADA duck
+// holds two) was cut along the diagonal that repeats that triangle: every
+// triangle writer wrote back-to-back pairs, edges of four faces. The chunk's
+// quads are cut along the other diagonal when that one repeats nothing,
+// whether the triangle comes before or after the quad; every other quad
+// keeps its cut. Point 5 stands on point 2's place: points, not numbers,
+// make a repeat.
+TEST_F(PolyTest, QuadFoldedOntoALoneTriangleIsCutAlongItsOtherDiagonal) {
+  using Faces = std::vector<std::vector<int>>;
+  const Faces along02 = {{0, 1, 2}, {2, 3, 0}}, along13 = {{3, 0, 1}, {1, 2, 3}};
+  struct Case {
+    const char* what;
+    std::vector<std::vector<uint32_t>> triangles;
+    bool after;
+    Faces quad;
+  } cases[] = {
+      {"reversed half before", {{2, 1, 0}}, false, along13},
+      {"reversed half after", {{2, 1, 0}}, true, along13},
+      {"same turn, as other points", {{5, 3, 0}}, true, along13},
+      {"the other diagonal's half", {{1, 0, 3}}, false, along02},
+      {"both diagonals repeat", {{2, 1, 0}, {1, 0, 3}}, true, along02},
+      {"a triangle beside it", {{1, 4, 2}}, false, along02},
+  };
+  // Alone, and after three quads of their own: the chunk's few lone
+  // triangles, or its few quads, are sieved first.
+  for (const Case& c : cases)
+    for (int others : {0, 3}) {
+      SCOPED_TRACE(std::string(c.what) + (others ? ", after other quads" : ""));
+      std::vector<tag_POYNT> pts = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 0, 0}, {1, 1, 0}};
+      for (int k = 0; k < 4 * others; ++k)
+        pts.push_back({10.0 + k / 4 * 2 + (k % 4 == 1 || k % 4 == 2), double(k % 4 >= 2), 0});
+      Prepare(pts, 4, 3 + others);
+      const int64_t before = core->Geometry().quadsDivided;
+      int e = 0;
+      for (int q = 0; q < others; ++q) {
+        const uint32_t at = uint32_t(6 + 4 * q);
+        std::vector<uint32_t> other = {at, at + 1, at + 2, at + 3};
+        e = Emit(other, e);
+      }
+      std::vector<uint32_t> quad = {0, 1, 2, 3};
+      auto triangles = [&] {
+        for (auto t : c.triangles) e = Emit(t, e);
+      };
+      if (!c.after) triangles();
+      const int first = m->runFaceCount;
+      e = Emit(quad, e);
+      const int diagonal = e - 1;
+      if (c.after) triangles();
+      core->Geometry().Turn_Folded_Quads(0, before);
+      const Faces all = Triangles();
+      EXPECT_EQ(Faces(all.begin() + first, all.begin() + first + 2), c.quad);
+      for (int q = 0; q < others; ++q)
+        EXPECT_EQ(all[size_t(2 * q)], (std::vector<int>{6 + 4 * q, 7 + 4 * q, 8 + 4 * q}));
+      const bool turned = c.quad == along13;
+      EXPECT_EQ(Edge(diagonal)->startVertex, turned ? 1 : 0);
+      EXPECT_EQ(Edge(diagonal)->endVertex, turned ? 3 : 2);
+      // Each side keeps its edge: side k of a face joins its corners k and k + 1.
+      for (int f = first; f < first + 2; ++f)
+        for (int k = 0; k < 3; ++k) {
+          const tag_EDGE* edge = Edge(Face(f)->edges[k]);
+          const std::set<int> ends = {edge->startVertex, edge->endVertex};
+          EXPECT_EQ(ends, (std::set<int>{Face(f)->verts[k], Face(f)->verts[(k + 1) % 3]})) << f << " " << k;
+        }
+      EXPECT_EQ(Face(first)->quadMate, first + 2);
+      EXPECT_EQ(Face(first + 1)->quadMate, first + 1);
+    }
 }
 
 // One big polygon used to try every corner pair against every edge; rings

@@ -367,7 +367,6 @@ void Expect_Welds_As_First(TVexaBase* core, tag_DXF_DATA* mine, tag_DXF_DATA* fi
 // same chunk and the same run totals.
 void Expect_Weld_Matches_First(TVexaBase* core, const Soup& s, bool shared = false, bool edgesOnce = false,
                                void (*change)(tag_DXF_DATA*) = nullptr) {
-  tag_OBJECT_DATA* m = core->currentModel;
   tag_DXF_DATA* mine = Tagged_Chunk(core, s, shared, edgesOnce);
   tag_DXF_DATA* first = Tagged_Chunk(core, s, shared, edgesOnce);
   if (change) change(mine), change(first);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "io/inmem_buffer.h"
 #include "io/io_part.h"
 #include "io_fixture.h"
 

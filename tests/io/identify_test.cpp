@@ -157,7 +157,7 @@ TEST_F(IoTest, ReadDispatchRules) {
   EXPECT_STREQ(core->inputFileName, "part.stl");
   EXPECT_EQ(std::string(core->inputFolder), dir.string() + "/");
   EXPECT_STREQ(core->inputFormatLabel, "StereoLithography");
-  EXPECT_STREQ(core->inFolders[8], stl.c_str());
+  EXPECT_STREQ(core->Io().inFolders[8], stl.c_str());
   // The after-read steps show and clear their own texts afterwards.
   EXPECT_NE(std::find(ui.status.begin(), ui.status.end(), "File read finished."), ui.status.end());
 

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "app/vexabase.h"
-#include "io/iotypes.h"
 #include "model/mystring.h"
 #include "support/core_file_test.h"
 #include "support/fake_ui.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,44 @@ TEST_F(IoTest, ZglRoundTripInflatesToTheSameBytes) {
     EXPECT_EQ(back[size_t(n)], '#');
     core->Io().MyFileClose(h);
     core->errorCount = 0;
+  }
+}
+
+// A large texture's digits in a ZGL took 13 s at level 9: they are deflated
+// for runs, the text around them as before, all in one stream that any
+// zlib inflates to the same bytes, whatever was staged when it switched.
+TEST_F(IoTest, ZglDeflatedForRunsBetweenTextInflatesToTheSameBytes) {
+  for (size_t staged : {size_t(0), size_t(1000), size_t(65536 + 7)}) {
+    SCOPED_TRACE(staged);
+    std::string text(staged, 'x'), digits;
+    for (int i = 0; i < 300000; ++i) digits += (i / 700) % 3 ? "00" : "7f";
+    const std::string tail = "</TEXTURERGB>\r\n<MODULATE></MODULATE>\r\n";
+    const std::string path = (dir / "runs.zgl").string();
+    core->outputType = kOutZgl;
+    ASSERT_EQ(core->Io().Z_InitializeDeflate(), 1);
+    uint64_t h = core->Io().MyFile_OpenWrite(path.c_str());
+    core->Io().Start_outFileBuffer();
+    auto put = [&](const std::string& s) {
+      for (size_t at = 0; at < s.size(); at += 30000)
+        core->Io().MyFileWrite(h, s.data() + at, int64_t(std::min<size_t>(30000, s.size() - at)));
+    };
+    put(text);
+    core->Io().Z_Deflate_Runs(h, true);
+    put(digits);
+    core->Io().Z_Deflate_Runs(h, false);
+    put(tail);
+    core->Io().Flush_Stop_outFileBuffer(h);
+    core->Io().MyFileClose(h);
+    EXPECT_EQ(core->Io().Z_UnInitializeDeflate(), Z_OK);
+    EXPECT_EQ(core->errorCount, 0);
+    const std::string packed = Slurp(path);
+    const std::string whole = text + digits + tail;
+    std::vector<uint8_t> plain(whole.size() + 16);
+    uLongf plainSize = uLongf(plain.size());
+    ASSERT_EQ(uncompress(plain.data(), &plainSize, reinterpret_cast<const Bytef*>(packed.data()), packed.size()),
+              Z_OK);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(plain.data()), plainSize), whole);
+    EXPECT_LT(packed.size(), whole.size() / 10);
   }
 }
 

@@ -60,11 +60,11 @@ TEST_F(RefusalTest, EachReaderTellsAndCountsItsRefusal) {
        "Read RealiMation: RealiMation: the file ends inside its header.\n", 1},
       {"version.rbs", kKindRealiMation, rbs + std::string(12, '\0'), "Read RealiMation: This version is not read\n", 1},
       {"uses.wrl", kKindVrml, vrmlUses, "VRML Error: Line: 2\nUSE copies make too many nodes; the world is not read\n", 1},
+      // IDs far apart are names, not a table's size: the face naming IDs that
+      // are not there is left out, and said.
       {"points.xgl", kKindXgl,
        "<WORLD><MESH><P ID=\"-2147483648\">0,0,0</P><P ID=\"2147483647\">1,0,0</P>" + xglTriangle + "</MESH></WORLD>",
-       "Operation Aborted: Allocating: XGL Vertex Array\nByte Count: 4294967295\n\nMemory could NOT be allocated.\n"
-       "XGL File Read Aborted: Failure during mesh creation.\n",
-       1},
+       "Read XGL File: A face, line or point names a point that is not there; it was left out.\n", 0},
       {"deep.xgl", kKindXgl, [&] {
          std::string deep = "<WORLD>";
          for (int i = 0; i < 1200; ++i) deep += "<OBJECT>";

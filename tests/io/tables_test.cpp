@@ -92,11 +92,11 @@ TEST_F(IoTest, OutputTypeList) {
   core->Io().Set_outTypeLabels(0);
   EXPECT_EQ(core->Io().outLabelCount, 40);
   EXPECT_STREQ(core->Io().outDisplayLabels[2], "3D Studio (ASCII) (*.asc)");
-  EXPECT_STREQ(core->Dialogs().outTypeFilters[2], "|3D Studio (ASCII) (*.asc)|*.asc");
+  EXPECT_STREQ(core->Io().outTypeFilters[2], "|3D Studio (ASCII) (*.asc)|*.asc");
   EXPECT_STREQ(core->Io().outDisplayLabels[3], "3D Studio (Binary) (*.3dx)");
   EXPECT_EQ(core->Io().outComboTypes[39], 36);
-  EXPECT_STREQ(core->Dialogs().outTypeFilters[39], "|ZGL (*.zgl)|*.zgl");
-  EXPECT_STREQ(core->Dialogs().outTypeFilters[40], "");
+  EXPECT_STREQ(core->Io().outTypeFilters[39], "|ZGL (*.zgl)|*.zgl");
+  EXPECT_STREQ(core->Io().outTypeFilters[40], "");
 
   core->currentModel->demActive = 1;
   core->Io().Set_outTypeLabels(0);
@@ -154,10 +154,10 @@ TEST_F(IoTest, NamedKindsAndTypesMatchTheTables) {
 // memberships sit inside the batch's.
 TEST_F(IoTest, FormatTableListingsHaveTheirReadersAndWriters) {
   for (const int* t = Input_Types_In_Open_Box(); *t >= 0; ++t)
-    if (!(Input_Row(*t).flags & kNeverListed)) EXPECT_NE(Reader_For_Kind(Input_Row(*t).kind), nullptr) << *t;
+    if (!(Input_Row(*t).flags & kNeverListed)) { EXPECT_NE(Reader_For_Kind(Input_Row(*t).kind), nullptr) << *t; }
   for (int t = 0; t < kInputTypes; ++t) {
     const unsigned flags = Input_Row(t).flags;
-    if (flags & (kMultiOpenInput | kNoShowInput)) EXPECT_TRUE(flags & kBatchInput) << t;
+    if (flags & (kMultiOpenInput | kNoShowInput)) { EXPECT_TRUE(flags & kBatchInput) << t; }
   }
   for (const int* t = Batch_Output_Types(); *t >= 0; ++t) {
     EXPECT_NE(Writer_For_Kind(Output_Row(*t).kind), nullptr) << *t;

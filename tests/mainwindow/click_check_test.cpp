@@ -63,9 +63,8 @@ const std::set<std::string> kPendingTabs = {};
 // Press-and-drag buttons that follow the pointer itself: dragged by the hand
 // on the mouse when a drag of posted messages leads nowhere.
 const std::set<std::string> kPointerDragged = {"ZoomCamera", "PanCamera", "Reduce"};
-// Commands whose state the scenes below do not reach yet (the watertight
-// check's own layers): listed, not failed.
-const std::set<std::string> kNotReached = {"WatertightCheckRemoveLayers", "RemoveLayersWatertightCheck"};
+// Commands whose state the scenes below do not reach yet: listed, not failed.
+const std::set<std::string> kNotReached = {};
 // Buttons that must lead somewhere in this scene too, whatever they did in
 // an earlier one: the palette's vertex delete works on a held outline as on
 // a bevel profile.
@@ -100,9 +99,9 @@ const std::map<std::string, std::string> kDoNothing = {
     {"ContextHelp2", "the second help button has no click handler"},
     {"TapeMeasure", "hidden; its handler runs nothing"},
     {"SaveFloorplanBitmap", "hidden; its handler runs nothing"},
-    {"ConvertLinesToCloud", "the command is empty"},
-    {"ConvertMeshesToClouds", "the command is empty"},
-    {"ConvertsLinesMeshesToClouds", "the command is empty"},
+    {"ConvertLinesToCloud", "hidden; its command is empty"},
+    {"ConvertMeshesToClouds", "hidden; its command is empty"},
+    {"ConvertsLinesMeshesToClouds", "hidden; its command is empty"},
 };
 
 // While a scene is set up, questions are answered Yes and forms OK.
@@ -694,7 +693,8 @@ TEST_F(ClickCheck, AHighlightedMenuItemShowsItsHintInTheStatusBar) {
   } cases[] = {
       {"SaveAs", 1, "FileOpenNew", "Read file (display selected file format)"},
       {"Save", 2, "FileOpenAllKnownFormats", "Read file (display all known file formats)"},
-      {"SaveAs", 3, "FileOpenWithOptions", ""},
+      {"SaveAs", 3, "FileOpenWithOptions", "Read file (display dialog box with options)"},
+      {"Save", 4, "FileOpenAs", ""},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.item);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dialogs_part.h"
 #include "app/prefs_part.h"
 #include "app/runner_table.h"
 #include "app/vexabase.h"
@@ -39,6 +40,7 @@
 #include "model/mystring.h"
 #include "platform/vcl/vcl.h"
 #include "platform/vcl/filebox.h"
+#include "platform/vcl/screen.h"
 #include "platform/vcl/view.h"
 #include "platform/xtest/xtest_input.h"
 #include "render/forms/background_dialog.h"
@@ -707,6 +709,69 @@ TEST_F(DialogCheck, DockedPagesPassTheCheck) {
   }
 }
 
+// Where the part of a control the main window can show at once (its top
+// left corner, as much as fits) lies outside what the window shows now; empty
+// when it is in sight. `part` is a rectangle of the control's own, the whole
+// control when empty.
+std::string Out_Of_Sight(TForm& main, TControl* c, TRect part = {}) {
+  if (part == TRect{}) part = {0, 0, c->Width(), c->Height()};
+  int x, y, w, h, seenW, seenH, left, top;
+  if (!vclview::WindowRect(&main, x, y, w, h) || !vclview::ScreenPoint(c, part.Left, part.Top, left, top))
+    return c->Name().str() + " is not shown";
+  main.SeenClient(seenW, seenH);
+  const int seenLeft = x, seenTop = y + TForm::kMenuBarHeight;
+  const int right = left + std::min(part.Width(), seenW), bottom = top + std::min(part.Height(), seenH);
+  if (left >= seenLeft && top >= seenTop && right <= seenLeft + seenW && bottom <= seenTop + seenH) return "";
+  return c->Name().str() + " at " + std::to_string(left) + "," + std::to_string(top) + " lies outside " +
+         std::to_string(seenLeft) + "," + std::to_string(seenTop) + " " + std::to_string(seenW) + "x" +
+         std::to_string(seenH);
+}
+
+// On a small screen the window scrolls; the Reduce Polygons group, the grid
+// page and the 2D map opened out of sight, below and right of what it showed
+// (the user saw toolbar buttons grey out, nothing else). Each scrolls itself
+// into sight as it opens.
+TEST_F(DialogCheck, PagesAndTheMapScrollIntoSightAsTheyOpen) {
+  main_->SetHorzScrollPosition(0);
+  main_->SetVertScrollPosition(0);
+  Pump(0.3);
+  vexa->Commands().Cm_Tools_Reduce_Polygons_Legacy();
+  Pump(0.3);
+  ASSERT_NE(LayerEditDlg, nullptr);
+  auto* layers = dynamic_cast<TForm*>(LayerEditDlg->Form());
+  ASSERT_NE(layers, nullptr);
+  TControl* group = layers->Find<TControl>("ReduceGroup");
+  ASSERT_TRUE(group && group->Showing()) << "Reduce Polygons opened no group";
+  EXPECT_EQ(Out_Of_Sight(*main_, group), "");
+  vexa->Dialogs().Close_Special_Modules();
+  main_->SetHorzScrollPosition(0);
+  main_->SetVertScrollPosition(0);
+  Pump(0.3);
+
+  Open_Grid_Page();
+  Pump_Until([] { return DemDlg && dynamic_cast<TForm*>(DemDlg->Form())->Showing(); });
+  Pump(0.3);
+  ASSERT_NE(DemDlg, nullptr) << "the grid opened no page";
+  EXPECT_EQ(Out_Of_Sight(*main_, dynamic_cast<TForm*>(DemDlg->Form())), "");
+  // Scrolled as far as it goes, the map opens at the view's top left.
+  main_->SetHorzScrollPosition(main_->HorzScrollBar().Range);
+  main_->SetVertScrollPosition(main_->VertScrollBar().Range);
+  Pump(0.3);
+  vexa->Commands().Cm_Dem_Switch_2D_3D_View();
+  Pump(0.3);
+  const tag_DEM_VIEW* d = vexa->currentModel->demView;
+  ASSERT_TRUE(vexa->currentModel->demActive == 2 && d);
+  EXPECT_EQ(Out_Of_Sight(*main_, main_->SoftImage(), {d->outlineLeft - 5, d->outlineTop - 5, d->outlineRight + 6,
+                                                     d->outlineBottom + 6}),
+            "");
+  vexa->Commands().Cm_Dem_Switch_2D_3D_View();
+  vexa->Commands().Cm_Switch_WorkArea(0);
+  main_->SetHorzScrollPosition(0);
+  main_->SetVertScrollPosition(0);
+  Pump(0.3);
+  EXPECT_EQ(DemDlg, nullptr);
+}
+
 // Where a shown window's frame covers the main window's title or menu bar;
 // empty when it does not.
 std::string Over_Main_Menu(TForm& form, TForm& main) {
@@ -719,6 +784,18 @@ std::string Over_Main_Menu(TForm& form, TForm& main) {
     return "";
   return "covers the main window's menu (" + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) +
          "x" + std::to_string(h) + ")";
+}
+
+// Where a shown window's frame covers another's title bar; empty when it does not.
+std::string Over_Title_Bar(TForm& form, TForm& other) {
+  int x, y, w, h, ox, oy, ow, oh;
+  if (!vclview::WindowRect(&form, x, y, w, h) || !vclview::WindowRect(&other, ox, oy, ow, oh)) return "";
+  const TRect f = Screen->FrameExtents();
+  if (x + w + f.Right <= ox - f.Left || x - f.Left >= ox + ow + f.Right || y + h + f.Bottom <= oy - f.Top ||
+      y - f.Top >= oy)
+    return "";
+  return "covers the title bar of the window at " + std::to_string(ox) + "," + std::to_string(oy) + " from " +
+         std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) + "x" + std::to_string(h);
 }
 
 // A click where the control is drawn, its window scrolled first, as a user
@@ -801,13 +878,21 @@ TEST_F(DialogCheck, FloatingWindowsPassTheCheck) {
       form = nullptr;
     }
   }
+  // Both opened at one spot once, Measure over Cameras' title bar and close box.
   click("MeasureAndCameras");
+  std::vector<TForm*> both;
   for (const TFloatingWindow& w : Floating_Windows()) {
     auto* form = dynamic_cast<TForm*>(w.form());
     ASSERT_NE(form, nullptr) << w.name << " not opened by \"Measure Distances and Roving Cameras\"";
+    Pump_Until([&] { return vclview::WindowPlaced(form); });
     EXPECT_TRUE(vclview::WindowShown(form)) << w.name;
-    Simulate::Click(form->Find<TSpeedButton>("OK"));
+    EXPECT_EQ(Off_Screen(*form), "") << w.name;
+    EXPECT_EQ(Over_Main_Menu(*form, *main_), "") << w.name;
+    both.push_back(form);
   }
+  // Measure, shown last, lies over Cameras where the screen has no room for both.
+  EXPECT_EQ(Over_Title_Bar(*both[1], *both[0]), "") << "Measure over Cameras";
+  for (TForm* form : both) Simulate::Click(form->Find<TSpeedButton>("OK"));
   Pump_Until([] { return !CamerasDlg && !MeasureDlg; });
   EXPECT_EQ(CamerasDlg, nullptr);
   EXPECT_EQ(MeasureDlg, nullptr);
@@ -974,7 +1059,7 @@ TEST_F(DialogCheck, TheMainWindowTakesTwoSizes) {
                                                                        : main_->SoftImage();
     for (const std::string& f : Unreachable_Controls(*main_, view)) ADD_FAILURE() << name << ": " << f;
     Save_Picture(main_, Shots() / (name + ".png"));
-    if (main_->VertScrollBar().Range > 0) EXPECT_EQ(Menu_Bar_Covered_When_Scrolled(), "") << name;
+    if (main_->VertScrollBar().Range > 0) { EXPECT_EQ(Menu_Bar_Covered_When_Scrolled(), "") << name; }
   }
 }
 

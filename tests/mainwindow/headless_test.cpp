@@ -18,6 +18,7 @@
 #include "app/conversion.h"
 #include "app/prefs_part.h"
 #include "app/vexabase.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "mainwindow/about_form.h"
 #include "model/mystring.h"
@@ -189,7 +190,7 @@ class NoShowRun : public testing::Test {
       core.outputType = kOutStlBinary;
       core.useOgl = 0;
       core.Set_exportFlag();
-      my_strcpy(core.outFolders[core.exportFileKind], sizeof core.outFolders[0], (out.string() + "/").c_str());
+      my_strcpy(core.Io().outFolders[core.exportFileKind], sizeof core.Io().outFolders[0], (out.string() + "/").c_str());
       core.Prefs().Save_Prefs();
       core.Close_vexabase();
       vexa = nullptr;
@@ -220,7 +221,7 @@ TEST_F(NoShowRun, WritesNothingAndFailsWithAMessage) {
     std::string input, message;
   } cases[] = {
       {std::string(VEXA_CORPUS_DIR) + "/public-samples/tecplot/f16-aero_zaero_fepoint.plt", "not converted"},
-      {(scratch / "missing.obj").string(), "cannot read"},
+      {(scratch / "missing.obj").string(), "File does NOT exist"},
       {longPath, "too long"},
   };
   for (const auto& c : cases) {

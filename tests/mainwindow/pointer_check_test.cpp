@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -31,13 +32,17 @@
 #include "app/vexabase.h"
 #include "avatars/av_figure.h"
 #include "avatars/avatar_model.h"
+#include "commands/commands_part.h"
 #include "edit/edit_types.h"
 #include "geometry/flat_normal.h"
+#include "io/iotypes.h"
 #include "mainwindow/app_form.h"
 #include "mainwindow/forms_ui.h"
+#include "meshops/meshops_part.h"
 #include "model/paged.h"
 #include "model/model_part.h"
 #include "model/records.h"
+#include "model/storage_part.h"
 #include "platform/vcl/menu_highlight.h"
 #include "platform/vcl/simulate.h"
 #include "platform/vcl/vcl.h"
@@ -345,6 +350,20 @@ std::string Square_Dxf() {
   return s + "0\nENDSEC\n0\nEOF\n";
 }
 
+// An 11 by 11 grid of points one apart, 200 triangles.
+std::string Grid_Obj() {
+  std::string s;
+  for (int r = 0; r <= 10; ++r)
+    for (int c = 0; c <= 10; ++c) s += "v " + std::to_string(c) + " " + std::to_string(r) + " 0\n";
+  for (int r = 0; r < 10; ++r)
+    for (int c = 0; c < 10; ++c) {
+      const int a = r * 11 + c + 1, b = a + 1, d = a + 11, e = d + 1;
+      s += "f " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(e) + "\n";
+      s += "f " + std::to_string(a) + " " + std::to_string(e) + " " + std::to_string(d) + "\n";
+    }
+  return s;
+}
+
 class PointerCheck : public testing::Test {
 protected:
   static void SetUpTestSuite() {
@@ -482,6 +501,17 @@ protected:
     Pump_Window_Loop(0.05);
     return pages->ActivePage() == page->Find<TTabSheet>(sheet) ? page : nullptr;
   }
+  // A grid of 11 x 11 vertices opened, and the palette's Reduce Polygons
+  // group showing for it; null when it did not open.
+  TForm* Open_Reduce_Group(tag_OBJECT_DATA** m) {
+    Write_File(dir_ / "grid.obj", Grid_Obj());
+    *m = Open_Model(dir_ / "grid.obj");
+    if (!(*m)->firstLayer) return nullptr;
+    Menu("ReducePolygonsLegacy");
+    auto* page = LayerEditDlg ? dynamic_cast<TForm*>(LayerEditDlg->Form()) : nullptr;
+    if (!page || !Run_Until([&] { return page->Find<TControl>("ReduceGroup")->Showing(); })) return nullptr;
+    return page;
+  }
   // The program's next message box is answered by a click on its button;
   // `said`, when given, gets its text.
   void Answer_Message_With(const char* button, std::string* said = nullptr) {
@@ -585,6 +615,65 @@ protected:
   xtest::TInput hand_;
   fs::path dir_ = Make_Scratch_Dir("pointer_case");
 };
+
+bool Menu_By_Hand(xtest::TInput& hand, const char* name);
+bool Menu_By_Keys(xtest::TInput& hand, const char* name);
+
+// First of the checks: the window manager takes the frame and title bar
+// of a window that no other check has worked yet.
+// A tester saw the menu titles stop opening (by a click and by Alt+F)
+// after the window manager resized the main window. Resized by its frame's
+// corner, maximised and back by a double click on its title bar, the window
+// still opens a menu by a real click on its title (the row chosen by Down
+// and Return takes effect) and by Alt and the title's hotkey (the row's
+// hotkey picks it).
+TEST_F(PointerCheck, MenuTitlesOpenByAClickAfterTheWindowManagerResizesTheWindow) {
+  Write_File(dir_ / "cube.obj", Cube_Obj());
+  tag_OBJECT_DATA* m = Open_Model(dir_ / "cube.obj");
+  const int left = main_->Left(), top = main_->Top(), width = main_->Width(), height = main_->Height();
+  const TRect frame = Screen->FrameExtents();
+  auto drag = [&](int fromX, int fromY, int dx, int dy) {
+    hand_.MoveTo(fromX, fromY);
+    hand_.Press(xtest::kLeft);
+    for (int step = 1; step <= 8; ++step) {
+      hand_.MoveTo(fromX + dx * step / 8, fromY + dy * step / 8);
+      Pump_Window_Loop(0.03);
+    }
+    hand_.Release(xtest::kLeft);
+  };
+  auto doubleClickTitle = [&] {
+    int x, y, w, h;
+    ASSERT_TRUE(vclview::WindowRect(main_, x, y, w, h));
+    hand_.MoveTo(x + w / 2, y - frame.Top / 2);
+    for (int i = 0; i < 2; ++i) hand_.Press(xtest::kLeft), hand_.Release(xtest::kLeft);
+  };
+  auto menusOpen = [&](const std::string& step) {
+    Pump_Window_Loop(0.6);  // the window manager's resize settles
+    ASSERT_TRUE(Menu_By_Hand(hand_, "ShowTop")) << step;
+    EXPECT_EQ(m->currentCamera->rotateX, 90.0) << step << ": the Show menu did not open";
+    ASSERT_TRUE(Menu_By_Keys(hand_, "ShowFront")) << step;
+    EXPECT_EQ(m->currentCamera->rotateX, 0.0) << step << ": the Show menu did not open by its keys";
+  };
+  for (auto [dx, dy] : {std::pair{-150, -100}, {120, 60}, {-60, 80}}) {
+    int x, y, w, h;
+    ASSERT_TRUE(vclview::WindowRect(main_, x, y, w, h));
+    const int wasWidth = main_->Width();
+    drag(x + w + frame.Right / 2, y + h + frame.Bottom / 2, dx, dy);
+    Run_Until([&] { return main_->Width() != wasWidth; });
+    EXPECT_NE(main_->Width(), wasWidth) << "the frame's corner did not resize the window";
+    menusOpen("resized by " + std::to_string(dx) + "," + std::to_string(dy));
+  }
+  doubleClickTitle();
+  Run_Until([] { return main_->WindowState() == wsMaximized; });
+  EXPECT_EQ(main_->WindowState(), wsMaximized);
+  menusOpen("maximised");
+  doubleClickTitle();
+  Run_Until([] { return main_->WindowState() == wsNormal; });
+  menusOpen("back from maximised");
+  main_->SetWindowState(wsNormal);
+  main_->SetBounds(left, top, width, height);
+  Pump_Window_Loop(0.3);
+}
 
 TEST_F(PointerCheck, VertexDragFollowsThePointer) {
   Write_File(dir_ / "cube.obj", Cube_Obj());
@@ -1119,19 +1208,6 @@ TEST_F(PointerCheck, ActionBoxesStoodBelowTheFrameControls) {
   EXPECT_EQ(AvatarDlg, nullptr);
 }
 
-// An 11 by 11 grid of points one apart, 200 triangles.
-std::string Grid_Obj() {
-  std::string s;
-  for (int r = 0; r <= 10; ++r)
-    for (int c = 0; c <= 10; ++c) s += "v " + std::to_string(c) + " " + std::to_string(r) + " 0\n";
-  for (int r = 0; r < 10; ++r)
-    for (int c = 0; c < 10; ++c) {
-      const int a = r * 11 + c + 1, b = a + 1, d = a + 11, e = d + 1;
-      s += "f " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(e) + "\n";
-      s += "f " + std::to_string(a) + " " + std::to_string(e) + " " + std::to_string(d) + "\n";
-    }
-  return s;
-}
 
 // The Reduce Polygons group's "<|>" is a value button like the vertex
 // buttons: a drag counts the pointer's travel, off the button too, at the
@@ -1139,13 +1215,9 @@ std::string Grid_Obj() {
 // stays between 3 and the layer's vertices, and the pointer goes back to
 // where it was pressed.
 TEST_F(PointerCheck, ReduceButtonDraggedWithoutTheValueButtonCapture) {
-  Write_File(dir_ / "grid.obj", Grid_Obj());
-  tag_OBJECT_DATA* m = Open_Model(dir_ / "grid.obj");
-  ASSERT_NE(m->firstLayer, nullptr);
-  Menu("ReducePolygonsLegacy");
-  auto* page = LayerEditDlg ? dynamic_cast<TForm*>(LayerEditDlg->Form()) : nullptr;
+  tag_OBJECT_DATA* m = nullptr;
+  TForm* page = Open_Reduce_Group(&m);
   ASSERT_NE(page, nullptr);
-  ASSERT_TRUE(Run_Until([&] { return page->Find<TControl>("ReduceGroup")->Showing(); }));
   tag_DXF_LAYER* l = m->firstLayer;
   ASSERT_EQ(l->meshVertexTotal, 121);
   ASSERT_EQ(l->reduceValues[0], 121);
@@ -1188,6 +1260,80 @@ TEST_F(PointerCheck, ReduceButtonDraggedWithoutTheValueButtonCapture) {
   EXPECT_EQ(shown(), "121");
   Click_Control(page->Find<TControl>("CancelReduce"));
   EXPECT_FALSE(page->Find<TControl>("ReduceGroup")->Showing());
+}
+
+// A count typed into the kept-vertices box was thrown away by Tab and OK,
+// and one above the layer's count taken silently. Typed by the hand: Tab
+// keeps it, OK keeps what the box shows, one out of range is refused at
+// once; the model keeps as many triangles as the page showed.
+TEST_F(PointerCheck, ReduceTypedCountKeptByTabAndByOk) {
+  tag_OBJECT_DATA* m = nullptr;
+  TForm* page = Open_Reduce_Group(&m);
+  ASSERT_NE(page, nullptr);
+  tag_DXF_LAYER* l = m->firstLayer;
+  ASSERT_EQ(l->reduceValues[0], 121);
+  Type_Into(*page, "VertexReduce1", "40");
+  hand_.Key("Tab");
+  Pump_Window_Loop(0.1);
+  EXPECT_EQ(l->reduceValues[0], 40) << "Tab keeps the count typed";
+  std::string said;
+  Answer_Message_With("OK", &said);
+  Type_Into(*page, "VertexReduce1", "500");
+  hand_.Key("Tab");
+  ASSERT_TRUE(Run_Until([&] { return !said.empty(); })) << "a count above the layer's is refused at once";
+  Application->ClearModalScripts();
+  EXPECT_NE(said.find("from 3 to 121"), std::string::npos) << said;
+  EXPECT_EQ(l->reduceValues[0], 40);
+  EXPECT_STREQ(page->Find<TEdit>("VertexReduce1")->Text().c_str(), "40");
+  Type_Into(*page, "VertexReduce1", "60");
+  l->reduceValues[0] = 60;
+  const std::string shown = std::to_string(vexa->Meshops().Reduced_Face_Count(l));
+  l->reduceValues[0] = 40;
+  Click_Control(page->Find<TControl>("OKReduce"));
+  ASSERT_TRUE(Run_Until([&] { return !page->Find<TControl>("ReduceGroup")->Showing(); }));
+  int faces = 0, vertices = 0;
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) faces += c->faceCount, vertices += c->vertexCount;
+  EXPECT_LE(vertices, 60);
+  EXPECT_EQ(std::to_string(faces), shown) << "OK keeps the count shown";
+}
+
+// Batch Convert wrote every file into the folder proposed before, whatever
+// folder was typed over it. Typed by the hand and left with Tab, the folder
+// is made and the files go there; one that cannot be made is refused.
+TEST_F(PointerCheck, BatchTypedOutputFolderIsWhereTheFilesGo) {
+  fs::create_directories(dir_ / "in");
+  Write_File(dir_ / "in" / "cube.obj", Cube_Obj());
+  vexa->Storage().DeleteBatchPaths();
+  vexa->Commands().Add_Batch_Path((dir_ / "in" / "cube.obj").c_str());
+  vexa->outputType = kOutStlAscii;
+  Write_File(dir_ / "a_file", "not a folder");
+  const fs::path typed = dir_ / "typed" / "out";
+  std::string refusal;
+  Application->SetModalScript("TBatchDialog", [&](TForm& dialog) {
+    Application->SetModalScript("TBatchDialog", nullptr);
+    Run_Until([&] { return vclview::WindowShown(&dialog); });
+    Pump_Window_Loop(0.3);  // the window manager places the dialog
+    Type_Into(dialog, "Path", (dir_ / "a_file" / "below").c_str());
+    hand_.Key("Tab");
+    Answer_Message_With("OK", &refusal);
+    Click_Control(dialog.Find<TControl>("OK"));
+    Run_Until([&] { return !refusal.empty(); });
+    EXPECT_EQ(dialog.ModalResult(), mrNone) << "a folder that cannot be made keeps the dialog open";
+    Type_Into(dialog, "Path", typed.c_str());
+    hand_.Key("Tab");
+    Pump_Window_Loop(0.05);
+    Click_Control(dialog.Find<TControl>("OK"));
+    Run_Until([&] { return dialog.ModalResult() != mrNone; });
+    return mrNone;
+  });
+  vexa->Model().Note_Work_Kept();
+  Menu("FileBatch");
+  Application->ClearModalScripts();
+  EXPECT_NE(refusal.find("could not be made"), std::string::npos) << refusal;
+  EXPECT_EQ(std::string(vexa->Commands().batchOutputFolder), typed.string() + "/");
+  ASSERT_TRUE(fs::exists(typed / "cube.stl")) << "not written where the typed folder says";
+  EXPECT_EQ(Read_File(typed / "cube.stl").rfind("solid", 0), 0u);
+  vexa->Storage().DeleteBatchPaths();
 }
 
 TEST_F(PointerCheck, FileBoxesTakeATypedPath) {
@@ -1442,6 +1588,92 @@ bool Menu_By_Hand(xtest::TInput& hand, const char* name) {
   return *keyed && !vclview::MenuForcedClosed();
 }
 
+// A main-menu row run from the keyboard: Alt and its title's hotkey, then,
+// once the menu shows, the row's own hotkey. False when the row is greyed,
+// hidden or has no hotkey, or no menu opened, or it stayed open.
+bool Menu_By_Keys(xtest::TInput& hand, const char* name) {
+  auto* main = dynamic_cast<TForm*>(Application->MainForm);
+  TMenuItem* item = main ? main->Find<TMenuItem>(name) : nullptr;
+  if (!item || !item->Enabled() || !item->Visible() || !item->Parent()) return false;
+  const char title = CaptionHotkey(item->Parent()->ShownCaption()), row = CaptionHotkey(item->ShownCaption());
+  if (!title || !row) return false;
+  auto key = [](char k) { return std::string(1, char(std::tolower(static_cast<unsigned char>(k)))); };
+  vclview::CloseMenusAfter(4.0);
+  auto keyed = std::make_shared<bool>(false), opened = std::make_shared<bool>(false);
+  vclview::RunAfter(0.3, [&hand, row, keyed, opened, key] {
+    *opened = vclview::InputGrabbed();
+    if (*opened) hand.Key(key(row).c_str());
+    *keyed = true;
+  });
+  hand.Key(key(title).c_str(), xtest::kAlt);
+  Run_Until([&] { return *keyed && !vclview::InputGrabbed(); });
+  Pump_Window_Loop(0.1);
+  return *opened && !vclview::MenuForcedClosed();
+}
+
+// The menus from the keyboard as the desktop gives them: Alt and a title's
+// hotkey open it and the row's hotkey picks it; F10 highlights the first
+// title, Right the next, and Down opens that at its first row; Escape goes
+// back to the title and then out. Alt+F4 still asks whether to shut down.
+TEST_F(PointerCheck, MenusOpenAndPickFromTheKeyboard) {
+  Write_File(dir_ / "cube.obj", Cube_Obj());
+  tag_OBJECT_DATA* m = Open_Model(dir_ / "cube.obj");
+  int x, y, w, h;
+  ASSERT_TRUE(vclview::WindowRect(main_, x, y, w, h));
+  hand_.MoveTo(x + w / 2, y - Screen->FrameExtents().Top / 2);  // the title bar: the window has the keys
+  hand_.Press(xtest::kLeft);
+  hand_.Release(xtest::kLeft);
+  Pump_Window_Loop(0.2);
+  ASSERT_TRUE(Menu_By_Keys(hand_, "ShowTop"));
+  EXPECT_EQ(m->currentCamera->rotateX, 90.0);
+  ASSERT_TRUE(Menu_By_Keys(hand_, "ShowFront"));
+  EXPECT_EQ(m->currentCamera->rotateX, 0.0);
+
+  std::vector<TMenuItem*> titles;
+  for (int i = 0; i < main_->Menu()->Items()->Count(); ++i)
+    if (TMenuItem* t = main_->Menu()->Items()->Items(i); t->Visible()) titles.push_back(t);
+  ASSERT_GE(titles.size(), 2u);
+  std::string firstRow;
+  for (int i = 0; i < titles[1]->Count() && firstRow.empty(); ++i)
+    if (const TMenuItem* r = titles[1]->Items(i); r->Visible() && r->Enabled() && !r->IsLine()) firstRow = r->Name().str();
+  auto press = [&](const char* key) {  // a key that opens no menu (one it opens closes)
+    vclview::CloseMenusAfter(4.0);
+    hand_.Key(key);
+    Pump_Window_Loop(0.1);
+    EXPECT_FALSE(vclview::MenuForcedClosed()) << key << " opened a menu";
+  };
+  press("F10");
+  EXPECT_EQ(vclview::MenuKeyboardTitle(main_), 0);
+  press("Right");
+  EXPECT_EQ(vclview::MenuKeyboardTitle(main_), 1);
+  vclview::CloseMenusAfter(4.0);
+  auto lit = std::make_shared<std::string>();
+  vclview::RunAfter(0.3, [this, lit] {
+    TMenuItem* row = MenuHighlight(main_->Menu());
+    *lit = row ? row->Name().str() : "(none)";
+    hand_.Key("Escape");
+  });
+  hand_.Key("Down");
+  Run_Until([&] { return !lit->empty() && !vclview::InputGrabbed(); });
+  EXPECT_EQ(*lit, firstRow) << "Down did not open the second title at its first row";
+  EXPECT_FALSE(vclview::MenuForcedClosed());
+  EXPECT_EQ(vclview::MenuKeyboardTitle(main_), 1) << "Escape did not go back to the title";
+  press("Escape");
+  EXPECT_EQ(vclview::MenuKeyboardTitle(main_), -1);
+
+  const int prompted = vexa->exitPromptMsg;
+  vexa->exitPromptMsg = 1;
+  std::string said;
+  Answer_Message_With("No", &said);
+  hand_.Key("F4", xtest::kAlt);
+  Run_Until([&] { return !said.empty(); });
+  Application->SetModalScript("TMsgBoxDialog", nullptr);
+  vexa->exitPromptMsg = prompted;
+  EXPECT_NE(said.find("shutdown"), std::string::npos) << "Alt+F4 did not ask: " << said;
+  Pump_Window_Loop(0.2);
+  EXPECT_TRUE(vclview::WindowShown(main_));
+}
+
 bool Shown_Available(const char* name) {
   auto* main = dynamic_cast<TVexaAppForm*>(Application->MainForm);
   if (TMenuItem* item = main->Find<TMenuItem>(name)) return item->Enabled() && item->Visible();
@@ -1560,7 +1792,8 @@ TEST_F(PointerCheck, AddTriangleAnySpotTakesTheSurfaceUnderThePointer) {
   Write_File(dir_ / "planes.obj", Near_And_Far_Obj());
   tag_OBJECT_DATA* m = Open_Model(dir_ / "planes.obj");
   ASSERT_NE(m->firstDXF, nullptr);
-  const tag_FVECTOR nearEdge{.x = 0, .y = 0, .z = 0}, nearMiddle{.x = -1, .y = 0, .z = 0};
+  tag_FVECTOR nearEdge{}, nearMiddle{};
+  nearMiddle.x = -1;
   const tag_SVECTOR edge = Project(&nearEdge), middle = Project(&nearMiddle);
   const int away = middle.sx < edge.sx ? 2 : -2;  // two pixels off the near square
   ASSERT_TRUE(Menu_By_Hand(hand_, "EditPoints"));

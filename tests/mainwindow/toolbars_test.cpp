@@ -611,7 +611,7 @@ TEST(ToolbarsOnDisplay, MoveAButtonToAnotherBarByClicks) {
   auto* open = form->Find<TSpeedButton>("OpenNew");
   int runs = 0;
   open->OnClick = [&runs](TObject*) {
-    if (vexa->Commands().Cm_Gate(207, 0)) ++runs;
+    if (vexa->Commands().Cm_Gate(kCmd_File_Open_New)) ++runs;
   };
   Simulate::Click(open);
   EXPECT_EQ(runs, 1);

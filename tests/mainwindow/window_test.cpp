@@ -424,8 +424,9 @@ TEST(MainWindowOnDisplay, OpensAModelByFileOpenAndShowsItInOpenGL) {
 
   std::vector<unsigned char> rgb;
   int sw = 0, sh = 0;
-  if (vclview::CaptureForm(form, rgb, sw, sh))
+  if (vclview::CaptureForm(form, rgb, sw, sh)) {
     EXPECT_TRUE(Save_Rgb_Picture(rgb, sw, sh, fs::path(VEXA_BINARY_DIR) / "screenshots" / "main_window.png"));
+  }
   form->Close_vexa();
   EXPECT_EQ(vexa, nullptr);
   delete form;

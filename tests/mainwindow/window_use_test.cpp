@@ -391,7 +391,7 @@ TEST_F(FormsWindow, SaveBoxTitleFolderAndTypedName) {
   const fs::path scratch = Make_Scratch_Dir("save_box");
   Drop_Files(*vexa, {kSample});
   ASSERT_NE(vexa->currentModel->firstDXF, nullptr);
-  my_strcpy(vexa->outFolders[kKindImagine], sizeof vexa->outFolders[0], (scratch.string() + "/").c_str());
+  my_strcpy(vexa->Io().outFolders[kKindImagine], sizeof vexa->Io().outFolders[0], (scratch.string() + "/").c_str());
   vexa->outputType = kOutImagine1;
   vexa->Set_exportFlag();
   // STL warns that several layers went into one file.
@@ -502,7 +502,7 @@ TEST_F(WindowOnDisplay, PanelsOverTheOpenGLViewAreSeen) {
       }
     // With the Layer Edit palette shown, a panel at the window's right edge
     // lies over the palette's column beside the view, not over the view.
-    if (sampled > 20) EXPECT_GT(changed * 10, sampled * 8) << changed << " of " << sampled;
+    if (sampled > 20) { EXPECT_GT(changed * 10, sampled * 8) << changed << " of " << sampled; }
     c.close();
     Pump(10);
     EXPECT_FALSE(panel->Visible());

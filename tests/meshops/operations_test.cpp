@@ -334,7 +334,7 @@ TEST_F(OperationsTest, SmoothingNormalsCommandsSayWhatTheyDid) {
     const size_t said = ui.status.size();
     core->Commands().Cm_Tools_Calculate_Smoothing_Normals(soft);
     ASSERT_GT(ui.status.size(), said) << soft;
-    EXPECT_NE(ui.status.back().find(std::string(soft ? "Soft" : "Hard") + " smoothing normals calculated on 1 layer ("),
+    EXPECT_NE(ui.status.back().find(std::string(soft ? "Soft" : "Hard") + " smoothing normals on 1 layer (crease angle "),
               std::string::npos)
         << ui.status.back();
   }

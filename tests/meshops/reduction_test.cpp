@@ -2,6 +2,7 @@
 #include "meshops/mesh_fixture.h"
 #include "meshops/meshops_part.h"
 #include "meshops/progmesh.h"
+#include "model/model_part.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
 #include "platform/win32/messages.h"
@@ -195,29 +196,50 @@ TEST_F(ReductionTest, SaveDuringReductionWritesReducedAndRestores) {
   EXPECT_EQ(l->reduceValues[0], c->vertexCount);
   l->reduceValues[0] = 40;
   core->Meshops().Display_Polygon_Reduce_Legacy(l, 0);
-  const int drawn = l->reduceValues[2];
+  const int drawn = core->Meshops().Reduced_Face_Count(l);
   EXPECT_GT(drawn, 0);
   EXPECT_LT(drawn, c->faceCount);
 
   core->Meshops().Setup_Polygon_Reduce_Save_Legacy(1);
-  EXPECT_GT(c->faceCount, 0);
-  EXPECT_LE(c->faceCount, drawn);
+  EXPECT_EQ(c->faceCount, drawn);
   core->Meshops().Cleanup_Polygon_Reduce_Save_Legacy();
   EXPECT_EQ(Triangle_Set(c), whole);
 
-  // A target of 0 to 2 draws nothing and leaves the chunk whole when kept.
+  // A target that would leave no triangle keeps the chunk whole when
+  // written, and so it shows.
   l->reduceValues[0] = 2;
   core->Meshops().Display_Polygon_Reduce_Legacy(l, 0);
-  EXPECT_EQ(l->reduceValues[2], 0);
+  EXPECT_EQ(core->Meshops().Reduced_Face_Count(l), c->faceCount);
 
   l->reduceValues[0] = 40;
   core->Meshops().Stop_Polygon_Reduce_Legacy(1);
   EXPECT_EQ(core->AreaUi().polygonReduceActive, 0);
   EXPECT_EQ(m->polyReduceList, nullptr);
-  EXPECT_GT(c->faceCount, 0);
-  EXPECT_LE(c->faceCount, drawn);
+  EXPECT_EQ(c->faceCount, drawn);
   for (int i = 0; i < c->faceCount; ++i)
     for (int e : F(c, i)->edges) EXPECT_LT(e, c->edgeCount);
+}
+
+// OK kept fewer triangles than the page showed (672 shown, 668 kept on a
+// spider): written in place into an edge array with room to spare, the
+// faces named edges past the edge count, and the weld dropped them.
+TEST_F(ReductionTest, OkKeptFewerTrianglesThanShownWhenTheEdgeArrayHadRoom) {
+  for (int target : {120, 100, 80, 60, 40, 20, 3}) {
+    SCOPED_TRACE(target);
+    core->Model().Clear_Memory();
+    std::vector<Point> pts;
+    std::vector<Tri> tris;
+    Grid(10, 1.0, &pts, &tris);
+    tag_DXF_DATA* c = Mesh(Layer("Terrain"), pts, tris);
+    ASSERT_TRUE(core->Storage().Expand_Edges(c, 4 * c->faceCount));
+    core->Meshops().Start_Polygon_Reduce_Legacy();
+    ASSERT_EQ(core->AreaUi().polygonReduceActive, 1);
+    c->layer->reduceValues[0] = target;
+    const int shown = core->Meshops().Reduced_Face_Count(c->layer);
+    EXPECT_GT(shown, 0);
+    core->Meshops().Stop_Polygon_Reduce_Legacy(1);
+    EXPECT_EQ(c->faceCount, shown);
+  }
 }
 
 // Cancel in the page, or Esc while the order is computed: the model is as it was.

@@ -2,6 +2,7 @@
 // orphan and interior polygons, and the volume.
 #include <cstring>
 
+#include "commands/commands_part.h"
 #include "layers/layers_part.h"
 #include "meshops/mesh_fixture.h"
 #include "meshops/meshops_part.h"
@@ -105,16 +106,23 @@ TEST_F(WatertightTest, ResultsTable) {
   }
 }
 
-TEST_F(WatertightTest, RemovingTheCheckLayersLeavesTheModel) {
+// The command gave no sign when there was nothing to remove: the status
+// line says what it removed, or why there was nothing.
+TEST_F(WatertightTest, RemovingTheCheckLayersLeavesTheModelAndSaysSo) {
   Cube({0, 0, 0}, 1);
   core->Meshops().Check_For_Watertight_Meshes();
   core->Meshops().Make_Edges_For_Holes_Layer();
   ASSERT_NE(Named("Edges_For_Holes"), nullptr);
-  core->Meshops().Remove_Layers_Watertight_Check();
+  core->Commands().Cm_Tools_Remove_Layers_Watertight_Check();
   EXPECT_EQ(Named("Edges_For_Holes"), nullptr);
   ASSERT_NE(Named("Cube"), nullptr);
   EXPECT_EQ(First_Chunk_Of(Named("Cube"))->faceCount, 11);
   EXPECT_EQ(core->Meshops().meshCount, 0);
+  ASSERT_FALSE(ui.status.empty());
+  EXPECT_EQ(ui.status.back(), "Removed 1 check layer.");
+  core->Commands().Cm_Tools_Remove_Layers_Watertight_Check();
+  EXPECT_EQ(ui.status.back(), "No check layers to remove: the watertight check makes them.");
+  EXPECT_EQ(First_Chunk_Of(Named("Cube"))->faceCount, 11);
 }
 
 TEST_F(WatertightTest, PolyFaceEdgesAreSharedAndDegenerateFacesCleared) {

@@ -242,6 +242,7 @@ public:
   std::function<void()> duringMessage;
   std::vector<std::vector<std::string>> started;  // argument vectors of started programs
   bool startFails = false;                          // programs are recorded but not started
+  int programStatus = -1;                           // what waiting for a started program gives
   std::vector<std::string> multiOpen;              // paths an open box returns at once
   FakeAppForm appForm;
 
@@ -268,6 +269,7 @@ public:
     started.push_back(v);
     return !startFails;
   }
+  int WaitProgram(int) override { return programStatus; }
   bool OpenFileBoxMulti(const char* title, const char* filter, int* filterIndex, const char* folder,
                         std::vector<std::string>* paths) override {
     if (!multiOpen.empty()) {

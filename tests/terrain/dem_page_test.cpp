@@ -11,11 +11,13 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "grid_fixture.h"
 #include "layers/layers_part.h"
 #include "model/mystring.h"
 #include "platform/vcl/simulate.h"
 #include "terrain/forms/dem_dialog.h"
+#include "terrain/terrain_tools_part.h"
 
 namespace {
 class DemPageTest : public GridTest {

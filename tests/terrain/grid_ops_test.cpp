@@ -50,8 +50,10 @@ TEST(GridOps, FourTurnsGiveBackTheGridAndItsRegions) {
     EXPECT_EQ(g.rows, 5);
     EXPECT_EQ(g.columns, 3);
     // Clockwise the region's west comes from the old south.
-    if (!ccw) EXPECT_EQ((std::vector<int>{g.regionWest, g.regionEast, g.regionSouth, g.regionNorth}),
-                        (std::vector<int>{0, 1, 1, 3}));
+    if (!ccw) {
+      EXPECT_EQ((std::vector<int>{g.regionWest, g.regionEast, g.regionSouth, g.regionNorth}),
+                (std::vector<int>{0, 1, 1, 3}));
+    }
     for (int i = 0; i < 3; ++i) Grid_Record_Rotate(g, ccw);
     EXPECT_EQ(a, before);
     EXPECT_EQ((std::vector<int>{g.regionWest, g.regionEast, g.regionSouth, g.regionNorth, g.savedWest, g.savedEast,

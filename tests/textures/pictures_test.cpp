@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -16,7 +17,9 @@
 #include "app/vexabase.h"
 #include "io/iotypes.h"
 #include "io/read_budget.h"
+#include "model/model_part.h"
 #include "model/storage_part.h"
+#include "platform/win32/messages.h"
 #include "support/core_file_test.h"
 #include "textures/pictures.h"
 #include "textures/rwpng.h"
@@ -731,7 +734,7 @@ TEST_F(PicturesTest, PictureBombsAreWeighedFromTheirHeaders) {
     for (size_t k = 0; k < std::min<size_t>(c.file.size(), 64); ++k) {
       const Bytes head(c.file.begin(), c.file.begin() + ptrdiff_t(k));
       int64_t cw = 0, ch = 0;
-      if (Picture_Header_Size(head.data(), k, &cw, &ch)) EXPECT_EQ(cw, kSide) << k;
+      if (Picture_Header_Size(head.data(), k, &cw, &ch)) { EXPECT_EQ(cw, kSide) << k; }
     }
     const std::string path = Put(c.name, c.file);
     TMy_Bitmap b(1);
@@ -750,6 +753,120 @@ TEST_F(PicturesTest, PictureBombsAreWeighedFromTheirHeaders) {
   int64_t w = 0, h = 0;
   const Bytes cut = Png_Bomb(kSide);
   EXPECT_FALSE(Picture_Header_Size(cut.data(), 20, &w, &h));
+}
+
+// A BMP whose sides are near 2^31 overflowed a signed size while it was
+// weighed (the release build still refused it), and so did a PNG and a TIFF:
+// sizes are taken in 64 bits before the test that refuses them.
+TEST_F(PicturesTest, PictureSidesNear2To31AreSizedIn64BitsBeforeTheirRefusal) {
+  const struct {
+    int32_t width, height;
+  } sides[] = {{INT32_MAX, INT32_MAX}, {INT32_MAX, INT32_MIN}, {INT32_MAX, -INT32_MAX}, {65536, INT32_MIN}};
+  for (const auto& s : sides) {
+    SCOPED_TRACE(std::to_string(s.width) + " x " + std::to_string(s.height));
+    // A name of its own: what is said of a picture is said once a read.
+    const std::string name = "wide" + std::to_string(&s - sides) + ".bmp";
+    const std::string path = Put(name.c_str(), Bmp(s.width, s.height, 24, 0, {}, Bytes(16)));
+    TMy_Bitmap b(1);
+    core->quietMessage[0] = 0;
+    EXPECT_EQ(core->Textures().Read_BMP_File_To_TBitmap(path.c_str(), &b), 0);
+    EXPECT_NE(std::string(core->quietMessage).find("pixels a side at most"), std::string::npos) << core->quietMessage;
+    core->Textures().Read_BMP_File_To_input8(path.c_str());
+    EXPECT_EQ(core->input8Picture.pixels, nullptr);
+  }
+  // The PNG and TIFF readers' sizes, from headers that allow such sides too;
+  // the PNG's before the library makes rows of 6 GB for it.
+  const struct {
+    const char* name;
+    Bytes file;
+  } others[] = {{"wide.png", Png_Bomb(INT32_MAX)}, {"wide.tif", Tiff_Bomb(INT32_MAX)}};
+  for (const auto& o : others) {
+    SCOPED_TRACE(o.name);
+    TMy_Bitmap b(1);
+    core->quietMessage[0] = 0;
+    EXPECT_EQ(core->Pictures().Read_Bitmap(Put(o.name, o.file).c_str(), &b), 0);
+    EXPECT_NE(std::string(core->quietMessage).find("pixels a side at most"), std::string::npos) << core->quietMessage;
+  }
+}
+
+namespace {
+// A TIFF of `side` x `side` grey pixels whose directory follows its strip of
+// `dataBytes` zeros, as libtiff writes it: classic or BigTIFF, either byte
+// order; `directory` moves the directory's offset (0 where it is).
+Bytes Tiff_Directory_At_End(uint32_t side, bool bigEndian, bool bigTiff, size_t dataBytes, uint64_t directory = 0) {
+  Bytes b;
+  auto put = [&](uint64_t v, int n) {
+    for (int i = 0; i < n; ++i) b.push_back(uint8_t(v >> (8 * (bigEndian ? n - 1 - i : i))));
+  };
+  b.insert(b.end(), {uint8_t(bigEndian ? 'M' : 'I'), uint8_t(bigEndian ? 'M' : 'I')});
+  put(bigTiff ? 43 : 42, 2);
+  if (bigTiff) put(8, 2), put(0, 2);
+  const size_t head = bigTiff ? 16 : 8;
+  put(directory ? directory : head + dataBytes, bigTiff ? 8 : 4);
+  b.resize(head + dataBytes, 0);
+  const uint32_t entries[][3] = {{256, 4, side}, {257, 4, side}, {258, 3, 8}, {259, 3, 1},
+                                 {262, 3, 1}, {273, 4, uint32_t(head)}, {277, 3, 1}, {278, 4, side},
+                                 {279, 4, uint32_t(dataBytes)}};
+  put(9, bigTiff ? 8 : 2);
+  for (const auto& e : entries) {
+    put(e[0], 2), put(e[1], 2), put(1, bigTiff ? 8 : 4);
+    // A short value is held at the start of its field.
+    if (e[1] == 3) put(e[2], 2), put(0, bigTiff ? 6 : 2);
+    else put(e[2], 4), put(0, bigTiff ? 4 : 0);
+  }
+  put(0, bigTiff ? 8 : 4);
+  return b;
+}
+}  // namespace
+
+// A TIFF whose directory follows its image data (libtiff's own layout) was
+// decoded whole before a conversion weighed it: the header was looked for in
+// the first 64 KB only. Its directory is read where its offset says, and the
+// picture is refused from it; one whose offset lies past its end is refused
+// as damaged.
+TEST_F(PicturesTest, TiffWithItsDirectoryAtTheEndIsWeighedBeforeItIsDecoded) {
+  const struct {
+    const char* name;
+    bool bigEndian, bigTiff;
+  } layouts[] = {{"ii.tif", false, false}, {"mm.tif", true, false}, {"iibig.tif", false, true}, {"mmbig.tif", true, true}};
+  for (const auto& l : layouts) {
+    SCOPED_TRACE(l.name);
+    const std::string path = Put(l.name, Tiff_Directory_At_End(4000, l.bigEndian, l.bigTiff, 80 * 1024));
+    int64_t w = 0, h = 0;
+    ASSERT_TRUE(Picture_File_Header_Size(path.c_str(), &w, &h));
+    EXPECT_EQ(w, 4000);
+    EXPECT_EQ(h, 4000);
+    for (int type : {kInBitmapTo3d, kInBitmapToDem}) {
+      // Room for the picture (122 MB), none for what the conversion makes of it.
+      TReadBudgetScope budget(int64_t(128) << 20);
+      std::string totals, error;
+      EXPECT_NE(Vexa_Convert(*core, path.c_str(), "-", 0, &totals, &error, type), 0);
+      static const char kSaid[] = "The picture of 4000 x 4000 pixels would need about ";
+      const size_t at = error.find(kSaid);
+      ASSERT_NE(at, std::string::npos) << error;
+      EXPECT_GT(std::atoll(error.c_str() + at + sizeof kSaid - 1), 128) << error;
+      EXPECT_EQ(core->input8Picture.pixels, nullptr);
+    }
+  }
+  // Directories that are not where their offsets say.
+  const Bytes file = Tiff_Directory_At_End(4000, false, false, 80 * 1024);
+  const struct {
+    const char* name;
+    Bytes file;
+  } damaged[] = {{"past.tif", Tiff_Directory_At_End(4000, false, false, 80 * 1024, uint64_t(1) << 31)},
+                 {"bigpast.tif", Tiff_Directory_At_End(4000, true, true, 80 * 1024, UINT64_MAX - 1)},
+                 {"cut.tif", Bytes(file.begin(), file.end() - 110)}};
+  for (const auto& d : damaged) {
+    SCOPED_TRACE(d.name);
+    const std::string path = Put(d.name, d.file);
+    int64_t w = 0, h = 0;
+    EXPECT_FALSE(Picture_File_Header_Size(path.c_str(), &w, &h));
+    std::string totals, error;
+    EXPECT_NE(Vexa_Convert(*core, path.c_str(), "-", 0, &totals, &error, kInBitmapTo3d), 0);
+    EXPECT_NE(error.find("The TIFF picture's first directory could not be read: the file is damaged."),
+              std::string::npos)
+        << error;
+  }
 }
 
 namespace {
@@ -875,6 +992,34 @@ TEST_F(PicturesTest, PaletteTextureTooLargeForTrueColourIsLeftOutOfEveryWriter) 
   }
 }
 
+// A GIF whose image (30000 x 30000) lies outside its screen (4 x 4) and a
+// PNG of 0 x 0 pixels, used as textures, were left out without a word while
+// the conversion ended well: each is now said once, with its reason.
+TEST_F(PicturesTest, UnreadableTexturesSayWhyTheyAreLeftOut) {
+  Bytes gif = Gif_Bomb(4);
+  // The image descriptor's width and height.
+  gif[24] = gif[26] = uint8_t(30000 & 0xFF), gif[25] = gif[27] = uint8_t(30000 >> 8);
+  Put("wide.gif", gif);
+  Put("none.png", Png_Bomb(0));
+  Write("m.mtl", "newmtl a\nmap_Kd wide.gif\nnewmtl b\nmap_Kd none.png\n");
+  const std::string obj = Write("m.obj", "mtllib m.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 0 1\n"
+                                         "usemtl a\nf 1/1 2/2 3/3\nusemtl b\nf 1/1 3/3 2/2\n");
+  const std::string out = (dir / "m.xgl").string();
+  std::string totals, error;
+  testing::internal::CaptureStderr();
+  const int result = Vexa_Convert(*core, obj.c_str(), out.c_str(), kOutXgl, &totals, &error);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(result, 0) << error;
+  EXPECT_EQ(Count(said, "wide.gif\nThe first image of the GIF picture (30000 x 30000 pixels at 0, 0) does not lie "
+                        "within its screen of 4 x 4 pixels.\nThe picture is not read."),
+            1u)
+      << said;
+  EXPECT_EQ(Count(said, "none.png\nThe PNG picture could not be read: Invalid IHDR data (Image width is zero in "
+                        "IHDR).\nThe picture is not read."),
+            1u)
+      << said;
+}
+
 // A texture copied by a writer was weighed only as the picture read: the
 // binary 3D Metafile holds its pixels again until their container is
 // written (a 189 KB GIF took 1.7 GB). What a writer makes of a picture is
@@ -907,5 +1052,93 @@ TEST_F(PicturesTest, PictureCopiesOfAWriterAreWeighedWithThePicture) {
     EXPECT_EQ(Count(said, "m.bmp\nThe picture of 600 x 600 pixels would need about"), o.kept ? 0u : 1u) << said;
     ASSERT_TRUE(fs::exists(out));
     EXPECT_EQ(fs::file_size(out) > 600 * 600 * 2, o.kept) << fs::file_size(out);
+  }
+}
+
+// A close asked for while a picture was decoded (an 18900 x 18900 IFF
+// texture of 1.8 KB took ten seconds) waited for the whole picture: every
+// reader, and the conversion to true colour, now polls the cancel request
+// as the model readers do and stops, making no picture.
+TEST_F(PicturesTest, PictureWorkStopsOnARequestToClose) {
+  constexpr int kSide = 2048;  // four polls' worth of pixels
+  const Bytes zeros(size_t(kSide) * kSide, 0);
+  auto file = [&](const char* name, auto write) {
+    const std::string path = (dir / name).string();
+    write(path);
+    return path;
+  };
+  Bytes rle;  // each row one run of 2048 pixels, in runs of 255
+  for (int y = 0; y < kSide; ++y) {
+    for (int left = kSide; left > 0; left -= 255) rle.insert(rle.end(), {uint8_t(std::min(left, 255)), 7});
+    rle.insert(rle.end(), {0, 0});
+  }
+  Bytes tgaRuns;
+  for (int i = 0; i < kSide * kSide / 128; ++i) tgaRuns.insert(tgaRuns.end(), {0xFF, 1, 2, 3, 4});
+  Bytes iff = Chunk("BMHD", Bmhd(kSide, kSide, 8, 1, kSide, kSide));
+  Cat(iff, Chunk("BODY", {0x81, 0}));
+  const std::string paths[] = {
+      Put("stop.bmp", Bmp(kSide, kSide, 8, 1, Grey256(), rle)),
+      Put("stop.png", LibPng(kSide, kSide, PNG_COLOR_TYPE_GRAY, 8, zeros)),
+      Put("stop.iff", Form("ILBM", iff)),
+      Put("stop.tga", Tga(10, kSide, kSide, 32, 0, tgaRuns)),
+      file("stop.jpg",
+           [&](const std::string& p) {
+             TMy_Bitmap picture(1);
+             picture.CreateBitmap(kSide, kSide, pf24bit, bmDIB);
+             TRwpng(core).Write_JPEG_File(p.c_str(), &picture);
+           }),
+      file("stop.gif",
+           [&](const std::string& p) {
+             int err = 0;
+             GifFileType* g = EGifOpenFileName(p.c_str(), false, &err);
+             GifColorType colours[2] = {{0, 0, 0}, {255, 255, 255}};
+             ColorMapObject* map = GifMakeMapObject(2, colours);
+             EGifPutScreenDesc(g, kSide, kSide, 1, 0, map);
+             EGifPutImageDesc(g, 0, 0, kSide, kSide, false, nullptr);
+             std::vector<GifPixelType> row(kSide, 0);
+             for (int y = 0; y < kSide; ++y) EGifPutLine(g, row.data(), kSide);
+             EGifCloseFile(g, &err);
+             GifFreeMapObject(map);
+           }),
+      file("stop.tif",
+           [&](const std::string& p) {
+             TIFF* t = TIFFOpen(p.c_str(), "w");
+             TIFFSetField(t, TIFFTAG_IMAGEWIDTH, kSide);
+             TIFFSetField(t, TIFFTAG_IMAGELENGTH, kSide);
+             TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+             TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
+             TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+             TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+             TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 64);
+             for (int y = 0; y < kSide; ++y) TIFFWriteScanline(t, const_cast<uint8_t*>(zeros.data()), y, 0);
+             TIFFClose(t);
+           }),
+  };
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    ASSERT_LT(fs::file_size(path), 256u * 1024);
+    TMy_Bitmap b(1);
+    // As it reads, the picture is whole.
+    ASSERT_EQ(core->Pictures().Read_Bitmap(path.c_str(), &b), 1);
+    ASSERT_EQ(b.GetWidth(), kSide);
+    const uint64_t cancels = core->Model().cancelsSeen;
+    TMy_Bitmap stopped(1);
+    PostMessageA(nullptr, WM_CLOSE, 0, 0);
+    EXPECT_EQ(core->Pictures().Read_Bitmap(path.c_str(), &stopped), 0);
+    EXPECT_GT(core->Model().cancelsSeen, cancels);
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+    }
+  }
+  // Converting a picture stops the same way, leaving it as it was.
+  TMy_Bitmap palette(1);
+  palette.CreateBitmap(kSide, kSide, pf8bit, bmDIB);
+  PostMessageA(nullptr, WM_CLOSE, 0, 0);
+  core->quietMessage[0] = 0;
+  EXPECT_FALSE(Picture_True_Colour(*core, "palette.iff", &palette));
+  EXPECT_EQ(palette.GetPixelFormat(), pf8bit);
+  EXPECT_STREQ(core->quietMessage, "");
+  MSG m;
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
   }
 }

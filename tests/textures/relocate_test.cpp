@@ -8,14 +8,18 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/conversion.h"
 #include "app/picture_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
+#include "platform/vcl/message_box_codes.h"
 #include "support/core_file_test.h"
+#include "support/rlimits.h"
 #include "textures/textures_part.h"
 #include "ui/my_bitmap.h"
 
@@ -25,6 +29,12 @@ namespace {
 const char kObj[] =
     "mtllib m.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 0 1\n"
     "usemtl A\nf 1/1 2/2 3/3\nusemtl B\nf 1/1 3/3 2/2\nusemtl C\nf 2/2 1/1 3/3\n";
+// A triangle textured by a picture the file holds, which the model keeps in memory.
+const char kInlinePictureXgl[] =
+    "<WORLD><TEXTURE ID=\"0\"><TEXTURERGB WIDTH=\"2\" HEIGHT=\"1\">FF0010a0B0c0</TEXTURERGB></TEXTURE>"
+    "<OBJECT><NAME>a</NAME><MESH><P ID=\"0\">0,0,0</P><P ID=\"1\">1,0,0</P><P ID=\"2\">0,1,0</P>"
+    "<F><TEXTUREREF>0</TEXTUREREF><FV1><PREF>0</PREF><TC>0,0</TC></FV1><FV2><PREF>1</PREF><TC>1,0</TC></FV2>"
+    "<FV3><PREF>2</PREF><TC>0,1</TC></FV3></F></MESH></OBJECT></WORLD>";
 
 class RelocateTest : public CoreFileTest {
  protected:
@@ -176,13 +186,8 @@ TEST_F(RelocateTest, CopyTexturesOnSaveNamesPicturesWithoutFolders) {
 }
 
 TEST_F(RelocateTest, InlinePicturesGoToAnImagesFolderBesideTheOutput) {
-  const std::string xgl =
-      "<WORLD><TEXTURE ID=\"0\"><TEXTURERGB WIDTH=\"2\" HEIGHT=\"1\">FF0010a0B0c0</TEXTURERGB></TEXTURE>"
-      "<OBJECT><NAME>a</NAME><MESH><P ID=\"0\">0,0,0</P><P ID=\"1\">1,0,0</P><P ID=\"2\">0,1,0</P>"
-      "<F><TEXTUREREF>0</TEXTUREREF><FV1><PREF>0</PREF><TC>0,0</TC></FV1><FV2><PREF>1</PREF><TC>1,0</TC></FV2>"
-      "<FV3><PREF>2</PREF><TC>0,1</TC></FV3></F></MESH></OBJECT></WORLD>";
   std::string error;
-  ASSERT_EQ(Vexa_Convert(*core, Write("in.xgl", xgl).c_str(), "-", 0, nullptr, &error), 0) << error;
+  ASSERT_EQ(Vexa_Convert(*core, Write("in.xgl", kInlinePictureXgl).c_str(), "-", 0, nullptr, &error), 0) << error;
   ASSERT_EQ(core->currentModel->embeddedImages.GetCount(), 1);
   core->uvOut = 1;
   fs::create_directories(dir / "out");
@@ -196,15 +201,10 @@ TEST_F(RelocateTest, InlinePicturesGoToAnImagesFolderBesideTheOutput) {
 // Saved to a relative path (vexa_convert in.kmz out/x.obj, a batch into a
 // relative folder) the Images- folder was made but left empty, and every
 // writer named the in-memory folder (c:\vexa_embedded_image\...). When
-// the folder cannot be made, the pictures stay in memory and the writers
-// name them alone: never by that folder.
+// the folder cannot be made (a file stands there), the pictures go beside
+// the output and the writers name them alone: never by that folder.
 TEST_F(RelocateTest, PicturesHeldInTheModelReachRelativeOutputs) {
-  const std::string xgl =
-      "<WORLD><TEXTURE ID=\"0\"><TEXTURERGB WIDTH=\"2\" HEIGHT=\"1\">FF0010a0B0c0</TEXTURERGB></TEXTURE>"
-      "<OBJECT><NAME>a</NAME><MESH><P ID=\"0\">0,0,0</P><P ID=\"1\">1,0,0</P><P ID=\"2\">0,1,0</P>"
-      "<F><TEXTUREREF>0</TEXTUREREF><FV1><PREF>0</PREF><TC>0,0</TC></FV1><FV2><PREF>1</PREF><TC>1,0</TC></FV2>"
-      "<FV3><PREF>2</PREF><TC>0,1</TC></FV3></F></MESH></OBJECT></WORLD>";
-  const std::string in = Write("in.xgl", xgl);
+  const std::string in = Write("in.xgl", kInlinePictureXgl);
   const struct {
     int type;
     const char* ext;
@@ -243,11 +243,79 @@ TEST_F(RelocateTest, PicturesHeldInTheModelReachRelativeOutputs) {
       EXPECT_EQ(text.find("vexa_embedded"), std::string::npos) << what;
       if (*folder == 'b') {
         EXPECT_EQ(Read_File(out / "Images-x"), "taken") << what;
+        EXPECT_TRUE(fs::is_regular_file(out / "uv_image_1.png")) << what;
+        EXPECT_NE(text.find("uv_image_1.png"), std::string::npos) << what;
+        EXPECT_EQ(text.find("Images-x/"), std::string::npos) << what;
         continue;
       }
       EXPECT_TRUE(fs::is_regular_file(out / "Images-x/uv_image_1.png")) << what;
       EXPECT_NE(text.find("Images-x/uv_image_1.png"), std::string::npos) << what;
     }
+}
+
+// With a file where Images-<name> should be made, a quiet save asked twice
+// whether to put the pictures beside the 3D file, took No, and wrote an OBJ
+// naming tex.bmp with no tex.bmp anywhere, exit 0. A quiet save now takes
+// Yes without asking, and one whose pictures find no file at all fails with
+// the reason, keeping them; in the window Yes writes them beside the file
+// and No says they were not saved.
+TEST_F(RelocateTest, SaveThatCannotMakeThePicturesFolderNeverLosesThemSilently) {
+  const std::string in = Write("in.xgl", kInlinePictureXgl);
+  Write("out/Images-x", "taken");
+  const fs::path out = dir / "out";
+  const std::string target = (out / "x.obj").string();
+  auto read = [&] {
+    fs::remove(out / "uv_image_1.png"), fs::remove(out / "x.obj"), fs::remove(out / "x.mtl");
+    std::string error;
+    ASSERT_EQ(Vexa_Convert(*core, in.c_str(), "-", 0, nullptr, &error), 0) << error;
+    core->uvOut = 1;
+  };
+  // Quiet: no question; the pictures go beside the output.
+  read();
+  std::string error;
+  ASSERT_EQ(Vexa_Save(*core, target.c_str(), kOutObj, &error), 0) << error;
+  EXPECT_NE(std::string(core->quietMessage).find("Image files are saved to the same folder as the 3D file"),
+            std::string::npos)
+      << core->quietMessage;
+  EXPECT_TRUE(fs::is_regular_file(out / "uv_image_1.png"));
+  EXPECT_NE(Read_File(out / "x.mtl").find("map_Kd uv_image_1.png"), std::string::npos);
+  EXPECT_TRUE(ui.messages.empty());
+
+  // Quiet, and the picture cannot be written beside it either: the save fails.
+  read();
+  {
+    TScopedLimit full(RLIMIT_FSIZE, 16);
+    EXPECT_NE(Vexa_Save(*core, target.c_str(), kOutObj, &error), 0);
+  }
+  EXPECT_NE(error.find("Image file could NOT be saved"), std::string::npos) << error;
+  EXPECT_FALSE(fs::exists(out / "x.obj"));
+  EXPECT_EQ(core->currentModel->embeddedImages.GetCount(), 1);
+
+  // The window: the question stays, and its answer is kept.
+  for (int yes : {1, 0}) {
+    read();
+    ui.messages.clear();
+    ui.answers = {1, yes ? IDYES : IDNO, 1};
+    core->quietMode = core->unattendedRun = 0;
+    my_strcpy(core->outputPath, sizeof core->outputPath, target.c_str());
+    core->outputType = kOutObj;
+    core->Set_exportFlag();
+    core->Set_maxIndexFlag();
+    core->Io().outNameChosen = 1;
+    core->Io().Do_Master_Save();
+    core->Io().outNameChosen = 0;
+    EXPECT_EQ(core->errorCount, 0) << yes;
+    ASSERT_GE(ui.messages.size(), 2u) << yes;
+    EXPECT_NE(ui.messages[1].text.find("Save image files to same folder as 3D file?"), std::string::npos);
+    EXPECT_EQ(fs::is_regular_file(out / "uv_image_1.png"), bool(yes));
+    if (yes) {
+      EXPECT_EQ(ui.messages.size(), 2u);
+      EXPECT_NE(Read_File(out / "x.mtl").find("map_Kd uv_image_1.png"), std::string::npos);
+    } else {
+      ASSERT_EQ(ui.messages.size(), 3u);
+      EXPECT_NE(ui.messages[2].text.find("Image files were NOT saved"), std::string::npos);
+    }
+  }
 }
 }  // namespace
 
@@ -259,10 +327,11 @@ TEST_F(RelocateTest, TheCommandAsksWhereAndMovesOnlyOnOk) {
             0)
       << error;
   core->Commands().Cm_Tools_Relocate_Textures();
-  // The read left the core quiet: the message went to the quiet record.
-  EXPECT_STREQ(core->quietMessage, "There are no textures to relocate.");
+  // The quiet read is over: a box says so, and no dialog asks.
+  EXPECT_STREQ(core->msgText, "There are no textures to relocate.");
   EXPECT_STREQ(core->msgTitle, "Relocate Textures");
-  EXPECT_TRUE(ui.shownModal.empty());
+  EXPECT_EQ(ui.shownModal, std::vector<std::string>{"MsgBoxDlg"});
+  ui.shownModal.clear();
 
   ReadModel();
   my_strcpy(core->relocateFolder, 260, DestArg().c_str());

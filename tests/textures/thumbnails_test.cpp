@@ -13,6 +13,7 @@
 #include "app/picture_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
+#include "io/io_part.h"
 #include "model/mystring.h"
 #include "platform/gl/gl_surface.h"
 #include "platform/vcl/simulate.h"
@@ -68,7 +69,7 @@ protected:
     core->openGLStarted = 1;
     core->useOgl = 1;
     core->colorMap[272][0] = core->colorMap[272][1] = core->colorMap[272][2] = 0;
-    for (int k : {7, 8, 29}) core->thumbKinds[k] = 1;
+    for (int k : {7, 8, 29}) core->Io().thumbKinds[k] = 1;
     my_strcpy(core->Render().thumbInputPath, 260, (root / "in").string().append("/").c_str());
     my_strcpy(core->Render().thumbOutputPath, 260, (root / "out").string().append("/").c_str());
     core->thumbnailSaveSelected = 1;
@@ -327,7 +328,7 @@ TEST_F(ThumbnailDialogs, OkTakesPrefixAndSizeOnlyWithAFormatChosen) {
   EXPECT_NE(d.ModalResult(), mrOk);
   Simulate::Click(d.Find<TButton>("CheckAll"));
   int flags = 0;
-  for (int k = 0; k < 52; ++k) flags += core->thumbKinds[k];
+  for (int k = 0; k < 52; ++k) flags += core->Io().thumbKinds[k];
   EXPECT_EQ(flags, 21);
   const struct {
     const char* size;

@@ -426,8 +426,8 @@ TEST(PrefixSweepOwnFiles, AttributesFile) {
       tag_LAYERDATA d = core.defaultLayerPrefs[0];
       const int result = Read_Attributes_File(core, cut.c_str(), &d);
       EXPECT_TRUE(result >= -1 && result <= 1) << "cut at " << k;
-      if (k < 12) EXPECT_EQ(result, -1) << "cut at " << k;
-      if (k == bytes.size()) EXPECT_EQ(result, 1);
+      if (k < 12) { EXPECT_EQ(result, -1) << "cut at " << k; }
+      if (k == bytes.size()) { EXPECT_EQ(result, 1); }
       EXPECT_EQ(core.errorCount, 0) << "cut at " << k;
       EXPECT_TRUE(d.refraction >= 1.0f && d.refraction <= 3.55f) << "cut at " << k;
       for (int c = 0; c < 3; ++c)

@@ -9,6 +9,18 @@
 #include "app/vexabase.h"
 
 namespace {
+// TYPE: the number of an output type, else false with the reason said.
+bool Output_Type_Argument(const char* text, int* type) {
+  char* end = nullptr;
+  const long n = std::strtol(text, &end, 10);
+  if (!end || *end || !Is_Output_Type(n)) {
+    std::fprintf(stderr, "vexa_convert: TYPE: %s\n", Output_Type_Refusal().c_str());
+    return false;
+  }
+  *type = int(n);
+  return true;
+}
+
 // vexa_convert --batch [--overwrite] OUTDIR TYPE PATTERN...
 int Batch_Main(int argc, char** argv) {
   int a = 2, overwrite = 0;
@@ -17,18 +29,14 @@ int Batch_Main(int argc, char** argv) {
     std::fprintf(stderr, "usage: vexa_convert --batch [--overwrite] OUTDIR TYPE PATTERN...\n");
     return 2;
   }
-  char* end = nullptr;
-  long type = std::strtol(argv[a + 1], &end, 10);
-  if (!end || *end || type < 0 || type > 48) {
-    std::fprintf(stderr, "vexa_convert: TYPE must be a number from 0 to 48\n");
-    return 2;
-  }
+  int type = 0;
+  if (!Output_Type_Argument(argv[a + 1], &type)) return 2;
   std::vector<std::string> patterns(argv + a + 2, argv + argc);
   int status;
   {
     TVexaBase core;
     std::string report;
-    status = Vexa_Batch(core, argv[a], int(type), patterns, overwrite, &report);
+    status = Vexa_Batch(core, argv[a], type, patterns, overwrite, &report);
     std::printf("%s\n", report.c_str());
     core.Close_vexabase();
   }
@@ -64,15 +72,11 @@ int main(int argc, char** argv) {
   if (argc != 4) {
     std::fprintf(stderr,
                  "usage: vexa_convert [--extrude-dxf] [--input-type N] [--grid-to-mesh STEP] INPUT OUTPUT "
-                 "TYPE (0 to 48; OUTPUT - only reads)\n");
+                 "TYPE (an output type; OUTPUT - only reads)\n");
     return 2;
   }
-  char* end = nullptr;
-  long type = std::strtol(argv[3], &end, 10);
-  if (!end || *end || type < 0 || type > 48) {
-    std::fprintf(stderr, "vexa_convert: TYPE must be a number from 0 to 48\n");
-    return 2;
-  }
+  int type = 0;
+  if (!Output_Type_Argument(argv[3], &type)) return 2;
   int status;
   {
     TVexaBase core;
@@ -80,12 +84,12 @@ int main(int argc, char** argv) {
     std::string totals, error;
     if (gridStep > 0) {
       // Read, make the grid a mesh, then write the mesh.
-      status = Vexa_Convert(core, argv[1], "-", int(type), &totals, &error, int(inputType));
+      status = Vexa_Convert(core, argv[1], "-", type, &totals, &error, int(inputType));
       if (!status) status = Vexa_Grid_To_Mesh(core, int(gridStep), &error);
       if (!status) totals = Model_Totals(core);
-      if (!status && std::string(argv[2]) != "-") status = Vexa_Save(core, argv[2], int(type), &error);
+      if (!status && std::string(argv[2]) != "-") status = Vexa_Save(core, argv[2], type, &error);
     } else {
-      status = Vexa_Convert(core, argv[1], argv[2], int(type), &totals, &error, int(inputType));
+      status = Vexa_Convert(core, argv[1], argv[2], type, &totals, &error, int(inputType));
     }
     if (!totals.empty()) std::printf("%s\n", totals.c_str());
     if (status) std::fprintf(stderr, "vexa_convert: %s\n", error.c_str());

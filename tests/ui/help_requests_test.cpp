@@ -232,3 +232,40 @@ TEST_F(HelpRequests, SeventhCopyRunsWithoutHelp) {
   EXPECT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(directory.GetCount(), kIpcMaxClients);
 }
+
+// An opener that started and then failed (xdg-open ends with 3 where no
+// browser is found) showed nothing at all: its status is waited for, within
+// a bound, and a failure shows the address to open by hand. One that is
+// still running after the wait is with its browser and counts as opened.
+TEST(WebPageOpener, FailedOpenerShowsTheAddressAndTheWaitIsBounded) {
+  FakeUi ui;
+  const struct {
+    int status;
+    const char* said;
+  } cases[] = {{3, "ended with status 3 (no browser was found)."}, {4, "ended with status 4"}, {0, nullptr},
+               {-1, nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.status);
+    ui.messages.clear();
+    ui.programStatus = c.status;
+    EXPECT_EQ(Open_Web_Page("https://example.org/a"), c.said == nullptr);
+    if (!c.said) {
+      EXPECT_TRUE(ui.messages.empty());
+      continue;
+    }
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find(c.said), std::string::npos) << ui.messages[0].text;
+    EXPECT_NE(ui.messages[0].text.find("\nhttps://example.org/a"), std::string::npos) << ui.messages[0].text;
+  }
+  // The real wait: a program's status, and a program that outlives the bound.
+  TVexaUi real;
+  const char* const fails[] = {"/bin/sh", "-c", "exit 3", nullptr};
+  ASSERT_TRUE(real.StartProgram(fails[0], fails));
+  EXPECT_EQ(real.WaitProgram(5000), 3);
+  const char* const stays[] = {"/bin/sleep", "2", nullptr};
+  ASSERT_TRUE(real.StartProgram(stays[0], stays));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(real.WaitProgram(100), -1);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_EQ(real.WaitProgram(100), -1);  // nothing started since
+}

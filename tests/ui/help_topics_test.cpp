@@ -63,7 +63,13 @@ TEST(HelpTopics, TheProgramsHelpFileCoversItsTopics) {
   int count = 0;
   const TMenuDef* menus = Main_Menu_Table(&count);
   for (int i = 0; i < count; ++i)
-    if (menus[i].helpContext > 0) EXPECT_NE(t.Find(menus[i].helpContext), nullptr) << menus[i].name;
+    if (menus[i].helpContext > 0) { EXPECT_NE(t.Find(menus[i].helpContext), nullptr) << menus[i].name; }
+  // The Open As topic names the format of every item that shows it.
+  const std::string openAs = t.PopupText(105);
+  for (int i = 0; i < count; ++i)
+    if (menus[i].helpContext == 105) {
+      EXPECT_NE(openAs.find(menus[i].caption), std::string::npos) << menus[i].caption;
+    }
   // The Help buttons of the windows, the 3D view and the standard buttons.
   for (int topic : {7,   30,  60,  62,  78,  91,  680, 681, 682, 683, 685, 687, 689, 690, 693, 694, 695, 696,
                     698, 699, 700, 702, 703, 709, 711, 712, 713, 714, 717, 718, 720, 721, 722, 725, 726, 729,

@@ -10,7 +10,6 @@
 #include "commands/commands_part.h"
 #include "geometry/geometry_part.h"
 #include "io/io_part.h"
-#include "io/iotypes.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "formats/kit/line_writer.h"
-#include "io/iotypes.h"
+#include "io/inmem_buffer.h"
 
 class TVexaBase;
 struct tag_DXF_DATA;

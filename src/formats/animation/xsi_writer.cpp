@@ -11,6 +11,7 @@
 #include "app/picture_part.h"
 #include "app/vexabase.h"
 #include "formats/animation/rwxsi.h"
+#include "formats/kit/corner_lists_weigh.h"
 #include "formats/kit/layer_chunks.h"
 #include "formats/kit/line_writer.h"
 #include "formats/kit/mesh_common.h"
@@ -124,6 +125,8 @@ void TRwxsi::Write_XSI_File(const char* path, tag_DXF_DATA* first) {
     firstLetter = false;
   }
   Safe_Name(baseName_);
+  // Its lists of corner normals, texture coordinates and colours, weighed before any file is made.
+  if (!grid && !Writer_Corner_Lists_Fit(v, path, first, true, v.uvOut != 0, v.vertexColorsOut != 0)) return;
   if (!out.Open(path)) {
     ++v.errorCount;  // the open has said why
     return;

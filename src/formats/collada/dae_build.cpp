@@ -4,9 +4,13 @@
 // one-corner polygons, lines); effects become the layers' materials.
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "app/vexabase.h"
@@ -17,10 +21,10 @@
 #include "geometry/flat_normal.h"
 #include "geometry/geometry_part.h"
 #include "io/io_part.h"
-#include "io/iotypes.h"
 #include "io/read_budget.h"
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/paged_at.h"
@@ -126,11 +130,7 @@ void TRwdae::Build_Node(tag_DAE_NODE* node, int pass) {
   }
   if (v.errorCount == 0)
     for (auto& in : node->instanceNodes) {
-      for (auto& lib : nodes)
-        if (dae::Same_Id(lib->id, in->url)) {
-          Build_Node(lib.get(), pass);
-          break;
-        }
+      Build_Node(Find_Instanced_Node(in->url), pass);
       if (v.errorCount) break;
     }
   if (v.errorCount == 0)
@@ -139,6 +139,40 @@ void TRwdae::Build_Node(tag_DAE_NODE* node, int pass) {
       if (v.errorCount) break;
     }
   Pop_daeNodeStack();
+}
+
+tag_DAE_NODE* TRwdae::Find_Instanced_Node(const std::string& url) {
+  for (auto& lib : nodes)
+    if (dae::Same_Id(lib->id, url)) return lib.get();
+  auto key = [](const char* id) {
+    std::string k(id);
+    for (char& c : k) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return k;
+  };
+  if (!nodeIdsMade) {
+    nodeIdsMade = true;
+    // Depth first, in document order, without recursion: nesting comes from the file.
+    std::vector<tag_DAE_NODE*> pending;
+    auto walk = [&](const DaeList<tag_DAE_NODE>& top) {
+      for (auto it = top.rbegin(); it != top.rend(); ++it) pending.push_back(it->get());
+      while (!pending.empty()) {
+        tag_DAE_NODE* n = pending.back();
+        pending.pop_back();
+        if (!n->id.empty()) nodeIds.emplace(key(n->id.c_str()), n);
+        for (auto it = n->children.rbegin(); it != n->children.rend(); ++it) pending.push_back(it->get());
+      }
+    };
+    try {
+      walk(nodes);
+      for (auto& scene : visualScenes) walk(scene->nodes);
+    } catch (const std::bad_alloc&) {
+      nodeIds.clear();  // only the library's top level is searched
+    }
+  }
+  const std::string ref = dae::Ref(url);
+  if (ref.empty()) return nullptr;
+  auto it = nodeIds.find(key(ref.c_str()));
+  return it == nodeIds.end() ? nullptr : it->second;
 }
 
 // ---- materials -----------------------------------------------------------------------------
@@ -237,6 +271,7 @@ void TRwdae::Transfer_Effect_To_Layer(tag_DAE_EFFECT* effect, tag_DXF_LAYER* lay
   std::string path = image->initFrom;
   // A file URI names a local file.
   if (my_strnicmp(path.c_str(), "file://", 7) == 0) path.erase(0, 7);
+  if (fromArchive) path = Archive_Picture(path);
   char drive[3], dir[256], name[256], ext[256];
   if (!my_fnsplit(path.c_str(), drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext)) return;
   if (!name[0]) return;
@@ -246,6 +281,45 @@ void TRwdae::Transfer_Effect_To_Layer(tag_DAE_EFFECT* effect, tag_DXF_LAYER* lay
     my_strcpy(ld->textureDir, sizeof ld->textureDir, "c:\\vexa_embedded_file\\");
   else
     my_sprintf(ld->textureDir, sizeof ld->textureDir, "%s%s", drive, dir);
+}
+
+namespace {
+// A picture name as a lookup key: forward slashes, lower case.
+std::string Alias_Key(std::string name) {
+  if (my_strnicmp(name.c_str(), "file://", 7) == 0) name.erase(0, 7);
+  for (char& c : name) c = c == '\\' ? '/' : char(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
+std::string File_Part(const std::string& key) { return key.substr(key.find_last_of('/') + 1); }
+}  // namespace
+
+void TRwdae::Set_Archive_Aliases(const std::vector<std::pair<std::string, std::string>>& aliases) {
+  archiveAliases.clear();
+  archiveAliasFiles.clear();
+  for (const auto& [source, target] : aliases) {
+    const std::string key = Alias_Key(source);
+    archiveAliases.emplace(key, target);
+    auto [at, fresh] = archiveAliasFiles.emplace(File_Part(key), target);
+    if (!fresh && Alias_Key(at->second) != Alias_Key(target)) at->second.clear();
+  }
+}
+
+std::string TRwdae::Archive_Picture(const std::string& modelName) const {
+  if (archiveAliases.empty()) return modelName;
+  const std::string key = Alias_Key(modelName);
+  const std::string* target = nullptr;
+  if (auto it = archiveAliases.find(key); it != archiveAliases.end())
+    target = &it->second;
+  else if (auto file = archiveAliasFiles.find(File_Part(key)); file != archiveAliasFiles.end())
+    target = &file->second;
+  if (!target || target->empty()) return modelName;
+  // Pictures are found by their file name: the alias counts when the
+  // archive holds its picture.
+  char drive[3], dir[256], name[256], ext[256];
+  if (!my_fnsplit(target->c_str(), drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext) ||
+      !vexa_->Model().Find_EmbeddedImageFile(name, ext))
+    return modelName;
+  return *target;
 }
 
 // ---- geometry ------------------------------------------------------------------------------

@@ -308,6 +308,7 @@ void TRwdae::Build_Polylists(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EF
   }
   const int keptKind = v.importFileKind;
   v.importFileKind = kKindCollada;
+  const int64_t quadsBefore = v.Geometry().quadsDivided;
   Each_Polylist_Polygon(
       mesh, effect, nullptr,
       [&](const tag_DAE_MESH_ARRAY_DATA& a) {
@@ -353,6 +354,7 @@ void TRwdae::Build_Polylists(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EF
       });
   v.importFileKind = keptKind;
   if (!divider) return;
+  v.Geometry().Turn_Folded_Quads(0, quadsBefore);
   const int usedEdges = std::min(j, m->pfEdgeCount), usedFaces = m->runFaceCount;
   v.Geometry().Return_pfData_To_Chunk(chunk);
   chunk->edgeCount = usedEdges;

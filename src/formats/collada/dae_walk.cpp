@@ -35,6 +35,8 @@ void TRwdae::Free_Libraries() {
   geometries.clear();
   images.clear();
   materials.clear();
+  nodeIds.clear();
+  nodeIdsMade = false;
   nodes.clear();
   visualScenes.clear();
   sceneSid.clear();

@@ -6,8 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "formats/collada/dae_records.h"
 #include "formats/kit/line_writer.h"
@@ -97,6 +100,10 @@ class TRwdae {
 
   // ---- building ----
   void Build_Node(tag_DAE_NODE* node, int pass);
+  // The node an instance_node names: a top-level node of library_nodes
+  // first, then the first with that id anywhere else (deeper in the
+  // library, in a visual scene); null for none.
+  tag_DAE_NODE* Find_Instanced_Node(const std::string& url);
   // `last`: the geometry is not built again, so its arrays may go back as they are read.
   void Build_Geometry(tag_DAE_GEOMETRY* geometry, const double matrix[4][4], tag_DAE_BIND_MATERIAL* bound,
                       bool last = false);
@@ -171,6 +178,16 @@ class TRwdae {
   std::string sceneSid, sceneName, sceneUrl;
   int upAxis = 1;       // 0 X_UP, 1 Y_UP, 2 Z_UP
   int fromArchive = 0;  // 1 for a document out of a KMZ archive
+  // For a document out of a KMZ archive, its KML's ResourceMap aliases
+  // (the model's picture name, the archive's picture it stands for).
+  void Set_Archive_Aliases(const std::vector<std::pair<std::string, std::string>>& aliases);
+  // The name of the archive's picture that the model's picture name stands
+  // for, or the model's name when no alias leads to a picture the archive
+  // holds.
+  std::string Archive_Picture(const std::string& modelName) const;
+  // By the name in lower case, and by its file name alone (empty when two
+  // aliases share that file name).
+  std::map<std::string, std::string> archiveAliases, archiveAliasFiles;
   double unitScale = 1.0;
   int depth = 0;        // node nesting while reading
   int nestingRefused = 0;
@@ -186,6 +203,10 @@ class TRwdae {
   // The model's first chunk before this read; only chunks in front of it are this read's.
   tag_DXF_DATA* readBefore = nullptr;
   int64_t nodeVisits = 0;
+  // Every node by its id in lower case, made at the first instance_node
+  // that no top-level library node answers; emptied with the libraries.
+  std::map<std::string, tag_DAE_NODE*> nodeIds;
+  bool nodeIdsMade = false;
 
  private:
   bool Valid(int p) const { return fileText && p >= 0 && p < fileSize; }

@@ -10,12 +10,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <map>
 #include <set>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/dialogs_part.h"
@@ -87,7 +91,28 @@ bool Picture_Entry(unzFile zip, uint64_t size, int64_t* width, int64_t* height) 
   }
   unzCloseCurrentFile(zip);
   if (n <= 0 || !Picture_Bytes(head.data(), size_t(n))) return false;
-  if (!Picture_Header_Size(head.data(), size_t(n), width, height)) *width = *height = 0;
+  // A TIFF's directory may follow its pixels: it is read where its offset
+  // says, unpacking the entry up to it (within its first 64 MB).
+  auto more = [zip, size](uint64_t at, uint8_t* to, size_t k) -> size_t {
+    constexpr uint64_t kReach = uint64_t(64) << 20;
+    if (at >= size || at > kReach || k > kReach || unzOpenCurrentFile(zip) != UNZ_OK) return 0;
+    std::vector<uint8_t> passed(64 * 1024);
+    uint64_t skipped = 0;
+    while (skipped < at) {
+      const int r = unzReadCurrentFile(zip, passed.data(), unsigned(std::min<uint64_t>(at - skipped, passed.size())));
+      if (r <= 0) break;
+      skipped += uint64_t(r);
+    }
+    size_t got = 0;
+    while (skipped == at && got < k) {
+      const int r = unzReadCurrentFile(zip, to + got, unsigned(k - got));
+      if (r <= 0) break;
+      got += size_t(r);
+    }
+    unzCloseCurrentFile(zip);
+    return got;
+  };
+  if (!Picture_Header_Size(head.data(), size_t(n), more, width, height)) *width = *height = 0;
   return true;
 }
 
@@ -256,7 +281,7 @@ struct TKmzUnpack {
   tag_OBJECT_DATA* m;
   unzFile zip;
   const char* path;
-  std::string kml;
+  std::string kml = {};
   bool haveKml = false, haveDae = false, daeOk = false;
   // A message said already what went wrong.
   bool trouble = false;
@@ -317,6 +342,34 @@ TKmzUnpack::Verdict TKmzUnpack::Weigh_Picture(const TKmzEntry& e) {
     return kPass;
   }
   return kTake;
+}
+
+// The KML's ResourceMap aliases, wherever they stand: the name the model
+// gives a picture (sourceHref) and the archive's picture it stands for
+// (targetHref).
+std::vector<std::pair<std::string, std::string>> Kml_Aliases(const std::string& kml) {
+  std::vector<std::pair<std::string, std::string>> aliases;
+  auto text_of = [](std::string_view body, const std::string& tag) {
+    const std::string open = "<" + tag + ">", close = "</" + tag + ">";
+    const size_t from = body.find(open);
+    const size_t to = from == std::string_view::npos ? from : body.find(close, from + open.size());
+    if (to == std::string_view::npos) return std::string();
+    std::string_view t = body.substr(from + open.size(), to - from - open.size());
+    while (!t.empty() && std::isspace(static_cast<unsigned char>(t.front()))) t.remove_prefix(1);
+    while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.remove_suffix(1);
+    return std::string(t);
+  };
+  for (size_t at = kml.find("<Alias"); at != std::string::npos; at = kml.find("<Alias", at + 1)) {
+    const size_t end = kml.find("</Alias>", at);
+    if (end == std::string::npos) break;
+    const char next = kml[at + 6];
+    if (next != '>' && !std::isspace(static_cast<unsigned char>(next))) continue;
+    const std::string_view body(kml.data() + at, end - at);
+    std::string target = text_of(body, "targetHref"), source = text_of(body, "sourceHref");
+    if (!target.empty() && !source.empty()) aliases.emplace_back(std::move(source), std::move(target));
+    at = end;
+  }
+  return aliases;
 }
 
 bool TKmzUnpack::Unpack(const TKmzEntry& e) {
@@ -389,7 +442,10 @@ void TRwkmz::Read_KMZ_File(const char* path) {
     if (rwdae) rwdae->Free_daeFileBuffer();
     return;
   }
+  // The model may name its pictures otherwise than the archive does.
+  if (rwdae && unpack.haveKml) rwdae->Set_Archive_Aliases(Kml_Aliases(unpack.kml));
   v.Collada().aka_Do_Read_DAE_File(1);
+  if (rwdae) rwdae->Set_Archive_Aliases({});
 }
 
 void TRwkmz::Take_KML_Placement(const std::string& kml, tag_OBJECT_DATA* m) {

@@ -9,6 +9,7 @@
 #include "geometry/weld_vertices.h"
 #include "model/paged.h"
 #include "model/spare_pages.h"
+#include "model/storage_part.h"
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;

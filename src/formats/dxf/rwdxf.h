@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "formats/dxf/dxf_header.h"
+#include "io/inmem_buffer.h"
 #include "model/dxf_common.h"
 #include "geometry/math_types.h"
 #include "extrude/letter_source.h"
-#include "io/iotypes.h"
 #include "io/read_budget.h"
 #include "model/spare_pages.h"
 

@@ -12,6 +12,7 @@
 #include "formats/dxf/rwdxf.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "geometry/geometry_part.h"
+#include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"

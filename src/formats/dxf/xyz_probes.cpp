@@ -11,6 +11,7 @@
 #include "formats/kit/terrain_read.h"
 #include "formats/dxf/xyz_format.h"
 #include "io/filescope.h"
+#include "io/iotypes.h"
 #include "io/line_ends.h"
 #include "layers/layers_part.h"
 #include "model/mystring.h"

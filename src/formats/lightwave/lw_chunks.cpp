@@ -8,8 +8,8 @@
 #include "formats/lightwave/lightwave_part.h"
 #include "formats/lightwave/lw_input.h"
 #include "formats/kit/terrain_formats_part.h"
+#include "io/inmem_buffer.h"
 #include "io/io_part.h"
-#include "io/iotypes.h"
 
 TLightwavePart::TLightwavePart(TVexaBase& core) : core(core) {}
 

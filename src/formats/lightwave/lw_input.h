@@ -11,8 +11,8 @@
 #include "formats/lightwave/lightwave_part.h"
 #include "formats/lightwave/rwlw.h"
 #include "io/byte_reader.h"
+#include "io/inmem_buffer.h"
 #include "io/io_part.h"
-#include "io/iotypes.h"
 
 // The numbers of n bytes at p (none at a null p), big-endian.
 inline TByteReader Lw_Numbers(const void* p, int64_t n) {

@@ -442,9 +442,11 @@ void TRwlw::DecodeChunk_LWO2_POLS(int index, int tagsInUse) {
   if (!work.Alloc_Work() || !work.Alloc_Maps() || !work.Fill_Vertices()) return work.Clean_Up();
 
   m->runEdgeCount = m->runFaceCount = 0;
+  const int64_t quadsBefore = v.Geometry().quadsDivided;
   int e = 0;
   for (int t = 1; t <= tagsCount_ && !v.errorCount; ++t)
     if (tagsList_[t - 1].used) work.Decode_Tag(t, e);
+  if (!v.errorCount) v.Geometry().Turn_Folded_Quads(0, quadsBefore);
   v.lwoVertexTexture = 0;
   m->rgbaFlag = 0;
   if (v.errorCount) return work.Clean_Up();

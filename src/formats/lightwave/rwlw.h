@@ -12,7 +12,7 @@
 
 #include "formats/lightwave/lw_records.h"
 #include "formats/lightwave/lxo_items.h"
-#include "io/iotypes.h"
+#include "io/inmem_buffer.h"
 #include "model/lists.h"
 
 class TVexaBase;

@@ -19,6 +19,7 @@
 #include "geometry/geometry_helpers.h"
 #include "geometry/geometry_part.h"
 #include "geometry/weld_vertices.h"
+#include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
 #include "model/lists.h"
@@ -796,10 +797,12 @@ void TRwwft::Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, in
     return;
   }
   m->runEdgeCount = m->runFaceCount = 0;
+  const int64_t quadsBefore = v.Geometry().quadsDivided;
   Polygon_Walk walk(*this, list);
   list.faces.Drain([&](const tag_WFT_FACE& run) {
     for (uint32_t one = 0; one <= run.alike; ++one) walk.Face(run);
   });
+  v.Geometry().Turn_Folded_Quads(0, quadsBefore);
   context_.uvIndexes = walk.uvIndexes;
   list.clear();
   v.Storage().Free_PF_Edges();

@@ -171,14 +171,15 @@ void TRwwft::For_Each_Token(uint64_t stream, F f) {
 
 namespace {
 // A corner number as atoll reads [s, e) (blanks, a sign, digits; the value
-// saturates): n > 0 counts from 1, n < 0 back from the elements read so far.
-inline int Corner_Number(const char* s, const char* e, int count) {
+// saturates): n > 0 counts from 1, n < 0 back from the elements read so far,
+// 0 gives `zero`.
+inline int Corner_Number(const char* s, const char* e, int count, int zero = 0) {
   // Plain digits, the usual form, in one pass.
   if (e - s <= 9) {
     int n = 0;
     const char* q = s;
     while (q < e && unsigned(*q - '0') < 10) n = n * 10 + (*q++ - '0');
-    if (q == e) return n > 0 ? n - 1 : 0;
+    if (q == e) return n > 0 ? n - 1 : zero;
   }
   while (s < e && (*s == ' ' || (*s >= '\t' && *s <= '\r'))) ++s;
   bool negative = false;
@@ -191,7 +192,7 @@ inline int Corner_Number(const char* s, const char* e, int count) {
                          : (magnitude >= kLimit ? LLONG_MAX : (long long)magnitude);
   if (n > 0) return int(std::min<long long>(n - 1, INT_MAX));
   if (n < 0) return int(std::max<long long>(count + n, INT_MIN));
-  return 0;
+  return zero;
 }
 }  // namespace
 
@@ -211,7 +212,7 @@ void TRwwft::Parse_Face(uint64_t stream) {
   };
   auto corner = [&](const char* t, const char* end, const char* a, const char* b) {
     tag_WFT_CORNER c = {0, 0, 0};
-    c.vertex = Corner_Number(t, a ? a : end, vertexCount_);
+    c.vertex = Corner_Number(t, a ? a : end, vertexCount_, kWftNoVertex);
     if (a) {
       const char* texEnd = b > a ? b : end;
       if (texEnd > a + 1) hasTexels = true;
@@ -267,9 +268,9 @@ void TRwwft::Parse_Face(uint64_t stream) {
       if (!plain) break;
       if (digitsOnly && digits[0] <= 9 && digits[1] <= 9 && digits[2] <= 9) {
         // As Corner_Number reads them.
-        auto from1 = [](uint32_t n) { return n > 0 ? int(n) - 1 : 0; };
+        auto from1 = [](uint32_t n, int zero) { return n > 0 ? int(n) - 1 : zero; };
         hasTexels = hasTexels || digits[1] > 0;
-        keep({from1(number[0]), from1(number[1]), from1(number[2])});
+        keep({from1(number[0], kWftNoVertex), from1(number[1], 0), from1(number[2], 0)});
       } else {
         corner(t, p, a, b);
       }
@@ -450,19 +451,19 @@ bool TRwwft::Quick_Face(const char* p, const char* e, const char* limit) {
   tag_WFT_CORNER cs[kMost];
   int n = 0;
   bool hasTexels = false;
-  // Up to nine digits, as Parse_Face reads them; 0 and no digits count as 1.
-  auto number = [&p, limit](int* to) {
+  // Up to nine digits, as Parse_Face reads them; 0 and no digits give `zero`.
+  auto number = [&p, limit](int* to, int zero = 0) {
     uint32_t k;
     const ptrdiff_t digits = Quick_Digits(p, limit, &k);
     // Longer numbers send the line to Parse_Face; theirs may pass INT_MAX.
-    *to = digits <= 9 && k > 0 ? int(k) - 1 : 0;
+    *to = digits <= 9 && k > 0 ? int(k) - 1 : zero;
     return digits;
   };
   for (;;) {
     while (*p == ' ') ++p;
     if (p >= e || *p == 0) break;
     tag_WFT_CORNER c = {0, 0, 0};
-    if (number(&c.vertex) > 9 || n == kMost) return false;
+    if (number(&c.vertex, kWftNoVertex) > 9 || n == kMost) return false;
     if (*p == '/') {
       ++p;
       const ptrdiff_t texel = number(&c.texel);

@@ -15,6 +15,7 @@
 #include "formats/shared/rwx_reader_steps.h"
 #include "geometry/geometry_part.h"
 #include "io/filescope.h"
+#include "io/inmem_buffer.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"

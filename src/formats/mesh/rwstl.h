@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "io/iotypes.h"
 #include "geometry/position_table.h"
+#include "io/inmem_buffer.h"
 #include "model/memory.h"
 #include "model/spare_pages.h"
 

@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "io/iotypes.h"
+#include "io/inmem_buffer.h"
 #include "model/memory.h"
 #include "model/records.h"
 #include "model/spare_pages.h"
@@ -29,6 +29,9 @@ struct tag_DXF_LAYER;
 struct tag_WFT_CORNER {
   int32_t vertex, texel, normal;
 };
+// The vertex number of a corner written as 0 (or with no number at all):
+// it names no vertex, and its face is left out as one past the count is.
+constexpr int32_t kWftNoVertex = -1;
 
 // Storage that grows in blocks and never moves what it holds: a read of
 // millions of faces allocates a few dozen blocks instead of a record each.

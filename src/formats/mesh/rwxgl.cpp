@@ -6,6 +6,7 @@
 #include <new>
 
 #include "app/vexabase.h"
+#include "formats/mesh/xgl_internal.h"
 #include "io/filescope.h"
 #include "model/memory.h"
 #include "model/mystring.h"
@@ -145,6 +146,7 @@ void TRwxgl::Reset_Segment_Result() {
   tagFound = 0;
   tagNumber = -1;
   tagId = -1;
+  tagIdName = -1;
   tagWidth = 0;
   tagHeight = 0;
   tagEndsEnclosing = 0;
@@ -247,13 +249,14 @@ int TRwxgl::Get_XGL_Segment(int start, int mode) {
   char* token = my_strtok(line, kNameDelims, &context);
   if (token && std::strlen(token) < sizeof name) my_strcpy(name, sizeof name, token);
   int id = -1, width = 0, height = 0;
+  int64_t idName = -1;
   while (context) {
     char* attribute = my_strtok(nullptr, kNameDelims, &context);
     if (!attribute) break;
     char* value = my_strtok(nullptr, kValueDelims, &context);
     if (!value) break;
     if (my_stricmp(attribute, "ID") == 0)
-      id = std::atoi(value);
+      id = std::atoi(value), idName = Xgl_Id(value);
     else if (my_stricmp(attribute, "WIDTH") == 0)
       width = std::atoi(value);
     else if (my_stricmp(attribute, "HEIGHT") == 0)
@@ -282,6 +285,7 @@ int TRwxgl::Get_XGL_Segment(int start, int mode) {
     tagFound = 1;
     tagNumber = number;
     tagId = id;
+    tagIdName = idName;
     tagWidth = width;
     tagHeight = height;
   }

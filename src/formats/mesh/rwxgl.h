@@ -50,20 +50,24 @@ struct tag_XGL_IMAGE {
   char path[260];
 };
 
+// Point and normal IDs are names, not indexes: any 64-bit number, sparse or
+// not; kXglNoId for a number too long to hold, which names nothing.
+constexpr int64_t kXglNoId = INT64_MIN;
+
 struct tag_XGL_POSITION {
-  int id;
+  int64_t id;
   int newIndex;
   double x, y, z;
 };
 
 struct tag_XGL_NORMAL {
-  int id;
+  int64_t id;
   float x, y, z;
 };
 
 struct tag_XGL_POINT {
-  int normalId;
-  int vertexId;
+  int64_t normalId;
+  int64_t vertexId;
   float u, v;
   float normal[3];
   int16_t hasTc, hasNormal;
@@ -71,8 +75,8 @@ struct tag_XGL_POINT {
 };
 
 struct tag_XGL_LINE {
-  int normalIds[2];
-  int vertexIds[2];
+  int64_t normalIds[2];
+  int64_t vertexIds[2];
   float uv[2][2];
   float normals[2][3];
   int16_t hasTc, hasNormal;
@@ -80,8 +84,8 @@ struct tag_XGL_LINE {
 };
 
 struct tag_XGL_FACE {
-  int normalIds[3];
-  int vertexIds[3];
+  int64_t normalIds[3];
+  int64_t vertexIds[3];
   float uv[3][2];
   float normals[3][3];
   int16_t hasTc, hasNormal;
@@ -94,6 +98,8 @@ struct tag_XGL_MESH {
   TMy_Pointer_List* points;
   TMy_Pointer_List* lines;
   TMy_Pointer_List* faces;
+  // Set once the mesh was built: what a MESHREF builds again is not counted again.
+  int built;
 };
 
 struct tag_XGL_NODE {
@@ -197,6 +203,8 @@ public:
   void Free_xglStack();
   // The title of every refusal of a read.
   static constexpr char kAbortTitle[] = "XGL File Read Aborted";
+  // The title of what a read that went through says of what it left.
+  static constexpr char kReadTitle[] = "Read XGL File";
   // Sets the text that the scanner walks (not owned); for the reader and tests.
   void Set_Text(char* text, int64_t size) {
     fileText = text;
@@ -205,7 +213,11 @@ public:
   // What a handler returns for its element when no end tag of its own comes:
   // the place just before the end tag of an element around it, or else the
   // end of the text. The caller goes on from there, so no text is read twice.
-  int Open_Element_End() const { return tagEndsEnclosing ? segmentBegin - 1 : int(fileSize - 1); }
+  // Without one, the text ended inside the element: that is noted.
+  int Open_Element_End() {
+    if (!tagEndsEnclosing) textEndsInside = 1;
+    return tagEndsEnclosing ? segmentBegin - 1 : int(fileSize - 1);
+  }
   tag_XGL_NODE* Node(int index) const;
   int NodeCount() const { return nodeList.GetCount(); }
   void Free_All_Nodes();
@@ -234,8 +246,8 @@ public:
 
   // ---- mesh builder ----
   int Handle_Mesh(int node, int start);
-  int Add_Vertex(tag_XGL_MESH* mesh, int start, int id);
-  int Add_Normal(tag_XGL_MESH* mesh, int start, int id);
+  int Add_Vertex(tag_XGL_MESH* mesh, int start, int64_t id);
+  int Add_Normal(tag_XGL_MESH* mesh, int start, int64_t id);
   int Add_Point(tag_XGL_MESH* mesh, int start);
   int Add_Line(tag_XGL_MESH* mesh, int start);
   int Add_Face(tag_XGL_MESH* mesh, int start);
@@ -283,6 +295,7 @@ public:
   int tagFound = 0;
   int tagNumber = -1;
   int tagId = -1;
+  int64_t tagIdName = -1;  // the same ID whole, for P and N
   int tagWidth = 0;
   int tagHeight = 0;
   char segment[kSegmentSize];
@@ -302,6 +315,10 @@ public:
   int enclosingEnds[3] = {};
   int enclosingCount = 0;
   int segmentsRead = 0;
+  // What a read says when it is done: the text ended inside an element, and
+  // how many faces, lines and points named points that are not there.
+  int textEndsInside = 0;
+  int64_t primitivesLeftOut = 0;
 
   // Writer state.
   char numText[8][40];
@@ -328,6 +345,7 @@ private:
   void Parse_Pass();
   int Parent_Pass();
   void Build_Pass();
+  void Say_What_Was_Left();
   void Apply_Transforms();
   void Axis_Change();
   bool Picture_Size_Ok(int width, int height);

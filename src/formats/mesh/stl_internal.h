@@ -8,6 +8,7 @@
 #include "formats/mesh/rwstl.h"
 #include "geometry/position_hash.h"
 #include "model/paged.h"
+#include "model/records.h"
 
 // The bytes of a binary facet record.
 constexpr int kStlFacetBytes = 50;

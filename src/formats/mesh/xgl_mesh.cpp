@@ -39,7 +39,8 @@ int TRwxgl::Handle_Mesh(int nodeIndex, int start) {
     if (tagFound && tagNumber == kXglMesh + kXglClose) return end;
     if (tagEndsEnclosing) break;
     if (tagFound) {
-      int t = tagNumber, id = tagId, w = tagWidth, h = tagHeight;
+      const int t = tagNumber, id = tagId, w = tagWidth, h = tagHeight;
+      const int64_t name = tagIdName;
       switch (t) {
         case kXglF:
           end = Add_Face(mesh, end + 1);
@@ -51,10 +52,10 @@ int TRwxgl::Handle_Mesh(int nodeIndex, int start) {
           end = Add_Point(mesh, end + 1);
           break;
         case kXglP:
-          end = Add_Vertex(mesh, end + 1, id);
+          end = Add_Vertex(mesh, end + 1, name);
           break;
         case kXglN:
-          end = Add_Normal(mesh, end + 1, id);
+          end = Add_Normal(mesh, end + 1, name);
           break;
         case kXglTexture:
           end = Add_Texture(nodeIndex, end + 1, id);
@@ -78,6 +79,19 @@ int TRwxgl::Handle_Mesh(int nodeIndex, int start) {
   return Open_Element_End();
 }
 
+int64_t Xgl_Id(const char* text) {
+  const char* p = text;
+  while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+  const bool negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  // Gathered on the negative side, which holds one number more.
+  int64_t value = 0;
+  for (; *p >= '0' && *p <= '9'; ++p)
+    if (__builtin_mul_overflow(value, 10, &value) || __builtin_sub_overflow(value, *p - '0', &value)) return kXglNoId;
+  if (negative) return value;
+  return value == INT64_MIN ? kXglNoId : -value;
+}
+
 namespace {
 // Reads the first data segment of a P or N into up to three numbers.
 template <class Num>
@@ -97,8 +111,8 @@ void Three_Numbers(char* text, Num* x, Num* y, Num* z) {
 // A primitive's fields seen through one shape: 1, 2 or 3 corners.
 struct Corners {
   int count;
-  int* vertexIds;
-  int* normalIds;
+  int64_t* vertexIds;
+  int64_t* normalIds;
   float (*uv)[2];
   int16_t* hasTc;
   int16_t* hasNormal;  // set by NREF only for faces
@@ -107,7 +121,7 @@ struct Corners {
 };
 }  // namespace
 
-int TRwxgl::Add_Vertex(tag_XGL_MESH* mesh, int start, int id) {
+int TRwxgl::Add_Vertex(tag_XGL_MESH* mesh, int start, int64_t id) {
   if (!mesh || !Valid_Start(start)) return start;
   auto* position = Add_Record<tag_XGL_POSITION>(&mesh->positions, "XGL Vertex List", "XGL Position");
   if (!position) return start;
@@ -126,7 +140,7 @@ int TRwxgl::Add_Vertex(tag_XGL_MESH* mesh, int start, int id) {
   return Open_Element_End();
 }
 
-int TRwxgl::Add_Normal(tag_XGL_MESH* mesh, int start, int id) {
+int TRwxgl::Add_Normal(tag_XGL_MESH* mesh, int start, int64_t id) {
   if (!mesh || !Valid_Start(start)) return start;
   auto* normal = Add_Record<tag_XGL_NORMAL>(&mesh->normals, "XGL Normal List", "XGL Normal");
   if (!normal) return start;
@@ -169,9 +183,9 @@ int Read_Primitive(TRwxgl& x, int start, int mode, int endTag, const int* corner
       char* context = nullptr;
       char* token = Xgl_First_Token(x.segment, &context);
       if (t == kXglPref && corner >= 0) {
-        c.vertexIds[corner] = std::atoi(token);
+        c.vertexIds[corner] = Xgl_Id(token);
       } else if (t == kXglNref && corner >= 0) {
-        c.normalIds[corner] = std::atoi(token);
+        c.normalIds[corner] = Xgl_Id(token);
         if (c.hasNormal) *c.hasNormal = 1;
       } else if (t == kXglTc && corner >= 0) {
         *c.hasTc = 1;
@@ -263,262 +277,236 @@ void TRwxgl::Sort_faceList(void* t, int n, int size) {
 // ---- building
 // ------------------------------------------------------------------------------------
 
+
 namespace {
-// Lowest and highest of the IDs, as the reader's running values do.
+// The records of a position or normal list by ID, in order of ID, the last
+// record of an ID standing for it. IDs are names: sparse, large and negative
+// ones cost what their records do, and only equal IDs meet.
 template <class R>
-void Id_Range(TMy_Pointer_List* list, int64_t* lowest, int64_t* highest) {
-  *lowest = *highest = -1;
-  if (!list) return;
-  for (int i = 0; i < list->GetCount(); ++i) {
+class TXglIds {
+ public:
+  // False, counted and reported, when memory ran out.
+  bool Build(TVexaBase& v, TMy_Pointer_List* list, const char* what) {
+    const int n = list ? list->GetCount() : 0;
+    if (n == 0) return true;
+    table_.reset(v.Storage().Alloc_Counted<R*>(n, what));
+    if (!table_) return false;
+    R** t = table_.get();
+    int kept = 0;
+    for (int i = 0; i < n; ++i)
+      if (auto* r = static_cast<R*>(list->GetItem(i)); r && r->id != kXglNoId) t[kept++] = r;
+    std::stable_sort(t, t + kept, [](const R* a, const R* b) { return a->id < b->id; });
+    // Of a run of one ID the last in file order stays.
+    count_ = 0;
+    for (int i = 0; i < kept; ++i) {
+      if (count_ > 0 && t[count_ - 1]->id == t[i]->id) --count_;
+      t[count_++] = t[i];
+    }
+    int64_t span = 0;
+    dense_ = count_ > 0 && !__builtin_sub_overflow(t[count_ - 1]->id, t[0]->id, &span) && span == count_ - 1;
+    return true;
+  }
+  int Count() const { return count_; }
+  R* At(int slot) const { return table_[slot]; }
+  // The slot of the record with `id`; -1 when there is none.
+  int Slot(int64_t id) const {
+    if (count_ == 0 || id == kXglNoId) return -1;
+    const R* const* t = table_.get();
+    if (dense_) {
+      int64_t k = 0;
+      if (__builtin_sub_overflow(id, t[0]->id, &k) || k < 0 || k >= count_) return -1;
+      return int(k);
+    }
+    const R* const* at = std::lower_bound(t, t + count_, id, [](const R* r, int64_t x) { return r->id < x; });
+    return at != t + count_ && (*at)->id == id ? int(at - t) : -1;
+  }
+
+ private:
+  Model_Ptr<R*[]> table_;
+  int count_ = 0;
+  bool dense_ = false;  // IDs one after another: the slot is a subtraction
+};
+
+using TXglPositions = TXglIds<tag_XGL_POSITION>;
+
+// A table of a primitive list's records, without those that name a point
+// that is not there; `leftOut` counts them. Null when memory ran out.
+template <class R, class Named>
+R** Kept_Primitives(TMy_Pointer_List* list, int* count, int64_t* leftOut, Named named) {
+  const int n = list ? list->GetCount() : 0;
+  R** table = Model_New<R*>(n);
+  if (!table) return nullptr;
+  int kept = 0;
+  for (int i = 0; i < n; ++i) {
     auto* r = static_cast<R*>(list->GetItem(i));
     if (!r) continue;
-    if (*lowest == -1) *lowest = r->id;
-    if (*highest == -1) *highest = r->id;
-    if (r->id < *lowest) *lowest = r->id;
-    if (r->id > *highest) *highest = r->id;
+    if (named(*r))
+      table[kept++] = r;
+    else
+      ++*leftOut;
   }
-}
-
-// id - base, or -1 when that leaves the int range (then it names nothing).
-int Rebased(int id, int64_t base) {
-  int64_t v = int64_t(id) - base;
-  return v < INT32_MIN || v > INT32_MAX ? -1 : int(v);
-}
-
-// A direct table of n entries is refused when n is beyond what the list's
-// records could sensibly fill (hostile IDs), as if memory had run out.
-bool Table_Size_Ok(int64_t n, int count) { return n >= 0 && n <= INT32_MAX && n <= int64_t(count) * 16 + 65536; }
-
-template <class R>
-R** Table_Of(TRwxgl&, TMy_Pointer_List* list) {
-  int n = list ? list->GetCount() : 0;
-  R** table = Model_New<R*>(n);
-  if (table)
-    for (int i = 0; i < n; ++i) table[i] = static_cast<R*>(list->GetItem(i));
+  *count = kept;
   return table;
 }
-}  // namespace
 
-namespace {
 // A run of faces, lines or points (phase 0, 1, 2) of one mesh from first to
 // last, with the vertices it uses, into the chunk. -1 when memory failed,
-// 0 when the run uses no vertex, 1 when filled.
-int Fill_Xgl_Run(TVexaBase& v, tag_DXF_DATA* chunk, tag_XGL_POSITION** vertexTable, int64_t n, int phase, int first,
-                 int last, tag_XGL_FACE** faces, tag_XGL_LINE** lines, tag_XGL_POINT** points) {
+// 0 when the run uses no vertex, 1 when filled. Every point the run names is
+// there.
+int Fill_Xgl_Run(TVexaBase& v, tag_DXF_DATA* chunk, const TXglPositions& positions, int phase, int first, int last,
+                 tag_XGL_FACE** faces, tag_XGL_LINE** lines, tag_XGL_POINT** points) {
   const int groupSize = last - first;
+  const int n = positions.Count();
   // The positions the run uses, numbered in order of ID. A run that names few
-  // of many positions sorts its IDs instead of walking the whole table, so
+  // of many positions sorts its slots instead of walking the whole table, so
   // many small runs of one large mesh cost what they hold.
-  std::vector<int> ids;
+  std::vector<int> slots;
   auto each = [&](auto&& use) {
     for (int i = first; i < last; ++i) {
       if (phase == 0 && faces[i])
-        for (int id : faces[i]->vertexIds) use(id);
+        for (int64_t id : faces[i]->vertexIds) use(positions.Slot(id));
       if (phase == 1 && lines[i])
-        for (int id : lines[i]->vertexIds) use(id);
-      if (phase == 2 && points[i]) use(points[i]->vertexId);
+        for (int64_t id : lines[i]->vertexIds) use(positions.Slot(id));
+      if (phase == 2 && points[i]) use(positions.Slot(points[i]->vertexId));
     }
   };
   const int64_t corners = int64_t(groupSize) * (phase == 0 ? 3 : phase == 1 ? 2 : 1);
   if (n <= 8 * corners) {
-    for (int64_t k = 0; k < n; ++k)
-      if (vertexTable[k]) vertexTable[k]->newIndex = -1;
-    each([&](int id) {
-      if (id >= 0 && id < n && vertexTable[id]) vertexTable[id]->newIndex = 0;
-    });
-    for (int64_t k = 0; k < n; ++k)
-      if (vertexTable[k] && vertexTable[k]->newIndex == 0) ids.push_back(int(k));
+    for (int k = 0; k < n; ++k) positions.At(k)->newIndex = -1;
+    each([&](int slot) { positions.At(slot)->newIndex = 0; });
+    for (int k = 0; k < n; ++k)
+      if (positions.At(k)->newIndex == 0) slots.push_back(k);
   } else {
-    each([&](int id) {
-      if (id >= 0 && id < n && vertexTable[id]) ids.push_back(id);
-    });
-    std::sort(ids.begin(), ids.end());
-    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    each([&](int slot) { slots.push_back(slot); });
+    std::sort(slots.begin(), slots.end());
+    slots.erase(std::unique(slots.begin(), slots.end()), slots.end());
   }
-  for (size_t k = 0; k < ids.size(); ++k) vertexTable[ids[k]]->newIndex = int(k);
-  const int used = int(ids.size());
-  if (used > 0) {
-    chunk->vertexCount = used;
-    v.Storage().Alloc_Vertexs(chunk);
-    if (!chunk->vertexs) return -1;
-    for (int k = 0; k < used; ++k) {
-      const tag_XGL_POSITION* r = vertexTable[ids[size_t(k)]];
-      tag_FVECTOR* vx = Get_Vertex(chunk->vertexs, k);
-      vx->x = r->x;
-      vx->y = r->y;
-      vx->z = r->z;
-    }
-    auto newIndex = [&](int id) { return id >= 0 && id < n && vertexTable[id] ? vertexTable[id]->newIndex : 0; };
-    if (phase == 0) {
-      chunk->faceCount = groupSize;
-      chunk->edgeCount = 3 * groupSize;
-      v.Storage().Alloc_Edges(chunk);
-      v.Storage().Alloc_Connects(chunk);
-      if (!chunk->edges || !chunk->faces) return -1;
-      for (int k = 0; k < groupSize; ++k) {
-        tag_XGL_FACE* f = faces[first + k];
-        tag_CONNECT* face = Get_Connect(chunk->faces, k);
-        if (!f || !face) continue;
-        face->uvFlag = uint8_t(f->hasTc ? 1 : 0);
-        if (f->hasNormal) chunk->hasNormals = 1;
-        // A face without coordinates or normals has only zeros to give.
-        tag_FACE_CORNERS* x = f->hasTc || f->hasNormal ? Face_Extra_Set(chunk->faces, k) : nullptr;
-        for (int c = 0; c < 3; ++c) {
-          face->verts[c] = newIndex(f->vertexIds[c]);
-          if (x) {
-            x->uv[c][0] = f->uv[c][0];
-            x->uv[c][1] = f->uv[c][1];
-            for (int a = 0; a < 3; ++a) x->normals[c][a] = f->normals[c][a];
-          }
-          face->edges[c] = 3 * k + c;
-          tag_EDGE* e = Get_Edge(chunk->edges, 3 * k + c);
-          e->startVertex = newIndex(f->vertexIds[c]);
-          e->endVertex = newIndex(f->vertexIds[(c + 1) % 3]);
+  for (size_t k = 0; k < slots.size(); ++k) positions.At(slots[k])->newIndex = int(k);
+  const int used = int(slots.size());
+  if (used == 0) return 0;
+  chunk->vertexCount = used;
+  v.Storage().Alloc_Vertexs(chunk);
+  if (!chunk->vertexs) return -1;
+  for (int k = 0; k < used; ++k) {
+    const tag_XGL_POSITION* r = positions.At(slots[size_t(k)]);
+    tag_FVECTOR* vx = Get_Vertex(chunk->vertexs, k);
+    vx->x = r->x;
+    vx->y = r->y;
+    vx->z = r->z;
+  }
+  auto newIndex = [&](int64_t id) { return positions.At(positions.Slot(id))->newIndex; };
+  if (phase == 0) {
+    chunk->faceCount = groupSize;
+    chunk->edgeCount = 3 * groupSize;
+    v.Storage().Alloc_Edges(chunk);
+    v.Storage().Alloc_Connects(chunk);
+    if (!chunk->edges || !chunk->faces) return -1;
+    for (int k = 0; k < groupSize; ++k) {
+      tag_XGL_FACE* f = faces[first + k];
+      tag_CONNECT* face = Get_Connect(chunk->faces, k);
+      if (!f || !face) continue;
+      face->uvFlag = uint8_t(f->hasTc ? 1 : 0);
+      if (f->hasNormal) chunk->hasNormals = 1;
+      // A face without coordinates or normals has only zeros to give.
+      tag_FACE_CORNERS* x = f->hasTc || f->hasNormal ? Face_Extra_Set(chunk->faces, k) : nullptr;
+      for (int c = 0; c < 3; ++c) {
+        face->verts[c] = newIndex(f->vertexIds[c]);
+        if (x) {
+          x->uv[c][0] = f->uv[c][0];
+          x->uv[c][1] = f->uv[c][1];
+          for (int a = 0; a < 3; ++a) x->normals[c][a] = f->normals[c][a];
         }
-      }
-    } else if (phase == 1) {
-      chunk->edgeCount = groupSize;
-      v.Storage().Alloc_Edges(chunk);
-      if (!chunk->edges) return -1;
-      for (int k = 0; k < groupSize; ++k) {
-        tag_XGL_LINE* l = lines[first + k];
-        tag_EDGE* e = Get_Edge(chunk->edges, k);
-        if (!l || !e) continue;
-        e->startVertex = newIndex(l->vertexIds[0]);
-        e->endVertex = newIndex(l->vertexIds[1]);
+        face->edges[c] = 3 * k + c;
+        tag_EDGE* e = Get_Edge(chunk->edges, 3 * k + c);
+        e->startVertex = newIndex(f->vertexIds[c]);
+        e->endVertex = newIndex(f->vertexIds[(c + 1) % 3]);
       }
     }
-    return 1;
+  } else if (phase == 1) {
+    chunk->edgeCount = groupSize;
+    v.Storage().Alloc_Edges(chunk);
+    if (!chunk->edges) return -1;
+    for (int k = 0; k < groupSize; ++k) {
+      tag_XGL_LINE* l = lines[first + k];
+      tag_EDGE* e = Get_Edge(chunk->edges, k);
+      if (!l || !e) continue;
+      e->startVertex = newIndex(l->vertexIds[0]);
+      e->endVertex = newIndex(l->vertexIds[1]);
+    }
   }
-  return 0;
-}
-}  // namespace
-
-namespace {
-// Positions and normals are numbered from their lowest id on; the corners
-// follow. n and h are the spans of the two numberings (h 0 without normals).
-void Rebase_Xgl_Ids(tag_XGL_MESH* mesh, int64_t* nOut, int64_t* hOut) {
-  int64_t low, high, nlow, nhigh;
-  Id_Range<tag_XGL_POSITION>(mesh->positions, &low, &high);
-  for (int i = 0; i < mesh->positions->GetCount(); ++i)
-    if (auto* r = static_cast<tag_XGL_POSITION*>(mesh->positions->GetItem(i))) r->id = Rebased(r->id, low);
-  const int64_t n = high - low + 1;
-  Id_Range<tag_XGL_NORMAL>(mesh->normals, &nlow, &nhigh);
-  const int64_t h = mesh->normals && mesh->normals->GetCount() > 0 ? nhigh - nlow + 1 : 0;
-  if (mesh->normals)
-    for (int i = 0; i < mesh->normals->GetCount(); ++i)
-      if (auto* r = static_cast<tag_XGL_NORMAL*>(mesh->normals->GetItem(i))) r->id = Rebased(r->id, nlow);
-
-  const int pointCount = mesh->points ? mesh->points->GetCount() : 0;
-  const int lineCount = mesh->lines ? mesh->lines->GetCount() : 0;
-  const int faceCount = mesh->faces ? mesh->faces->GetCount() : 0;
-  for (int i = 0; i < pointCount; ++i)
-    if (auto* r = static_cast<tag_XGL_POINT*>(mesh->points->GetItem(i))) r->vertexId = Rebased(r->vertexId, low);
-  for (int i = 0; i < lineCount; ++i)
-    if (auto* r = static_cast<tag_XGL_LINE*>(mesh->lines->GetItem(i)))
-      for (int& id : r->vertexIds) id = Rebased(id, low);
-  for (int i = 0; i < faceCount; ++i)
-    if (auto* r = static_cast<tag_XGL_FACE*>(mesh->faces->GetItem(i))) {
-      for (int& id : r->vertexIds) id = Rebased(id, low);
-      if (r->hasNormal)
-        for (int& id : r->normalIds) id = Rebased(id, nlow);
-    }
-  *nOut = n;
-  *hOut = h;
+  return 1;
 }
 }  // namespace
 
 void TRwxgl::Do_Mesh(int meshNode, int viaReference, int nameNode) {
   tag_XGL_NODE* node = Node(meshNode);
-  if (!node || !node->mesh || !node->mesh->positions) return;
+  if (!node || !node->mesh) return;
   tag_XGL_MESH* mesh = node->mesh;
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-
-  int64_t n = 0, h = 0;
-  Rebase_Xgl_Ids(mesh, &n, &h);
-  const int pointCount = mesh->points ? mesh->points->GetCount() : 0;
-  const int lineCount = mesh->lines ? mesh->lines->GetCount() : 0;
-  const int faceCount = mesh->faces ? mesh->faces->GetCount() : 0;
-  if (n < 1 || (!pointCount && !lineCount && !faceCount)) return;
-
-  const int positionCount = mesh->positions->GetCount();
-  if (!Table_Size_Ok(n, positionCount)) {
-    ++v.errorCount;
-    v.Display_OutOfMemory_Msg64("XGL Vertex Array", Model_ByteCount(n, 8));
+  if (!(mesh->points && mesh->points->GetCount()) && !(mesh->lines && mesh->lines->GetCount()) &&
+      !(mesh->faces && mesh->faces->GetCount()))
     return;
-  }
+
   // The look-up tables live for this mesh only.
-  Model_Ptr<tag_XGL_POSITION*[]> vertexTable(v.Storage().Alloc_Counted<tag_XGL_POSITION*>(n, "XGL Vertex Array"));
-  if (!vertexTable) return;
-  for (int i = 0; i < positionCount; ++i) {
-    auto* r = static_cast<tag_XGL_POSITION*>(mesh->positions->GetItem(i));
-    if (r && r->id >= 0 && r->id < n) vertexTable[r->id] = r;
-  }
-  Model_Ptr<tag_XGL_NORMAL*[]> normalTable;
+  TXglPositions positions;
+  if (!positions.Build(v, mesh->positions, "XGL Vertex Array")) return;
+  TXglIds<tag_XGL_NORMAL> normals;
+  if (!normals.Build(v, mesh->normals, "XGL Normal Array")) return;
+
+  // A primitive that names a point that is not there is left out; what a
+  // MESHREF builds again is counted once.
+  int64_t leftOut = 0;
+  auto there = [&](int64_t id) { return positions.Slot(id) >= 0; };
+  int pointCount = 0, lineCount = 0, faceCount = 0;
   Model_Ptr<tag_XGL_POINT*[]> points;
   Model_Ptr<tag_XGL_LINE*[]> lines;
   Model_Ptr<tag_XGL_FACE*[]> faces;
-  if (h > 0) {
-    if (!Table_Size_Ok(h, mesh->normals->GetCount())) {
-      ++v.errorCount;
-      v.Display_OutOfMemory_Msg64("XGL Normal Array", Model_ByteCount(h, 8));
-      return;
-    }
-    normalTable.reset(v.Storage().Alloc_Counted<tag_XGL_NORMAL*>(h, "XGL Normal Array"));
-    if (!normalTable) return;
-    for (int i = 0; i < mesh->normals->GetCount(); ++i) {
-      auto* r = static_cast<tag_XGL_NORMAL*>(mesh->normals->GetItem(i));
-      if (r && r->id >= 0 && r->id < h) normalTable[r->id] = r;
-    }
-  }
-  if (pointCount) {
-    points.reset(Table_Of<tag_XGL_POINT>(*this, mesh->points));
+  if (mesh->points && mesh->points->GetCount()) {
+    points.reset(Kept_Primitives<tag_XGL_POINT>(mesh->points, &pointCount, &leftOut,
+                                                [&](const tag_XGL_POINT& r) { return there(r.vertexId); }));
     if (!points) {
       ++v.errorCount;
-      v.Display_OutOfMemory_Msg64("XGL Point List", Model_ByteCount(pointCount, 8));
+      v.Display_OutOfMemory_Msg64("XGL Point List", Model_ByteCount(mesh->points->GetCount(), 8));
       return;
     }
-    for (int i = 0; i < pointCount; ++i)
-      if (points[i] && points[i]->vertexId < 0) points[i]->vertexId = 0;
     Sort_pointList(points.get(), pointCount, sizeof points[0]);
   }
-  if (lineCount) {
-    lines.reset(Table_Of<tag_XGL_LINE>(*this, mesh->lines));
+  if (mesh->lines && mesh->lines->GetCount()) {
+    lines.reset(Kept_Primitives<tag_XGL_LINE>(mesh->lines, &lineCount, &leftOut, [&](const tag_XGL_LINE& r) {
+      return there(r.vertexIds[0]) && there(r.vertexIds[1]);
+    }));
     if (!lines) {
       ++v.errorCount;
-      v.Display_OutOfMemory_Msg64("XGL Line List", Model_ByteCount(lineCount, 8));
+      v.Display_OutOfMemory_Msg64("XGL Line List", Model_ByteCount(mesh->lines->GetCount(), 8));
       return;
     }
-    for (int i = 0; i < lineCount; ++i)
-      if (lines[i])
-        for (int& id : lines[i]->vertexIds)
-          if (id < 0) id = 0;
     Sort_lineList(lines.get(), lineCount, sizeof lines[0]);
   }
-  if (faceCount) {
-    faces.reset(Table_Of<tag_XGL_FACE>(*this, mesh->faces));
+  if (mesh->faces && mesh->faces->GetCount()) {
+    faces.reset(Kept_Primitives<tag_XGL_FACE>(mesh->faces, &faceCount, &leftOut, [&](const tag_XGL_FACE& r) {
+      return there(r.vertexIds[0]) && there(r.vertexIds[1]) && there(r.vertexIds[2]);
+    }));
     if (!faces) {
       ++v.errorCount;
-      v.Display_OutOfMemory_Msg64("XGL Face List", Model_ByteCount(faceCount, 8));
+      v.Display_OutOfMemory_Msg64("XGL Face List", Model_ByteCount(mesh->faces->GetCount(), 8));
       return;
     }
     for (int i = 0; i < faceCount; ++i) {
       tag_XGL_FACE* f = faces[i];
-      if (!f) continue;
-      for (int& id : f->vertexIds)
-        if (id < 0) id = 0;
-      if (normalTable && f->hasNormal)
-        for (int c = 0; c < 3; ++c)
-          if (f->normalIds[c] >= 0 && f->normalIds[c] < h)
-            if (tag_XGL_NORMAL* nr = normalTable[f->normalIds[c]]) {
-              f->normals[c][0] = nr->x;
-              f->normals[c][1] = nr->y;
-              f->normals[c][2] = nr->z;
-            }
+      if (!f->hasNormal) continue;
+      for (int c = 0; c < 3; ++c)
+        if (const int k = normals.Slot(f->normalIds[c]); k >= 0) {
+          const tag_XGL_NORMAL* nr = normals.At(k);
+          f->normals[c][0] = nr->x;
+          f->normals[c][1] = nr->y;
+          f->normals[c][2] = nr->z;
+        }
     }
     Sort_faceList(faces.get(), faceCount, sizeof faces[0]);
   }
+  if (!mesh->built) primitivesLeftOut += leftOut;
+  mesh->built = 1;
 
   // One chunk per run of equal material, texture and coordinate flag: faces,
   // lines, points.
@@ -527,13 +515,11 @@ void TRwxgl::Do_Mesh(int meshNode, int viaReference, int nameNode) {
     bool operator==(const Key& o) const { return mat == o.mat && tex == o.tex && tc == o.tc; }
   };
   for (int phase = 0; phase < 3; ++phase) {
-    const int count = phase == 0   ? (faces ? faceCount : 0)
-                      : phase == 1 ? (lines ? lineCount : 0)
-                                   : (points ? pointCount : 0);
+    const int count = phase == 0 ? faceCount : phase == 1 ? lineCount : pointCount;
     auto keyOf = [&](int i) -> Key {
-      if (phase == 0) return faces[i] ? Key{faces[i]->matRef, faces[i]->texRef, faces[i]->hasTc} : Key{0, 0, 0};
-      if (phase == 1) return lines[i] ? Key{lines[i]->matRef, lines[i]->texRef, lines[i]->hasTc} : Key{0, 0, 0};
-      return points[i] ? Key{points[i]->matRef, points[i]->texRef, points[i]->hasTc} : Key{0, 0, 0};
+      if (phase == 0) return Key{faces[i]->matRef, faces[i]->texRef, faces[i]->hasTc};
+      if (phase == 1) return Key{lines[i]->matRef, lines[i]->texRef, lines[i]->hasTc};
+      return Key{points[i]->matRef, points[i]->texRef, points[i]->hasTc};
     };
     for (int first = 0; first < count;) {
       Key key = keyOf(first);
@@ -557,8 +543,7 @@ void TRwxgl::Do_Mesh(int meshNode, int viaReference, int nameNode) {
       chunk->layer = layer;
       chunk->sourceIndex = currentElement;
 
-      const int filled = Fill_Xgl_Run(v, chunk, vertexTable.get(), n, phase, first, last, faces.get(), lines.get(),
-                                       points.get());
+      const int filled = Fill_Xgl_Run(v, chunk, positions, phase, first, last, faces.get(), lines.get(), points.get());
       if (filled < 0) return;
       if (filled > 0) {
         layer->display = 1;

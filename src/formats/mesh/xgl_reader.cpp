@@ -68,6 +68,9 @@ void TRwxgl::Parse_And_Build() {
   currentElement = -1;
   Alloc_xglStack();
   bool built = false;
+  textEndsInside = 0;
+  primitivesLeftOut = 0;
+  const uint64_t cancels = v.Model().cancelsSeen;
   if (stackArray) {
     imageCounter = 0;
     Parse_Pass();
@@ -84,12 +87,31 @@ void TRwxgl::Parse_And_Build() {
   stackLength = 0;
   currentElement = -1;
   if (built && v.errorCount == 0 && v.currentModel->firstDXF) Axis_Change();
+  if (v.errorCount == 0 && v.Model().cancelsSeen == cancels) Say_What_Was_Left();
+}
+
+// A file cut short, or faces naming points it lacks: what was read stays,
+// and the user is told what was not.
+void TRwxgl::Say_What_Was_Left() {
+  TVexaBase& v = *vexa_;
+  if (textEndsInside)
+    v.aka_MessageBox("The file ends inside an element: it was cut short. What comes before that was read.",
+                     kReadTitle, MB_ICONWARNING);
+  if (primitivesLeftOut > 0) {
+    char text[160];
+    if (primitivesLeftOut == 1)
+      my_sprintf(text, sizeof text, "%s", "A face, line or point names a point that is not there; it was left out.");
+    else
+      my_sprintf(text, sizeof text, "%lld faces, lines and points name points that are not there; they were left out.",
+                 static_cast<long long>(primitivesLeftOut));
+    v.aka_MessageBox(text, kReadTitle, MB_ICONWARNING);
+  }
 }
 
 void TRwxgl::Parse_Pass() {
   TVexaBase& v = *vexa_;
   int depth = 0, lastNode = -1;
-  bool firstState = true;
+  bool firstState = true, worldOpen = false;
   segmentsRead = 0;
   struct Enclosing {
     int& count;
@@ -98,8 +120,12 @@ void TRwxgl::Parse_Pass() {
   for (int p = 0; Valid_Start(p);) {
     p = Get_XGL_Segment(p, 1);
     int state = 0;
+    if (tagFound && tagNumber == kXglWorld + kXglClose) worldOpen = false;
     if (tagFound) switch (tagNumber) {
         case kXglWorld:
+          worldOpen = true;
+          state = tagNumber;
+          break;
         case kXglMat:
         case kXglData:
         case kXglName:
@@ -184,6 +210,8 @@ void TRwxgl::Parse_Pass() {
     if (v.errorCount) return;
     ++p;
   }
+  // A WORLD or OBJECT still open at the end: the file was cut short.
+  if (worldOpen || depth > 0) textEndsInside = 1;
 }
 
 int TRwxgl::Parent_Pass() {

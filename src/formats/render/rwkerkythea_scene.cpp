@@ -13,7 +13,6 @@
 #include "formats/kit/terrain_formats_part.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
-#include "io/iotypes.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "textures/textures_part.h"

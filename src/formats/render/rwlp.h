@@ -9,8 +9,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "io/iotypes.h"
-
 class TVexaBase;
 struct tag_DXF_BLOCK;
 struct tag_DXF_DATA;

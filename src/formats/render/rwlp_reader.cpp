@@ -669,6 +669,8 @@ void TRwlp::Count_Layer_Polygons(uint64_t stream) {
 
 bool TRwlp::Add_Polygon(tag_DXF_DATA* c, int n, const double (*p)[5], uint64_t* hash, bool textured) {
   TVexaBase& v = *vexa_;
+  // A triangle or a quad: the corners below are set for each of its points.
+  if (n != 3 && n != 4) return false;
   const int edges = n == 3 ? 3 : 5, faces = n == 3 ? 1 : 2;
   // Faces grow without the quad recount of Expand_Connects: the triangles
   // read so far are not settled yet, and the recount would undo the quads.

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "io/iotypes.h"
+#include "io/inmem_buffer.h"
 
 class TVexaBase;
 struct tag_DXF_BLOCK;

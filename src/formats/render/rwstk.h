@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "app/vexabase.h"
 #include "formats/kit/line_writer.h"
 #include "formats/shared/rwx_reader_steps.h"
-#include "io/iotypes.h"
+#include "io/inmem_buffer.h"
 
 class TVexaBase;
 class TLayerTreeNode;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "io/byte_reader.h"
-#include "io/iotypes.h"
+#include "io/inmem_buffer.h"
 
 class TVexaBase;
 class TMy_Bitmap;

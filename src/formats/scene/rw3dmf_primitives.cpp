@@ -12,6 +12,7 @@
 #include "geometry/geometry_part.h"
 #include "io/iotypes.h"
 #include "geometry/polygon_chunk.h"
+#include "model/storage_part.h"
 
 namespace {
 

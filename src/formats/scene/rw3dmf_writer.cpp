@@ -58,15 +58,15 @@ struct TRw3dmf::Writer {
   int form = kFormMesh;
   tag_DXF_DATA* first = nullptr;
   tag_DXF_LAYER* gridLayer = nullptr;  // the elevation grid's layer, when the work area holds one
-  std::string out;           // binary objects, held until their sizes are known
-  std::string line;          // the text line being written
-  std::vector<size_t> open;  // binary objects not yet closed: where their data begins
+  std::string out = {};           // binary objects, held until their sizes are known
+  std::string line = {};          // the text line being written
+  std::vector<size_t> open = {};  // binary objects not yet closed: where their data begins
   bool hold = false;         // objects being made ahead of the bytes that precede them
   // Per layer.
   bool uvOut = false, normalsOut = false;
   int shaderCount = 0;
   // Texture.
-  std::unique_ptr<TMy_Bitmap> picture;
+  std::unique_ptr<TMy_Bitmap> picture = {};
   int width = 8, height = 8, pixelSize = 32, rowBytes = 32;
 
   bool Failed() const { return Write_Failed(v); }

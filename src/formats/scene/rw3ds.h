@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "formats/kit/byte_writer.h"
-#include "io/iotypes.h"
+#include "io/inmem_buffer.h"
 #include "model/spare_pages.h"
 
 class TVexaBase;

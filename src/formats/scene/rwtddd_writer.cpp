@@ -328,7 +328,8 @@ bool TRwtddd::Put_Object_Colours(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DATA
   uint8_t rgb[3] = {};
   auto colour = [&](const char* id, const float* fromMaterial, const uint8_t* forParent) {
     bytes_.Put_Chunk(stream, id, 4);
-    if (parent)
+    // Specular has no colour of the parent's own.
+    if (parent && forParent)
       std::memcpy(rgb, forParent, 3);
     else if (material)
       Bytes(fromMaterial, rgb);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "io/byte_reader.h"
-#include "io/iotypes.h"
+#include "io/inmem_buffer.h"
 
 class TVexaBase;
 struct tag_DXF_LAYER;
@@ -94,8 +94,16 @@ private:
   static bool Is_Mesh(const tag_TS_CHUNK& h);
   static bool Is_End(const tag_TS_CHUNK& h);
   // A name as the case-blind comparisons of layer names see it.
-  bool Read_Binary_Header(Cursor& c, tag_TS_CHUNK* h);
+  // The next chunk of the binary form: its header, and its data in `body`.
+  // A size that cannot be right (negative, past the file, or not ending where
+  // a chunk begins) gives way to the next header found; where none is, the
+  // rest of the file is the chunk's. Either way the read says the file is
+  // damaged, once. False at the end of the chunks.
+  bool Read_Binary_Header(Cursor& c, tag_TS_CHUNK* h, Cursor* body);
+  void Say_Damaged(int64_t at, bool found);
   bool Read_Ascii_Header(const std::string& line, tag_TS_CHUNK* h);
+  static bool Is_Ascii_Header(const std::string& line);
+  void Skip_Ascii_Chunk(Cursor& c, int64_t size);
   bool Next_Line(Cursor& c, std::string* line);
   void Read_TS_Mat1_Binary(Cursor c);
   // The sub-records of a binary material from body.at: where they end (a

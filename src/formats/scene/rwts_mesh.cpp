@@ -24,6 +24,9 @@ using namespace ts_text;
 
 namespace {
 
+// Every file ends with an END chunk: one without it was cut short.
+constexpr char kEndsEarly[] = "The file ends before its END chunk: it was cut short. What comes before that was read.";
+
 bool Is_Group(const tag_TS_CHUNK& h) { return std::strncmp(h.type, "Grou", 4) == 0 && h.major == 0 && h.minor == 1; }
 
 }  // namespace
@@ -361,8 +364,9 @@ bool TRwts::Build_Mesh(const tag_TS_CHUNK& h, tag_TS_MESH& mesh, bool emptyMeshM
 void TRwts::Read_TS_PolH_Binary(Cursor c) {
   TVexaBase& v = *vexa_;
   tag_TS_CHUNK h;
-  while (!v.errorCount && Read_Binary_Header(c, &h)) {
-    Cursor body = c.Take(uint64_t(h.size));
+  Cursor body;
+  bool ended = false;
+  while (!v.errorCount && Read_Binary_Header(c, &h, &body)) {
     progressAt_ = int64_t(c.At());
     if (Is_Group(h)) {
       tag_TS_ID record;
@@ -386,9 +390,11 @@ void TRwts::Read_TS_PolH_Binary(Cursor c) {
     } else if (Is_Mesh(h)) {
       if (!Read_Binary_Mesh(body, h)) break;
     } else if (Is_End(h)) {
+      ended = true;
       break;
     }
   }
+  if (!ended && !v.errorCount) Warn(kEndsEarly);
 }
 
 bool TRwts::Read_Binary_Mesh(Cursor body, const tag_TS_CHUNK& h) {
@@ -486,6 +492,7 @@ void Ascii_Name(const std::string& line, char* name, size_t room, int* number) {
 void TRwts::Read_TS_PolH_ASCII(Cursor c) {
   TVexaBase& v = *vexa_;
   std::string line;
+  bool ended = false;
   while (!v.errorCount && Next_Line(c, &line)) {
     Words w(line);
     if (!(w.Is(0, "Grou") || w.Is(0, "PolH") || w.Is(0, "Mat1") || w.Is(0, "END"))) continue;
@@ -497,11 +504,13 @@ void TRwts::Read_TS_PolH_ASCII(Cursor c) {
     } else if (Is_Mesh(h)) {
       if (!Read_Ascii_Mesh(c, h)) break;
     } else if (Is_End(h)) {
+      ended = true;
       break;
     } else {
-      c.Skip(std::min<uint64_t>(c.Left(), uint64_t(h.size)));
+      Skip_Ascii_Chunk(c, h.size);
     }
   }
+  if (!ended && !v.errorCount) Warn(kEndsEarly);
 }
 
 void TRwts::Read_Ascii_Axes(Cursor& c, float axes[12]) {
@@ -561,7 +570,7 @@ void TRwts::Read_Ascii_Group(Cursor& c, const tag_TS_CHUNK& h) {
 bool TRwts::Read_Ascii_Mesh(Cursor& c, const tag_TS_CHUNK& h) {
   matlayersStack_.clear();
   if (avatarState_ && Is_Hidden(h.id)) {
-    c.Skip(std::min<uint64_t>(c.Left(), uint64_t(h.size)));
+    Skip_Ascii_Chunk(c, h.size);
     return true;
   }
   objectName_[0] = 0;

@@ -148,17 +148,80 @@ void TRwts::Read_TS_File(const char* path) {
 
 // ---- chunk headers ---------------------------------------------------------------------
 
-bool TRwts::Read_Binary_Header(Cursor& c, tag_TS_CHUNK* h) {
+namespace {
+
+// Whether a binary chunk header can begin at `at` of the file: four
+// letters, digits or blanks of a type and small versions.
+bool Ts_Header_Shape(const uint8_t* data, int64_t size, int64_t at) {
+  if (at < 0 || size - at < 20) return false;
+  const uint8_t* t = data + at;
+  auto letter = [](uint8_t ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); };
+  auto name = [&](uint8_t ch) { return letter(ch) || (ch >= '0' && ch <= '9') || ch == ' '; };
+  if (!letter(t[0]) || !name(t[1]) || !name(t[2]) || !name(t[3])) return false;
+  TByteReader r(t + 4, 4, TByteReader::kLittleEndian);
+  const int16_t major = r.I16(), minor = r.I16();
+  return major >= 0 && major < 100 && minor >= 0 && minor < 100;
+}
+
+// Where a size cannot be right the next chunk is looked for: a header whose
+// own size ends at the file's end or at another header.
+int64_t Ts_Next_Header(const uint8_t* data, int64_t size, int64_t from) {
+  for (int64_t at = std::max<int64_t>(from, 0); size - at >= 20; ++at) {
+    if (!Ts_Header_Shape(data, size, at)) continue;
+    TByteReader r(data + at + 16, 4, TByteReader::kLittleEndian);
+    const int64_t bytes = r.I32(), end = at + 20 + bytes;
+    if (bytes >= 0 && end <= size && (end == size || Ts_Header_Shape(data, size, end))) return at;
+  }
+  return -1;
+}
+
+}  // namespace
+
+void TRwts::Say_Damaged(int64_t at, bool found) {
+  char text[200];
+  std::snprintf(text, sizeof text,
+                found ? "The file is damaged after byte %lld: a chunk gives a size that cannot be right. The chunks "
+                        "after it were found by their headers."
+                      : "The file is damaged after byte %lld: no whole chunk follows. What comes before that was read.",
+                static_cast<long long>(at));
+  Warn(text);
+}
+
+bool TRwts::Read_Binary_Header(Cursor& c, tag_TS_CHUNK* h, Cursor* body) {
   if (c.Left() < 20) return false;
+  const uint8_t* data = c.Data();
+  const int64_t size = int64_t(c.Size());
+  int64_t at = int64_t(c.At());
+  // Where a size was wrong the walk stands inside a chunk: the next header on
+  // from there is taken, or the walk ends.
+  if (!Ts_Header_Shape(data, size, at)) {
+    const int64_t next = Ts_Next_Header(data, size, at + 1);
+    Say_Damaged(at, next >= 0);
+    if (next < 0) return false;
+    at = next;
+    c.Seek(uint64_t(at));
+  }
   c.Bytes(h->type, 4);
   h->type[4] = 0;
   h->major = c.I16();
   h->minor = c.I16();
   h->id = c.I32();
   h->parent = c.I32();
-  // A size past the end of the file is cut to what is there; a negative one is empty.
-  const int64_t size = c.I32();
-  h->size = std::clamp<int64_t>(size, 0, int64_t(c.Left()));
+  const int64_t written = c.I32(), left = int64_t(c.Left());
+  // The size is right when the next chunk begins where it ends, or the file does.
+  int64_t bytes = written;
+  if (written < 0 || written > left || (written < left && !Ts_Header_Shape(data, size, at + 20 + written))) {
+    const int64_t next = Ts_Next_Header(data, size, at + 20);
+    if (next >= 0) {
+      Say_Damaged(at + 20, true);
+      bytes = next - at - 20;
+    } else if (written < 0 || written > left) {
+      Say_Damaged(at + 20, false);
+      bytes = left;
+    }
+  }
+  h->size = bytes;
+  *body = c.Take(uint64_t(bytes));
   return true;
 }
 
@@ -174,6 +237,43 @@ bool TRwts::Next_Line(Cursor& c, std::string* line) {
   if (p < stop && *p == '\n') ++p;
   c.Skip(size_t(p - start));
   return true;
+}
+
+bool TRwts::Is_Ascii_Header(const std::string& line) {
+  Words w(line);
+  return w.Count() >= 8 && w[1][0] == 'V' && w.Is(2, "Id") && w.Is(4, "Parent") && w.Is(6, "Size");
+}
+
+// Passes over an ASCII chunk's data by its Size, but never over the next
+// chunk's header: a Size that runs on would take whole meshes with it.
+void TRwts::Skip_Ascii_Chunk(Cursor& c, int64_t size) {
+  const size_t from = c.At(), end = from + size_t(std::min<uint64_t>(c.Left(), uint64_t(std::max<int64_t>(size, 0))));
+  const uint8_t* data = c.Data();
+  const size_t total = c.Size();
+  std::string line;
+  for (size_t at = from; at < end;) {
+    const uint8_t* p = data + at;
+    const size_t n = total - at;
+    // A header's type is four characters and a blank, then its version (END
+    // has two blanks): only such lines are split.
+    if (n > 6 && p[4] == ' ' && (p[5] == 'V' || (p[5] == ' ' && p[6] == 'V'))) {
+      Cursor here = c;
+      here.Seek(at);
+      if (Next_Line(here, &line) && Is_Ascii_Header(line)) {
+        Say_Damaged(int64_t(from), true);
+        c.Seek(at);
+        return;
+      }
+    }
+    // On to the next line: CR LF, LF or CR alone ends one.
+    size_t k = 0;
+    while (k < n && p[k] != '\n' && p[k] != '\r') ++k;
+    if (k < n && p[k] == '\r') ++k;
+    if (k < n && p[k] == '\n') ++k;
+    if (k >= n) break;
+    at += k;
+  }
+  c.Seek(end);
 }
 
 bool TRwts::Read_Ascii_Header(const std::string& line, tag_TS_CHUNK* h) {
@@ -244,8 +344,8 @@ void TRwts::Read_TS_Mat1_Binary(Cursor c) {
   TVexaBase& v = *vexa_;
   int32_t groupKey = 0;
   tag_TS_CHUNK h;
-  while (!v.errorCount && Read_Binary_Header(c, &h)) {
-    Cursor body = c.Take(uint64_t(h.size));
+  Cursor body;
+  while (!v.errorCount && Read_Binary_Header(c, &h, &body)) {
     if (Is_Mesh(h)) {
       groupKey = h.parent;
     } else if (std::strncmp(h.type, "Mat1", 4) == 0 && h.major == 0 && h.minor >= 5 && h.minor <= 8) {
@@ -288,7 +388,7 @@ void TRwts::Read_TS_Mat1_ASCII(Cursor c) {
     Read_Ascii_Header(line, &h);
     if (Is_Mesh(h)) {
       groupKey = h.parent;
-      c.Skip(std::min<uint64_t>(c.Left(), uint64_t(h.size)));
+      Skip_Ascii_Chunk(c, h.size);
     } else if (std::strncmp(h.type, "Mat1", 4) == 0 && h.major == 0 && h.minor >= 5 && h.minor <= 8) {
       // Later versions keep the lines of V0.05 and add chunks of their own after them.
       tag_MAT_LIST_TS m;
@@ -337,7 +437,7 @@ void TRwts::Read_TS_Mat1_ASCII(Cursor c) {
     } else if (Is_End(h)) {
       break;
     } else {
-      c.Skip(std::min<uint64_t>(c.Left(), uint64_t(h.size)));
+      Skip_Ascii_Chunk(c, h.size);
     }
   }
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -20,15 +21,16 @@ namespace fs = std::filesystem;
 // A header is a page of text; anything larger is no header.
 constexpr std::uintmax_t kLargestHeader = 64 * 1024;
 
-// The header beside the samples: the same name with ".hdr", in any case.
-fs::path Header_Beside(const char* dataPath) {
+// The file beside the samples with the same name and the extension `ext`
+// (".hdr"), in any case.
+fs::path File_Beside(const char* dataPath, const char* ext, const char* upperExt) {
   std::error_code ec;
   const fs::path data(dataPath);
   fs::path wanted = data;
-  wanted.replace_extension(".hdr");
-  for (const char* ext : {".hdr", ".HDR"}) {
+  wanted.replace_extension(ext);
+  for (const char* e : {ext, upperExt}) {
     fs::path p = data;
-    p.replace_extension(ext);
+    p.replace_extension(e);
     if (fs::is_regular_file(p, ec)) return p;
   }
   const std::string name = wanted.filename().string();
@@ -50,13 +52,14 @@ bool Whole(const std::string& text, int64_t* out) {
 TGridHeader Read_Grid_Header(const char* dataPath) {
   TGridHeader h;
   if (!dataPath || !*dataPath) return h;
-  const fs::path path = Header_Beside(dataPath);
+  const fs::path path = File_Beside(dataPath, ".hdr", ".HDR");
   std::error_code ec;
   if (path.empty() || fs::file_size(path, ec) > kLargestHeader || ec) return h;
   std::ifstream in(path, std::ios::binary);
   if (!in) return h;
   h.found = true;
   bool sane = true;
+  int placed = 0;
   std::string line;
   while (std::getline(in, line)) {
     std::istringstream words(line);
@@ -82,11 +85,17 @@ TGridHeader Read_Grid_Header(const char* dataPath) {
       h.byteOrder = c == 'L' ? 'I' : c;
     } else if (is("PIXELTYPE")) {
       h.pixelType = value;
+    } else if (is("ULXMAP") || is("ULYMAP") || is("XDIM") || is("YDIM")) {
+      double* to = is("ULXMAP") ? &h.ulx : is("ULYMAP") ? &h.uly : is("XDIM") ? &h.xdim : &h.ydim;
+      *to = my_atof_d(value.c_str());
+      placed |= is("ULXMAP") ? 1 : is("ULYMAP") ? 2 : is("XDIM") ? 4 : 8;
     } else if (is("NODATA") || is("NODATA_VALUE")) {
       h.noData = my_atof_d(value.c_str());
       h.hasNoData = std::isfinite(h.noData);
     }
   }
+  h.hasPlace = placed == 15 && std::isfinite(h.ulx) && std::isfinite(h.uly) && h.xdim > 0 && h.ydim > 0 &&
+               std::isfinite(h.xdim) && std::isfinite(h.ydim);
   const int64_t bytes = h.bits / 8;
   h.isFloat = my_stricmp(h.pixelType.c_str(), "FLOAT") == 0;
   const bool signedInt = h.pixelType.empty() || my_stricmp(h.pixelType.c_str(), "SIGNEDINT") == 0;
@@ -102,4 +111,21 @@ TGridHeader Read_Grid_Header(const char* dataPath) {
 bool TGridHeader::Fits(int64_t fileSize) const {
   // Divided, not multiplied: a header may name any size.
   return usable && skip <= fileSize && rows <= (fileSize - skip) / (columns * (bits / 8));
+}
+
+int Projection_Beside(const char* dataPath) {
+  if (!dataPath || !*dataPath) return 0;
+  const fs::path path = File_Beside(dataPath, ".prj", ".PRJ");
+  std::error_code ec;
+  if (path.empty() || fs::file_size(path, ec) > kLargestHeader || ec) return 0;
+  std::ifstream in(path, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
+  // Well-known text names a projection first when there is one; the older
+  // keyword form says "Projection GEOGRAPHIC".
+  if (text.find("PROJCS") != std::string::npos || text.find("PROJCRS") != std::string::npos) return 2;
+  if (text.find("GEOGCS") != std::string::npos || text.find("GEOGCRS") != std::string::npos ||
+      text.find("GEOGRAPHIC") != std::string::npos)
+    return 1;
+  return text.find("PROJECTION") != std::string::npos ? 2 : 0;
 }

@@ -11,7 +11,6 @@
 #include "app/vexabase.h"
 #include "formats/terrain/grid_mesh.h"
 #include "formats/kit/terrain_formats_part.h"
-#include "io/iotypes.h"
 #include "model/memory.h"
 #include "model/model_part.h"
 #include "model/mystring.h"

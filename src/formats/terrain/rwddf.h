@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "io/iotypes.h"
+#include "io/inmem_buffer.h"
 
 class TVexaBase;
 

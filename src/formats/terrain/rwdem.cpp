@@ -31,10 +31,14 @@ void TRwdem::Alloc_demHeights() {
   }
   const int64_t side = std::max(R, C);
   const int64_t cells = side * side;
-  // Each height is a point of the grid once it is shown, edited or written
-  // as a mesh; the square array holds more when the grid is long and thin.
-  if (!Read_Budget_Take(v, 1, TModelCost{vertices, 0, 0, 0}, "The heights of this elevation grid") ||
-      !Read_Budget_Take_Bytes(v, cells, sizeof(float), "The heights of this elevation grid"))
+  // What holding the grid makes: its square array of heights (more than the
+  // cells when the grid is long and thin) and the byte a cell of the map
+  // that shows it. The grid is drawn, edited and written from the heights
+  // row by row; only Grid to Mesh makes points and faces of it, and says
+  // when they do not fit.
+  const int64_t mapBytes = Budget_Times((side + 15) / 16 * 16, side);
+  if (!Read_Budget_Take_Bytes(v, 1, Budget_Plus(Budget_Times(cells, sizeof(float)), mapBytes),
+                              "The heights of this elevation grid"))
     return;
   if (cells > INT_MAX) {
     ++v.errorCount;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "io/iotypes.h"
+#include "io/inmem_buffer.h"
 
 class TDialogsPart;
 class TReadScope;
@@ -31,11 +31,18 @@ struct TGridHeader {
   std::string pixelType;
   bool isFloat = false, hasNoData = false;
   double noData = 0;
+  // The centre of the upper-left sample and the sample spacing (ULXMAP,
+  // ULYMAP, XDIM, YDIM), in the map's units; hasPlace when all four are given.
+  bool hasPlace = false;
+  double ulx = 0, uly = 0, xdim = 0, ydim = 0;
   // Usable, and the samples it describes lie within a file of this size.
   bool Fits(int64_t fileSize) const;
 };
 // The header beside the samples at dataPath (same name, ".hdr" in any case).
 TGridHeader Read_Grid_Header(const char* dataPath);
+// What the ".prj" beside a grid says of its place: 1 longitude and latitude,
+// 2 a projection, 0 nothing (no file, or no word of either).
+int Projection_Beside(const char* dataPath);
 
 class TRwdem {
 public:
@@ -177,6 +184,10 @@ public:
   bool Setup_Grid(int64_t columns, int64_t rows, double dx, double dy);
   // The last steps every grid reader shares once its samples are in.
   void Finish_Grid(bool noDataFill, float noData);
+  // Where the file puts the current grid: the lower-left cell's centre
+  // (kind 1) or corner (kind 2) in the file's own units, and those units per
+  // metre of spacing. Nothing for a place that is not finite.
+  void Set_Grid_Place(int kind, double x, double y, double unitsPerSpacing);
 
 private:
   // The start both landscape readers share: the kind's front door, then the

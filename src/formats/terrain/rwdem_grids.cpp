@@ -79,6 +79,18 @@ struct Cursor {
 
 bool Same_Word(const char* a, const char* b, const char* word) { return terrain::Same_Word(a, size_t(b - a), word); }
 
+// Whether the grid's cell size is in degrees: the ".prj" beside it says so,
+// or, without one, the whole grid lies on the globe's longitudes and
+// latitudes away from the origin at a cell size of a tenth of a degree or
+// less, which no grid in metres placed there has.
+bool Is_Geographic(const char* path, double xll, double yll, int kind, int64_t columns, int64_t rows, double cell) {
+  if (const int said = Projection_Beside(path)) return said == 1;
+  const double half = kind == 1 ? cell / 2 : 0;
+  const double west = xll - half, south = yll - half;
+  const double east = west + double(columns) * cell, north = south + double(rows) * cell;
+  return cell <= 0.1 && (xll != 0 || yll != 0) && west >= -180 && east <= 360 && south >= -90 && north <= 90;
+}
+
 constexpr const char* kArcTitle = "ArcInfo ASCII Grid";
 }  // namespace
 
@@ -194,6 +206,12 @@ void TRwdem::Read_ArcInfo_Ascii(const char* path) {
       any = true;
     }
   if (!any) arcMinHeight = arcMaxHeight = 0;
+  // A grid on longitudes and latitudes is offered in degrees; a quiet run,
+  // which cannot ask, takes metres otherwise, whatever an earlier file took.
+  if (Is_Geographic(path, xll, yll, xKind, columns, rows, arcCellSize))
+    arcCellSizeUnits = 0;
+  else if (v.quietMode || v.unattendedRun)
+    arcCellSizeUnits = 4;
   if (v.quietMode || v.unattendedRun) Derive_ArcInfo_Settings();
   if (!Reader_Dialog(&TDialogsPart::Do_ArcInfoAsciiDlg)) {
     Free_SANM_Data(g);
@@ -420,5 +438,11 @@ void TRwdem::Read_DEM_Binary(const char* path) {
     Free_SANM_Data(g);
     return;
   }
+  // The place the header beside gives its upper-left sample, when the
+  // samples were read in the layout it describes.
+  const TGridHeader& h = gridHeader;
+  if (h.hasPlace && h.Fits(v.inputFileSize) && h.columns == binColumns && h.rows == binRows && binNWCorner &&
+      !binByColumn && h.skip == binSkipBytes && binXSpacing > 0)
+    Set_Grid_Place(1, h.ulx + double(c0) * h.xdim, h.uly - double(r1 - 1) * h.ydim, h.xdim / g->xSpacing);
   Finish_Grid(binUseNoData != 0, float(binNoDataValue));
 }

@@ -2,7 +2,9 @@
 // heights, headerless binary heights or an ArcInfo ASCII grid, the layouts
 // the grid readers take back.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "app/dialogs_part.h"
@@ -14,13 +16,32 @@
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "model/mystring.h"
+#include "platform/vcl/message_box_codes.h"
 
 namespace {
-// A height cut toward zero and kept to 16 bits, as the 16-bit layouts store it.
-int16_t Height_Int16(float h) {
+// A height cut toward zero, as the integer layouts store it. Text holds any
+// whole number; 16 bits hold -32768 to 32767, so a height beyond is written
+// as the nearest end and counted, never wrapped onto the other sign.
+int64_t Height_Int(float h) {
   if (!std::isfinite(h)) return 0;
-  const double t = std::trunc(std::clamp(double(h), -2147483648.0, 2147483647.0));
-  return int16_t(uint16_t(uint32_t(int64_t(t)) & 0xFFFF));
+  return int64_t(std::trunc(std::clamp(double(h), -2147483648.0, 2147483647.0)));
+}
+int16_t Height_Int16(float h, int64_t* beyond) {
+  const int64_t t = Height_Int(h);
+  if (t < -32768 || t > 32767) ++*beyond;
+  return int16_t(std::clamp<int64_t>(t, -32768, 32767));
+}
+// A height as it is held: the shortest decimal that reads back as the same
+// float, a whole number without a point. A height that is no number is
+// written as the file's no-data value.
+void Put_Height(char* out, int size, float h) {
+  if (!std::isfinite(h)) {
+    my_sprintf(out, uint64_t(size), "%s", "-9999");
+    return;
+  }
+  if (h == 0) h = 0;  // no "-0"
+  const auto [end, ec] = std::to_chars(out, out + size - 1, h, std::chars_format::fixed);
+  *(ec == std::errc() ? end : out) = 0;
 }
 // v with the decimals it needs, at least `least`.
 void Put_Exact(TVexaBase& v, char* out, int size, double value, int least) {
@@ -94,20 +115,21 @@ void TRwdem::Write_DEM_Heights_File(const char* path, int mode) {
   static const char* const kMessages[3] = {"Writing DEM ASCII File", "Writing DEM Binary File",
                                            "Writing ArcInfo ASCII File"};
   v.Display_OutMsg1(kMessages[std::clamp(mode, 0, 2)]);
-  const tag_SANM_DATA* g = w.g;
   char line[400], number[64];
   auto text = [&](const char* s) { return Grid_Direct(v, stream, s, int64_t(std::strlen(s))) >= 0 && !v.errorCount; };
-  if (mode == 2) {
+  const bool arcInfo = mode == 2;
+  if (arcInfo) {
     ArcInfo_Header(v, w, line, sizeof line);
     if (!text(line)) return;
   }
   const bool binary = mode == 1;
-  const bool nw = mode == 2 ? true : binary ? v.binCorner != 0 : v.ascCorner != 0;
-  const bool byColumn = mode == 2 ? false : binary ? v.binOrder != 0 : v.ascOrder != 0;
-  const bool asFloat = mode == 2 ? false : binary ? v.binNumberType != 0 : v.ascNumberType != 0;
+  const bool nw = arcInfo ? true : binary ? v.binCorner != 0 : v.ascCorner != 0;
+  const bool byColumn = arcInfo ? false : binary ? v.binOrder != 0 : v.ascOrder != 0;
+  const bool asFloat = !arcInfo && (binary ? v.binNumberType != 0 : v.ascNumberType != 0);
   const bool lineEnds = mode == 0 && v.ascReturn;
   const int64_t lines = byColumn ? w.Co : w.Ro, across = byColumn ? w.Ro : w.Co;
   bool first = true;
+  int64_t beyond16 = 0;
   for (int64_t l = 0; l < lines; ++l) {
     for (int64_t k = 0; k < across; ++k) {
       const int64_t outRow = byColumn ? k : l, outColumn = byColumn ? l : k;
@@ -122,17 +144,21 @@ void TRwdem::Write_DEM_Heights_File(const char* path, int mode) {
           else
             Put_LE_Float(b, h);
         } else if (v.binByteOrder) {
-          Put_BE16(b, Height_Int16(h));
+          Put_BE16(b, Height_Int16(h, &beyond16));
         } else {
-          Put_LE16(b, Height_Int16(h));
+          Put_LE16(b, Height_Int16(h, &beyond16));
         }
         if (Grid_Direct(v, stream, b, n) < 0 || v.errorCount) return;
         continue;
       }
-      if (asFloat)
+      // An ArcInfo grid holds each height as it is: a 16-bit integer would
+      // drop the decimals and wrap what lies beyond +-32767.
+      if (arcInfo)
+        Put_Height(number, sizeof number, h);
+      else if (asFloat)
         v.Io().FormatOutFloat(number, sizeof number, "0.0#", double(h));
       else
-        my_sprintf(number, sizeof number, "%d", int(Height_Int16(h)));
+        my_sprintf(number, sizeof number, "%lld", static_cast<long long>(Height_Int(h)));
       const bool blank = lineEnds ? k > 0 : !first;
       my_sprintf(line, sizeof line, "%s%s", blank ? " " : "", number);
       first = false;
@@ -142,4 +168,12 @@ void TRwdem::Write_DEM_Heights_File(const char* path, int mode) {
   }
   out.Close();
   v.Display_OutMsg1(".");
+  if (beyond16 > 0) {
+    char text[300];
+    my_sprintf(text, sizeof text,
+               "%s\n%lld heights lie beyond -32768 to 32767, what 16-bit integers hold; they were written as the "
+               "nearest of the two. Save floating-point heights to keep them.",
+               path, static_cast<long long>(beyond16));
+    v.aka_MessageBox(text, kMessages[1], MB_ICONWARNING);
+  }
 }

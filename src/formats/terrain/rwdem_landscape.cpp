@@ -169,7 +169,7 @@ void TRwdem::Examine_DEM_intHeights(int columns, int rows, short* values) {
   if (v.exportFileKind == kKindSceneryAnimator) {
     const short lowest = *std::min_element(values, values + n);
     if (lowest < 0)
-      for (int64_t i = 0; i < n; ++i) values[i] = short(values[i] - lowest);
+      for (int64_t i = 0; i < n; ++i) values[i] = short(std::min(32767, int(values[i]) - int(lowest)));
   }
   auto limit = [](short& value, short before) {
     const int16_t d = int16_t(value - before);
@@ -221,7 +221,9 @@ void TRwdem::Write_SANM_VistaPro_File(const char* path) {
   for (int64_t r = w.S; r <= w.N; r += s)
     for (int64_t c = w.W; c <= w.E; c += s) {
       const double h = double(w.Height(r, c));
-      values[i++] = short(uint16_t(uint32_t(int64_t(std::isfinite(h) ? std::trunc(std::clamp(h, -2e9, 2e9)) : 0))));
+      // 16 bits a height: one beyond them is held at the nearest end, not
+      // wrapped onto the other sign.
+      values[i++] = short(std::isfinite(h) ? std::trunc(std::clamp(h, -32768.0, 32767.0)) : 0);
     }
   Examine_DEM_intHeights(Co, Ro, values);
   Examine_DEM_intHeights(Co, Ro, values);

@@ -276,6 +276,18 @@ void TRwdem::Finish_Grid(bool noDataFill, float noData) {
   if (v.errorCount && !v.currentModel->demActive) Free_SANM_Data(v.currentModel->currentGrid);
 }
 
+void TRwdem::Set_Grid_Place(int kind, double x, double y, double unitsPerSpacing) {
+  TVexaBase& v = *vexa_;
+  tag_SANM_DATA* g = v.currentModel ? v.currentModel->currentGrid : nullptr;
+  if (!g || (kind != 1 && kind != 2) || !std::isfinite(x) || !std::isfinite(y) || !(unitsPerSpacing > 0) ||
+      !std::isfinite(unitsPerSpacing))
+    return;
+  g->cornerKind = kind;
+  g->cornerX = x;
+  g->cornerY = y;
+  g->cornerUnitsPerSpacing = unitsPerSpacing;
+}
+
 int TRwdem::Reader_Dialog(int (TDialogsPart::*runner)()) {
   TVexaBase& v = *vexa_;
   if (v.quietMode || v.unattendedRun) return 1;

@@ -4,6 +4,7 @@
 // square grid sized by the file) and MICRODEM grids (a text prologue that
 // points at a binary header and at columns of samples from the south).
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -20,6 +21,7 @@
 #include "io/iotypes.h"
 #include "io/io_part.h"
 #include "io/line_ends.h"
+#include "io/read_budget.h"
 #include "model/mystring.h"
 
 namespace {
@@ -97,7 +99,6 @@ void TRwdem::Read_USGS_GTOPO30_File(const char* path) {
     Correct_Clip(&gtopoClipFromColumn, &gtopoClipToColumn, gtopoColumns);
   }
   if (!Reader_Dialog(&TDialogsPart::Do_Gtopo30Dlg)) return;
-  if (gtopoReadBuffer) file.Load();
   v.Display_InMsg1("Reading GTOPO30/SRTM30 File");
   v.currentModel->readPointCount = 0;
   const int64_t r0 = int64_t(gtopoClipFromRow) - 1, r1 = gtopoClipToRow;
@@ -107,7 +108,11 @@ void TRwdem::Read_USGS_GTOPO30_File(const char* path) {
     terrain::Refuse_Read(v, "The window to read does not lie inside the file's grid.", kTitle);
     return;
   }
+  // The grid is weighed before the file is held, and the file is held only
+  // when it fits beside the grid: a window of a tile too large to hold is
+  // read from the file row by row.
   if (!Setup_Grid(c1 - c0, r1 - r0, 900.0, 900.0)) return;
+  if (gtopoReadBuffer && Read_Budget().Fits(v.inputFileSize)) file.Load();
   const int64_t S = g->side, C = c1 - c0;
   const int64_t every = std::max<int64_t>(1, g->rows / 20);
   std::vector<uint8_t> bytes;
@@ -130,10 +135,41 @@ void TRwdem::Read_USGS_GTOPO30_File(const char* path) {
     Free_SANM_Data(g);
     return;
   }
+  // The header's place of the upper-left sample, moved to the window's
+  // lower-left one; the spacing of 900 m stands for the header's XDIM.
+  const TGridHeader& h = gridHeader;
+  if (h.hasPlace && h.columns == gtopoColumns && h.rows == gtopoRows)
+    Set_Grid_Place(1, h.ulx + double(c0) * h.xdim, h.uly - double(r1 - 1) * h.ydim, h.xdim / g->xSpacing);
   Finish_Grid(false, 0);
 }
 
 // ---- SRTM-1 and SRTM-3 ----
+
+namespace {
+// The whole degrees of latitude and longitude that a tile's name gives for
+// its south-west sample ("N37W120.hgt", "s05e012.SRTMGL1.hgt"); false for a
+// name of any other form.
+bool Tile_Corner_From_Name(const char* path, int* lat, int* lon) {
+  const char* name = std::strrchr(path, '/');
+  name = name ? name + 1 : path;
+  auto digits = [&](int from, int n) {
+    int value = 0;
+    for (int i = from; i < from + n; ++i) {
+      if (name[i] < '0' || name[i] > '9') return -1;
+      value = value * 10 + (name[i] - '0');
+    }
+    return value;
+  };
+  const char ns = char(std::toupper(uint8_t(name[0])));
+  if ((ns != 'N' && ns != 'S') || std::strlen(name) < 7) return false;
+  const char ew = char(std::toupper(uint8_t(name[3])));
+  const int a = digits(1, 2), b = digits(4, 3);
+  if ((ew != 'E' && ew != 'W') || a < 0 || a > 90 || b < 0 || b > 180) return false;
+  *lat = ns == 'S' ? -a : a;
+  *lon = ew == 'W' ? -b : b;
+  return true;
+}
+}  // namespace
 
 void TRwdem::Read_USGS_SRTM_1_3_File(const char* path) {
   TVexaBase& v = *vexa_;
@@ -174,6 +210,10 @@ void TRwdem::Read_USGS_SRTM_1_3_File(const char* path) {
     Free_SANM_Data(g);
     return;
   }
+  // A tile spans one degree from the whole degrees of its name, its edge
+  // samples on both lines.
+  int lat = 0, lon = 0;
+  if (Tile_Corner_From_Name(path, &lat, &lon)) Set_Grid_Place(1, lon, lat, 1.0 / double(n - 1) / g->xSpacing);
   Finish_Grid(true, -32768.0f);
 }
 

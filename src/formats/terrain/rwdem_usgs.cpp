@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/vexabase.h"
@@ -39,8 +40,14 @@ int64_t Profile_Blocks(int64_t m) {
   return 1 + (m - kFirstBlockElevations + kMoreBlockElevations - 1) / kMoreBlockElevations;
 }
 
-// Elevations that k whole blocks of a profile hold.
-int64_t Block_Elevations(int64_t k) { return k <= 0 ? 0 : kFirstBlockElevations + (k - 1) * kMoreBlockElevations; }
+// Elevation fields that lie whole within the first `bytes` bytes of a profile.
+int64_t Whole_Fields(int64_t bytes) {
+  if (bytes < 144 + 6) return 0;
+  if (bytes < kBlock) return std::min<int64_t>(kFirstBlockElevations, (bytes - 144) / 6);
+  const int64_t more = bytes - kBlock;
+  return kFirstBlockElevations + more / kBlock * kMoreBlockElevations +
+         std::min<int64_t>(kMoreBlockElevations, more % kBlock / 6);
+}
 
 // The byte offset, within the profile, of its k-th elevation field.
 int64_t Elevation_Offset(int64_t k) {
@@ -49,40 +56,185 @@ int64_t Elevation_Offset(int64_t k) {
   return kBlock * (1 + k / kMoreBlockElevations) + 6 * (k % kMoreBlockElevations);
 }
 
+double Real_Field(const uint8_t* p, size_t n) {
+  Field f(p, n);
+  return TRwdem::usgsatof(f.text);
+}
+
 // One profile's header: where it starts in the file, its row and column
-// numbers, its count of elevations and the northing of its first one.
+// numbers, the count of elevations it names and the count the file holds,
+// and the place of its first elevation.
 struct Profile {
-  int64_t at, row, column, count;
-  double northing;
-  int64_t offset = 0;  // rows north of the southernmost profile start
+  int64_t at, row, column, named, count;
+  double easting, northing;
+  int64_t offset = 0;  // rows north of the grid's southern row
 };
+
+// What the walk over the profile blocks found.
+struct Profile_Walk {
+  std::vector<Profile> profiles;
+  int64_t pastCount = 0;   // profiles after the header's count of columns
+  int64_t cutInside = 0;   // the profile (from 1) the file ends inside; 0 for none
+  bool intoAccuracy = false;  // a profile ran into the accuracy block
+  const char* fault = nullptr;
+};
+
+// The profiles from block 1 to `dataEnd` (the accuracy block excluded), each
+// with the elevation fields the file holds whole. Those after the header's
+// count of columns (`named`, 0 when it gives none) are counted, not kept.
+Profile_Walk Walk_Profiles(const uint8_t* data, int64_t size, int64_t dataEnd, int64_t named) {
+  Profile_Walk w;
+  for (int64_t at = kBlock; at < dataEnd;) {
+    const bool past = named > 0 && int64_t(w.profiles.size()) >= named;
+    if (at + 144 > size) {
+      if (!past) w.cutInside = int64_t(w.profiles.size()) + 1;
+      break;
+    }
+    const uint8_t* b = data + at;
+    Profile p{at, Int_Field(b, 6), Int_Field(b + 6, 6), Int_Field(b + 12, 6), 0, Real_Field(b + 24, 24),
+              Real_Field(b + 48, 24)};
+    if (p.named < 0) {
+      w.fault = "A profile gives a negative count of elevations.";
+      return w;
+    }
+    // A header that names no elevations is no profile (an accuracy block
+    // read as one gives 0).
+    if (p.named == 0) {
+      at += kBlock;
+      continue;
+    }
+    const int64_t end = at + kBlock * Profile_Blocks(p.named);
+    if (past) {
+      ++w.pastCount;
+      at = end;
+      continue;
+    }
+    p.count = p.named;
+    if (end > dataEnd) {
+      if (dataEnd < size) {  // the accuracy block follows: this is no profile
+        w.intoAccuracy = true;
+        break;
+      }
+      p.count = std::min(p.named, Whole_Fields(size - at));
+      w.cutInside = int64_t(w.profiles.size()) + 1;
+      w.profiles.push_back(p);
+      break;
+    }
+    w.profiles.push_back(p);
+    at = end;
+  }
+  return w;
+}
+
+// Profiles numbered from 0 (as some converters write them) are moved up by
+// one, so that the first is column 1 and none is lost.
+void Number_From_One(std::vector<Profile>& profiles) {
+  if (profiles.empty()) return;
+  const int64_t column = profiles[0].column == 0 ? 1 : 0, row = profiles[0].row == 0 ? 1 : 0;
+  for (Profile& p : profiles) p.column += column, p.row += row;
+}
+
+// The southern and northern lattice rows that the header's quadrangle holds
+// over the grid's columns (at x0, x0 + dx, ...), on the lattice of northings
+// through y0 at steps of dy: the grid's extent as the header draws it, which
+// a file cut before its last profiles still gives. False when the corners
+// cannot give it.
+bool Quadrangle_Rows(const double corner[8], double x0, double dx, int64_t columns, double y0, double dy,
+                     double* south, double* north) {
+  for (int i = 0; i < 8; ++i)
+    if (!std::isfinite(corner[i])) return false;
+  if (!(dx > 0) || !(dy > 0) || !std::isfinite(x0) || !std::isfinite(y0)) return false;
+  double lowest = HUGE_VAL, highest = -HUGE_VAL;
+  for (int64_t c = 0; c < columns; ++c) {
+    const double x = x0 + double(c) * dx, slack = 1e-6 * dx;
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
+    for (int e = 0; e < 4; ++e) {
+      const double xa = corner[2 * e], ya = corner[2 * e + 1];
+      const double xb = corner[(2 * e + 2) % 8], yb = corner[(2 * e + 3) % 8];
+      if (x < std::min(xa, xb) - slack || x > std::max(xa, xb) + slack) continue;
+      const double t = xb == xa ? 0 : std::clamp((x - xa) / (xb - xa), 0.0, 1.0);
+      const double y = ya + t * (yb - ya);
+      lo = std::min({lo, y, xb == xa ? yb : y});
+      hi = std::max({hi, y, xb == xa ? yb : y});
+    }
+    if (!(lo <= hi)) return false;
+    lowest = std::min(lowest, std::ceil((lo - y0) / dy - 1e-6));
+    highest = std::max(highest, std::floor((hi - y0) / dy + 1e-6));
+  }
+  if (!(lowest <= highest) || !std::isfinite(lowest) || !std::isfinite(highest)) return false;
+  *south = y0 + lowest * dy;
+  *north = y0 + highest * dy;
+  return true;
+}
 
 // Profiles of a projected quadrangle start at different northings; putting
 // every first elevation on row 0 would slide whole columns against each
-// other. Each profile is raised by its northing over the southernmost start,
-// in rows of the y resolution. When the northings cannot place the profiles
-// (no resolution, values past reason, a grid beyond the data) they are left
-// on their row numbers. Gives the grid's rows.
+// other. Each profile is raised by its northing over the grid's southern
+// row, in rows of the y resolution; the header's quadrangle, where it gives
+// one, widens the grid to the rows it holds. When the northings cannot place
+// the profiles (no resolution, values past reason, a grid beyond the data)
+// they are left on their row numbers and the grid has no place. Gives the
+// grid's rows; `south` the northing of its southern row, or NaN.
 int64_t Place_By_Northing(std::vector<Profile>& profiles, double yRes, int64_t rows, int64_t columns,
-                          int64_t cellLimit) {
+                          int64_t cellLimit, double quadSouth, double quadNorth, double* southOut) {
+  *southOut = NAN;
   if (!(yRes > 0) || !std::isfinite(yRes)) return rows;
-  double south = HUGE_VAL;
-  for (const Profile& p : profiles)
-    if (p.count > 0 && p.row >= 1 && p.column >= 1) {
-      if (!std::isfinite(p.northing)) return rows;
-      south = std::min(south, p.northing);
-    }
-  int64_t placedRows = rows;
+  double south = std::isfinite(quadSouth) ? quadSouth : HUGE_VAL;
   for (const Profile& p : profiles) {
-    if (p.count <= 0 || p.row < 1 || p.column < 1) continue;
-    const double steps = (p.northing - south) / yRes;
-    if (!(steps < double(cellLimit))) return rows;
-    placedRows = std::max<int64_t>(placedRows, std::llround(steps) + p.count);
+    if (p.named <= 0) continue;
+    if (!std::isfinite(p.northing)) return rows;
+    south = std::min(south, p.northing);
+  }
+  if (!std::isfinite(south)) return rows;
+  int64_t placedRows = rows;
+  auto steps_to = [&](double northing) { return (northing - south) / yRes; };
+  if (std::isfinite(quadNorth)) {
+    if (!(steps_to(quadNorth) < double(cellLimit))) return rows;
+    placedRows = std::max<int64_t>(placedRows, std::llround(steps_to(quadNorth)) + 1);
+  }
+  for (const Profile& p : profiles) {
+    if (p.named <= 0) continue;
+    if (!(steps_to(p.northing) < double(cellLimit))) return rows;
+    placedRows = std::max<int64_t>(placedRows, std::llround(steps_to(p.northing)) + p.named);
   }
   if (placedRows > cellLimit / columns) return rows;
   for (Profile& p : profiles)
-    if (p.count > 0 && p.row >= 1 && p.column >= 1) p.offset = int64_t(std::llround((p.northing - south) / yRes));
+    if (p.named > 0) p.offset = int64_t(std::llround(steps_to(p.northing)));
+  *southOut = south;
   return placedRows;
+}
+
+// What the read says of a file that does not give every profile whole: one
+// text, each fault once.
+std::string Profile_Faults(const Profile_Walk& w, int64_t named, int64_t dropped, bool wholeBlocks) {
+  std::string text;
+  char line[200];
+  auto add = [&](const char* s) { text += text.empty() ? "" : "\n", text += s; };
+  const int64_t kept = int64_t(w.profiles.size());
+  if (w.cutInside) {
+    my_sprintf(line, sizeof line, "The file ends inside a profile (%lld of %lld): the heights it holds whole were read.",
+               (long long)w.cutInside, (long long)std::max(named, kept));
+    add(line);
+  } else if (named > kept) {
+    my_sprintf(line, sizeof line, "The file ends after profile %lld of its %lld.", (long long)kept, (long long)named);
+    add(line);
+  } else if (!wholeBlocks) {
+    add("The file ends inside a block after its last profile: it was cut short.");
+  }
+  if (w.intoAccuracy) add("A profile runs into the accuracy block at the end of the file and was left out.");
+  if (w.pastCount) {
+    my_sprintf(line, sizeof line, "%lld profile(s) past the header's count of %lld columns were left out.",
+               (long long)w.pastCount, (long long)named);
+    add(line);
+  }
+  if (dropped) {
+    my_sprintf(line, sizeof line, "%lld profile(s) name a column or row outside the grid and were left out.",
+               (long long)dropped);
+    add(line);
+  }
+  if (w.cutInside || named > kept || w.intoAccuracy || dropped)
+    add("The cells without a height were filled from their neighbours.");
+  return text;
 }
 
 bool Written_By_Microdem(const uint8_t* name) {
@@ -100,6 +252,28 @@ double TRwdem::usgsatof(char* text) {
   return my_atof_d(text);
 }
 
+namespace {
+// The quadrangle's rows when its corners and the profiles read agree: every
+// profile starts inside it. NaN otherwise.
+void Quadrangle_For(const uint8_t* data, const std::vector<Profile>& profiles, double x0, double xRes, double yRes,
+                    int64_t columns, double* south, double* north) {
+  *south = *north = NAN;
+  if (profiles.empty()) return;
+  double corner[8];
+  for (int i = 0; i < 8; ++i) corner[i] = Real_Field(data + 546 + 24 * i, 24);
+  double area = 0;  // a quadrangle of no area draws no grid
+  for (int e = 0; e < 4; ++e)
+    area += corner[2 * e] * corner[(2 * e + 3) % 8] - corner[(2 * e + 2) % 8] * corner[2 * e + 1];
+  double s, n;
+  if (!(std::fabs(area) > 0) || !Quadrangle_Rows(corner, x0, xRes, columns, profiles[0].northing, yRes, &s, &n))
+    return;
+  for (const Profile& p : profiles)
+    if (!(p.northing >= s - yRes / 2 && p.northing <= n + yRes / 2)) return;
+  *south = s;
+  *north = n;
+}
+}  // namespace
+
 void TRwdem::Read_USGS_1_Degree_DEM_File(const char* path) {
   TVexaBase& v = *vexa_;
   tag_SANM_DATA* g = v.currentModel ? v.currentModel->currentGrid : nullptr;
@@ -111,55 +285,41 @@ void TRwdem::Read_USGS_1_Degree_DEM_File(const char* path) {
   v.currentModel->readPointCount = 0;
   const uint8_t* data = inBuf_.base;
   const int64_t size = inBuf_.size;
-  if (size < 2 * kBlock) {
+  if (size < kBlock + 144 + 6) {
     terrain::Refuse_Read(v, "The file is shorter than a header and one profile.", title);
     return;
   }
-  auto real = [&](int64_t at, size_t n) {
-    Field f(data + at, n);
-    return usgsatof(f.text);
-  };
+  auto real = [&](int64_t at, size_t n) { return Real_Field(data + at, n); };
   const bool byMicrodem = Written_By_Microdem(data);
   const int64_t groundUnit = Int_Field(data + 528, 6);
   const int64_t accuracy = Int_Field(data + 810, 6);
   const double xRes = real(816, 12), yRes = real(828, 12);
   const float zRes = my_double_to_float(real(840, 12));
-  int64_t rows = std::max<int64_t>(0, Int_Field(data + 852, 6));
-  int64_t columns = std::max<int64_t>(0, Int_Field(data + 858, 6));
+  const int64_t headerRows = std::max<int64_t>(0, Int_Field(data + 852, 6));
+  const int64_t named = std::max<int64_t>(0, Int_Field(data + 858, 6));
   // A file that ends inside a block was cut short: it holds no accuracy block.
-  const int64_t wholeBlocks = size / kBlock - 1;
-  const int64_t blocks = wholeBlocks - (accuracy != 0 && size % kBlock == 0 ? 1 : 0);
-
-  // First pass: the grid's size from the profile headers. A profile that
-  // runs into the accuracy block ends the profiles, so accuracy data is
-  // never taken for elevations. A profile cut off by the end of the file
-  // keeps what its whole blocks hold; the cells past them are filled as
-  // missing ones.
-  std::vector<Profile> profiles;
-  int64_t elevations = 0;
-  bool endsEarly = false;
-  for (int64_t passed = 0; passed < blocks && !endsEarly;) {
-    const int64_t at = kBlock * (1 + passed);
-    const uint8_t* b = data + at;
-    Profile p{at, Int_Field(b, 6), Int_Field(b + 6, 6), Int_Field(b + 12, 6), real(at + 48, 24)};
-    if (p.count < 0) {
-      terrain::Refuse_Read(v, "A profile gives a negative count of elevations.", title);
-      return;
-    }
-    const int64_t named = p.count;
-    if (passed + Profile_Blocks(named) > wholeBlocks) {
-      p.count = std::min(named, Block_Elevations(wholeBlocks - passed));
-      endsEarly = true;
-    } else if (passed + Profile_Blocks(named) > blocks) {
-      break;
-    }
-    columns = std::max(columns, p.column);
-    rows = std::max(rows, named);
-    elevations += p.count;
-    passed += Profile_Blocks(named);
-    profiles.push_back(p);
+  // A file cut short at a block's end holds no accuracy block either: the
+  // last block is one only when the profiles before it are all there.
+  const bool wholeBlocks = size % kBlock == 0;
+  Profile_Walk walk = Walk_Profiles(data, size, size - (accuracy != 0 && wholeBlocks ? kBlock : 0), named);
+  if (accuracy != 0 && wholeBlocks && !walk.fault && named > int64_t(walk.profiles.size()))
+    walk = Walk_Profiles(data, size, size, named);
+  if (walk.fault) {
+    terrain::Refuse_Read(v, walk.fault, title);
+    return;
   }
-  if (rows <= 0 || columns <= 0) {
+  std::vector<Profile>& profiles = walk.profiles;
+  Number_From_One(profiles);
+  // The header's count of columns is the grid's; without one, the profiles give it.
+  int64_t columns = named, rows = headerRows, elevations = 0, dropped = 0;
+  for (const Profile& p : profiles) columns = named ? columns : std::max(columns, p.column);
+  std::erase_if(profiles, [&](const Profile& p) {
+    const bool out = p.column < 1 || p.column > columns || p.row < 1;
+    dropped += out ? 1 : 0;
+    return out;
+  });
+  for (const Profile& p : profiles) rows = std::max(rows, p.named), elevations += p.count;
+  if (rows <= 0 || columns <= 0 || profiles.empty()) {
     terrain::Refuse_Read(v, "The profiles give no rows or columns.", title);
     return;
   }
@@ -170,7 +330,12 @@ void TRwdem::Read_USGS_1_Degree_DEM_File(const char* path) {
     terrain::Refuse_Read(v, "The profiles describe a grid larger than the data the file holds.", title);
     return;
   }
-  rows = Place_By_Northing(profiles, yRes, rows, columns, cellLimit);
+  const double x0 = profiles[0].easting - double(profiles[0].column - 1) * xRes;
+  double quadSouth, quadNorth, south;
+  Quadrangle_For(data, profiles, x0, xRes, yRes, columns, &quadSouth, &quadNorth);
+  int64_t placedRows = Place_By_Northing(profiles, yRes, rows, columns, cellLimit, quadSouth, quadNorth, &south);
+  if (std::isnan(south)) placedRows = Place_By_Northing(profiles, yRes, rows, columns, cellLimit, NAN, NAN, &south);
+  rows = placedRows;
   double dx = 30, dy = 30;
   switch (groundUnit) {
     case 0: dx = dy = xRes == 0 ? 90 : 30; break;
@@ -191,14 +356,16 @@ void TRwdem::Read_USGS_1_Degree_DEM_File(const char* path) {
     const float datum = my_double_to_float(real(p.at + 72, 24));
     const double maxElevation = real(p.at + 120, 24);
     const int64_t first = p.row - 1 + p.offset;
-    if (p.row >= 1 && p.row <= rows && p.column >= 1 && p.column <= columns) {
-      for (int64_t k = 0; k < p.count && first + k < rows; ++k) {
-        float h = float(Int_Field(b + Elevation_Offset(k), 6));
-        if (byMicrodem && h == 32767.0f && double(h * zRes) > maxElevation) h = kNoData;
-        if (std::fabs(double(h - kNoData)) > 1e-6) h = h * zRes + datum;
-        g->heights[(first + k) * S + p.column - 1] = h;
-        ++v.currentModel->readPointCount;
-      }
+    if (first >= rows) {
+      ++dropped;
+      continue;
+    }
+    for (int64_t k = 0; k < p.count && first + k < rows; ++k) {
+      float h = float(Int_Field(b + Elevation_Offset(k), 6));
+      if (byMicrodem && h == 32767.0f && double(h * zRes) > maxElevation) h = kNoData;
+      if (std::fabs(double(h - kNoData)) > 1e-6) h = h * zRes + datum;
+      g->heights[(first + k) * S + p.column - 1] = h;
+      ++v.currentModel->readPointCount;
     }
   }
   v.DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(uintptr_t(file.Handle())), &inBuf_);
@@ -207,13 +374,17 @@ void TRwdem::Read_USGS_1_Degree_DEM_File(const char* path) {
     Free_SANM_Data(g);
     return;
   }
+  // The grid's place in the file's ground units: metres and feet as they
+  // are, arc-seconds as degrees.
+  if (std::isfinite(south) && xRes > 0 && (groundUnit == 1 || groundUnit == 2))
+    Set_Grid_Place(1, x0, south, xRes / dx);
+  else if (std::isfinite(south) && xRes > 0 && groundUnit == 3)
+    Set_Grid_Place(1, x0 / 3600, south / 3600, xRes / 3600 / dx);
   Finish_Grid(true, kNoData);
-  if (endsEarly && v.errorCount == 0 && g->heights) {
-    char text[520];
-    my_sprintf(text, sizeof text, "%s\n%s", v.inputPath,
-               "The file ends inside a profile: the heights of its whole blocks were read, and the cells "
-               "past them were filled from their neighbours.");
-    v.aka_MessageBox(text, title, MB_ICONWARNING);
+  const std::string faults = Profile_Faults(walk, named, dropped, wholeBlocks);
+  if (!faults.empty() && v.errorCount == 0 && g->heights) {
+    const std::string text = std::string(v.inputPath) + "\n" + faults;
+    v.aka_MessageBox(text.c_str(), title, MB_ICONWARNING);
   }
 }
 

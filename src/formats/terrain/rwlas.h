@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "io/iotypes.h"
+#include "io/inmem_buffer.h"
 
 class TVexaBase;
 struct tag_DXF_DATA;

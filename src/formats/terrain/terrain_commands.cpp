@@ -13,12 +13,12 @@
 #include "textures/textures_part.h"
 
 void TCommandsPart::Cm_Convert_Bitmap_To_XYZ() {
-  if (!Cm_Gate(1451, -1)) return;
+  if (!Cm_Gate(kCmd_Convert_Bitmap_To_XYZ)) return;
   if (core.currentModel->firstDXF) return;
   core.Free_Object_Data_Memory();
   core.errorCount = 0;
   core.viewAbort = 0;
-  const char* remembered = core.inFolders[kKindPicture];
+  const char* remembered = core.Io().inFolders[kKindPicture];
   if (remembered[0] && core.Io().MyFileExists(remembered)) my_strcpy(core.inputPath, sizeof core.inputPath, remembered);
   char drive[3] = {}, dir[256] = {}, name[256] = {}, ext[256] = {}, folder[260] = {};
   my_fnsplit(core.inputPath, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext);
@@ -27,7 +27,7 @@ void TCommandsPart::Cm_Convert_Bitmap_To_XYZ() {
   core.Textures().Set_Texture_Read_Filter(filter, sizeof filter, 3);
   if (core.Dialogs().Do_OpenFileDlg(0x1000 | 0x800, filter, 1, folder, core.inputPath, nullptr) &&
       my_strcpy(core.inputPath, sizeof core.inputPath, core.fileDlgName.c_str())) {
-    my_strcpy(core.inFolders[kKindPicture], sizeof core.inFolders[kKindPicture], core.inputPath);
+    my_strcpy(core.Io().inFolders[kKindPicture], sizeof core.Io().inFolders[kKindPicture], core.inputPath);
     TKeepValues kept;
     kept.Set(core.Textures().bitmapConvertMode, 2);
     core.Textures().Read_inputMap8_File(core.inputPath);
@@ -39,7 +39,7 @@ void TCommandsPart::Cm_Convert_Bitmap_To_XYZ() {
 }
 
 void TCommandsPart::Cm_Dem_Convert_To_3D() {
-  if (!Cm_Gate(770, 35)) return;
+  if (!Cm_Gate(kCmd_Dem_Convert_To_3D)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m || !m->demActive || !m->firstDXF || !m->viewOpen) return;
   // No writer is asked while the grid is converted.
@@ -54,7 +54,7 @@ void TCommandsPart::Cm_Dem_Convert_To_3D() {
 }
 
 void TCommandsPart::Cm_Tools_Convert_Mesh_To_Dem() {
-  if (!Cm_Gate(1506, -1)) return;
+  if (!Cm_Gate(kCmd_Tools_Convert_Mesh_To_Dem)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (m && m->firstDXF && !m->demActive) {
     core.Dialogs().Close_Special_Modules();
@@ -70,7 +70,7 @@ void TCommandsPart::Cm_Tools_Convert_Mesh_To_Dem() {
 }
 
 void TCommandsPart::Cm_Tools_Convert_Contour_Lines_To_Dem() {
-  if (!Cm_Gate(1155, -1)) return;
+  if (!Cm_Gate(kCmd_Tools_Convert_Contour_Lines_To_Dem)) return;
   if (core.currentModel->firstDXF && !core.currentModel->demActive) {
     core.Dialogs().Close_Special_Modules();
     core.TerrainFormats().aka_Convert_Contour_Lines_To_Dem();

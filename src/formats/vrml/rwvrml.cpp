@@ -17,6 +17,7 @@
 #include "formats/kit/mesh_common.h"
 #include "formats/vrml/rwvrml_walk.h"
 #include "io/filescope.h"
+#include "io/inmem_buffer.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"

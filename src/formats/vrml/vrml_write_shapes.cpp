@@ -10,7 +10,6 @@
 #include "formats/shared/yup_scene.h"
 #include "formats/vrml/rwvrml.h"
 #include "io/io_part.h"
-#include "io/iotypes.h"
 #include "model/mystring.h"
 #include "textures/pictures.h"
 #include "ui/my_bitmap.h"

@@ -5,19 +5,23 @@
 #include "io/forms/form_common.h"
 #include "io/forms/path_list.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <string>
 
 #include <strings.h>
+#include <unistd.h>
 
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "io/format_table.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
+#include "platform/rtl/filestream.h"
 #include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 
@@ -90,6 +94,37 @@ const TRadioRow kRadios[] = {
     {"RotateXPlus", "+90", "", "RotateGroup", 2, 1711, VEXA_FIELD(c.batchRotateX)},
 };
 #undef VEXA_FIELD
+
+// A folder as typed into a box: blanks around it dropped, ending in '/'.
+std::string Typed_Folder(const String& text) {
+  std::string folder = text.str();
+  const size_t first = folder.find_first_not_of(" \t"), last = folder.find_last_not_of(" \t");
+  folder = first == std::string::npos ? "" : folder.substr(first, last - first + 1);
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder;
+}
+
+// Whether the converted files can go into `folder`, made when it is
+// missing; otherwise why not.
+bool Folder_Ready(const std::string& folder, std::string* why) {
+  auto refuse = [why](const std::string& reason) {
+    *why = reason;
+    return false;
+  };
+  if (folder.empty()) return refuse("No folder is given: type one, or choose it with Browse.");
+  if (folder.size() > 259) return refuse("The path is longer than 259 characters.");
+  const UnicodeString path(folder.c_str());
+  // Its name without the '/' that ends it: a file of that name is no folder.
+  const std::string name = folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder;
+  const TFileKind kind = FileKindOf(UnicodeString(name.c_str()));
+  if (kind != fkDirectory && kind != fkNone) return refuse("A file of that name is in the way: it is no folder.");
+  errno = 0;
+  if (kind == fkNone && !ForceDirectories(path))
+    return refuse(std::string("The folder could not be made: ") + std::strerror(errno));
+  if (::access(folder.c_str(), W_OK | X_OK) != 0)
+    return refuse(std::string("Files cannot be written there: ") + std::strerror(errno));
+  return true;
+}
 
 const TFormTopic kTopics[] = {{"AddNewFile", 272},     {"DeleteSelectedFile", 274}, {"DeleteAllFiles", 273},
                           {"Wildcard", 1243},      {"WildOK", kTopicOk},             {"FilesList", 275},
@@ -193,8 +228,17 @@ TBatchDialog::TBatchDialog(TComponent* owner) : TVexaDialog(owner) {
     if (core->Dialogs().Do_BrowseDlg()) my_strcpy(setting, 260, core->browseFolder);
     Find<TEdit>(edit)->SetText(setting);
   };
-  action("Browse", 268, [browse, core] { browse(core->Commands().batchOutputFolder, "Path"); });
-  action("TextureBrowse", 268, [browse, core] { browse(core->relocateFolder, "TexturePathEdit"); });
+  action("Browse", 268, [this, browse, core] {
+    Take_Typed_Folders();
+    browse(core->Commands().batchOutputFolder, "Path");
+  });
+  action("TextureBrowse", 268, [this, browse, core] {
+    Take_Typed_Folders();
+    browse(core->relocateFolder, "TexturePathEdit");
+  });
+  // A folder typed into a box is the setting as soon as the box is left.
+  for (const char* edit : {"Path", "TexturePathEdit"})
+    Find<TEdit>(edit)->OnExit = [this](TObject*) { Take_Typed_Folders(); };
   action("CopyXtoYZ", 269, [this] {
     const String x = Find<TEdit>("EditX")->Text();
     Find<TEdit>("EditY")->SetText(x);
@@ -324,8 +368,37 @@ void TBatchDialog::WildOKClick() {
     }
 }
 
+void TBatchDialog::Take_Typed_Folders() {
+  TVexaBase* core = vexa;
+  const std::string output = Typed_Folder(Find<TEdit>("Path")->Text());
+  const std::string textures = Typed_Folder(Find<TEdit>("TexturePathEdit")->Text());
+  // A path too long for the setting stays in its box, where OK refuses it.
+  char* folder = core->Commands().batchOutputFolder;
+  if (output.size() <= 259) my_strcpy(folder, sizeof core->Commands().batchOutputFolder, output.c_str());
+  if (textures.size() <= 259) my_strcpy(core->relocateFolder, sizeof core->relocateFolder, textures.c_str());
+}
+
+bool TBatchDialog::Typed_Folder_Ready(const char* edit, const char* label) {
+  TEdit* box = Find<TEdit>(edit);
+  const std::string folder = Typed_Folder(box->Text());
+  std::string why;
+  if (Folder_Ready(folder, &why)) {
+    box->SetText(folder.c_str());
+    return true;
+  }
+  vexa->aka_MessageBox((std::string(label) + "\n" + folder + "\n\n" + why).c_str(), "Batch Convert", MB_OK);
+  box->SetFocus();
+  return false;
+}
+
 void TBatchDialog::OKClick() {
   TVexaBase* core = vexa;
+  // The folders typed are the ones used: made when missing, refused with
+  // the reason when they cannot be; the relocation folder only when used.
+  if (!Typed_Folder_Ready("Path", "Output Path")) return;
+  if (core->Commands().relocateTextures && !Typed_Folder_Ready("TexturePathEdit", "Relocate textures to new folder"))
+    return;
+  Take_Typed_Folders();
   const char* edits[3] = {"EditX", "EditY", "EditZ"};
   for (int i = 0; i < 3; ++i) core->outputScale[i] = User_Number(Find<TEdit>(edits[i])->Text(), 1.0);
   if (Not_A_Model_Output(core->outputType)) core->outputType = kOutVrml1;

@@ -20,6 +20,10 @@ public:
   void WildcardClick();
   void WildOKClick();
   void OKClick();
+  // The folders typed into the output and relocation boxes become their
+  // settings; a typed folder that cannot serve is said and refused.
+  void Take_Typed_Folders();
+  bool Typed_Folder_Ready(const char* edit, const char* label);
   int ContextSensitiveHelp(int message, HWND window) override;
   void DoContextSensitiveHelp(int topic);
 

@@ -335,8 +335,8 @@ void TImportDialog::ImportComboChange() {
   core->Set_importFlag();
   // Reload then reads the file of that kind read last.
   const int kind = core->importFileKind;
-  if (kind >= 0 && kind < int(std::size(core->inFolders)) && core->inFolders[kind][0])
-    my_strcpy(core->inputPath, sizeof core->inputPath, core->inFolders[kind]);
+  if (kind >= 0 && kind < int(std::size(core->Io().inFolders)) && core->Io().inFolders[kind][0])
+    my_strcpy(core->inputPath, sizeof core->inputPath, core->Io().inFolders[kind]);
 }
 
 // ---- controls from the settings ---------------------------------------------------------------------

@@ -39,7 +39,7 @@ std::string Add_File_Start_Folder(const TVexaBase& core, TListBox* files) {
   if (core.batchPaths && i >= 0 && i < files->Items()->Count())
     folder = Folder_Of(files->Items()->Strings(i).c_str());
   else if (core.importFileKind >= 0 && core.importFileKind < kFileKinds)
-    folder = Folder_Of(core.inFolders[core.importFileKind]);
+    folder = Folder_Of(core.Io().inFolders[core.importFileKind]);
   // The home folder stands where a Windows program would start at "c:\".
   return folder.empty() ? std::string(core.homeFolder) : folder;
 }

@@ -35,8 +35,8 @@ constexpr int kEnter = 13;
 constexpr double kVertexSteps[5] = {0.0001, 0.001, 0.01, 0.1, 1.0};
 
 // The Edit tab's tool buttons: name, caption, hint, toggle (stays down),
-// and the click handler's menu item or control whose command a click runs
-// (null: the one of the button's own name).
+// and the click handler's menu item, control or command whose command a
+// click runs (null: the one of the button's own name).
 struct TPaletteToolButton {
   const char *name, *caption, *hint;
   bool toggle;
@@ -67,13 +67,13 @@ const TPaletteToolButton kPaletteToolButtons[] = {
     {"AddTriangle", "Tri", "Create a new triangle by specifying its three vertices", false},
     {"ReduceVertices", "Red", "Reduce number of vertices in outline", false},
     {"LocalWorldSwitch", "L/W", "Switch between using  local or world axis system for translations and rotations",
-     true},
-    {"PickSolidWire", "S/W", "Display selected layer as solid or wireframe", true},
-    {"OtherSolidWire", "OS/W", "Display other layers as solid or wireframe", true},
+     true, "Cm_Edit_Local_World_Axis_Switch"},
+    {"PickSolidWire", "S/W", "Display selected layer as solid or wireframe", true, "Cm_Edit_Pick_Solid_Wire"},
+    {"OtherSolidWire", "OS/W", "Display other layers as solid or wireframe", true, "Cm_Edit_Other_Solid_Wire"},
     {"JoinPolylines", "Join", "Join closed DXF polylines", false},
     {"ExtrudeKeyboard", "ExtK", "Extrude outline (keyboard control)", false},
     {"ExtrudeMouse", "ExtM", "Extrude outline (mouse control)", false},
-    {"EditSwitch", "B/O", "Switch to bevels or outlines", false},
+    {"EditSwitch", "B/O", "Switch to bevels or outlines", false, "SwitchBevelsOutlines"},
     {"DisplayGrid", "Grid", "Display grid", true},
     {"SnapToGrid", "SnapG", "Snap to grid", true},
     {"UseUpperFaces", "UF", "Use upper faces", true},
@@ -84,9 +84,9 @@ const TPaletteToolButton kPaletteToolButtons[] = {
     {"MoveBevelZero", "Zero", "Move bevel zero", false},
     {"OpenOutline", "Open", "Open outline", false},
     {"CloseOutline", "Close", "Close outline", false},
-    {"PickGhost", "PGh", "Pick ghost outline", false},
-    {"UseGhost", "Ghost", "Use ghost outline", true},
-    {"EditOkay", "Do", "Do extrusion now", false},
+    {"PickGhost", "PGh", "Pick ghost outline", false, "PickGhostOutline"},
+    {"UseGhost", "Ghost", "Use ghost outline", true, "UseGhostOutline"},
+    {"EditOkay", "Do", "Do extrusion now", false, "ExtrudeNow"},
     {"UndoVerticesSelected", "USV", "Reset selected vertices to original coordinate values", false},
     {"UndoVerticesLayer", "UVL", "Reset all vertices on selected layer to original coordinate values", false},
     {"UndoVerticesAllLayers", "UVAL", "Reset vertices on all layers to original coordinate values", false},

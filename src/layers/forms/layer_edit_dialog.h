@@ -102,6 +102,9 @@ public:
   void ReduceChange() override;
   void ReduceComboChange();
   void VertexReduce1KeyPress(char& key);
+  // The kept-vertex count typed into its box becomes the target; false,
+  // said, when it is out of range.
+  bool Take_Typed_Reduce_Target();
 
   // The Adjust Layers group (adjust_group.cpp).
   void Build_Adjust_Group();

@@ -2,6 +2,7 @@
 // vertex count it keeps (typed, or stepped and dragged on the "<|>" button)
 // and the triangles left, with OK to keep the reduced meshes and Cancel to
 // forget them.
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 
@@ -59,6 +60,10 @@ void TLayerEditDialog::Build_Reduce_Group() {
     };
   }
   Find<TEdit>("VertexReduce1")->OnKeyPress = [this](TObject*, char& key) { VertexReduce1KeyPress(key); };
+  // The count shown is the one kept, however the box is left.
+  Find<TEdit>("VertexReduce1")->OnExit = [this](TObject*) {
+    if (vexa && !vexa->helpMode) Take_Typed_Reduce_Target();
+  };
   // The "<|>" button steps and drags through the core's value-button
   // machinery, as the vertex buttons do.
   if (vexa)
@@ -74,7 +79,12 @@ void TLayerEditDialog::Build_Reduce_Group() {
       if (!vexa->customiseMode) (this->*act)(arg);
     };
   };
-  Find<TSpeedButton>("OKReduce")->OnClick = helped(kTopicOk, &TLayerEditDialog::Stop_Reduce_Polygons_Legacy, 1);
+  Find<TSpeedButton>("OKReduce")->OnClick = [this](TObject*) {
+    if (!vexa) return;
+    if (vexa->helpMode) return DoContextSensitiveHelp(kTopicOk);
+    // OK keeps the count its box shows, or stays open when it is refused.
+    if (!vexa->customiseMode && Take_Typed_Reduce_Target()) Stop_Reduce_Polygons_Legacy(1);
+  };
   Find<TSpeedButton>("CancelReduce")->OnClick = helped(kTopicCancel, &TLayerEditDialog::Stop_Reduce_Polygons_Legacy, 0);
   Find<TSpeedButton>("HelpReduce")->OnClick = [this](TObject*) {
     if (!vexa || vexa->customiseMode) return;
@@ -130,7 +140,7 @@ void TLayerEditDialog::SetReduceEdit() {
   Set_Text("VertexReduce0", std::to_string(l->meshVertexTotal));
   Set_Text("VertexReduce1", std::to_string(l->reduceValues[0]));
   Set_Text("TriangleReduce0", std::to_string(l->meshFaceTotal));
-  Set_Text("TriangleReduce1", std::to_string(l->reduceValues[2]));
+  Set_Text("TriangleReduce1", std::to_string(v->Meshops().Reduced_Face_Count(v->AreaUi().activeLayer)));
 }
 
 void TLayerEditDialog::ReduceComboChange() {
@@ -189,17 +199,37 @@ void TLayerEditDialog::VertexReduce1KeyPress(char& key) {
   TVexaBase* v = vexa;
   if (!v || v->helpMode || key != kEnterKey) return;
   if (v->noBeepEnterKey) key = 0;
-  tag_DXF_LAYER* l = v->AreaUi().activeLayer;
-  if (!l) return;
-  int value = std::atoi(Find<TEdit>("VertexReduce1")->Text().c_str());
-  // Negative counts keep the fewest allowed; 0 to 2 stay as typed.
-  if (value < 0) value = 3;
-  if (value > l->meshVertexTotal) value = l->meshVertexTotal;
-  Set_Text("VertexReduce1", std::to_string(value));
-  l->reduceValues[0] = v->valueSteps.reduction = value;
+  Take_Typed_Reduce_Target();
+}
+
+bool TLayerEditDialog::Take_Typed_Reduce_Target() {
+  TVexaBase* v = vexa;
+  tag_DXF_LAYER* l = v && v->AreaUi().polygonReduceActive ? v->AreaUi().activeLayer : nullptr;
+  if (!l) return true;
+  const std::string shown = Find<TEdit>("VertexReduce1")->Text().str();
+  const size_t first = shown.find_first_not_of(' '), last = shown.find_last_not_of(' ');
+  const std::string text = first == std::string::npos ? "" : shown.substr(first, last - first + 1);
+  if (text == std::to_string(l->reduceValues[0])) return true;
+  // Fewer than the lowest count leaves no triangle (the layer would be kept
+  // whole), more than the layer has keeps them all.
+  const int lowest = l->reduceValues[1], highest = l->meshVertexTotal;
+  char* end = nullptr;
+  errno = 0;
+  const long value = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end || errno || value < lowest || value > highest) {
+    Set_Text("VertexReduce1", std::to_string(l->reduceValues[0]));
+    char message[400];
+    my_sprintf(message, sizeof message, "\"%.40s\" is no number of vertices to keep on layer %s.\n\nType a whole number "
+               "from %d to %d.", text.c_str(), l->name, lowest, highest);
+    v->aka_MessageBox(message, "Reduce Polygons", MB_OK);
+    return false;
+  }
+  l->reduceValues[0] = v->valueSteps.reduction = int(value);
   l->listDirty = 1;
   v->currentModel->displayListsDirty = 2;
   v->View().Draw_Mesh();
+  SetReduceEdit();
+  return true;
 }
 
 void TLayerEditDialog::Stop_Reduce_Polygons_Legacy(int keep) {

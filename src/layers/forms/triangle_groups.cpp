@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "app/dialog_globals.h"
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
@@ -17,6 +18,7 @@
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/help_topic_names.h"
+#include "ui/main_form.h"
 #include "ui/ui_part.h"
 #include "view/view_part.h"
 
@@ -232,6 +234,9 @@ void TLayerEditDialog::Show_Tool_Group(const char* shown) {
   for (const char* g : {"AlignGroup", "TriDivideGroup", "ReduceGroup", "TriRelocationGroup", "TriFractureGroup",
                         "TriDeleteGroup"})
     Find<TControl>(g)->SetVisible(!std::strcmp(g, shown));
+  // A tool's group lies low on the page: a window too small to show it
+  // all scrolls to it.
+  if (std::strcmp(shown, "AlignGroup") && MainForm) MainForm->Scroll_Into_Sight(Find<TControl>(shown));
 }
 
 void TLayerEditDialog::Fill_Group_Combo(const TTriangleGroup& g) {

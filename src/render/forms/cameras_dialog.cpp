@@ -13,6 +13,7 @@
 #include "ui/form_registry.h"
 #include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
+#include "ui/wrappers.h"
 #include "view/view_part.h"
 
 namespace {
@@ -548,6 +549,7 @@ void TCamerasDialog::FormShow() {
   if (core->camerasDlgWidth > 0 && core->camerasDlgWidth < Width() && core->camerasDlgWidth < designWidth)
     SetWidth(core->camerasDlgWidth);
   Keep_Off_Main_Menu(*core, this);
+  if (MeasureDlg) Keep_Clear_Of(*core, this, dynamic_cast<const TForm*>(MeasureDlg->Form()));
 }
 
 void TCamerasDialog::FormResize() { Cap_Form_To_Design(this, designHeight, designWidth); }

@@ -174,7 +174,7 @@ TThumbnailBatchDialog::TThumbnailBatchDialog(TComponent* owner) : TVexaDialog(ow
     box->SetParent(Find<TWinControl>("FormatsGroup"));
     box->SetBounds(8 + (i % 3) * 178, 18 + (i / 3) * 21, 174, 17);
     box->OnClick = [core, box, k](TObject*) {
-      if (!core->helpMode) core->thumbKinds[k.fileKind] = box->Checked() ? 1 : 0;
+      if (!core->helpMode) core->Io().thumbKinds[k.fileKind] = box->Checked() ? 1 : 0;
     };
   }
   WireSettings(this, core);
@@ -213,7 +213,7 @@ TThumbnailBatchDialog::TThumbnailBatchDialog(TComponent* owner) : TVexaDialog(ow
     if (core->helpMode) return DoContextSensitiveHelp(kTopicOk);
     if (core->customiseMode) return;
     bool any = false;
-    for (int k = 0; k < kFileKinds; ++k) any = any || core->thumbKinds[k];
+    for (int k = 0; k < kFileKinds; ++k) any = any || core->Io().thumbKinds[k];
     if (!any) {
       core->aka_MessageBox("At least one Import File Format must be selected.", "Batch Create Thumbnails",
                            MB_ICONWARNING);
@@ -234,14 +234,14 @@ void TThumbnailBatchDialog::Form_Setup() {
   }
   if (!core->Render().thumbInputPath[0]) {
     const int kind = core->importFileKind;
-    if (kind >= 0 && kind < kFileKinds && core->inFolders[kind][0])
-      my_strcpy(core->Render().thumbInputPath, sizeof core->Render().thumbInputPath, FolderOf(core->inFolders[kind]).c_str());
+    if (kind >= 0 && kind < kFileKinds && core->Io().inFolders[kind][0])
+      my_strcpy(core->Render().thumbInputPath, sizeof core->Render().thumbInputPath, FolderOf(core->Io().inFolders[kind]).c_str());
   }
   Find<TEdit>("InputPath")->SetText(core->Render().thumbInputPath);
   if (!core->Render().thumbOutputPath[0]) {
     const int kind = core->exportFileKind;
-    if (kind >= 0 && kind < kFileKinds && core->outFolders[kind][0])
-      my_strcpy(core->Render().thumbOutputPath, sizeof core->Render().thumbOutputPath, FolderOf(core->outFolders[kind]).c_str());
+    if (kind >= 0 && kind < kFileKinds && core->Io().outFolders[kind][0])
+      my_strcpy(core->Render().thumbOutputPath, sizeof core->Render().thumbOutputPath, FolderOf(core->Io().outFolders[kind]).c_str());
   }
   Find<TEdit>("OutputPath")->SetText(core->Render().thumbOutputPath);
   DisplayRotations();
@@ -257,7 +257,7 @@ void TThumbnailBatchDialog::Set_All_Radio_Buttons() {
   TVexaBase* core = vexa;
   SetRadios(this, core);
   for (const TThumbnailKindBox& k : kThumbnailKindBoxes)
-    Find<TCheckBox>(k.control)->SetChecked(core->thumbKinds[k.fileKind] != 0);
+    Find<TCheckBox>(k.control)->SetChecked(core->Io().thumbKinds[k.fileKind] != 0);
 }
 
 void TThumbnailBatchDialog::DisplayRotations() {

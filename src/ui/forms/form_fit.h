@@ -17,6 +17,11 @@ void Refit_Form_After_Move(TVexaBase& v, TForm* form, tag_MONITOR_DATA& monitor,
 // bar moves beside the main window where the monitor has room, else just
 // below its menu bar (made shorter to stay on the monitor; it scrolls).
 void Keep_Off_Main_Menu(TVexaBase& v, TForm* form);
+// A floating window shown while `other` floats where they would overlap
+// moves beside it where the monitor has room, else below or above it, else
+// where it covers least of it; never over `other`'s title bar or the main
+// window's title and menu bars.
+void Keep_Clear_Of(TVexaBase& v, TForm* form, const TForm* other);
 // A form never grows past its design size (smaller, it scrolls).
 void Cap_Form_To_Design(TForm* form, int designHeight, int designWidth);
 // Binds the form's show, resize and end-of-move events to the above: shown,

@@ -555,6 +555,8 @@ void TMeasureDialog::FormShow() {
   if (v->measureDlgWidth > 0 && v->measureDlgWidth < Width() && v->measureDlgWidth < designWidth)
     SetWidth(v->measureDlgWidth);
   Keep_Off_Main_Menu(*v, this);
+  // "Measure Distances and Roving Cameras" opens both at their own places.
+  if (CamerasDlg) Keep_Clear_Of(*v, this, dynamic_cast<const TForm*>(CamerasDlg->Form()));
 }
 
 void TMeasureDialog::WMExitSizeMove() {

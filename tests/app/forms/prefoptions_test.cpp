@@ -88,7 +88,7 @@ TEST_F(PrefOptions, OkCorrectsEveryNumber) {
     Simulate::Click(d.Find<TSpeedButton>("OK"));
     EXPECT_EQ(d.ModalResult(), mrOk);
     for (auto [name, get] : read)
-      if (std::string(name) == c.edit) EXPECT_DOUBLE_EQ(get(*core), c.stored) << c.edit << " '" << c.text << "'";
+      if (std::string(name) == c.edit) { EXPECT_DOUBLE_EQ(get(*core), c.stored) << c.edit << " '" << c.text << "'"; }
   }
 }
 
@@ -115,7 +115,7 @@ TEST_F(PrefOptions, SetupShowsTheCoreAndOkStoresTheControls) {
   for (size_t i = 0; i < kChecks.size(); ++i) before[i] = core->*kChecks[i].setting;
   Simulate::Click(d.Find<TSpeedButton>("OK"));
   for (size_t i = 0; i < kChecks.size(); ++i)
-    if (!kChecks[i].font) EXPECT_EQ(core->*kChecks[i].setting, before[i] ? 0 : 1) << kChecks[i].name;
+    if (!kChecks[i].font) { EXPECT_EQ(core->*kChecks[i].setting, before[i] ? 0 : 1) << kChecks[i].name; }
   EXPECT_EQ(core->dxfTextMode, 2);
   EXPECT_EQ(core->vrmlTextMode, 0);
   EXPECT_STREQ(core->dxfTextFontName.c_str(), "Times New Roman");

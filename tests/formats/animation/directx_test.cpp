@@ -622,9 +622,10 @@ TEST_F(DirectxAnimTest, PositionKeysEndedOneFramePastTheLastKeyFrame) {
       end = std::max(end, k.times.back());
     }
     EXPECT_EQ(end, last * 160);
-    if (last == 0)
+    if (last == 0) {
       EXPECT_NE(Keys_Of(text, "thigh").find("      2;\r\n      1;\r\n      0;3;0.0,-0.5,0.0;;;\r\n"), std::string::npos)
           << Keys_Of(text, "thigh");
+    }
   }
 }
 

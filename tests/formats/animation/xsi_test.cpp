@@ -13,6 +13,7 @@
 #include "formats/animation/rwxsi.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "io/iotypes.h"
+#include "io/read_budget.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "terrain/grid_fixture.h"
@@ -433,6 +434,51 @@ TEST_F(XsiGridTest, GridIsOneModelOfQuadsWithCellNormalsAndMatchingTextureIndexe
       EXPECT_NE(Xsi_Block(text, "SI_Material MAT_land {").find("SI_Texture2D {\r\n      \"land.png\";\r\n      4;\r\n"),
                 std::string::npos)
           << text;
+    }
+  }
+}
+
+// A 24 KB VRML extrusion that read within the budget made the writer take
+// 1.4 GB more: its sorted lists of corner normals hold 40 bytes a corner,
+// as much again as the model. They are weighed with the model before any
+// file is made; a write they do not fit is refused with its reason.
+TEST_F(XsiTest, CornerListsAreWeighedWithTheModelBeforeTheFileIsMade) {
+  constexpr int kSide = 100;
+  std::string mesh = "<WORLD><OBJECT><NAME>sheet</NAME><MESH>";
+  for (int i = 0; i < kSide * kSide; ++i)
+    mesh += "<P ID=\"" + std::to_string(i) + "\">" + std::to_string(i % kSide) + "," + std::to_string(i / kSide) +
+            "," + std::to_string((i * 7) % 5) + "</P>";
+  auto face = [](int a, int b, int c) {
+    return "<F><FV1><PREF>" + std::to_string(a) + "</PREF></FV1><FV2><PREF>" + std::to_string(b) +
+           "</PREF></FV2><FV3><PREF>" + std::to_string(c) + "</PREF></FV3></F>";
+  };
+  for (int y = 0; y + 1 < kSide; ++y)
+    for (int x = 0; x + 1 < kSide; ++x) {
+      const int p = y * kSide + x;
+      mesh += face(p, p + 1, p + kSide) + face(p + 1, p + kSide + 1, p + kSide);
+    }
+  Read(mesh + "</MESH></OBJECT></WORLD>");
+  const int64_t corners = int64_t(2 * (kSide - 1) * (kSide - 1)) * 3;
+  for (const int64_t budgetMB : {4, 64}) {
+    SCOPED_TRACE(budgetMB);
+    core->quietMessage[0] = 0;
+    core->errorCount = 0;
+    const std::string path = (dir / ("sheet" + std::to_string(budgetMB) + ".xsi")).string();
+    std::string text;
+    {
+      TReadBudgetScope budget(budgetMB << 20);
+      text = SaveTo(path);
+    }
+    const bool fits = budgetMB == 64;
+    EXPECT_EQ(std::filesystem::exists(path), fits);
+    EXPECT_EQ(core->errorCount != 0, !fits);
+    const std::string said = core->quietMessage;
+    EXPECT_EQ(said.find("The lists of the " + std::to_string(corners) + " face corners of this model would need "
+                        "about 2 MB beside the model's "),
+              fits ? std::string::npos : path.size() + 1)
+        << said;
+    if (fits) {
+      EXPECT_EQ(Check_Xsi(text), "") << text.substr(0, 2000);
     }
   }
 }

@@ -367,6 +367,44 @@ TEST_F(DaeTest, InstancesNameLayersAndNodesPlaceThem) {
     }
 }
 
+// An instance_node naming a node of the visual scene (a second teapot
+// placed beside the first) was looked for among library_nodes only, and the
+// second teapot never built. Every node with that id is found; a library
+// node comes first; a node that instances itself or an ancestor is not
+// entered again.
+TEST_F(DaeTest, InstanceNodeOfASceneNodeBuildsIt) {
+  const std::string placed = "<node id=\"a\"><translate>5 0 0</translate><instance_geometry url=\"#box\"/></node>";
+  struct Case {
+    const char* what;
+    std::string library, nodes;
+    std::vector<double> xs;  // the first vertex of each chunk, from the last built
+  } cases[] = {
+      {"a top-level node", "",
+       placed + "<node id=\"b\"><translate>10 0 0</translate><instance_node url=\"#A\"/></node>", {16, 6}},
+      {"a nested node",
+       "", "<node id=\"p\"><translate>100 0 0</translate>" + placed +
+               "</node><node id=\"b\"><instance_node url=\"#a\"/></node>",
+       {6, 106}},
+      {"a library node before a scene node", "<library_nodes><node id=\"a\"><instance_geometry url=\"#box\"/></node>"
+                                             "</library_nodes>",
+       placed + "<node id=\"b\"><instance_node url=\"#a\"/></node>", {1, 6}},
+      {"itself and its parent", "",
+       "<node id=\"p\"><translate>100 0 0</translate><node id=\"c\"><instance_geometry url=\"#box\"/>"
+       "<instance_node url=\"#c\"/><instance_node url=\"#p\"/></node></node>",
+       {101}},
+      {"a node that is not there", "", placed + "<node id=\"b\"><instance_node url=\"#nowhere\"/></node>", {6}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Clear();
+    Read(Box() + c.library + DaeScene(c.nodes), "Z_UP");
+    EXPECT_EQ(core->errorCount, 0);
+    std::vector<double> xs;
+    for (tag_DXF_DATA* chunk : Chunks()) xs.push_back(Vertex(chunk, 0)->x);
+    EXPECT_EQ(xs, c.xs);
+  }
+}
+
 TEST_F(DaeTest, ParentScaleAppliesToTheChildsTranslationAndRotationComposes) {
   Read(Box() + DaeScene("<node id=\"p\"><scale>2 2 2</scale><node id=\"c\"><translate>1 2 3</translate>"
                         "<rotate>0 0 1 90</rotate><instance_geometry url=\"#box\"/></node></node>"),
@@ -586,7 +624,7 @@ TEST_F(DaeTest, AWindowOfAnySizeReadsTheWholeDocument) {
     r.faces = Faces();
     for (tag_DXF_DATA* c : Chunks())
       for (int v = 0; v < c->vertexCount; ++v)
-        if (tag_FVECTOR* p = Vertex(c, v)) r.xyz.insert(r.xyz.end(), {p->x, p->y, p->z});
+        if (tag_FVECTOR* p = Vertex(c, v)) r.xyz.insert(r.xyz.end(), {float(p->x), float(p->y), float(p->z)});
     return r;
   };
   const Read_Result whole = read(1 << 20);
@@ -618,25 +656,17 @@ TEST_F(DaeTest, AFileShorterThanItsSizeIsAnError) {
 }
 
 namespace {
-// The polygons of a written OBJ file, corners matched by their written
-// coordinates: their triangles, and the edges used by one polygon only, by
-// three or more, or twice the same way round.
+// The polygons of a written OBJ file (or the facets of an ASCII STL file),
+// corners matched by their written coordinates: their triangles, and the
+// edges used by one polygon only, by three or more, or twice the same way
+// round.
 struct ObjEdges {
   int triangles = 0, open = 0, overShared = 0, sameWay = 0;
 };
-ObjEdges Obj_Edges(const std::string& text) {
+ObjEdges Polygon_Edges(const std::vector<std::vector<std::string>>& polygons) {
   ObjEdges out;
-  std::vector<std::string> points;
   std::map<std::pair<std::string, std::string>, int> uses;  // by direction
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream words(line);
-    std::string tag, x, y, z;
-    words >> tag;
-    if (tag == "v" && words >> x >> y >> z) points.push_back(x + " " + y + " " + z);
-    if (tag != "f") continue;
-    std::vector<std::string> corners;
-    for (std::string w; words >> w;) corners.push_back(points.at(std::stoul(w) - 1));
+  for (const auto& corners : polygons) {
     out.triangles += int(corners.size()) - 2;
     for (size_t k = 0; k < corners.size(); ++k) ++uses[{corners[k], corners[(k + 1) % corners.size()]}];
   }
@@ -649,6 +679,34 @@ ObjEdges Obj_Edges(const std::string& text) {
     out.sameWay += n + m == 2 && n != 1;
   }
   return out;
+}
+ObjEdges Obj_Edges(const std::string& text) {
+  std::vector<std::string> points;
+  std::vector<std::vector<std::string>> polygons;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string tag, x, y, z;
+    words >> tag;
+    if (tag == "v" && words >> x >> y >> z) points.push_back(x + " " + y + " " + z);
+    if (tag != "f") continue;
+    std::vector<std::string> corners;
+    for (std::string w; words >> w;) corners.push_back(points.at(std::stoul(w) - 1));
+    polygons.push_back(corners);
+  }
+  return Polygon_Edges(polygons);
+}
+ObjEdges Stl_Edges(const std::string& text) {
+  std::vector<std::vector<std::string>> facets;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string tag, x, y, z;
+    if (!(words >> tag) || tag != "vertex" || !(words >> x >> y >> z)) continue;
+    if (facets.empty() || facets.back().size() == 3) facets.emplace_back();
+    facets.back().push_back(x + " " + y + " " + z);
+  }
+  return Polygon_Edges(facets);
 }
 }  // namespace
 
@@ -711,6 +769,52 @@ TEST_F(DaeTest, ATriangleFoldedOntoAQuadIsKeptAndClosedModelsStayClosed) {
         EXPECT_EQ(e.overShared, 0) << in;
         EXPECT_EQ(e.sameWay, 0) << in;
       }
+    }
+  }
+}
+
+// A quad (a, b, c, d) with the lone triangles (d, b, a) and (c, b, d) on its
+// halves, before or after it in the file, closes into a tetrahedron (d
+// lifted). Cut along b-d (the COLLADA reader's first diagonal, its corners
+// turned; the OBJ reader's, its corners given from b), every triangle writer
+// wrote each half back to back with its triangle: edges of four faces, edges
+// used twice one way. The quad is cut along a-c.
+TEST_F(DaeTest, QuadFoldedOntoLoneTrianglesIsNotWrittenAsBackToBackPairs) {
+  const char* const points = "0 0 0  1 0 0  1 1 0  0 1 0.5";
+  struct Case {
+    const char* what;
+    const char* vcount;
+    const char* corners;  // 0-based
+  } cases[] = {
+      {"triangles first", "3 4 3", "3 1 0  0 1 2 3  1 3 2"},
+      {"triangles after", "4 3 3", "0 1 2 3  3 1 0  1 3 2"},
+      {"quad from b", "3 4 3", "3 1 0  1 2 3 0  1 3 2"},
+      {"quad from b, triangles after", "4 3 3", "1 2 3 0  3 1 0  1 3 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string list = std::string("<polylist count=\"3\"><input semantic=\"VERTEX\" source=\"#g-vtx\" "
+                                         "offset=\"0\"/><vcount>") +
+                             c.vcount + "</vcount><p>" + c.corners + "</p></polylist>";
+    const std::string dae = Write("fold.dae", Doc("<library_geometries>" + DaeGeometry("g", points, 4, list) +
+                                                      "</library_geometries>" +
+                                                      DaeScene("<node id=\"n\"><instance_geometry url=\"#g\"/></node>"),
+                                                  "Z_UP"));
+    std::string obj = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0.5\n";
+    std::istringstream vc(c.vcount), ix(c.corners);
+    for (int n; vc >> n;) {
+      obj += "f";
+      for (int k = 0, i; k < n && ix >> i; ++k) obj += " " + std::to_string(i + 1);
+      obj += "\n";
+    }
+    for (const std::string& in : {dae, Write("fold.obj", obj)}) {
+      std::string error;
+      const std::string out = (dir / "fold.stl").string();
+      ASSERT_EQ(Vexa_Convert(*core, in.c_str(), out.c_str(), kOutStlAscii, nullptr, &error), 0) << in << ": " << error;
+      const ObjEdges e = Stl_Edges(Slurp(out));
+      EXPECT_EQ(e.triangles, 4) << in;
+      EXPECT_EQ(e.open + e.overShared + e.sameWay, 0) << in << ": " << e.open << " open, " << e.overShared
+                                                      << " over-shared, " << e.sameWay << " used twice one way";
     }
   }
 }

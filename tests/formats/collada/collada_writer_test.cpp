@@ -91,8 +91,8 @@ TEST_F(DaeWriterTest, RoundTripsKeepPositionsMaterialsAndQuads) {
     const std::string out = (dir / "out.dae").string();
     const std::string text = Convert(in, out);
     const auto before = Points(*core);
-    if (c.quads) EXPECT_NE(text.find("<vcount>4</vcount>"), std::string::npos) << text;
-    if (c.oneObject) EXPECT_EQ(Count_Occurrences(text, "<geometry id="), 1);
+    if (c.quads) { EXPECT_NE(text.find("<vcount>4</vcount>"), std::string::npos) << text; }
+    if (c.oneObject) { EXPECT_EQ(Count_Occurrences(text, "<geometry id="), 1); }
     core->Free_Object_Data_Memory();
     std::string totals, error;
     ASSERT_EQ(Vexa_Convert(*core, out.c_str(), "-", 0, &totals, &error), 0) << error << "\n" << text;

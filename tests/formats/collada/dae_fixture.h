@@ -10,8 +10,10 @@
 #include "app/vexabase.h"
 #include "formats/collada/rwdae.h"
 #include "formats/collada/rwkmz.h"
+#include "layers/layers_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
+#include "model/storage_part.h"
 #include "support/core_file_test.h"
 
 class DaeTest : public CoreFileTest {
@@ -36,6 +38,12 @@ class DaeTest : public CoreFileTest {
   void ReadRaw(const std::string& text, const std::string& name = "t.dae") {
     std::string path = Write(name, text);
     rwdae->Read_DAE_File(path.c_str());
+  }
+  // Empties the work area, as the read command does before a read.
+  void Clear() {
+    while (m->firstDXF) m->firstDXF = core->Storage().Free_One_DXF_Data(m->firstDXF, m->firstDXF);
+    core->Layers().Free_All_Layers();
+    core->Layers().LayerTreeDlg_LayersTree_Clear();  // its nodes point at the layers just freed
   }
   std::vector<tag_DXF_DATA*> Chunks() const {
     std::vector<tag_DXF_DATA*> out;

@@ -120,6 +120,49 @@ TEST_F(KmzTest, ReadsPlacementModelAndPicturesFromTheArchive) {
   EXPECT_STREQ(l->origLD.textureName, "wall");
 }
 
+// A gallery KMZ's model names its pictures as they were where it was made
+// (../files/CU-Stairs.jpg), and its doc.kml maps those names to the
+// archive's files (a KML ResourceMap: targetHref the archive's file,
+// sourceHref the model's name). The reader took the model's names only: the
+// OBJ named pictures in neither the archive nor the output, and Images-out/
+// stayed empty. An alias counts when the archive holds its picture.
+TEST_F(KmzTest, PicturesBehindAResourceMapAliasAreNotLost) {
+  std::string model = With_Uv(House());
+  model.replace(model.find("../images/wall.jpg"), 18, "../files/CU-Stairs.jpg");
+  auto kml = [](const std::string& source, const std::string& target) {
+    return "<?xml version=\"1.0\"?><kml xmlns=\"http://www.opengis.net/kml/2.2\"><Placemark><Model><Link><href>"
+           "geometry/model.dae</href></Link><ResourceMap><Alias><targetHref>" +
+           target + "</targetHref><sourceHref>" + source +
+           "</sourceHref></Alias></ResourceMap></Model></Placemark></kml>";
+  };
+  struct Case {
+    const char* what;
+    std::string source, target;
+    const char* picture;  // what the OBJ's material names
+  } cases[] = {
+      {"the model's name", "../files/CU-Stairs.jpg", "../photos/bh-flowers.jpg", "Images-out/bh-flowers.jpg"},
+      {"its file name, in another case and folder", "files\\cu-stairs.JPG", " ../photos/bh-flowers.jpg\n",
+       "Images-out/bh-flowers.jpg"},
+      {"a target the archive does not hold", "../files/CU-Stairs.jpg", "../photos/gone.jpg", "CU-Stairs.jpg"},
+      {"another picture's alias", "../files/other.jpg", "../photos/bh-flowers.jpg", "CU-Stairs.jpg"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string in = Archive({{"doc.kml", kml(c.source, c.target)},
+                                    {"geometry/model.dae", model},
+                                    {"photos/bh-flowers.jpg", kJpegStart}});
+    std::filesystem::remove_all(dir / "out");
+    std::filesystem::create_directories(dir / "out");
+    core->uvOut = 1;
+    std::string error;
+    ASSERT_EQ(Vexa_Convert(*core, in.c_str(), (dir / "out/out.obj").string().c_str(), kOutObj, nullptr, &error), 0)
+        << error;
+    const std::string mtl = Slurp((dir / "out/out.mtl").string());
+    EXPECT_NE(mtl.find(std::string("map_Kd ") + c.picture), std::string::npos) << mtl;
+    EXPECT_EQ(std::filesystem::exists(dir / "out" / c.picture), std::string(c.picture).find('/') != std::string::npos);
+  }
+}
+
 TEST_F(KmzTest, InputFactorsPlaceTheModel) {
   core->kmzInputModelFactors = 1;
   core->kmzInputModelFactorsMsg = 0;
@@ -416,4 +459,31 @@ TEST_F(KmzTest, TheOutputDialogComesBeforeEveryArchiveUnlessQuiet) {
     EXPECT_EQ(std::filesystem::exists(out), answer == 1) << answer;
   }
   EXPECT_EQ(std::count(ui.shownModal.begin(), ui.shownModal.end(), "GoogleEarthOutDlg"), 2);
+}
+
+// A TIFF entry whose directory follows its pixels (libtiff's layout) was
+// weighed as its file alone: its size lay past the head that was read. The
+// directory is read where its offset says, and the picture weighed from it.
+TEST_F(KmzTest, TiffEntryWithItsDirectoryAtTheEndIsWeighedFromIt) {
+  std::string tiff("II*\0", 4);
+  auto le = [&](uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) tiff += char(v >> (8 * i));
+  };
+  const uint32_t data = 80 * 1024;
+  le(8 + data, 4);
+  tiff.resize(8 + data, '\0');
+  const uint32_t entries[][3] = {{256, 4, 12000}, {257, 4, 12000}, {258, 3, 8}, {259, 3, 1}, {262, 3, 1},
+                                 {273, 4, 8},     {277, 3, 1},       {278, 4, 12000}, {279, 4, data}};
+  le(9, 2);
+  for (const auto& e : entries) le(e[0], 2), le(e[1], 2), le(1, 4), le(e[2], 4);
+  le(0, 4);
+  core->quietMessage[0] = 0;
+  {
+    TReadBudgetScope budget(int64_t(64) << 20);
+    rwkmz->Read_KMZ_File(Archive({{"big.tif", tiff}, {"m.dae", House()}}, "tiff.kmz").c_str());
+  }
+  EXPECT_NE(m->firstDXF, nullptr);
+  EXPECT_EQ(m->embeddedImages.GetCount(), 0);
+  const std::string said = core->quietMessage;
+  EXPECT_NE(said.find("The picture big.tif of this archive, unpacked and shown, would need"), std::string::npos) << said;
 }

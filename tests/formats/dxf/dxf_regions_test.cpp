@@ -195,8 +195,8 @@ TEST_F(DxfRegionTest, AnonymousBlockOutlinesBecomeRegions) {
     ASSERT_TRUE(c) << k.what;
     EXPECT_EQ(c->vertexCount, k.vertices) << k.what;
     EXPECT_EQ(c->faceCount, k.faces) << k.what;
-    if (k.faces) EXPECT_NEAR(FaceArea(c), k.area, 1e-9) << k.what;
-    if (!k.faces) EXPECT_EQ(c->edgeCount, k.edges) << k.what;
+    if (k.faces) { EXPECT_NEAR(FaceArea(c), k.area, 1e-9) << k.what; }
+    if (!k.faces) { EXPECT_EQ(c->edgeCount, k.edges) << k.what; }
   }
 }
 

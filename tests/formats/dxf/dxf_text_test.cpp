@@ -251,3 +251,27 @@ TEST_F(DxfTextTest, InsertsOfABlockOfTextTooLargeNameItsLetters) {
     EXPECT_NE(std::string(core->quietMessage).find(c.reason), std::string::npos) << core->quietMessage;
   }
 }
+
+// A block of text inserted again once most of the read's budget was taken
+// was refused as "would need about 1 MB; ... and 1 MB of it are left": the
+// need rounded down as what was left did. It rounds up, so a refusal never
+// reads as if it fitted.
+TEST_F(DxfTextTest, RefusalOfABlockOfTextNeverReadsAsIfItFitted) {
+  const std::string block = "0\nSECTION\n2\nBLOCKS\n" +
+                            Dxf({{0, "BLOCK"}, {8, "0"}, {2, "T"}, {70, "0"}, {10, "0"}, {20, "0"}, {30, "0"}}) +
+                            Dxf({{0, "TEXT"}, {8, "T"}, {1, std::string(1000, 'B')}, {40, "1"}}) + Dxf({{0, "ENDBLK"}}) +
+                            "0\nENDSEC\n";
+  auto insert = [](int copies) {
+    return Dxf({{0, "INSERT"}, {8, "0"}, {2, "T"}, {10, "0"}, {20, "0"}, {70, std::to_string(copies)}, {71, "1"}});
+  };
+  // 1000 letters of 11 elements are 0.67 MB a copy: four copies leave 1.3 MB
+  // of 4 MB, and two more need 1.34 MB.
+  core->quietMessage[0] = 0;
+  TReadBudgetScope budget(int64_t(4) << 20);
+  EXPECT_NE(Read(block + Entities(insert(4) + insert(2))), 0);
+  EXPECT_NE(std::string(core->quietMessage)
+                .find("The text of this drawing's block inserts, in letters, would need about 2 MB; one read may use "
+                      "4 MB, set from this computer's memory, and 1 MB of it are left."),
+            std::string::npos)
+      << core->quietMessage;
+}

@@ -122,7 +122,7 @@ TEST_F(DxfWriteTest, SavedFilesReadBackWithTheirFacesLayersAndColours) {
         if (!sections)  // without a LAYER table the colours are the reader's own
           for (auto& [name, faces] : got) faces.second = want.at(name).second;
         EXPECT_EQ(got, want) << where;
-        if (!face) EXPECT_EQ(Quads(), 1) << where;
+        if (!face) { EXPECT_EQ(Quads(), 1) << where; }
       }
 }
 

@@ -133,8 +133,8 @@ TEST_F(LightWaveTest, HostileFilesEndWithAMessageOrAnErrorNeverACrash) {
     int faces = 0;
     for (tag_DXF_DATA* d = core->currentModel->firstDXF; d; d = d->next) faces += d->faceCount;
     EXPECT_LE(faces, c.maxFaces) << totals;
-    if (c.maxFaces == 1 && std::string(c.what) != "CHNM count 0xFFFFFFFF") EXPECT_EQ(faces, 1) << totals;
-    if (totals.empty()) EXPECT_EQ(core->currentModel->firstLayer, nullptr);
+    if (c.maxFaces == 1 && std::string(c.what) != "CHNM count 0xFFFFFFFF") { EXPECT_EQ(faces, 1) << totals; }
+    if (totals.empty()) { EXPECT_EQ(core->currentModel->firstLayer, nullptr); }
   }
 }
 
@@ -268,7 +268,7 @@ TEST_F(LightWaveWriteTest, FormSizeIsTheFileLengthLessEight) {
           if (c.id == "POLS" && type == kOutLightWave2) {
             const auto counts = Pols_Counts(c.body);
             written += int(counts.size());
-            if (quads) EXPECT_EQ(std::count(counts.begin(), counts.end(), 4), 6);
+            if (quads) { EXPECT_EQ(std::count(counts.begin(), counts.end(), 4), 6); }
           }
           if (c.id == "PTAG") tagged += int(c.size - 4) / 4;  // every index here takes 2 bytes
         }

@@ -878,8 +878,8 @@ TEST_F(ModoWriteTest, CountingEqualsWritingForEveryItemType) {
         EXPECT_EQ(counted, written);
         EXPECT_EQ(int64_t(fs::file_size(path)), int64_t(counted));
         const bool noEntry = type == kLxoVideoStill || type == kLxoVmapTexture;
-        if (form == 1 && noEntry) EXPECT_EQ(counted, 0);
-        if (form == 1 && type == kLxoDefaultShader) EXPECT_EQ(counted, 4 + 6 + 2 + 2 + 10);  // ID and "effect"
+        if (form == 1 && noEntry) { EXPECT_EQ(counted, 0); }
+        if (form == 1 && type == kLxoDefaultShader) { EXPECT_EQ(counted, 4 + 6 + 2 + 2 + 10); }  // ID and "effect"
       }
     }
     rwlw->Free_LXO_OutItems();

@@ -14,6 +14,7 @@
 
 #include "app/vexabase.h"
 #include "formats/kit/mesh_common.h"
+#include "formats/mesh/rwwft.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "model/paged.h"
@@ -33,11 +34,40 @@ inline std::ostream& operator<<(std::ostream& os, const LayerSummary& s) {
   return os << "{" << s.name << " c" << s.chunks << " v" << s.vertices << " e" << s.edges << " f" << s.faces << "}";
 }
 
+// OBJ faces after the points `head`, the layers they give, and how many
+// faces the read says it left out.
+struct LeftOutCase {
+  std::string faces;
+  std::vector<LayerSummary> layers;  // none: nothing was read
+  int leftOut;
+};
+
 class MeshTest : public CoreFileTest {
  protected:
   void SetUp() override {
     CoreFileTest::SetUp();
     core->quietMode = 1;
+  }
+  // Each case read from an OBJ file by the quick paths and token by token.
+  void Expect_Faces_Left_Out(const std::string& head, const std::vector<LeftOutCase>& cases) {
+    for (const LeftOutCase& c : cases)
+      for (bool quick : {true, false}) {
+        Clear();
+        core->quietMessage[0] = 0;
+        rwwft->quickPaths = quick;
+        rwwft->Read_WFT_File(Write("m.obj", head + c.faces).c_str());
+        rwwft->quickPaths = true;
+        if (c.layers.empty())
+          EXPECT_EQ(core->currentModel->firstDXF, nullptr) << c.faces;
+        else
+          EXPECT_EQ(Layers(), c.layers) << c.faces << quick;
+        const std::string said = core->quietMessage;
+        if (c.leftOut)
+          EXPECT_EQ(said, std::to_string(c.leftOut) + " faces name vertices that are not there; they were left out.")
+              << c.faces;
+        else
+          EXPECT_EQ(said, "") << c.faces;
+      }
   }
   // Empties the current work area, as the read command does before a read.
   void Clear() {

@@ -5,6 +5,7 @@
 
 #include "app/conversion.h"
 #include "formats/mesh/rwsc.h"
+#include "io/iotypes.h"
 #include "mesh_fixture.h"
 #include "model/model_part.h"
 #include "model/paged.h"

@@ -144,44 +144,39 @@ TEST_F(MeshTest, ObjMaterialsLinesAndGroups) {
 // A face naming a vertex the file does not have was moved onto the last
 // (or first) vertex, a face the file does not hold; a number of ten digits
 // overflowed on its way to being refused. Such faces are left out, lines
-// too, and the read says how many.
+// too, and the read says how many; with nothing left, nothing is read.
 TEST_F(MeshTest, ObjFacesNamingMissingVerticesAreLeftOutNotClamped) {
-  const std::string square = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n";
-  struct Case {
-    std::string faces;
-    std::vector<LayerSummary> layers;
-    int leftOut;
-  } cases[] = {
-      {"f 1 2 9\nf 1 2 3\n", {{"Object", 1, 3, 3, 1}}, 1},
-      {"f 1 2 5\nf -5 1 2\nf 1 3 4\nf 1/1 2/1 9/1\n", {{"Object", 1, 3, 3, 1}}, 3},
-      {"f 3 7 2147483648 2\nf 1 2 3 4\n", {{"Object", 1, 4, 5, 2}}, 1},
-      {"f 1 2 3 4999999999\nf 4294967297 1 2\nf 1 2 3\n", {{"Object", 1, 3, 3, 1}}, 2},
-      {"f 1 9\nf 1 2\nf 2 3 4\n", {{"Object", 2, 3 + 2, 3 + 1, 1}}, 1},
-      // Quads as a, a, b, b lines and polygons of the quick path alike.
-      {"f 1 1 9 9\nf 1 2 3 4 5 6 7\nf 4 3 2 1\n", {{"Object", 1, 4, 5, 2}}, 2},
-      {"f 1 2 3\n", {{"Object", 1, 3, 3, 1}}, 0},
-  };
-  for (const Case& c : cases) {
-    for (bool quick : {true, false}) {
-      Clear();
-      core->quietMessage[0] = 0;
-      rwwft->quickPaths = quick;
-      rwwft->Read_WFT_File(Write("m.obj", square + c.faces).c_str());
-      rwwft->quickPaths = true;
-      EXPECT_EQ(Layers(), c.layers) << c.faces << quick;
-      const std::string said = core->quietMessage;
-      if (c.leftOut)
-        EXPECT_EQ(said, std::to_string(c.leftOut) + " faces name vertices that are not there; they were left out.")
-            << c.faces;
-      else
-        EXPECT_EQ(said, "") << c.faces;
-    }
-  }
-  // Nothing left: nothing is read, and the read says why.
-  Clear();
-  rwwft->Read_WFT_File(Write("n.obj", square + "f 1 2 9\n").c_str());
-  EXPECT_EQ(core->currentModel->firstDXF, nullptr);
-  EXPECT_NE(std::string(core->quietMessage).find("1 faces name vertices"), std::string::npos);
+  Expect_Faces_Left_Out("v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n",
+                        {
+                            {"f 1 2 9\nf 1 2 3\n", {{"Object", 1, 3, 3, 1}}, 1},
+                            {"f 1 2 5\nf -5 1 2\nf 1 3 4\nf 1/1 2/1 9/1\n", {{"Object", 1, 3, 3, 1}}, 3},
+                            {"f 3 7 2147483648 2\nf 1 2 3 4\n", {{"Object", 1, 4, 5, 2}}, 1},
+                            {"f 1 2 3 4999999999\nf 4294967297 1 2\nf 1 2 3\n", {{"Object", 1, 3, 3, 1}}, 2},
+                            {"f 1 9\nf 1 2\nf 2 3 4\n", {{"Object", 2, 3 + 2, 3 + 1, 1}}, 1},
+                            // Quads as a, a, b, b lines and polygons of the quick path alike.
+                            {"f 1 1 9 9\nf 1 2 3 4 5 6 7\nf 4 3 2 1\n", {{"Object", 1, 4, 5, 2}}, 2},
+                            {"f 1 2 3\n", {{"Object", 1, 3, 3, 1}}, 0},
+                            {"f 1 2 9\n", {}, 1},
+                        });
+}
+
+// A corner numbered 0 was read as vertex 1: "f 0 2 4" became a triangle
+// over vertices 1, 2 and 4 that the file does not have. 0 names no vertex,
+// written alone, with texture and normal numbers, as "00" or "-0", over a
+// continued line, in a line or a polygon; such faces are left out and
+// counted with the others.
+TEST_F(MeshTest, ObjFaceIndexZeroIsLeftOutNotReadAsVertexOne) {
+  Expect_Faces_Left_Out(
+      "vt 0 0\nvn 0 0 1\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n",
+      {
+          {"f 0 2 4\n", {}, 1},
+          {"f 0 2 4\nf 1 2 3\n", {{"Object", 1, 3, 3, 1}}, 1},
+          {"f 0/1/1 2/1/1 4/1/1\nf 1/1 00/1 3/1\nf 1//1 2//1 -0//1\nf 2 3 4\n", {{"Object", 1, 3, 3, 1}}, 3},
+          {"f 1 2 \\\n0 4\nf 1 2 3 4\n", {{"Object", 1, 4, 5, 2}}, 1},
+          {"f 0 3\nf 0 0 3 3\nf 1 3\nf 1 2 3\n", {{"Object", 2, 3 + 2, 3 + 1, 1}}, 2},
+          // Texture and normal numbers of 0 stay as they were read.
+          {"f 1/0/0 2/0/0 3/0/0\n", {{"Object", 1, 3, 3, 1}}, 0},
+      });
 }
 
 // Thousands of faces lie in many blocks of faces and corners as read, which

@@ -1,5 +1,9 @@
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "io/read_budget.h"
 #include "model/paged.h"
@@ -68,13 +72,13 @@ TEST_F(XglTest, MaterialsGroupFacesIntoChunksOnTheObjectsLayer) {
   EXPECT_EQ(faces, 2);
 }
 
-TEST_F(XglTest, FacesLinesAndPointsBecomeThreeChunksWithRebasedIds) {
+TEST_F(XglTest, FacesLinesAndPointsBecomeThreeChunksNumberedByTheirIds) {
   Read(
       "<MESH><P ID=\"10\">0,0,0</P><P ID=\"11\">1,0,0</P><P "
       "ID=\"12\">0,1,0</P><P ID=\"12\">5,5,5</P>"
       "<F><FV1><PREF>10</PREF></FV1><FV2><PREF>11</PREF></FV2><FV3><PREF>12</"
       "PREF></FV3></F>"
-      "<L><LV1><PREF>10</PREF></LV1><LV2><PREF>99</PREF></LV2></L>"
+      "<L><LV1><PREF>10</PREF></LV1><LV2><PREF>12</PREF></LV2></L>"
       "<PT><PV1><PREF>11</PREF></PV1></PT></MESH>");
   EXPECT_EQ(Messages(), "");
   int meshes = 0, lines = 0, clouds = 0;
@@ -85,9 +89,9 @@ TEST_F(XglTest, FacesLinesAndPointsBecomeThreeChunksWithRebasedIds) {
       EXPECT_DOUBLE_EQ(Vertex(c, 2)->x, 5);  // the later position of ID 12
     } else if (c->edgeCount) {
       ++lines;
-      EXPECT_EQ(c->vertexCount, 1);  // an ID without a position is left out
+      EXPECT_EQ(c->vertexCount, 2);  // positions the line does not use are left out
       tag_EDGE* e = Get_Edge(c->edges, 0);
-      EXPECT_EQ(e->endVertex, 0);
+      EXPECT_EQ(e->endVertex, 1);
     } else {
       ++clouds;
       EXPECT_EQ(c->vertexCount, 1);
@@ -96,6 +100,100 @@ TEST_F(XglTest, FacesLinesAndPointsBecomeThreeChunksWithRebasedIds) {
   EXPECT_EQ(meshes, 1);
   EXPECT_EQ(lines, 1);
   EXPECT_EQ(clouds, 1);
+}
+
+// IDs numbered across a file (0, 1, 2 and 100000) were taken as indexes of
+// a table: 240 bytes were refused as 800 KB out of memory, and an ID of
+// 2^32 + 1 wrapped to 1 and replaced that point without a word. IDs are names.
+TEST_F(XglTest, PointIdsAreNamesNotTableIndexes) {
+  auto mesh = [](const char* ids[4], const char* normal) {
+    std::string m = "<MESH>";
+    for (int k = 0; k < 4; ++k)
+      m += std::string("<P ID=\"") + ids[k] + "\">" + std::to_string(k) + "," + std::to_string(k * k) + ",0</P>";
+    m += std::string("<N ID=\"") + normal + "\">0,0,1</N>";
+    for (const auto& f : {std::array<int, 3>{0, 1, 2}, std::array<int, 3>{1, 3, 2}}) {
+      m += "<F>";
+      for (int c = 0; c < 3; ++c)
+        m += "<FV" + std::to_string(c + 1) + "><PREF>" + ids[f[size_t(c)]] + "</PREF><NREF>" + normal + "</NREF></FV" +
+             std::to_string(c + 1) + ">";
+      m += "</F>";
+    }
+    return m + "</MESH>";
+  };
+  const char* sparse[4] = {"0", "1", "2", "100000"};
+  const char* wrapping[4] = {"0", "1", "2", "4294967297"};
+  const char* negative[4] = {"-7", "-2147483649", "9223372036854775807", "3"};
+  const char* huge[4] = {"0", "1", "2", "99999999999999999999"};  // past 64 bits: names nothing
+  struct Case {
+    const char* what;
+    const char** ids;
+    const char* normal;
+    int faces;
+    const char* message;
+  } cases[] = {
+      {"sparse", sparse, "100000", 2, ""},
+      {"past 32 bits", wrapping, "4294967296", 2, ""},
+      {"negative and wide", negative, "-1", 2, ""},
+      {"past 64 bits", huge, "0", 1,
+       "Read XGL File: A face, line or point names a point that is not there; it was left out.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    core->Free_Object_Data_Memory();
+    ui.messages.clear();
+    Read(mesh(c.ids, c.normal));
+    EXPECT_EQ(Messages(), c.message);
+    ASSERT_EQ(Chunks().size(), 1u);
+    tag_DXF_DATA* chunk = Chunks()[0];
+    ASSERT_EQ(chunk->faceCount, c.faces);
+    EXPECT_EQ(chunk->vertexCount, c.faces + 2);
+    // Every point keeps its own place; the file's y is the model's z.
+    std::vector<double> zs;
+    for (int i = 0; i < chunk->vertexCount; ++i) zs.push_back(Vertex(chunk, i)->z);
+    std::sort(zs.begin(), zs.end());
+    const std::vector<double> want = c.faces == 2 ? std::vector<double>{0, 1, 4, 9} : std::vector<double>{0, 1, 4};
+    EXPECT_EQ(zs, want);
+    EXPECT_FLOAT_EQ(Face_Extra_Set(chunk->faces, 0)->normals[0][1], -1.0f);  // the file's +z, turned
+  }
+}
+
+// Faces, lines and points naming a point the mesh lacks are left out and
+// counted once, even when a MESHREF builds the mesh twice.
+TEST_F(XglTest, PrimitivesNamingMissingPointsAreLeftOutAndCounted) {
+  Read(std::string("<WORLD><MESH ID=\"1\">") + kPositions + XglTriangle(0) + XglTriangle(0, "0,1,9") +
+       "<L><LV1><PREF>0</PREF></LV1><LV2><PREF>-1</PREF></LV2></L><PT><PV1><PREF>4</PREF></PV1></PT></MESH>"
+       "<OBJECT><NAME>a</NAME><MESHREF>1</MESHREF></OBJECT><OBJECT><NAME>b</NAME><MESHREF>1</MESHREF></OBJECT>"
+       "</WORLD>");
+  EXPECT_EQ(Messages(), "Read XGL File: 3 faces, lines and points name points that are not there; they were left out.\n");
+  EXPECT_EQ(Chunks().size(), 2u);
+  EXPECT_EQ(Total(&tag_DXF_DATA::faceCount), 2);
+  EXPECT_EQ(Total(&tag_DXF_DATA::vertexCount), 6);
+}
+
+// 293 of 354 cuts of an XGL file gave part of its model with no word. A file
+// that ends inside an element says so, and keeps what it read.
+TEST_F(XglTest, FileCutShortSaysItEndsEarly) {
+  const std::string whole = std::string("<WORLD><OBJECT><NAME>a</NAME><MESH>") + kPositions + XglTriangle(0) +
+                            XglTriangle(0, "1,3,2") + "</MESH></OBJECT></WORLD>\n";
+  const std::string said = "Read XGL File: The file ends inside an element: it was cut short. What comes before that "
+                           "was read.\n";
+  for (size_t cut = 1; cut <= whole.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    core->Free_Object_Data_Memory();
+    ui.messages.clear();
+    Read(whole.substr(0, cut));
+    // Before the WORLD tag is whole nothing is open, and nothing is read.
+    const bool open = cut >= std::strlen("<WORLD>") && cut < whole.size() - 1;
+    EXPECT_EQ(Messages(), open ? said : "");
+    EXPECT_LE(Total(&tag_DXF_DATA::faceCount), 2);
+    EXPECT_EQ(core->errorCount, 0);
+  }
+  // A cut ZGL inflates to a cut text.
+  core->Free_Object_Data_Memory();
+  ui.messages.clear();
+  const std::string zgl = Deflate(whole);
+  Read(zgl.substr(0, zgl.size() * 2 / 3), "cut.zgl");
+  EXPECT_TRUE(Messages().empty() || Messages() == said) << Messages();
 }
 
 TEST_F(XglTest, MeshRefsInstanceDefinitionsUnderTheirObjectsTransforms) {
@@ -137,24 +235,10 @@ TEST_F(XglTest, DocumentWithoutWorldOrObjectsBuildsEveryMesh) {
   core->Free_Object_Data_Memory();
   Read(std::string("<WORLD><MESH>") + kPositions);
   EXPECT_EQ(Chunks().size(), 0u);
-  EXPECT_EQ(Messages(), "");
+  EXPECT_NE(Messages().find("The file ends inside an element"), std::string::npos) << Messages();
 }
 
 TEST_F(XglTest, HostileSizesAndNestingGiveAMessageNotACrash) {
-  Read(std::string("<MESH><P ID=\"0\">0,0,0</P><P "
-                   "ID=\"2000000000\">1,0,0</P><P ID=\"1\">0,1,0</P>") +
-       XglTriangle(0) + "</MESH>");
-  EXPECT_NE(Messages().find("XGL Vertex Array"), std::string::npos) << Messages();
-  EXPECT_NE(Messages().find("Failure during mesh creation."), std::string::npos);
-  EXPECT_EQ(Chunks().size(), 0u);
-
-  ui.messages.clear();
-  Read(std::string("<MESH><P ID=\"-2147483648\">0,0,0</P><P "
-                   "ID=\"2147483647\">1,0,0</P>") +
-       XglTriangle(0) + "</MESH>");
-  EXPECT_NE(Messages().find("XGL Vertex Array"), std::string::npos) << Messages();
-
-  ui.messages.clear();
   Read(
       "<TEXTURE ID=\"0\"><TEXTURERGB WIDTH=\"65536\" "
       "HEIGHT=\"65536\">ff00ff</TEXTURERGB></TEXTURE>"
@@ -172,7 +256,8 @@ TEST_F(XglTest, HostileSizesAndNestingGiveAMessageNotACrash) {
     const bool refused = levels > TRwxgl::kMaxStackCapacity;
     EXPECT_EQ(Messages(), refused ? "XGL File Read Aborted: The objects of this XGL document are nested too deeply to be "
                                     "read.\n"
-                                  : "");
+                                  : "Read XGL File: The file ends inside an element: it was cut short. What comes "
+                                    "before that was read.\n");
     EXPECT_EQ(Chunks().size(), refused ? 0u : 1u) << levels;
   }
 }
@@ -190,6 +275,7 @@ TEST_F(XglTest, UnclosedElementsEndWithTheElementAroundThem) {
     size_t chunks;
     int faces;
     const char* layer;  // a layer that must hold a chunk
+    bool cut = false;   // the text ends inside an element
   } cases[] = {
       {"a face left open ends with its mesh",
        "<WORLD><MESH>" + std::string(kPositions) + open + "</MESH><MESH>" + kPositions + XglTriangle(0, "1,2,3") +
@@ -204,14 +290,14 @@ TEST_F(XglTest, UnclosedElementsEndWithTheElementAroundThem) {
            XglTriangle(0) + "</MESH></OBJECT></WORLD>",
        1, 1, "b"},
       {"open faces to the end of the text are one face", "<WORLD><MESH>" + std::string(kPositions) + manyOpen, 1, 1,
-       nullptr},
+       nullptr, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     core->Free_Object_Data_Memory();
     ui.messages.clear();
     Read(Deflate(c.text), "open.zgl");
-    EXPECT_EQ(Messages(), "");
+    EXPECT_EQ(Messages().find("The file ends inside an element") != std::string::npos, c.cut) << Messages();
     EXPECT_EQ(Chunks().size(), c.chunks);
     EXPECT_EQ(Total(&tag_DXF_DATA::faceCount), c.faces);
     if (c.layer) {

@@ -296,7 +296,8 @@ TEST_F(XglWriteTest, TexturesTravelInlineAndComeBack) {
 }
 
 // Rows longer than the writer's line buffer go out in pieces that join into
-// the same digits, with and without alpha; every byte value appears.
+// the same digits, with and without alpha; every byte value appears. The
+// ZGL of it inflates to the same text.
 TEST_F(XglWriteTest, LongTextureRowsComeOutDigitForDigit) {
   for (const bool alpha : {false, true}) {
     core->Free_Object_Data_Memory();
@@ -318,6 +319,9 @@ TEST_F(XglWriteTest, LongTextureRowsComeOutDigitForDigit) {
     core->noIndent = 1;
     const std::string text = Slurp(WriteModel("long.xgl", 34));
     EXPECT_NE(text.find(element), std::string::npos) << alpha << " " << text.substr(0, 400);
+    bool whole = false;
+    EXPECT_EQ(Inflate(Slurp(WriteModel("long.zgl", kOutZgl)), &whole), text);
+    EXPECT_TRUE(whole);
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include "formats/render/rwcablemod.h"
 #include "io/filescope.h"
+#include "io/iotypes.h"
 #include "model/paged.h"
 #include "render_fixture.h"
 

@@ -5,6 +5,7 @@
 
 #include "formats/render/rwkerkythea.h"
 #include "grid_fixture.h"
+#include "io/iotypes.h"
 #include "model/storage_part.h"
 #include "render_fixture.h"
 

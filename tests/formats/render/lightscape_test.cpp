@@ -4,6 +4,7 @@
 #include "formats/render/rwlp.h"
 #include "geometry/geometry_part.h"
 #include "io/filescope.h"
+#include "io/iotypes.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
 #include "render_fixture.h"

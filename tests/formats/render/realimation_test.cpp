@@ -10,6 +10,7 @@
 #include "io/byte_reader.h"
 #include "io/byteorder.h"
 #include "io/filescope.h"
+#include "io/iotypes.h"
 #include "materials/materials_part.h"
 #include "model/storage_part.h"
 #include "render_fixture.h"

@@ -8,7 +8,6 @@
 
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_fixture.h"
-#include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"

@@ -8,6 +8,7 @@
 #include "formats/render/rwstk.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "grid_fixture.h"
+#include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "model/storage_part.h"
 

@@ -4,6 +4,7 @@
 
 #include "formats/render/rwstk.h"
 #include "io/filescope.h"
+#include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "model/paged.h"

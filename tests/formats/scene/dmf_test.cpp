@@ -208,7 +208,7 @@ TEST_F(DmfTest, RoundTripsKeepFacesMaterialsAndCoordinates) {
       core->tdmfGeometryType = form;
       const std::string name = "out" + std::to_string(form) + std::to_string(type) + ".3dmf";
       const std::string file = Save(type, name.c_str());
-      if (form == 2 && type == kOut3dmfAscii) EXPECT_NE(file.find("Polygon ("), std::string::npos);
+      if (form == 2 && type == kOut3dmfAscii) { EXPECT_NE(file.find("Polygon ("), std::string::npos); }
       Read(file, "back.3dmf");
       const std::string what = "form " + std::to_string(form) + " type " + std::to_string(type);
       ASSERT_EQ(Messages(), "") << what;

@@ -69,8 +69,9 @@ TEST_F(TdddReadTest, PropertyChunksDecode) {
     ASSERT_NE(LayerNamed("A"), nullptr) << k.what;
     const tag_LAYERDATA& m = Material("A");
     EXPECT_FLOAT_EQ(m.refraction, k.refraction) << k.what;
-    if (k.specular[0] >= 0)
+    if (k.specular[0] >= 0) {
       for (int i = 0; i < 3; ++i) EXPECT_NEAR(m.specularRGB[i], k.specular[i], 1e-6) << k.what;
+    }
     if (k.hardness >= 0) {
       EXPECT_FLOAT_EQ(m.hardness, k.hardness) << k.what;
     }

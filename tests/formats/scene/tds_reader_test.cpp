@@ -206,7 +206,7 @@ TEST_F(TdsTest, CornersJoinedAsReadGiveTheWeldsModel) {
       std::string totals;
       std::vector<double> out = convert(objects, scale, &totals);
       EXPECT_EQ(totals.rfind("layers=2 ", 0), 0u) << totals;
-      if (tag_DXF_DATA* c = ChunkOf(LayerNamed("own"))) EXPECT_EQ(c->vertexCount, k.welded);
+      if (tag_DXF_DATA* c = ChunkOf(LayerNamed("own"))) { EXPECT_EQ(c->vertexCount, k.welded); }
       return out;
     };
     const std::vector<double> welded = model({own, Square("other")}, 2.0);

@@ -1,5 +1,7 @@
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -303,6 +305,80 @@ TEST_F(TsTest, HostileMeshesAreRefusedCleanly) {
   Read(Head(true) + manyUv + BinEnd());
   EXPECT_NE(testing::internal::GetCapturedStderr().find("more texture vertices"), std::string::npos);
   EXPECT_NE(LayerNamed("uv"), nullptr);
+}
+
+// A Mat1 whose Size lied (0, 36, -1, 2^31 - 1, 10^6) made the chunk walk
+// read off the chunk boundaries and drop every mesh after it, saying
+// nothing. The next chunk is found by its header, and the read says so.
+TEST_F(TsTest, ChunkSizeThatLiesKeepsTheMeshesAfterIt) {
+  TsMat red;
+  red.rgb[1] = red.rgb[2] = 0;
+  const std::string first = BinMesh(TsSquare("A"), 1, 0), rest = BinMesh(TsSquare("B"), 3, 0) + BinEnd();
+  const std::string mat = BinMat(red, 2, 1, 8);
+  const size_t sizeAt = 16;
+  const int64_t sizes[] = {0, 36, -1, INT32_MAX, 1000000};
+  for (const int64_t size : sizes) {
+    SCOPED_TRACE(size);
+    std::string lying = mat;
+    lying.replace(sizeAt, 4, [&] {
+      std::string b;
+      TU32(b, size);
+      return b;
+    }());
+    testing::internal::CaptureStderr();
+    Read(Head(true) + first + lying + rest);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("The file is damaged after byte " + std::to_string(32 + first.size() + 20)), std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("damaged"), said.rfind("damaged")) << said;  // once
+    EXPECT_EQ(FaceTotal(), 4);
+    ASSERT_NE(LayerNamed("B"), nullptr);
+    ASSERT_NE(LayerNamed("A"), nullptr);
+    EXPECT_FLOAT_EQ(LayerNamed("A")->origLD.diffuseRGB[1], 0.0f);  // the material itself is whole
+  }
+  // In the ASCII form a Size past the next header stops at that header.
+  testing::internal::CaptureStderr();
+  Read(Head(false) + AscMesh(TsSquare("A"), 1, 0) + "Mat1 V0.05 Id 2 Parent 1 Size  1000000\nmat# 0\n" +
+       AscMesh(TsSquare("B"), 3, 0) + AscEnd());
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("The file is damaged after byte"), std::string::npos);
+  EXPECT_NE(LayerNamed("B"), nullptr);
+  EXPECT_EQ(FaceTotal(), 4);
+}
+
+// A file cut short read part of its meshes with no word.
+TEST_F(TsTest, FileCutShortSaysSo) {
+  for (const bool binary : {true, false}) {
+    const std::string mesh = binary ? BinMesh(TsSquare("A"), 1, 0) : AscMesh(TsSquare("A"), 1, 0);
+    const std::string whole = Head(binary) + mesh + mesh + (binary ? BinEnd() : AscEnd());
+    for (const size_t cut : {Head(binary).size() + mesh.size(), Head(binary).size() + mesh.size() + 10,
+                             Head(binary).size() + mesh.size() + mesh.size() / 2}) {
+      SCOPED_TRACE(std::to_string(binary) + " " + std::to_string(cut));
+      testing::internal::CaptureStderr();
+      Read(whole.substr(0, cut));
+      const std::string said = testing::internal::GetCapturedStderr();
+      EXPECT_TRUE(said.find("The file ends before its END chunk") != std::string::npos ||
+                  said.find("The file is damaged after byte") != std::string::npos)
+          << said;
+      EXPECT_GE(FaceTotal(), 2);
+      EXPECT_EQ(core->errorCount, 0);
+    }
+    testing::internal::CaptureStderr();
+    Read(whole);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  }
+}
+
+// The sample whose first Mat1 Size the testers changed: every mesh stays.
+TEST_F(TsTest, CorpusSampleWithALyingMat1SizeKeepsItsMeshes) {
+  const std::filesystem::path sample = std::filesystem::path(CorpusDir()) / "public-samples/cob/molecule_binary.cob";
+  if (!std::filesystem::exists(sample)) GTEST_SKIP() << "no corpus";
+  std::ifstream in(sample, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t mat = bytes.find("Mat1");
+  ASSERT_NE(mat, std::string::npos);
+  bytes.replace(mat + 16, 4, std::string("\xFF\xFF\xFF\xFF", 4));
+  const std::string path = Write("lying.cob", bytes);
+  EXPECT_EQ(Convert(path, "-", 0), "layers=4 vertices=456 edges=1344 faces=896");
 }
 
 // Thousands of nested groups and of materials on one mesh read in moments.

@@ -10,6 +10,7 @@
 #include "commands/commands_part.h"
 #include "extrude/extrude_part.h"
 #include "extrude/tmold.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "model/storage_part.h"
@@ -113,7 +114,7 @@ TEST_F(BitmapXyzTest, TheCommandConvertsAPictureFileAndLoadsNothing) {
   EXPECT_EQ(core->currentModel->firstDXF, nullptr);
   EXPECT_EQ(core->Textures().bitmapConvertMode, 0);
   EXPECT_EQ(core->errorCount, 0);
-  EXPECT_EQ(std::string(core->inFolders[kKindPicture]), picture);
+  EXPECT_EQ(std::string(core->Io().inFolders[kKindPicture]), picture);
 
   // A file that is no picture writes nothing.
   ui.openAnswers.push_back(Write("notes.txt", "1 2 3\n"));

@@ -1,8 +1,10 @@
 // The USGS ASCII DEM, GTOPO30, SRTM and MICRODEM readers through the
 // converter, with fixtures written in their layouts.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,6 +25,8 @@ struct UsgsHeader {
   std::string name = "TEST DEM";
   int groundUnit = 2, accuracy = 0, rows = 1, columns = 1;
   std::string xRes = "0.300000E+02", yRes = "0.300000E+02", zRes = "0.100000E+01";
+  // The quadrangle's corners, south-west, north-west, north-east, south-east (x, y each).
+  std::vector<double> corners;
 };
 
 std::string Usgs_Header(const UsgsHeader& h) {
@@ -35,16 +39,23 @@ std::string Usgs_Header(const UsgsHeader& h) {
   Put(b, 841, h.zRes, 12);
   Put(b, 853, std::to_string(h.rows), 6);
   Put(b, 859, std::to_string(h.columns), 6);
+  for (size_t i = 0; i < h.corners.size() && i < 8; ++i) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15E", h.corners[i]);
+    Put(b, 547 + 24 * int(i), text, 24);
+  }
   return b;
 }
 
 // One profile: its blocks, 146 elevations in the first and 170 in each further one.
 std::string Usgs_Profile(int row, int column, const std::vector<int>& heights, const char* datum = "0.0D+00",
-                         const char* maximum = "0.1D+05", const char* northing = "0.0D+00") {
+                         const char* maximum = "0.1D+05", const char* northing = "0.0D+00",
+                         const char* easting = "0.0D+00") {
   std::string out(1024, ' ');
   Put(out, 1, std::to_string(row), 6);
   Put(out, 7, std::to_string(column), 6);
   Put(out, 13, std::to_string(heights.size()), 6);
+  Put(out, 25, easting, 24);
   Put(out, 49, northing, 24);
   Put(out, 73, datum, 24);
   Put(out, 121, maximum, 24);
@@ -169,6 +180,7 @@ TEST_F(TileReadTest, UsgsProfilesStandOnTheirNorthingsAndEndBeforeTheAccuracyBlo
   };
   for (const Case& c : cases) {
     UsgsHeader h;
+    h.columns = 2;
     h.yRes = c.yRes;
     const std::string file = Usgs_Header(h) + Usgs_Profile(1, 1, {1, 2, 3}, "0.0D+00", "0.1D+05", "0.1000D+04") +
                              Usgs_Profile(1, 2, {7, 8}, "0.0D+00", "0.1D+05", c.north2);
@@ -179,12 +191,16 @@ TEST_F(TileReadTest, UsgsProfilesStandOnTheirNorthingsAndEndBeforeTheAccuracyBlo
     EXPECT_FLOAT_EQ(H(c.rows == 5 ? 2 : 0, 0), 1) << c.north2;
   }
 
-  // With an accuracy block, a profile that would run into it is not read.
+  // With an accuracy block, a profile that would run into it is not read
+  // (a header that counts its profiles says whether the block is there).
   UsgsHeader h;
   h.accuracy = 1;
+  h.columns = 0;
   const std::string file =
       Usgs_Header(h) + Usgs_Profile(1, 1, {4, 5}) + Usgs_Profile(1, 2, Count_Up(200, 900));  // 1 + 2 blocks
+  testing::internal::CaptureStderr();
   ASSERT_EQ(Read(Write("a.dem", file), kInUsgsDem), 0) << error;
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("runs into the accuracy block"), std::string::npos);
   EXPECT_EQ(G().columns, 1);
   EXPECT_EQ(G().rows, 2);
   EXPECT_FLOAT_EQ(G().maximum, 5);
@@ -196,6 +212,7 @@ TEST_F(TileReadTest, UsgsProfilesFillColumnsFromTheirFirstRowNorth) {
   h.xRes = h.yRes = "0.300000E+01";
   h.zRes = "0.500000E+00";
   h.accuracy = 1;
+  h.columns = 2;
   // 316 elevations take two blocks; the next profile follows them. The last
   // block stands for accuracy data and must not be read as a profile.
   const std::string file = Usgs_Header(h) + Usgs_Profile(1, 1, Count_Up(316)) +
@@ -238,33 +255,108 @@ TEST_F(TileReadTest, UsgsProfilesFillColumnsFromTheirFirstRowNorth) {
   }
 }
 
-TEST_F(TileReadTest, UsgsFileCutInsideAProfileReadsItsWholeBlocksAndSaysItEndsEarly) {
-  // Two profiles of 400 elevations (three blocks each); the file ends 300
+TEST_F(TileReadTest, UsgsFileCutInsideABlockReadsItsWholeHeightFieldsAndSaysItEndsEarly) {
+  // Two profiles of 400 elevations (three blocks each); the file ends 303
   // bytes into the second one's second block, with or without an accuracy
-  // code (a cut file holds no accuracy block).
+  // code (a cut file holds no accuracy block): the 50 fields there are
+  // whole, the 51st is cut.
   for (int accuracy : {0, 1}) {
     UsgsHeader h;
     h.accuracy = accuracy;
+    h.columns = 2;
     std::string cut = Usgs_Profile(1, 2, Count_Up(400, 1000));
-    cut.resize(1024 + 300);
+    cut.resize(1024 + 303);
     const std::string file = Usgs_Header(h) + Usgs_Profile(1, 1, Count_Up(400)) + cut;
     testing::internal::CaptureStderr();
     const int read = Read(Write("cut.dem", file), kInUsgsDem);
     const std::string said = testing::internal::GetCapturedStderr();
     ASSERT_EQ(read, 0) << accuracy << ": " << error;
-    EXPECT_NE(said.find("ends inside a profile"), std::string::npos) << said;
+    EXPECT_NE(said.find("ends inside a profile (2 of 2)"), std::string::npos) << said;
     EXPECT_EQ(G().columns, 2);
     EXPECT_EQ(G().rows, 400);
-    EXPECT_EQ(core->currentModel->readPointCount, 400 + 146) << accuracy;
+    EXPECT_EQ(core->currentModel->readPointCount, 400 + 146 + 50) << accuracy;
     EXPECT_FLOAT_EQ(H(399, 0), 400) << accuracy;
     EXPECT_FLOAT_EQ(H(0, 1), 1000) << accuracy;
-    EXPECT_FLOAT_EQ(H(145, 1), 1145) << accuracy;  // the last height of the whole block
-    EXPECT_NE(H(146, 1), -32767) << "cells past the end are filled";
+    EXPECT_FLOAT_EQ(H(195, 1), 1195) << accuracy;  // the last whole field
+    EXPECT_NE(H(196, 1), -32767) << "cells past the end are filled";
   }
   // A whole file says nothing of the kind.
   testing::internal::CaptureStderr();
   ASSERT_EQ(Read(Write("whole.dem", Usgs_Header(UsgsHeader{}) + Usgs_Profile(1, 1, Count_Up(400))), kInUsgsDem), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStderr().find("ends inside"), std::string::npos);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// A DEM whose converter numbered its profiles from 0 lost the first one:
+// only columns 1..C were taken, so the second became column 0 and the last
+// column was made up from its neighbours.
+TEST_F(TileReadTest, UsgsProfilesNumberedFromZeroKeepTheirFirstProfile) {
+  UsgsHeader h;
+  h.columns = 2;
+  const std::string file = Usgs_Header(h) + Usgs_Profile(1, 0, Count_Up(77, 100)) + Usgs_Profile(1, 1, Count_Up(148, 500));
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(Read(Write("zero.dem", file), kInUsgsDem), 0) << error;
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(G().columns, 2);
+  EXPECT_EQ(G().rows, 148);
+  EXPECT_EQ(core->currentModel->readPointCount, 77 + 148);
+  EXPECT_FLOAT_EQ(H(0, 0), 100);
+  EXPECT_FLOAT_EQ(H(76, 0), 176);
+  EXPECT_FLOAT_EQ(H(0, 1), 500);
+  EXPECT_FLOAT_EQ(H(147, 1), 647);
+}
+
+// Cut anywhere, a DEM read as a grid of the shape of its header (3 columns,
+// the rows its quadrangle holds over them), saying what is missing; a
+// profile after the header's count of columns is left out and said, however
+// the file ends. Before, the same file read as 3 x 1, 3 x 7 or 4 x 11, with
+// no word. The quadrangle's west edge slants: profile 1 (x 0) holds one
+// elevation at 300, profile 2 (x 30) seven from 120, profile 3 (x 60) eleven from 0.
+TEST_F(TileReadTest, UsgsFileCutAnywhereKeepsItsHeadersShapeAndSaysWhatIsMissing) {
+  UsgsHeader h;
+  h.columns = 3;
+  h.accuracy = 1;
+  h.corners = {45, 0, 0, 300, 90, 300, 90, 0};
+  std::string file = Usgs_Header(h) + Usgs_Profile(1, 1, {7}, "0.0D+00", "0.1D+05", "0.3000D+03", "0.0D+00") +
+                     Usgs_Profile(1, 2, Count_Up(7, 20), "0.0D+00", "0.1D+05", "0.1200D+03", "0.3000D+02") +
+                     Usgs_Profile(1, 3, Count_Up(11, 40), "0.0D+00", "0.1D+05", "0.0D+00", "0.6000D+02") +
+                     Usgs_Profile(1, 4, Count_Up(200, 90), "0.0D+00", "0.1D+05", "0.0D+00", "0.9000D+02") +
+                     std::string(1024, ' ');  // the accuracy block
+  const int64_t whole = int64_t(file.size());
+  struct Case {
+    int64_t size;
+    int points;
+    const char* said;  // a part of what is said; nullptr: the profile past the count only
+  } cases[] = {
+      {whole, 1 + 7 + 11, nullptr},
+      {whole - 1, 1 + 7 + 11, "ends inside a block after its last profile"},
+      {2048 + 100, 1, "ends inside a profile (2 of 3)"},  // its header cut
+      {2048 + 144 + 6 * 4 + 3, 1 + 4, "ends inside a profile (2 of 3)"},
+      {3072, 1 + 7, "ends after profile 2 of its 3"},
+  };
+  for (const Case& c : cases) {
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(Read(Write("q.dem", file.substr(0, size_t(c.size))), kInUsgsDem), 0) << c.size << ": " << error;
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(G().columns, 3) << c.size;
+    EXPECT_EQ(G().rows, 11) << c.size;
+    EXPECT_EQ(core->currentModel->readPointCount, c.points) << c.size;
+    EXPECT_FLOAT_EQ(H(10, 0), 7) << c.size;
+    if (c.points > 1) {
+      EXPECT_FLOAT_EQ(H(4, 1), 20) << c.size;
+    }
+    if (c.points > 8) {
+      EXPECT_FLOAT_EQ(H(0, 2), 40) << c.size;
+    }
+    if (c.said) {
+      EXPECT_NE(said.find(c.said), std::string::npos) << c.size << ": " << said;
+    }
+    const bool past = c.size > 5 * 1024;
+    EXPECT_EQ(said.find("1 profile(s) past the header's count of 3") != std::string::npos, past) << c.size << said;
+    // The place of the lower-left cell: profile 1's easting, the quadrangle's southern row.
+    EXPECT_EQ(G().cornerKind, 1) << c.size;
+    EXPECT_DOUBLE_EQ(G().cornerX, 0) << c.size;
+    EXPECT_DOUBLE_EQ(G().cornerY, 0) << c.size;
+  }
 }
 
 TEST_F(TileReadTest, HostileUsgsFilesAreRefusedWithAReason) {
@@ -352,6 +444,79 @@ TEST_F(TileReadTest, Gtopo30LittleEndianHeaderIsNotReadByteSwappedAsASquare) {
   Write("e020n40.hdr", "samples = 5\nlines = 3\n");
   ASSERT_EQ(Read(path, kInGtopo30), 0) << error;
   EXPECT_EQ(G().columns, 3);
+}
+
+// Grids whose files give their place were written as ArcInfo at a made-up
+// corner (xllcenter 424490, yllcenter 4289050, cellsize 900.0): each now
+// carries the place of its lower-left cell and its cell size in the file's units.
+TEST_F(TileReadTest, GridsWrittenAsArcInfoKeepTheirFilesPlaceNotAStandIn) {
+  std::string samples;
+  for (int i = 0; i < 6 * 4; ++i) samples += Be16({i});
+  const char* place = "ULXMAP -99.99583333333333\nULYMAP 39.99583333333333\nXDIM 0.00833333333333\nYDIM 0.00833333333333\n";
+  Write("w100n40.hdr", std::string("BYTEORDER M\nNROWS 4\nNCOLS 6\nNBITS 16\n") + place);
+  Write("grid.hdr", "BYTEORDER M\nNROWS 4\nNCOLS 6\nNBITS 16\nULXMAP 500015\nULYMAP 4200985\nXDIM 30\nYDIM 30\n");
+  struct Case {
+    const char* file;
+    int type;
+    int clip[4];  // GTOPO30 window: rows, then columns, from 1; 0 for the whole grid
+    double x, y, cell;
+  } cases[] = {
+      {"w100n40.dem", kInGtopo30, {}, -99.99583333333333, 39.99583333333333 - 3 * 0.00833333333333, 0.00833333333333},
+      {"w100n40.dem", kInGtopo30, {2, 3, 3, 6}, -99.99583333333333 + 2 * 0.00833333333333,
+       39.99583333333333 - 2 * 0.00833333333333, 0.00833333333333},
+      {"N37W120.hgt", kInSrtm, {}, -120, 37, 0.5},  // 3 x 3 samples over one degree
+      {"s05e012.hgt", kInSrtm, {}, 12, -5, 0.5},
+      {"grid.bil", kInBinaryToDem, {}, 500015, 4200985 - 3 * 30, 30},
+  };
+  for (const Case& c : cases) {
+    const std::string path = Write(c.file, c.type == kInSrtm ? Be16({1, 2, 3, 4, 5, 6, 7, 8, 9}) : samples);
+    rwdem->gtopoClipFromRow = c.clip[0], rwdem->gtopoClipToRow = c.clip[1];
+    rwdem->gtopoClipFromColumn = c.clip[2], rwdem->gtopoClipToColumn = c.clip[3];
+    ASSERT_EQ(Read(path, c.type), 0) << c.file << ": " << error;
+    EXPECT_EQ(G().cornerKind, 1) << c.file;
+    Step(1);
+    rwdem->Write_DEM_Heights_File(Out("out.asc").c_str(), 2);
+    const std::string text = Slurp(Out("out.asc"));
+    double x = 0, y = 0, cell = 0;
+    ASSERT_EQ(std::sscanf(text.c_str(), "ncols %*d nrows %*d xllcenter %lf yllcenter %lf cellsize %lf", &x, &y, &cell), 3)
+        << c.file << ": " << text.substr(0, 120);
+    EXPECT_NEAR(x, c.x, 1e-9) << c.file;
+    EXPECT_NEAR(y, c.y, 1e-9) << c.file;
+    EXPECT_NEAR(cell, c.cell, 1e-12) << c.file;
+  }
+  // A tile with neither a header that places it nor a name that does keeps the stand-in.
+  ASSERT_EQ(Read(Write("tile.hgt", Be16({1, 2, 3, 4, 5, 6, 7, 8, 9})), kInSrtm), 0) << error;
+  EXPECT_EQ(G().cornerKind, 0);
+}
+
+// A ".hdr" of 40000 x 40000 over a sparse file of 3.2 GB was held whole
+// (3.1 GB, 7 s) before the grid was weighed: refused now from the header
+// and the file's size, without holding the file.
+TEST_F(TileReadTest, Gtopo30HeaderOfAHugeGridIsWeighedBeforeTheFileIsHeld) {
+  const std::string path = Write("e020n90.dem", "");
+  std::filesystem::resize_file(path, int64_t(40000) * 40000 * 2);
+  Write("e020n90.hdr", "BYTEORDER M\nNROWS 40000\nNCOLS 40000\nNBITS 16\n");
+  TReadBudgetScope budget(int64_t(1) << 30);
+  rusage before{}, after{};
+  getrusage(RUSAGE_SELF, &before);
+  EXPECT_NE(Refused(path, kInGtopo30).find("would need"), std::string::npos);
+  getrusage(RUSAGE_SELF, &after);
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 512 * 1024) << "kB: the file was held";
+}
+
+// A standard tile of 6000 x 4800 (57.6 MB) was refused as "about 1757 MB"
+// under a 1 GB budget while its read makes 205 MB: a grid is weighed at what
+// holding it takes, not at a mesh point a height. The same on a tile of
+// 600 x 480: its 1.4 MB of heights fit a budget of 4 MB, where a point a
+// height (18 MB) did not.
+TEST_F(TileReadTest, Gtopo30TileIsWeighedAtWhatItsReadMakes) {
+  const std::string path = Write("w020n40.dem", "");
+  std::filesystem::resize_file(path, 600 * 480 * 2);
+  Write("w020n40.hdr", "BYTEORDER M\nNROWS 600\nNCOLS 480\nNBITS 16\n");
+  TReadBudgetScope budget(int64_t(4) << 20);
+  ASSERT_EQ(Read(path, kInGtopo30), 0) << error;
+  EXPECT_EQ(G().columns, 480);
+  EXPECT_EQ(G().rows, 600);
 }
 
 TEST_F(TileReadTest, SrtmTilesAreSquaresSizedByTheFile) {

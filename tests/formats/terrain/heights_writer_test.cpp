@@ -34,21 +34,34 @@ TEST_F(HeightsTest, ArcInfoHeaderAndOneLineOfIntegersNorthFirst) {
   EXPECT_EQ(text.substr(head.size()), "40 41 42 43 44 30 31 32 33 34 20 21 22 23 24 10 11 12 13 14 0 1 2 3 4");
 }
 
-TEST_F(HeightsTest, StepKeepsTheRegionsLastColumnAndValuesWrapTo16Bits) {
+// Integer heights wrapped at 16 bits: 40000 was written as -25536.
+TEST_F(HeightsTest, StepKeepsTheRegionsLastColumnAndIntegerHeightsKeepTheirSigns) {
   tag_SANM_DATA* g = MakeGrid(2, 11, 1, 1, Ramp);
   g->heights[0] = 40000;
   g->heights[1] = -2.7f;
   Step(4);
   core->ascReturn = 1;
   core->ascCorner = core->ascOrder = core->ascNumberType = 0;
-  EXPECT_EQ(WriteHeights("g.txt", 0), "-25536 4 8 10\r\n10 14 18 20\r\n");
+  EXPECT_EQ(WriteHeights("g.txt", 0), "40000 4 8 10\r\n10 14 18 20\r\n");
   EXPECT_EQ(core->TerrainFormats().demOutColumns, 4);
   // By column, north-west first: one line per column, the northern height first.
   core->ascOrder = core->ascCorner = 1;
   Step(1);
   g->regionEast = 1;
   Step(1);
-  EXPECT_EQ(WriteHeights("c.txt", 0), "10 -25536\r\n11 -2\r\n");
+  EXPECT_EQ(WriteHeights("c.txt", 0), "10 40000\r\n11 -2\r\n");
+}
+
+TEST_F(HeightsTest, BinaryIntegersBeyond16BitsAreWrittenAsTheNearestEndNotWrapped) {
+  tag_SANM_DATA* g = MakeGrid(1, 4, 1, 1, Ramp);
+  g->heights[0] = 40000;
+  g->heights[1] = -40000;
+  g->heights[2] = -2.7f;
+  g->heights[3] = 32767.9f;
+  Step(1);
+  core->binByteOrder = 1;
+  core->binNumberType = core->binCorner = core->binOrder = 0;
+  EXPECT_EQ(WriteHeights("g.bin", 1), std::string("\x7F\xFF\x80\x00\xFF\xFE\x7F\xFF", 8));
 }
 
 TEST_F(HeightsTest, BinaryBigEndianFloats) {
@@ -85,6 +98,25 @@ TEST_F(HeightsTest, EachLayoutReadsBackToTheSameGrid) {
       for (int k = 0; k < 4; ++k) EXPECT_EQ(g->heights[r * g->side + k], Ramp(r, k)) << c.name << " " << r << "," << k;
     core->Free_Object_Data_Memory();
   }
+}
+
+// The ArcInfo writer cut heights to whole numbers and wrapped them at 16
+// bits (40000 came out as -25536, -0.7 as 0): each height is written as it
+// is held, a whole one as an integer, and reads back as itself.
+TEST_F(HeightsTest, ArcInfoHeightsKeepTheirDecimalsAndSignsNotCutTo16BitIntegers) {
+  const std::string file =
+      "ncols 3\nnrows 2\nxllcorner 10\nyllcorner 20\ncellsize 5\nNODATA_value -9999\n"
+      "40000 1234.56 -0.7\n32767.9 -40000 5\n";
+  std::string totals, error;
+  ASSERT_EQ(Vexa_Convert(*core, Write("in.asc", file).c_str(), "-", 0, &totals, &error, kInArcInfoGrid), 0) << error;
+  Step(1);
+  const std::string text = WriteHeights("out.asc", 2);
+  EXPECT_EQ(text.substr(text.find("-9999\r\n") + 7), "40000 1234.56 -0.7 32767.9 -40000 5");
+  ASSERT_EQ(Vexa_Convert(*core, Out("out.asc").c_str(), "-", 0, &totals, &error, kInArcInfoGrid), 0) << error;
+  const tag_SANM_DATA* g = core->currentModel->currentGrid;
+  const float back[2][3] = {{32767.9f, -40000, 5}, {40000, 1234.56f, -0.7f}};
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(g->heights[r * g->side + c], back[r][c]) << r << "," << c;
 }
 
 namespace {
@@ -132,8 +164,10 @@ TEST_F(HeightsTest, ArcInfoGridWrittenBackKeepsItsCornerAndCellSizeNotAStandInOr
     EXPECT_NEAR(std::stod(head[2].second), c.x, 1e-12) << head[2].second;
     EXPECT_NEAR(std::stod(head[3].second), c.y, 1e-12) << head[3].second;
     EXPECT_NEAR(std::stod(head[4].second), c.cell, 1e-15) << head[4].second;
-    // Read back, the cell size is the one written.
+    // Read back, the cell size is the one written (a geographic grid's in
+    // degrees, its spacing in metres).
     ASSERT_EQ(Vexa_Convert(*core, Out("out.asc").c_str(), "-", 0, &totals, &error, kInArcInfoGrid), 0) << error;
-    EXPECT_DOUBLE_EQ(core->currentModel->currentGrid->xSpacing, c.cell) << c.corner;
+    g = core->currentModel->currentGrid;
+    EXPECT_DOUBLE_EQ(g->xSpacing * g->cornerUnitsPerSpacing, c.cell) << c.corner;
   }
 }

@@ -222,6 +222,21 @@ TEST_F(LandscapeTest, BothLandscapesReadBackWhatWasWritten) {
   EXPECT_EQ(Row(0), (std::vector<float>{0, 127, 254}));
 }
 
+// Heights past 16 bits wrapped onto the other sign: 40000 became -25536.
+TEST_F(LandscapeTest, HeightsBeyond16BitsAreHeldAtTheNearestEndNotWrapped) {
+  struct Case {
+    int kind, inputType;
+    const char* name;
+  } cases[] = {{kKindSceneryAnimator, kInSceneryAnimator, "high.land"}, {kKindVistaPro, kInVistaPro, "high.dem"}};
+  for (const Case& c : cases) {
+    MakeGrid(1, 3, 30, 30, [](int, int k) { return float(40000 + k); });
+    WriteLandscape(c.kind, 1, c.name);
+    core->Free_Object_Data_Memory();
+    ASSERT_EQ(Read(Out(c.name), c.inputType), 0) << c.name << error;
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(H(0, k), 32767) << c.name << " " << k;
+  }
+}
+
 TEST_F(LandscapeTest, EveryPrefixOfALandscapeReadsOrIsRefused) {
   MakeGrid(4, 5, 30, 30, [](int r, int c) { return float(r * 3 + c); });
   const std::string files[] = {WriteLandscape(kKindSceneryAnimator, 1, "p.land"),
@@ -255,4 +270,41 @@ TEST_F(LandscapeTest, SceneryAnimatorWritesTheGridsOwnSpacingNotAlways30) {
     EXPECT_DOUBLE_EQ(G().xSpacing, c.back) << c.spacing << " step " << c.step;
     EXPECT_DOUBLE_EQ(G().ySpacing, c.back) << c.spacing << " step " << c.step;
   }
+}
+
+// A geographic ArcInfo grid read without its dialog took its cell size of
+// 0.000833 degrees for metres, and its Scenery Animator file said spacing 1:
+// a tile 13 km wide came out 144 m wide. Degrees are known by a ".prj" beside
+// the grid or by a place on the globe at a cell size no metre grid has, and
+// become metres at the program's 108,000 m a degree; the next grid of the
+// same run, in metres, is not taken for degrees.
+TEST_F(LandscapeTest, SceneryAnimatorOfAGridInDegreesGetsItsMetresNotSpacing1) {
+  auto grid = [](const char* corner, const char* cell) {
+    std::string text = std::string("ncols 9\nnrows 9\n") + corner + "cellsize " + cell + "\n";
+    for (int i = 0; i < 81; ++i) text += std::to_string(100 + i % 9) + (i % 9 == 8 ? "\n" : " ");
+    return text;
+  };
+  struct Case {
+    const char* name;
+    std::string file;
+    const char* prj;  // nullptr: none beside
+    double spacing;
+  } cases[] = {
+      {"geo.asc", grid("xllcorner -105\nyllcorner 40\n", "0.000833333333333"), nullptr, 90},
+      {"metres.asc", grid("xllcorner 556440\nyllcorner 5394932\n", "10"), nullptr, 10},
+      {"wgs.asc", grid("xllcorner -105\nyllcorner 40\n", "0.5"), "GEOGCS[\"WGS 84\",DATUM[\"WGS_1984\"]]", 54000},
+      {"utm.asc", grid("xllcorner 10\nyllcorner 20\n", "0.05"), "PROJCS[\"UTM 13N\",GEOGCS[\"WGS 84\"]]", 0.05},
+      {"local.asc", grid("xllcorner 0\nyllcorner 0\n", "0.05"), nullptr, 0.05},
+  };
+  for (const Case& c : cases) {
+    if (c.prj) Write(std::string(c.name).replace(std::string(c.name).size() - 3, 3, "prj"), c.prj);
+    ASSERT_EQ(Read(Write(c.name, c.file), kInArcInfoGrid), 0) << c.name << ": " << error;
+    EXPECT_NEAR(G().xSpacing, c.spacing, 1e-9) << c.name;
+    EXPECT_NEAR(G().ySpacing, c.spacing, 1e-9) << c.name;
+  }
+  ASSERT_EQ(Read(Out("geo.asc"), kInArcInfoGrid), 0) << error;
+  WriteLandscape(kKindSceneryAnimator, 1, "g.land");
+  core->Free_Object_Data_Memory();
+  ASSERT_EQ(Read(Out("g.land"), kInSceneryAnimator), 0) << error;
+  EXPECT_DOUBLE_EQ(G().xSpacing, 90);
 }

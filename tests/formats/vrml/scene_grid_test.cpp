@@ -72,8 +72,8 @@ TEST_F(SceneGridTest, GridFormsAndTextureCoordinates) {
     const std::string text = Save(c.type, c.type == kOutX3d ? "g.x3d" : c.type == kOutOpenInventor ? "g.iv" : "g.wrl");
     for (const auto& w : c.has) EXPECT_TRUE(Has(text, w)) << c.type << " wants " << w << "\n" << text;
     for (const auto& w : c.lacks) EXPECT_FALSE(Has(text, w)) << c.type << " has " << w << "\n" << text;
-    if (c.type == kOutX3d) EXPECT_EQ(scene_checks::Check_X3d(text), "") << text;
-    if (c.type == kOutOpenInventor) EXPECT_EQ(scene_checks::Check_Inventor(text), "") << text;
+    if (c.type == kOutX3d) { EXPECT_EQ(scene_checks::Check_X3d(text), "") << text; }
+    if (c.type == kOutOpenInventor) { EXPECT_EQ(scene_checks::Check_Inventor(text), "") << text; }
   }
 }
 

@@ -2,6 +2,7 @@
 // values taken on OK, driven headless.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,9 @@
 #include "commands/commands_part.h"
 #include "io/forms/batch_dialog.h"
 #include "platform/vcl/simulate.h"
+#include "model/mystring.h"
 #include "support/dialog_test.h"
+#include "support/files.h"
 
 namespace {
 class BatchDialogTest : public DialogTest {
@@ -119,5 +122,51 @@ TEST_F(BatchDialogTest, ExtrusionBoxesFollowTheImportOptionAndHelpModeChangesNot
   EXPECT_EQ(core->batchRotateX, 2);
   Simulate::Click(d.Find<TButton>("DeleteAllFiles"));
   EXPECT_EQ(d.ModalResult(), 0);
+}
+// A folder typed over the proposed one was ignored: all files went into
+// the folder shown before. The typed folder is used, made when missing, and
+// one that cannot be is refused with the reason, the dialog kept open.
+TEST_F(BatchDialogTest, ATypedOutputFolderIsUsedMadeOrRefused) {
+  const std::filesystem::path scratch = Make_Scratch_Dir("batch_typed_folder");
+  Write_File(scratch / "a_file", "x");
+  struct Case {
+    std::string typed, stored;  // stored "": refused
+    const char* reason;
+  } cases[] = {
+      {"  " + (scratch / "made" / "here").string() + " ", (scratch / "made" / "here").string() + "/", ""},
+      {scratch.string() + "/", scratch.string() + "/", ""},
+      {(scratch / "a_file").string(), "", "A file of that name is in the way"},
+      {(scratch / "a_file" / "below").string(), "", "could not be made"},
+      {"   ", "", "No folder is given"},
+      {scratch.string() + "/" + std::string(300, 'd'), "", "longer than 259"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    my_strcpy(core->Commands().batchOutputFolder, 260, "/proposed/");
+    ui.messages.clear();
+    TBatchDialog d(nullptr);
+    d.Show();
+    d.Find<TEdit>("Path")->SetText(c.typed.c_str());
+    Simulate::Click(d.Find<TButton>("OK"));
+    if (c.stored.empty()) {
+      EXPECT_EQ(d.ModalResult(), mrNone);
+      ASSERT_EQ(ui.messages.size(), 1u);
+      EXPECT_NE(ui.messages[0].text.find(c.reason), std::string::npos) << ui.messages[0].text;
+      EXPECT_EQ(ui.messages[0].title, "Batch Convert");
+    } else {
+      EXPECT_EQ(d.ModalResult(), mrOk);
+      EXPECT_TRUE(ui.messages.empty());
+      EXPECT_EQ(std::string(core->Commands().batchOutputFolder), c.stored);
+      EXPECT_TRUE(std::filesystem::is_directory(c.stored));
+    }
+  }
+  // Leaving the box takes what it shows, as Browse then starts from it.
+  TBatchDialog d(nullptr);
+  d.Show();
+  d.Find<TEdit>("Path")->SetFocus();
+  d.Find<TEdit>("Path")->SetText((scratch / "left").string().c_str());
+  d.Find<TEdit>("EditX")->SetFocus();
+  EXPECT_EQ(std::string(core->Commands().batchOutputFolder), (scratch / "left").string() + "/");
+  std::filesystem::remove_all(scratch);
 }
 }  // namespace

@@ -152,7 +152,7 @@ TEST_F(ImportDialogTest, TypeListFollowsTheImportListAndTheLastFileOfAKind) {
   // A kind read before puts its last file into the path; one never read does not.
   core->inputType = kInObj;
   core->Set_importFlag();
-  my_strcpy(core->inFolders[core->importFileKind], 260, "/models/chair.obj");
+  my_strcpy(core->Io().inFolders[core->importFileKind], 260, "/models/chair.obj");
   my_strcpy(core->inputPath, sizeof core->inputPath, "/models/kept.stl");
   Simulate::SelectItem(combo, Position_Of(kInXgl));
   EXPECT_EQ(core->inputType, kInXgl);

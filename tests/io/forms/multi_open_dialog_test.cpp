@@ -8,6 +8,7 @@
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "io/forms/multi_open_dialog.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "platform/vcl/simulate.h"
@@ -54,7 +55,7 @@ TEST_F(MultiOpenDialogTest, StartFolderFilterAndDuplicates) {
   d.Form_Setup();
   for (const Case& c : cases) {
     core->importFileKind = c.kind;
-    my_strcpy(core->inFolders[c.kind], sizeof core->inFolders[c.kind], c.lastRead);
+    my_strcpy(core->Io().inFolders[c.kind], sizeof core->Io().inFolders[c.kind], c.lastRead);
     files->SetItemIndex(c.selected);
     ui.multiOpen = {"/data/A.OBJ", "/data/b.obj"};
     Simulate::Click(d.Find<TButton>("AddNewFile"));

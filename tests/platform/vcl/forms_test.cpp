@@ -319,8 +319,9 @@ TEST_F(Forms, AutoScrollCoversTheDesignedSize) {
   form.SetBounds(0, 0, 200, 150);
   EXPECT_EQ(form.HorzScrollBar().Range, 350);  // page control reaches x 348, buttons 350
   EXPECT_EQ(form.VertScrollBar().Range, 287);
+  // Scrolled to its end, the last row shows above the other bar.
   form.SetVertScrollPosition(1000);
-  EXPECT_EQ(form.VertScrollBar().Position, 287 - 150);
+  EXPECT_EQ(form.VertScrollBar().Position, 287 - (150 - TForm::kScrollBarSize));
   form.SetBounds(0, 0, 400, 300);
   EXPECT_EQ(form.HorzScrollBar().Range, 0);
   EXPECT_EQ(form.VertScrollBar().Position, 0);

@@ -1,6 +1,10 @@
 // The main menu model: flags patched in place, rebuilt on structure changes,
-// named separators, clicks through WM_COMMAND; and the screen without a display.
+// named separators, clicks through WM_COMMAND, hotkeys chosen per level; and
+// the screen without a display.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "platform/vcl/vcl.h"
 
@@ -147,4 +151,55 @@ TEST(MenuBar, ClientOriginsStartBelowAWindowsMenuBar) {
   EXPECT_EQ((std::pair{x, y}), (std::pair{110, 70 + TForm::kMenuBarHeight}));
   form.ClientOrigin(x, y);
   EXPECT_EQ((std::pair{x, y}), (std::pair{100, 50 + TForm::kMenuBarHeight}));
+}
+
+// Hotkeys as the menus choose them, per level.
+TEST(MenuHotkeys, EachCaptionTakesTheFirstFreeLetterWordStartsFirst) {
+  const struct {
+    std::vector<String> captions, shown;
+  } cases[] = {
+      {{"File", "Prefs", "Show", "Select"}, {"&File", "&Prefs", "&Show", "S&elect"}},
+      {{"Save", "Show All"}, {"&Save", "Show &All"}},
+      {{"Open (New) ...", "Open (All Known Formats) ..."}, {"&Open (New) ...", "Open (&All Known Formats) ..."}},
+      {{"3D Text"}, {"3D &Text"}},
+      // A caption's own hotkey stays and is taken before the others choose.
+      {{"Open", "&Options"}, {"O&pen", "&Options"}},
+      // "&&" is the character; letters match without case.
+      {{"Ray", "R&&D"}, {"&Ray", "R&&&D"}},
+      {{"file", "Folder"}, {"&file", "F&older"}},
+      // Digits once the letters are gone; none when nothing is free.
+      {{"Tools_1", "Tools_2", "Lists", "Show", "Tools_3"}, {"&Tools_1", "T&ools_2", "&Lists", "&Show", "Tools_&3"}},
+      {{"AB", "BA", "AB 2", "AB"}, {"&AB", "&BA", "AB &2", "AB"}},
+      {{"...", ""}, {"...", ""}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(AutoHotkeyCaptions(c.captions), c.shown) << c.captions.front().str();
+  EXPECT_EQ(CaptionHotkey("S&elect"), 'E');
+  EXPECT_EQ(CaptionHotkey("R&&D"), 0);
+  EXPECT_EQ(CaptionHotkey("R&&&D"), 'D');
+}
+
+TEST(MenuHotkeys, ShownItemsOfALevelChooseAgainWhenOneHidesOrIsRenamed) {
+  TForm form(nullptr);
+  auto* menu = new TMainMenu(&form);
+  auto add = [&](TMenuItem* parent, const char* caption) {
+    auto* i = new TMenuItem(&form);
+    i->SetCaption(caption);
+    parent->Add(i);
+    return i;
+  };
+  TMenuItem* grid = add(menu->Items(), "Grid");
+  TMenuItem* guides = add(menu->Items(), "Guides");
+  TMenuItem* sub = add(guides, "Grid");  // another level: its own letters
+  EXPECT_EQ(guides->ShownCaption(), "G&uides");
+  EXPECT_EQ(sub->ShownCaption(), "&Grid");
+  const int rebuilds = menu->RebuildCount();
+  grid->SetVisible(false);
+  EXPECT_EQ(guides->ShownCaption(), "&Guides");
+  EXPECT_EQ(grid->ShownCaption(), "Grid");
+  grid->SetVisible(true);
+  grid->SetCaption("Mesh");
+  EXPECT_EQ(grid->ShownCaption(), "&Mesh");
+  EXPECT_EQ(guides->ShownCaption(), "&Guides");
+  EXPECT_EQ(grid->Caption(), "Mesh");
+  EXPECT_EQ(menu->RebuildCount(), rebuilds) << "a rename or a hidden item rebuilt the rows";
 }

@@ -325,15 +325,21 @@ TEST_F(WindowFaults, ALongDropDownListScrollsInsideTheScreen) {
 }
 
 // A box too narrow for the number the program put in it showed its last
-// digits ("9523162842" for -1.7999999523162842): it shows the start.
+// digits ("9523162842" for -1.7999999523162842): it shows the start, with the
+// focus in the box (as a window manager gives it to a new window's first
+// box) or elsewhere.
 TEST_F(WindowFaults, ANumberPutInANarrowBoxShowsFromItsStart) {
-  TForm form(nullptr);
-  form.SetBounds(60, 40, 200, 80);
-  BuildControls(&form, {{ckEdit, "X", "", "", "", 10, 10, 70, 21}, {ckEdit, "Other", "", "", "", 10, 40, 70, 21}});
-  form.Show();
-  settle_a_while();
-  auto* box = form.Find<TEdit>("X");
-  box->SetText("-1.7999999523162842");
-  settle_a_while();
-  EXPECT_EQ(vclview::WidgetValue(box), 0) << "the box shows the number's end";
+  for (const char* focused : {"X", "Other"}) {
+    TForm form(nullptr);
+    form.SetBounds(60, 40, 200, 80);
+    BuildControls(&form, {{ckEdit, "X", "", "", "", 10, 10, 70, 21}, {ckEdit, "Other", "", "", "", 10, 40, 70, 21}});
+    form.Show();
+    settle_a_while();
+    form.Find<TEdit>(focused)->SetFocus();
+    settle_a_while();
+    auto* box = form.Find<TEdit>("X");
+    box->SetText("-1.7999999523162842");
+    settle_a_while();
+    EXPECT_EQ(vclview::WidgetValue(box), 0) << "the box shows the number's end; focus in " << focused;
+  }
 }
