@@ -99,7 +99,7 @@ double TExtrude::Bevel_Reach(const tag_IFF_EXTRUSION* s) {
   const int U = s->UpperBevels == 1 ? std::clamp(s->UpperCount, 0, n) : 0;
   const int L = s->LowerBevels == 1 ? std::clamp(s->LowerCount, 0, n) : 0;
   double reach = 0;
-  for (const auto [first, count] : {std::pair{1, U}, std::pair{n + 1, L}}) {
+  for (const auto& [first, count] : {std::pair{1, U}, std::pair{n + 1, L}}) {
     double inset = 0;
     for (int k = 0; k < count; ++k) reach = std::max(reach, inset += s->StepWidth[first + k]);
   }

@@ -176,7 +176,7 @@ void TChainWork::Consider(bool loop) {
     int32_t left, right;
     Sides(p, d, &left, &right);
     bool small = false;
-    for (const auto [x, y, index] : {std::tuple{p.x + kLeftX[d], p.y + kLeftY[d], left},
+    for (const auto& [x, y, index] : {std::tuple{p.x + kLeftX[d], p.y + kLeftY[d], left},
                                      std::tuple{p.x + kRightX[d], p.y + kRightY[d], right}}) {
       const int32_t region = Region(x, y);
       if (region < 0 || !Traced(index)) continue;
