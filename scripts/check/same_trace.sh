@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Traces the trace benchmarks' photographs (512 and 1024 pixels a side, as
-# BMP files and the larger as a JPEG too) and the corpus's map of the earth with the stored settings (joined, faced,
-# extruded), as a quiet Bitmap to 3D run does, and prints one checksum line
+# BMP files and the larger as a JPEG too) and the corpus's map of the earth
+# with the stored settings (joined, faced, extruded), as a quiet Bitmap to
+# 3D run does, and prints one checksum line
 # per (picture, output type) with the model's totals. Run it before and
 # after a change that must not alter the traced models, and compare the two
 # lists with diff.
