@@ -351,7 +351,6 @@ float my_atof_f(const char* text) {
   return my_double_to_float(my_atof_d(text));
 }
 
-
 int my_change_float_to_256_int(float v) {
   if (std::isnan(v)) return 0;
   if (v < 0.0f) v = 0.0f;
