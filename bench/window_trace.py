@@ -88,6 +88,9 @@ def quiet_run(build, picture, work):
 
 def main():
     args = sys.argv[1:]
+    if args[:1] in (["-h"], ["--help"]):
+        print(__doc__)
+        return
     runs = 3
     if args[:1] == ["-n"]:
         runs, args = int(args[1]), args[2:]
