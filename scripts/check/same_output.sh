@@ -27,16 +27,8 @@ done
 work=${VEXA_SAME_OUTPUT_DIR:-/tmp/vexa_same_output}
 rm -rf "$work" && mkdir -p "$work"
 trap 'rm -rf "$work"' EXIT
-undated() {
-  sed -E 's/[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9]{2} [0-9:]{8} [0-9]{4}/DATE/g; s/[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9:]{8}Z/DATE/g'
-}
-masked() {
-  if unzip -tqq "$1" >/dev/null 2>&1; then
-    unzip -Z1 "$1" | sort | while read -r m; do echo "$m"; unzip -p "$1" "$m" | undated; done
-  else
-    undated <"$1"
-  fi
-}
+# shellcheck source=scripts/check/masked.sh
+source scripts/check/masked.sh
 for input in "${inputs[@]}"; do
   [ -f "$input" ] || { echo "missing $input"; continue; }
   for type in $(seq 0 48); do

@@ -23,6 +23,7 @@
 #include "model/keep_values.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
+#include "model/setting_scope.h"
 #include "model/storage_part.h"
 #include "platform/gl/gl_surface.h"
 #include "render/vexaogl.h"

@@ -11,6 +11,7 @@
 #include "app/prefs_part.h"
 #include "app/prefs_records.h"
 #include "geometry/geometry_part.h"
+#include "io/byte_writer.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"
@@ -21,12 +22,12 @@ namespace {
 constexpr int kFixedCopies[16] = {179, 180, 181, 334, 335, 336, 340, 341, 342, 343, 347, 348, 352, 344, 349, 350};
 constexpr size_t kHeaderSize = 12;
 
+// The id's four letters, for a message.
 std::string IdText(uint32_t id) {
   std::string s;
-  for (int k = 3; k >= 0; --k) {
-    char c = char(id >> (8 * k));
-    s.push_back(c >= 32 && c < 127 ? c : '?');
-  }
+  TByteWriter(s, TByteWriter::kBigEndian).U32(id);
+  for (char& c : s)
+    if (c < 32 || c >= 127) c = '?';
   return s;
 }
 

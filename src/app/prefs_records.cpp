@@ -59,9 +59,9 @@ size_t Prefs_Attr_Size(int attr) {
   }
 }
 
-void Prefs_Attr_Write(TPrefsOut& out, const tag_LAYERDATA& d, int attr) {
+void Prefs_Attr_Write(TByteWriter& out, const tag_LAYERDATA& d, int attr) {
   const AttrRow& r = kAttrs[attr];
-  size_t at = out.Begin(Prefs_Id("ATTR"));
+  size_t at = out.Begin_Chunk(Prefs_Id("ATTR"));
   out.I32(attr);
   switch (r.kind) {
     case kTriple:
@@ -88,7 +88,7 @@ void Prefs_Attr_Write(TPrefsOut& out, const tag_LAYERDATA& d, int attr) {
       break;
     default: break;
   }
-  out.End(at);
+  out.End_Chunk(at, TByteWriter::kPadOdd);
 }
 
 void Prefs_Attr_Read(TPrefsIn& in, tag_LAYERDATA& d, int attr) {
@@ -125,14 +125,6 @@ void Prefs_Attr_Read(TPrefsIn& in, tag_LAYERDATA& d, int attr) {
 }
 
 namespace {
-void LeU32(TPrefsOut& out, uint32_t v) {
-  for (int k = 0; k < 4; ++k) out.U8(uint8_t(v >> (8 * k)));
-}
-void LeF32(TPrefsOut& out, float v) {
-  uint32_t u;
-  std::memcpy(&u, &v, 4);
-  LeU32(out, u);
-}
 uint32_t LeU32(TPrefsIn& in) {
   uint32_t v = 0;
   for (int k = 0; k < 4; ++k) v |= uint32_t(in.U8()) << (8 * k);
@@ -149,22 +141,26 @@ void LeF32s(TPrefsIn& in, float* to, int n) {
 }
 }  // namespace
 
-void Prefs_Lights_Write(TPrefsOut& out, const TVexaBase::tag_OGL_LIGHTS& s) {
-  for (float v : s.globalAmbient) LeF32(out, v);
-  LeU32(out, uint32_t(s.localViewer));
-  LeU32(out, uint32_t(s.twoSided));
-  LeU32(out, uint32_t(s.modelFlag));
+void Prefs_Lights_Write(TByteWriter& out, const TVexaBase::tag_OGL_LIGHTS& s) {
+  // The block is little-endian inside the big-endian file.
+  const TByteWriter::Order kept = out.Byte_Order();
+  out.Set_Byte_Order(TByteWriter::kLittleEndian);
+  out.Array(s.globalAmbient, 4);
+  out.I32(s.localViewer);
+  out.I32(s.twoSided);
+  out.I32(s.modelFlag);
   for (const TVexaBase::tag_OGL_LIGHT& l : s.light) {
-    LeU32(out, uint32_t(l.enabled));
-    for (float v : l.ambient) LeF32(out, v);
-    for (float v : l.diffuse) LeF32(out, v);
-    for (float v : l.specular) LeF32(out, v);
-    for (float v : l.position) LeF32(out, v);
-    for (float v : l.spotDirection) LeF32(out, v);
+    out.I32(l.enabled);
+    out.Array(l.ambient, 4);
+    out.Array(l.diffuse, 4);
+    out.Array(l.specular, 4);
+    out.Array(l.position, 4);
+    out.Array(l.spotDirection, 3);
     for (float v : {l.spotExponent, l.spotCutoff, l.constantAttenuation, l.linearAttenuation,
                     l.quadraticAttenuation})
-      LeF32(out, v);
+      out.F32(v);
   }
+  out.Set_Byte_Order(kept);
 }
 
 void Prefs_Lights_Read(TPrefsIn& in, TVexaBase::tag_OGL_LIGHTS& s) {

@@ -45,6 +45,23 @@ bool TToolCommandsPart::Texture_Tools_Ready() {
 
 // ---- checks, repairs and normals ------------------------------------------------------------
 
+namespace {
+// The layers of the last watertight check go before a check or repair; the
+// layer tree's list is checked again once they are gone.
+int Drop_Watertight_Layers(TVexaBase& core) {
+  const int removed = core.Meshops().Remove_Layers_Watertight_Check();
+  if (removed) core.Dialogs().LayerTreeDlg_CheckLayersList();
+  return removed;
+}
+
+// A repair changed the faces: the Layer Edit palette's counts and the view.
+void Show_New_Totals(TVexaBase& core) {
+  core.Dialogs().LayerEditDlg_Set_Total_PET_Edit();
+  core.Dialogs().LayerEditDlg_Set_PET_Edit();
+  core.View().Draw_Mesh();
+}
+}  // namespace
+
 void TCommandsPart::Cm_Tools_Calculate_Smoothing_Normals(int soft) {
   if (!Cm_Gate(soft ? kCmd_Tools_Calculate_Soft_Smoothing_Normals : kCmd_Tools_Calculate_Smoothing_Normals)) return;
   if (core.ToolCommands().Mesh_Tools_Idle()) {
@@ -78,11 +95,15 @@ void TCommandsPart::Cm_Tools_Calculate_Smoothing_Normals(int soft) {
 void TCommandsPart::Cm_Tools_Erase_Smoothing_Normals() {
   if (!Cm_Gate(kCmd_Tools_Erase_Smoothing_Normals)) return;
   if (core.ToolCommands().Mesh_Tools_Idle()) {
-    if (core.Meshops().Erase_All_Smooth_Normals()) {
-      core.currentModel->displayListsDirty = 1;
-      core.redrawPending = 1;
-      core.Dialogs().OglLightsDlg_ResetMaterialsPage();
-      core.View().Draw_Mesh();
+    if (core.Ask_Unless_Silenced("Do you want to erase vertex normals used for smooth rendering on all layers?",
+                                 "Erase Vertex Normals", core.eraseSmoothingNormalsMsg)) {
+      core.SetCursor_ScreenBusy();
+      if (core.Meshops().Erase_All_Smooth_Normals()) {
+        core.currentModel->displayListsDirty = 1;
+        core.redrawPending = 1;
+        core.Dialogs().OglLightsDlg_ResetMaterialsPage();
+        core.View().Draw_Mesh();
+      }
     }
     core.SetCursor_ScreenDefault();
   }
@@ -93,7 +114,7 @@ void TCommandsPart::Cm_Tools_Check_For_Watertight_Meshes() {
   if (!Cm_Gate(kCmd_Tools_Check_For_Watertight_Meshes)) return;
   if (core.ToolCommands().Mesh_Tools_Idle()) {
     core.SetCursor_ScreenBusy();
-    core.Meshops().Remove_Layers_Watertight_Check();
+    Drop_Watertight_Layers(core);
     core.Meshops().meshCount = 0;
     const int r = core.Meshops().Check_For_Watertight_Meshes();
     core.SetCursor_ScreenDefault();
@@ -132,8 +153,7 @@ void TCommandsPart::Cm_Tools_Check_For_Watertight_Meshes() {
 void TCommandsPart::Cm_Tools_Remove_Layers_Watertight_Check() {
   if (!Cm_Gate(kCmd_Tools_Remove_Layers_Watertight_Check)) return;
   if (core.ToolCommands().Mesh_Tools_Idle()) {
-    const int removed =
-        core.Meshops().Remove_Layers_Watertight_Check() + core.Meshops().Remove_Layers_Intersecting_Polygons_Check();
+    const int removed = Drop_Watertight_Layers(core) + core.Meshops().Remove_Layers_Intersecting_Polygons_Check();
     core.Meshops().meshCount = 0;
     // The view may look the same either way: the status line says what was done.
     char text[96];
@@ -148,41 +168,97 @@ void TCommandsPart::Cm_Tools_Remove_Layers_Watertight_Check() {
 
 void TCommandsPart::Cm_Tools_Count_Meshes_With_Clipboard_Option() {
   if (!Cm_Gate(kCmd_Tools_Count_Meshes_With_Clipboard_Option)) return;
-  if (core.ToolCommands().Mesh_Tools_Idle()) core.Meshops().Count_Meshes_With_Clipboard_Option(1);
+  if (core.ToolCommands().Mesh_Tools_Idle()) {
+    const int count = core.Meshops().Count_Meshes();
+    if (count > 0) {
+      std::snprintf(core.msgText, sizeof core.msgText, "Mesh Count: %d", count);
+      if (count < 2) {
+        core.aka_MessageBox(core.msgText, "Mesh Count", MB_OK);
+      } else {
+        my_strcat(core.msgText, sizeof core.msgText, "\n\nPlace each mesh on its own layer in the Clipboard?");
+        if (core.aka_MessageBox(core.msgText, "Mesh Count", MB_YESNO | MB_ICONQUESTION) == IDYES)
+          core.Meshops().Copy_Meshes_To_Clipboard(count);
+      }
+    }
+  }
   core.MainForm_UpdateMenuItems();
 }
 
 void TCommandsPart::Cm_Tools_Remove_Triangles_With_Zero_Area() {
   if (!Cm_Gate(kCmd_Tools_Remove_Triangles_With_Zero_Area)) return;
-  if (core.ToolCommands().Mesh_Tools_Idle()) core.Meshops().Remove_Triangles_With_Zero_Area();
+  if (core.ToolCommands().Mesh_Tools_Idle() && core.Dialogs().Do_ZeroAreaDlg() == 1) {
+    const int removed = core.Meshops().Remove_Triangles_With_Zero_Area({core.zeroAreaThreshold});
+    std::snprintf(core.msgText, sizeof core.msgText, "Triangles Removed: %d", removed);
+    core.aka_MessageBox(core.msgText, "No Area Triangles", MB_OK);
+    // The counts and the view change once the box is closed.
+    if (removed) {
+      core.Storage().Get_Layer_Totals(core.currentModel->firstDXF);
+      core.currentModel->displayListsDirty = 1;
+      core.View().Draw_Mesh();
+    }
+  }
   core.MainForm_UpdateMenuItems();
 }
 
 void TCommandsPart::Cm_Tools_Remove_Orphan_Polygons() {
   if (!Cm_Gate(kCmd_Tools_Remove_Orphan_Polygons)) return;
-  if (core.ToolCommands().Mesh_Tools_Idle()) core.Meshops().Remove_Orphan_Polygons();
+  if (core.ToolCommands().Mesh_Tools_Idle() &&
+      core.aka_MessageBox("Remove orphan triangles ?", "Orphan Polygons", MB_YESNO | MB_ICONQUESTION) == IDYES) {
+    Drop_Watertight_Layers(core);
+    const int removed = core.Meshops().Remove_Orphan_Polygons();
+    if (removed) {
+      Show_New_Totals(core);
+      std::snprintf(core.msgText, sizeof core.msgText, "Orphan triangles removed: %d", removed);
+      core.aka_MessageBox(core.msgText, "Orphan Polygons", MB_OK);
+    } else {
+      core.aka_MessageBox("NO orphan triangles were removed.", "Orphan Polygons", MB_OK);
+    }
+  }
   core.MainForm_UpdateMenuItems();
 }
 
 void TCommandsPart::Cm_Tools_Fix_Simple_Holes() {
   if (!Cm_Gate(kCmd_Tools_Fix_Simple_Holes)) return;
-  if (core.ToolCommands().Mesh_Tools_Idle()) core.Meshops().Fix_Simple_Holes();
+  if (core.ToolCommands().Mesh_Tools_Idle() &&
+      core.aka_MessageBox("Repair triangular holes ?", "Fix Simple Holes", MB_YESNO | MB_ICONQUESTION) == IDYES) {
+    Drop_Watertight_Layers(core);
+    core.SetCursor_ScreenBusy();
+    const THoleFill fill = core.Meshops().Fix_Simple_Holes();
+    if (fill.added) Show_New_Totals(core);
+    core.SetCursor_ScreenDefault();
+    if (!fill.holes) {
+      core.aka_MessageBox("There are no holes to repair.", "Fix Simple Holes", MB_OK);
+    } else {
+      std::snprintf(core.msgText, sizeof core.msgText, "Triangles added: %d", fill.added);
+      core.aka_MessageBox(core.msgText, "Fix Simple Holes", MB_OK);
+    }
+  }
   core.MainForm_UpdateMenuItems();
 }
 
 void TCommandsPart::Cm_Tools_Fix_Intersecting_Triangles() {
   if (!Cm_Gate(kCmd_Tools_Fix_Intersecting_Triangles)) return;
   if (core.ToolCommands().Mesh_Tools_Idle() &&
-      core.aka_MessageBox("Divide intersecting triangles?", "Fix Intersecting Triangles", MB_YESNO) == IDYES)
-    core.Meshops().Fix_Intersecting_Triangles();
+      core.aka_MessageBox("Divide intersecting triangles?", "Fix Intersecting Triangles", MB_YESNO) == IDYES) {
+    const int cut = core.Meshops().Fix_Intersecting_Triangles(Status_Line(core));
+    if (cut >= 0) {
+      std::snprintf(core.msgText, sizeof core.msgText, "Operation Complete\n\nTriangles Intersected: %d", cut);
+      my_strcpy(core.msgTitle, sizeof core.msgTitle, "Fix Intersecting Triangles");
+      core.msgStyle = 0;
+      core.msgNoDisplayAgain = 0;
+      core.Do_MsgBoxDlg(0);
+    }
+  }
   core.MainForm_UpdateMenuItems();
 }
 
 void TCommandsPart::Cm_Tools_Remove_Interior_Polygons() {
   if (!Cm_Gate(kCmd_Tools_Remove_Interior_Polygons)) return;
   if (core.ToolCommands().Mesh_Tools_Idle() &&
-      core.aka_MessageBox("Remove Interior Polygons?", "Interior Polygons", MB_YESNO) == IDYES)
-    core.Meshops().Remove_Interior_Polygons();
+      core.aka_MessageBox("Remove Interior Polygons?", "Interior Polygons", MB_YESNO) == IDYES) {
+    Drop_Watertight_Layers(core);
+    if (core.Meshops().Remove_Interior_Polygons()) core.Dialogs().LayerEditDlg_Set_Total_PET_Edit();
+  }
   core.MainForm_UpdateMenuItems();
 }
 
@@ -191,7 +267,7 @@ void TCommandsPart::Cm_Tools_Calculate_Mesh_Volume() {
   if (core.ToolCommands().Mesh_Tools_Idle()) {
     core.SetCursor_ScreenBusy();
     double volume = 0.0;
-    const int r = core.Meshops().Calculate_Mesh_Volume(&volume);
+    const int r = core.Meshops().Calculate_Mesh_Volume(&volume, Status_Line(core));
     core.SetCursor_ScreenDefault();
     if (r > 0) {
       const TMy_AnsiString shown = core.FormatShowFloat(core.dropZerosDisplay, 12, volume);
@@ -551,13 +627,18 @@ void TCommandsPart::Cm_Tools_Modify_Quads() {
 
 void TCommandsPart::Cm_Tools_Triangles_To_Quads(int ask) {
   if (!Cm_Gate(kCmd_Tools_Triangles_To_Quads)) return;
-  if (core.ToolCommands().Mesh_Tools_Idle()) core.Meshops().Triangles_To_QuadFaces(0, nullptr, ask);
+  if (core.ToolCommands().Mesh_Tools_Idle() && (!ask || core.Meshops().Confirm_Quads(true, 0, nullptr)))
+    core.Meshops().Triangles_To_QuadFaces(0, nullptr);
   core.MainForm_UpdateMenuItems();
 }
 
 void TCommandsPart::Cm_Tools_Delete_Quads(int ask) {
   if (!Cm_Gate(kCmd_Tools_Delete_Quads)) return;
-  if (core.ToolCommands().Mesh_Tools_Idle()) core.Meshops().Delete_QuadFaces(1, 0, nullptr, ask);
+  if (core.ToolCommands().Mesh_Tools_Idle() && (!ask || core.Meshops().Confirm_Quads(false, 0, nullptr))) {
+    if (ask == 1) core.SetCursor_ScreenBusy();
+    core.Meshops().Delete_QuadFaces(1, 0, nullptr);
+    if (ask == 1) core.SetCursor_ScreenDefault();
+  }
   core.MainForm_UpdateMenuItems();
 }
 

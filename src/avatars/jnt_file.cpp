@@ -16,6 +16,7 @@
 #include "avatars/avatar_types.h"
 #include "avatars/avatars_part.h"
 #include "geometry/geometry_part.h"
+#include "io/byte_writer.h"
 #include "io/small_file.h"
 #include "layers/layers_part.h"
 #include "model/model_part.h"
@@ -259,31 +260,26 @@ void Jnt_Read_File(TVexaBase& v, const char* path, int withJoints) {
 bool Jnt_Save_File(TVexaBase& v, const char* path) {
   tag_OBJECT_DATA* m = v.currentModel;
   if (!m || !path || !*path) return false;
-  std::string out;
-  auto u32 = [&](uint32_t x) {
-    for (int k = 3; k >= 0; --k) out += char(uint8_t(x >> (8 * k)));
-  };
-  auto id = [&](const char* four) { out.append(four, 4); };
-  auto f64 = [&](double d) {
-    uint64_t bits;
-    std::memcpy(&bits, &d, 8);
-    u32(uint32_t(bits >> 32)), u32(uint32_t(bits));
-  };
+  std::string bytes;
+  TByteWriter out(bytes, TByteWriter::kBigEndian);
   std::vector<std::pair<int, tag_DXF_LAYER*>> joints;
   for (int t = 1; t <= 81; ++t)
     if (tag_DXF_LAYER* l = Jnt_Tagged_Layer(v, t)) joints.emplace_back(t, l);
   const uint32_t n = uint32_t(joints.size()) + 1, j = n - 1;
-  id("VEXA");
-  u32(2);
-  id("JNTS");
-  id("JNT ");
-  u32(4 + 28 * n);
-  u32(n);
-  u32(0), f64(0), f64(0), f64(0);
+  out.Bytes("VEXA", 4);
+  out.U32(2);  // the version
+  out.Bytes("JNTS", 4);
+  const size_t positions = out.Begin_Chunk("JNT ");
+  out.U32(n);
+  // The figure's origin first, as joint 0.
+  const double origin[3] = {};
+  out.U32(0);
+  out.Array(origin, 3);
   for (const auto& [t, l] : joints) {
-    u32(uint32_t(t));
-    for (double c : l->jointValues) f64(c);
+    out.U32(uint32_t(t));
+    out.Array(l->jointValues, 3);
   }
+  out.End_Chunk(positions);
   const auto* stack = static_cast<const tag_AV_ACTION*>(m->avActionStack);
   const int total = stack ? (m->avFrameTotal < m->avActionStackSize ? m->avFrameTotal : m->avActionStackSize) : 0;
   std::vector<int> keyed[4];  // joint, location, altitude, facing
@@ -295,37 +291,39 @@ bool Jnt_Save_File(TVexaBase& v, const char* path) {
   }
   const uint32_t k = uint32_t(keyed[0].size());
   if (stack && k > 0) {
-    id("JNTR");
-    u32(12 + j * (4 + 28 * k));
-    u32(j), u32(k), u32(uint32_t(total));
+    const size_t rotations = out.Begin_Chunk("JNTR");
+    out.U32(j);
+    out.U32(k);
+    out.U32(uint32_t(total));
     for (const auto& [t, l] : joints) {
-      u32(uint32_t(t));
+      out.U32(uint32_t(t));
       for (int i : keyed[0]) {
         // A layer without a record for the frame (added after the frames
         // were made) is written at rest.
         const tag_AV_FRAME* f =
             l->avFrames && i < l->avFrameCount ? static_cast<const tag_AV_FRAME*>(l->avFrames) + i : nullptr;
-        u32(uint32_t(i));
-        for (int c = 0; c < 3; ++c) f64(f ? f->rotation[c] : 0.0);
+        out.U32(uint32_t(i));
+        for (int c = 0; c < 3; ++c) out.F64(f ? f->rotation[c] : 0.0);
       }
     }
+    out.End_Chunk(rotations);
     const struct {
       const char* name;
       int keys, each;
     } stage[] = {{"STGL", 1, 20}, {"STGA", 2, 12}, {"STGF", 3, 28}};
     for (const auto& s : stage) {
-      const uint32_t c = uint32_t(keyed[s.keys].size());
-      id(s.name);
-      u32(8 + uint32_t(s.each) * c);
-      u32(c), u32(uint32_t(total));
+      const size_t start = out.Begin_Chunk(s.name);
+      out.U32(uint32_t(keyed[s.keys].size()));
+      out.U32(uint32_t(total));
       for (int i : keyed[s.keys]) {
         const tag_AV_ACTION& a = stack[i];
-        u32(uint32_t(i));
-        if (s.each == 20) f64(a.locationX), f64(a.locationY);
-        if (s.each == 12) f64(a.altitude);
-        if (s.each == 28) f64(a.facing[0]), f64(a.facing[1]), f64(a.facing[2]);
+        out.U32(uint32_t(i));
+        if (s.each == 20) out.F64(a.locationX), out.F64(a.locationY);
+        if (s.each == 12) out.F64(a.altitude);
+        if (s.each == 28) out.Array(a.facing, 3);
       }
+      out.End_Chunk(start);
     }
   }
-  return Write_Small_File(v, path, out, "Save Joints");
+  return Write_Small_File(v, path, bytes, "Save Joints");
 }

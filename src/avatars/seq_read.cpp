@@ -20,6 +20,7 @@
 #include "io/small_file.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
+#include "model/setting_scope.h"
 
 namespace {
 // A text SEQ of 65,000 frames by 20 joints is well under this.
@@ -114,11 +115,11 @@ bool TRwseq::Read_SEQ_File(const char* path) {
       if (pelvis && (v.Avatars().seqStageLocation || v.Avatars().seqStageAltitude)) pelvis->selected = pelvis->hasTranslation = 1;
     }
     v.Avatars().seqDialogMode = 0;
-    const int32_t viewMode = m->avMode;
-    m->avMode = kAvJoints;
-    // The read goes on with the choices as the dialog leaves them; quiet runs never ask.
-    if (!v.quietMode && !v.unattendedRun) v.Dialogs().Do_SeqInOutDlg();
-    m->avMode = viewMode;
+    {
+      const auto joints = Switch_For(m->avMode, kAvJoints);
+      // The read goes on with the choices as the dialog leaves them; quiet runs never ask.
+      if (!v.quietMode && !v.unattendedRun) v.Dialogs().Do_SeqInOutDlg();
+    }
     if (text) {
       fps = v.seqInFrameRate < 1 ? 1 : v.seqInFrameRate > 100 ? 100 : v.seqInFrameRate;
       timeScale = fps / 1000.0;

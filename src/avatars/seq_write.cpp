@@ -15,6 +15,7 @@
 #include "avatars/avatars_part.h"
 #include "avatars/rwseq.h"
 #include "geometry/geometry_part.h"
+#include "io/byte_writer.h"
 #include "io/io_part.h"
 #include "io/small_file.h"
 #include "layers/layers_part.h"
@@ -39,21 +40,13 @@ tag_QUAT Seq_File_Quat(const double r[3], bool text) {
   return TGeometryPart::Matrix_To_Quaternion(m);
 }
 
-void Seq_Put_U16(std::string& out, uint32_t v) { out += char(uint8_t(v >> 8)), out += char(uint8_t(v)); }
-void Seq_Put_I32(std::string& out, int32_t v) {
-  for (int k = 3; k >= 0; --k) out += char(uint8_t(uint32_t(v) >> (8 * k)));
-}
-void Seq_Put_F32(std::string& out, double v) {
-  const float f = my_double_to_float(v);
-  uint32_t bits;
-  std::memcpy(&bits, &f, 4);
-  Seq_Put_I32(out, int32_t(bits));
-}
-void Seq_Put_String(std::string& out, const char* text) {
+void Seq_Put_F32(TByteWriter& out, double v) { out.F32(my_double_to_float(v)); }
+// The text's length with its zero, then the text and its zero.
+void Seq_Put_String(TByteWriter& out, const char* text) {
   const uint32_t n = my_strlen(text) > 65534 ? 65534 : my_strlen(text);
-  Seq_Put_U16(out, n + 1);
-  out.append(text, n);
-  out += '\0';
+  out.U16(uint16_t(n + 1));
+  out.Bytes(text, n);
+  out.U8(0);
 }
 
 // The decimals setting made positive and at most 15 (kept so), and its pattern.
@@ -73,6 +66,7 @@ void TRwseq::Write_Joint_Keyframes(std::string& out, const tag_DXF_LAYER* layer)
   const bool text = v.awSeqOut != 0;
   const double s = 0.1 * v.seqScale[1];
   static const double kNone[3] = {0, 0, 0};
+  TByteWriter bytes(out, TByteWriter::kBigEndian);
   for (int i = 0; i < seqFrameCount && i < m->avActionStackSize; ++i) {
     const tag_AV_ACTION& a = stack[i];
     if (!a.jointKey) continue;
@@ -82,8 +76,8 @@ void TRwseq::Write_Joint_Keyframes(std::string& out, const tag_DXF_LAYER* layer)
     const double* move = f ? f->translation : kNone;
     const tag_QUAT q = Seq_File_Quat(rotation, text);
     if (!text) {
-      Seq_Put_I32(out, i + 1);
-      for (double c : {q.w, q.x, q.y, q.z}) Seq_Put_F32(out, c);
+      bytes.I32(i + 1);
+      for (double c : {q.w, q.x, q.y, q.z}) Seq_Put_F32(bytes, c);
       continue;
     }
     tag_QUAT axis = TGeometryPart::Quaternion_To_AxisAngle(&q);
@@ -201,47 +195,48 @@ bool TRwseq::Write_SEQ_File(const char* path) {
       Write_Joint_Keyframes(out, layers[size_t(k)]);
     }
   } else {
-    Seq_Put_I32(out, int32_t(0x7F7F7F7A));
-    Seq_Put_U16(out, uint32_t(seqFrameCount));
-    Seq_Put_I32(out, joints);
+    TByteWriter bytes(out, TByteWriter::kBigEndian);
+    bytes.I32(int32_t(0x7F7F7F7A));
+    bytes.U16(uint16_t(seqFrameCount));
+    bytes.I32(joints);
     char name[260] = {};
     my_fnsplit(v.inputPath, nullptr, 0, nullptr, 0, name, sizeof name, nullptr, 0);
-    Seq_Put_String(out, name);
-    Seq_Put_String(out, "pelvis");
+    Seq_Put_String(bytes, name);
+    Seq_Put_String(bytes, "pelvis");
     for (int k = 0; k < v.Avatars().jointRowCount; ++k) {
       if (!v.Avatars().jointRows[k].selected) continue;
       Get_jointOutName(layers[size_t(k)]);
-      Seq_Put_String(out, jointOutName);
-      Seq_Put_I32(out, 16);
-      Seq_Put_I32(out, kj);
+      Seq_Put_String(bytes, jointOutName);
+      bytes.I32(16);
+      bytes.I32(kj);
       if (kj > 0) Write_Joint_Keyframes(out, layers[size_t(k)]);
     }
-    Seq_Put_I32(out, 4);
-    Seq_Put_I32(out, 4);
+    bytes.I32(4);
+    bytes.I32(4);
     const int end = seqFrameCount;
     auto track = [&](int count, int32_t tag_AV_ACTION::*key, double tag_AV_ACTION::*value, bool zeroKey) {
       if (count == 0) {
         // Location tracks always hold a key: one at frame 1 of 0.0.
-        Seq_Put_I32(out, zeroKey ? 1 : 0);
-        if (zeroKey) Seq_Put_I32(out, 1), Seq_Put_I32(out, 0);
+        bytes.I32(zeroKey ? 1 : 0);
+        if (zeroKey) bytes.I32(1), bytes.I32(0);
         return;
       }
-      Seq_Put_I32(out, count);
+      bytes.I32(count);
       for (int i = 0; i < end; ++i)
-        if (stack[i].*key) Seq_Put_I32(out, i + 1), Seq_Put_F32(out, stack[i].*value * v.seqScale[1]);
+        if (stack[i].*key) bytes.I32(i + 1), Seq_Put_F32(bytes, stack[i].*value * v.seqScale[1]);
     };
     track(klx, &tag_AV_ACTION::locationXKey, &tag_AV_ACTION::locationX, true);
-    Seq_Put_I32(out, 4);
+    bytes.I32(4);
     track(ka, &tag_AV_ACTION::altitudeKey, &tag_AV_ACTION::altitude, false);
-    Seq_Put_I32(out, 4);
+    bytes.I32(4);
     track(kly, &tag_AV_ACTION::locationYKey, &tag_AV_ACTION::locationY, true);
-    Seq_Put_I32(out, 16);
-    Seq_Put_I32(out, kf);
+    bytes.I32(16);
+    bytes.I32(kf);
     for (int i = 0; kf > 0 && i < end; ++i) {
       if (!stack[i].facingKey) continue;
       const tag_QUAT q = Seq_File_Quat(stack[i].facing, false);
-      Seq_Put_I32(out, i + 1);
-      for (double c : {q.w, q.x, q.y, q.z}) Seq_Put_F32(out, c);
+      bytes.I32(i + 1);
+      for (double c : {q.w, q.x, q.y, q.z}) Seq_Put_F32(bytes, c);
     }
   }
   const bool ok = Write_Small_File(v, path, out, "Write SEQ File");

@@ -13,6 +13,7 @@
 #include "io/special_modes.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
+#include "model/setting_scope.h"
 #include "view/view_part.h"
 
 namespace {
@@ -60,25 +61,26 @@ bool Uniform(const double s[3]) { return std::fabs(s[0] - s[1]) < 1e-12 && std::
 void Save_Grid(TVexaBase& core, int kind, int type, int demMode, int readMode) {
   tag_OBJECT_DATA* m = core.currentModel;
   if (m->firstDXF && m->viewOpen && m->demActive && m->demLakeState < 2) {
-    const int keptKind = core.exportFileKind, keptType = core.outputType, keptRead = m->dxfToDxfMode;
-    core.outputType = type;
+    const auto keptKind = Keep_For(core.exportFileKind);
+    {
+      const auto typed = Switch_For(core.outputType, type);
+      const auto keptRead = Keep_For(m->dxfToDxfMode);
+      if (kind < 0) {
+        core.Set_exportFlag();
+        core.Set_maxIndexFlag();
+      } else {
+        core.exportFileKind = kind;
+      }
+      core.Io().demSaveMode = demMode;
+      if (readMode) m->dxfToDxfMode = readMode;
+      core.Io().Do_Save_Other_Files();
+      core.Io().demSaveMode = kGridSaveNone;
+    }
+    // The flags follow the type that is back; the kind comes back last.
     if (kind < 0) {
       core.Set_exportFlag();
       core.Set_maxIndexFlag();
-    } else {
-      core.exportFileKind = kind;
     }
-    core.Io().demSaveMode = demMode;
-    if (readMode) m->dxfToDxfMode = readMode;
-    core.Io().Do_Save_Other_Files();
-    core.Io().demSaveMode = kGridSaveNone;
-    m->dxfToDxfMode = keptRead;
-    core.outputType = keptType;
-    if (kind < 0) {
-      core.Set_exportFlag();
-      core.Set_maxIndexFlag();
-    }
-    core.exportFileKind = keptKind;
   }
   core.MainForm_UpdateMenuItems();
 }

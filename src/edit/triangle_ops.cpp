@@ -13,6 +13,7 @@
 #include "model/chunk_walks.h"
 #include "model/model_part.h"
 #include "model/paged.h"
+#include "model/setting_scope.h"
 #include "model/storage_part.h"
 
 namespace {
@@ -87,41 +88,42 @@ bool Has_Corners(tag_DXF_DATA* c, const tag_CONNECT* f, tag_FVECTOR* (&v)[3]) {
 void TEditPart::Delete_Triangles() {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstLayer || !m->firstDXF) return;
-  const int keptVertices = core.removeDuplicateVerticesOnMerge, keptFaces = core.removeDuplicateFacesOnMerge;
-  core.removeDuplicateVerticesOnMerge = core.removeDuplicateFacesOnMerge = 1;
-  std::vector<std::pair<tag_DXF_LAYER*, uint8_t>> shown;
-  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
-    shown.emplace_back(l, l->display);
-    l->display = 1;
-  }
-  for (tag_DXF_DATA *c = m->firstDXF, *next; c; c = next) {
-    next = c->next;
-    if (!c->faces) continue;
-    bool any = false;
-    for (int i = 0; i < c->faceCount; ++i) {
-      tag_CONNECT* f = Get_Connect(c->faces, i);
-      if (f && (f->triStateFlag == 2 || f->triStateFlag == 3)) {
-        core.Geometry().Mark_As_Bad_Face(f, c->faces, c->faceCount);
-        any = true;
+  {
+    const auto vertices = Switch_For(core.removeDuplicateVerticesOnMerge, 1);
+    const auto faces = Switch_For(core.removeDuplicateFacesOnMerge, 1);
+    std::vector<std::pair<tag_DXF_LAYER*, uint8_t>> shown;
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+      shown.emplace_back(l, l->display);
+      l->display = 1;
+    }
+    for (tag_DXF_DATA *c = m->firstDXF, *next; c; c = next) {
+      next = c->next;
+      if (!c->faces) continue;
+      bool any = false;
+      for (int i = 0; i < c->faceCount; ++i) {
+        tag_CONNECT* f = Get_Connect(c->faces, i);
+        if (f && (f->triStateFlag == 2 || f->triStateFlag == 3)) {
+          core.Geometry().Mark_As_Bad_Face(f, c->faces, c->faceCount);
+          any = true;
+        }
       }
+      if (!any) continue;
+      // Edges that no remaining face uses collapse onto vertex 0 so the weld drops them.
+      for (int i = 0; i < c->edgeCount; ++i)
+        if (tag_EDGE* e = Get_Edge(c->edges, i)) e->work = 0;
+      for (int i = 0; i < c->faceCount; ++i) {
+        const tag_CONNECT* f = Get_Connect(c->faces, i);
+        if (!f || (f->edges[0] == f->edges[1] && f->edges[1] == f->edges[2])) continue;
+        for (int e : f->edges)
+          if (e >= 0 && e < c->edgeCount) Get_Edge(c->edges, e)->work = 1;
+      }
+      for (int i = 0; i < c->edgeCount; ++i)
+        if (tag_EDGE* e = Get_Edge(c->edges, i); e && e->work == 0) e->startVertex = e->endVertex = 0;
+      core.Geometry().Remove_Duplicates(c, kWeldExact, kKeepFreeEdges);
+      if (!c->vertexs || !c->edges || !c->faces) m->firstDXF = core.Storage().Free_One_DXF_Data(c, m->firstDXF);
     }
-    if (!any) continue;
-    // Edges that no remaining face uses collapse onto vertex 0 so the weld drops them.
-    for (int i = 0; i < c->edgeCount; ++i)
-      if (tag_EDGE* e = Get_Edge(c->edges, i)) e->work = 0;
-    for (int i = 0; i < c->faceCount; ++i) {
-      const tag_CONNECT* f = Get_Connect(c->faces, i);
-      if (!f || (f->edges[0] == f->edges[1] && f->edges[1] == f->edges[2])) continue;
-      for (int e : f->edges)
-        if (e >= 0 && e < c->edgeCount) Get_Edge(c->edges, e)->work = 1;
-    }
-    for (int i = 0; i < c->edgeCount; ++i)
-      if (tag_EDGE* e = Get_Edge(c->edges, i); e && e->work == 0) e->startVertex = e->endVertex = 0;
-    core.Geometry().Remove_Duplicates(c, kWeldExact, kKeepFreeEdges);
-    if (!c->vertexs || !c->edges || !c->faces) m->firstDXF = core.Storage().Free_One_DXF_Data(c, m->firstDXF);
+    for (auto& [l, on] : shown) l->display = on;
   }
-  for (auto& [l, on] : shown) l->display = on;
-  core.removeDuplicateVerticesOnMerge = keptVertices, core.removeDuplicateFacesOnMerge = keptFaces;
   if (m->firstLayer && m->firstLayer->next) {
     core.Model().Remove_Unused_Layers(kDeleteLayerNode);
     core.Layers().LayerTreeDlg_SetLayersList();
@@ -231,7 +233,7 @@ void TEditPart::Divide_Triangles(tag_DXF_LAYER* layer) {
     n.Install(c);
     c->hasNormals = 0;
     core.Geometry().Remove_Duplicates(c, kWeldExact, kKeepFreeEdges);
-    if (hadQuads) core.Meshops().Triangles_To_QuadFaces(0, nullptr, 0);
+    if (hadQuads) core.Meshops().Triangles_To_QuadFaces(0, nullptr);
   });
   Recount_Layer(m, layer, false);
 }

@@ -101,7 +101,10 @@ void TCommandsPart::Cm_Tools_Reduce_Polygons_Legacy() {
   if (m->firstDXF && !a.alignMode && !m->triangleToolMode && m->toolMode == kToolNone && !a.objectPageOpen &&
       !a.surfaceExtrudeOpen && !m->joinDXF && !m->demActive) {
     core.SetCursor_ScreenBusy();
-    core.Meshops().Start_Polygon_Reduce_Legacy();
+    if (core.Meshops().Start_Polygon_Reduce_Legacy(Status_Line(core))) {
+      core.Dialogs().LayerEditDlg_StartReducePolygons();
+      core.SetStatusbarText(nullptr);
+    }
     core.View().Draw_Mesh();
     core.SetCursor_ScreenDefault();
   }

@@ -11,6 +11,7 @@
 #include "app/vexabase.h"
 #include "extrude/extrude_part.h"
 #include "io/byte_reader.h"
+#include "io/byte_writer.h"
 #include "io/small_file.h"
 
 namespace {
@@ -91,28 +92,21 @@ int TExtrudePart::Save_Bevel_File(const char* path, tag_IFF_EXTRUSION* set) {
   if (core.errorCount || core.viewAbort) return 0;
   const int n = set->TotalBevels;
   if (n < 0 || n > kMostBevels) return 0;
-  std::string out;
-  auto u32 = [&](uint32_t v) {
-    for (int k = 3; k >= 0; --k) out += char(uint8_t(v >> (8 * k)));
-  };
-  auto f64 = [&](double d) {
-    uint64_t bits;
-    std::memcpy(&bits, &d, 8);
-    for (int k = 7; k >= 0; --k) out += char(uint8_t(bits >> (8 * k)));
-  };
+  std::string bytes;
+  TByteWriter out(bytes, TByteWriter::kBigEndian);
+  // A profile: the widths of its steps, then their heights.
   auto profile = [&](const char* id, int first) {
-    u32(Id(id));
-    u32(uint32_t(16 * n));
+    const size_t start = out.Begin_Chunk(id);
     for (const double* values : {set->StepWidth, set->StepHeight})
-      for (int k = 1; k <= n; ++k) f64(values ? values[first + k] : 0.0);
+      for (int k = 1; k <= n; ++k) out.F64(values ? values[first + k] : 0.0);
+    out.End_Chunk(start);
   };
-  u32(Id("VEXA"));
-  u32(1);
-  u32(Id("BVLS"));
-  u32(Id("BVLT"));
-  u32(4);
-  u32(uint32_t(n));
+  out.Bytes("VEXA", 4);
+  out.U32(1);  // the version
+  out.Bytes("BVLS", 4);
+  out.Chunk("BVLT", 4);
+  out.U32(uint32_t(n));
   profile("BVLU", 0);
   profile("BVLL", n);
-  return Write_Small_File(core, path, out, "Save Bevels") ? 1 : 0;
+  return Write_Small_File(core, path, bytes, "Save Bevels") ? 1 : 0;
 }

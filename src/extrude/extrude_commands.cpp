@@ -115,7 +115,7 @@ void TCommandsPart::Cm_BevelTools_Extrude_Now() {
   // The next fit takes the extruded model's size but keeps the angles and pivot.
   m->viewSetupState = 2;
   core.Extrude().Post_Extrude_Dialog();
-  core.Meshops().Triangles_To_QuadFaces(0, nullptr, 0);
+  core.Meshops().Triangles_To_QuadFaces(0, nullptr);
   core.SetCursor_WindowDefault();
   core.Dialogs().aka_UpdateWindow();
   core.MainForm_UpdateMenuItems();

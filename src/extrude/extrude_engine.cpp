@@ -654,7 +654,7 @@ void TOutlineBuilder::Build(tag_DXF_DATA* into, TBuildWitness* witness) {
   }
   if (witness) witness->keptAsWelded = keptAsWelded_, witness->byVolume = false;
   if (c->faces) {
-    v.Meshops().Align_Surfaces(c, 0, 0);
+    v.Meshops().Align_Surfaces(c, 0, 0, Status_Line(v));
     if (witness) Take_Corners(c, &witness->cornersAligned);
     // The alignment turns the solid by its lowest face, which can be a cap
     // that it then faces up: a solid closed by both caps that so came out

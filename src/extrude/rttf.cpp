@@ -23,6 +23,7 @@
 #include "materials/materials_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
+#include "model/setting_scope.h"
 #include "model/storage_part.h"
 
 TRttf* rttf = nullptr;
@@ -811,8 +812,8 @@ void TRttf::Fill_TTF_Letters(int slot, const char* font, const tag_TTF_SETUP& se
   for (int i = 0; i < 255; ++i) letters_[slot][size_t(i)].code = i + 1;
   // The table is built aside: the user's text settings, the reader's error
   // count, chunks and layers are all as they were afterwards.
-  const tag_TTF_TEXT_SETTINGS kept = text;
-  const std::string keptPath = fontPath;
+  const auto keptText = Keep_For(text);
+  const auto keptFont = Keep_For(fontPath);
   const int keptErrors = v.errorCount;
   tag_DXF_DATA *first = m->firstDXF, *drawn = m->drawDXF, *chained = m->layerChainHead;
   tag_DXF_LAYER *firstLayer = m->firstLayer, *lastLayer = m->lastLayer;
@@ -851,8 +852,6 @@ void TRttf::Fill_TTF_Letters(int slot, const char* font, const tag_TTF_SETUP& se
   m->firstLayer = firstLayer;
   m->lastLayer = lastLayer;
   my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, layerName.c_str());
-  text = kept;
-  fontPath = keptPath;
   // A font that cannot be found leaves the letters empty; that is no error of
   // the read. Letters past the read's budget are: the read was refused.
   v.errorCount = keptErrors + (refused ? 1 : 0);

@@ -13,6 +13,8 @@
 #include <span>
 #include <type_traits>
 
+#include "io/byteorder.h"
+
 class TByteReader {
  public:
   enum Order { kLittleEndian, kBigEndian };
@@ -95,7 +97,7 @@ class TByteReader {
     if (n > Left() / sizeof(T)) return Run_Short();
     if (n) std::memmove(out, Here(), n * sizeof(T));
     if (sizeof(T) > 1 && (order_ == kBigEndian) != (std::endian::native == std::endian::big))
-      for (size_t i = 0; i < n; ++i) out[i] = Swapped(out[i]);
+      for (size_t i = 0; i < n; ++i) out[i] = Byte_Swapped(out[i]);
     at_ += n * sizeof(T);
     return true;
   }
@@ -124,25 +126,12 @@ class TByteReader {
   }
   template <class T> static T Finite(T v) { return std::isfinite(v) ? v : T(0); }
 
-  // v with its bytes the other way round.
-  template <class T> static T Swapped(T v) {
-    using U = std::conditional_t<sizeof(T) == 1, uint8_t,
-                                 std::conditional_t<sizeof(T) == 2, uint16_t,
-                                                    std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>>;
-    U u;
-    std::memcpy(&u, &v, sizeof u);
-    if constexpr (sizeof(U) == 2) u = __builtin_bswap16(u);
-    if constexpr (sizeof(U) == 4) u = __builtin_bswap32(u);
-    if constexpr (sizeof(U) == 8) u = __builtin_bswap64(u);
-    std::memcpy(&v, &u, sizeof v);
-    return v;
-  }
   // The value whose bytes start at p, which the caller has measured.
   template <class T> T Decode(const uint8_t* p) const {
     static_assert(std::is_arithmetic_v<T>);
     T v;
     std::memcpy(&v, p, sizeof v);
-    if (sizeof(T) > 1 && (order_ == kBigEndian) != (std::endian::native == std::endian::big)) v = Swapped(v);
+    if (sizeof(T) > 1 && (order_ == kBigEndian) != (std::endian::native == std::endian::big)) v = Byte_Swapped(v);
     return v;
   }
   template <class T> T Next() {

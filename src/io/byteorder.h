@@ -1,45 +1,21 @@
-// Fixed byte orders for the binary writers, whatever the machine's; the
-// readers read through io/byte_reader.h.
+// A value with its bytes the other way round: what the byte reader and the
+// byte writer do to a number whose file order is not the machine's.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
-inline void Put_LE16(uint8_t* p, int64_t value) {
-  const uint16_t u = uint16_t(value);
-  p[0] = uint8_t(u & 0xFF);
-  p[1] = uint8_t(u >> 8);
-}
-inline void Put_BE16(uint8_t* p, int64_t value) {
-  const uint16_t u = uint16_t(value);
-  p[0] = uint8_t(u >> 8);
-  p[1] = uint8_t(u & 0xFF);
-}
-inline void Put_LE32(uint8_t* p, int64_t value) {
-  const uint32_t u = uint32_t(value);
-  for (int k = 0; k < 4; ++k) p[k] = uint8_t((u >> (8 * k)) & 0xFF);
-}
-inline void Put_BE32(uint8_t* p, int64_t value) {
-  const uint32_t u = uint32_t(value);
-  for (int k = 0; k < 4; ++k) p[k] = uint8_t((u >> (24 - 8 * k)) & 0xFF);
-}
-inline void Put_LE_Float(uint8_t* p, float f) {
-  uint32_t u;
-  std::memcpy(&u, &f, 4);
-  Put_LE32(p, u);
-}
-inline void Put_BE_Float(uint8_t* p, float f) {
-  uint32_t u;
-  std::memcpy(&u, &f, 4);
-  Put_BE32(p, u);
-}
-inline void Put_LE_Double(uint8_t* p, double d) {
-  uint64_t u;
-  std::memcpy(&u, &d, 8);
-  for (int k = 0; k < 8; ++k) p[k] = uint8_t((u >> (8 * k)) & 0xFF);
-}
-inline void Put_BE_Double(uint8_t* p, double d) {
-  uint64_t u;
-  std::memcpy(&u, &d, 8);
-  for (int k = 0; k < 8; ++k) p[k] = uint8_t((u >> (56 - 8 * k)) & 0xFF);
+template <class T> T Byte_Swapped(T v) {
+  static_assert(std::is_arithmetic_v<T>);
+  using U = std::conditional_t<sizeof(T) == 1, uint8_t,
+                               std::conditional_t<sizeof(T) == 2, uint16_t,
+                                                  std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>>;
+  U u;
+  std::memcpy(&u, &v, sizeof u);
+  if constexpr (sizeof(U) == 2) u = __builtin_bswap16(u);
+  if constexpr (sizeof(U) == 4) u = __builtin_bswap32(u);
+  if constexpr (sizeof(U) == 8) u = __builtin_bswap64(u);
+  std::memcpy(&v, &u, sizeof v);
+  return v;
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/vexabase.h"
+#include "io/byte_writer.h"
 #include "io/inmem_buffer.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
@@ -46,12 +47,13 @@ void Scrub(T* values, int n) {
     FlipEach(values, n);                                                             \
     after;                                                                           \
   }
+// The slot's values go out through the byte writer; the slot is left
+// holding the file's bytes, as callers of these writers expect.
 #define VEXA_WRITE_CHUNK(Name, slot, T, n)                                           \
   void TIoPart::WriteChunk_##Name(uint64_t handle) {                               \
     T* values = reinterpret_cast<T*>(slot);                                          \
+    TByteWriter(core, handle, TByteWriter::kBigEndian).Array(values, n);            \
     FlipEach(values, n);                                                             \
-    core.lastWriteResult = MyFileWrite(handle, values, int64_t(sizeof(T)) * (n));         \
-    if (core.lastWriteResult < 0) ++core.errorCount;                                           \
   }
 #define VEXA_CHUNK(Name, slot, T, n, after) \
   VEXA_READ_CHUNK(Name, slot, T, n, after)  \
@@ -90,11 +92,11 @@ void TIoPart::ReadChunk_Header(uint64_t handle, tag_INMEM_BUFFER* buffer) {
 
 void TIoPart::WriteChunk_Header(uint64_t handle) {
   chunkOdd = int(chunkSize & 1);
+  TByteWriter out(core, handle, TByteWriter::kBigEndian);
+  out.U32(chunkID);
+  out.U32(chunkSize);
   Flip4(&chunkID);
   Flip4(&chunkSize);
-  MyFileWrite(handle, &chunkID, 4);
-  core.lastWriteResult = MyFileWrite(handle, &chunkSize, 4);
-  if (core.lastWriteResult < 0) ++core.errorCount;
 }
 
 void TIoPart::ReadChunk_Pad(uint64_t handle, tag_INMEM_BUFFER* buffer) {
@@ -103,14 +105,10 @@ void TIoPart::ReadChunk_Pad(uint64_t handle, tag_INMEM_BUFFER* buffer) {
 
 void TIoPart::WriteChunk_Pad(uint64_t handle) {
   chunkPad = 0;
-  core.lastWriteResult = MyFileWrite(handle, &chunkPad, 1);
-  if (core.lastWriteResult < 0) ++core.errorCount;
+  TByteWriter(core, handle, TByteWriter::kBigEndian).U8(chunkPad);
 }
 
-void TIoPart::WriteChunk_UInt8(uint64_t handle) {
-  core.lastWriteResult = MyFileWrite(handle, &chunkUInt8, 1);
-  if (core.lastWriteResult < 0) ++core.errorCount;
-}
+void TIoPart::WriteChunk_UInt8(uint64_t handle) { TByteWriter(core, handle, TByteWriter::kBigEndian).U8(chunkUInt8); }
 
 void TIoPart::ReadChunk_F2Dot14(uint64_t handle, tag_INMEM_BUFFER* buffer) {
   core.lastReadCount = MyFileRead(handle, &chunkUWord, 2, buffer);

@@ -156,6 +156,15 @@ void TExportScope::Prepare(int kind, tag_DXF_DATA* first) {
   }
 }
 
+void TExportScope::Keep_One_Object_Switches() {
+  TVexaBase& v = core_;
+  Release(v.Model(), &TModelPart::Free_shrinkDXF);
+  Keep(v.hierarchyOutput);
+  Keep(v.avatarOut);
+  Keep(v.saveLines);
+  Keep(v.savePointCloud);
+}
+
 void TExportScope::Close() {
   if (!handle_) return;
   if (direct_)

@@ -141,6 +141,11 @@ class TExportScope {
   // the writing of the chunks from `first` begins; what they switch comes
   // back, and the lists they free go again, when the scope ends.
   void Prepare(int kind, tag_DXF_DATA* first);
+  // For a writer that may make its layers one object (the model's shrink
+  // copy): the copy goes, and the switches writing one object turns off
+  // (the layer tree, the avatar, lines and point clouds) come back, when
+  // the scope ends.
+  void Keep_One_Object_Switches();
 
   // The value comes back as it is now when the scope ends.
   template <class T>

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "app/vexabase.h"
-#include "formats/kit/byte_writer.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "geometry/geometry_part.h"
 #include "geometry/position_hash.h"
+#include "io/byte_writer.h"
 #include "io/corner_numbers.h"
 #include "io/format_table.h"
 #include "io/io_part.h"
@@ -72,23 +72,9 @@ int32_t Trunc_Int32(double v) {
   return int32_t(v);
 }
 
-void Put_LE16(uint8_t* p, int v) {
-  p[0] = uint8_t(v & 0xFF);
-  p[1] = uint8_t((v >> 8) & 0xFF);
-}
-void Put_LE32(uint8_t* p, int32_t v) {
-  uint32_t u = uint32_t(v);
-  for (int k = 0; k < 4; ++k) p[k] = uint8_t((u >> (8 * k)) & 0xFF);
-}
-void Put_BE16(uint8_t* p, int v) {
-  p[0] = uint8_t((v >> 8) & 0xFF);
-  p[1] = uint8_t(v & 0xFF);
-}
-void Put_LE_Float(uint8_t* p, float f) {
-  uint32_t u;
-  std::memcpy(&u, &f, 4);
-  for (int k = 0; k < 4; ++k) p[k] = uint8_t((u >> (8 * k)) & 0xFF);
-}
+// The numbers of the chunked binary kinds, written as they come.
+TByteWriter Little(TVexaBase& v, uint64_t stream) { return TByteWriter(v, stream, TByteWriter::kLittleEndian); }
+TByteWriter Big(TVexaBase& v, uint64_t stream) { return TByteWriter(v, stream, TByteWriter::kBigEndian); }
 
 }  // namespace
 
@@ -125,15 +111,12 @@ int64_t TTerrainFormatsPart::aka_Write_3DMF_Buffer(uint64_t stream, int indent) 
 }
 
 void TTerrainFormatsPart::aka_Write_3DS_Float1(uint64_t stream, float value) {
-  TByteWriter(core, TByteWriter::kLittleEndian).Put_Float(stream, value);
+  Little(core, stream).F32(value);
 }
 
 void TIoPart::aka_Write_3DS_Float3(uint64_t stream, float x, float y, float z) {
-  uint8_t b[12];
-  Put_LE_Float(b, x);
-  Put_LE_Float(b + 4, y);
-  Put_LE_Float(b + 8, z);
-  if ((core.lastWriteResult = MyFileWrite(stream, b, 12)) < 0) ++core.errorCount;
+  const float xyz[3] = {x, y, z};
+  Little(core, stream).Array(xyz, 3);
 }
 
 // ---- the chunk walk shared by the writers -------------------------------------------------------
@@ -182,29 +165,27 @@ bool TIoPart::Write_Point_Of_Kind(uint64_t stream, const tag_FVECTOR& v, const t
   };
 
   switch (kind) {
-    case kKindImagine:
-      chunkLVector[0] = core.Geometry().Double_To_Imagine_Int32(s.x);
-      chunkLVector[1] = core.Geometry().Double_To_Imagine_Int32(s.y);
-      chunkLVector[2] = core.Geometry().Double_To_Imagine_Int32(s.z);
-      WriteChunk_LVector(stream);
+    case kKindImagine: {
+      const int32_t l[3] = {core.Geometry().Double_To_Imagine_Int32(s.x), core.Geometry().Double_To_Imagine_Int32(s.y),
+                            core.Geometry().Double_To_Imagine_Int32(s.z)};
+      Big(core, stream).Array(l, 3);
       break;
+    }
     case kKindLightWave:
-    case kKindModo:
-      chunkFloat[0] = my_double_to_float(s.x);
-      chunkFloat[1] = my_double_to_float(s.z);
-      chunkFloat[2] = my_double_to_float(s.y);
-      WriteChunk_Float3(stream);
+    case kKindModo: {
+      const float f[3] = {my_double_to_float(s.x), my_double_to_float(s.z), my_double_to_float(s.y)};
+      Big(core, stream).Array(f, 3);
       break;
+    }
     case kKindVideoScape:
       my_sprintf(core.lineBuffer, sizeof core.lineBuffer, "%.*f %.*f %.*f\n", 4, s.x, 4, s.z, 4, s.y);
       if (direct(core.lineBuffer) < 0 || core.errorCount) return false;
       break;
-    case kKindSculpt:
-      chunkLong[0] = Trunc_Int32(s.x);
-      chunkLong[1] = Trunc_Int32(s.y);
-      chunkLong[2] = Trunc_Int32(s.z);
-      WriteChunk_Long3(stream);
+    case kKindSculpt: {
+      const int32_t l[3] = {Trunc_Int32(s.x), Trunc_Int32(s.y), Trunc_Int32(s.z)};
+      Big(core, stream).Array(l, 3);
       break;
+    }
     case kKind3ds:
       if (ascii3ds && listMode) {
         textUV(v.u, v.v, false);
@@ -226,11 +207,8 @@ bool TIoPart::Write_Point_Of_Kind(uint64_t stream, const tag_FVECTOR& v, const t
         z = -s.y;
       }
       if (binaryTrueSpace) {
-        uint8_t b[12];
-        Put_LE_Float(b, my_double_to_float(s.x));
-        Put_LE_Float(b + 4, my_double_to_float(y));
-        Put_LE_Float(b + 8, my_double_to_float(z));
-        if ((core.lastWriteResult = MyFileWrite(stream, b, 12)) < 0) ++core.errorCount;
+        const float f[3] = {my_double_to_float(s.x), my_double_to_float(y), my_double_to_float(z)};
+        Little(core, stream).Array(f, 3);
       } else {
         my_sprintf(core.lineBuffer, sizeof core.lineBuffer, "\n%.6f %.6f %.6f", s.x, y, z);
         direct(core.lineBuffer);
@@ -365,13 +343,10 @@ void Dxf_Corner(TVexaBase& v, uint64_t stream, int slot, const tag_FVECTOR* p) {
 
 // A LightWave polygon index: two bytes below 0xFF00, else four with the top byte set.
 void Lw_Index(TVexaBase& v, uint64_t stream, int index) {
-  if (index >= 0 && index < 0xFF00) {
-    v.Io().chunkUWord = uint16_t(index);
-    v.Io().WriteChunk_UWord(stream);
-  } else {
-    v.Io().chunkULong = uint32_t(index) + 0xFF000000u;
-    v.Io().WriteChunk_ULong(stream);
-  }
+  if (index >= 0 && index < 0xFF00)
+    Big(v, stream).U16(uint16_t(index));
+  else
+    Big(v, stream).U32(uint32_t(index) + 0xFF000000u);
 }
 }  // namespace
 
@@ -457,14 +432,14 @@ void Write_Dxf_Face(TVexaBase& v, uint64_t stream, const tag_DXF_LAYER* layer, c
 
 void Write_Lw_Polygon(TVexaBase& v, uint64_t stream, const tag_DXF_LAYER* layer, int count, const int* idx) {
   if (v.outputType == kOutLightWave1) {
-    uint8_t b[12];
-    Put_BE16(b, count);
-    for (int k = 0; k < count; ++k) Put_BE16(b + 2 + 2 * k, idx[k]);
-    Put_BE16(b + 2 + 2 * count, layer->lwSurfaceNumber);
-    Face_Out_Direct(v, stream, b, 4 + 2 * count);
+    // The count, the corners and the surface in one write.
+    uint16_t words[6];
+    words[0] = uint16_t(count);
+    for (int k = 0; k < count; ++k) words[1 + k] = uint16_t(idx[k]);
+    words[1 + count] = uint16_t(layer->lwSurfaceNumber);
+    Big(v, stream).Array(words, size_t(count) + 2);
   } else {
-    v.Io().chunkUWord = uint16_t(count);
-    v.Io().WriteChunk_UWord(stream);
+    Big(v, stream).U16(uint16_t(count));
     for (int k = 0; k < count; ++k) Lw_Index(v, stream, idx[k]);
   }
 }
@@ -472,21 +447,17 @@ void Write_Lw_Polygon(TVexaBase& v, uint64_t stream, const tag_DXF_LAYER* layer,
 void Write_Sculpt_Face(TVexaBase& v, uint64_t stream, const tag_DXF_DATA* c, const tag_LAYERDATA& ld,
                        const Out_Face& q) {
   uint8_t rec[16];
-  auto be32 = [&](uint8_t* p, int32_t value) {
-    uint32_t u = uint32_t(value);
-    for (int k = 0; k < 4; ++k) p[k] = uint8_t((u >> (24 - 8 * k)) & 0xFF);
-  };
-  be32(rec, q.a);
-  be32(rec + 4, q.b);
-  be32(rec + 8, q.c);
+  TByteWriter r(rec, sizeof rec, TByteWriter::kBigEndian);
+  const int32_t corners[3] = {q.a, q.b, q.c};
+  r.Array(corners, 3);
   if (const uint8_t* rgb = Chunk_Extra(c).faceRGB) {
-    std::memcpy(rec + 12, rgb + 3 * q.f, 3);
+    r.Bytes(rgb + 3 * q.f, 3);
   } else if (c->pen > 0 && c->pen < 256) {
-    std::memcpy(rec + 12, v.colorMap[c->pen], 3);
+    r.Bytes(v.colorMap[c->pen], 3);
   } else {
-    for (int k = 0; k < 3; ++k) rec[12 + k] = uint8_t(my_change_float_to_256_int(ld.diffuseRGB[k]));
+    for (int k = 0; k < 3; ++k) r.U8(uint8_t(my_change_float_to_256_int(ld.diffuseRGB[k])));
   }
-  rec[15] = uint8_t((ld.smooth ? 128 : 0) | ld.scTexture);
+  r.U8(uint8_t((ld.smooth ? 128 : 0) | ld.scTexture));
   Face_Out_Direct(v, stream, rec, 16);
 }
 
@@ -497,12 +468,9 @@ bool Write_3ds_Face(TVexaBase& v, uint64_t stream, int* faceLabel, const Out_Fac
                q.c, q.b, q.a);
     return Face_Out_Line(v, stream) && v.errorCount == 0;
   }
-  uint8_t rec[8];
-  Put_LE16(rec, q.c);
-  Put_LE16(rec + 2, q.b);
-  Put_LE16(rec + 4, q.a);
-  Put_LE16(rec + 6, 7);
-  return Face_Out_Direct(v, stream, rec, 8);
+  const uint16_t rec[4] = {uint16_t(q.c), uint16_t(q.b), uint16_t(q.a), 7};
+  Little(v, stream).Array(rec, 4);
+  return v.lastWriteResult >= 0;
 }
 
 void Write_TrueSpace_Face(TVexaBase& v, uint64_t stream, int multiMaterial, bool texMode, const Out_Face& q) {
@@ -510,11 +478,13 @@ void Write_TrueSpace_Face(TVexaBase& v, uint64_t stream, int multiMaterial, bool
   if (material < 0) material = 0;
   const int ta = texMode ? q.t[0] : q.a, tb = texMode ? q.t[1] : q.b, tc = texMode ? q.t[2] : q.c;
   if (v.Io().binaryTrueSpace) {
-    uint8_t rec[29] = {};
-    Put_LE16(rec + 1, 3);
-    Put_LE16(rec + 3, material);
+    uint8_t rec[29];
+    TByteWriter r(rec, sizeof rec, TByteWriter::kLittleEndian);
     const int32_t v6[6] = {q.a, ta, q.b, tb, q.c, tc};
-    for (int k = 0; k < 6; ++k) Put_LE32(rec + 5 + 4 * k, v6[k]);
+    r.U8(0);
+    r.U16(3);
+    r.U16(uint16_t(material));
+    r.Array(v6, 6);
     Face_Out_Direct(v, stream, rec, 29);
   } else {
     my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "\nFace verts 3 flags 0 mat %d\n<%d,%d> <%d,%d> <%d,%d>", material,
@@ -760,14 +730,11 @@ int TIoPart::Write2DEdges(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LAYE
         }
         case kKindLightWave:
         case kKindModo:
-          chunkUWord = 2;
-          WriteChunk_UWord(stream);
+          Big(core, stream).U16(2);
           if (core.outputType == kOutLightWave1) {
-            chunkEdge[0] = uint16_t(a);
-            chunkEdge[1] = uint16_t(b);
-            WriteChunk_Edge(stream);
-            chunkUWord = uint16_t(layer->lwSurfaceNumber);
-            WriteChunk_UWord(stream);
+            const uint16_t ends[2] = {uint16_t(a), uint16_t(b)};
+            Big(core, stream).Array(ends, 2);
+            Big(core, stream).U16(uint16_t(layer->lwSurfaceNumber));
           } else {
             Lw_Index(core, stream, a);
             Lw_Index(core, stream, b);
@@ -780,11 +747,11 @@ int TIoPart::Write2DEdges(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LAYE
           if (r < 0 || core.errorCount) stop = true;
           break;
         }
-        case kKindSculpt:
-          chunkLong[0] = a;
-          chunkLong[1] = b;
-          WriteChunk_Long2(stream);
+        case kKindSculpt: {
+          const int32_t ends[2] = {a, b};
+          Big(core, stream).Array(ends, 2);
           break;
+        }
         case kKindObj:
           my_sprintf(core.lineBuffer, sizeof core.lineBuffer, "f %d %d %d %d", a + 1, a + 1, b + 1, b + 1);
           aka_Write_WFT_Buffer(stream, 0);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "app/dialogs_part.h"
@@ -24,6 +25,7 @@
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
+#include "model/setting_scope.h"
 #include "model/storage_part.h"
 
 namespace {
@@ -434,8 +436,9 @@ void TIoPart::Do_Save_Other_Files() {
   core.viewAbort = 0;
   outputOpenedBySave = 0;
   tag_OBJECT_DATA* m = core.currentModel;
-  const int keptKind = core.exportFileKind, keptType = core.outputType;
   const bool direct = m->dxfToDxfMode != 0;
+  // A DXF read straight to DXF writes DXF, whatever type was chosen.
+  std::optional<TSettingScope<int>> directKind, directType;
   if (!direct) {
     if (Kind_Writes(core.exportFileKind, kWriteGridOnly) && !m->demActive) {
       char text[1024] = {};
@@ -456,8 +459,8 @@ void TIoPart::Do_Save_Other_Files() {
       return;
     }
   } else {
-    core.exportFileKind = kKindDxf;
-    core.outputType = kOutDxf;
+    directKind.emplace(core.exportFileKind, kKindDxf);
+    directType.emplace(core.outputType, kOutDxf);
   }
   ColorSave colors;
   if (core.unattendedRun || Get_outFileName()) {
@@ -480,10 +483,8 @@ void TIoPart::Do_Save_Other_Files() {
   colors.End(core);
   core.Storage().Get_Layer_Totals(m->firstDXF);
   core.SetCursor_ScreenDefault();
-  if (direct) {
-    core.exportFileKind = keptKind;
-    core.outputType = keptType;
-  }
+  directKind.reset();
+  directType.reset();
   Finish_Save(core);
 }
 
@@ -647,18 +648,14 @@ bool Save_Avatar_As_Plain_Model(TVexaBase& v) {
 // its own layers shown; the first failure ends the run.
 void Save_One_File_Per_Layer(TVexaBase& v, int kind, bool blockSave) {
   tag_OBJECT_DATA* m = v.currentModel;
-  const int keptWorlds = v.forWorldsPlayer, keptUnattended = v.unattendedRun;
+  const auto worlds = Switch_For(v.forWorldsPlayer, 0);
   double keptCentre[3];
   std::memcpy(keptCentre, m->drawingCentre, sizeof keptCentre);
-  v.forWorldsPlayer = 0;
   PathParts in(v.inputPath);
   if (v.Io().Get_outFileName()) {
     // A picture that found no file fails the save before any file is written.
-    if (Texture_Copy_Wanted(v, kind) && !v.Io().Copy_Textures_On_Save()) {
-      v.forWorldsPlayer = keptWorlds;
-      return;
-    }
-    v.unattendedRun = 1;
+    if (Texture_Copy_Wanted(v, kind) && !v.Io().Copy_Textures_On_Save()) return;
+    auto unattended = Switch_For(v.unattendedRun, 1);
     std::vector<tag_DXF_LAYER*> layers;
     std::vector<uint8_t> shown, pending;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
@@ -708,7 +705,7 @@ void Save_One_File_Per_Layer(TVexaBase& v, int kind, bool blockSave) {
       }
     }
     for (size_t i = 0; i < layers.size(); ++i) layers[i]->display = shown[i];
-    v.unattendedRun = keptUnattended;
+    unattended.Restore();
     if (files == 0 && failures == 0 && v.quietMode) {
       my_strcpy(v.outputPath, sizeof v.outputPath, chosen.c_str());
       Say_Nothing_Written(v);
@@ -718,7 +715,6 @@ void Save_One_File_Per_Layer(TVexaBase& v, int kind, bool blockSave) {
   }
   // The next save must not inherit the last layer's pivot.
   std::memcpy(m->drawingCentre, keptCentre, sizeof keptCentre);
-  v.forWorldsPlayer = keptWorlds;
 }
 }  // namespace
 
@@ -735,7 +731,8 @@ void TIoPart::Do_Master_Save() {
   bool anyBlock = false;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) anyBlock = anyBlock || l->blockName[0];
   const bool blockSave = core.importFileKind == kKindLightscape && core.writeOneBlockPerFile && !core.writeOneLayerPerFile && anyBlock;
-  const int keptAvatar = core.avatarOut, keptQuad = core.quadFace;
+  auto avatar = Keep_For(core.avatarOut);
+  auto quads = Keep_For(core.quadFace);
   const bool split = ((core.writeOneLayerPerFile && m->layerCount > 1) || blockSave) &&
                      !Kind_Writes(kind, kWriteWhole);
   if (split) {
@@ -764,8 +761,8 @@ void TIoPart::Do_Master_Save() {
   else if (go)
     Save_As_Kind(core, kind);
   pose.End(core);
-  core.avatarOut = keptAvatar;
-  core.quadFace = keptQuad;
+  avatar.Restore();
+  quads.Restore();
   if (reduced) core.Meshops().Cleanup_Polygon_Reduce_Save_Legacy();
   // Saved whole, the work is kept as it now stands (the posed and reduced
   // meshes are back first).

@@ -22,6 +22,7 @@
 #include "mainwindow/startup_runs.h"
 #include "mainwindow/toolbars.h"
 #include "model/mystring.h"
+#include "model/setting_scope.h"
 #include "platform/gl/gl_panel.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/formbuild.h"
@@ -336,10 +337,11 @@ void TVexaAppForm::Show_demScrollbars() {
   const int rows = g->regionNorth - g->regionSouth + 1, columns = g->regionEast - g->regionWest + 1;
   const int width = layout_.viewAreaWidth, height = layout_.viewAreaHeight;
   // Setting the range from code must not move the view: the offsets stay.
-  const int keptX = d->scrollX, keptY = d->scrollY;
+  const auto keptX = Keep_For(d->scrollX);
+  const auto keptY = Keep_For(d->scrollY);
   if (rows > vexa->View().demViewRows) {
     demVScroll_->SetMax(rows - vexa->View().demViewRows);
-    demVScroll_->SetPosition(keptY);
+    demVScroll_->SetPosition(keptY.Kept());
     demVScroll_->SetBounds(softImage_->Left() + width - demVScroll_->Width(), softImage_->Top(), demVScroll_->Width(),
                            height);
     demVScroll_->SetVisible(true);
@@ -348,15 +350,13 @@ void TVexaAppForm::Show_demScrollbars() {
   }
   if (columns > vexa->View().demViewCols) {
     demHScroll_->SetMax(columns - vexa->View().demViewCols);
-    demHScroll_->SetPosition(keptX);
+    demHScroll_->SetPosition(keptX.Kept());
     demHScroll_->SetBounds(softImage_->Left(), softImage_->Top() + height - demHScroll_->Height(),
                            width - demVScroll_->Width(), demHScroll_->Height());
     demHScroll_->SetVisible(true);
   } else {
     demHScroll_->SetVisible(false);
   }
-  d->scrollX = keptX;
-  d->scrollY = keptY;
 }
 void TVexaAppForm::Hide_demScrollbars() {
   demHScroll_->SetVisible(false);

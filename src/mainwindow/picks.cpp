@@ -182,10 +182,12 @@ void TMainWindowPart::MainForm_ModifyQuads_FindPolygon(int x, int y) {
   core.SetCursor_ScreenBusy();
   tag_DXF_LAYER* l = PickLayer(core, x, y);
   if (l && l->display && l == m->editLayer && PickFace(core, x, y)) {
-    if (m->pickTool == 7)
-      core.Meshops().ModifyQuads_Pick_Triangle(m->pickedFace, m->pickedChunk);
-    else
+    if (m->pickTool == 7) {
+      if (core.Meshops().ModifyQuads_Pick_Triangle(m->pickedFace, m->pickedChunk))
+        core.Dialogs().ModifyQuadsDlg_Set_Total_Polygons();
+    } else {
       core.Meshops().ModifyQuads_Pick_Quad(m->pickedFace, m->pickedChunk);
+    }
     l->listDirty = 1;
     m->displayListsDirty = 2;
   }

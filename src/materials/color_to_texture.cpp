@@ -14,6 +14,7 @@
 #include "materials/materials_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
+#include "model/setting_scope.h"
 #include "textures/textures_part.h"
 #include "ui/my_bitmap.h"
 #include "view/view_part.h"
@@ -149,10 +150,8 @@ void TMaterialsPart::Do_Convert_Layer_Color_To_Texture() {
   }
   core.Textures().Fill_OglTextureList();
   if (options.merge && layers >= 2) {
-    const int confirm = core.confirmMerge;
-    core.confirmMerge = 0;
+    const auto unasked = Switch_For(core.confirmMerge, 0);
     core.Commands().Cm_Tools_Combine_Layers(0, 0);
-    core.confirmMerge = confirm;
   } else {
     m->displayListsDirty = 1;
     core.View().Draw_Mesh();

@@ -197,7 +197,7 @@ void TMeshopsPart::Align_Triangle(tag_DXF_DATA* chunk, tag_CONNECT* face, const 
   Reverse_Triangle(face, chunk, reverse, kSetEdgeDirections);
 }
 
-void TMeshopsPart::Align_Surfaces(tag_DXF_DATA* chunk, int startFace, int fromStartFace) {
+void TMeshopsPart::Align_Surfaces(tag_DXF_DATA* chunk, int startFace, int fromStartFace, const TToolStatus& status) {
   if (!chunk || !chunk->faces) return;
   tag_OBJECT_DATA* m = core.currentModel;
   const int faceCount = chunk->faceCount, edgeCount = chunk->edgeCount;
@@ -271,7 +271,7 @@ void TMeshopsPart::Align_Surfaces(tag_DXF_DATA* chunk, int startFace, int fromSt
   std::vector<Seed> seeds;
   size_t cursor = 0;
   bool firstWalk = true;
-  if (!fromStartFace) core.SetStatusbarText("Align Surface Normals");
+  if (!fromStartFace) status("Align Surface Normals");
 
   for (;;) {
     int count = 0;
@@ -336,7 +336,7 @@ void TMeshopsPart::Align_Surfaces(tag_DXF_DATA* chunk, int startFace, int fromSt
     }
     if (fromStartFace) break;
   }
-  if (!fromStartFace) core.SetStatusbarText(nullptr);
+  if (!fromStartFace) status(nullptr);
 }
 
 void TMeshopsPart::Align_Reverse_Triangles(tag_DXF_DATA* chunk) {
@@ -347,13 +347,13 @@ void TMeshopsPart::Align_Reverse_Triangles(tag_DXF_DATA* chunk) {
       Reverse_Triangle(f, chunk, kReverseTurn, kLeaveEdgeDirections);
 }
 
-void TMeshopsPart::Align_Selected_DXF_Data() {
+void TMeshopsPart::Align_Selected_DXF_Data(const TToolStatus& status) {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m->alignLayer) return;
   core.SetCursor_ScreenBusy();
   For_Layer_Chunks(m, m->alignLayer, [&](tag_DXF_DATA* c) {
     if (!c->faces) return;
-    Align_Surfaces(c, 1, 0);
+    Align_Surfaces(c, 1, 0, status);
     upcall::aka_Set_Surface_Maximums(core, c);
     upcall::aka_Arrange_Surface(core, c);
   });

@@ -3,19 +3,14 @@
 // going into a layer of its own.
 #include <cmath>
 #include <cstdint>
-#include <string>
-#include <utility>
-#include <vector>
 
-#include "app/dialogs_part.h"
 #include "app/vexabase.h"
-#include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
-#include "model/keep_values.h"
 #include "model/mystring.h"
 #include "model/name_index.h"
 #include "model/paged.h"
+#include "model/setting_scope.h"
 #include "model/storage_part.h"
 
 namespace {
@@ -25,35 +20,11 @@ constexpr int kBaseNameLength = 76;  // leaves room for "_NN" within 80 characte
 
 enum class SplitResult { kDivided, kUnchanged, kFailed };
 
-struct Limits {
-  int64_t vertices = 0, edges = 0, faces = 0;
-};
-
 bool Over(int64_t count, int64_t limit) { return limit > 0 && count > limit; }
 
-bool Oversized(const tag_DXF_DATA* c, const Limits& lim) {
+bool Oversized(const tag_DXF_DATA* c, const TSplitLimits& lim) {
   if (!c->layer || !c->layer->display || !c->faces) return false;
   return Over(c->vertexCount, lim.vertices) || Over(c->edgeCount, lim.edges) || Over(c->faceCount, lim.faces);
-}
-
-// A run that may not ask says which mesh is too large, by how much, and for
-// which file.
-void Refuse_Oversized(TVexaBase& core, const tag_DXF_DATA* c, const Limits& lim) {
-  std::vector<std::string> parts;
-  const std::pair<int64_t, const char*> limits[3] = {
-      {lim.vertices, "vertices"}, {lim.edges, "edges"}, {lim.faces, "faces"}};
-  for (const auto& [limit, what] : limits)
-    if (limit > 0) parts.push_back(std::to_string(limit) + " " + what);
-  std::string most;
-  for (size_t k = 0; k < parts.size(); ++k)
-    most += (k == 0 ? "" : k + 1 == parts.size() ? " and " : ", ") + parts[k];
-  char text[1024] = {};
-  my_sprintf(text, sizeof text,
-             "%s\nToo many vertices, edges or faces for this format.\nLayer %s has %lld vertices, %lld edges and "
-             "%lld faces in one mesh; a mesh of this format holds at most %s.\nNothing was written.",
-             core.outputPath, c->layer ? c->layer->name : "", (long long)c->vertexCount, (long long)c->edgeCount,
-             (long long)c->faceCount, most.c_str());
-  core.aka_MessageBox(text, "Write File", MB_ICONINFORMATION);
 }
 
 // One half of a chunk under construction.
@@ -192,70 +163,51 @@ bool Build_Split_Side(TVexaBase& core, tag_DXF_DATA* chunk, const Split_Cut& cut
 }
 }  // namespace
 
-void TMeshopsPart::Check_Split_DXF_Data(tag_DXF_DATA* firstChunk) {
-  tag_OBJECT_DATA* m = core.currentModel;
-  if (!firstChunk || firstChunk != m->firstDXF) return;
-
+TSplitLimits TMeshopsPart::Split_Limits() {
   // The limit class of this export, derived as the save derives it; a kind
   // without a class of its own never divides.
   int cls = -1;
   {
-    TKeepValues kept;
-    kept.Set(core.maxIndexFlag, -1);
+    const auto unset = Switch_For(core.maxIndexFlag, -1);
     core.Set_maxIndexFlag();
     cls = core.maxIndexFlag;
   }
   switch (cls) {
     case 0:
-      if (core.dxfFaceEntity) return;  // 3D faces have no polyface limit
+      if (core.dxfFaceEntity) return {};  // 3D faces have no polyface limit
       break;
     case 1: case 2: case 3: case 4: case 5: case 6: case 10: case 32: case 34:
       break;
     default:
-      return;
+      return {};
   }
-  const Limits lim{core.tdddMaximums[cls][1], core.tdddMaximums[cls][2], core.tdddMaximums[cls][3]};
+  return {core.tdddMaximums[cls][1], core.tdddMaximums[cls][2], core.tdddMaximums[cls][3]};
+}
 
-  bool decided = false;
-  for (tag_DXF_DATA* c = m->firstDXF; c;) {
-    if (!Oversized(c, lim)) {
-      c = c->next;
-      continue;
-    }
-    if (!decided) {
-      if (!core.splitWithoutPrompt) {
-        if (core.quietMode) {
-          Refuse_Oversized(core, c, lim);
-          ++core.errorCount;
-          return;
-        }
-        const char* question = core.exportFileKind == kKindDxf
-                                   ? "Too many vertices for a DXF Polyface.\nSome programs may not be able to "
-                                     "read the file\nDivide all layers?"
-                                   : "Too many vertices, edges or faces\n\nDivide all layers?";
-        if (core.aka_MessageBox(question, "Write File", MB_YESNO | MB_ICONQUESTION) != IDYES) {
-          ++core.errorCount;
-          return;
-        }
-      }
-      for (tag_DXF_DATA* d = m->firstDXF; d; d = d->next)
-        if (d->layer) my_strcpy(d->layer->outName, sizeof d->layer->outName, d->layer->name);
-      core.Dialogs().aka_UpdateWindow();
-      decided = true;
-    }
-    if (c->quadCount) Delete_QuadFaces(0, 0, nullptr, 0);
-    const auto r = static_cast<SplitResult>(Split_Chunk(c, m->firstDXF));
-    if (r == SplitResult::kFailed) return;
-    if (r == SplitResult::kUnchanged) {
-      // A chunk that cannot be halved (all faces on one side, a single face,
-      // a layer name that cannot carry a suffix) would be met again forever.
+tag_DXF_DATA* TMeshopsPart::First_Oversized_Chunk(const TSplitLimits& limits) {
+  for (tag_DXF_DATA* c = core.currentModel->firstDXF; c; c = c->next)
+    if (Oversized(c, limits)) return c;
+  return nullptr;
+}
+
+int TMeshopsPart::Divide_Oversized_Chunks(const TSplitLimits& limits) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  using R = SplitResult;
+  for (tag_DXF_DATA* d = m->firstDXF; d; d = d->next)
+    if (d->layer) my_strcpy(d->layer->outName, sizeof d->layer->outName, d->layer->name);
+  for (tag_DXF_DATA* c = First_Oversized_Chunk(limits); c; c = First_Oversized_Chunk(limits)) {
+    if (c->quadCount) Delete_QuadFaces(0, 0, nullptr);
+    const auto r = static_cast<R>(Split_Chunk(c, m->firstDXF));
+    if (r == R::kFailed) return int(r);
+    // A chunk that cannot be halved (all faces on one side, a single face,
+    // a layer name that cannot carry a suffix) would be met again forever.
+    if (r == R::kUnchanged) {
       ++core.errorCount;
-      core.aka_MessageBox("Can not divide object due to error", "Write File", MB_ICONINFORMATION);
-      return;
+      return int(r);
     }
-    c = m->firstDXF;
   }
-  if (decided) core.Storage().Get_Layer_Totals(m->firstDXF);
+  core.Storage().Get_Layer_Totals(m->firstDXF);
+  return int(R::kDivided);
 }
 
 void TMeshopsPart::Split_DXF_Data(tag_DXF_DATA* chunk, tag_DXF_DATA* firstChunk) { Split_Chunk(chunk, firstChunk); }
@@ -320,7 +272,6 @@ int TMeshopsPart::Split_Chunk(tag_DXF_DATA* chunk, tag_DXF_DATA* firstChunk) {
       core.Storage().Free_Connect_Array(h.faces);
     }
     core.errorCount = failures;
-    core.aka_MessageBox("Can not divide object due to error", "Write File", MB_ICONINFORMATION);
     return int(R::kFailed);
   }
 

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <vector>
 
-#include "app/dialogs_part.h"
 #include "app/tool_commands_part.h"
 #include "app/vexabase.h"
 #include "model/storage_part.h"
@@ -18,6 +17,7 @@
 #include "model/keep_values.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
+#include "model/setting_scope.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
 #include "model/upcalls.h"
@@ -74,18 +74,14 @@ void Trace_Picture_Size(int viewWidth, int viewHeight, int maxWidth, int maxHeig
   *height = std::min(h, maxHeight);
 }
 
-void TMeshopsPart::Clear_Model_Keeping_Picture() {
-  const tag_INPUTMAP8 picture = core.input8Picture;
-  core.input8Picture = {};
-  const int ask = core.confirmClear;
-  core.confirmClear = 0;
-  core.Dialogs().Close_Special_Modules();
+void TMeshopsPart::Clear_Model_Keeping_Picture(const TFlattenSteps& steps) {
+  const auto picture = Switch_For(core.input8Picture, tag_INPUTMAP8{});
+  const auto unasked = Switch_For(core.confirmClear, 0);
+  if (steps.beforeClear) steps.beforeClear(core);
   core.Model().CmClearObject();
-  core.confirmClear = ask;
-  core.input8Picture = picture;
 }
 
-int TMeshopsPart::Convert_3D_To_2D() {
+int TMeshopsPart::Convert_3D_To_2D(const TFlattenSteps& steps) {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!core.ToolCommands().Mesh_Tools_Idle() || upcall::MainForm_OGL_Is_PBuffer_Available(core) < 1) return 0;
   core.SetCursor_ScreenBusy();
@@ -134,7 +130,7 @@ int TMeshopsPart::Convert_3D_To_2D() {
         for (size_t i = 0; i < layers.size(); ++i) layers[i]->origLD = kept[i];
         m->displayListsDirty = 1;
       } else {
-        Clear_Model_Keeping_Picture();
+        Clear_Model_Keeping_Picture(steps);
         // The drawing's rows come bottom up.
         for (int i = 0; i < H / 2; ++i)
           std::swap_ranges(map.pixels + int64_t(i) * map.rowBytes, map.pixels + int64_t(i + 1) * map.rowBytes,
@@ -148,13 +144,13 @@ int TMeshopsPart::Convert_3D_To_2D() {
         for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) c->entityType = c->pen = 0;
         core.Io().Post_Read_Processing();
         if (m->firstDXF) {
-          core.SetStatusbarText("Open view window.");
+          steps.status("Open view window.");
           upcall::aka_Open_Viewer(core);
           upcall::aka_View_3D(core);
-          core.SetStatusbarText(nullptr);
+          steps.status(nullptr);
           result = 1;
         } else {
-          Clear_Model_Keeping_Picture();
+          Clear_Model_Keeping_Picture(steps);
         }
       }
     }

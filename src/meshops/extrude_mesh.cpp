@@ -9,11 +9,12 @@
 #include "model/paged.h"
 #include "model/storage_part.h"
 
-void TMeshopsPart::Find_Boundary_Edges(tag_DXF_DATA* chunk, int* boundaryVertexCount, int* boundaryEdgeCount) {
+void TMeshopsPart::Find_Boundary_Edges(tag_DXF_DATA* chunk, int* boundaryVertexCount, int* boundaryEdgeCount,
+                                       const TToolStatus& status) {
   if (!boundaryVertexCount || !boundaryEdgeCount) return;
   *boundaryVertexCount = *boundaryEdgeCount = 0;
   if (!chunk || !chunk->vertexs || !chunk->edges || !chunk->faces) return;
-  core.SetStatusbarText("Find Boundary Edges");
+  status("Find Boundary Edges");
   for (int i = 0; i < chunk->vertexCount; ++i) {
     tag_FVECTOR* v = Get_Vertex(chunk->vertexs, i);
     v->work = i, v->mark = 0;
@@ -43,7 +44,7 @@ void TMeshopsPart::Find_Boundary_Edges(tag_DXF_DATA* chunk, int* boundaryVertexC
   for (int i = 0; i < chunk->vertexCount; ++i) BV += Get_Vertex(chunk->vertexs, i)->mark == 1;
   *boundaryVertexCount = BV;
   *boundaryEdgeCount = B;
-  core.SetStatusbarText(nullptr);
+  status(nullptr);
 }
 
 void TMeshopsPart::Setup_extrudeStlDXF(tag_DXF_DATA* solid, tag_DXF_DATA* source, int boundaryVertexCount,
@@ -68,7 +69,8 @@ void TMeshopsPart::Setup_extrudeStlDXF(tag_DXF_DATA* solid, tag_DXF_DATA* source
   for (int i = 0; i < solid->edgeCount; ++i) Get_Edge(solid->edges, i)->work = i;
 }
 
-void TMeshopsPart::Set_Edges_Faces_extrudeStlDXF(tag_DXF_DATA* solid, tag_DXF_DATA* source, int boundaryVertexCount) {
+void TMeshopsPart::Set_Edges_Faces_extrudeStlDXF(tag_DXF_DATA* solid, tag_DXF_DATA* source, int boundaryVertexCount,
+                                                 const TToolStatus& status) {
   if (!solid || !source || !solid->vertexs || !solid->edges || !solid->faces || !source->vertexs ||
       !source->edges || !source->faces)
     return;
@@ -131,19 +133,19 @@ void TMeshopsPart::Set_Edges_Faces_extrudeStlDXF(tag_DXF_DATA* solid, tag_DXF_DA
     }
   }
   core.Geometry().Remove_Duplicates(solid, kWeldExact, kKeepFreeEdges);
-  Align_Surfaces(solid, 0, 0);
-  core.SetStatusbarText(nullptr);
+  Align_Surfaces(solid, 0, 0, status);
+  status(nullptr);
 }
 
 void TMeshopsPart::Do_Extrude_Mesh(tag_DXF_DATA* chunk, int addBase, double thickness, int addUV,
-                                int bottomFromVertices) {
+                                   int bottomFromVertices, const TToolStatus& status) {
   tag_OBJECT_DATA* m = core.currentModel;
   if (addBase && thickness > 0 && core.errorCount == 0 && chunk && chunk->faces && chunk->faceCount > 0) {
     tag_DXF_DATA* solid = core.Storage().Alloc_DXF_Data(kModelChunks, nullptr, chunk->layer);
     int BV = 0, B = 0;
     if (solid) {
       solid->layer = chunk->layer;
-      Find_Boundary_Edges(chunk, &BV, &B);
+      Find_Boundary_Edges(chunk, &BV, &B, status);
       if (!core.errorCount) Setup_extrudeStlDXF(solid, chunk, BV, B);
     }
     if (!core.errorCount && solid) {
@@ -166,11 +168,11 @@ void TMeshopsPart::Do_Extrude_Mesh(tag_DXF_DATA* chunk, int addBase, double thic
         for (int w : {i, V + i})
           if (double* t = Vertex_Aux_Set(solid->vertexs, w)) t[0] = x.v[0], t[1] = x.v[1];
       }
-      Set_Edges_Faces_extrudeStlDXF(solid, chunk, BV);
+      Set_Edges_Faces_extrudeStlDXF(solid, chunk, BV, status);
     }
     if (!core.errorCount) {
       m->firstDXF = core.Storage().Free_One_DXF_Data(chunk, m->firstDXF);
-      Triangles_To_QuadFaces(0, nullptr, 0);
+      Triangles_To_QuadFaces(0, nullptr);
     } else if (solid) {
       // An incomplete solid never stays beside the surface it came from.
       m->firstDXF = core.Storage().Free_One_DXF_Data(solid, m->firstDXF);

@@ -6,18 +6,15 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/dialogs_part.h"
-#include "app/tool_commands_part.h"
 #include "app/vexabase.h"
 #include "geometry/flat_normal.h"
 #include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
 #include "model/chunk_walks.h"
-#include "model/keep_values.h"
 #include "model/mystring.h"
 #include "model/paged.h"
+#include "model/setting_scope.h"
 #include "model/storage_part.h"
-#include "model/upcalls.h"
 
 namespace {
 // The displayed layers' mesh chunks, layer by layer.
@@ -57,10 +54,9 @@ struct OpenEdgeIndex {
 };
 }  // namespace
 
-void TMeshopsPart::Remove_Orphan_Polygons() {
+int TMeshopsPart::Remove_Orphan_Polygons() {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (!m->firstDXF || !core.ToolCommands().Mesh_Tools_Idle()) return;
-  if (core.aka_MessageBox("Remove orphan triangles ?", "Orphan Polygons", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  if (!m->firstDXF) return 0;
   Remove_Layers_Watertight_Check();
   meshCount = 0;
   int removed = 0;
@@ -83,28 +79,17 @@ void TMeshopsPart::Remove_Orphan_Polygons() {
     });
   if (removed) {
     core.Storage().Get_Layer_Totals(m->firstDXF);
-    core.Dialogs().LayerEditDlg_Set_Total_PET_Edit();
-    core.Dialogs().LayerEditDlg_Set_PET_Edit();
     m->displayListsDirty = 2;
-    upcall::Draw_Mesh(core);
-    std::snprintf(core.msgText, sizeof core.msgText, "Orphan triangles removed: %d", removed);
-    core.aka_MessageBox(core.msgText, "Orphan Polygons", MB_OK);
-  } else {
-    core.aka_MessageBox("NO orphan triangles were removed.", "Orphan Polygons", MB_OK);
   }
+  return removed;
 }
 
-void TMeshopsPart::Fix_Simple_Holes() {
+THoleFill TMeshopsPart::Fix_Simple_Holes() {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (!m->firstDXF || !core.ToolCommands().Mesh_Tools_Idle()) return;
-  if (core.aka_MessageBox("Repair triangular holes ?", "Fix Simple Holes", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  if (!m->firstDXF) return {};
   Remove_Layers_Watertight_Check();
   meshCount = 0;
-  if (Check_For_Watertight_Meshes() >= 0) {
-    core.aka_MessageBox("There are no holes to repair.", "Fix Simple Holes", MB_OK);
-    return;
-  }
-  core.SetCursor_ScreenBusy();
+  if (Check_For_Watertight_Meshes() >= 0) return {};
   core.errorCount = 0;
   int added = 0;
   For_Displayed_Layer_Meshes(m, [&](tag_DXF_DATA* c) {
@@ -159,26 +144,20 @@ void TMeshopsPart::Fix_Simple_Holes() {
     core.Storage().Check_Quad_Count(c);
     added += here;
     {
-      TKeepValues kept;
-      kept.Keep(core.errorCount);
+      const auto errors = Keep_For(core.errorCount);
       core.Geometry().Remove_Duplicates(c, kWeldExact, kDropFreeEdges);
     }
     if (c->layer) c->layer->listDirty = 1;
   });
   if (added) {
     core.Storage().Get_Layer_Totals(m->firstDXF);
-    core.Dialogs().LayerEditDlg_Set_Total_PET_Edit();
-    core.Dialogs().LayerEditDlg_Set_PET_Edit();
     m->displayListsDirty = 2;
-    upcall::Draw_Mesh(core);
   }
-  core.SetCursor_ScreenDefault();
-  std::snprintf(core.msgText, sizeof core.msgText, "Triangles added: %d", added);
-  core.aka_MessageBox(core.msgText, "Fix Simple Holes", MB_OK);
   core.errorCount = 0;
+  return {true, added};
 }
 
-int TMeshopsPart::Calculate_Mesh_Volume(double* volume) {
+int TMeshopsPart::Calculate_Mesh_Volume(double* volume, const TToolStatus& status) {
   tag_OBJECT_DATA* m = core.currentModel;
   if (m->demActive || !m->firstDXF || !volume) return 0;
   *volume = 0;
@@ -203,7 +182,7 @@ int TMeshopsPart::Calculate_Mesh_Volume(double* volume) {
   for (size_t n = 0; n < chunks.size(); ++n) {
     tag_DXF_DATA* c = chunks[n];
     std::snprintf(core.msgText, sizeof core.msgText, "Calulating Volume: %d of %d", int(n + 1), int(chunks.size()));
-    core.SetStatusbarText(core.msgText);
+    status(core.msgText);
     for (int i = 0; i < c->faceCount; ++i) {
       const tag_CONNECT* f = Get_Connect(c->faces, i);
       double P[3][3];
@@ -230,6 +209,6 @@ int TMeshopsPart::Calculate_Mesh_Volume(double* volume) {
     }
   }
   *volume = sum;
-  core.SetStatusbarText(nullptr);
+  status(nullptr);
   return result;
 }

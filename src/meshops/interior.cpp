@@ -6,7 +6,6 @@
 #include <cstring>
 #include <vector>
 
-#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
@@ -53,9 +52,9 @@ struct InteriorWork {
 bool Has_Corner(const tag_CONNECT* f, int v) { return f->verts[0] == v || f->verts[1] == v || f->verts[2] == v; }
 }  // namespace
 
-void TMeshopsPart::Remove_Interior_Polygons() {
+int TMeshopsPart::Remove_Interior_Polygons() {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (!m->firstDXF) return;
+  if (!m->firstDXF) return 0;
   Remove_Layers_Watertight_Check();
   core.errorCount = 0;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
@@ -68,15 +67,14 @@ void TMeshopsPart::Remove_Interior_Polygons() {
     c->interiorMark = 0;
     Do_Remove_Interior_Polygons(c);
   }
-  if (!m->firstDXF) return;
+  if (!m->firstDXF) return 0;
   core.Storage().Put_firstDXF_In_Layers();
   m->drawDXF = m->layerChainHead;
   core.Storage().Get_Layer_Totals(m->firstDXF);
-  core.Dialogs().LayerEditDlg_Set_Total_PET_Edit();
   core.Layers().Count_displayLayers();
   m->displayListsDirty = 1;
   upcall::aka_Draw_Surfaces(core);
-  core.MainForm_UpdateMenuItems();
+  return 1;
 }
 
 void TMeshopsPart::Do_Remove_Interior_Polygons(tag_DXF_DATA* c) {

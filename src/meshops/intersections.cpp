@@ -313,7 +313,7 @@ void TMeshopsPart::Add_Intersection_Point(tag_POYNT* P, tag_INTERSECTED_POLYGON*
   }
 }
 
-void TMeshopsPart::Find_Triangle_Intersections() {
+void TMeshopsPart::Find_Triangle_Intersections(const TToolStatus& status) {
   tag_OBJECT_DATA* m = core.currentModel;
   std::vector<tag_DXF_DATA*> meshes;
   int64_t N = 0, faceTotal = 0;
@@ -324,7 +324,7 @@ void TMeshopsPart::Find_Triangle_Intersections() {
   auto progress = [&](int64_t faces) {
     std::snprintf(core.msgText, sizeof core.msgText, "Finding Intersecting Triangles: %3d %% complete",
                   int(faceTotal > 0 ? faces * 100 / faceTotal : 0));
-    core.SetStatusbarText(core.msgText);
+    status(core.msgText);
   };
   progress(0);
   TWorkList<tag_CHECK_EDGE_INTERSECT> edges(N);
@@ -652,9 +652,9 @@ void TMeshopsPart::Delete_Divide_Marked_Triangles() {
   if (any) upcall::Delete_Triangles(core);
 }
 
-void TMeshopsPart::Fix_Intersecting_Triangles() {
+int TMeshopsPart::Fix_Intersecting_Triangles(const TToolStatus& status) {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (!m->firstDXF) return;
+  if (!m->firstDXF) return -1;
   core.errorCount = core.viewAbort = 0;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
     if (!Is_Mesh_Chunk(c)) continue;
@@ -668,15 +668,15 @@ void TMeshopsPart::Fix_Intersecting_Triangles() {
   }
   if (m->intersectedPolygons) Free_All_Intersected_Polygons();
   int count = 0;
-  Find_Triangle_Intersections();
-  core.SetStatusbarText(nullptr);
+  Find_Triangle_Intersections(status);
+  status(nullptr);
   const bool cancelled = core.errorCount != 0 && core.viewAbort == 0 && m->currentViewer && m->currentViewer->abortRequest;
   if (core.errorCount) {
     // Cancelled or out of memory: the model stays as it was.
     Free_All_Intersected_Polygons();
     core.errorCount = core.viewAbort = 0;
     if (m->currentViewer) m->currentViewer->abortRequest = 0;
-    if (cancelled) return;
+    if (cancelled) return -1;
   } else if (m->intersectedPolygons) {
     Debug_Create_Intersection_Vertices_Layer();
     count = Retopo_Intersected_Polygons();
@@ -705,9 +705,5 @@ void TMeshopsPart::Fix_Intersecting_Triangles() {
     m->displayListsDirty = 1;
     upcall::Draw_Mesh(core);
   }
-  std::snprintf(core.msgText, sizeof core.msgText, "Operation Complete\n\nTriangles Intersected: %d", count);
-  my_strcpy(core.msgTitle, sizeof core.msgTitle, "Fix Intersecting Triangles");
-  core.msgStyle = 0;
-  core.msgNoDisplayAgain = 0;
-  core.Do_MsgBoxDlg(0);
+  return count;
 }

@@ -24,7 +24,7 @@ int Digits(int n) {
 }
 }  // namespace
 
-int TMeshopsPart::Count_Meshes_With_Clipboard_Option(int interactive) {
+int TMeshopsPart::Count_Meshes() {
   tag_OBJECT_DATA* m = core.currentModel;
   int maxEdges = 0, maxFaces = 0;
   For_Displayed_Meshes(m, [&](tag_DXF_DATA* c) {
@@ -76,16 +76,6 @@ int TMeshopsPart::Count_Meshes_With_Clipboard_Option(int interactive) {
       ++count;
     }
   });
-  if (!interactive) return count;
-
-  std::snprintf(core.msgText, sizeof core.msgText, "Mesh Count: %d", count);
-  if (count < 2) {
-    core.aka_MessageBox(core.msgText, "Mesh Count", MB_OK);
-    return count;
-  }
-  my_strcat(core.msgText, sizeof core.msgText, "\n\nPlace each mesh on its own layer in the Clipboard?");
-  if (core.aka_MessageBox(core.msgText, "Mesh Count", MB_YESNO | MB_ICONQUESTION) != IDYES) return count;
-  Copy_Meshes_To_Clipboard(count);
   return count;
 }
 

@@ -1,14 +1,28 @@
 // The "Align" menu: the flip-polygons mode and its preset, reverse and
-// display switches; and "Convert 3D To 2D".
+// display switches; "Convert 3D To 2D"; and what the mesh tools ask and say:
+// the status line they are given, the quad questions and the division of
+// oversized meshes before a write.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "app/dialogs_part.h"
 #include "app/tool_commands_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "geometry/geometry_part.h"
+#include "io/iotypes.h"
 #include "meshops/meshops_part.h"
+#include "model/mystring.h"
 #include "model/records.h"
 #include "ui/wrappers.h"
 #include "model/upcalls.h"
+
+TToolStatus Status_Line(TVexaBase& core) {
+  return {[](void* c, const char* text) { static_cast<TVexaBase*>(c)->SetStatusbarText(text); }, &core};
+}
 
 bool TMeshopsPart::Align_Commands_Allowed() {
   const tag_OBJECT_DATA* m = core.currentModel;
@@ -62,7 +76,7 @@ void TMeshopsPart::Align_Preset(const char* question, bool all) {
   if (all)
     core.Geometry().Align_All_DXF_Data();
   else
-    Align_Selected_DXF_Data();
+    Align_Selected_DXF_Data(Status_Line(core));
   core.errorCount = core.viewAbort = 0;
   core.currentModel->displayListsDirty = 1;
   upcall::Render_View(core);
@@ -109,6 +123,75 @@ void TCommandsPart::Cm_Convert_3D_To_2D() {
   if (core.ToolCommands().Mesh_Tools_Idle() &&
       core.aka_MessageBox("Do you want to convert the current 3D view to 2D outlines for each layer?",
                           "Convert 3D To 2D", MB_YESNO | MB_ICONQUESTION) == IDYES)
-    core.Meshops().Convert_3D_To_2D();
+    core.Meshops().Convert_3D_To_2D(
+        {[](TVexaBase& c) { c.Dialogs().Close_Special_Modules(); }, Status_Line(core)});
   core.MainForm_UpdateMenuItems();
+}
+
+// ---- the quad questions ------------------------------------------------------------------------
+
+bool TMeshopsPart::Confirm_Quads(bool make, int oneLayer, tag_DXF_LAYER* layer) {
+  const char* title = make ? "Triangles to Quads" : "Quads to Triangles";
+  // Ticking "Do NOT display this message again" stops the question.
+  int32_t* setting = make ? (oneLayer ? &core.makeQuadsOneMsg : &core.makeQuadsAllMsg)
+                          : (oneLayer ? &core.deleteQuadsOneMsg : &core.deleteQuadsAllMsg);
+  char text[160];
+  if (!oneLayer)
+    my_strcpy(text, sizeof text,
+              make ? "Combine triangles into quads on all layers?" : "Divide quads into triangles on all layers?");
+  else if (layer)
+    std::snprintf(text, sizeof text, make ? "Combine triangles into quads on layer\n%s"
+                                          : "Divide quads into triangles on layer\n%s", layer->name);
+  else
+    return true;
+  return core.Ask_Unless_Silenced(text, title, *setting);
+}
+
+// ---- oversized meshes before a write -----------------------------------------------------------
+
+namespace {
+// A run that may not ask says which mesh is too large, by how much, and for
+// which file.
+void Refuse_Oversized(TVexaBase& core, const tag_DXF_DATA* c, const TSplitLimits& lim) {
+  std::vector<std::string> parts;
+  const std::pair<int64_t, const char*> limits[3] = {
+      {lim.vertices, "vertices"}, {lim.edges, "edges"}, {lim.faces, "faces"}};
+  for (const auto& [limit, what] : limits)
+    if (limit > 0) parts.push_back(std::to_string(limit) + " " + what);
+  std::string most;
+  for (size_t k = 0; k < parts.size(); ++k)
+    most += (k == 0 ? "" : k + 1 == parts.size() ? " and " : ", ") + parts[k];
+  char text[1024] = {};
+  my_sprintf(text, sizeof text,
+             "%s\nToo many vertices, edges or faces for this format.\nLayer %s has %lld vertices, %lld edges and "
+             "%lld faces in one mesh; a mesh of this format holds at most %s.\nNothing was written.",
+             core.outputPath, c->layer ? c->layer->name : "", (long long)c->vertexCount, (long long)c->edgeCount,
+             (long long)c->faceCount, most.c_str());
+  core.aka_MessageBox(text, "Write File", MB_ICONINFORMATION);
+}
+}  // namespace
+
+void TMeshopsPart::Check_Split_DXF_Data(tag_DXF_DATA* firstChunk) {
+  if (!firstChunk || firstChunk != core.currentModel->firstDXF) return;
+  const TSplitLimits limits = Split_Limits();
+  const tag_DXF_DATA* oversized = First_Oversized_Chunk(limits);
+  if (!oversized) return;
+  if (!core.splitWithoutPrompt) {
+    if (core.quietMode) {
+      Refuse_Oversized(core, oversized, limits);
+      ++core.errorCount;
+      return;
+    }
+    const char* question = core.exportFileKind == kKindDxf
+                               ? "Too many vertices for a DXF Polyface.\nSome programs may not be able to "
+                                 "read the file\nDivide all layers?"
+                               : "Too many vertices, edges or faces\n\nDivide all layers?";
+    if (core.aka_MessageBox(question, "Write File", MB_YESNO | MB_ICONQUESTION) != IDYES) {
+      ++core.errorCount;
+      return;
+    }
+  }
+  core.Dialogs().aka_UpdateWindow();
+  if (Divide_Oversized_Chunks(limits) != 0)
+    core.aka_MessageBox("Can not divide object due to error", "Write File", MB_ICONINFORMATION);
 }

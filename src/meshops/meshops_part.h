@@ -4,6 +4,10 @@
 // rotation into a plane, polyline joining, mesh extrusion, polygon
 // reduction, quads by hand and 3D to 2D. The "Align" and "Convert 3D To 2D"
 // menu commands stay members of the core: the command table names them.
+// A tool works on the model with what it is given (a settings record, a
+// status line) and returns what it did; it opens no dialog or box and writes
+// no status of its own. Its command shows the dialog, calls it and reports:
+// meshops_commands.cpp here, the Tools menu's in app/tool_commands.cpp.
 #pragma once
 
 #include "meshops/meshops_types.h"
@@ -44,7 +48,8 @@ public:
   // Clears the vertex-normal flag of the layer's chunks (the corner normals
   // stay) and its material's smooth shading; 1 when a chunk changed.
   int Erase_Smooth_Normals(tag_DXF_LAYER* layer);
-  // Asks (unless told not to ask again), then erases on every layer.
+  // Erase_Smooth_Normals on every layer; 1 when a chunk changed. The command
+  // asks first (unless told not to ask again).
   int Erase_All_Smooth_Normals();
   // After a read: normalises the corner normals a reader brought and drops the
   // flag of chunks whose normals are all zero or all equal to the flat ones.
@@ -52,8 +57,17 @@ public:
   // Before a write in a format with element limits: divides every chunk of a
   // displayed layer that exceeds the limits of the export's class, after asking
   // once (unless `splitWithoutPrompt`). Raises the error counter when the user
-  // declines, in quiet mode, or when a chunk cannot be divided.
+  // declines, in quiet mode, or when a chunk cannot be divided. It asks and
+  // reports (meshops_commands.cpp); the steps below do the work.
   void Check_Split_DXF_Data(tag_DXF_DATA* firstChunk);
+  // The limits of one mesh in the export's class; none for a kind that never divides.
+  TSplitLimits Split_Limits();
+  // The first chunk of the model's list, of a displayed layer, past the limits.
+  tag_DXF_DATA* First_Oversized_Chunk(const TSplitLimits& limits);
+  // Halves oversized chunks until none is left: Split_Chunk's outcome, 0 when
+  // all were divided, else that of the chunk that stopped it (1 raises the
+  // error counter).
+  int Divide_Oversized_Chunks(const TSplitLimits& limits);
   // Halves one chunk of the model's list: the faces whose first corner lies
   // beyond the middle move to a new chunk in a new layer "<name>_NN".
   void Split_DXF_Data(tag_DXF_DATA* chunk, tag_DXF_DATA* firstChunk);
@@ -70,10 +84,10 @@ public:
   void Alloc_alignFaceList();
   void Alloc_alignEdgeConnectList();
   // Makes the winding of a chunk's faces agree across shared edges: every
-  // surface from its lowest face (fromStartFace 0), or the surface of face
-  // `startFace` after turning that face (fromStartFace 1). Edges shared by
-  // three or more faces are never crossed.
-  void Align_Surfaces(tag_DXF_DATA* chunk, int startFace, int fromStartFace);
+  // surface from its lowest face (fromStartFace 0, its step said on `status`),
+  // or the surface of face `startFace` after turning that face (fromStartFace
+  // 1). Edges shared by three or more faces are never crossed.
+  void Align_Surfaces(tag_DXF_DATA* chunk, int startFace, int fromStartFace, const TToolStatus& status = {});
   // Marks a face (and its quad partner) aligned, turns it when `reverse`, and
   // runs its edges in its corner order when `setEdgeDirections`.
   void Reverse_Triangle(tag_CONNECT* face, tag_DXF_DATA* chunk, int reverse, int setEdgeDirections);
@@ -84,7 +98,7 @@ public:
   void Align_Triangle(tag_DXF_DATA* chunk, tag_CONNECT* face, const tag_EDGE_CONNECT_LIST* edgeFaces = nullptr);
   // Turns every face of the chunk, each quad once.
   void Align_Reverse_Triangles(tag_DXF_DATA* chunk);
-  void Align_Selected_DXF_Data();
+  void Align_Selected_DXF_Data(const TToolStatus& status = {});
   void Align_Reverse_Selected();
   // For the "Align" menu: the preset, reverse and display refreshes act only
   // while the align mode runs on a work area with faces and no other tool.
@@ -94,11 +108,13 @@ public:
   void Reset_Surfaces(int x, int y);
 
   // ---- triangles to quads and back ------------------------------------------------------
-  // Pairs triangles into quads on every layer (oneLayer 0) or on `layer`; `ask`
-  // non-zero asks first while its confirmation setting is on.
-  void Triangles_To_QuadFaces(int oneLayer, tag_DXF_LAYER* layer, int ask);
+  // Pairs triangles into quads on every layer (oneLayer 0) or on `layer`.
+  void Triangles_To_QuadFaces(int oneLayer, tag_DXF_LAYER* layer);
   // Turns the quads of every layer (or of `layer`) back into open triangles.
-  void Delete_QuadFaces(int redraw, int oneLayer, tag_DXF_LAYER* layer, int ask);
+  void Delete_QuadFaces(int redraw, int oneLayer, tag_DXF_LAYER* layer);
+  // The question before either (make: to quads) while its confirmation
+  // setting is on; false on No (meshops_commands.cpp).
+  bool Confirm_Quads(bool make, int oneLayer, tag_DXF_LAYER* layer);
   void Setup_Triangles_To_Quads(int oneLayer, tag_DXF_LAYER* layer);
   void Free_Setup_Triangles_To_Quads();
   void Do_Triangles_To_Quads(tag_DXF_DATA* chunk);
@@ -130,9 +146,9 @@ public:
   int Remove_Layers_Watertight_Check();
   int Remove_Layers_Intersecting_Polygons_Check();
   // The number of edge-connected meshes of the displayed chunks; each face's
-  // work word keeps its mesh number. Interactive: shows the count and offers
-  // to copy each mesh onto a layer of its own in the layer clipboard.
-  int Count_Meshes_With_Clipboard_Option(int interactive);
+  // work word keeps its mesh number. 0 when there are none (or memory ran out).
+  int Count_Meshes();
+  // Each mesh the count numbered onto a layer of its own in the layer clipboard.
   void Copy_Meshes_To_Clipboard(int count);
   // Meshes found by the last watertight check.
   int meshCount = 0;
@@ -148,24 +164,28 @@ public:
   // The layer merge over every layer, shown or not, removing duplicates.
   void Force_Merge_DXF_Data(int redraw, int weld);
   void Clear_tempLayer_From_DXF_Data();
-  void Remove_Interior_Polygons();
+  // 1 when the model keeps chunks, its totals brought up to date; 0 when none are left.
+  int Remove_Interior_Polygons();
   void Do_Remove_Interior_Polygons(tag_DXF_DATA* chunk);
-  void Remove_Orphan_Polygons();
-  void Fix_Simple_Holes();
+  // Removes the triangles with two or more open edges; how many went.
+  int Remove_Orphan_Polygons();
+  // Closes the three-sided holes the watertight check finds.
+  THoleFill Fix_Simple_Holes();
   // Signed volume of the displayed meshes about their bounding box's centre:
   // 1 when a face contributed, 0 none, -1 no displayed layer, -2 no mesh.
-  int Calculate_Mesh_Volume(double* volume);
-  // After the "Zero Area" dialog: collapses the triangles below the minimum
-  // area; the number collapsed.
-  int Remove_Triangles_With_Zero_Area();
+  int Calculate_Mesh_Volume(double* volume, const TToolStatus& status = {});
+  // Collapses the triangles below the settings' minimum area; the number of
+  // triangles that went. The layer totals and the view are the caller's.
+  int Remove_Triangles_With_Zero_Area(const TZeroAreaSettings& settings);
 
   // ---- triangle intersection search and repair ------------------------------------------------
   // Cuts every triangle that another triangle crosses (or on which an edge
   // ends) through its crossing points, adds an "Intersection_Vertices" point
-  // layer and reports the count. Esc stops the search with the model as it was.
-  void Fix_Intersecting_Triangles();
+  // layer; the number of triangles cut, -1 when Esc stopped the search (the
+  // model as it was) or there is no model.
+  int Fix_Intersecting_Triangles(const TToolStatus& status = {});
   // Builds the model's list of crossed triangles with their points.
-  void Find_Triangle_Intersections();
+  void Find_Triangle_Intersections(const TToolStatus& status = {});
   void Add_Intersection_Point(tag_POYNT* point, tag_INTERSECTED_POLYGON* polygon, int side,
                               tag_CHECK_EDGE_INTERSECT* edge);
   int Fill_Check_Edge_Intersect_Data(tag_CHECK_EDGE_INTERSECT* edge);
@@ -210,20 +230,24 @@ public:
   // distance; a chain whose ends meet too becomes a closed outline (9019).
   void Auto_Join_Open_Polylines();
   // Boundary edges (used by one face) keep mark 1 and their vertices mark 1.
-  void Find_Boundary_Edges(tag_DXF_DATA* chunk, int* boundaryVertexCount, int* boundaryEdgeCount);
+  void Find_Boundary_Edges(tag_DXF_DATA* chunk, int* boundaryVertexCount, int* boundaryEdgeCount,
+                           const TToolStatus& status = {});
   // Sizes the solid: 2V vertices, BV + 2E + B edges, 2F + 2B faces.
   void Setup_extrudeStlDXF(tag_DXF_DATA* solid, tag_DXF_DATA* source, int boundaryVertexCount, int boundaryEdgeCount);
   // Top and bottom copies and the side walls; welds and aligns the solid.
-  void Set_Edges_Faces_extrudeStlDXF(tag_DXF_DATA* solid, tag_DXF_DATA* source, int boundaryVertexCount);
+  void Set_Edges_Faces_extrudeStlDXF(tag_DXF_DATA* solid, tag_DXF_DATA* source, int boundaryVertexCount,
+                                     const TToolStatus& status = {});
   // Extrudes the surface down by `thickness` below its lowest point (or to
   // each vertex's bottom height), and gives a lone result chunk texture
   // coordinates from its vertices when `addUV`.
-  void Do_Extrude_Mesh(tag_DXF_DATA* chunk, int addBase, double thickness, int addUV, int bottomFromVertices);
+  void Do_Extrude_Mesh(tag_DXF_DATA* chunk, int addBase, double thickness, int addUV, int bottomFromVertices,
+                       const TToolStatus& status = {});
 
   // ---- polygon reduction ---------------------------------------------------------------------------
   // Orders the vertices of every displayed mesh chunk for removal and makes
-  // the work area's reduction run, each reduced layer at its full vertex count.
-  void Start_Polygon_Reduce_Legacy();
+  // the work area's reduction run, each reduced layer at its full vertex count;
+  // 1 when it runs (its last step stays on `status` for the caller to clear).
+  int Start_Polygon_Reduce_Legacy(const TToolStatus& status = {});
   // Ends the reduction: `keep` writes the reduced meshes into the model;
   // otherwise the quads, normal flags and smooth shading that the start
   // dropped come back.
@@ -247,9 +271,11 @@ public:
   void Mark_Edit_Layer();
   // No vertex stays picked.
   void Clear_Vertex_Pick();
-  void ModifyQuads_Pick_Triangle(int face, tag_DXF_DATA* chunk);
+  // 1 when the pick made a quad (the totals changed).
+  int ModifyQuads_Pick_Triangle(int face, tag_DXF_DATA* chunk);
   void ModifyQuads_Pick_Quad(int face, tag_DXF_DATA* chunk);
-  void ModifyQuads_Free_Quad();
+  // 1 when the picked quad was freed (the totals changed).
+  int ModifyQuads_Free_Quad();
   void ModifyQuads_Make_Planar();
   void ModifyQuads_Make_Connected_Planar();
   // Moves `moving` (a corner of the quad of `face`) onto the plane of the
@@ -267,7 +293,7 @@ public:
 
   // ---- 3D to 2D ---------------------------------------------------------------------------------
   // 1 when the model was replaced by the outlines of its opaque displayed layers.
-  int Convert_3D_To_2D();
+  int Convert_3D_To_2D(const TFlattenSteps& steps = {});
   // Clears the model without asking, leaving the input picture map held.
-  void Clear_Model_Keeping_Picture();
+  void Clear_Model_Keeping_Picture(const TFlattenSteps& steps = {});
 };

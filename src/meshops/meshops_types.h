@@ -101,3 +101,52 @@ struct tag_IXYZ {
 struct tag_ITRIANGLE {
   int32_t p1, p2, p3;
 };
+
+// ---- what the tools are given and what they say they did -----------------------------------
+
+class TVexaBase;
+
+// Where a long tool says which step it is at (a null text clears it). A tool
+// shows nothing itself: an empty one says nothing, and the caller that wants
+// the steps on the status bar passes Status_Line(core).
+class TToolStatus {
+ public:
+  TToolStatus() = default;
+  TToolStatus(void (*show)(void* context, const char* text), void* context) : show_(show), context_(context) {}
+  void operator()(const char* text) const {
+    if (show_) show_(context_, text);
+  }
+
+ private:
+  void (*show_)(void*, const char*) = nullptr;
+  void* context_ = nullptr;
+};
+// The status bar of the core's window (meshops_commands.cpp).
+TToolStatus Status_Line(TVexaBase& core);
+
+// Remove Triangles With Zero Area: a triangle under `threshold` square units
+// whose corners lie apart is collapsed.
+struct TZeroAreaSettings {
+  double threshold = 0;
+};
+
+// Fix Simple Holes: whether the watertight check found holes, and the
+// triangles that closed three-sided ones.
+struct THoleFill {
+  bool holes = false;
+  int added = 0;
+};
+
+// Convert 3D To 2D: the step the caller takes before the model is cleared
+// for the outlines (the window closes the pages that show the model), and
+// the status line.
+struct TFlattenSteps {
+  void (*beforeClear)(TVexaBase& core) = nullptr;
+  TToolStatus status;
+};
+
+// The element limits of one mesh in the export's format (0: no limit); all
+// zero when the format has none.
+struct TSplitLimits {
+  int64_t vertices = 0, edges = 0, faces = 0;
+};

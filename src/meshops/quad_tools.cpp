@@ -5,13 +5,13 @@
 #include <cmath>
 #include <vector>
 
-#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
 #include "meshops/work_list.h"
 #include "model/model_part.h"
 #include "model/paged.h"
+#include "model/setting_scope.h"
 #include "model/storage_part.h"
 #include "model/upcalls.h"
 
@@ -40,29 +40,29 @@ void TMeshopsPart::Clear_Vertex_Pick() {
   core.Model().Zero_Point_edgeMarkers();
 }
 
-void TMeshopsPart::ModifyQuads_Pick_Triangle(int face, tag_DXF_DATA* chunk) {
+int TMeshopsPart::ModifyQuads_Pick_Triangle(int face, tag_DXF_DATA* chunk) {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (!Quad_Tool_Ready(false) || !chunk || !chunk->faces || face < 0 || face >= chunk->faceCount) return;
+  if (!Quad_Tool_Ready(false) || !chunk || !chunk->faces || face < 0 || face >= chunk->faceCount) return 0;
   tag_CONNECT* A = Get_Connect(chunk->faces, face);
-  if (chunk->quadCount && !(A->quadPart == 1 && A->quadMate == 0)) return;
+  if (chunk->quadCount && !(A->quadPart == 1 && A->quadMate == 0)) return 0;
   if (chunk != m->editChunk) {
     m->editChunk = chunk;
     Clear_Vertex_Pick();
     m->quadToolTriangle = face;
     m->quadToolQuad = -1;
     Mark_Edit_Layer();
-    return;
+    return 0;
   }
   const int waiting = m->quadToolTriangle;
   if (waiting < 0 || waiting == face || waiting >= chunk->faceCount) {
     m->quadToolTriangle = waiting == face ? -1 : face;
     Mark_Edit_Layer();
-    return;
+    return 0;
   }
   tag_CONNECT* B = Get_Connect(chunk->faces, waiting);
   bool shared = false;
   for (int e : A->edges) shared |= e == B->edges[0] || e == B->edges[1] || e == B->edges[2];
-  if (!shared) return;
+  if (!shared) return 0;
   for (int i = 0; i < chunk->faceCount; ++i) Get_Connect(chunk->faces, i)->work = i;
   quadWork.chunk = chunk;
   quadWork.A = A, quadWork.B = B;
@@ -70,11 +70,11 @@ void TMeshopsPart::ModifyQuads_Pick_Triangle(int face, tag_DXF_DATA* chunk) {
   quadWork.strictSweep = 1;
   quadWork.outlineTests = 0;
   // A hand-made quad may bend and open further than the automatic pairing allows.
-  const double keptNormalAngle = core.triToQuadAngles[0];
-  core.triToQuadAngles[0] = 120.0;
-  T2QF_Check(175.0, 0);
-  core.triToQuadAngles[0] = keptNormalAngle;
-  if (!quadWork.pairAccepted || !quadWork.normalsAccepted) return;
+  {
+    const auto bend = Switch_For(core.triToQuadAngles[0], 120.0);
+    T2QF_Check(175.0, 0);
+  }
+  if (!quadWork.pairAccepted || !quadWork.normalsAccepted) return 0;
   T2QF_Add();
   for (int i = 0; i < chunk->faceCount; ++i)
     if (tag_CONNECT* f = Get_Connect(chunk->faces, i); f->quadPart == 0) f->quadPart = 1, f->quadMate = 0;
@@ -82,9 +82,9 @@ void TMeshopsPart::ModifyQuads_Pick_Triangle(int face, tag_DXF_DATA* chunk) {
   SetQuadFaceBlockFlag();
   if (m->hasQuads) core.showQuads = 1;
   core.Storage().Get_Layer_Totals(m->firstDXF);
-  core.Dialogs().ModifyQuadsDlg_Set_Total_Polygons();
   m->quadToolTriangle = -1;
   Mark_Edit_Layer();
+  return 1;
 }
 
 void TMeshopsPart::ModifyQuads_Pick_Quad(int face, tag_DXF_DATA* chunk) {
@@ -106,14 +106,14 @@ void TMeshopsPart::ModifyQuads_Pick_Quad(int face, tag_DXF_DATA* chunk) {
   Mark_Edit_Layer();
 }
 
-void TMeshopsPart::ModifyQuads_Free_Quad() {
+int TMeshopsPart::ModifyQuads_Free_Quad() {
   tag_OBJECT_DATA* m = core.currentModel;
   tag_DXF_DATA* c = m->editChunk;
   if (!Quad_Tool_Ready(true) || !c || !c->faces || !c->quadCount || m->quadToolQuad < 0 ||
       m->quadToolQuad >= c->faceCount)
-    return;
+    return 0;
   tag_CONNECT* f = Get_Connect(c->faces, m->quadToolQuad);
-  if (!Is_Quad_Half(f, c)) return;
+  if (!Is_Quad_Half(f, c)) return 0;
   tag_CONNECT* mate = Get_Connect(c->faces, f->quadMate - 1);
   f->quadPart = mate->quadPart = 1;
   f->quadMate = mate->quadMate = 0;
@@ -122,9 +122,9 @@ void TMeshopsPart::ModifyQuads_Free_Quad() {
   SetQuadFaceBlockFlag();
   if (m->hasQuads) core.showQuads = 1;
   core.Storage().Get_Layer_Totals(m->firstDXF);
-  core.Dialogs().ModifyQuadsDlg_Set_Total_Polygons();
   Mark_Edit_Layer();
   upcall::Draw_Mesh(core);
+  return 1;
 }
 
 int TMeshopsPart::Flatten_Quad(tag_DXF_DATA* chunk, int face, tag_FVECTOR* moving) {
@@ -159,7 +159,6 @@ void TMeshopsPart::ModifyQuads_Make_Planar() {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!Quad_Tool_Ready(true) || !m->editChunk || !m->editChunk->faces || !m->pickedVertex) return;
   if (!Flatten_Quad(m->editChunk, m->quadToolQuad, m->pickedVertex)) return;
-  core.Dialogs().ModifyQuadsDlg_ShowVertexValues();
   Mark_Edit_Layer();
   upcall::Draw_Mesh(core);
 }
@@ -236,7 +235,6 @@ void TMeshopsPart::ModifyQuads_Make_Connected_Planar() {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!Quad_Tool_Ready(true) || !m->editChunk || !m->editChunk->faces || !m->pickedVertex) return;
   if (!Flatten_Connected_Quads(m->editChunk, m->quadToolQuad, m->pickedVertex)) return;
-  core.Dialogs().ModifyQuadsDlg_ShowVertexValues();
   Mark_Edit_Layer();
   upcall::Draw_Mesh(core);
 }

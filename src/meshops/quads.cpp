@@ -3,14 +3,12 @@
 // (q2, q3, q0) with mark 2, the diagonal q0-q2 shared.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "app/vexabase.h"
 #include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
 #include "model/chunk_walks.h"
 #include "model/model_part.h"
-#include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
 #include "model/upcalls.h"
@@ -84,19 +82,6 @@ bool Order_Edges(tag_DXF_DATA* c, tag_CONNECT* f) {
   return true;
 }
 
-// Asks the confirmation of a quad operation; false on No. `setting` stops
-// asking when the user ticks "Do NOT display this message again".
-bool Confirm(TVexaBase* core, int32_t* setting, const char* title, const char* text) {
-  if (!*setting) return true;
-  my_strcpy(core->msgText, sizeof core->msgText, text);
-  my_strcpy(core->msgTitle, sizeof core->msgTitle, title);
-  core->msgStyle = 4;
-  core->msgNoDisplayAgain = 0;
-  const int yes = core->Do_MsgBoxDlg(1);
-  if (core->msgNoDisplayAgain) *setting = 0;
-  return yes == 1;
-}
-
 // The chunks of all layers, or of one layer.
 template <class F>
 void For_Selected_Chunks(tag_OBJECT_DATA* m, int oneLayer, tag_DXF_LAYER* layer, F f) {
@@ -116,17 +101,8 @@ void Recount(tag_DXF_DATA* c) {
 }
 }  // namespace
 
-void TMeshopsPart::Triangles_To_QuadFaces(int oneLayer, tag_DXF_LAYER* layer, int ask) {
+void TMeshopsPart::Triangles_To_QuadFaces(int oneLayer, tag_DXF_LAYER* layer) {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (ask) {
-    if (!oneLayer) {
-      if (!Confirm(&core, &core.makeQuadsAllMsg, "Triangles to Quads", "Combine triangles into quads on all layers?")) return;
-    } else if (layer) {
-      char text[160];
-      std::snprintf(text, sizeof text, "Combine triangles into quads on layer\n%s", layer->name);
-      if (!Confirm(&core, &core.makeQuadsOneMsg, "Triangles to Quads", text)) return;
-    }
-  }
   Setup_Triangles_To_Quads(oneLayer, layer);
   if (!quadWork.edgeTable) return;
   core.SetCursor_ScreenBusy();
@@ -404,18 +380,8 @@ void TMeshopsPart::SetQuadFaceBlockFlag() {
     if (c->quadCount) m->hasQuads = 1;
 }
 
-void TMeshopsPart::Delete_QuadFaces(int redraw, int oneLayer, tag_DXF_LAYER* layer, int ask) {
+void TMeshopsPart::Delete_QuadFaces(int redraw, int oneLayer, tag_DXF_LAYER* layer) {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (ask) {
-    if (!oneLayer) {
-      if (!Confirm(&core, &core.deleteQuadsAllMsg, "Quads to Triangles", "Divide quads into triangles on all layers?")) return;
-    } else if (layer) {
-      char text[160];
-      std::snprintf(text, sizeof text, "Divide quads into triangles on layer\n%s", layer->name);
-      if (!Confirm(&core, &core.deleteQuadsOneMsg, "Quads to Triangles", text)) return;
-    }
-  }
-  if (ask == 1) core.SetCursor_ScreenBusy();
   if (!oneLayer || layer)
     For_Selected_Chunks(m, oneLayer, layer, [&](tag_DXF_DATA* c) {
       if (!c->faces) return;
@@ -428,5 +394,4 @@ void TMeshopsPart::Delete_QuadFaces(int redraw, int oneLayer, tag_DXF_LAYER* lay
   m->displayListsDirty = 1;
   core.showQuads = m->hasQuads;
   if (redraw && m->viewOpen) upcall::Draw_Mesh(core);
-  if (ask == 1) core.SetCursor_ScreenDefault();
 }

@@ -8,7 +8,6 @@
 #include <new>
 #include <vector>
 
-#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
@@ -17,6 +16,7 @@
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
+#include "model/setting_scope.h"
 #include "model/storage_part.h"
 
 // What the start took from the model and Cancel gives back.
@@ -36,8 +36,10 @@ struct tag_POLY_REDUCE_KEEP {
 };
 
 namespace {
+// The status line of the start under way; none outside it.
+const TToolStatus* gReduceStatus = nullptr;
 void Show_Progress(const char* text) {
-  if (vexa) vexa->SetStatusbarText(text);
+  if (gReduceStatus) (*gReduceStatus)(text);
 }
 
 // Esc during the ordering: the start gives the model back as it was.
@@ -104,12 +106,12 @@ tag_CONNECTS* Reduce_Source_Faces(tag_POLY_REDUCE& r) { return r.savedFaces ? r.
 
 void TVexaBase::Init_Polygon_Reduce_Legacy() { smProgressText = nullptr; }
 
-void TMeshopsPart::Start_Polygon_Reduce_Legacy() {
+int TMeshopsPart::Start_Polygon_Reduce_Legacy(const TToolStatus& status) {
   tag_OBJECT_DATA* m = core.currentModel;
   TVexaBase::tag_AREA_UI& ui = core.AreaUi();
   if (!m->firstDXF || ui.alignMode || m->triangleToolMode || m->toolMode || ui.objectPageOpen ||
       ui.surfaceExtrudeOpen || m->joinDXF || ui.polygonReduceActive || m->polyReduceList || m->demActive)
-    return;
+    return 0;
   smOutFlag = 0;
   core.errorCount = core.viewAbort = 0;
   core.Storage().Get_Layer_Totals(m->firstDXF);
@@ -121,21 +123,21 @@ void TMeshopsPart::Start_Polygon_Reduce_Legacy() {
     maxFaces = std::max(maxFaces, l->meshFaceTotal);
     reduceVertexTotal += l->meshVertexTotal;
   }
-  if (maxVertices == 0 || maxFaces == 0) return;
+  if (maxVertices == 0 || maxFaces == 0) return 0;
   int count = 0;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
     if (c->layer && c->layer->display && c->vertexs && c->edges && c->faces) ++count;
-  if (count == 0) return;
+  if (count == 0) return 0;
   tag_POLY_REDUCE* list = new (std::nothrow) tag_POLY_REDUCE[size_t(count)];
   if (!list) {
     core.Display_OutOfMemory_Msg64("polyReduceList", Model_ByteCount(count, sizeof(tag_POLY_REDUCE)));
-    return;
+    return 0;
   }
   tag_POLY_REDUCE_KEEP* keep = new (std::nothrow) tag_POLY_REDUCE_KEEP;
   if (!keep) {
     delete[] list;
     core.Display_OutOfMemory_Msg64("polyReduceList", Model_ByteCount(1, sizeof(tag_POLY_REDUCE_KEEP)));
-    return;
+    return 0;
   }
   m->polyReduceList = list;
   m->polyReduceCount = count;
@@ -143,7 +145,8 @@ void TMeshopsPart::Start_Polygon_Reduce_Legacy() {
   smProgressText = Show_Progress;
   smKeepGoing = Keep_Reducing;
   gReduceStopped = false;
-  core.SetStatusbarText("Reducing Polygons:   0 % complete");
+  const auto shown = Switch_For(gReduceStatus, &status);
+  status("Reducing Polygons:   0 % complete");
   reduceVertexStep = reduceVertexTotal / 100 < 100 ? reduceVertexTotal : reduceVertexTotal / 100;
   reduceVertexCheckAmount = reduceVertexStep;
 
@@ -159,7 +162,7 @@ void TMeshopsPart::Start_Polygon_Reduce_Legacy() {
   }
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
     keep->layers.push_back({l, l->origLD.smooth, l->origLD.creaseAngle});
-  Delete_QuadFaces(0, 0, nullptr, 0);
+  Delete_QuadFaces(0, 0, nullptr);
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
     core.Storage().Free_UndoVertexs(c);
     c->hasNormals = 0;
@@ -223,12 +226,12 @@ void TMeshopsPart::Start_Polygon_Reduce_Legacy() {
     if (gReduceStopped) {
       core.errorCount = core.viewAbort = 0;
       Stop_Polygon_Reduce_Legacy(0);
-      core.SetStatusbarText(nullptr);
-      return;
+      status(nullptr);
+      return 0;
     }
   }
   core.errorCount = 0;
-  core.SetStatusbarText("Reducing Polygons: 100 % complete");
+  status("Reducing Polygons: 100 % complete");
   ui.polygonReduceActive = 1;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     l->reduceMark = 0;
@@ -241,8 +244,7 @@ void TMeshopsPart::Start_Polygon_Reduce_Legacy() {
     l->reduceValues[1] = 3;
     l->reduceValues[2] += list[i].chunk->faceCount;
   }
-  core.Dialogs().LayerEditDlg_StartReducePolygons();
-  core.SetStatusbarText(nullptr);
+  return 1;
 }
 
 namespace {
@@ -292,7 +294,6 @@ void TMeshopsPart::Display_Polygon_Reduce_Legacy(tag_DXF_LAYER* layer, int smoot
     }
     draw->End();
   }
-  if (layer == m->editLayer) core.Dialogs().LayerEditDlg_SetReduceEdit(layer);
 }
 
 int TMeshopsPart::Reduced_Face_Count(tag_DXF_LAYER* layer) {

@@ -10,6 +10,7 @@
 #include "meshops/meshops_part.h"
 #include "model/model_part.h"
 #include "model/paged.h"
+#include "model/setting_scope.h"
 #include "model/storage_part.h"
 
 namespace {
@@ -180,10 +181,11 @@ void TMeshopsPart::Force_Merge_DXF_Data(int redraw, int weld) {
     shown.emplace_back(l, l->display);
     l->display = 1;
   }
-  const int keptVertices = core.removeDuplicateVerticesOnMerge, keptFaces = core.removeDuplicateFacesOnMerge;
-  core.removeDuplicateVerticesOnMerge = core.removeDuplicateFacesOnMerge = 1;
-  core.Geometry().Merge_DXF_Data(redraw, weld, 0);
-  core.removeDuplicateVerticesOnMerge = keptVertices, core.removeDuplicateFacesOnMerge = keptFaces;
+  {
+    const auto vertices = Switch_For(core.removeDuplicateVerticesOnMerge, 1);
+    const auto faces = Switch_For(core.removeDuplicateFacesOnMerge, 1);
+    core.Geometry().Merge_DXF_Data(redraw, weld, 0);
+  }
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
     for (auto& [layer, on] : shown)
       if (layer == l) l->display = on;

@@ -13,7 +13,6 @@
 #include "meshops/meshops_part.h"
 #include "model/chunk_walks.h"
 #include "model/memory.h"
-#include "model/mystring.h"
 #include "model/paged.h"
 #include "model/paged_at.h"
 
@@ -231,16 +230,6 @@ int TMeshopsPart::Erase_Smooth_Normals(tag_DXF_LAYER* layer) {
 
 int TMeshopsPart::Erase_All_Smooth_Normals() {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (m->firstDXF && core.eraseSmoothingNormalsMsg) {
-    my_strcpy(core.msgText, sizeof core.msgText, "Do you want to erase vertex normals used for smooth rendering on all layers?");
-    my_strcpy(core.msgTitle, sizeof core.msgTitle, "Erase Vertex Normals");
-    core.msgStyle = 4;
-    core.msgNoDisplayAgain = 0;
-    const int yes = core.Do_MsgBoxDlg(1);
-    core.eraseSmoothingNormalsMsg = core.msgNoDisplayAgain ? 0 : 1;
-    if (yes != 1) return 0;
-  }
-  core.SetCursor_ScreenBusy();
   int changed = 0;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) changed |= Erase_Smooth_Normals(l);
   return changed;

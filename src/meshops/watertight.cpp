@@ -3,7 +3,6 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
@@ -24,7 +23,7 @@ const char kIntersectingLayer[] = "Edges_Intersecting_Polygons";
 
 // Frees the chunks of the given check layers and the layers left empty, and
 // brings the layer tables and the view up to date.
-void Drop_Check_Layers(TVexaBase* core, std::initializer_list<tag_DXF_LAYER*> layers, bool recheckList) {
+void Drop_Check_Layers(TVexaBase* core, std::initializer_list<tag_DXF_LAYER*> layers) {
   tag_OBJECT_DATA* m = core->currentModel;
   for (tag_DXF_LAYER* l : layers)
     For_Layer_Chunks(m, l, [&](tag_DXF_DATA* c) { m->firstDXF = core->Storage().Free_One_DXF_Data(c, m->firstDXF); });
@@ -35,7 +34,6 @@ void Drop_Check_Layers(TVexaBase* core, std::initializer_list<tag_DXF_LAYER*> la
   core->Layers().SortLayers(kSortShowUsed);
   core->Storage().Set_layerPtrs();
   core->Layers().LayerTreeDlg_SetLayersList();
-  if (recheckList) core->Dialogs().LayerTreeDlg_CheckLayersList();
   core->Storage().Get_Layer_Totals(m->firstDXF);
   upcall::Draw_Mesh(*core);
 }
@@ -91,7 +89,7 @@ void TMeshopsPart::Create_pfData_Edges() {
 
 int TMeshopsPart::Check_For_Watertight_Meshes() {
   tag_OBJECT_DATA* m = core.currentModel;
-  meshCount = Count_Meshes_With_Clipboard_Option(0);
+  meshCount = Count_Meshes();
   int good = 0, holed = 0, shared = 0;
   For_Displayed_Meshes(m, [&](tag_DXF_DATA* c) {
     for (int i = 0; i < c->edgeCount; ++i)
@@ -215,7 +213,7 @@ int TMeshopsPart::Remove_Layers_Watertight_Check() {
     if (my_stricmp(l->name, kSharedLayer) == 0) shared = l;
   }
   if (!holes && !shared) return 0;
-  Drop_Check_Layers(&core, {holes, shared}, true);
+  Drop_Check_Layers(&core, {holes, shared});
   return (holes ? 1 : 0) + (shared ? 1 : 0);
 }
 
@@ -225,6 +223,6 @@ int TMeshopsPart::Remove_Layers_Intersecting_Polygons_Check() {
   for (tag_DXF_LAYER* l = m->firstLayer; l && !found; l = l->next)
     if (my_stricmp(l->name, kIntersectingLayer) == 0) found = l;
   if (!found) return 0;
-  Drop_Check_Layers(&core, {found}, false);
+  Drop_Check_Layers(&core, {found});
   return 1;
 }

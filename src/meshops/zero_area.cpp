@@ -19,20 +19,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
-#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "geometry/geometry_part.h"
 #include "geometry/weld_vertices.h"
 #include "meshops/meshops_part.h"
 #include "model/chunk_walks.h"
 #include "model/paged.h"
+#include "model/setting_scope.h"
 #include "model/storage_part.h"
-#include "model/upcalls.h"
 
 namespace {
 constexpr double kSmallestArea = 1e-15;
@@ -454,26 +452,25 @@ bool Has_Sliver(tag_DXF_DATA* c, double threshold) {
 }
 }  // namespace
 
-int TMeshopsPart::Remove_Triangles_With_Zero_Area() {
+int TMeshopsPart::Remove_Triangles_With_Zero_Area(const TZeroAreaSettings& settings) {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (core.Dialogs().Do_ZeroAreaDlg() != 1) return 0;
-  const double threshold = std::max(kSmallestArea, core.zeroAreaThreshold);
+  const double threshold = std::max(kSmallestArea, settings.threshold);
   Joint surface;
   bool any = false;
   For_Displayed_Meshes(m, [&](tag_DXF_DATA* c) {
     surface.chunks.push_back(c);
     any = any || Has_Sliver(c, threshold);
   });
-  int total = 0;
-  if (any) {
+  if (!any) return 0;
+  int before = 0;
+  {
     // The weld must merge the moved corners whatever the merge option says,
     // or the collapsed triangles would stay.
-    const int keptMerge = core.removeDuplicateVerticesOnMerge;
-    core.removeDuplicateVerticesOnMerge = 1;
+    const auto merge = Switch_For(core.removeDuplicateVerticesOnMerge, 1);
     Neighbourhood near;
     near.Build(m->firstDXF, surface.chunks);
     surface.Number();
-    const int before = surface.Faces();
+    before = surface.Faces();
     std::vector<uint8_t> moved;
     for (int pass = 0; pass < kMostPasses; ++pass) {
       if (!Collapser(surface, threshold, near).Pass(&moved)) break;
@@ -481,28 +478,20 @@ int TMeshopsPart::Remove_Triangles_With_Zero_Area() {
         if (moved[i]) core.Geometry().Remove_Duplicates(surface.chunks[i], kWeldExact, kDropFreeEdges);
       surface.Number();
     }
-    core.removeDuplicateVerticesOnMerge = keptMerge;
-    // What is said is what went: a collapse takes its neighbour across the
-    // short edge with it.
-    total = before - surface.Faces();
-    // A chunk of slivers alone keeps only their edges: it goes.
-    bool freed = false;
-    for (tag_DXF_DATA* c : surface.chunks)
-      if (!c->faces) {
-        m->firstDXF = core.Storage().Free_One_DXF_Data(c, m->firstDXF);
-        freed = true;
-      }
-    if (freed) {
-      core.Storage().Put_firstDXF_In_Layers();
-      m->drawDXF = m->layerChainHead;
-    }
   }
-  std::snprintf(core.msgText, sizeof core.msgText, "Triangles Removed: %d", total);
-  core.aka_MessageBox(core.msgText, "No Area Triangles", MB_OK);
-  if (total) {
-    core.Storage().Get_Layer_Totals(m->firstDXF);
-    m->displayListsDirty = 1;
-    upcall::Draw_Mesh(core);
+  // What is said is what went: a collapse takes its neighbour across the
+  // short edge with it.
+  const int total = before - surface.Faces();
+  // A chunk of slivers alone keeps only their edges: it goes.
+  bool freed = false;
+  for (tag_DXF_DATA* c : surface.chunks)
+    if (!c->faces) {
+      m->firstDXF = core.Storage().Free_One_DXF_Data(c, m->firstDXF);
+      freed = true;
+    }
+  if (freed) {
+    core.Storage().Put_firstDXF_In_Layers();
+    m->drawDXF = m->layerChainHead;
   }
   return total;
 }

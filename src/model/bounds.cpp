@@ -355,7 +355,7 @@ void TGeometryPart::Align_All_DXF_Data() {
     if (l->display)
       forLayerChunks(m, l, m->firstDXF, chain && l->firstDXF, [&](tag_DXF_DATA* c) {
         if (!c->faces) return;
-        core.Meshops().Align_Surfaces(c, 1, 0);
+        core.Meshops().Align_Surfaces(c, 1, 0, Status_Line(core));
         upcall::aka_Set_Surface_Maximums(core, c);
         upcall::aka_Arrange_Surface(core, c);
       });

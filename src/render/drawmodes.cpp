@@ -5,6 +5,7 @@
 
 #include "app/vexabase.h"
 #include "model/paged.h"
+#include "model/setting_scope.h"
 #include "render/render_part.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
@@ -42,7 +43,7 @@ void Diffuse(const TVexaBase* core, int entry) {
 
 }  // namespace
 
-void Set_HiddenLine_Pass(TVexaOGL& gl, int pass, int edgeColor) {
+void Set_Edge_Pass_State(int pass) {
   if (pass == 0) {
     glEnable(GL_LIGHTING);
     glEnable(GL_POLYGON_OFFSET_FILL);
@@ -52,8 +53,20 @@ void Set_HiddenLine_Pass(TVexaOGL& gl, int pass, int edgeColor) {
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_LIGHTING);
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-    gl.SetEditMaterial(edgeColor);
   }
+}
+
+bool Set_Wire_Fill(const TVexaBase* core, int style) {
+  if (style != kStyleHiddenWire && style != kStyleHiddenWireMulti) return false;
+  float c[4];
+  MapColor4(core, style == kStyleHiddenWire ? kColorWireFill : kColorWireMultiFill, c);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, c);
+  return true;
+}
+
+void Set_HiddenLine_Pass(TVexaOGL& gl, int pass, int edgeColor) {
+  Set_Edge_Pass_State(pass);
+  if (pass == 1) gl.SetEditMaterial(edgeColor);
 }
 
 namespace {
@@ -82,20 +95,11 @@ void TVexaOGL::Draw_Object_Regular() {
   if (style == kStyleHiddenWire || style == kStyleHiddenWireMulti || style == kStyleFlatEdges ||
       style == kStyleSmoothEdges) {
     for (int pass = 0; pass < 2; ++pass) {
-      float c[4] = {0, 0, 0, 1};
+      Set_Edge_Pass_State(pass);
       if (pass == 0) {
-        glEnable(GL_LIGHTING);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1, 1);
-        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-        if (style == kStyleHiddenWire || style == kStyleHiddenWireMulti) {
-          MapColor4(vexa_, style == kStyleHiddenWire ? kColorWireFill : kColorWireMultiFill, c);
-          glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, c);
-        }
+        Set_Wire_Fill(vexa_, style);
       } else {
-        glDisable(GL_POLYGON_OFFSET_FILL);
-        glDisable(GL_LIGHTING);
-        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+        float c[3];
         if (style == kStyleHiddenWire) MapColor(vexa_, kColorWireEdge, c), glColor3fv(c);
         if (style == kStyleFlatEdges || style == kStyleSmoothEdges) MapColor(vexa_, kColorFlatEdge, c), glColor3fv(c);
       }
@@ -272,11 +276,9 @@ void TVexaOGL::Draw_Object_TriangleSelect() {
   auto shown = [](const tag_DXF_LAYER* l) { return l && l->meshFaceTotal && l->display; };
   // Per-face colours would hide the state colours while the layer is drawn.
   auto withoutColours = [&](tag_DXF_LAYER* l, auto&& draw) {
-    const uint8_t saved = l->hasVertexColors;
-    l->hasVertexColors = 0;
+    const auto plain = Switch_For(l->hasVertexColors, 0);
     Enable_Or_Disable_TextureDisplay(l);
     draw();
-    l->hasVertexColors = saved;
   };
   const int passes = pickPass ? 1 : 2;
   for (int pass = 0; pass < passes; ++pass) {
@@ -332,15 +334,7 @@ void TVexaOGL::Draw_Object_Join() {
       glBegin(GL_LINES);
       if (!pickPass)
         SetEditMaterial(c == m->joinChunk1 ? kColorJoinRed : c == m->joinChunk2 ? kColorJoinBlue : kColorJoinOther);
-      for (int i = 0; i < c->edgeCount; ++i) {
-        tag_EDGE* e = Get_Edge(c->edges, i);
-        if (!e) continue;
-        tag_FVECTOR* a = Get_Vertex(c->vertexs, e->startVertex);
-        tag_FVECTOR* b = Get_Vertex(c->vertexs, e->endVertex);
-        if (!a || !b) continue;
-        SetEditVertex(a);
-        SetEditVertex(b);
-      }
+      SetEditEdges(c);
       glEnd();
     });
     if (pickPass == 2) break;

@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "app/dialog_globals.h"
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "geometry/flat_normal.h"
 #include "meshops/meshops_part.h"
 #include "meshops/reduced_draw.h"
 #include "model/paged.h"
 #include "model/paged_at.h"
+#include "model/setting_scope.h"
 #include "model/spare_pages.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
@@ -408,8 +410,8 @@ void TVexaOGL::Create_DisplayList_General(tag_DXF_LAYER* layer) {
     return;
   }
   const TVexaBase::tag_AREA_UI& ui = vexa_->AreaUi(m);
-  const uint8_t colours = layer->hasVertexColors;
-  if (ui.alignMode && colours) layer->hasVertexColors = 0;
+  const auto colours = Keep_For(layer->hasVertexColors);
+  if (ui.alignMode && colours.Kept()) layer->hasVertexColors = 0;
   const int style = vexa_->oglDrawMode;
   const bool boxes = m->avMode == kAvNone && style == kStyleBoxes;
   if (mesh) {
@@ -422,6 +424,8 @@ void TVexaOGL::Create_DisplayList_General(tag_DXF_LAYER* layer) {
         TReducedDrawTarget target(gl);
         vexa_->Meshops().Display_Polygon_Reduce_Legacy(layer, smoothShading);
         glEndList();
+        // The edited layer's page shows the count its target draws.
+        if (m->polyReduceList && layer == m->editLayer) vexa_->Dialogs().LayerEditDlg_SetReduceEdit(layer);
       }
     } else {
       Make_Object_3D(layer, kList3D);
@@ -430,9 +434,8 @@ void TVexaOGL::Create_DisplayList_General(tag_DXF_LAYER* layer) {
       if (layer->hasVertexColors && !m->demActive && !toolActive && m->avMode != kAvPlaying &&
           (style == kStyleHiddenWire || style == kStyleFlatEdges || style == kStyleSmoothEdges)) {
         // The edge pass needs the mesh without its colour commands.
-        layer->hasVertexColors = 0;
+        const auto plain = Switch_For(layer->hasVertexColors, 0);
         Make_Object_3D(layer, kList3S);
-        layer->hasVertexColors = 1;
       }
     }
   }
@@ -448,7 +451,6 @@ void TVexaOGL::Create_DisplayList_General(tag_DXF_LAYER* layer) {
     else if (!mesh && !lines)
       Make_Bounding_Box(layer, kList1D);
   }
-  layer->hasVertexColors = colours;
 }
 
 void TVexaOGL::Make_Object_3D(tag_DXF_LAYER* layer, int kind) {

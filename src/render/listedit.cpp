@@ -10,6 +10,7 @@
 #include "geometry/flat_normal.h"
 #include "geometry/geometry_part.h"
 #include "model/paged.h"
+#include "model/setting_scope.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
 
@@ -167,7 +168,7 @@ void TVexaOGL::Create_DisplayList_Edit(tag_DXF_LAYER* layer) {
     Free_DisplayList(layer);
     return;
   }
-  const uint8_t colours = layer->hasVertexColors;
+  auto colours = Keep_For(layer->hasVertexColors);
   if (!colourModes) layer->hasVertexColors = 0;
   const bool edited = layer == m->editLayer;
   // Where everything goes, for the moves of the edited layer's vertices.
@@ -230,7 +231,7 @@ void TVexaOGL::Create_DisplayList_Edit(tag_DXF_LAYER* layer) {
     complete = complete && list.Ok();
   }
   if (record) End_Edit_Places(complete);
-  layer->hasVertexColors = colours;
+  colours.Restore();
   Make_Edit_Marks(layer, false);
 }
 
@@ -560,13 +561,11 @@ void TVexaOGL::Create_DisplayList_ModifyQuads(tag_DXF_LAYER* layer) {
   TModifyQuadsBuild b{*this, vexa_, m, layer, m->markerChunk, m->editChunk, layer == m->editLayer, Classify(m, layer)};
   b.Count_Faces();
   if (!b.Drop_Unused_Lists()) return;
-  const uint8_t colours = layer->hasVertexColors;
-  layer->hasVertexColors = 0;
+  const auto plain = Switch_For(layer->hasVertexColors, 0);
   b.Make_Triangle_Lists();
   b.Make_Quad_Lists();
   b.Make_Edge_Lists();
   b.Make_Point_Lists();
-  layer->hasVertexColors = colours;
 }
 
 void TVexaOGL::Create_DisplayList_TriangleSelect(tag_DXF_LAYER* layer) {
@@ -588,8 +587,7 @@ void TVexaOGL::Create_DisplayList_TriangleSelect(tag_DXF_LAYER* layer) {
     Free_DisplayList(layer);
     return;
   }
-  const uint8_t colours = layer->hasVertexColors;
-  layer->hasVertexColors = 0;
+  const auto plain = Switch_For(layer->hasVertexColors, 0);
   layer->oglCount3D = layer->oglCount3M = layer->oglCount3U1 = layer->oglCount3U2 = 0;
   struct {
     int filter, kind;
@@ -605,5 +603,4 @@ void TVexaOGL::Create_DisplayList_TriangleSelect(tag_DXF_LAYER* layer) {
     Make_Object_3D(layer, lists[i].kind);
     *lists[i].count = listItemCount;
   }
-  layer->hasVertexColors = colours;
 }

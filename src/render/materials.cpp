@@ -217,22 +217,11 @@ void TVexaOGL::MyCallList(tag_DXF_LAYER* layer) {
     if (layer->meshFaceTotal) {
       if (edgeStyle) {
         for (int pass = 0; pass < 2; ++pass) {
-          float c[4];
+          Set_Edge_Pass_State(pass);
           if (pass == 0) {
-            glEnable(GL_LIGHTING);
-            glEnable(GL_POLYGON_OFFSET_FILL);
-            glPolygonOffset(1, 1);
-            glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-            if (style == kStyleHiddenWire || style == kStyleHiddenWireMulti) {
-              MapColor4(vexa_, style == kStyleHiddenWire ? kColorWireFill : kColorWireMultiFill, c);
-              glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, c);
-            } else {
-              SetMaterial(layer);
-            }
+            if (!Set_Wire_Fill(vexa_, style)) SetMaterial(layer);
           } else {
-            glDisable(GL_POLYGON_OFFSET_FILL);
-            glDisable(GL_LIGHTING);
-            glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+            float c[3];
             const int entry = style == kStyleHiddenWire         ? kColorWireEdge
                               : style == kStyleHiddenWireMulti ? (layer == m->editLayer ? kColorLayerTarget : kColorLayerOther)
                                                                : kColorFlatEdge;
@@ -400,6 +389,18 @@ void TVexaOGL::SetEditVertex(const tag_FVECTOR* v) {
   oglVertex[2] = my_double_to_float(-v->y);
   glVertex3fv(oglVertex);
   Note_List_Vertex(oglVertex);
+}
+
+void TVexaOGL::SetEditEdges(const tag_DXF_DATA* c) {
+  for (int i = 0; i < c->edgeCount; ++i) {
+    const tag_EDGE* e = Get_Edge(c->edges, i);
+    if (!e) continue;
+    const tag_FVECTOR* a = Get_Vertex(c->vertexs, e->startVertex);
+    const tag_FVECTOR* b = Get_Vertex(c->vertexs, e->endVertex);
+    if (!a || !b) continue;
+    SetEditVertex(a);
+    SetEditVertex(b);
+  }
 }
 
 void TVexaOGL::SetEditVertex_Plus_Color(const tag_FVECTOR* v, float r, float g, float b) {

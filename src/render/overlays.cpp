@@ -334,15 +334,7 @@ void TVexaOGL::Create_DisplayList_GhostOutline() {
   tag_DXF_DATA* c = m->Ghost_Outline();
   glNewList(m->ghostList, listCompileMode);
   glBegin(GL_LINES);
-  for (int i = 0; i < c->edgeCount; ++i) {
-    tag_EDGE* e = Get_Edge(c->edges, i);
-    if (!e) continue;
-    tag_FVECTOR* a = Get_Vertex(c->vertexs, e->startVertex);
-    tag_FVECTOR* b = Get_Vertex(c->vertexs, e->endVertex);
-    if (!a || !b) continue;
-    SetEditVertex(a);
-    SetEditVertex(b);
-  }
+  SetEditEdges(c);
   glEnd();
   glEndList();
 }

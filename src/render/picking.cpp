@@ -6,6 +6,7 @@
 
 #include "app/vexabase.h"
 #include "model/paged.h"
+#include "model/setting_scope.h"
 #include "platform/gl/gl_surface.h"
 #include "render/render_part.h"
 #include "render/render_util.h"
@@ -129,8 +130,7 @@ void TVexaOGL::Draw_ColorBuffer_Object() {
   glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   if (codedLayer->display) {
     // The layer's own face colours would overwrite the codes.
-    const uint8_t colours = codedLayer->hasVertexColors;
-    codedLayer->hasVertexColors = 0;
+    const auto plain = Switch_For(codedLayer->hasVertexColors, 0);
     const int tool = m->triangleToolMode;
     // Codes run on from chunk to chunk: a layer of several chunks still
     // gives every face a colour of its own.
@@ -154,16 +154,13 @@ void TVexaOGL::Draw_ColorBuffer_Object() {
       }
     });
     glFlush();
-    codedLayer->hasVertexColors = colours;
   }
   // Every other layer in black, so that nearer faces hide the coded ones.
   glColor3ub(0, 0, 0);
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     if (l == codedLayer || !l->display || !Is_ListName_3D(l)) continue;
-    const uint8_t colours = l->hasVertexColors;
-    l->hasVertexColors = 0;
+    const auto plain = Switch_For(l->hasVertexColors, 0);
     Do_CallList_3D(l);
-    l->hasVertexColors = colours;
   }
 }
 

@@ -118,6 +118,11 @@ inline tag_DXF_LAYER* PassLayers(const tag_OBJECT_DATA* m) {
 inline bool AdjustMode(int toolMode) { return toolMode >= kToolAdjustLayers && toolMode <= kToolAdjustScale; }
 
 class TVexaOGL;
-// One pass of a hidden-line drawing: pass 0 fills the lit faces pushed back
-// a little, pass 1 draws their outlines unlit in the edge colour over them.
+// The GL state of one pass of a hidden-line drawing: pass 0 fills the lit
+// faces pushed back a little, pass 1 draws their outlines unlit over them.
+void Set_Edge_Pass_State(int pass);
+// Pass 0 of the two wireframe styles: the faces show the style's fill
+// colour. False, and nothing set, for any other style.
+bool Set_Wire_Fill(const TVexaBase* core, int style);
+// Set_Edge_Pass_State, with the outlines of pass 1 in the edge colour.
 void Set_HiddenLine_Pass(TVexaOGL& gl, int pass, int edgeColor);

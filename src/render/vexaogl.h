@@ -209,6 +209,8 @@ public:
   void SetAlignTexture(tag_DXF_LAYER* layer);
   void SetEditMaterial(int number);
   void SetEditVertex(const tag_FVECTOR* vertex);
+  // Each edge of the chunk whose ends are there as a pair of vertices (inside glBegin(GL_LINES)).
+  void SetEditEdges(const tag_DXF_DATA* chunk);
   void SetEditVertex_Plus_Color(const tag_FVECTOR* vertex, float r, float g, float b);
   void Free_Texture(tag_OGL_TEXTURE* node);
 

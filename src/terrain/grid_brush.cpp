@@ -9,6 +9,8 @@
 #include "app/vexabase.h"
 #include "formats/terrain/rwdem.h"
 #include "formats/kit/terrain_formats_part.h"
+#include "io/byte_reader.h"
+#include "io/byte_writer.h"
 #include "mainwindow/mainwindow_part.h"
 #include "model/keep_values.h"
 #include "model/model_part.h"
@@ -17,6 +19,7 @@
 #include "platform/vcl/clipbrd.h"
 #include "terrain/grid_ops.h"
 #include "terrain/terrain_tools_part.h"
+#include "ui/my_bitmap.h"
 #include "view/view_part.h"
 #include "view/viewbase.h"
 
@@ -28,10 +31,6 @@ constexpr int kBrushCursor = 9;
 constexpr int kPickupPicture = 5;
 constexpr size_t kDibHeader = 40, kDibPalette = 1024;
 
-uint32_t Brush_Le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
-void Brush_Put32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
-}
 
 TMy_Bitmap* Brush_Bitmap(int width, int height) {
   if (width <= 0 || height <= 0) return nullptr;
@@ -324,22 +323,15 @@ void TViewBase::Copy_demBrush() {
       brushHeight <= 0)
     return;
   const size_t R = size_t(brushWidth + 3) / 4 * 4;
-  std::vector<uint8_t> dib(kDibHeader + kDibPalette + R * size_t(brushHeight), 0);
-  uint8_t* h = dib.data();
-  Brush_Put32(h, uint32_t(kDibHeader));
-  Brush_Put32(h + 4, uint32_t(brushWidth));
-  Brush_Put32(h + 8, uint32_t(brushHeight));
-  h[12] = 1;
-  h[14] = 8;
-  Brush_Put32(h + 20, uint32_t(R * size_t(brushHeight)));
-  Brush_Put32(h + 32, 256);
-  Brush_Put32(h + 36, 256);
+  std::vector<uint8_t> dib;
+  TByteWriter out(dib, TByteWriter::kLittleEndian);
+  Put_Dib_Head(out, brushWidth, brushHeight, 8, 256, uint32_t(R), true);
   for (int i = 0; i < 256; ++i) {
-    uint8_t* entry = h + kDibHeader + 4 * size_t(i);
-    entry[0] = v->demColorMap[i][2];
-    entry[1] = v->demColorMap[i][1];
-    entry[2] = v->demColorMap[i][0];
+    const uint8_t entry[4] = {v->demColorMap[i][2], v->demColorMap[i][1], v->demColorMap[i][0], 0};
+    out.Bytes(entry, 4);
   }
+  out.Zeros(R * size_t(brushHeight));
+  uint8_t* h = dib.data();
   // The bottom brushHeight rows of the picture, bottom row first; the picture
   // is brushSide wide, so rows past it stay 0.
   const size_t copy = std::min(R, size_t(brushSide));
@@ -354,10 +346,11 @@ void TViewBase::Paste_demBrush() {
   std::vector<uint8_t> dib;
   if (!Clipboard()->GetDib(dib) || dib.size() < 44) return;
   const uint8_t* h = dib.data();
-  const uint32_t headerSize = Brush_Le32(h);
-  const int32_t width = int32_t(Brush_Le32(h + 4)), height = int32_t(Brush_Le32(h + 8));
-  const int bits = h[14] | h[15] << 8;
-  const uint32_t compression = Brush_Le32(h + 16);
+  TByteReader in(dib.data(), dib.size(), TByteReader::kLittleEndian);
+  const uint32_t headerSize = in.U32_At(0);
+  const int32_t width = in.I32_At(4), height = in.I32_At(8);
+  const int bits = in.U16_At(14);
+  const uint32_t compression = in.U32_At(16);
   if (bits != 8 || height < 0 || compression != 0) return;
   // The sizes come from another program: the rows must lie within the bytes.
   if (headerSize < kDibHeader || width <= 0 || height == 0) return;

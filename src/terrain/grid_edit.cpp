@@ -9,6 +9,7 @@
 #include "geometry/geometry_part.h"
 #include "mainwindow/mainwindow_part.h"
 #include "model/mystring.h"
+#include "model/setting_scope.h"
 #include "model/storage_part.h"
 #include "terrain/grid_ops.h"
 #include "terrain/terrain_tools_part.h"
@@ -250,7 +251,7 @@ void TViewBase::Adjust_DEM_Size() {
   const TGridResize plan = Grid_Resize_Plan(R, C, xs, ys, W, E, S, N);
   if (plan.newRows <= 0 || plan.newColumns <= 0) return;
   v->SetCursor_ScreenBusy();
-  const int keptDemActive = m->demActive;
+  auto keptDemActive = Keep_For(m->demActive);
   Save_DEM_CameraData();
   // The proxy goes with every reference to it: the views draw from drawDXF
   // and the layer chains, and the new proxy is made before the view opens.
@@ -318,7 +319,7 @@ void TViewBase::Adjust_DEM_Size() {
   v->Storage().Put_firstDXF_In_Layers();
   v->Geometry().Calculate_dwgDXF_Min_Max();
   Allocate_demMap_saLive();
-  m->demActive = keptDemActive;
+  keptDemActive.Restore();
   m->viewOpen = 0;
   m->viewSetupState = 0;
   View_3D();

@@ -14,6 +14,7 @@
 #include "layers/layers_part.h"
 #include "mainwindow/mainwindow_part.h"
 #include "model/mystring.h"
+#include "model/setting_scope.h"
 #include "model/storage_part.h"
 #include "terrain/terrain_tools_part.h"
 #include "view/view_part.h"
@@ -93,13 +94,14 @@ void TViewBase::Load_Spare_DEM() {
   my_strcpy(folder, sizeof folder, v->inputFolder);
   my_strcpy(name, sizeof name, v->inputFileName);
   my_strcpy(label, sizeof label, v->inputFormatLabel);
-  const int demActive = m->demActive, inputType = v->inputType, kind = v->importFileKind;
+  const int inputType = v->inputType, kind = v->importFileKind;
   if (!Spare_Kind_Accepted(v->importFileKind)) v->importFileKind = kSpareDefaultKind;
   v->errorCount = 0;
-  readKeepsWorkArea = 1;
-  v->Io().Do_Master_Read();
-  readKeepsWorkArea = 0;
-  m->demActive = demActive;
+  {
+    const auto grid = Keep_For(m->demActive);
+    const auto keepsArea = Switch_For(readKeepsWorkArea, 1);
+    v->Io().Do_Master_Read();
+  }
   if (!m->firstDXF) {
     ++v->errorCount;
     v->importFileKind = kind;
@@ -168,9 +170,10 @@ void TViewBase::Clear_Spare_DEM() {
   Spare_File_Strings(*v, m->demMain, m->modelFileName);
   // Freeing the spare's proxy must not cut the main grid's chunk list.
   if (m->demSpare.proxyChunk) m->demSpare.proxyChunk->next = m->demSpare.proxyChunk->prev = nullptr;
-  const int demActive = m->demActive;
-  v->TerrainFormats().aka_Free_SANM_Data(&m->demSpare);
-  m->demActive = demActive;
+  {
+    const auto grid = Keep_For(m->demActive);
+    v->TerrainFormats().aka_Free_SANM_Data(&m->demSpare);
+  }
   v->drawingSuspended = 0;
   v->TerrainTools().Draw_DEM_Region();
   v->TerrainTools().DemDlg_ShowDemName(0);

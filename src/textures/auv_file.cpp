@@ -12,6 +12,7 @@
 
 #include "app/vexabase.h"
 #include "io/byte_reader.h"
+#include "io/byte_writer.h"
 #include "io/small_file.h"
 #include "model/folded_key.h"
 #include "model/mystring.h"
@@ -141,41 +142,30 @@ int TTexturesPart::Read_Auv_File(const char* path) {
 int TTexturesPart::Save_Auv_File(const char* path) {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m || !path || !*path || !m->firstLayer) return 0;
-  std::string out;
-  auto u16 = [&](uint32_t v) { out += char(uint8_t(v >> 8)), out += char(uint8_t(v)); };
-  auto u32 = [&](uint32_t v) {
-    for (int k = 3; k >= 0; --k) out += char(uint8_t(v >> (8 * k)));
-  };
-  auto id = [&](const char* four) { out.append(four, 4); };
-  auto f32 = [&](float f) {
-    uint32_t bits;
-    std::memcpy(&bits, &f, 4);
-    u32(bits);
-  };
-  id("VEXA");
-  u32(1);
-  id("LUVP");
+  std::string bytes;
+  TByteWriter out(bytes, TByteWriter::kBigEndian);
+  out.Bytes("VEXA", 4);
+  out.U32(1);  // the version
+  out.Bytes("LUVP", 4);
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
-    const uint32_t n = uint32_t(strnlen(l->name, sizeof l->name - 1)) + 1, pad = n & 1;
-    id("LAYR");
-    u32(n + pad + 54);
-    u16(n);
-    out.append(l->name, n - 1);
-    out += '\0';
-    if (pad) out += '\0';
-    id("TXTR");
-    u16(28);
+    const size_t layer = out.Begin_Chunk("LAYR");
+    // The name's length with its zero, then the name, its zero and a pad
+    // to an even count.
+    const uint32_t n = uint32_t(strnlen(l->name, sizeof l->name - 1)) + 1;
+    out.U16(uint16_t(n));
+    out.Bytes(l->name, n - 1);
+    out.Zeros(1 + (n & 1));
+    out.Sub_Chunk("TXTR", 28);
     for (float v : {l->textureCenter0, l->textureCenter1, l->textureRotation, l->textureScale0, l->textureScale1,
                     l->textureTranslation0, l->textureTranslation1})
-      f32(v);
-    id("TYPE");
-    u16(2);
-    u16(uint16_t(l->uvProjection));
-    id("PLNR");
-    u16(4);
-    u32(uint32_t(l->planarFlags));
+      out.F32(v);
+    out.Sub_Chunk("TYPE", 2);
+    out.U16(uint16_t(l->uvProjection));
+    out.Sub_Chunk("PLNR", 4);
+    out.I32(l->planarFlags);
+    out.End_Chunk(layer);
   }
   // Written beside the target and put in its place only when whole, so a
   // failed save leaves the old file and no half-written one.
-  return Write_Small_File(core, path, out, "Save UV Projection File") ? 1 : 0;
+  return Write_Small_File(core, path, bytes, "Save UV Projection File") ? 1 : 0;
 }

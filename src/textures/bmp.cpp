@@ -4,10 +4,12 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/picture_part.h"
 #include "app/vexabase.h"
 #include "io/byte_reader.h"
+#include "io/byte_writer.h"
 #include "io/filescope.h"
 #include "io/format_table.h"
 #include "io/inmem_buffer.h"
@@ -364,24 +366,13 @@ void TTexturesPart::Write_BMP_File(const char* path) {
       side > grid->demMapHeight)
     return Refuse_Picture(core, path, "The elevation grid has no two-dimensional map to write.");
   const int S = (C + 3) / 4 * 4;
-  uint8_t head[54] = {};
-  auto put32 = [&](int at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) head[at + i] = uint8_t(v >> (8 * i));
-  };
-  head[0] = 'B', head[1] = 'M';
-  put32(2, uint32_t(S) * uint32_t(R) + 1078);
-  put32(10, 1078);
-  put32(14, 40);
-  put32(18, uint32_t(C));
-  put32(22, uint32_t(R));
-  head[26] = 1;
-  head[28] = 8;
-  put32(46, 256);
-  put32(50, 256);
+  std::vector<uint8_t> head;
+  TByteWriter bytes(head, TByteWriter::kLittleEndian);
+  Put_Bmp_Head(bytes, C, R, 8, 256, uint32_t(S), false);
   TExportScope out(core);
   if (!out.Open(path)) return;
   const uint64_t h = out.Handle();
-  bool ok = core.Io().MyFileWrite(h, head, 54) == 54;
+  bool ok = core.Io().MyFileWrite(h, head.data(), 54) == 54;
   for (int i = 0; ok && i < 256; ++i) {
     uint8_t e[4] = {core.demColorMap[i][2], core.demColorMap[i][1], core.demColorMap[i][0], 0};
     ok = core.Io().MyFileWrite(h, e, 4) == 4;

@@ -20,6 +20,7 @@
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
+#include "model/setting_scope.h"
 #include "model/storage_part.h"
 #include "platform/rtl/findfile.h"
 #include "render/render_part.h"

@@ -9,6 +9,7 @@
 #include "app/ui_bridge.h"
 #include "app/vexabase.h"
 #include "mainwindow/button_place_dialog.h"
+#include "model/setting_scope.h"
 #include "platform/vcl/screen.h"
 #include "ui/help_topic_names.h"
 #include "ui/helplink/ipc_link.h"
@@ -63,10 +64,10 @@ void TUiPart::MainForm_DoContextSensitiveHelp(int topic) {
   Request_Help_Popup(topic);
   if (!helpOnePick) return;
   // The one pick is made: the mode ends, and the popup just asked for stays.
-  const int custom = core.useCustomHelpPopup;
-  core.useCustomHelpPopup = 0;
-  StopContextHelp();
-  core.useCustomHelpPopup = custom;
+  {
+    const auto plain = Switch_For(core.useCustomHelpPopup, 0);
+    StopContextHelp();
+  }
   core.MainForm_UpdateMenuItems();
 }
 

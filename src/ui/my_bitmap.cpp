@@ -6,6 +6,7 @@
 #include <map>
 #include <new>
 
+#include "io/byte_writer.h"
 #include "model/spare_pages.h"
 
 namespace {
@@ -22,10 +23,33 @@ int BitsOf(int pixelFormat) {
 
 bool IsPaletteFormat(int pixelFormat) { return pixelFormat == pf1bit || pixelFormat == pf4bit || pixelFormat == pf8bit; }
 
-void WriteLe(std::vector<uint8_t>& v, uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) v.push_back(uint8_t(value >> (8 * i)));
-}
 }  // namespace
+
+void Put_Dib_Head(TByteWriter& out, int width, int height, int bits, uint32_t colours, uint32_t rowBytes,
+                  bool statesSize) {
+  const uint32_t dataBytes = rowBytes * uint32_t(height);
+  out.U32(40);
+  out.U32(uint32_t(width));
+  out.U32(uint32_t(height));
+  out.U16(1);
+  out.U16(uint16_t(bits));
+  out.U32(0);
+  out.U32(statesSize ? dataBytes : 0);
+  out.U32(0);
+  out.U32(0);
+  out.U32(colours);
+  out.U32(colours);
+}
+
+void Put_Bmp_Head(TByteWriter& out, int width, int height, int bits, uint32_t colours, uint32_t rowBytes,
+                  bool statesSize) {
+  const uint32_t offset = 54 + colours * 4;
+  out.Bytes("BM", 2);
+  out.U32(offset + rowBytes * uint32_t(height));
+  out.U32(0);
+  out.U32(offset);
+  Put_Dib_Head(out, width, height, bits, colours, rowBytes, statesSize);
+}
 
 void* Pixel_Store_Calloc(size_t bytes) {
   void* p = std::calloc(bytes ? bytes : 1, 1);
@@ -289,27 +313,13 @@ int TMy_Bitmap::SaveToFile(const char* path) const {
   int bits = BitsOf(im.pixelFormat);
   if (!bits) return 0;
   uint32_t colours = IsPaletteFormat(im.pixelFormat) ? (1u << bits) : 0;
-  uint32_t offset = 54 + colours * 4;
-  uint64_t dataBytes = uint64_t(im.rowBytes) * uint64_t(im.height);
   std::vector<uint8_t> head;
-  head.push_back('B');
-  head.push_back('M');
-  WriteLe(head, uint32_t(offset + dataBytes), 4);
-  WriteLe(head, 0, 4);
-  WriteLe(head, offset, 4);
-  WriteLe(head, 40, 4);
-  WriteLe(head, uint32_t(im.width), 4);
-  WriteLe(head, uint32_t(im.height), 4);
-  WriteLe(head, 1, 2);
-  WriteLe(head, uint32_t(bits), 2);
-  WriteLe(head, 0, 4);
-  WriteLe(head, uint32_t(dataBytes), 4);
-  WriteLe(head, 0, 4);
-  WriteLe(head, 0, 4);
-  WriteLe(head, colours, 4);
-  WriteLe(head, colours, 4);
-  for (uint32_t i = 0; i < colours; ++i)
-    for (int k = 0; k < 4; ++k) head.push_back(k < 3 ? im.palette[i][k] : 0);
+  TByteWriter out(head, TByteWriter::kLittleEndian);
+  Put_Bmp_Head(out, im.width, im.height, bits, colours, uint32_t(im.rowBytes), true);
+  for (uint32_t i = 0; i < colours; ++i) {
+    out.Bytes(im.palette[i], 3);
+    out.U8(0);
+  }
   FILE* f = std::fopen(path, "wb");
   if (!f) return 0;
   bool ok = std::fwrite(head.data(), 1, head.size(), f) == head.size();

@@ -12,6 +12,18 @@
 
 #include "ui/my_canvas.h"
 
+class TByteWriter;
+
+// The head of a picture without compression, its rows bottom first (a
+// device-independent bitmap's 40 bytes), which the colour table of
+// `colours` entries follows. Its byte count of the rows is 0 unless
+// `statesSize` (readers take it from the rows).
+void Put_Dib_Head(TByteWriter& out, int width, int height, int bits, uint32_t colours, uint32_t rowBytes,
+                  bool statesSize);
+// The same after the head of a BMP file.
+void Put_Bmp_Head(TByteWriter& out, int width, int height, int bits, uint32_t colours, uint32_t rowBytes,
+                  bool statesSize);
+
 // Pixel formats as callers pass them.
 enum : int {
   pfDevice = 0,

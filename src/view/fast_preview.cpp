@@ -5,6 +5,7 @@
 
 #include "geometry/geometry_part.h"
 #include "model/paged.h"
+#include "model/setting_scope.h"
 #include "render/render_part.h"
 #include "view/glyph.h"
 #include "view/view_part.h"
@@ -93,10 +94,10 @@ void TViewBase::Init_FastArrows() {
   const tag_VIEW_CAMERA* c = m->currentCamera;
   if (!Ready() || !c) return;
   v->Geometry().fastCameraDistance = c->cameraDistance;
-  const int avMode = m->avMode;
-  m->avMode = kAvNone;
-  v->Geometry().Matrix_Calculate(kCameraView);
-  m->avMode = avMode;
+  {
+    const auto unposed = Switch_For(m->avMode, kAvNone);
+    v->Geometry().Matrix_Calculate(kCameraView);
+  }
   const double* p = c->viewPoint;
   for (int i = 0; i < 3; ++i) {
     SetSource(fastArrows[i], p[0] + (i == 0), p[1] + (i == 1), p[2] + (i == 2));

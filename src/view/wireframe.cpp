@@ -8,6 +8,7 @@
 #include "geometry/geometry_part.h"
 #include "model/model_part.h"
 #include "model/paged.h"
+#include "model/setting_scope.h"
 #include "view/glyph.h"
 #include "view/view_part.h"
 #include "view/viewbase.h"
@@ -239,10 +240,10 @@ void TViewBase::Soft_Draw_Stage() {
   TVexaBase* v = core;
   tag_OBJECT_DATA* m = Area();
   if (!Ready() || m->demActive || m->avMode == kAvJoints || !v->useStage) return;
-  const int avMode = m->avMode;
-  m->avMode = kAvNone;
-  v->Geometry().Matrix_Calculate(kCameraView);
-  m->avMode = avMode;
+  {
+    const auto unposed = Switch_For(m->avMode, kAvNone);
+    v->Geometry().Matrix_Calculate(kCameraView);
+  }
   currentPen = 7;
   SetCanvasPen(7, backTBM);
   const double h = m->avMode >= kAvFrame ? m->modelMin[2] : 0.0;

@@ -3,15 +3,16 @@
 
 #include "app/attributes_file.h"
 #include "app/prefs_bytes.h"
+#include "io/byte_writer.h"
 #include "support/core_file_test.h"
 
 namespace {
 using namespace std::string_literals;
 
 std::string Be32(uint32_t v) {
-  TPrefsOut o;
-  o.U32(v);
-  return o.bytes;
+  std::string s;
+  TByteWriter(s, TByteWriter::kBigEndian).U32(v);
+  return s;
 }
 // An IFF chunk with a 32-bit size and its pad byte.
 std::string Iff(const char* id, const std::string& payload) {

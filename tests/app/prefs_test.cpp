@@ -14,6 +14,7 @@
 
 #include "app/prefs_bytes.h"
 #include "app/prefs_part.h"
+#include "io/byte_writer.h"
 #include "io/io_part.h"
 #include "materials/materials_part.h"
 #include "model/mystring.h"
@@ -23,27 +24,34 @@
 #include "textures/textures_part.h"
 
 namespace {
+// Big-endian bytes, as the file holds them.
+struct Be_Bytes {
+  Be_Bytes() = default;
+  Be_Bytes(const Be_Bytes&) = delete;
+  std::string bytes;
+  TByteWriter out{bytes, TByteWriter::kBigEndian};
+};
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 const char kName[] = "vexa(x64)_2017_0.prefs";
 
 std::string Chunk(const char* id, const std::string& payload) {
-  TPrefsOut o;
-  size_t at = o.Begin(Prefs_Id(id));
-  o.Raw(payload.data(), payload.size());
-  o.End(at);
+  Be_Bytes o;
+  size_t at = o.out.Begin_Chunk(Prefs_Id(id));
+  o.out.Bytes(payload.data(), payload.size());
+  o.out.End_Chunk(at, TByteWriter::kPadOdd);
   return o.bytes;
 }
 std::string Be(std::initializer_list<int32_t> values) {
-  TPrefsOut o;
-  for (int32_t v : values) o.I32(v);
+  Be_Bytes o;
+  for (int32_t v : values) o.out.I32(v);
   return o.bytes;
 }
 std::string Header(uint32_t version = 3) {
-  TPrefsOut o;
-  o.Raw("VEXA", 4);
-  o.U32(version);
-  o.Raw("PREF", 4);
+  Be_Bytes o;
+  o.out.Bytes("VEXA", 4);
+  o.out.U32(version);
+  o.out.Bytes("PREF", 4);
   return o.bytes;
 }
 // The closing chunk every complete file ends with.
@@ -51,9 +59,9 @@ std::string Tail() { return Chunk("MNAM", Be({0})); }
 std::string File(const std::string& chunks, uint32_t version = 3) { return Header(version) + chunks + Tail(); }
 // A chunk of n int32 values v(i) behind the count n.
 std::string Ints(const char* id, int n, const std::function<int32_t(int)>& v, int count = -1) {
-  TPrefsOut o;
-  o.I32(count < 0 ? n : count);
-  for (int i = 0; i < n; ++i) o.I32(v(i));
+  Be_Bytes o;
+  o.out.I32(count < 0 ? n : count);
+  for (int i = 0; i < n; ++i) o.out.I32(v(i));
   return Chunk(id, o.bytes);
 }
 // Where two images part, in words; empty when they are the same.
@@ -278,44 +286,44 @@ struct ChunkCase {
 
 TEST_F(PrefsTest, ChunkTestsTakeOrSkipEachChunk) {
   auto pensFrom = [](int n) { return Ints("DPEN", n, [](int i) { return 100 + i; }); };
-  TPrefsOut dmap;
-  dmap.I32(100);
-  for (int i = 0; i < 300; ++i) dmap.U8(uint8_t(200));
-  TPrefsOut dmapBig;
-  dmapBig.I32(336);
-  for (int i = 0; i < 336 * 3; ++i) dmapBig.U8(1);
-  TPrefsOut ipat;
-  ipat.I32(2);
-  ipat.Text("*.a,*.b;", 40);
-  ipat.Text("", 40);
-  TPrefsOut fdir;
-  fdir.I32(5);
-  fdir.Text("/one/", 260);
-  TPrefsOut auth;
-  for (int i = 0; i < 80; ++i) auth.U8('x');
-  TPrefsOut dbls;
-  dbls.I32(2);
-  dbls.F64(NAN);
-  dbls.F64(INFINITY);
-  TPrefsOut mcmo96;
-  mcmo96.F64(8.0);
-  mcmo96.F32(2.0f);
-  mcmo96.F32(0.75f);
-  mcmo96.Text("_x", 80);
-  TPrefsOut mcmo92;
-  mcmo92.F64(5.0);
-  mcmo92.F32(0.5f);
-  mcmo92.Text("_y", 80);
-  TPrefsOut tqa;
-  tqa.F64(9.0);
-  TPrefsOut dcp;
-  for (double v : {1.0, 2.0, 3.0}) dcp.F64(v);
-  TPrefsOut btn;
+  Be_Bytes dmap;
+  dmap.out.I32(100);
+  for (int i = 0; i < 300; ++i) dmap.out.U8(uint8_t(200));
+  Be_Bytes dmapBig;
+  dmapBig.out.I32(336);
+  for (int i = 0; i < 336 * 3; ++i) dmapBig.out.U8(1);
+  Be_Bytes ipat;
+  ipat.out.I32(2);
+  ipat.out.Field("*.a,*.b;", 40);
+  ipat.out.Field("", 40);
+  Be_Bytes fdir;
+  fdir.out.I32(5);
+  fdir.out.Field("/one/", 260);
+  Be_Bytes auth;
+  for (int i = 0; i < 80; ++i) auth.out.U8('x');
+  Be_Bytes dbls;
+  dbls.out.I32(2);
+  dbls.out.F64(NAN);
+  dbls.out.F64(INFINITY);
+  Be_Bytes mcmo96;
+  mcmo96.out.F64(8.0);
+  mcmo96.out.F32(2.0f);
+  mcmo96.out.F32(0.75f);
+  mcmo96.out.Field("_x", 80);
+  Be_Bytes mcmo92;
+  mcmo92.out.F64(5.0);
+  mcmo92.out.F32(0.5f);
+  mcmo92.out.Field("_y", 80);
+  Be_Bytes tqa;
+  tqa.out.F64(9.0);
+  Be_Bytes dcp;
+  for (double v : {1.0, 2.0, 3.0}) dcp.out.F64(v);
+  Be_Bytes btn;
   for (int b = 0; b < 100; ++b)
-    for (int32_t v : {b, 3, b == 20 ? 1 << 30 : 1, -5}) btn.I32(v);
-  TPrefsOut font;
-  font.I32(40000);
-  font.Text("Big", 16);
+    for (int32_t v : {b, 3, b == 20 ? 1 << 30 : 1, -5}) btn.out.I32(v);
+  Be_Bytes font;
+  font.out.I32(40000);
+  font.out.Field("Big", 16);
 
   const std::vector<ChunkCase> cases = {
       {"DPEN with 20 values changes pens 0 to 19", pensFrom(20),

@@ -1,6 +1,7 @@
 // Triangle intersection search and repair, and the re-triangulation of a cut triangle.
 #include <random>
 
+#include "commands/commands_part.h"
 #include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
 #include "meshops/mesh_fixture.h"
@@ -36,7 +37,8 @@ TEST_F(IntersectTest, TwoBoxesThroughEachOtherAreCutAndStayClosed) {
   tag_DXF_DATA* a = Mesh(Layer("A"), pa, ta);
   tag_DXF_DATA* b = Mesh(Layer("B"), pb, tb);
   const double areaA = Area(a), areaB = Area(b);
-  core->Meshops().Fix_Intersecting_Triangles();
+  ui.answers = {6};
+  core->Commands().Cm_Tools_Fix_Intersecting_Triangles();
   const std::string& report = ui.messages.back().text;
   EXPECT_NE(report, "Operation Complete\n\nTriangles Intersected: 0");
   ASSERT_NE(Named("Intersection_Vertices"), nullptr);
@@ -57,8 +59,7 @@ TEST_F(IntersectTest, TouchingTrianglesGiveNoPoints) {
   const std::vector<Point> pts{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 0, 0}, {2, 1, 0}};
   Mesh(Layer("Edge"), pts, {{0, 1, 2}, {1, 3, 2}});
   Mesh(Layer("ByPosition"), pts, {{1, 4, 3}});
-  core->Meshops().Fix_Intersecting_Triangles();
-  EXPECT_EQ(ui.messages.back().text, "Operation Complete\n\nTriangles Intersected: 0");
+  EXPECT_EQ(core->Meshops().Fix_Intersecting_Triangles(), 0);
   EXPECT_EQ(Named("Intersection_Vertices"), nullptr);
 }
 

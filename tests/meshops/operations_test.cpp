@@ -83,7 +83,7 @@ TEST_F(OperationsTest, ZeroAreaSliversCollapseWithoutMovingTheirNeighbours) {
   hidden->layer->display = 0;
   core->zeroAreaThreshold = 1e-6;
   ui.modalResults["ZeroAreaDlg"] = 1;
-  core->Meshops().Remove_Triangles_With_Zero_Area();
+  core->Commands().Cm_Tools_Remove_Triangles_With_Zero_Area();
   EXPECT_EQ(ui.messages.back().text, "Triangles Removed: 2");
   ASSERT_EQ(c->faceCount, 1);
   EXPECT_NEAR(Area(c), 1.0, 1e-12);
@@ -92,8 +92,25 @@ TEST_F(OperationsTest, ZeroAreaSliversCollapseWithoutMovingTheirNeighbours) {
   // Cancelled: nothing, no message.
   ui.modalResults["ZeroAreaDlg"] = 0;
   const size_t shown = ui.messages.size();
-  core->Meshops().Remove_Triangles_With_Zero_Area();
+  core->Commands().Cm_Tools_Remove_Triangles_With_Zero_Area();
   EXPECT_EQ(ui.messages.size(), shown);
+}
+
+// The collapse welds with the merge option on; a weld that fails (memory
+// ran out) must not leave it on for the user's next merge.
+TEST_F(OperationsTest, ZeroAreaWeldThatThrowsLeavesTheMergeOptionAsItWas) {
+  Mesh(Layer("Needle"), {{0, 0, 0}, {1, 0, 0}, {3, 0, 0}, {1, 2, 0}}, {{0, 1, 2}, {0, 3, 1}});
+  core->removeDuplicateVerticesOnMerge = 0;
+  core->remove_Duplicates_Msg = 1;  // the weld says its steps: the first one fails
+  int failed = 0;
+  ui.duringStatus = [&](const std::string&) {
+    ++failed;
+    throw std::bad_alloc();
+  };
+  EXPECT_THROW(core->Meshops().Remove_Triangles_With_Zero_Area({1e-6}), std::bad_alloc);
+  ui.duringStatus = nullptr;
+  EXPECT_EQ(failed, 1);
+  EXPECT_EQ(core->removeDuplicateVerticesOnMerge, 0);
 }
 
 // A unit cube divided into 48 triangles, in quads, some of them fractured
@@ -102,7 +119,7 @@ TEST_F(OperationsTest, ZeroAreaSliversCollapseWithoutMovingTheirNeighbours) {
 // and the cube keeps its surface, its corners and its quads.
 TEST_F(OperationsTest, ZeroAreaRepairKeepsADividedAndFracturedCube) {
   tag_DXF_LAYER* l = Unit_Cube();
-  core->Meshops().Triangles_To_QuadFaces(0, nullptr, 0);
+  core->Meshops().Triangles_To_QuadFaces(0, nullptr);
   core->triDivideMode = 1;
   core->Edit().Divide_Triangles(l);
   tag_DXF_DATA* c = First_Chunk_Of(l);
@@ -126,7 +143,7 @@ TEST_F(OperationsTest, ZeroAreaRepairKeepsADividedAndFracturedCube) {
   core->removeDuplicateVerticesOnMerge = 0;  // the repair welds whatever the option says
   core->zeroAreaThreshold = 0.05;
   ui.modalResults["ZeroAreaDlg"] = 1;
-  core->Meshops().Remove_Triangles_With_Zero_Area();
+  core->Commands().Cm_Tools_Remove_Triangles_With_Zero_Area();
   EXPECT_EQ(core->removeDuplicateVerticesOnMerge, 0);
   c = First_Chunk_Of(l);
   EXPECT_NEAR(Area(c), 6.0, 1e-9);
@@ -221,7 +238,7 @@ TEST_F(OperationsTest, ExtrudingOneTriangle) {
   core->Meshops().Do_Extrude_Mesh(c, 1, 0.5, 0, 0);
   ASSERT_EQ(Chunks(), 1);
   tag_DXF_DATA* wedge = m->firstDXF;
-  core->Meshops().Delete_QuadFaces(0, 0, nullptr, 0);
+  core->Meshops().Delete_QuadFaces(0, 0, nullptr);
   EXPECT_TRUE(Every_Edge_Twice(wedge));
   EXPECT_TRUE(Closed_And_Consistent(wedge));
   double lowest = 1e9;
@@ -237,6 +254,7 @@ TEST_F(OperationsTest, ReadNormalsThatSayNothingAreDropped) {
   };
   // The triangle's flat normal (C - A) x (B - A) is (0, 0, -1).
   const Case cases[] = {{"zero", {0, 0, 0}, 0}, {"flat", {0, 0, -3}, 0}, {"smooth", {0.3f, 0, -1}, 1}};
+  tag_DXF_DATA* smooth = nullptr;
   for (const Case& k : cases) {
     tag_DXF_DATA* c = Mesh(Layer(k.name), {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
     tag_FACE_CORNERS* x = Face_Extra_Set(c->faces, 0);
@@ -246,6 +264,7 @@ TEST_F(OperationsTest, ReadNormalsThatSayNothingAreDropped) {
     c->hasNormals = 1;
     core->Meshops().Check_VNormals_After_Read();
     EXPECT_EQ(c->hasNormals, k.kept) << k.name;
+    if (k.kept) smooth = c;
     // Normalised in place.
     const tag_FACE_EXTRA values = Face_Extra(c->faces, 0);
     const float* n = values.normals[0];
@@ -255,10 +274,14 @@ TEST_F(OperationsTest, ReadNormalsThatSayNothingAreDropped) {
     c->layer->display = 0;
   }
   // Erasing all asks first; No keeps the flags.
+  ASSERT_NE(smooth, nullptr);
   ui.answers = {7};
-  EXPECT_EQ(core->Meshops().Erase_All_Smooth_Normals(), 0);
+  core->Commands().Cm_Tools_Erase_Smoothing_Normals();
+  EXPECT_EQ(smooth->hasNormals, 1);
   ui.answers = {6};
-  EXPECT_EQ(core->Meshops().Erase_All_Smooth_Normals(), 1);
+  core->Commands().Cm_Tools_Erase_Smoothing_Normals();
+  EXPECT_EQ(smooth->hasNormals, 0);
+  EXPECT_EQ(core->Meshops().Erase_All_Smooth_Normals(), 0);
 }
 
 TEST_F(OperationsTest, SameMaterialLayersMergeWithinTheTolerance) {

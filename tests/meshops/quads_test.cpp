@@ -1,6 +1,7 @@
 // Triangles to quads and back, quads by hand and flattening.
 #include <cmath>
 
+#include "commands/commands_part.h"
 #include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
 #include "meshops/mesh_fixture.h"
@@ -48,7 +49,7 @@ TEST_F(QuadsTest, PairsAreMadeOnlyOfSoundQuads) {
     core->Free_Object_Data_Memory();
     core->Layers().Free_All_Layers();
     tag_DXF_DATA* c = Mesh(Layer(k.name), k.pts, k.tris);
-    core->Meshops().Triangles_To_QuadFaces(0, nullptr, 0);
+    core->Meshops().Triangles_To_QuadFaces(0, nullptr);
     EXPECT_EQ(c->quadCount, k.quads) << k.name;
     EXPECT_EQ(c->faceCount, 2 * c->quadCount + c->triangleCount) << k.name;
     EXPECT_EQ(m->hasQuads, k.quads ? 1 : 0) << k.name;
@@ -62,7 +63,7 @@ TEST_F(QuadsTest, FoldsAreJudgedByNormalsAndCornerAngles) {
     core->Free_Object_Data_Memory();
     core->Layers().Free_All_Layers();
     tag_DXF_DATA* c = Folded_Square(fold);
-    core->Meshops().Triangles_To_QuadFaces(0, nullptr, 0);
+    core->Meshops().Triangles_To_QuadFaces(0, nullptr);
     EXPECT_EQ(c->quadCount, quads) << fold;
   }
 }
@@ -84,11 +85,11 @@ TEST_F(QuadsTest, ToQuadsAndBackKeepsTheTriangles) {
   tag_DXF_DATA* c = Mesh(Layer("Strip"), pts, tris);
   const auto before = Triangle_Set(c);
   const double area = Area(c);
-  core->Meshops().Triangles_To_QuadFaces(0, nullptr, 0);
+  core->Meshops().Triangles_To_QuadFaces(0, nullptr);
   const int quads = c->quadCount;
   EXPECT_GT(quads, 8);
   EXPECT_EQ(Triangle_Set(c), before);
-  core->Meshops().Triangles_To_QuadFaces(0, nullptr, 0);
+  core->Meshops().Triangles_To_QuadFaces(0, nullptr);
   EXPECT_EQ(c->quadCount, quads);
   // Each quad's halves name each other and share the diagonal q0-q2.
   for (int i = 0; i < c->faceCount; ++i) {
@@ -100,7 +101,7 @@ TEST_F(QuadsTest, ToQuadsAndBackKeepsTheTriangles) {
     EXPECT_EQ(g->verts[0], f->verts[2]);
     EXPECT_EQ(g->verts[2], f->verts[0]);
   }
-  core->Meshops().Delete_QuadFaces(0, 0, nullptr, 0);
+  core->Meshops().Delete_QuadFaces(0, 0, nullptr);
   EXPECT_EQ(c->quadCount, 0);
   EXPECT_EQ(m->hasQuads, 0);
   EXPECT_EQ(Triangle_Set(c), before);
@@ -110,13 +111,19 @@ TEST_F(QuadsTest, ToQuadsAndBackKeepsTheTriangles) {
 TEST_F(QuadsTest, AskingHonoursTheAnswerAndTheDoNotAskTick) {
   Mesh(Layer("Sq"), {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{0, 1, 2}, {2, 3, 0}});
   ui.answers = {7};
-  core->Meshops().Triangles_To_QuadFaces(0, nullptr, 1);
+  core->Commands().Cm_Tools_Triangles_To_Quads(1);
   EXPECT_EQ(Quads(), 0);
   ui.answers = {6};
   ui.noDisplayTicks = {1};
-  core->Meshops().Triangles_To_QuadFaces(0, nullptr, 1);
+  core->Commands().Cm_Tools_Triangles_To_Quads(1);
   EXPECT_EQ(Quads(), 1);
   EXPECT_EQ(core->makeQuadsAllMsg, 0);
+  // Not asked again.
+  const size_t asked = ui.messages.size();
+  core->Commands().Cm_Tools_Delete_Quads(0);
+  core->Commands().Cm_Tools_Triangles_To_Quads(1);
+  EXPECT_EQ(Quads(), 1);
+  EXPECT_EQ(ui.messages.size(), asked);
 }
 
 TEST_F(QuadsTest, ReadCheckCountsPairsAndStandsTheRestAlone) {
@@ -142,15 +149,15 @@ TEST_F(QuadsTest, HandPairingAllowsWiderCornersButNotBentOnes) {
   // conversion (at most 130) leaves it, a hand join makes it.
   const double x = std::cos(75 * kPi / 180), y = std::sin(75 * kPi / 180);
   tag_DXF_DATA* c = Mesh(Layer("Wide"), {{0, 0, 0}, {x, -y, 0}, {2, 0, 0}, {x, y, 0}}, {{0, 1, 2}, {2, 3, 0}});
-  core->Meshops().Triangles_To_QuadFaces(0, nullptr, 0);
+  core->Meshops().Triangles_To_QuadFaces(0, nullptr);
   EXPECT_EQ(c->quadCount, 0);
-  core->Meshops().Delete_QuadFaces(0, 0, nullptr, 0);
+  core->Meshops().Delete_QuadFaces(0, 0, nullptr);
   m->viewOpen = 1;
   m->toolMode = 7;
   m->editLayer = c->layer;
-  core->Meshops().ModifyQuads_Pick_Triangle(1, c);
+  EXPECT_EQ(core->Meshops().ModifyQuads_Pick_Triangle(1, c), 0);
   EXPECT_EQ(m->quadToolTriangle, 1);
-  core->Meshops().ModifyQuads_Pick_Triangle(0, c);
+  EXPECT_EQ(core->Meshops().ModifyQuads_Pick_Triangle(0, c), 1) << "a quad made: the page's totals change";
   EXPECT_EQ(c->quadCount, 1);
   EXPECT_EQ(m->quadToolTriangle, -1);
   // Picking the quad by its second half selects its first; a second click deselects.

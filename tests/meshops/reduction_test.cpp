@@ -248,7 +248,7 @@ TEST_F(ReductionTest, CancelAndEscapeGiveBackQuadsAndNormals) {
   std::vector<Tri> tris;
   Grid(6, 1.0, &pts, &tris);
   tag_DXF_DATA* c = Mesh(Layer("Soft"), pts, tris);
-  core->Meshops().Triangles_To_QuadFaces(0, nullptr, 0);
+  core->Meshops().Triangles_To_QuadFaces(0, nullptr);
   core->Meshops().Calculate_Smooth_Normals(c->layer, 40.0);
   const int quads = c->quadCount;
   ASSERT_GT(quads, 0);

@@ -57,11 +57,14 @@ TEST_F(WatertightTest, ATriangularHoleIsShownAndFilled) {
   EXPECT_EQ(Named("Edges_For_Holes")->origLD.diffuseRGB[0], 1.0f);
 
   ui.answers = {6};
-  core->Meshops().Fix_Simple_Holes();
+  core->Commands().Cm_Tools_Fix_Simple_Holes();
   EXPECT_EQ(ui.messages.back().text, "Triangles added: 1");
   // The check layers went with the repair; the cube is closed again, winding intact.
   EXPECT_EQ(Named("Edges_For_Holes"), nullptr);
   EXPECT_EQ(core->Meshops().Check_For_Watertight_Meshes(), 1);
+  ui.answers = {6};
+  core->Commands().Cm_Tools_Fix_Simple_Holes();
+  EXPECT_EQ(ui.messages.back().text, "There are no holes to repair.");
   tag_DXF_DATA* cube = First_Chunk_Of(Named("Cube"));
   EXPECT_TRUE(Closed_And_Consistent(cube));
   double volume = 0;
@@ -74,9 +77,10 @@ TEST_F(WatertightTest, ASquareHoleIsReportedAndLeftOpen) {
   ASSERT_EQ(core->Meshops().Check_For_Watertight_Meshes(), -1);
   core->Meshops().Make_Edges_For_Holes_Layer();
   EXPECT_EQ(Edges_Of("Edges_For_Holes"), 4);
-  ui.answers = {6};
-  core->Meshops().Fix_Simple_Holes();
-  EXPECT_EQ(ui.messages.back().text, "Triangles added: 0");
+  const THoleFill fill = core->Meshops().Fix_Simple_Holes();
+  EXPECT_TRUE(fill.holes);
+  EXPECT_EQ(fill.added, 0);
+  EXPECT_EQ(Named("Edges_For_Holes"), nullptr);
   EXPECT_EQ(core->Meshops().Check_For_Watertight_Meshes(), -1);
 }
 
@@ -161,7 +165,7 @@ TEST_F(WatertightTest, MeshesAreCountedThroughSharedEdgesOnly) {
     core->Free_Object_Data_Memory();
     core->Layers().Free_All_Layers();
     Mesh(Layer("M"), k.pts, k.tris);
-    EXPECT_EQ(core->Meshops().Count_Meshes_With_Clipboard_Option(0), k.meshes);
+    EXPECT_EQ(core->Meshops().Count_Meshes(), k.meshes);
   }
   // Two closed boxes of two layers give 2, one hidden gives 1 and an OK box.
   core->Free_Object_Data_Memory();
@@ -172,9 +176,9 @@ TEST_F(WatertightTest, MeshesAreCountedThroughSharedEdgesOnly) {
   Box({5, 0, 0}, {6, 1, 1}, &p2, &t2);
   Mesh(Layer("A"), p1, t1);
   tag_DXF_DATA* b = Mesh(Layer("B"), p2, t2);
-  EXPECT_EQ(core->Meshops().Count_Meshes_With_Clipboard_Option(0), 2);
+  EXPECT_EQ(core->Meshops().Count_Meshes(), 2);
   b->layer->display = 0;
-  EXPECT_EQ(core->Meshops().Count_Meshes_With_Clipboard_Option(1), 1);
+  core->Commands().Cm_Tools_Count_Meshes_With_Clipboard_Option();
   EXPECT_EQ(ui.messages.back().text, "Mesh Count: 1");
 }
 
@@ -185,7 +189,8 @@ TEST_F(WatertightTest, TwelveMeshesGoToNumberedClipboardLayers) {
   tag_DXF_DATA* c = Mesh(Layer("Boxes"), pts, tris);
   c->layer->origLD.diffuseRGB[1] = 0.25f;
   ui.answers = {6};
-  EXPECT_EQ(core->Meshops().Count_Meshes_With_Clipboard_Option(1), 12);
+  core->Commands().Cm_Tools_Count_Meshes_With_Clipboard_Option();
+  EXPECT_EQ(ui.messages.back().text, "Mesh Count: 12\n\nPlace each mesh on its own layer in the Clipboard?");
   EXPECT_EQ(core->currentModel, &core->workAreas[0]);
   tag_OBJECT_DATA& clip = core->spareWorkArea;
   int layers = 0;
@@ -211,12 +216,13 @@ TEST_F(WatertightTest, OrphanTrianglesGoNeighboursOfTheirsStay) {
   tris.push_back({9, 10, 11});
   Mesh(Layer("Orphans"), pts, tris);
   ui.answers = {6};
-  core->Meshops().Remove_Orphan_Polygons();
+  core->Commands().Cm_Tools_Remove_Orphan_Polygons();
   EXPECT_EQ(ui.messages.back().text, "Orphan triangles removed: 2");
   EXPECT_EQ(First_Chunk_Of(Named("Orphans"))->faceCount, 12);
   ui.answers = {6};
-  core->Meshops().Remove_Orphan_Polygons();
+  core->Commands().Cm_Tools_Remove_Orphan_Polygons();
   EXPECT_EQ(ui.messages.back().text, "NO orphan triangles were removed.");
+  EXPECT_EQ(core->Meshops().Remove_Orphan_Polygons(), 0);
 }
 
 TEST_F(WatertightTest, InteriorWallMovesToALayerOfItsOwn) {

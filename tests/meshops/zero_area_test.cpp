@@ -4,6 +4,7 @@
 // count of triangles that went.
 #include <cstdio>
 
+#include "commands/commands_part.h"
 #include "edit/edit_part.h"
 #include "meshops/mesh_fixture.h"
 #include "meshops/meshops_part.h"
@@ -53,7 +54,7 @@ protected:
   std::string Removed(double minimum) {
     core->zeroAreaThreshold = minimum;
     ui.modalResults["ZeroAreaDlg"] = 1;
-    core->Meshops().Remove_Triangles_With_Zero_Area();
+    core->Commands().Cm_Tools_Remove_Triangles_With_Zero_Area();
     return ui.messages.back().text;
   }
   static std::string Said(int n) { return "Triangles Removed: " + std::to_string(n); }
@@ -67,7 +68,7 @@ protected:
   // to a layer of their own, as the relocation tool leaves them.
   void Divided_Fractured_Relocated_Cube() {
     tag_DXF_LAYER* l = Unit_Cube();
-    core->Meshops().Triangles_To_QuadFaces(0, nullptr, 0);
+    core->Meshops().Triangles_To_QuadFaces(0, nullptr);
     core->triDivideMode = 1;
     core->removeDuplicateVerticesOnMerge = 1;
     core->Edit().Divide_Triangles(l);

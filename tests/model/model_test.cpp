@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
+#include "model/setting_scope.h"
 #include "platform/win32/messages.h"
 #include "model_fixture.h"
 #include "support/fake_ui.h"
@@ -807,4 +809,32 @@ TEST_F(ModelTest, CancelPollingOnEscAndClose) {
   for (int i = 0; i < 1200; ++i) PostMessageA(nullptr, WM_USER + UINT(i), 0, 0);
   core->Model().Clear_All_Messages();
   EXPECT_EQ(QueuedMessageCount(), 200);
+}
+
+// A switched setting comes back when the call throws; one put back early
+// stays as what follows leaves it.
+TEST(SettingScope, PutsBackOnEveryExitAndOnlyOnce) {
+  int merge = 0;
+  try {
+    const auto on = Switch_For(merge, 1);
+    EXPECT_EQ(merge, 1);
+    throw std::bad_alloc();
+  } catch (const std::bad_alloc&) {
+  }
+  EXPECT_EQ(merge, 0);
+  {
+    auto kept = Keep_For(merge);
+    merge = 5;
+    kept.Restore();
+    EXPECT_EQ(merge, 0);
+    merge = 7;
+  }
+  EXPECT_EQ(merge, 7);
+  std::string path = "a.obj";
+  {
+    const auto other = Switch_For(path, "b.obj");
+    EXPECT_EQ(path, "b.obj");
+    EXPECT_EQ(other.Kept(), "a.obj");
+  }
+  EXPECT_EQ(path, "a.obj");
 }

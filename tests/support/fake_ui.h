@@ -225,6 +225,8 @@ public:
   // False: the window side makes no forms (every wrapper runs without one).
   bool makeWrappers = true;
   std::vector<std::string> events, trace, status;
+  // Runs at each status text once it is recorded: a test fails a step there.
+  std::function<void(const std::string&)> duringStatus;
 
   // Forms: the modal answer per global name (default Cancel), names whose
   // form cannot be made, and what happens while a modal form is up.
@@ -299,7 +301,10 @@ public:
     *data = monitor;
     return true;
   }
-  void StatusText(const char* text) override { status.push_back(text ? text : ""); }
+  void StatusText(const char* text) override {
+    status.push_back(text ? text : "");
+    if (duringStatus) duringStatus(status.back());
+  }
   void Trace(const char* step) override { trace.push_back(step); }
 
 private:

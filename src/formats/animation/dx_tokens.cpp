@@ -9,7 +9,7 @@
 #include "formats/animation/rwdirectx.h"
 #include "formats/kit/line_writer.h"
 #include "formats/kit/mesh_common.h"
-#include "io/byteorder.h"
+#include "io/byte_writer.h"
 #include "io/io_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
@@ -63,33 +63,29 @@ void TRwdirectx::Close_Block(uint64_t stream, int indent) {
     Write_TokenOnly(stream, kCloseBrace);
 }
 
+namespace {
+// The binary form's tokens and numbers, little-endian, written as they come.
+TByteWriter Tokens(TVexaBase& v, uint64_t stream) { return TByteWriter(v, stream, TByteWriter::kLittleEndian); }
+}  // namespace
+
 int64_t TRwdirectx::Write_TokenOnly(uint64_t stream, uint16_t token) {
   if (Failed()) return -1;
-  uint8_t b[2];
-  Put_LE16(b, token);
-  vexa_->lastWriteResult = vexa_->Io().MyFileWrite(stream, b, 2);
+  Tokens(*vexa_, stream).U16(token);
   return vexa_->lastWriteResult;
 }
 
+// A token, then a 32-bit count and that many bytes.
 int64_t TRwdirectx::Write_Token_Name(uint64_t stream, const char* name) {
   if (!name || !name[0] || Failed()) return 0;
   const uint32_t n = uint32_t(std::strlen(name));
-  uint8_t b[6];
-  Put_LE16(b, kName);
-  Put_LE32(b + 2, n);
-  vexa_->lastWriteResult = vexa_->Io().MyFileWrite(stream, b, 6);
-  if (!Failed()) vexa_->lastWriteResult = vexa_->Io().MyFileWrite(stream, name, n);
+  if (Write_List_Head(stream, kName, n) >= 0 && !Failed()) Tokens(*vexa_, stream).Bytes(name, n);
   return vexa_->lastWriteResult;
 }
 
 int64_t TRwdirectx::Write_Token_String(uint64_t stream, const char* text) {
   if (!text || !text[0] || Failed()) return 0;
   const uint32_t n = uint32_t(std::strlen(text));
-  uint8_t b[6];
-  Put_LE16(b, kString);
-  Put_LE32(b + 2, n);
-  vexa_->lastWriteResult = vexa_->Io().MyFileWrite(stream, b, 6);
-  if (!Failed()) vexa_->lastWriteResult = vexa_->Io().MyFileWrite(stream, text, n);
+  if (Write_List_Head(stream, kString, n) >= 0 && !Failed()) Tokens(*vexa_, stream).Bytes(text, n);
   return Write_TokenOnly(stream, kSemicolon);
 }
 
@@ -100,32 +96,24 @@ int64_t TRwdirectx::Write_List_Head(uint64_t stream, uint16_t token, uint64_t co
     ++vexa_->errorCount;
     return -1;
   }
-  uint8_t b[6];
-  Put_LE16(b, token);
-  Put_LE32(b + 2, uint32_t(count));
-  vexa_->lastWriteResult = vexa_->Io().MyFileWrite(stream, b, 6);
+  // The token and the count in one write.
+  uint8_t head[6];
+  TByteWriter h(head, sizeof head, TByteWriter::kLittleEndian);
+  h.U16(token);
+  h.U32(uint32_t(count));
+  Tokens(*vexa_, stream).Bytes(head, sizeof head);
   return vexa_->lastWriteResult;
 }
 
 int64_t TRwdirectx::Write_DWords(uint64_t stream, const uint32_t* values, uint32_t count) {
   if (Failed()) return -1;
-  uint8_t b[64];
-  for (uint32_t i = 0; i < count && !Failed(); i += 16) {
-    const uint32_t n = count - i < 16 ? count - i : 16;
-    for (uint32_t k = 0; k < n; ++k) Put_LE32(b + 4 * k, values[i + k]);
-    vexa_->lastWriteResult = vexa_->Io().MyFileWrite(stream, b, 4 * n);
-  }
+  Tokens(*vexa_, stream).Array(values, count);
   return vexa_->lastWriteResult;
 }
 
 int64_t TRwdirectx::Write_Floats(uint64_t stream, const float* values, uint32_t count) {
   if (Failed()) return -1;
-  uint8_t b[64];
-  for (uint32_t i = 0; i < count && !Failed(); i += 16) {
-    const uint32_t n = count - i < 16 ? count - i : 16;
-    for (uint32_t k = 0; k < n; ++k) Put_LE_Float(b + 4 * k, values[i + k]);
-    vexa_->lastWriteResult = vexa_->Io().MyFileWrite(stream, b, 4 * n);
-  }
+  Tokens(*vexa_, stream).Array(values, count);
   return vexa_->lastWriteResult;
 }
 

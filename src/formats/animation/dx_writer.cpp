@@ -52,11 +52,7 @@ void TRwdirectx::Write_DirectX_File(const char* path, tag_DXF_DATA* first) {
   if (!v.directxFramePrefix[0]) my_strcpy(v.directxFramePrefix, sizeof v.directxFramePrefix, "Frame_");
   if (!v.directxMaterialPrefix[0]) my_strcpy(v.directxMaterialPrefix, sizeof v.directxMaterialPrefix, "Mat_");
   TExportScope out(v);
-  out.Release(v.Model(), &TModelPart::Free_shrinkDXF);
-  out.Keep(v.hierarchyOutput);
-  out.Keep(v.avatarOut);
-  out.Keep(v.saveLines);
-  out.Keep(v.savePointCloud);
+  out.Keep_One_Object_Switches();
   v.Storage().Get_Layer_Totals(first);
   v.Model().Free_shrinkDXF();
   oneObject = 0;
@@ -225,17 +221,12 @@ void TRwdirectx::Write_Objects(uint64_t stream, tag_DXF_DATA* first, int indent)
 void TRwdirectx::Write_DirectX_Node(uint64_t stream, TLayerTreeNode* node, tag_DXF_DATA* first, int indent,
                                     const tag_POYNT& parent) {
   TVexaBase& v = *vexa_;
-  double* origin = v.currentModel->drawingCentre;
   Walk_Layer_Tree(
       v, node, indent, parent,
       [&](tag_DXF_LAYER* layer, int depth, const tag_POYNT& reference, tag_POYNT* point) {
         if (!layer || !layer->display) return false;
         Set_Layer_UV(layer, first);
-        for (int k = 0; k < 3; ++k) origin[k] = layer->centerMark[k];
-        *point = {layer->centerMark[0], layer->centerMark[1], layer->centerMark[2]};
-        frameOffset_[0] = point->x - reference.x;
-        frameOffset_[1] = point->y - reference.y;
-        frameOffset_[2] = point->z - reference.z;
+        *point = Enter_Layer_Pivot(v, *layer, reference, frameOffset_);
         Keep_Frame_Offset(layer);
         Write_Frame(stream, layer, first, depth);
         return true;

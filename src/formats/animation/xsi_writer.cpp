@@ -93,11 +93,7 @@ void TRwxsi::Write_XSI_File(const char* path, tag_DXF_DATA* first) {
   if (!Mesh_Begin_Write(v, path, first)) return;
   tag_OBJECT_DATA* m = v.currentModel;
   TExportScope out(v);
-  out.Release(v.Model(), &TModelPart::Free_shrinkDXF);
-  out.Keep(v.hierarchyOutput);
-  out.Keep(v.avatarOut);
-  out.Keep(v.saveLines);
-  out.Keep(v.savePointCloud);
+  out.Keep_One_Object_Switches();
   out.Keep(v.quadFace);
   out.Keep(v.TerrainFormats().demNormalsPass);
   out.Keep(m->drawingCentre);
@@ -180,17 +176,7 @@ void TRwxsi::Write_Setup(tag_DXF_DATA* first) {
   colorsOut_ = 0;
   v.Geometry().Mark_LayerCenter(first);
 
-  const int treeCount = v.Layers().LayerTreeDlg_LayersTree_GetCount();
-  if (treeCount < 1 || meshLayers_ < 2) v.hierarchyOutput = v.avatarOut = 0;
-  bool pelvis = false;
-  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) pelvis = pelvis || (l->display && l->origLD.avTag == 1);
-  if (!pelvis) v.avatarOut = 0;
-  if (!grid && (v.avatarOut || v.hierarchyOutput) && treeCount > 0) {
-    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
-      std::memcpy(l->centerMark, l->jointValues, sizeof l->centerMark);
-  } else {
-    v.hierarchyOutput = v.avatarOut = 0;
-  }
+  Take_Layer_Tree_Output(v, meshLayers_ < 2);
   if (v.quadFace) {
     bool quads = false;
     for (tag_DXF_DATA* c = first; c && !quads; c = c->next) quads = Is_Mesh(c) && c->quadCount != 0;
@@ -409,19 +395,13 @@ void TRwxsi::Write_Objects(uint64_t stream, tag_DXF_DATA* first, int indent) {
 void TRwxsi::Write_XSI_Node(uint64_t stream, TLayerTreeNode* node, tag_DXF_DATA* first, int depth,
                             const tag_POYNT& reference) {
   TVexaBase& v = *vexa_;
-  double* origin = v.currentModel->drawingCentre;
   Walk_Layer_Tree(
       v, node, depth, reference,
       [&](tag_DXF_LAYER* layer, int at, const tag_POYNT& parent, tag_POYNT* point) {
         if (!layer || !layer->display) return false;
         uvOut_ = v.uvOut && layer->hasTexels;
         colorsOut_ = v.vertexColorsOut && layer->hasVertexColors;
-        // Its vertices are written from its own pivot.
-        for (int k = 0; k < 3; ++k) origin[k] = layer->centerMark[k];
-        *point = {layer->centerMark[0], layer->centerMark[1], layer->centerMark[2]};
-        nodeTranslation_[0] = point->x - parent.x;
-        nodeTranslation_[1] = point->y - parent.y;
-        nodeTranslation_[2] = point->z - parent.z;
+        *point = Enter_Layer_Pivot(v, *layer, parent, nodeTranslation_);
         Write_SI_Model(stream, layer, first, at);
         return true;
       },

@@ -21,6 +21,7 @@
 #include "io/iotypes.h"
 #include "model/paged.h"
 #include "model/paged_at.h"
+#include "model/setting_scope.h"
 #include "model/spare_pages.h"
 #include "model/storage_part.h"
 
@@ -306,53 +307,53 @@ void TRwdae::Build_Polylists(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EF
     m->runEdgeCount = m->runFaceCount = 0;
     divider = true;
   }
-  const int keptKind = v.importFileKind;
-  v.importFileKind = kKindCollada;
   const int64_t quadsBefore = v.Geometry().quadsDivided;
-  Each_Polylist_Polygon(
-      mesh, effect, nullptr,
-      [&](const tag_DAE_MESH_ARRAY_DATA& a) {
-        if (kind == 1 && a.normals) chunk->hasNormals = 1;
-      },
-      [&](const tag_DAE_PRIMITIVE& pl, const tag_DAE_MESH_ARRAY_DATA& a, const Shape& s, int64_t base, int n) {
-        if (kind == 1) {
-          const int need = n == 3 ? 3 : n == 4 ? 5 : 2 * n + 2;
-          if (n <= 2 || n > largest || i + n - 1 >= vertexRoom || j + need - 1 >= edgeRoom) return;
-          for (int c = 0; c < n; ++c) {
-            const int64_t at = base + int64_t(n - 1 - c) * s.stride;
-            const int64_t pi = Slot(pl, at + a.positionOffset);
-            const int vi = i + c;
-            if (pi != INT64_MIN) {
-              const Corner corner = Read_Corner(a, pi, a.normals ? Slot(pl, at + a.normalOffset) : INT64_MIN,
-                                                a.texcoords ? Slot(pl, at + a.texcoordOffset) : INT64_MIN);
-              Dae_Put_Corner(verts, vi, corner, true);
-              if (corner.normalSet) {
-                std::memcpy(&normals[size_t(vi) * 3], corner.n, sizeof corner.n);
-                normalSet[size_t(vi)] = 1;
+  {
+    const auto read = Switch_For(v.importFileKind, kKindCollada);
+    Each_Polylist_Polygon(
+        mesh, effect, nullptr,
+        [&](const tag_DAE_MESH_ARRAY_DATA& a) {
+          if (kind == 1 && a.normals) chunk->hasNormals = 1;
+        },
+        [&](const tag_DAE_PRIMITIVE& pl, const tag_DAE_MESH_ARRAY_DATA& a, const Shape& s, int64_t base, int n) {
+          if (kind == 1) {
+            const int need = n == 3 ? 3 : n == 4 ? 5 : 2 * n + 2;
+            if (n <= 2 || n > largest || i + n - 1 >= vertexRoom || j + need - 1 >= edgeRoom) return;
+            for (int c = 0; c < n; ++c) {
+              const int64_t at = base + int64_t(n - 1 - c) * s.stride;
+              const int64_t pi = Slot(pl, at + a.positionOffset);
+              const int vi = i + c;
+              if (pi != INT64_MIN) {
+                const Corner corner = Read_Corner(a, pi, a.normals ? Slot(pl, at + a.normalOffset) : INT64_MIN,
+                                                  a.texcoords ? Slot(pl, at + a.texcoordOffset) : INT64_MIN);
+                Dae_Put_Corner(verts, vi, corner, true);
+                if (corner.normalSet) {
+                  std::memcpy(&normals[size_t(vi) * 3], corner.n, sizeof corner.n);
+                  normalSet[size_t(vi)] = 1;
+                }
+                m->polyVertexs[vi] = {corner.x, corner.y, corner.z};
               }
-              m->polyVertexs[vi] = {corner.x, corner.y, corner.z};
+              polygon.points[c] = uint32_t(vi);
             }
-            polygon.points[c] = uint32_t(vi);
+            polygon.pointCount = n;
+            i += n;
+            j = v.Geometry().Examine_LW_Surface(&polygon, j);
+          } else if (kind == 2) {
+            if (n != 2 || i + 1 >= vertexRoom || j >= edgeRoom) return;
+            Mesh_Edge(chunk, j++, i, i + 1);
+            for (int c = 0; c < 2; ++c) {
+              const int64_t pi = Slot(pl, base + a.positionOffset + c * s.stride);
+              if (pi != INT64_MIN) Dae_Put_Corner(verts, i + c, Read_Corner(a, pi, INT64_MIN, INT64_MIN), false);
+            }
+            i += 2;
+          } else {
+            if (n != 1 || i >= vertexRoom) return;
+            const int64_t pi = Slot(pl, base + a.positionOffset);
+            if (pi != INT64_MIN) Dae_Put_Corner(verts, i, Read_Corner(a, pi, INT64_MIN, INT64_MIN), false);
+            ++i;
           }
-          polygon.pointCount = n;
-          i += n;
-          j = v.Geometry().Examine_LW_Surface(&polygon, j);
-        } else if (kind == 2) {
-          if (n != 2 || i + 1 >= vertexRoom || j >= edgeRoom) return;
-          Mesh_Edge(chunk, j++, i, i + 1);
-          for (int c = 0; c < 2; ++c) {
-            const int64_t pi = Slot(pl, base + a.positionOffset + c * s.stride);
-            if (pi != INT64_MIN) Dae_Put_Corner(verts, i + c, Read_Corner(a, pi, INT64_MIN, INT64_MIN), false);
-          }
-          i += 2;
-        } else {
-          if (n != 1 || i >= vertexRoom) return;
-          const int64_t pi = Slot(pl, base + a.positionOffset);
-          if (pi != INT64_MIN) Dae_Put_Corner(verts, i, Read_Corner(a, pi, INT64_MIN, INT64_MIN), false);
-          ++i;
-        }
-      });
-  v.importFileKind = keptKind;
+        });
+  }
   if (!divider) return;
   v.Geometry().Turn_Folded_Quads(0, quadsBefore);
   const int usedEdges = std::min(j, m->pfEdgeCount), usedFaces = m->runFaceCount;

@@ -134,16 +134,9 @@ void TRwdae::Write_DAE_File(const char* path, tag_DXF_DATA* first, int googleEar
   v.errorCount = 0;
   v.Storage().Get_Layer_Totals(first);
   TExportScope out(v);
-  out.Release(v.Model(), &TModelPart::Free_shrinkDXF);
-  out.Keep(v.hierarchyOutput);
-  out.Keep(v.avatarOut);
-  out.Keep(v.saveLines);
-  out.Keep(v.savePointCloud);
+  out.Keep_One_Object_Switches();
   out.Keep(v.oneObject);
-  const int keptKind = v.exportFileKind;
-  out.Keep(v.exportFileKind);
-  v.exportFileKind = keptKind == kKindKmz ? kKindCollada : keptKind;
-  if (v.exportFileKind != kKindCollada) v.exportFileKind = kKindCollada;
+  out.Set(v.exportFileKind, kKindCollada);
   if (v.oneObject && v.uvOut && !m->demActive) {
     int textured = 0, plain = 0;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
@@ -252,14 +245,7 @@ void TRwdae::Write_Setup(tag_DXF_DATA* first) {
       v.Textures().Alloc_vertexUVLists(first);
   }
   v.Geometry().Mark_LayerCenter(first);
-  if (v.Layers().LayerTreeDlg_LayersTree_GetCount() < 1 || outputLayerCount == 0) v.hierarchyOutput = v.avatarOut = 0;
-  bool pelvis = false;
-  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) pelvis = pelvis || (l->display && l->origLD.avTag == 1);
-  if (!pelvis) v.avatarOut = 0;
-  if (!m->demActive && (v.avatarOut || v.hierarchyOutput)) {
-    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
-      std::memcpy(l->centerMark, l->jointValues, sizeof l->centerMark);
-  }
+  Take_Layer_Tree_Output(v, outputLayerCount == 0);
   if (v.quadFace) {
     bool quads = false;
     for (tag_DXF_DATA* c = first; c; c = c->next) quads = quads || (c->faceCount > 0 && c->quadCount > 0);

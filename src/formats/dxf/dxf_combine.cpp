@@ -4,6 +4,7 @@
 #include "formats/dxf/rwdxf.h"
 #include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
+#include "model/setting_scope.h"
 
 namespace {
 bool From_Anonymous_Block(const tag_DXF_DATA* c) {
@@ -36,15 +37,15 @@ void TRwdxf::Combine_Regions_Bodies() {
     c = next;
   }
   m->firstDXF = copyHead;
-  const int keptVertices = v.removeDuplicateVerticesOnMerge, keptFaces = v.removeDuplicateFacesOnMerge;
-  v.removeDuplicateVerticesOnMerge = v.removeDuplicateFacesOnMerge = 1;
-  v.Geometry().Merge_DXF_Data(0, 1, 0);
-  v.removeDuplicateVerticesOnMerge = keptVertices;
-  v.removeDuplicateFacesOnMerge = keptFaces;
-  v.Meshops().Delete_QuadFaces(0, 0, nullptr, 0);
-  v.Meshops().Triangles_To_QuadFaces(0, nullptr, 0);
+  {
+    const auto vertices = Switch_For(v.removeDuplicateVerticesOnMerge, 1);
+    const auto faces = Switch_For(v.removeDuplicateFacesOnMerge, 1);
+    v.Geometry().Merge_DXF_Data(0, 1, 0);
+  }
+  v.Meshops().Delete_QuadFaces(0, 0, nullptr);
+  v.Meshops().Triangles_To_QuadFaces(0, nullptr);
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
-    if (c->faces) v.Meshops().Align_Surfaces(c, 1, 0);
+    if (c->faces) v.Meshops().Align_Surfaces(c, 1, 0, Status_Line(v));
 
   tag_DXF_DATA* last = m->firstDXF;
   while (last && last->next) last = last->next;

@@ -15,6 +15,7 @@
 #include "meshops/meshops_part.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
+#include "model/setting_scope.h"
 #include "model/storage_part.h"
 
 TRwdxf* rwdxf = nullptr;
@@ -147,8 +148,8 @@ void TRwdxf::Read_DXF_File(const char* path) {
   Clear_DXF_Header_Table();
   Forget_Table_Names();
   if (!m->dxfExtrude) m->dxfClosePolyline = m->dxfNoCheckPLine = 0;
-  const int keptVertices = v.removeDuplicateVerticesOnMerge, keptFaces = v.removeDuplicateFacesOnMerge;
-  v.removeDuplicateVerticesOnMerge = v.removeDuplicateFacesOnMerge = 1;
+  const auto vertices = Switch_For(v.removeDuplicateVerticesOnMerge, 1);
+  const auto faces = Switch_For(v.removeDuplicateFacesOnMerge, 1);
   acisFound = 0;
   entitiesFound = 0;
   Free_Letters();
@@ -181,8 +182,6 @@ void TRwdxf::Read_DXF_File(const char* path) {
   // Insert copies carried their anonymous block only for the combine: the
   // main list owns its chunks, and a failed read may free the blocks.
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) c->block = nullptr;
-  v.removeDuplicateVerticesOnMerge = keptVertices;
-  v.removeDuplicateFacesOnMerge = keptFaces;
   Forget_Table_Names();
   v.SetStatusbarText(".");
   if (!entitiesFound) ++v.errorCount;

@@ -16,6 +16,7 @@
 #include "geometry/polygon_chunk.h"
 #include "model/model_part.h"
 #include "model/paged.h"
+#include "model/setting_scope.h"
 #include "model/storage_part.h"
 
 namespace {
@@ -77,8 +78,8 @@ bool TRwdxf::Piece_Closed(tag_EDGES* edges, int edgeCount) {
 void TRwdxf::Build_Regions_Bodies() {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  const int keptVertices = v.removeDuplicateVerticesOnMerge, keptFaces = v.removeDuplicateFacesOnMerge;
-  v.removeDuplicateVerticesOnMerge = v.removeDuplicateFacesOnMerge = 1;
+  const auto vertices = Switch_For(v.removeDuplicateVerticesOnMerge, 1);
+  const auto faces = Switch_For(v.removeDuplicateFacesOnMerge, 1);
   Check_Polyline_Direction_Regions_Bodies();
   for (tag_DXF_BLOCK* b = m->firstBlock; b && v.errorCount == 0; b = b->next) {
     if (!Qualifies(b)) continue;
@@ -94,8 +95,6 @@ void TRwdxf::Build_Regions_Bodies() {
     else if (c->edgeCount > 2 && !c->faces)
       Do_Region(c, 1);
   }
-  v.removeDuplicateVerticesOnMerge = keptVertices;
-  v.removeDuplicateFacesOnMerge = keptFaces;
 }
 
 // ---- one vertex order for identical outlines --------------------------------------------------

@@ -392,7 +392,7 @@ void TRwdxf::Mesh_XYZ_Scan(std::vector<double>& values) {
   if (!v.errorCount && made && made->vertexCount && made->faceCount) {
     if (xyzRead_.dataKind == 2) Create_DoubleZ_Holes();
     if (xyzRead_.useNoData) Fix_NoData_Triangles();
-    if (xyzRead_.dataKind == 2 && !v.errorCount) v.Meshops().Do_Extrude_Mesh(made, 1, 1.0, 0, 1);
+    if (xyzRead_.dataKind == 2 && !v.errorCount) v.Meshops().Do_Extrude_Mesh(made, 1, 1.0, 0, 1, Status_Line(v));
     if (xyzRead_.scaleZ && std::fabs(v.xyzZScale) > 1e-14 && !v.errorCount)
       for (int i = 0; i < made->vertexCount; ++i)
         if (tag_FVECTOR* p = Get_Vertex(made->vertexs, i)) p->z *= v.xyzZScale;

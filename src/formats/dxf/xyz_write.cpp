@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/vexabase.h"
@@ -12,6 +13,7 @@
 #include "formats/kit/grid_walk.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "formats/dxf/xyz_format.h"
+#include "io/byte_writer.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "model/mystring.h"
@@ -22,16 +24,14 @@ constexpr double kSame = 1e-9;
 
 // One point as binary numbers in the output byte order and width.
 bool Write_Binary_Point(TVexaBase& v, uint64_t stream, const double (&p)[3]) {
-  uint8_t b[24];
-  const bool isDouble = v.xyzNumberType != 0, big = v.xyzByteOrder != 0;
-  const int w = isDouble ? 8 : 4;
-  for (int k = 0; k < 3; ++k) {
-    if (isDouble)
-      big ? Put_BE_Double(b + k * w, p[k]) : Put_LE_Double(b + k * w, p[k]);
-    else
-      big ? Put_BE_Float(b + k * w, my_double_to_float(p[k])) : Put_LE_Float(b + k * w, my_double_to_float(p[k]));
+  TByteWriter out(v, stream, v.xyzByteOrder ? TByteWriter::kBigEndian : TByteWriter::kLittleEndian);
+  if (v.xyzNumberType) {
+    out.Array(p, 3);
+  } else {
+    const float f[3] = {my_double_to_float(p[0]), my_double_to_float(p[1]), my_double_to_float(p[2])};
+    out.Array(f, 3);
   }
-  return Grid_Direct(v, stream, b, 3 * w) >= 0 && !v.errorCount;
+  return v.lastWriteResult >= 0 && !v.errorCount;
 }
 
 bool Write_Xyz_Line(TVexaBase& v, uint64_t stream, const char* text) {
@@ -183,18 +183,26 @@ void TRwdxf::Write_DEM_To_XYZ_File(const char* path) {
   const bool heightSecond = axis == 1 || axis == 2;
   if (v.xyzWriteHeader) {
     if (binary) {
-      uint8_t head[24 + 5 * 12] = {};
-      my_sprintf(reinterpret_cast<char*>(head), 24, "%s %s %s %c%c", xyz::kMagic, xyz::kVersion, xyz::kKindWords[0],
-                 big ? 'M' : 'I', isDouble ? '8' : '4');
-      const uint32_t chunks[5][3] = {{xyz::kTagRows, 4, uint32_t(v.TerrainFormats().demOutRows)},
-                                     {xyz::kTagCols, 4, uint32_t(v.TerrainFormats().demOutColumns)},
-                                     {xyz::kTagOrder, 4, xyz::kByRow},
-                                     {xyz::kTagAxis, 4, xyz::kAxisValues[axis]},
-                                     {xyz::kTagData, 0, 0}};
-      int64_t at = 24;
-      for (const auto& chunk : chunks)
-        for (int k = 0; k < (chunk[1] ? 3 : 2); ++k, at += 4) big ? Put_BE32(head + at, chunk[k]) : Put_LE32(head + at, chunk[k]);
-      if (Grid_Direct(v, stream, head, at) < 0 || v.errorCount) return;
+      // The text line in a field of 24 bytes, then tag, size and value
+      // of each entry; the data's tag and size end the header.
+      char line[24] = {};
+      my_sprintf(line, sizeof line, "%s %s %s %c%c", xyz::kMagic, xyz::kVersion, xyz::kKindWords[0], big ? 'M' : 'I',
+                 isDouble ? '8' : '4');
+      std::string head;
+      TByteWriter out(head, big ? TByteWriter::kBigEndian : TByteWriter::kLittleEndian);
+      out.Field(line, sizeof line);
+      const uint32_t entries[4][2] = {{xyz::kTagRows, uint32_t(v.TerrainFormats().demOutRows)},
+                                      {xyz::kTagCols, uint32_t(v.TerrainFormats().demOutColumns)},
+                                      {xyz::kTagOrder, xyz::kByRow},
+                                      {xyz::kTagAxis, xyz::kAxisValues[axis]}};
+      for (const auto& entry : entries) {
+        out.U32(entry[0]);
+        out.U32(4);
+        out.U32(entry[1]);
+      }
+      out.U32(xyz::kTagData);
+      out.U32(0);
+      if (Grid_Direct(v, stream, head.data(), int64_t(head.size())) < 0 || v.errorCount) return;
     } else {
       char text[300];
       my_sprintf(text, sizeof text, "%s %s %s A\r\nRows %d\r\nColumns %d\r\nOrder By_Row\r\nAxisSystem  %s\r\nData\r\n",

@@ -2,9 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
-
-#include "io/byteorder.h"
 
 class TVexaBase;
 

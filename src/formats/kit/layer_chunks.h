@@ -2,6 +2,7 @@
 // kind of a chunk (mesh, lines or points).
 #pragma once
 
+#include <cstring>
 #include <vector>
 
 #include "app/vexabase.h"
@@ -102,6 +103,38 @@ void Walk_Layer_Tree(TVexaBase& v, TLayerTreeNode* node, int depth, const tag_PO
     curDepth = o.depth;
     curReference = o.reference;
   }
+}
+
+// A displayed layer entered as a node of the tree: its vertices are written
+// from its own pivot (held in the centre mark), so the drawing centre moves
+// there. Returns the pivot, which its children get, and puts its step from
+// the parent's in `offset`.
+inline tag_POYNT Enter_Layer_Pivot(TVexaBase& v, const tag_DXF_LAYER& layer, const tag_POYNT& parent,
+                                   double offset[3]) {
+  for (int k = 0; k < 3; ++k) v.currentModel->drawingCentre[k] = layer.centerMark[k];
+  const tag_POYNT point{layer.centerMark[0], layer.centerMark[1], layer.centerMark[2]};
+  offset[0] = point.x - parent.x;
+  offset[1] = point.y - parent.y;
+  offset[2] = point.z - parent.z;
+  return point;
+}
+
+// Whether the layers are written along the layer tree, as the hierarchy and
+// avatar switches ask: not without a tree or when `tooFew` (nothing to
+// nest), the avatar form not without a displayed pelvis layer, and neither
+// for an elevation grid; the switches are left as decided. Along the tree
+// every layer's pivot is its joint position.
+inline void Take_Layer_Tree_Output(TVexaBase& v, bool tooFew) {
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (v.Layers().LayerTreeDlg_LayersTree_GetCount() < 1 || tooFew) v.hierarchyOutput = v.avatarOut = 0;
+  bool pelvis = false;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) pelvis = pelvis || (l->display && l->origLD.avTag == 1);
+  if (!pelvis) v.avatarOut = 0;
+  if (m->demActive || !(v.avatarOut || v.hierarchyOutput)) {
+    v.hierarchyOutput = v.avatarOut = 0;
+    return;
+  }
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) std::memcpy(l->centerMark, l->jointValues, sizeof l->centerMark);
 }
 
 // The point a figure is placed from when written along the layer tree:

@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "formats/kit/line_batch.h"
 #include "io/io_part.h"
+#include "io/iotypes.h"
 #include "model/mystring.h"
 
 bool Write_Failed(const TVexaBase& v) { return v.lastWriteResult < 0 || v.errorCount != 0; }
@@ -49,4 +51,38 @@ int64_t Write_Line_Buffer(TVexaBase& v, uint64_t stream, const char* end) {
   if (end) my_strcat(v.lineBuffer, sizeof v.lineBuffer, end);
   v.lastWriteResult = v.Io().MyFileWrite(stream, v.lineBuffer, int64_t(std::strlen(v.lineBuffer)));
   return v.lastWriteResult;
+}
+
+TLineBatch::TLineBatch(TVexaBase& v, uint64_t stream)
+    : v_(v), io_(v.Io()), stream_(stream), end_(v.lineEnd), endLength_(std::strlen(v.lineEnd)) {
+  if (stream && v.outFileBuffer && v.outFileBufferActive && v.outputType != kOutZgl &&
+      v.outFileBufferSize > int(2 * kSlack)) {
+    text_ = reinterpret_cast<char*>(v.outFileBuffer);
+    used_ = size_t(v.outFileBufferUsed);
+    limit_ = size_t(v.outFileBufferSize) - kSlack;
+    // Earlier writes may leave less than the slack free.
+    if (used_ >= limit_) Flush();
+  } else {
+    own_.reset(new char[kSize + kSlack]);
+    text_ = own_.get();
+    limit_ = kSize;
+  }
+}
+
+TLineBatch::~TLineBatch() {
+  if (own_) Flush();
+  else v_.outFileBufferUsed = int(used_);  // the tail stays for the writes that follow
+}
+
+void TLineBatch::Flush() {
+  if (!used_) return;
+  if (own_) {
+    v_.lastWriteResult = io_.MyFileWrite(stream_, text_, int64_t(used_));
+  } else {
+    v_.outFileBufferUsed = int(used_);
+    io_.Flush_outFileBuffer(stream_, 1);
+    // As a write of the batch leaves it; a failed one is in errorCount.
+    v_.lastWriteResult = int64_t(used_);
+  }
+  used_ = 0;
 }

@@ -15,6 +15,7 @@
 #include "layers/layers_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
+#include "model/setting_scope.h"
 #include "model/storage_part.h"
 
 int& Mesh_OneObject(TVexaBase& v) { return v.oneObject; }
@@ -47,10 +48,8 @@ void Mesh_InMsg(TVexaBase& v, const char* text) { v.SetStatusbarText(text); }
 
 void Mesh_OutMsg(TVexaBase& v, const char* text) {
   // Writers never carry the multi-open prefix.
-  int multi = v.multiOpenActive;
-  v.multiOpenActive = 0;
+  const auto plain = Switch_For(v.multiOpenActive, 0);
   v.SetStatusbarText(text);
-  v.multiOpenActive = multi;
 }
 
 void Mesh_Progress(TVexaBase& v, uint64_t handle, tag_INMEM_BUFFER* buffer) {

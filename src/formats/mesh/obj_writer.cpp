@@ -1,13 +1,13 @@
 // Wavefront output: the OBJ text of the shown layers and the MTL library
 // beside it.
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/vexabase.h"
+#include "formats/kit/line_batch.h"
 #include "formats/kit/mesh_common.h"
 #include "formats/mesh/rwwft.h"
 #include "io/corner_numbers.h"
@@ -28,146 +28,6 @@
 #include "ui/my_bitmap.h"
 
 namespace {
-
-// The body's lines collected into large writes instead of one write each.
-// With the shared output buffer open the lines are formatted straight into
-// it: no second copy, and no fresh pages of a batch of its own.
-class LineBatch {
-public:
-  LineBatch(TVexaBase& v, uint64_t stream)
-      : v_(v), stream_(stream), end_(v.lineEnd), endLength_(std::strlen(v.lineEnd)) {
-    if (stream && v.outFileBuffer && v.outFileBufferActive && v.outputType != kOutZgl &&
-        v.outFileBufferSize > int(2 * kSlack)) {
-      text_ = reinterpret_cast<char*>(v.outFileBuffer);
-      used_ = size_t(v.outFileBufferUsed);
-      limit_ = size_t(v.outFileBufferSize) - kSlack;
-      // Earlier writes may leave less than the slack free.
-      if (used_ >= limit_) Flush();
-    } else {
-      own_.reset(new char[kSize + kSlack]);
-      text_ = own_.get();
-      limit_ = kSize;
-    }
-  }
-  ~LineBatch() {
-    if (own_) Flush();
-    else v_.outFileBufferUsed = int(used_);  // the tail stays for the writes that follow
-  }
-  LineBatch(const LineBatch&) = delete;
-  LineBatch& operator=(const LineBatch&) = delete;
-
-  void Put(const char* text, size_t n) {
-    std::memcpy(text_ + used_, text, n);
-    used_ += n;
-  }
-  void Put(const char* text) { Put(text, std::strlen(text)); }
-  void Number(const TIoPart::OutPattern& pattern, double value) {
-    used_ = size_t(v_.Io().Put_Out_Float(text_ + used_, pattern, value) - text_);
-  }
-  // A number's text by its value's bits, kept as it was first written: the
-  // text depends on the value and the pattern alone.
-  struct Kept_Number {
-    uint64_t bits;
-    uint8_t length;  // 0: none kept
-    char text[47];
-  };
-  static constexpr int kKeptBits = 12;
-  // As Number, taking the text kept for the same value where there is one.
-  void Number(const TIoPart::OutPattern& pattern, double value, Kept_Number* kept) {
-    if (!kept) return Number(pattern, value);
-    const uint64_t bits = std::bit_cast<uint64_t>(value);
-    Kept_Number& k = kept[(bits * 0x9E3779B97F4A7C15ull) >> (64 - kKeptBits)];
-    char* const at = text_ + used_;
-    if (k.length && k.bits == bits) {
-      // A fixed-size move: the slack past the limit has room for it.
-      std::memcpy(at, k.text, sizeof k.text);
-      used_ += k.length;
-      return;
-    }
-    used_ = size_t(v_.Io().Put_Out_Float(at, pattern, value) - text_);
-    const size_t length = size_t(text_ + used_ - at);
-    if (length > 0 && length <= sizeof k.text) {
-      k.bits = bits;
-      k.length = uint8_t(length);
-      std::memcpy(k.text, at, length);
-    }
-  }
-  void Int(int value) { used_ = size_t(Put_Int(text_ + used_, value) - text_); }
-  // A face number's text (of fewer than nine digits, put as one word of
-  // eight bytes), kept by the number: a vertex serves several faces near
-  // one another.
-  struct Kept_Int {
-    int32_t value;
-    uint32_t length;  // 0: none kept
-    uint64_t word;
-  };
-  static constexpr int kKeptInts = 16384;
-  void Int(int value, Kept_Int* kept) {
-    if (!kept) return Int(value);
-    used_ = size_t(Put_Kept_Int(text_ + used_, value, kept) - text_);
-  }
-  // The number's text at `at` (with room for 16 bytes), from the kept texts
-  // where it is there; returns the end.
-  [[gnu::always_inline]] static char* Put_Kept_Int(char* at, int value, Kept_Int* kept) {
-    Kept_Int& k = kept[unsigned(value) & (kKeptInts - 1)];
-    const Kept_Int seen = k;
-    if (seen.length && seen.value == value) {
-      std::memcpy(at, &seen.word, 8);
-      return at + seen.length;
-    }
-    char* const end = Put_Int(at, value);
-    if (value >= 1 && value < 100000000) {
-      uint64_t word;
-      std::memcpy(&word, at, 8);
-      k = {value, uint32_t(end - at), word};
-    }
-    return end;
-  }
-  // For a loop that keeps its own cursor: a line written from Cursor() (the
-  // slack past the limit has room for it) is handed back with its end.
-  char* Cursor() const { return text_ + used_; }
-  [[gnu::always_inline]] void End_Line_At(char* end) {
-    used_ = size_t(end - text_);
-    EndLine();
-  }
-  [[gnu::always_inline]] void EndLine() {
-    // The usual "\r\n" as a fixed move, not a call.
-    if (endLength_ == 2) {
-      std::memcpy(text_ + used_, end_, 2);
-      used_ += 2;
-    } else {
-      Put(end_, endLength_);
-    }
-    if (used_ >= limit_) Flush();
-  }
-  void Flush() {
-    if (!used_) return;
-    if (own_) {
-      Mesh_Write(v_, stream_, text_, int64_t(used_));
-    } else {
-      v_.outFileBufferUsed = int(used_);
-      v_.Io().Flush_outFileBuffer(stream_, 1);
-      // As a write through Mesh_Write leaves it; a failed one is in errorCount.
-      v_.lastWriteResult = int64_t(used_);
-    }
-    used_ = 0;
-  }
-
-private:
-  // Longest line: a four-corner face with three numbers a corner, or three
-  // formatted numbers; both far below the slack past the limit.
-  static constexpr size_t kSize = 256 * 1024;
-  static constexpr size_t kSlack = 1024;
-  TVexaBase& v_;
-  uint64_t stream_;
-  const char* end_;
-  size_t endLength_;
-  // Left unfilled: a small file touches only the pages it writes.
-  std::unique_ptr<char[]> own_;
-  char* text_ = nullptr;
-  size_t used_ = 0;
-  size_t limit_ = 0;
-};
 
 // A Viewpoint scene's parts name their pictures as JPEG files from the
 // scene's folder. A picture of another kind, or from another folder, is
@@ -263,7 +123,7 @@ int TRwwft::Write_Layer_Vertices(uint64_t stream, const std::vector<tag_DXF_DATA
   TVexaBase& v = *vexa_;
   auto ok = [&] { return v.lastWriteResult >= 0 && v.errorCount == 0; };
   int written = 0;
-  LineBatch out(v, stream);
+  TLineBatch out(v, stream);
   const TIoPart::OutPattern pattern = TIoPart::Take_Out_Pattern(v.vertOutFormatStr);
   const bool companion = Mesh_CompanionSave(v) != 0;
   // Coordinates repeat (a grid's rows and columns, a mesh's flat sides):
@@ -272,9 +132,9 @@ int TRwwft::Write_Layer_Vertices(uint64_t stream, const std::vector<tag_DXF_DATA
   int64_t vertices = 0;
   for (auto* list : {&meshes, &lines})
     for (tag_DXF_DATA* c : *list) vertices += std::max(c->vertexCount, 0);
-  std::unique_ptr<LineBatch::Kept_Number[]> kept;
-  if (vertices >= (int64_t(1) << LineBatch::kKeptBits))
-    kept.reset(new LineBatch::Kept_Number[size_t(1) << LineBatch::kKeptBits]());
+  std::unique_ptr<TLineBatch::Kept_Number[]> kept;
+  if (vertices >= (int64_t(1) << TLineBatch::kKeptBits))
+    kept.reset(new TLineBatch::Kept_Number[size_t(1) << TLineBatch::kKeptBits]());
   for (auto* list : {&meshes, &lines})
     for (tag_DXF_DATA* c : *list) {
       const auto V = Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now();
@@ -309,13 +169,13 @@ void TRwwft::Write_Layer_Lists(uint64_t stream, const std::vector<tag_DXF_DATA*>
       if (kind == 0 ? !texels : !HasNormalList(c)) continue;
       if (firstList) Write_BlankLine(stream);
       firstList = false;
-      LineBatch out(v, stream);
+      TLineBatch out(v, stream);
       const TIoPart::OutPattern pattern = TIoPart::Take_Out_Pattern(kind == 0 ? v.uvOutFormatStr : v.normOutFormatStr);
       if (kind == 0) {
         // Sorted by u: each u comes many times running, and v values recur.
-        std::unique_ptr<LineBatch::Kept_Number[]> kept;
-        if (texels->groups >= (1 << LineBatch::kKeptBits))
-          kept.reset(new LineBatch::Kept_Number[size_t(1) << LineBatch::kKeptBits]());
+        std::unique_ptr<TLineBatch::Kept_Number[]> kept;
+        if (texels->groups >= (1 << TLineBatch::kKeptBits))
+          kept.reset(new TLineBatch::Kept_Number[size_t(1) << TLineBatch::kKeptBits]());
         for (int g = 0; g < texels->groups && ok(); ++g, ++count) {
           out.Put("vt ", 3);
           out.Number(pattern, texels->distinct[g][0], kept.get());
@@ -350,15 +210,15 @@ namespace {
 // numbers' texts are kept where there are enough faces to pay.
 // Vertex and texture numbers are kept apart: they run in different orders.
 template <bool textured, class Ok>
-int Write_Triangles(LineBatch& out, tag_DXF_DATA* c, int vertexBase, const tag_CORNER_TEXELS* texels,
-                    int texelBase, LineBatch::Kept_Int* kept, LineBatch::Kept_Int* keptTexels, Ok ok) {
+int Write_Triangles(TLineBatch& out, tag_DXF_DATA* c, int vertexBase, const tag_CORNER_TEXELS* texels,
+                    int texelBase, TLineBatch::Kept_Int* kept, TLineBatch::Kept_Int* keptTexels, Ok ok) {
   const auto faceAt = Paged_At<tag_CONNECTS>{c->faces, c->faceCount}.Now();
   const int first = vertexBase + 1, count = c->vertexCount, texelFirst = texelBase + 1;
   const tag_CORNER_NUMBER* corner = textured ? texels->corners : nullptr;
   const tag_CORNER_NUMBER* const cornersEnd = textured ? texels->corners + texels->count : nullptr;
   static constexpr tag_CORNER_NUMBER kNone[3] = {};
-  auto number = [](char* o, int value, LineBatch::Kept_Int* k) __attribute__((always_inline)) {
-    return k ? LineBatch::Put_Kept_Int(o, value, k) : Put_Int(o, value);
+  auto number = [](char* o, int value, TLineBatch::Kept_Int* k) __attribute__((always_inline)) {
+    return k ? TLineBatch::Put_Kept_Int(o, value, k) : Put_Int(o, value);
   };
   int faces = 0;
   for (int fi = 0; fi < c->faceCount && ok(); ++fi) {
@@ -394,7 +254,7 @@ void TRwwft::Write_Layer_Faces(uint64_t stream, const std::vector<tag_DXF_DATA*>
   auto ok = [&] { return v.lastWriteResult >= 0 && v.errorCount == 0; };
   if (!meshes.empty()) Write_BlankLine(stream);
   int faces = 0;
-  std::unique_ptr<LineBatch::Kept_Int[]> keptInts;
+  std::unique_ptr<TLineBatch::Kept_Int[]> keptInts;
   for (size_t ci = 0; ci < meshes.size() && ok(); ++ci) {
     tag_DXF_DATA* c = meshes[ci];
     const bool quads = Mesh_QuadFace(v) && c->quadCount > 0;
@@ -403,12 +263,12 @@ void TRwwft::Write_Layer_Faces(uint64_t stream, const std::vector<tag_DXF_DATA*>
     const bool tex = texels != nullptr;
     const bool norm = Mesh_VertexNormals(v) && nl && Chunk_Extra(c).vertNormCount > 0;
     int uvPos = 0, nPos = 0;
-    LineBatch out(v, stream);
+    TLineBatch out(v, stream);
     if (!quads && !norm) {
-      if (!keptInts && c->faceCount >= LineBatch::kKeptInts)
-        keptInts.reset(new LineBatch::Kept_Int[2 * LineBatch::kKeptInts]());
-      LineBatch::Kept_Int* const kept = keptInts.get();
-      LineBatch::Kept_Int* const keptTexels = kept ? kept + LineBatch::kKeptInts : nullptr;
+      if (!keptInts && c->faceCount >= TLineBatch::kKeptInts)
+        keptInts.reset(new TLineBatch::Kept_Int[2 * TLineBatch::kKeptInts]());
+      TLineBatch::Kept_Int* const kept = keptInts.get();
+      TLineBatch::Kept_Int* const keptTexels = kept ? kept + TLineBatch::kKeptInts : nullptr;
       faces += tex ? Write_Triangles<true>(out, c, *vertexOffset, texels, v.Io().objTexelBase, kept, keptTexels, ok)
                    : Write_Triangles<false>(out, c, *vertexOffset, texels, v.Io().objTexelBase, kept, keptTexels, ok);
       *vertexOffset += c->vertexCount;
@@ -468,7 +328,7 @@ void TRwwft::Write_Layer_Lines(uint64_t stream, const std::vector<tag_DXF_DATA*>
   if (!lines.empty()) Write_BlankLine(stream);
   int lineFaces = 0;
   {
-    LineBatch out(v, stream);
+    TLineBatch out(v, stream);
     for (tag_DXF_DATA* c : lines) {
       for (int i = 0; i < c->edgeCount && ok(); ++i) {
         tag_EDGE* e = Get_Edge(c->edges, i);

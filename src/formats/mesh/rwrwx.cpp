@@ -26,6 +26,7 @@
 #include "model/mystring.h"
 #include "model/names.h"
 #include "model/paged.h"
+#include "model/setting_scope.h"
 #include "model/storage_part.h"
 #include "textures/textures_part.h"
 
@@ -1140,8 +1141,7 @@ bool TRwrwx::Write_Body(uint64_t stream, tag_DXF_DATA* list, int L, const char* 
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) alive.insert(l);
     for (TLayerTreeNode* n = root; n; n = tree->GetNext(n))
       if (n->data && !alive.count(n->data)) n->data = nullptr;
-    const int keepCenter = v.rwxCenterPrototype;
-    v.rwxCenterPrototype = 1;
+    const auto centred = Switch_For(v.rwxCenterPrototype, 1);
     Write_RWX_ProtoSetup();
     if (v.rwxUsePrototypes) Write_RWX_Prototypes(stream, list, L + 1);
     double top[3] = {savedCenter_[0], savedCenter_[1], savedCenter_[2]};
@@ -1165,7 +1165,6 @@ bool TRwrwx::Write_Body(uint64_t stream, tag_DXF_DATA* list, int L, const char* 
       }
     }
     Write_RWX_ProtoCleanup();
-    v.rwxCenterPrototype = keepCenter;
     return opened;
   }
 

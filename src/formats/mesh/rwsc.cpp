@@ -14,6 +14,7 @@
 #include "formats/kit/mesh_common.h"
 #include "geometry/geometry_helpers.h"
 #include "io/byte_reader.h"
+#include "io/byte_writer.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
@@ -28,10 +29,6 @@
 TRwsc* rwsc = nullptr;
 
 namespace {
-void Put32(std::string& s, uint32_t u) {
-  for (int i = 3; i >= 0; --i) s.push_back(char(u >> (8 * i)));
-}
-
 // Material of a face: red, green, blue, smooth flag, texture code.
 using Mat = std::array<uint8_t, 5>;
 
@@ -414,11 +411,11 @@ void TRwsc::Write_SC_File(const char* path, tag_DXF_DATA* first) {
         }
     }
   if (!Within_Limits(path, P, E, F)) return;
-  std::string out = "FORM";
-  Put32(out, uint32_t(12 * P + 8 * E + 16 * F + 28));
-  out += "SC3D";
-  out += "VERT";
-  Put32(out, uint32_t(12 * P));
+  std::string out;
+  TByteWriter bytes(out, TByteWriter::kBigEndian);
+  bytes.Chunk("FORM", uint32_t(12 * P + 8 * E + 16 * F + 28));
+  bytes.Bytes("SC3D", 4);
+  bytes.Chunk("VERT", uint32_t(12 * P));
   for (const auto* list : {&chunks, &lines})
     for (tag_DXF_DATA* c : *list)
       for (int i = 0; i < c->vertexCount; ++i) {
@@ -428,23 +425,21 @@ void TRwsc::Write_SC_File(const char* path, tag_DXF_DATA* first) {
         for (double d : {p.x, p.y, p.z}) {
           // Truncated toward zero; values past the 32-bit range are clamped.
           const double t = std::trunc(std::isfinite(d) ? std::clamp(d, -2147483648.0, 2147483647.0) : 0.0);
-          Put32(out, uint32_t(int32_t(t)));
+          bytes.I32(int32_t(t));
         }
       }
-  out += "EDGE";
-  Put32(out, uint32_t(8 * E));
+  bytes.Chunk("EDGE", uint32_t(8 * E));
   int base = 0;
   for (const auto* list : {&chunks, &lines})
     for (tag_DXF_DATA* c : *list) {
       for (int i = 0; i < c->edgeCount; ++i) {
         tag_EDGE* e = Get_Edge(c->edges, i);
-        Put32(out, uint32_t(e->startVertex + base));
-        Put32(out, uint32_t(e->endVertex + base));
+        bytes.I32(e->startVertex + base);
+        bytes.I32(e->endVertex + base);
       }
       base += c->vertexCount;
     }
-  out += "FACE";
-  Put32(out, uint32_t(16 * F));
+  bytes.Chunk("FACE", uint32_t(16 * F));
   base = 0;
   for (tag_DXF_DATA* c : chunks) {
     const tag_LAYERDATA& ld = c->layer->origLD;
@@ -452,11 +447,9 @@ void TRwsc::Write_SC_File(const char* path, tag_DXF_DATA* first) {
     for (int k = 0; k < 3; ++k) rgb[k] = uint8_t(std::clamp(ld.diffuseRGB[k], 0.0f, 1.0f) * 255.0f + 0.5f);
     for (int i = 0; i < c->faceCount; ++i) {
       tag_CONNECT* f = Get_Connect(c->faces, i);
-      for (int k = 0; k < 3; ++k) Put32(out, uint32_t(f->verts[k] + base));
-      out.push_back(char(rgb[0]));
-      out.push_back(char(rgb[1]));
-      out.push_back(char(rgb[2]));
-      out.push_back(char((ld.smooth ? 0x80 : 0) | (ld.scTexture & 0x7f)));
+      for (int k = 0; k < 3; ++k) bytes.I32(f->verts[k] + base);
+      bytes.Bytes(rgb, 3);
+      bytes.U8(uint8_t((ld.smooth ? 0x80 : 0) | (ld.scTexture & 0x7f)));
     }
     base += c->vertexCount;
   }

@@ -1,22 +1,17 @@
 // Sculpt output of an elevation grid: the FORM with its VERT, EDGE and FACE
 // chunks, sized from the write-step counts and filled by the grid output.
-#include <cstring>
-
 #include "app/vexabase.h"
 #include "formats/kit/mesh_common.h"
 #include "formats/kit/terrain_formats_part.h"
+#include "io/byte_writer.h"
 #include "io/filescope.h"
 #include "formats/mesh/rwsc.h"
 #include "model/mystring.h"
 
 namespace {
-// A chunk ID followed by a big-endian 32-bit value.
+// A chunk's head: its ID and its size.
 bool Write_Id_Value(TVexaBase& v, uint64_t stream, const char* id, int64_t value) {
-  uint8_t b[8];
-  std::memcpy(b, id, 4);
-  const uint32_t u = uint32_t(value);
-  for (int k = 0; k < 4; ++k) b[4 + k] = uint8_t((u >> (24 - 8 * k)) & 0xFF);
-  if (Mesh_Write(v, stream, reinterpret_cast<const char*>(b), 8) < 0) ++v.errorCount;
+  TByteWriter(v, stream, TByteWriter::kBigEndian).Chunk(id, uint32_t(value));
   return v.errorCount == 0;
 }
 }  // namespace

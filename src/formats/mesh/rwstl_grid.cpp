@@ -7,6 +7,7 @@
 #include "formats/kit/mesh_common.h"
 #include "formats/mesh/rwstl.h"
 #include "formats/kit/terrain_formats_part.h"
+#include "io/byte_writer.h"
 #include "model/mystring.h"
 
 void TRwstl::Write_Grid(uint64_t stream, tag_DXF_DATA* first, int binary, int* solids) {
@@ -21,9 +22,10 @@ void TRwstl::Write_Grid(uint64_t stream, tag_DXF_DATA* first, int binary, int* s
       return;
     }
     const uint32_t facets = uint32_t(v.TerrainFormats().demOutFaceCount);
-    uint8_t head[84] = {};
-    std::memcpy(head, name, std::strlen(name));
-    for (int k = 0; k < 4; ++k) head[80 + k] = uint8_t((facets >> (8 * k)) & 0xFF);
+    uint8_t head[84];
+    TByteWriter h(head, sizeof head, TByteWriter::kLittleEndian);
+    h.Field(name, 80);
+    h.U32(facets);
     Mesh_Write(v, stream, reinterpret_cast<const char*>(head), 84);
   } else {
     my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "solid %s%s", name, v.lineEnd);

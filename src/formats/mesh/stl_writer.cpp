@@ -17,7 +17,7 @@
 #include "formats/kit/line_writer.h"
 #include "formats/kit/mesh_common.h"
 #include "formats/mesh/stl_internal.h"
-#include "io/byteorder.h"
+#include "io/byte_writer.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "io/io_part.h"
@@ -109,10 +109,13 @@ bool Is_Facet(const tag_CONNECT* f) {
 // A binary facet record: the normal, the corners the other way round, no
 // attributes.
 void Binary_Facet(uint8_t* rec, const double p[3][3], const double n[3]) {
-  for (int j = 0; j < 3; ++j) Put_LE_Float(rec + 4 * j, Stl_Float(n[j]));
+  float values[12];
+  for (int j = 0; j < 3; ++j) values[j] = Stl_Float(n[j]);
   for (int k = 0; k < 3; ++k)
-    for (int j = 0; j < 3; ++j) Put_LE_Float(rec + 12 + 12 * k + 4 * j, Stl_Float(p[2 - k][j]));
-  rec[48] = rec[49] = 0;
+    for (int j = 0; j < 3; ++j) values[3 + 3 * k + j] = Stl_Float(p[2 - k][j]);
+  TByteWriter r(rec, kStlFacetBytes, TByteWriter::kLittleEndian);
+  r.Array(values, 12);
+  r.U16(0);
 }
 
 // The binary writer's facets a block at a time: the corners of up to
@@ -207,7 +210,8 @@ void Block_Records(Facet_Block* b, uint8_t* out) {
   const int looked = b->beyond ? 12 : 3;
   __m128d off = _mm_setzero_pd();
   for (int s = 0; s < n; s += 2) {
-    uint8_t* rec = out + size_t(s) * kStlFacetBytes;
+    // The pair's twelve values each, put as two records.
+    float values[2][12];
     for (int r = 0; r < 12; ++r) {
       const __m128d x = _mm_load_pd(from[r] + s);
       // What Stl_Float keeps as it is; anything else sends the block through it.
@@ -216,10 +220,14 @@ void Block_Records(Facet_Block* b, uint8_t* out) {
         off = _mm_or_pd(off, _mm_andnot_pd(_mm_cmpeq_pd(x, zero), _mm_or_pd(_mm_cmplt_pd(mag, least), _mm_cmpnle_pd(mag, most))));
       }
       const __m128 f = _mm_cvtpd_ps(x);
-      Put_LE_Float(rec + 4 * r, _mm_cvtss_f32(f));
-      Put_LE_Float(rec + kStlFacetBytes + 4 * r, _mm_cvtss_f32(_mm_shuffle_ps(f, f, 1)));
+      values[0][r] = _mm_cvtss_f32(f);
+      values[1][r] = _mm_cvtss_f32(_mm_shuffle_ps(f, f, 1));
     }
-    rec[48] = rec[49] = rec[kStlFacetBytes + 48] = rec[kStlFacetBytes + 49] = 0;
+    for (int k = 0; k < 2; ++k) {
+      TByteWriter rec(out + size_t(s + k) * kStlFacetBytes, kStlFacetBytes, TByteWriter::kLittleEndian);
+      rec.Array(values[k], 12);
+      rec.U16(0);  // no attributes
+    }
   }
   const bool clamped = _mm_movemask_pd(off) != 0;
   if (!clamped) return;
@@ -376,7 +384,9 @@ void TRwstl::Write_Binary(uint64_t stream, tag_DXF_DATA* first, const char* path
   const size_t runBytes = large ? kLargeRun : kSmallRun;
   std::memset(run, 0, 84);
   std::memcpy(run, name, std::strlen(name));
-  Put_LE32(run + 80, uint32_t(facets));
+  // The head's facet count is filled in place.
+  TByteWriter head(run, 84, TByteWriter::kLittleEndian);
+  head.U32_At(80, uint32_t(facets));
   size_t used = 84;
   bool headWritten = false;
   int64_t written = 0;
@@ -397,7 +407,7 @@ void TRwstl::Write_Binary(uint64_t stream, tag_DXF_DATA* first, const char* path
     block.count = 0;
     block.beyond = false;
     if (used < runBytes) return true;
-    if (!headWritten && countAfter) Put_LE32(run + 80, uint32_t(facets));  // so far; set again at the end
+    if (!headWritten && countAfter) head.U32_At(80, uint32_t(facets));  // so far; set again at the end
     if (!put(run, runBytes)) return false;
     headWritten = true;
     used -= runBytes;
@@ -420,13 +430,13 @@ void TRwstl::Write_Binary(uint64_t stream, tag_DXF_DATA* first, const char* path
       }
     }
   if (!emit()) return;
-  if (countAfter && !headWritten) Put_LE32(run + 80, uint32_t(facets));
+  if (countAfter && !headWritten) head.U32_At(80, uint32_t(facets));
   if (used && !put(run, used)) return;
   // The file's own head gets the count, and the file ends where it did; an
   // output that keeps no place (a device) keeps no bytes either.
   if (countAfter && headWritten && v.Io().MyFileTell(stream, nullptr) == written) {
     uint8_t count[4];
-    Put_LE32(count, uint32_t(facets));
+    TByteWriter(count, sizeof count, TByteWriter::kLittleEndian).U32(uint32_t(facets));
     if (v.Io().MyFileSeek(stream, 80, 0, nullptr) != 80 || !put(count, 4) ||
         v.Io().MyFileSeek(stream, written - 4, 0, nullptr) != written - 4) {
       if (v.errorCount == 0) ++v.errorCount;

@@ -94,9 +94,7 @@ void TRwxgl::Write_XGL_File(const char* path, tag_DXF_DATA* first) {
   if (!Mesh_Begin_Write(v, path, first)) return;
   tag_OBJECT_DATA* m = v.currentModel;
   TExportScope out(v);
-  out.Release(v.Model(), &TModelPart::Free_shrinkDXF);
-  out.Keep(v.hierarchyOutput);
-  out.Keep(v.avatarOut);
+  out.Keep_One_Object_Switches();
   cloudColorOutput = 0;
   out.Keep(cloudColorOutput);
   if (!m->demActive && v.savePointCloud && v.vColorDivide) cloudColorOutput = v.Io().Setup_Cloud_Color_Output(first);
@@ -162,18 +160,7 @@ void TRwxgl::Write_Setup(tag_DXF_DATA* first) {
       if (c->layer && c->layer->display && Is_Mesh(c) && !Chunk_Extra(c).vertNormList) normalOutput = 0;
   }
   v.Geometry().Mark_LayerCenter(first);
-  tag_OBJECT_DATA* m = v.currentModel;
-  if (v.Layers().LayerTreeDlg_LayersTree_GetCount() < 1) v.hierarchyOutput = v.avatarOut = 0;
-  bool avatarRoot = false;
-  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
-    avatarRoot = avatarRoot || (l->display && l->origLD.avTag == 1);
-  if (!avatarRoot) v.avatarOut = 0;
-  if (!m->demActive && (v.avatarOut || v.hierarchyOutput) && v.Layers().LayerTreeDlg_LayersTree_GetCount() > 0) {
-    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
-      std::memcpy(l->centerMark, l->jointValues, sizeof l->centerMark);
-  } else {
-    v.hierarchyOutput = v.avatarOut = 0;
-  }
+  Take_Layer_Tree_Output(v, false);
   v.Storage().Get_Layer_Totals(first);
   if (cloudColorOutput) v.Io().Get_Cloud_Color_Layer_Totals();
   v.Layers().Set_All_OutName_Layer({.maxLength = 79, .capitalFirst = true});

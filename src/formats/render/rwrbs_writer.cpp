@@ -13,7 +13,7 @@
 #include "formats/render/rwrbs.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "geometry/flat_normal.h"
-#include "io/byteorder.h"
+#include "io/byte_writer.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"
@@ -57,12 +57,12 @@ void TRwrbs::Put(const void* bytes, int64_t count) {
 }
 void TRwrbs::Put_I32(int64_t value) {
   uint8_t b[4];
-  Put_LE32(b, value);
+  TByteWriter(b, sizeof b, TByteWriter::kLittleEndian).I32(int32_t(value));
   Put(b, 4);
 }
 void TRwrbs::Put_F32(double value) {
   uint8_t b[4];
-  Put_LE_Float(b, my_double_to_float(value));
+  TByteWriter(b, sizeof b, TByteWriter::kLittleEndian).F32(my_double_to_float(value));
   Put(b, 4);
 }
 // A text field: its length word, then the text between double quotes.
@@ -88,8 +88,12 @@ void TRwrbs::Write_Object(tag_DXF_LAYER* layer, tag_DXF_DATA* first, int materia
   Put_I32(objectId);
   Put_Text(layer->outName);
   const bool grid = m->demActive && m->currentGrid;
-  Put_LE32(v.TerrainFormats().rbsFaceRecord, materialId);
-  Put_LE32(v.TerrainFormats().rbsFaceRecord + 4, 3);
+  // The face record, which the grid output shares: the material and the
+  // corner count stay, the corners are filled in for each face.
+  TByteWriter record(v.TerrainFormats().rbsFaceRecord, sizeof v.TerrainFormats().rbsFaceRecord,
+                     TByteWriter::kLittleEndian);
+  record.U32_At(0, uint32_t(materialId));
+  record.U32_At(4, 3);
   if (grid) {
     Put_I32(v.TerrainFormats().demOutVertexCount);
     if (v.lastWriteResult >= 0) v.TerrainFormats().aka_Write_Vertexs_From_DEM(out_);
@@ -126,13 +130,14 @@ void TRwrbs::Write_Object(tag_DXF_LAYER* layer, tag_DXF_DATA* first, int materia
   Put_I32(vertices);
   For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
     if (!written(c)) return;
-    scratch_.resize(size_t(c->vertexCount) * 12);
+    scratch_.clear();
+    TByteWriter out(scratch_, TByteWriter::kLittleEndian);
     for (int i = 0; i < c->vertexCount; ++i) {
       tag_FVECTOR s;
       v.Io().Scale_FVector_By_OutFactor(&s, Get_Vertex(c->vertexs, i));
-      Put_LE_Float(&scratch_[size_t(i) * 12], my_double_to_float(s.x));
-      Put_LE_Float(&scratch_[size_t(i) * 12 + 4], my_double_to_float(s.z));
-      Put_LE_Float(&scratch_[size_t(i) * 12 + 8], my_double_to_float(s.y));
+      out.F32(my_double_to_float(s.x));
+      out.F32(my_double_to_float(s.z));
+      out.F32(my_double_to_float(s.y));
     }
     Put(scratch_.data(), int64_t(scratch_.size()));
   });
@@ -150,23 +155,24 @@ void TRwrbs::Write_Object(tag_DXF_LAYER* layer, tag_DXF_DATA* first, int materia
         double b[3] = {p[1]->x - p[0]->x, p[1]->y - p[0]->y, p[1]->z - p[0]->z};
         double n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
         UnitVector(&n[0], &n[1], &n[2]);
-        for (int k = 0; k < 3; ++k) {
-          uint8_t* corner = r + 8 + 24 * k;
-          Put_LE32(corner, base + f->verts[k]);
-          Put_LE_Float(corner + 4, float(n[0]));
-          Put_LE_Float(corner + 8, float(n[2]));
-          Put_LE_Float(corner + 12, float(n[1]));
+        for (size_t k = 0; k < 3; ++k) {
+          const size_t corner = 8 + 24 * k;
+          record.U32_At(corner, uint32_t(base + f->verts[k]));
+          record.F32_At(corner + 4, float(n[0]));
+          record.F32_At(corner + 8, float(n[2]));
+          record.F32_At(corner + 12, float(n[1]));
         }
         Put(r, 84);
       }
     } else {
       uint8_t r[60] = {};
-      Put_LE32(r, materialId);
-      Put_LE32(r + 4, 2);
+      TByteWriter line(r, sizeof r, TByteWriter::kLittleEndian);
+      line.U32_At(0, uint32_t(materialId));
+      line.U32_At(4, 2);
       for (int i = 0; i < c->edgeCount && v.lastWriteResult >= 0; ++i) {
         tag_EDGE* e = Get_Edge(c->edges, i);
-        Put_LE32(r + 8, base + e->startVertex);
-        Put_LE32(r + 32, base + e->endVertex);
+        line.U32_At(8, uint32_t(base + e->startVertex));
+        line.U32_At(32, uint32_t(base + e->endVertex));
         Put(r, 60);
       }
     }

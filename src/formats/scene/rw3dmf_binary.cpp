@@ -5,6 +5,7 @@
 
 #include "app/vexabase.h"
 #include "formats/scene/rw3dmf.h"
+#include "io/byte_writer.h"
 #include "io/filescope.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
@@ -26,8 +27,8 @@ bool TRw3dmf::ReadQd3d_Header(Header* h) {
   at_ += 8;
   h->start = at_;
   if (h->type == 0) return true;
-  const char code[5] = {char(h->type >> 24), char(h->type >> 16 & 0xff), char(h->type >> 8 & 0xff),
-                        char(h->type & 0xff), 0};
+  char code[5] = {};
+  TByteWriter(code, 4, TByteWriter::kBigEndian).U32(h->type);
   h->row = Recognise(code, rows_);
   if (h->row && Check_If_Node(h->row) >= 0) {
     // Binary objects have no brackets.

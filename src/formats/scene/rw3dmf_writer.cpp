@@ -22,7 +22,7 @@
 #include "formats/kit/grid_walk.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "geometry/flat_normal.h"
-#include "io/byteorder.h"
+#include "io/byte_writer.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"
@@ -59,6 +59,7 @@ struct TRw3dmf::Writer {
   tag_DXF_DATA* first = nullptr;
   tag_DXF_LAYER* gridLayer = nullptr;  // the elevation grid's layer, when the work area holds one
   std::string out = {};           // binary objects, held until their sizes are known
+  TByteWriter outBytes{out, TByteWriter::kBigEndian};
   std::string line = {};          // the text line being written
   std::vector<size_t> open = {};  // binary objects not yet closed: where their data begins
   bool hold = false;         // objects being made ahead of the bytes that precede them
@@ -100,30 +101,13 @@ struct TRw3dmf::Writer {
       if (v.lastWriteResult < 0) ++v.errorCount;  // a failed write fails the save
     }
   }
-  void U32(int64_t value) {
-    uint8_t b[4];
-    Put_BE32(b, value);
-    out.append(reinterpret_cast<char*>(b), 4);
-  }
-  void U16(int value) {
-    uint8_t b[2];
-    Put_BE16(b, value);
-    out.append(reinterpret_cast<char*>(b), 2);
-  }
-  void F32(double value) {
-    uint8_t b[4];
-    Put_BE_Float(b, my_double_to_float(value));
-    out.append(reinterpret_cast<char*>(b), 4);
-  }
-  void Begin(const char* code) {
-    out.append(code, 4);
-    out.append(4, '\0');
-    open.push_back(out.size());
-  }
+  void U32(int64_t value) { outBytes.U32(uint32_t(value)); }
+  void U16(int value) { outBytes.U16(uint16_t(value)); }
+  void F32(double value) { outBytes.F32(my_double_to_float(value)); }
+  void Begin(const char* code) { open.push_back(outBytes.Begin_Chunk(code)); }
   void End() {
-    const size_t start = open.back();
+    outBytes.End_Chunk(open.back());
     open.pop_back();
-    Put_BE32(reinterpret_cast<uint8_t*>(&out[start - 4]), int64_t(out.size() - start));
     if (open.empty() && out.size() > (1u << 22)) Flush();
   }
   void Empty(const char* code) {
@@ -359,7 +343,8 @@ struct TRw3dmf::Writer {
         }
         if (pixelSize == 16) {
           const int word = r / 8 * 1024 + g / 8 * 32 + b / 8;
-          const uint8_t w2[2] = {uint8_t(word >> 8), uint8_t(word & 0xff)};
+          uint8_t w2[2];
+          TByteWriter(w2, sizeof w2, TByteWriter::kBigEndian).U16(uint16_t(word));
           group(w2, 2);
         } else if (pixelSize == 24) {
           const uint8_t w3[3] = {r, g, b};
@@ -451,7 +436,7 @@ struct TRw3dmf::Writer {
         return;
       }
       for (int j = 2; j >= 0; --j) {
-        if (w == 1) out.push_back(char(k[j]));
+        if (w == 1) outBytes.U8(uint8_t(k[j]));
         else if (w == 2) U16(int(k[j]));
         else U32(k[j]);
       }
@@ -680,8 +665,8 @@ struct TRw3dmf::Writer {
       ++v.errorCount;
       return;
     }
-    out.append("cntr", 4), U32(container);
-    out.append("mesh", 4), U32(mesh), U32(vertices);
+    outBytes.Chunk("cntr", uint32_t(container));
+    outBytes.Chunk("mesh", uint32_t(mesh)), U32(vertices);
     Flush();
     if (!Failed()) v.TerrainFormats().aka_Write_Vertexs_From_DEM(stream);
     U32(faces), U32(0);
@@ -790,8 +775,8 @@ void TRw3dmf::Write_3DMF_File(const char* path, tag_DXF_DATA* firstChunk) {
   if (w.ascii) {
     w.Line(0, "3DMetafile ( 1 5 Normal tableofcontents0> )");
   } else {
-    w.out.append("3DMF", 4);
-    w.U32(16), w.U16(1), w.U16(5), w.U32(0), w.U32(0), w.U32(0);
+    w.outBytes.Chunk("3DMF", 16);
+    w.U16(1), w.U16(5), w.U32(0), w.U32(0), w.U32(0);
   }
   for (tag_DXF_LAYER* l = m->firstLayer; l && !w.Failed(); l = l->next) {
     if (w.gridLayer ? l != w.gridLayer : !l->display) continue;

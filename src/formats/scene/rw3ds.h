@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "formats/kit/byte_writer.h"
+#include "io/byte_writer.h"
 #include "io/inmem_buffer.h"
 #include "model/spare_pages.h"
 
@@ -79,6 +79,8 @@ class TRw3ds {
   const std::vector<tag_TDS_NODE>& Nodes() const { return nodes_; }
 
  private:
+  // The file's numbers, written as they come.
+  TByteWriter Out(uint64_t stream) const { return TByteWriter(*vexa_, stream, TByteWriter::kLittleEndian); }
   // Reading.
   void Read_3DS_Binary_File(const uint8_t* data, int64_t size);
   // The same over the file itself, a chunk's bytes held only while it is
@@ -125,7 +127,6 @@ class TRw3ds {
   bool Layer_Counts(tag_DXF_LAYER* layer, tag_DXF_DATA* first, int64_t* n, int64_t* m, bool* textured);
 
   TVexaBase* vexa_;
-  TByteWriter bytes_{*vexa_, TByteWriter::kLittleEndian};
   tag_INMEM_BUFFER inBuf_{};
   std::string readFolder_;  // the folder of the file being read, "" for the current one
   const char* outPath_ = nullptr;  // the file being written; map names are relative to its folder

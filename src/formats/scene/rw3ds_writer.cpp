@@ -15,7 +15,7 @@
 #include "formats/kit/mesh_common.h"
 #include "formats/scene/rw3ds.h"
 #include "formats/kit/terrain_formats_part.h"
-#include "io/byteorder.h"
+#include "io/byte_writer.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
@@ -143,42 +143,42 @@ void TRw3ds::Write_3DS_Materials(uint64_t stream, tag_DXF_DATA* first) {
     bool textured;
     Layer_Counts(layer, first, &n, &m, &textured);
     const tag_LAYERDATA& ld = layer->origLD;
-    bytes_.Put_Chunk(stream, 0xAFFF, length);
-    bytes_.Put_Chunk(stream, 0xA000, 7 + int64_t(std::strlen(layer->tdsName)));
-    bytes_.Put_String(stream, layer->tdsName);
+    Out(stream).Chunk(0xAFFF, length);
+    Out(stream).Chunk(0xA000, 7 + int64_t(std::strlen(layer->tdsName)));
+    Out(stream).Text(layer->tdsName);
     const float* colours[3] = {ld.ambientRGB, ld.diffuseRGB, ld.specularRGB};
     const uint16_t colourIds[3] = {0xA010, 0xA020, 0xA030};
     for (int k = 0; k < 3; ++k) {
-      bytes_.Put_Chunk(stream, colourIds[k], 15);
-      bytes_.Put_Chunk(stream, 0x0011, 9);
+      Out(stream).Chunk(colourIds[k], 15);
+      Out(stream).Chunk(0x0011, 9);
       uint8_t rgb[3];
       for (int j = 0; j < 3; ++j) rgb[j] = uint8_t(my_change_float_to_256_int(colours[k][j]));
-      bytes_.Put(stream, rgb, 3);
+      Out(stream).Bytes(rgb, 3);
     }
     const float falloff = ld.falloffIn ? -ld.transparencyFalloff : ld.transparencyFalloff;
     const float percents[4] = {ld.shininess, ld.transparency1, falloff, ld.reflectionBlur};
     const uint16_t percentIds[4] = {0xA040, 0xA050, 0xA052, 0xA053};
     for (int k = 0; k < 4; ++k) {
-      bytes_.Put_Chunk(stream, percentIds[k], 14);
-      bytes_.Put_Chunk(stream, 0x0030, 8);
+      Out(stream).Chunk(percentIds[k], 14);
+      Out(stream).Chunk(0x0030, 8);
       // Hundredths, cut toward zero and held to 16 bits.
       double hundredths = std::trunc(double(percents[k]) * 100.0);
       if (!std::isfinite(hundredths)) hundredths = 0;
       hundredths = std::clamp(hundredths, -32768.0, 32767.0);
-      bytes_.Put_U16(stream, uint16_t(int16_t(hundredths)));
+      Out(stream).U16(uint16_t(int16_t(hundredths)));
     }
-    if (ld.useTransparencyFalloff) bytes_.Put_Chunk(stream, 0xA240, 6);
-    if (ld.useReflectionBlur) bytes_.Put_Chunk(stream, 0xA250, 6);
-    if (v.doubleSidedOut || ld.twoSided) bytes_.Put_Chunk(stream, 0xA081, 6);
+    if (ld.useTransparencyFalloff) Out(stream).Chunk(0xA240, 6);
+    if (ld.useReflectionBlur) Out(stream).Chunk(0xA250, 6);
+    if (v.doubleSidedOut || ld.twoSided) Out(stream).Chunk(0xA081, 6);
     const std::vector<std::string> paths = Map_Paths(layer, textured);
     const uint16_t mapIds[3] = {0xA200, 0xA210, 0xA204};
     for (size_t k = 0; k < paths.size(); ++k) {
       if (paths[k].empty()) continue;
-      bytes_.Put_Chunk(stream, mapIds[k], 21 + int64_t(paths[k].size()));
-      bytes_.Put_Chunk(stream, 0x0030, 8);
-      bytes_.Put_U16(stream, 100);
-      bytes_.Put_Chunk(stream, 0xA300, 7 + int64_t(paths[k].size()));
-      bytes_.Put_String(stream, paths[k].c_str());
+      Out(stream).Chunk(mapIds[k], 21 + int64_t(paths[k].size()));
+      Out(stream).Chunk(0x0030, 8);
+      Out(stream).U16(100);
+      Out(stream).Chunk(0xA300, 7 + int64_t(paths[k].size()));
+      Out(stream).Text(paths[k].c_str());
     }
   }
 }
@@ -193,11 +193,11 @@ void TRw3ds::Write_3DS_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DAT
   Mesh_OutMsg(v, text);
   const int64_t e = Object_Length(layer, first);
   const int64_t L = int64_t(std::strlen(layer->outName)), M = int64_t(std::strlen(layer->tdsName));
-  bytes_.Put_Chunk(stream, 0x4000, e);
-  bytes_.Put_String(stream, layer->outName);
-  bytes_.Put_Chunk(stream, 0x4100, e - L - 7);
-  bytes_.Put_Chunk(stream, 0x4110, 12 * n + 8);
-  bytes_.Put_U16(stream, uint16_t(n));
+  Out(stream).Chunk(0x4000, e);
+  Out(stream).Text(layer->outName);
+  Out(stream).Chunk(0x4100, e - L - 7);
+  Out(stream).Chunk(0x4110, 12 * n + 8);
+  Out(stream).U16(uint16_t(n));
   if (gridLayer_) {
     v.TerrainFormats().aka_Write_Vertexs_From_DEM(stream);
   } else {
@@ -205,8 +205,8 @@ void TRw3ds::Write_3DS_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DAT
       if (c->layer == layer && Has_Faces(c)) v.Io().WritePoints(stream, c, 0, 0);
   }
   if (textured && !v.errorCount) {
-    bytes_.Put_Chunk(stream, 0x4140, 8 * n + 8);
-    bytes_.Put_U16(stream, uint16_t(n));
+    Out(stream).Chunk(0x4140, 8 * n + 8);
+    Out(stream).U16(uint16_t(n));
     if (gridLayer_) v.TerrainFormats().aka_Write_UVs_From_DEM(stream);
     for (tag_DXF_DATA* c = first; c && !v.errorCount && !gridLayer_; c = c->next) {
       if (c->layer != layer || !Has_Faces(c)) continue;
@@ -214,41 +214,38 @@ void TRw3ds::Write_3DS_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DAT
       if (Has_UV_List(c, true)) {
         auto** sorted = static_cast<tag_VERTUV**>(Chunk_Extra(c).uvListSort);
         for (int i = 0; i < count && !v.errorCount; ++i) {
-          bytes_.Put_Float(stream, sorted[i] ? sorted[i]->u : 0.0f);
-          bytes_.Put_Float(stream, sorted[i] ? sorted[i]->v : 0.0f);
+          Out(stream).F32(sorted[i] ? sorted[i]->u : 0.0f);
+          Out(stream).F32(sorted[i] ? sorted[i]->v : 0.0f);
         }
       } else {
         // A chunk without a list still owns entries in the count.
         for (int i = 0; i < count && !v.errorCount; ++i) {
-          bytes_.Put_Float(stream, 0);
-          bytes_.Put_Float(stream, 0);
+          Out(stream).F32(0);
+          Out(stream).F32(0);
         }
       }
     }
   }
   if (keyframer_ && !v.errorCount) {
-    bytes_.Put_Chunk(stream, 0x4160, 54);
+    Out(stream).Chunk(0x4160, 54);
     const float axes[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    for (float f : axes) bytes_.Put_Float(stream, f);
+    for (float f : axes) Out(stream).F32(f);
     for (int k = 0; k < 3; ++k)
-      bytes_.Put_Float(stream, my_double_to_float((layer->jointValues[k] - origin_[k]) * v.outputScale[k]));
+      Out(stream).F32(my_double_to_float((layer->jointValues[k] - origin_[k]) * v.outputScale[k]));
   }
   if (v.errorCount) return;
-  bytes_.Put_Chunk(stream, 0x4120, 10 * m + M + 17);
-  bytes_.Put_U16(stream, uint16_t(m));
+  Out(stream).Chunk(0x4120, 10 * m + M + 17);
+  Out(stream).U16(uint16_t(m));
   if (gridLayer_) v.TerrainFormats().aka_Write_Faces_From_DEM(stream);
   else
     v.Io().WriteFaces(stream, first, layer, 0, 0);
   if (v.errorCount) return;
-  bytes_.Put_Chunk(stream, 0x4130, M + 2 * m + 9);
-  bytes_.Put_String(stream, layer->tdsName);
-  bytes_.Put_U16(stream, uint16_t(m));
-  std::vector<uint8_t> numbers(size_t(2 * m));
-  for (int64_t i = 0; i < m; ++i) {
-    numbers[size_t(2 * i)] = uint8_t(i);
-    numbers[size_t(2 * i + 1)] = uint8_t(i >> 8);
-  }
-  bytes_.Put(stream, numbers.data(), int64_t(numbers.size()));
+  Out(stream).Chunk(0x4130, M + 2 * m + 9);
+  Out(stream).Text(layer->tdsName);
+  Out(stream).U16(uint16_t(m));
+  std::vector<uint16_t> numbers(static_cast<size_t>(m));
+  for (int64_t i = 0; i < m; ++i) numbers[size_t(i)] = uint16_t(i);
+  Out(stream).Array(numbers.data(), numbers.size());
 }
 
 // The layers in the order of the layer tree, each with its parent there:
@@ -305,24 +302,24 @@ void TRw3ds::Write_Frames(uint64_t stream) {
     const int parent = up ? idOf(up) : -1;
     const double* origin = up ? up->jointValues : origin_;
     const int64_t L = int64_t(std::strlen(l->outName));
-    bytes_.Put_Chunk(stream, 0xB002, 163 + L);
-    bytes_.Put_Chunk(stream, 0xB030, 8);
-    bytes_.Put_U16(stream, uint16_t(nodeId_));
+    Out(stream).Chunk(0xB002, 163 + L);
+    Out(stream).Chunk(0xB030, 8);
+    Out(stream).U16(uint16_t(nodeId_));
     ids[l] = nodeId_++;
-    bytes_.Put_Chunk(stream, 0xB010, 13 + L);
-    bytes_.Put_String(stream, l->outName);
-    bytes_.Put_U16(stream, 0x4000);
-    bytes_.Put_U16(stream, 0);
-    bytes_.Put_U16(stream, uint16_t(int16_t(parent)));
-    bytes_.Put_Chunk(stream, 0xB013, 18);
-    for (int k = 0; k < 3; ++k) bytes_.Put_Float(stream, 0);
+    Out(stream).Chunk(0xB010, 13 + L);
+    Out(stream).Text(l->outName);
+    Out(stream).U16(0x4000);
+    Out(stream).U16(0);
+    Out(stream).U16(uint16_t(int16_t(parent)));
+    Out(stream).Chunk(0xB013, 18);
+    for (int k = 0; k < 3; ++k) Out(stream).F32(0);
     auto track = [&](uint16_t id, int64_t length, const float* values, int count) {
-      bytes_.Put_Chunk(stream, id, length);
+      Out(stream).Chunk(id, length);
       const uint8_t header[14] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0};
-      bytes_.Put(stream, header, 14);
-      bytes_.Put_U32(stream, 0);  // frame
-      bytes_.Put_U16(stream, 0);  // spline flags
-      for (int k = 0; k < count; ++k) bytes_.Put_Float(stream, values[k]);
+      Out(stream).Bytes(header, 14);
+      Out(stream).U32(0);  // frame
+      Out(stream).U16(0);  // spline flags
+      for (int k = 0; k < count; ++k) Out(stream).F32(values[k]);
     };
     float position[3];
     for (int k = 0; k < 3; ++k) position[k] = my_double_to_float((l->jointValues[k] - origin[k]) * v.outputScale[k]);
@@ -398,17 +395,17 @@ void TRw3ds::Write_3DS_Binary_File(uint64_t stream, tag_DXF_DATA* first) {
     ++v.errorCount;
     return;
   }
-  bytes_.Put_Chunk(stream, 0x4D4D, total);
+  Out(stream).Chunk(0x4D4D, total);
   if (keyframer_) {
-    bytes_.Put_Chunk(stream, 0x0002, 10);
-    bytes_.Put_U32(stream, 3);
+    Out(stream).Chunk(0x0002, 10);
+    Out(stream).U32(3);
   }
-  bytes_.Put_Chunk(stream, 0x3D3D, editor);
+  Out(stream).Chunk(0x3D3D, editor);
   if (keyframer_) {
-    bytes_.Put_Chunk(stream, 0x3D3E, 10);
-    bytes_.Put_U32(stream, 3);
-    bytes_.Put_Chunk(stream, 0x0100, 10);
-    bytes_.Put_Float(stream, 39.37f);
+    Out(stream).Chunk(0x3D3E, 10);
+    Out(stream).U32(3);
+    Out(stream).Chunk(0x0100, 10);
+    Out(stream).F32(39.37f);
   }
   if (materials) Write_3DS_Materials(stream, first);
   for (tag_DXF_LAYER* l : objects) {
@@ -417,16 +414,16 @@ void TRw3ds::Write_3DS_Binary_File(uint64_t stream, tag_DXF_DATA* first) {
     v.Model().CheckCancelAbort();
   }
   if (!keyframer_ || v.errorCount) return;
-  bytes_.Put_Chunk(stream, 0xB000, frames);
-  bytes_.Put_Chunk(stream, 0xB00A, 21);
-  bytes_.Put_U16(stream, 5);
-  bytes_.Put_String(stream, "MAXSCENE");
-  bytes_.Put_U32(stream, 1);
-  bytes_.Put_Chunk(stream, 0xB008, 14);
-  bytes_.Put_U32(stream, 0);
-  bytes_.Put_U32(stream, 2);
-  bytes_.Put_Chunk(stream, 0xB009, 10);
-  bytes_.Put_U32(stream, 0);
+  Out(stream).Chunk(0xB000, frames);
+  Out(stream).Chunk(0xB00A, 21);
+  Out(stream).U16(5);
+  Out(stream).Text("MAXSCENE");
+  Out(stream).U32(1);
+  Out(stream).Chunk(0xB008, 14);
+  Out(stream).U32(0);
+  Out(stream).U32(2);
+  Out(stream).Chunk(0xB009, 10);
+  Out(stream).U32(0);
   Write_Frames(stream);
 }
 
@@ -441,7 +438,7 @@ void TRw3ds::Write_3DS_ASCII_File(uint64_t stream, tag_DXF_DATA* first) {
     char text[400];
     my_sprintf(text, sizeof text, "Writing 3D Studio Object:\n%.47s", layer->name);
     Mesh_OutMsg(v, text);
-    auto line = [&](const char* s) { bytes_.Put(stream, s, int64_t(std::strlen(s))); };
+    auto line = [&](const char* s) { Out(stream).Bytes(s, std::strlen(s)); };
     my_sprintf(text, sizeof text, "Named object: \"%s\"\r\n", layer->outName);
     line(text);
     my_sprintf(text, sizeof text, "Tri-mesh, Vertices: %d     Faces: %d\r\n", int(n), int(m));

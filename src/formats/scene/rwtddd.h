@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "formats/kit/byte_writer.h"
+#include "io/byte_writer.h"
 #include "io/inmem_buffer.h"
 
 class TVexaBase;
@@ -50,6 +50,8 @@ class TRwtddd {
   int cloudColorFlag = 0;  // the save grouped point clouds into colour layers
 
  private:
+  // The file's numbers, written as they come.
+  TByteWriter Out(uint64_t stream) const { return TByteWriter(*vexa_, stream, TByteWriter::kBigEndian); }
   void Read_TDDD_Objects(tag_TDDD_SPAN level);
   void Read_TDDD_Object(tag_TDDD_SPAN* level, tag_DXF_DATA* chunk);
   void Sound_Chunk(tag_DXF_DATA* chunk);
@@ -73,7 +75,6 @@ class TRwtddd {
   void Put_Object_Properties(uint64_t stream, tag_LAYERDATA* material);
 
   TVexaBase* vexa_;
-  TByteWriter bytes_{*vexa_, TByteWriter::kBigEndian};
   tag_INMEM_BUFFER inBuf_{};
   uint64_t stream_ = 0;
   const uint8_t* base_ = nullptr;

@@ -10,7 +10,7 @@
 #include "formats/scene/rwtddd.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "geometry/geometry_part.h"
-#include "io/byteorder.h"
+#include "io/byte_writer.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
@@ -28,7 +28,7 @@ void Bytes(const float rgb[3], uint8_t out[3]) {
 // ---- primitives ------------------------------------------------------------------------
 
 void TRwtddd::Put_LVector(uint64_t stream, const int32_t xyz[3]) {
-  for (int k = 0; k < 3; ++k) bytes_.Put_U32(stream, uint32_t(xyz[k]));
+  Out(stream).Array(xyz, 3);
 }
 
 void TRwtddd::FVector_To_LVector(const tag_FVECTOR* in, int32_t out[3]) {
@@ -133,9 +133,9 @@ void TRwtddd::SetChunkSizes(tag_TDDD_DATA* r) {
 }
 
 void TRwtddd::WriteMainHeader(uint64_t stream, int64_t formSize, int64_t objectSize) {
-  bytes_.Put_Chunk(stream, "FORM", formSize);
-  bytes_.Put(stream, "TDDD", 4);
-  bytes_.Put_Chunk(stream, "OBJ ", objectSize);
+  Out(stream).Chunk("FORM", formSize);
+  Out(stream).Bytes("TDDD", 4);
+  Out(stream).Chunk("OBJ ", objectSize);
 }
 
 // ---- one object --------------------------------------------------------------------------
@@ -145,16 +145,16 @@ void TRwtddd::Put_Colour_List(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DATA* f
   static const char* kIds[2][3] = {{"CLST", "RLST", "TLST"}, {"CLS2", "RLS2", "TLS2"}};
   const bool wide = v.Io().imagineVersion == 2;
   const int size = r->chunkSizes[11 + which];
-  bytes_.Put_Chunk(stream, kIds[wide][which], size);
+  Out(stream).Chunk(kIds[wide][which], size);
   if (wide)
-    bytes_.Put_U32(stream, uint32_t(r->faceCount));
+    Out(stream).U32(uint32_t(r->faceCount));
   else
-    bytes_.Put_U16(stream, uint32_t(r->faceCount));
+    Out(stream).U16(uint32_t(r->faceCount));
   const tag_DXF_LAYER* l = r->chunk ? r->chunk->layer : r->colorLayer;
   uint8_t fallback[3] = {};
   if (l) Bytes(which == 0 ? l->origLD.diffuseRGB : which == 1 ? l->origLD.reflectionRGB : l->origLD.transparencyRGB, fallback);
   auto repeat = [&](const uint8_t rgb[3], int64_t count) {
-    for (int64_t i = 0; i < count && v.errorCount == 0; ++i) bytes_.Put(stream, rgb, 3);
+    for (int64_t i = 0; i < count && v.errorCount == 0; ++i) Out(stream).Bytes(rgb, 3);
   };
   if (!r->chunk) {
     repeat(r->color, r->faceCount);
@@ -166,7 +166,7 @@ void TRwtddd::Put_Colour_List(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DATA* f
       const tag_CHUNK_EXTRA& x = Chunk_Extra(c);
       const uint8_t* own = which == 0 ? x.faceRGB : which == 1 ? x.faceReflect : x.faceFilter;
       if (own) {
-        bytes_.Put(stream, own, 3 * int64_t(c->faceCount));
+        Out(stream).Bytes(own, 3 * int64_t(c->faceCount));
       } else if (which == 0 && c->pen > 0 && c->pen < 256) {
         repeat(v.colorMap[c->pen], c->faceCount);
       } else {
@@ -174,7 +174,7 @@ void TRwtddd::Put_Colour_List(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DATA* f
       }
     });
   }
-  if (size & 1) bytes_.Put(stream, "", 1);
+  if (size & 1) Out(stream).U8(0);
 }
 
 // DESC, NAME, SHAP, POSI, AXIS and SIZE.
@@ -185,7 +185,7 @@ bool TRwtddd::Put_Object_Head(uint64_t stream, tag_TDDD_DATA* r) {
   const bool remembered = parent && Parent_Applies();
   tag_DXF_LAYER* layer = r->chunk ? r->chunk->layer : r->colorLayer;
 
-  bytes_.Put_Chunk(stream, "DESC", r->chunkSizes[19]);
+  Out(stream).Chunk("DESC", r->chunkSizes[19]);
   char name[120] = {};
   const char* from = name;
   if (parent) {
@@ -204,14 +204,14 @@ bool TRwtddd::Put_Object_Head(uint64_t stream, tag_TDDD_DATA* r) {
                r->edgeCount, r->faceCount);
     v.SetStatusbarText(text);
   }
-  bytes_.Put_Chunk(stream, "NAME", 18);
-  bytes_.Put(stream, from, 18);
-  bytes_.Put_Chunk(stream, "SHAP", 4);
-  bytes_.Put_U16(stream, 2);
-  bytes_.Put_U16(stream, 0);
+  Out(stream).Chunk("NAME", 18);
+  Out(stream).Bytes(from, 18);
+  Out(stream).Chunk("SHAP", 4);
+  Out(stream).U16(2);
+  Out(stream).U16(0);
   v.Model().CheckCancelAbort();
   if (v.errorCount) return false;
-  bytes_.Put_Chunk(stream, "POSI", 12);
+  Out(stream).Chunk("POSI", 12);
   Put_LVector(stream, r->position);
   auto fixed = [&](const double xyz[3]) {
     int32_t l[3];
@@ -220,11 +220,11 @@ bool TRwtddd::Put_Object_Head(uint64_t stream, tag_TDDD_DATA* r) {
   };
   static const double kAxes[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
   static const double kSize[3] = {32, 32, 32};
-  bytes_.Put_Chunk(stream, "AXIS", 36);
+  Out(stream).Chunk("AXIS", 36);
   fixed(remembered ? m->imagineParent.xAxis : kAxes[0]);
   fixed(remembered ? m->imagineParent.yAxis : kAxes[1]);
   fixed(remembered ? m->imagineParent.zAxis : kAxes[2]);
-  bytes_.Put_Chunk(stream, "SIZE", 12);
+  Out(stream).Chunk("SIZE", 12);
   fixed(remembered ? m->imagineParent.size : kSize);
   v.Model().CheckCancelAbort();
   return v.errorCount == 0;
@@ -251,8 +251,8 @@ bool TRwtddd::Put_Object_Geometry(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DAT
       });
   };
   if (r->chunkSizes[5] > 0) {
-    bytes_.Put_Chunk(stream, wide ? "PNT2" : "PNTS", r->chunkSizes[5]);
-    wide ? bytes_.Put_U32(stream, uint32_t(r->vertexCount)) : bytes_.Put_U16(stream, uint32_t(r->vertexCount));
+    Out(stream).Chunk(wide ? "PNT2" : "PNTS", r->chunkSizes[5]);
+    wide ? Out(stream).U32(uint32_t(r->vertexCount)) : Out(stream).U16(uint32_t(r->vertexCount));
     if (grid) {
       v.TerrainFormats().aka_Write_Vertexs_From_DEM(stream);
     } else if (r->colorLayer) {
@@ -271,8 +271,8 @@ bool TRwtddd::Put_Object_Geometry(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DAT
     if (v.errorCount) return false;
   }
   if (r->chunk && r->chunkSizes[6] > 0) {
-    bytes_.Put_Chunk(stream, wide ? "EDG2" : "EDGE", r->chunkSizes[6]);
-    wide ? bytes_.Put_U32(stream, uint32_t(r->edgeCount)) : bytes_.Put_U16(stream, uint32_t(r->edgeCount));
+    Out(stream).Chunk(wide ? "EDG2" : "EDGE", r->chunkSizes[6]);
+    wide ? Out(stream).U32(uint32_t(r->edgeCount)) : Out(stream).U16(uint32_t(r->edgeCount));
     if (grid) {
       v.TerrainFormats().aka_Write_Edges_From_DEM(stream);
     } else {
@@ -281,8 +281,8 @@ bool TRwtddd::Put_Object_Geometry(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DAT
         for (int i = 0; c->edges && i < c->edgeCount && v.errorCount == 0; ++i) {
           const tag_EDGE* e = Get_Edge(c->edges, i);
           const int64_t a = e->startVertex + offset, b = e->endVertex + offset;
-          wide ? (bytes_.Put_U32(stream, uint32_t(a)), bytes_.Put_U32(stream, uint32_t(b)))
-               : (bytes_.Put_U16(stream, uint32_t(a)), bytes_.Put_U16(stream, uint32_t(b)));
+          wide ? (Out(stream).U32(uint32_t(a)), Out(stream).U32(uint32_t(b)))
+               : (Out(stream).U16(uint32_t(a)), Out(stream).U16(uint32_t(b)));
         }
         offset += c->vertexCount;
       };
@@ -297,8 +297,8 @@ bool TRwtddd::Put_Object_Geometry(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DAT
     if (v.errorCount) return false;
   }
   if (r->chunk && r->chunkSizes[7] > 0) {
-    bytes_.Put_Chunk(stream, wide ? "FAC2" : "FACE", r->chunkSizes[7]);
-    wide ? bytes_.Put_U32(stream, uint32_t(r->faceCount)) : bytes_.Put_U16(stream, uint32_t(r->faceCount));
+    Out(stream).Chunk(wide ? "FAC2" : "FACE", r->chunkSizes[7]);
+    wide ? Out(stream).U32(uint32_t(r->faceCount)) : Out(stream).U16(uint32_t(r->faceCount));
     if (grid) {
       v.TerrainFormats().aka_Write_Faces_From_DEM(stream);
     } else {
@@ -308,7 +308,7 @@ bool TRwtddd::Put_Object_Geometry(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DAT
         for (int i = 0; i < c->faceCount && v.errorCount == 0; ++i) {
           const tag_CONNECT* f = Get_Connect(c->faces, i);
           for (int k = 0; k < 3; ++k)
-            wide ? bytes_.Put_U32(stream, uint32_t(f->edges[k] + offset)) : bytes_.Put_U16(stream, uint32_t(f->edges[k] + offset));
+            wide ? Out(stream).U32(uint32_t(f->edges[k] + offset)) : Out(stream).U16(uint32_t(f->edges[k] + offset));
         }
         offset += c->edgeCount;
       });
@@ -327,7 +327,7 @@ bool TRwtddd::Put_Object_Colours(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DATA
   tag_LAYERDATA* material = layer ? &layer->origLD : nullptr;
   uint8_t rgb[3] = {};
   auto colour = [&](const char* id, const float* fromMaterial, const uint8_t* forParent) {
-    bytes_.Put_Chunk(stream, id, 4);
+    Out(stream).Chunk(id, 4);
     // Specular has no colour of the parent's own.
     if (parent && forParent)
       std::memcpy(rgb, forParent, 3);
@@ -335,8 +335,8 @@ bool TRwtddd::Put_Object_Colours(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DATA
       Bytes(fromMaterial, rgb);
     else
       std::memset(rgb, 0, 3);
-    bytes_.Put(stream, "", 1);
-    bytes_.Put(stream, rgb, 3);
+    Out(stream).U8(0);
+    Out(stream).Bytes(rgb, 3);
   };
   const tag_IMAGINE_PARENT& ip = v.currentModel->imagineParent;
   colour("COLR", material ? material->diffuseRGB : nullptr, remembered ? ip.color : r->color);
@@ -369,8 +369,8 @@ void TRwtddd::Put_Object_Properties(uint64_t stream, tag_LAYERDATA* material) {
       p[6] = material->smooth != 0;
       p[7] = material->iobGenlock != 0;
     }
-    bytes_.Put_Chunk(stream, "PRP1", 8);
-    bytes_.Put(stream, p, 8);
+    Out(stream).Chunk("PRP1", 8);
+    Out(stream).Bytes(p, 8);
     return;
   }
   uint8_t mttr[2] = {}, spec[2] = {}, prp0[6] = {255, 0, 0, 0, 0, 0};
@@ -399,12 +399,12 @@ void TRwtddd::Put_Object_Properties(uint64_t stream, tag_LAYERDATA* material) {
     prp0[4] = Byte(material->shininess) > 127;
     prp0[5] = material->iobQuickdraw != 0;
   }
-  bytes_.Put_Chunk(stream, "MTTR", 2);
-  bytes_.Put(stream, mttr, 2);
-  bytes_.Put_Chunk(stream, "SPEC", 2);
-  bytes_.Put(stream, spec, 2);
-  bytes_.Put_Chunk(stream, "PRP0", 6);
-  bytes_.Put(stream, prp0, 6);
+  Out(stream).Chunk("MTTR", 2);
+  Out(stream).Bytes(mttr, 2);
+  Out(stream).Chunk("SPEC", 2);
+  Out(stream).Bytes(spec, 2);
+  Out(stream).Chunk("PRP0", 6);
+  Out(stream).Bytes(prp0, 6);
 }
 
 void TRwtddd::SaveObject(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DATA* first) {
@@ -489,11 +489,11 @@ void TRwtddd::WriteTDDD(const char* path, tag_TDDD_DATA* head, tag_DXF_DATA* fir
     }
     if (v.errorCount) break;
     if (written > 1 && (!r->next || r->next->layerNumber != r->layerNumber)) {
-      for (; open > 0 && v.errorCount == 0; --open) bytes_.Put_Chunk(stream, "TOBJ", 0);
+      for (; open > 0 && v.errorCount == 0; --open) Out(stream).Chunk("TOBJ", 0);
       open = 0;
     }
   }
-  if (written > 0 && v.errorCount == 0) bytes_.Put_Chunk(stream, "TOBJ", 0);
+  if (written > 0 && v.errorCount == 0) Out(stream).Chunk("TOBJ", 0);
   if (v.lastWriteResult >= 0 && v.errorCount == 0) my_strcpy(Mesh_SavedFileName(v), 260, path);
   out.Close();
 }

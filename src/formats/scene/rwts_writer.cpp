@@ -18,7 +18,7 @@
 #include "formats/scene/rwts.h"
 #include "formats/kit/grid_walk.h"
 #include "formats/kit/terrain_formats_part.h"
-#include "io/byteorder.h"
+#include "io/byte_writer.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"
@@ -41,21 +41,11 @@ bool Ts_Has_Faces(const tag_DXF_DATA* c) { return c->faces && c->faceCount > 0 &
 struct Body {
   bool ascii;
   std::string s;
-  void I16(int v) {
-    uint8_t b[2];
-    Put_LE16(b, v);
-    s.append(reinterpret_cast<char*>(b), 2);
-  }
-  void I32(int64_t v) {
-    uint8_t b[4];
-    Put_LE32(b, v);
-    s.append(reinterpret_cast<char*>(b), 4);
-  }
-  void F32(float f) {
-    uint8_t b[4];
-    Put_LE_Float(b, f);
-    s.append(reinterpret_cast<char*>(b), 4);
-  }
+  // The binary form's numbers: 16 and 32 bits, little-endian.
+  TByteWriter Numbers() { return TByteWriter(s, TByteWriter::kLittleEndian); }
+  void I16(int v) { Numbers().I16(int16_t(v)); }
+  void I32(int64_t v) { Numbers().I32(int32_t(v)); }
+  void F32(float f) { Numbers().F32(f); }
   void Text(const char* format, ...) {
     char line[1024];
     va_list args;
@@ -486,12 +476,8 @@ void TRwts::Write_TS_File(const char* path, tag_DXF_DATA* first) {
   tag_OBJECT_DATA* m = v.currentModel;
   if (!Mesh_Begin_Write(v, path, first)) return;
   TExportScope out(v);
-  out.Release(v.Model(), &TModelPart::Free_shrinkDXF);
+  out.Keep_One_Object_Switches();
   out.Set(v.exportFileKind, int(kKindTrueSpace));
-  out.Keep(v.hierarchyOutput);
-  out.Keep(v.saveLines);
-  out.Keep(v.savePointCloud);
-  out.Keep(v.avatarOut);
   Writer w{v};
   w.ascii = v.outputType == kOutTrueSpaceAscii;
   w.path = path;

@@ -150,6 +150,24 @@ Yup_View Yup_Camera_View(const Yup_Frame& f, int which) {
   }
 }
 
+void Yup_Write_Viewpoints(TVexaBase& v, uint64_t stream, int nodes, int level, const Yup_Viewpoint_Words& words,
+                          char (*numberText)[40]) {
+  const Yup_Frame frame = Yup_Camera_Frame(v);
+  const char* fov = v.dropZerosOut ? ".785398" : "0.785398";
+  const char* f = v.vertOutFormatStr;
+  for (int i = 0; i < 6; ++i) {
+    if (!(nodes & (4 << i))) continue;
+    const Yup_View view = Yup_Camera_View(frame, i);
+    Yup_Line(v, stream, level, words.head, i + 1);
+    Yup_Line(v, stream, level + 1, words.position, Yup_Num(v, numberText, 0, f, view.position[0]),
+             Yup_Num(v, numberText, 1, f, view.position[1]), Yup_Num(v, numberText, 2, f, view.position[2]));
+    Yup_Line(v, stream, level + 1, words.orientation, view.orientation);
+    Yup_Line(v, stream, level + 1, words.fieldOfView, fov);
+    Yup_Line(v, stream, level + 1, words.description, view.name);
+    Yup_Line(v, stream, level, "%s", words.close);
+  }
+}
+
 bool Yup_Writable(const TVexaBase& v, const tag_DXF_LAYER* layer, const tag_DXF_DATA* first) {
   if (!layer || !layer->display || !first) return false;
   const tag_OBJECT_DATA* m = v.currentModel;

@@ -76,6 +76,17 @@ struct Yup_View {
 };
 Yup_View Yup_Camera_View(const Yup_Frame& f, int which);
 
+// How a VRML97 or X3D file spells a viewpoint: its head (with its number),
+// its position (three numbers), orientation, field of view and description
+// (one text each), one level in, and its close.
+struct Yup_Viewpoint_Words {
+  const char *head, *position, *orientation, *fieldOfView, *description, *close;
+};
+// The fixed views that `nodes` asks for (bit 4 << i for view i) at `level`,
+// their numbers formatted in slots 0 to 2.
+void Yup_Write_Viewpoints(TVexaBase& v, uint64_t stream, int nodes, int level, const Yup_Viewpoint_Words& words,
+                          char (*numberText)[40]);
+
 // What one layer gives: face, line and point shapes, and what the face
 // shape carries. `cloudColorOutput` says the temporary colour layers exist.
 struct Yup_Marks {

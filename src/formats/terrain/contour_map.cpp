@@ -10,9 +10,11 @@
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "formats/kit/terrain_formats_part.h"
+#include "io/byte_writer.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "model/mystring.h"
+#include "ui/my_bitmap.h"
 
 namespace {
 constexpr double kNoData = -32767.0;
@@ -30,13 +32,6 @@ int Band(double q, int offset) {
   return int(std::trunc(std::clamp(q, -1000.0, 1000.0))) + offset;
 }
 
-void Put32(uint8_t* p, uint32_t v) {
-  for (int k = 0; k < 4; ++k) p[k] = uint8_t(v >> (8 * k));
-}
-void Put16(uint8_t* p, uint16_t v) {
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(v >> 8);
-}
 }  // namespace
 
 void TTerrainFormatsPart::Propose_Map_Factors() {
@@ -117,17 +112,9 @@ void TTerrainFormatsPart::Write_BMP_ContourMap_File(const char* path) {
     ++core.errorCount;
     return;
   }
-  uint8_t head[1078] = {};
-  head[0] = 'B', head[1] = 'M';
-  Put32(head + 2, uint32_t(rowBytes * H + 1078));
-  Put32(head + 10, 1078);
-  Put32(head + 14, 40);
-  Put32(head + 18, uint32_t(W));
-  Put32(head + 22, uint32_t(H));
-  Put16(head + 26, 1);
-  Put16(head + 28, 8);
-  Put32(head + 46, 256);
-  Put32(head + 50, 256);
+  std::vector<uint8_t> head;
+  TByteWriter out(head, TByteWriter::kLittleEndian);
+  Put_Bmp_Head(out, W, H, 8, 256, uint32_t(rowBytes), false);
   for (int e = 0; e < 256; ++e) {
     const uint8_t* rgb;
     uint8_t grey[3] = {uint8_t(e), uint8_t(e), uint8_t(e)};
@@ -135,11 +122,11 @@ void TTerrainFormatsPart::Write_BMP_ContourMap_File(const char* path) {
       rgb = grey;
     else if (mode == 0) rgb = e <= 243 ? core.demColorMap[e] : kExtraColours[e - 244];
     else rgb = e <= 239 ? core.demColorMap[e + 4] : kExtraColours[e - 240];
-    uint8_t* q = head + 54 + 4 * e;
-    q[0] = rgb[2], q[1] = rgb[1], q[2] = rgb[0], q[3] = 0;
+    const uint8_t entry[4] = {rgb[2], rgb[1], rgb[0], 0};
+    out.Bytes(entry, 4);
   }
   const uint64_t stream = file.Handle();
-  core.lastWriteResult = core.Io().MyFileWrite(stream, head, sizeof head);
+  core.lastWriteResult = core.Io().MyFileWrite(stream, head.data(), int64_t(head.size()));
   if (core.lastWriteResult >= 0) core.lastWriteResult = core.Io().MyFileWrite(stream, pixels.data(), int64_t(pixels.size()));
   if (core.lastWriteResult < 0) ++core.errorCount;
   file.Close();

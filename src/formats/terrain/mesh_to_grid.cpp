@@ -15,7 +15,7 @@
 #include "formats/terrain/rwdem.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "geometry/geometry_part.h"
-#include "io/byteorder.h"
+#include "io/byte_writer.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
@@ -26,6 +26,7 @@
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/paged_at.h"
+#include "model/setting_scope.h"
 #include "model/storage_part.h"
 #include "view/view_part.h"
 
@@ -371,16 +372,13 @@ void Write_Grid_Xyz(TVexaBase& v, const tag_FVECTOR* grid, int count) {
         const double q[3] = {s.x, axis == 1 || axis == 2 ? s.z : s.y,
                              axis == 1 ? s.y : axis == 2 ? -s.y : s.z};
         if (binary) {
-          uint8_t b[24];
-          const int w = wide ? 8 : 4;
-          for (int k = 0; k < 3; ++k) {
-            if (wide)
-              big ? Put_BE_Double(b + k * w, q[k]) : Put_LE_Double(b + k * w, q[k]);
-            else
-              big ? Put_BE_Float(b + k * w, my_double_to_float(q[k]))
-                  : Put_LE_Float(b + k * w, my_double_to_float(q[k]));
+          TByteWriter bytes(v, out.Handle(), big ? TByteWriter::kBigEndian : TByteWriter::kLittleEndian);
+          if (wide) {
+            bytes.Array(q, 3);
+          } else {
+            const float f[3] = {my_double_to_float(q[0]), my_double_to_float(q[1]), my_double_to_float(q[2])};
+            bytes.Array(f, 3);
           }
-          v.lastWriteResult = v.Io().MyFileWrite(out.Handle(), b, 3 * w);
         } else {
           char n[3][64], line[240];
           for (int k = 0; k < 3; ++k) v.Io().FormatOutFloat(n[k], sizeof n[k], v.vertOutFormatStr, q[k]);
@@ -549,7 +547,8 @@ bool Build_Mesh_To_Dem_Mesh(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVECTORS* samp
   if (v.meshToDemDropFaces && v.errorCount == 0)
     v.TerrainFormats().Drop_Faces_Below_Elevation(mesh, v.TerrainFormats().m2dDropElevation);
   v.meshToDem[2] = std::fabs(v.meshToDem[2]);
-  if (v.errorCount == 0) v.Meshops().Do_Extrude_Mesh(mesh, v.meshToDemAddBase, v.meshToDem[2], v.meshToDemAddUV, 0);
+  if (v.errorCount == 0)
+    v.Meshops().Do_Extrude_Mesh(mesh, v.meshToDemAddBase, v.meshToDem[2], v.meshToDemAddUV, 0, Status_Line(v));
   return true;
 }
 
@@ -577,10 +576,10 @@ bool Replace_Model_By_Mesh_To_Dem(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVECTORS
     held.Replace();
     // Set up as a read grid is, whatever file the meshes came from: its
     // scaling and point setting were done when they were read.
-    const int keptKind = v.importFileKind;
-    v.importFileKind = kKindArcInfoGrid;
-    v.Model().After_Read_Setup();
-    v.importFileKind = keptKind;
+    {
+      const auto kind = Switch_For(v.importFileKind, kKindArcInfoGrid);
+      v.Model().After_Read_Setup();
+    }
     v.View().aka_Open_Viewer();
     v.View().aka_View_3D();
   }

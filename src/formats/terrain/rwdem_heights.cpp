@@ -13,6 +13,7 @@
 #include "formats/kit/grid_walk.h"
 #include "formats/terrain/rwdem.h"
 #include "formats/kit/terrain_formats_part.h"
+#include "io/byte_writer.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "model/mystring.h"
@@ -130,25 +131,17 @@ void TRwdem::Write_DEM_Heights_File(const char* path, int mode) {
   const int64_t lines = byColumn ? w.Co : w.Ro, across = byColumn ? w.Ro : w.Co;
   bool first = true;
   int64_t beyond16 = 0;
+  TByteWriter bytes(v, stream, v.binByteOrder ? TByteWriter::kBigEndian : TByteWriter::kLittleEndian);
   for (int64_t l = 0; l < lines; ++l) {
     for (int64_t k = 0; k < across; ++k) {
       const int64_t outRow = byColumn ? k : l, outColumn = byColumn ? l : k;
       const float h = w.Height(w.Row(nw ? w.Ro - 1 - outRow : outRow), w.Col(outColumn));
       if (binary) {
-        uint8_t b[4];
-        int64_t n = 2;
-        if (asFloat) {
-          n = 4;
-          if (v.binByteOrder)
-            Put_BE_Float(b, h);
-          else
-            Put_LE_Float(b, h);
-        } else if (v.binByteOrder) {
-          Put_BE16(b, Height_Int16(h, &beyond16));
-        } else {
-          Put_LE16(b, Height_Int16(h, &beyond16));
-        }
-        if (Grid_Direct(v, stream, b, n) < 0 || v.errorCount) return;
+        if (asFloat)
+          bytes.F32(h);
+        else
+          bytes.I16(Height_Int16(h, &beyond16));
+        if (v.lastWriteResult < 0 || v.errorCount) return;
         continue;
       }
       // An ArcInfo grid holds each height as it is: a 16-bit integer would

@@ -13,6 +13,7 @@
 #include "formats/terrain/rwdem.h"
 #include "formats/kit/terrain_read.h"
 #include "io/byte_reader.h"
+#include "io/byte_writer.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
@@ -185,22 +186,6 @@ void TRwdem::Examine_DEM_intHeights(int columns, int rows, short* values) {
   g->intMaximum = *hi;
 }
 
-namespace {
-void Put_Chunk_Head(std::vector<uint8_t>& out, const char* id, int64_t size) {
-  out.insert(out.end(), id, id + 4);
-  out.resize(out.size() + 4);
-  Put_BE32(out.data() + out.size() - 4, size);
-}
-void Put_BE16_Back(std::vector<uint8_t>& out, int64_t value) {
-  out.resize(out.size() + 2);
-  Put_BE16(out.data() + out.size() - 2, value);
-}
-void Put_BE32_Back(std::vector<uint8_t>& out, int64_t value) {
-  out.resize(out.size() + 4);
-  Put_BE32(out.data() + out.size() - 4, value);
-}
-}  // namespace
-
 int8_t Landscape_Delta(short value, short before) {
   return int8_t(std::clamp(int(value) - int(before), -127, 127));
 }
@@ -238,47 +223,48 @@ void TRwdem::Write_SANM_VistaPro_File(const char* path) {
 void Write_Sanm_Body(TVexaBase& v, uint64_t stream, tag_SANM_DATA* g, int Co, int Ro, const short* values) {
   v.Display_OutMsg1("Writing Scenery Animator File");
   std::vector<uint8_t> head;
-  Put_Chunk_Head(head, "SANM", 7);
-  Put_Chunk_Head(head, "COLR", 48);
-  for (int32_t c : g->landscapeColors) Put_BE32_Back(head, c);
-  Put_Chunk_Head(head, "CB16", 12);
-  for (uint16_t c : g->colorBands16) Put_BE16_Back(head, c);
-  Put_Chunk_Head(head, "CB32", 12);
-  for (uint16_t c : g->colorBands32) Put_BE16_Back(head, c);
-  Put_Chunk_Head(head, "CMAP", 32);
-  for (uint16_t c : g->colorMap16) Put_BE16_Back(head, c);
-  Put_Chunk_Head(head, "CMAP", 64);
-  for (uint16_t c : g->colorMap32) Put_BE16_Back(head, c);
+  TByteWriter out(head, TByteWriter::kBigEndian);
+  out.Chunk("SANM", 7);
+  out.Chunk("COLR", 48);
+  for (int32_t c : g->landscapeColors) out.I32(c);
+  out.Chunk("CB16", 12);
+  for (uint16_t c : g->colorBands16) out.U16(c);
+  out.Chunk("CB32", 12);
+  for (uint16_t c : g->colorBands32) out.U16(c);
+  out.Chunk("CMAP", 32);
+  for (uint16_t c : g->colorMap16) out.U16(c);
+  out.Chunk("CMAP", 64);
+  for (uint16_t c : g->colorMap32) out.U16(c);
   g->headerColumns = Co;
   g->headerRows = Ro;
   g->fileUtmX = g->utmX;
   g->fileUtmY = g->utmY;
   if (g->proxyLayer) my_strncpy(g->name, sizeof g->name, g->proxyLayer->name, 65);
   g->name[65] = 0;
-  Put_Chunk_Head(head, "DEMH", 100);
-  for (int32_t x : {g->headerValueA, g->headerRows, g->headerColumns, g->intMinimum, g->intMaximum})
-    Put_BE32_Back(head, x);
+  out.Chunk("DEMH", 100);
+  for (int32_t x : {g->headerValueA, g->headerRows, g->headerColumns, g->intMinimum, g->intMaximum}) out.I32(x);
   // The distance of the written cells in whole units (the word holds no
   // fraction), at least 1: a 10 m grid must come back as 10 m.
   const double spacing = g->xSpacing * double(std::max(v.demWriteStep, 1));
   const uint16_t word =
       std::isfinite(spacing) && spacing > 0 ? uint16_t(std::clamp<long long>(std::llround(spacing), 1, 65535)) : 30;
-  for (uint16_t x : {g->headerWordA, word, g->headerWordB}) Put_BE16_Back(head, x);
-  Put_BE32_Back(head, g->fileUtmX);
-  Put_BE32_Back(head, g->fileUtmY);
-  head.insert(head.end(), g->name, g->name + 66);
+  for (uint16_t x : {g->headerWordA, word, g->headerWordB}) out.U16(x);
+  out.I32(g->fileUtmX);
+  out.I32(g->fileUtmY);
+  out.Bytes(g->name, 66);
   g->headerColumns = g->columns;
   g->headerRows = g->rows;
   // The chunk's size follows from the counts: a 16-bit first height and a
   // byte for every further cell of each row.
-  Put_Chunk_Head(head, "DEM ", int64_t(Ro) * (Co + 1));
+  out.Chunk("DEM ", uint32_t(int64_t(Ro) * (Co + 1)));
   if (Grid_Direct(v, stream, head.data(), int64_t(head.size())) < 0 || v.errorCount) return;
   std::vector<uint8_t> row;
   for (int64_t r = 0; r < Ro && v.errorCount == 0; ++r) {
     const short* p = values + r * Co;
     row.clear();
-    Put_BE16_Back(row, p[0]);
-    for (int64_t c = 1; c < Co; ++c) row.push_back(uint8_t(Landscape_Delta(p[c], p[c - 1])));
+    TByteWriter bytes(row, TByteWriter::kBigEndian);
+    bytes.I16(p[0]);
+    for (int64_t c = 1; c < Co; ++c) bytes.I8(Landscape_Delta(p[c], p[c - 1]));
     Grid_Direct(v, stream, row.data(), int64_t(row.size()));
   }
 }

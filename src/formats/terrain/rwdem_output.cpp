@@ -17,6 +17,7 @@
 #include "formats/terrain/rwdem.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "geometry/geometry_part.h"
+#include "io/byte_writer.h"
 #include "io/format_table.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
@@ -53,8 +54,7 @@ tag_FVECTOR Grid_Scaled_Point(TVexaBase& v, const Grid_Walk& w, int64_t row, int
 }
 
 int64_t Grid_Direct(TVexaBase& v, uint64_t stream, const void* data, int64_t length) {
-  v.lastWriteResult = v.Io().MyFileWrite(stream, data, length);
-  if (v.lastWriteResult < 0) ++v.errorCount;
+  TByteWriter(v, stream, TByteWriter::kLittleEndian).Bytes(data, size_t(length));
   return v.lastWriteResult;
 }
 
@@ -119,29 +119,27 @@ bool Write_Grid_Vertex(TVexaBase& v, const Grid_Walk& w, uint64_t stream, char (
       v.Io().aka_Write_DXF_Float(stream, 30, s.z);
       v.Io().aka_Write_DXF_Int(stream, 70, 192);
       break;
-    case kKindImagine:
-      v.Io().chunkLVector[0] = TGeometryPart::Double_To_Imagine_Int32(s.x);
-      v.Io().chunkLVector[1] = TGeometryPart::Double_To_Imagine_Int32(s.y);
-      v.Io().chunkLVector[2] = TGeometryPart::Double_To_Imagine_Int32(s.z);
-      v.Io().WriteChunk_LVector(stream);
+    case kKindImagine: {
+      const int32_t l[3] = {TGeometryPart::Double_To_Imagine_Int32(s.x), TGeometryPart::Double_To_Imagine_Int32(s.y),
+                            TGeometryPart::Double_To_Imagine_Int32(s.z)};
+      TByteWriter(v, stream, TByteWriter::kBigEndian).Array(l, 3);
       break;
+    }
     case kKindLightWave:
-    case kKindModo:
-      v.Io().chunkFloat[0] = my_double_to_float(s.x);
-      v.Io().chunkFloat[1] = my_double_to_float(s.z);
-      v.Io().chunkFloat[2] = my_double_to_float(s.y);
-      v.Io().WriteChunk_Float3(stream);
+    case kKindModo: {
+      const float f[3] = {my_double_to_float(s.x), my_double_to_float(s.z), my_double_to_float(s.y)};
+      TByteWriter(v, stream, TByteWriter::kBigEndian).Array(f, 3);
       break;
+    }
     case kKindVideoScape:
       my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "%.*f %.*f %.*f\n", 4, s.x, 4, s.z, 4, s.y);
       Grid_Direct_Line(v, stream);
       break;
-    case kKindSculpt:
-      v.Io().chunkLong[0] = Trunc_Int32(s.x);
-      v.Io().chunkLong[1] = Trunc_Int32(s.y);
-      v.Io().chunkLong[2] = Trunc_Int32(s.z);
-      v.Io().WriteChunk_Long3(stream);
+    case kKindSculpt: {
+      const int32_t l[3] = {Trunc_Int32(s.x), Trunc_Int32(s.y), Trunc_Int32(s.z)};
+      TByteWriter(v, stream, TByteWriter::kBigEndian).Array(l, 3);
       break;
+    }
     case kKind3ds:
       if (type == kOut3dsAscii) {
         my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "Vertex %lld:  X: %.6f     Y: %.6f     Z: %.6f\r\n",
@@ -154,11 +152,8 @@ bool Write_Grid_Vertex(TVexaBase& v, const Grid_Walk& w, uint64_t stream, char (
       break;
     case kKindTrueSpace:
       if (type == kOutTrueSpace) {
-        uint8_t rec[12];
-        Put_LE_Float(rec, my_double_to_float(s.x));
-        Put_LE_Float(rec + 4, my_double_to_float(s.y));
-        Put_LE_Float(rec + 8, my_double_to_float(s.z));
-        Grid_Direct(v, stream, rec, 12);
+        const float f[3] = {my_double_to_float(s.x), my_double_to_float(s.y), my_double_to_float(s.z)};
+        TByteWriter(v, stream, TByteWriter::kLittleEndian).Array(f, 3);
       } else {
         my_sprintf(v.lineBuffer, sizeof v.lineBuffer, kTsVertexText, s.x, s.y, s.z);
         Grid_Direct_Line(v, stream);
@@ -186,11 +181,8 @@ bool Write_Grid_Vertex(TVexaBase& v, const Grid_Walk& w, uint64_t stream, char (
       v.Io().aka_Write_POV_Buffer(stream, 2);
       break;
     case kKindRealiMation: {
-      uint8_t rec[12];
-      Put_LE_Float(rec, my_double_to_float(s.x));
-      Put_LE_Float(rec + 4, my_double_to_float(s.z));
-      Put_LE_Float(rec + 8, my_double_to_float(s.y));
-      Grid_Direct(v, stream, rec, 12);
+      const float f[3] = {my_double_to_float(s.x), my_double_to_float(s.z), my_double_to_float(s.y)};
+      TByteWriter(v, stream, TByteWriter::kLittleEndian).Array(f, 3);
       break;
     }
     case kKindRwx:
@@ -207,10 +199,8 @@ bool Write_Grid_Vertex(TVexaBase& v, const Grid_Walk& w, uint64_t stream, char (
                    static_cast<long long>(*n));
         v.TerrainFormats().aka_Write_3DMF_Buffer(stream, v.TerrainFormats().demOutIndent);
       } else {
-        v.Io().chunkFloat[0] = my_double_to_float(s.x);
-        v.Io().chunkFloat[1] = my_double_to_float(s.z);
-        v.Io().chunkFloat[2] = my_double_to_float(-s.y);
-        v.Io().WriteChunk_Float3(stream);
+        const float f[3] = {my_double_to_float(s.x), my_double_to_float(s.z), my_double_to_float(-s.y)};
+        TByteWriter(v, stream, TByteWriter::kBigEndian).Array(f, 3);
       }
       ++*n;
       break;

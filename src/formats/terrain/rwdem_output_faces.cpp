@@ -21,6 +21,7 @@
 #include "formats/terrain/rwdem.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "geometry/flat_normal.h"
+#include "io/byte_writer.h"
 #include "io/format_table.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
@@ -85,20 +86,13 @@ void TRwdem::Write_Edges_From_DEM(uint64_t stream) {
       case kKindMayaMa:
         if (!diagonal) v.TerrainFormats().aka_Write_MA_Edge(stream, int(a), int(b));
         break;
-      case kKindSculpt:
-        v.Io().chunkLong[0] = int32_t(a);
-        v.Io().chunkLong[1] = int32_t(b);
-        v.Io().WriteChunk_Long2(stream);
-        break;
       default:
-        if (wide) {
-          v.Io().chunkLong[0] = int32_t(a);
-          v.Io().chunkLong[1] = int32_t(b);
-          v.Io().WriteChunk_Long2(stream);
+        if (wide || kind == kKindSculpt) {
+          const int32_t ends[2] = {int32_t(a), int32_t(b)};
+          TByteWriter(v, stream, TByteWriter::kBigEndian).Array(ends, 2);
         } else {
-          v.Io().chunkEdge[0] = uint16_t(a);
-          v.Io().chunkEdge[1] = uint16_t(b);
-          v.Io().WriteChunk_Edge(stream);
+          const uint16_t ends[2] = {uint16_t(a), uint16_t(b)};
+          TByteWriter(v, stream, TByteWriter::kBigEndian).Array(ends, 2);
         }
         break;
     }
@@ -132,11 +126,11 @@ void Write_Edge_Faces_From_DEM(TVexaBase& v, const Grid_Walk& w, uint64_t stream
         const int64_t tri[2][3] = {{e.colK, e.diagonal, e.rowJ}, {e.diagonal, e.rowJ1, e.colK1}};
         for (const auto& t : tri) {
           if (v.outputType == kOutImagine2) {
-            for (int q = 0; q < 3; ++q) v.Io().chunkLong[q] = int32_t(t[q]);
-            v.Io().WriteChunk_Long3(stream);
+            const int32_t edges[3] = {int32_t(t[0]), int32_t(t[1]), int32_t(t[2])};
+            TByteWriter(v, stream, TByteWriter::kBigEndian).Array(edges, 3);
           } else {
-            for (int q = 0; q < 3; ++q) v.Io().chunkFace[q] = uint16_t(t[q]);
-            v.Io().WriteChunk_Face(stream);
+            const uint16_t edges[3] = {uint16_t(t[0]), uint16_t(t[1]), uint16_t(t[2])};
+            TByteWriter(v, stream, TByteWriter::kBigEndian).Array(edges, 3);
           }
           if (v.errorCount) return;
         }
@@ -245,41 +239,33 @@ void Grid_Corner_Faces::Dxf(const Grid_Cell& q) {
 
 void Grid_Corner_Faces::LightWave(const Grid_Cell& q) {
   if (lw1_) {
-    uint8_t rec[12];
-    Put_BE16(rec, 4);
-    Put_BE16(rec + 2, q.c);
-    Put_BE16(rec + 4, q.d);
-    Put_BE16(rec + 6, q.b);
-    Put_BE16(rec + 8, q.a);
-    Put_BE16(rec + 10, layer_ ? layer_->lwSurfaceNumber : 1);
-    Grid_Direct(v_, stream_, rec, 12);
+    const uint16_t rec[6] = {4, uint16_t(q.c), uint16_t(q.d), uint16_t(q.b), uint16_t(q.a),
+                             uint16_t(layer_ ? layer_->lwSurfaceNumber : 1)};
+    TByteWriter(v_, stream_, TByteWriter::kBigEndian).Array(rec, 6);
     return;
   }
   // LightWave 2 and MODO: an index above 65279 takes four bytes led by 0xFF.
   uint8_t rec[18];
-  int n = 2;
-  Put_BE16(rec, 4);
+  TByteWriter r(rec, sizeof rec, TByteWriter::kBigEndian);
+  r.U16(4);
   for (int64_t index : {q.c, q.d, q.b, q.a}) {
-    if (index <= 65279) {
-      Put_BE16(rec + n, index);
-      n += 2;
-    } else {
-      Put_BE32(rec + n, 0xFF000000LL | (index & 0xFFFFFF));
-      n += 4;
-    }
+    if (index <= 65279)
+      r.U16(uint16_t(index));
+    else
+      r.U32(uint32_t(0xFF000000LL | (index & 0xFFFFFF)));
   }
   // A null stream only measures.
   if (stream_)
-    Grid_Direct(v_, stream_, rec, n);
-  else v_.TerrainFormats().lwChunkSize += n;
+    Grid_Direct(v_, stream_, rec, int64_t(r.Size()));
+  else v_.TerrainFormats().lwChunkSize += int64_t(r.Size());
 }
 
 void Grid_Corner_Faces::Sculpt_Face(int64_t a, int64_t b, int64_t c) {
   uint8_t rec[16];
-  Put_BE32(rec, a);
-  Put_BE32(rec + 4, b);
-  Put_BE32(rec + 8, c);
-  std::memcpy(rec + 12, sculptTail_, 4);
+  TByteWriter r(rec, sizeof rec, TByteWriter::kBigEndian);
+  const int32_t corners[3] = {int32_t(a), int32_t(b), int32_t(c)};
+  r.Array(corners, 3);
+  r.Bytes(sculptTail_, 4);
   Grid_Direct(v_, stream_, rec, 16);
 }
 
@@ -293,13 +279,10 @@ void Grid_Corner_Faces::ThreeDs(const Grid_Cell& q) {
     Grid_Direct_Line(v_, stream_);
     return;
   }
-  uint8_t rec[16];
-  const int64_t corners[6] = {q.a, q.b, q.c, q.b, q.d, q.c};
-  for (int t = 0; t < 2; ++t) {
-    for (int i = 0; i < 3; ++i) Put_LE16(rec + 8 * t + 2 * i, corners[3 * t + i]);
-    Put_LE16(rec + 8 * t + 6, 7);
-  }
-  Grid_Direct(v_, stream_, rec, 16);
+  // Two triangles, each its corners and the edge flags 7.
+  const uint16_t rec[8] = {uint16_t(q.a), uint16_t(q.b), uint16_t(q.c), 7,
+                           uint16_t(q.b), uint16_t(q.d), uint16_t(q.c), 7};
+  TByteWriter(v_, stream_, TByteWriter::kLittleEndian).Array(rec, 8);
 }
 
 void Grid_Corner_Faces::TrueSpace(const Grid_Cell& q) {
@@ -311,12 +294,14 @@ void Grid_Corner_Faces::TrueSpace(const Grid_Cell& q) {
   for (const auto& t : tri) {
     if (Write_Failed(v_)) break;
     if (type_ == kOutTrueSpace) {
-      uint8_t rec[29] = {};
-      Put_LE16(rec + 1, 3);
-      Put_LE16(rec + 3, 0);
+      uint8_t rec[29];
+      TByteWriter r(rec, sizeof rec, TByteWriter::kLittleEndian);
+      r.U8(0);
+      r.U16(3);
+      r.U16(0);
       for (int i = 0; i < 3; ++i) {
-        Put_LE32(rec + 5 + 8 * i, t[i]);
-        Put_LE32(rec + 9 + 8 * i, texels ? t[i] : 0);
+        r.U32(uint32_t(t[i]));
+        r.U32(uint32_t(texels ? t[i] : 0));
       }
       Grid_Direct(v_, stream_, rec, 29);
     } else {
@@ -359,15 +344,16 @@ bool Grid_Corner_Faces::Stl_Facet(const tag_FVECTOR& p0, const tag_FVECTOR& p1, 
     return Stl_Line("    ", "endloop") && Stl_Line("  ", "endfacet");
   }
   uint8_t rec[50];
-  Put_LE_Float(rec, my_double_to_float(nx));
-  Put_LE_Float(rec + 4, my_double_to_float(nz));
-  Put_LE_Float(rec + 8, my_double_to_float(-ny));
-  for (int i = 0; i < 3; ++i) {
-    Put_LE_Float(rec + 12 + 12 * i, my_double_to_float(corners[i]->x));
-    Put_LE_Float(rec + 16 + 12 * i, my_double_to_float(corners[i]->z));
-    Put_LE_Float(rec + 20 + 12 * i, my_double_to_float(-corners[i]->y));
+  TByteWriter r(rec, sizeof rec, TByteWriter::kLittleEndian);
+  r.F32(my_double_to_float(nx));
+  r.F32(my_double_to_float(nz));
+  r.F32(my_double_to_float(-ny));
+  for (const tag_FVECTOR* p : corners) {
+    r.F32(my_double_to_float(p->x));
+    r.F32(my_double_to_float(p->z));
+    r.F32(my_double_to_float(-p->y));
   }
-  rec[48] = rec[49] = 0;
+  r.U16(0);  // no attributes
   return Grid_Direct(v_, stream_, rec, 50) >= 0;
 }
 
@@ -476,9 +462,9 @@ bool Grid_Corner_Faces::Write(const Grid_Cell& q) {
       const int64_t tri[2][3] = {{c, b, a}, {c, d, b}};
       for (const auto& t : tri) {
         if (Write_Failed(v_)) break;
-        Put_LE32(v_.TerrainFormats().rbsFaceRecord + 8, t[0]);
-        Put_LE32(v_.TerrainFormats().rbsFaceRecord + 32, t[1]);
-        Put_LE32(v_.TerrainFormats().rbsFaceRecord + 56, t[2]);
+        TByteWriter r(v_.TerrainFormats().rbsFaceRecord, sizeof v_.TerrainFormats().rbsFaceRecord,
+                      TByteWriter::kLittleEndian);
+        for (int k = 0; k < 3; ++k) r.U32_At(8 + 24 * size_t(k), uint32_t(t[k]));
         Grid_Direct(v_, stream_, v_.TerrainFormats().rbsFaceRecord, sizeof v_.TerrainFormats().rbsFaceRecord);
       }
       break;
@@ -499,8 +485,7 @@ bool Grid_Corner_Faces::Write(const Grid_Cell& q) {
         v_.TerrainFormats().aka_Write_3DMF_Buffer(stream_, v_.TerrainFormats().demOutIndent);
       } else {
         for (int64_t value : {int64_t(3), q.c, q.b, q.a, int64_t(3), q.c, q.d, q.b}) {
-          v_.Io().chunkULong = uint32_t(value);
-          v_.Io().WriteChunk_ULong(stream_);
+          TByteWriter(v_, stream_, TByteWriter::kBigEndian).U32(uint32_t(value));
           if (v_.errorCount) break;
         }
       }

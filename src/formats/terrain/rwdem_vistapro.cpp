@@ -12,6 +12,7 @@
 #include "formats/terrain/rwdem.h"
 #include "formats/kit/terrain_read.h"
 #include "io/byte_reader.h"
+#include "io/byte_writer.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "io/io_part.h"
@@ -171,9 +172,11 @@ void Write_VistaPro_Body(TVexaBase& v, uint64_t stream, const tag_SANM_DATA* g, 
   v.Display_OutMsg1("Writing VistaPro File");
   std::vector<uint8_t> head(size_t(kVistaHeader), 0);
   std::memcpy(head.data(), kVistaSignature, sizeof kVistaSignature - 1);
+  // The header is a fixed block: its numbers stand at their places in it.
+  TByteWriter at(head.data(), head.size(), TByteWriter::kBigEndian);
   const int32_t pairs[6] = {1, 1, Co, Ro, 1, 0};
-  for (int i = 0; i < 6; ++i) Put_BE32(head.data() + 128 + 4 * i, pairs[i]);
-  for (int i = 0; i < 33; ++i) Put_BE32(head.data() + 1116 + 4 * i, g->vistaPalette[i]);
+  for (int i = 0; i < 6; ++i) at.U32_At(128 + 4 * size_t(i), uint32_t(pairs[i]));
+  for (int i = 0; i < 33; ++i) at.U32_At(1116 + 4 * size_t(i), uint32_t(g->vistaPalette[i]));
   if (Grid_Direct(v, stream, head.data(), kVistaHeader) < 0 || v.errorCount) return;
   // Literal runs only: the first holds the 16-bit first height and up to
   // 100 differences, every further run up to 100 differences.
@@ -181,18 +184,18 @@ void Write_VistaPro_Body(TVexaBase& v, uint64_t stream, const tag_SANM_DATA* g, 
   std::vector<uint8_t> row;
   for (int64_t r = 0; r < Ro && v.errorCount == 0; ++r) {
     const short* p = values + r * Co;
-    row.assign(2, 0);
-    Put_BE16(row.data(), n);
+    row.clear();
+    TByteWriter bytes(row, TByteWriter::kBigEndian);
+    bytes.U16(uint16_t(n));
     for (int64_t c = 0; c < Co; ++c) {
       const int64_t left = Co - c;
       if (c == 0) {
-        row.push_back(uint8_t(std::min<int64_t>(101, left)));
-        row.resize(row.size() + 2);
-        Put_BE16(row.data() + row.size() - 2, p[0]);
+        bytes.U8(uint8_t(std::min<int64_t>(101, left)));
+        bytes.I16(p[0]);
         continue;
       }
-      if (c >= 101 && (c - 101) % 100 == 0) row.push_back(uint8_t(std::min<int64_t>(100, left) - 1));
-      row.push_back(uint8_t(Landscape_Delta(p[c], p[c - 1])));
+      if (c >= 101 && (c - 101) % 100 == 0) bytes.U8(uint8_t(std::min<int64_t>(100, left) - 1));
+      bytes.I8(Landscape_Delta(p[c], p[c - 1]));
     }
     Grid_Direct(v, stream, row.data(), int64_t(row.size()));
   }

@@ -25,6 +25,7 @@
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
+#include "model/setting_scope.h"
 #include "model/storage_part.h"
 
 TRwvrml* rwvrml = nullptr;
@@ -170,12 +171,13 @@ void TRwvrml::Read_VRML_File(const char* path) {
   file.Close();
 
   tag_OBJECT_DATA* m = v.currentModel;
-  const int keptKind = v.importFileKind;
-  v.importFileKind = kKindVrml;
   vrml::TVrmlBuild build(*this, v);
-  // A world that did not parse builds nothing: a held model stays as it was.
-  const bool built = !stopped_ && !v.errorCount && build.Run(roots);
-  v.importFileKind = keptKind;
+  bool built = false;
+  {
+    const auto kind = Switch_For(v.importFileKind, kKindVrml);
+    // A world that did not parse builds nothing: a held model stays as it was.
+    built = !stopped_ && !v.errorCount && build.Run(roots);
+  }
   const std::vector<tag_DXF_DATA*>& made = build.Made();
   if (built) m->readAsType = vrmlVersion ? kOutVrml2 : kOutVrml1;
   if (built) {

@@ -63,20 +63,9 @@ void TRwvrml::Write_Vrml_Head(uint64_t stream, const char* path) {
     Yup_Line(v, stream, 1, "type  [ \"EXAMINE\", \"ANY\" ]");
     Yup_Line(v, stream, 0, "}");
   }
-  const Yup_Frame frame = Yup_Camera_Frame(v);
-  const char* fov = v.dropZerosOut ? "fieldOfView .785398" : "fieldOfView 0.785398";
-  const char* f = v.vertOutFormatStr;
-  for (int i = 0; i < 6; ++i) {
-    if (!(nodes & (4 << i))) continue;
-    const Yup_View view = Yup_Camera_View(frame, i);
-    Yup_Line(v, stream, 0, "DEF VP%d Viewpoint {", i + 1);
-    Yup_Line(v, stream, 1, "position %s %s %s", Yup_Num(v, numberText, 0, f, view.position[0]),
-             Yup_Num(v, numberText, 1, f, view.position[1]), Yup_Num(v, numberText, 2, f, view.position[2]));
-    Yup_Line(v, stream, 1, "orientation %s", view.orientation);
-    Yup_Line(v, stream, 1, "%s", fov);
-    Yup_Line(v, stream, 1, "description \"%s\"", view.name);
-    Yup_Line(v, stream, 0, "}");
-  }
+  static const Yup_Viewpoint_Words kWords = {"DEF VP%d Viewpoint {", "position %s %s %s", "orientation %s",
+                                             "fieldOfView %s",       "description \"%s\"", "}"};
+  Yup_Write_Viewpoints(v, stream, nodes, 0, kWords, numberText);
 }
 
 void TRwvrml::Write_Node(uint64_t stream, TLayerTreeNode* node, tag_DXF_DATA* firstEntity, int indent) {

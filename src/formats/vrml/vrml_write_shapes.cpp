@@ -272,10 +272,10 @@ void TRwvrml::Write_Face_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DA
     Write_Face_Separator(shape);
 }
 
-void TRwvrml::Write_Line_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first, int L, bool prefixed) {
+void TRwvrml::Write_Plain_Shape_Head(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first, int L,
+                                     const char* prefix, const char* node, bool lines, int colours) {
   TVexaBase& v = *vexa_;
   const char* name = layer->outName;
-  const char* prefix = prefixed ? "L_" : "";
   if (!isVrml2) {
     Yup_Line(v, stream, L, "DEF %s%s Separator {", prefix, name);
     Yup_Line(v, stream, L + 1, "Material {");
@@ -283,15 +283,10 @@ void TRwvrml::Write_Line_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DA
     Yup_Line(v, stream, L + 1, "}");
     Yup_Line(v, stream, L + 1, "Coordinate3 {");
     Yup_Line(v, stream, L + 2, "point [");
-    Yup_Write_Vertices(v, stream, layer, first, true, 0, L + 2);
+    Yup_Write_Vertices(v, stream, layer, first, lines, colours, L + 2);
     Yup_Line(v, stream, L + 2, "]");
     Yup_Line(v, stream, L + 1, "}");
-    Yup_Line(v, stream, L + 1, "IndexedLineSet {");
-    Yup_Line(v, stream, L + 2, "coordIndex [");
-    Yup_Write_Edge_Indexes(v, stream, layer, first, L + 3);
-    Yup_Line(v, stream, L + 2, "]");
-    Yup_Line(v, stream, L + 1, "}");
-    Yup_Line(v, stream, L, "}");
+    Yup_Line(v, stream, L + 1, "%s {", node);
     return;
   }
   Yup_Line(v, stream, L, "DEF %s%s Shape {", prefix, name);
@@ -300,16 +295,21 @@ void TRwvrml::Write_Line_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DA
   Write_Material_Lines(stream, layer, L + 3, false);
   Yup_Line(v, stream, L + 2, "}");
   Yup_Line(v, stream, L + 1, "}");
-  Yup_Line(v, stream, L + 1, "geometry IndexedLineSet {");
+  Yup_Line(v, stream, L + 1, "geometry %s {", node);
   Yup_Line(v, stream, L + 2, "coord Coordinate {");
   Yup_Line(v, stream, L + 3, "point [");
-  Yup_Write_Vertices(v, stream, layer, first, true, 0, L + 4);
+  Yup_Write_Vertices(v, stream, layer, first, lines, colours, L + 4);
   Yup_Line(v, stream, L + 3, "]");
   Yup_Line(v, stream, L + 2, "}");
+}
+
+void TRwvrml::Write_Line_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first, int L, bool prefixed) {
+  TVexaBase& v = *vexa_;
+  Write_Plain_Shape_Head(stream, layer, first, L, prefixed ? "L_" : "", "IndexedLineSet", true, 0);
   Yup_Line(v, stream, L + 2, "coordIndex [");
   Yup_Write_Edge_Indexes(v, stream, layer, first, L + 3);
   Yup_Line(v, stream, L + 2, "]");
-  Yup_Line(v, stream, L + 2, "colorIndex [ ]");
+  if (isVrml2) Yup_Line(v, stream, L + 2, "colorIndex [ ]");
   Yup_Line(v, stream, L + 1, "}");
   Yup_Line(v, stream, L, "}");
 }
@@ -317,38 +317,11 @@ void TRwvrml::Write_Line_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DA
 void TRwvrml::Write_Point_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first, int L, bool prefixed,
                                 bool colours) {
   TVexaBase& v = *vexa_;
-  const char* name = layer->outName;
-  const char* prefix = prefixed ? "P_" : "";
+  Write_Plain_Shape_Head(stream, layer, first, L, prefixed ? "P_" : "", "PointSet", false, cloudColorOutput);
   if (!isVrml2) {
-    Yup_Line(v, stream, L, "DEF %s%s Separator {", prefix, name);
-    Yup_Line(v, stream, L + 1, "Material {");
-    Write_Material_Lines(stream, layer, L + 2, false);
-    Yup_Line(v, stream, L + 1, "}");
-    Yup_Line(v, stream, L + 1, "Coordinate3 {");
-    Yup_Line(v, stream, L + 2, "point [");
-    Yup_Write_Vertices(v, stream, layer, first, false, cloudColorOutput, L + 2);
-    Yup_Line(v, stream, L + 2, "]");
-    Yup_Line(v, stream, L + 1, "}");
-    Yup_Line(v, stream, L + 1, "PointSet {");
     Yup_Line(v, stream, L + 2, "startIndex 0");
     Yup_Line(v, stream, L + 2, "numPoints -1");
-    Yup_Line(v, stream, L + 1, "}");
-    Yup_Line(v, stream, L, "}");
-    return;
-  }
-  Yup_Line(v, stream, L, "DEF %s%s Shape {", prefix, name);
-  Yup_Line(v, stream, L + 1, "appearance Appearance {");
-  Yup_Line(v, stream, L + 2, "material Material {");
-  Write_Material_Lines(stream, layer, L + 3, false);
-  Yup_Line(v, stream, L + 2, "}");
-  Yup_Line(v, stream, L + 1, "}");
-  Yup_Line(v, stream, L + 1, "geometry PointSet {");
-  Yup_Line(v, stream, L + 2, "coord Coordinate {");
-  Yup_Line(v, stream, L + 3, "point [");
-  Yup_Write_Vertices(v, stream, layer, first, false, cloudColorOutput, L + 4);
-  Yup_Line(v, stream, L + 3, "]");
-  Yup_Line(v, stream, L + 2, "}");
-  if (colours) {
+  } else if (colours) {
     Yup_Line(v, stream, L + 2, "color Color {");
     Yup_Line(v, stream, L + 3, "color [");
     Yup_Write_Cloud_Colors(v, stream, layer, first, L + 4);

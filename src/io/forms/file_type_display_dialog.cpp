@@ -1,4 +1,5 @@
 #include "io/forms/file_type_display_dialog.h"
+#include "model/setting_scope.h"
 #include "ui/form_registry.h"
 
 #include "io/forms/form_common.h"
@@ -70,14 +71,13 @@ TFileTypeDisplayDialog::TFileTypeDisplayDialog(TComponent* owner) : TVexaDialog(
 void TFileTypeDisplayDialog::Form_Setup() {
   TVexaBase* core = vexa;
   // Both lists with every type offered, whatever the switches and the model.
-  const int keptIn = core->useImportList, keptOut = core->useExportList, keptGrid = core->currentModel->demActive;
-  core->useImportList = core->useExportList = 0;
-  core->currentModel->demActive = 1;
-  core->Io().Set_inTypeLabels();
-  core->Io().Set_outTypeLabels(1);
-  core->useImportList = keptIn;
-  core->useExportList = keptOut;
-  core->currentModel->demActive = keptGrid;
+  {
+    const auto allIn = Switch_For(core->useImportList, 0);
+    const auto allOut = Switch_For(core->useExportList, 0);
+    const auto grid = Switch_For(core->currentModel->demActive, 1);
+    core->Io().Set_inTypeLabels();
+    core->Io().Set_outTypeLabels(1);
+  }
   open.flags.assign(size_t(core->Io().inLabelCount), 0);
   for (int i = 0; i < core->Io().inLabelCount; ++i) open.flags[size_t(i)] = core->Io().inTypeShown[core->Io().inComboTypes[i]];
   save.flags.assign(size_t(core->Io().outLabelCount), 0);

@@ -275,11 +275,15 @@ void TModifyQuadsDialog::Quad_Button(const char* control, bool make, bool select
   tag_OBJECT_DATA* m = core_->currentModel;
   m->quadToolTriangle = m->quadToolQuad = -1;
   if (make) GetTriQuadAngles();
-  if (!selectedLayer || m->editLayer) {
-    if (make)
-      core_->Meshops().Triangles_To_QuadFaces(selectedLayer, selectedLayer ? m->editLayer : nullptr, 1);
-    else
-      core_->Meshops().Delete_QuadFaces(1, selectedLayer, selectedLayer ? m->editLayer : nullptr, 1);
+  tag_DXF_LAYER* layer = selectedLayer ? m->editLayer : nullptr;
+  if ((!selectedLayer || layer) && core_->Meshops().Confirm_Quads(make, selectedLayer, layer)) {
+    if (make) {
+      core_->Meshops().Triangles_To_QuadFaces(selectedLayer, layer);
+    } else {
+      core_->SetCursor_ScreenBusy();
+      core_->Meshops().Delete_QuadFaces(1, selectedLayer, layer);
+      core_->SetCursor_ScreenDefault();
+    }
   }
   Set_Total_Polygons();
   Show_Quad_Bend_Degrees();
@@ -301,7 +305,7 @@ bool Quad_Picked(const tag_OBJECT_DATA* m) {
 
 void TModifyQuadsDialog::FreeQuadClick() {
   if (Intercepted("FreeQuad") || !Quad_Picked(core_->currentModel)) return;
-  core_->Meshops().ModifyQuads_Free_Quad();
+  if (core_->Meshops().ModifyQuads_Free_Quad()) Set_Total_Polygons();
 }
 
 void TModifyQuadsDialog::MakePlanarClick() {

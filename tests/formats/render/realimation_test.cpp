@@ -8,7 +8,7 @@
 
 #include "formats/render/rwrbs.h"
 #include "io/byte_reader.h"
-#include "io/byteorder.h"
+#include "io/byte_writer.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "materials/materials_part.h"
@@ -20,15 +20,11 @@ namespace {
 struct Rbs {
   std::string b;
   Rbs& I(int64_t v) {
-    uint8_t x[4];
-    Put_LE32(x, v);
-    b.append(reinterpret_cast<char*>(x), 4);
+    TByteWriter(b, TByteWriter::kLittleEndian).I32(int32_t(v));
     return *this;
   }
   Rbs& F(float v) {
-    uint8_t x[4];
-    Put_LE_Float(x, v);
-    b.append(reinterpret_cast<char*>(x), 4);
+    TByteWriter(b, TByteWriter::kLittleEndian).F32(v);
     return *this;
   }
   Rbs& T(const std::string& s) { return I(int64_t(s.size()) + 1).Raw("\"" + s + "\""); }

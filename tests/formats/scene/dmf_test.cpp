@@ -14,7 +14,7 @@
 #include "app/picture_part.h"
 #include "formats/scene/rw3dmf.h"
 #include "io/byte_reader.h"
-#include "io/byteorder.h"
+#include "io/byte_writer.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
@@ -31,20 +31,21 @@ namespace {
 // for the little-endian form.
 struct Bin {
   bool little = false;
+  TByteWriter::Order Order() const { return little ? TByteWriter::kLittleEndian : TByteWriter::kBigEndian; }
   std::string U32(int64_t v) const {
-    uint8_t b[4];
-    little ? Put_LE32(b, v) : Put_BE32(b, v);
-    return std::string(reinterpret_cast<char*>(b), 4);
+    std::string s;
+    TByteWriter(s, Order()).U32(uint32_t(v));
+    return s;
   }
   std::string U16(int v) const {
-    uint8_t b[2];
-    little ? Put_LE16(b, v) : Put_BE16(b, v);
-    return std::string(reinterpret_cast<char*>(b), 2);
+    std::string s;
+    TByteWriter(s, Order()).U16(uint16_t(v));
+    return s;
   }
   std::string F(float f) const {
-    uint8_t b[4];
-    little ? Put_LE_Float(b, f) : Put_BE_Float(b, f);
-    return std::string(reinterpret_cast<char*>(b), 4);
+    std::string s;
+    TByteWriter(s, Order()).F32(f);
+    return s;
   }
   std::string Fs(std::initializer_list<float> fs) const {
     std::string s;
