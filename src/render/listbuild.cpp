@@ -73,12 +73,40 @@ void Keep_Whole_Primitives(TVexaOGL::TListArrays& a) {
   a.uv.resize(a.uvFrom < 0 ? 0 : n * 2);
 }
 
+constexpr size_t kMostRuns = 64;
+
+// The corners of the list's primitives, k each, moved into runs (run[p]
+// names primitive p's, in the order of `normals`), each primitive's corners
+// kept in order; the runs' ends and normals set and the normals array dropped.
+std::vector<float> gRunScratch;  // the corners in run order, kept warm between lists
+void Put_In_Runs(TVexaOGL::TListArrays& a, const std::vector<uint8_t>& run,
+                 const std::vector<std::array<float, 3>>& normals, int k) {
+  if (run.empty()) return;
+  std::vector<int> ends(normals.size(), 0);
+  for (uint8_t r : run) ends[r] += k;
+  for (size_t r = 1; r < ends.size(); ++r) ends[r] += ends[r - 1];
+  if (normals.size() > 1) {
+    std::vector<int> at(normals.size(), 0);
+    for (size_t r = 1; r < at.size(); ++r) at[r] = ends[r - 1];
+    const size_t floats = size_t(k) * 3;
+    gRunScratch.resize(run.size() * floats);
+    for (size_t p = 0; p < run.size(); ++p) {
+      std::copy_n(a.xyz.data() + p * floats, floats, gRunScratch.data() + size_t(at[run[p]]) * 3);
+      at[run[p]] += k;
+    }
+    std::copy(gRunScratch.begin(), gRunScratch.end(), a.xyz.begin());
+  }
+  std::copy_n(normals[run.back()].data(), 3, a.lastNormal);
+  a.runEnds = std::move(ends);
+  for (const auto& normal : normals) a.runNormals.insert(a.runNormals.end(), normal.begin(), normal.end());
+  std::vector<float>().swap(a.normals);
+}
+
 // A list's primitives of one normal at all their corners are put in runs
 // of one normal, each primitive's corners kept in order and the runs in the
 // order their normals first came; the normals go. Arrays whose primitives
 // have more normals than kMostRuns, or a colour or texture coordinate, stay
 // as they are.
-constexpr size_t kMostRuns = 64;
 void Run_By_Normal(TVexaOGL::TListArrays& a) {
   const int k = a.primitive == GL_QUADS ? 4 : a.primitive == GL_TRIANGLES ? 3 : 0;
   if (!k || a.corners <= 0 || a.colourFrom >= 0 || a.uvFrom >= 0 || a.normals.size() != size_t(a.corners) * 3) return;
@@ -98,21 +126,7 @@ void Run_By_Normal(TVexaOGL::TListArrays& a) {
     }
     run[size_t(p)] = uint8_t(r);
   }
-  std::vector<int> ends(normals.size(), 0);
-  for (uint8_t r : run) ends[r] += k;
-  for (size_t r = 1; r < ends.size(); ++r) ends[r] += ends[r - 1];
-  std::vector<float> xyz(a.xyz.size());
-  std::vector<int> at(normals.size(), 0);
-  for (size_t r = 1; r < at.size(); ++r) at[r] = ends[r - 1];
-  for (size_t p = 0; p < run.size(); ++p) {
-    std::copy_n(a.xyz.data() + p * size_t(k) * 3, size_t(k) * 3, xyz.data() + size_t(at[run[p]]) * 3);
-    at[run[p]] += k;
-  }
-  std::copy_n(n + (size_t(a.corners) - 1) * 3, 3, a.lastNormal);
-  a.xyz.swap(xyz);
-  a.runEnds = std::move(ends);
-  for (const auto& normal : normals) a.runNormals.insert(a.runNormals.end(), normal.begin(), normal.end());
-  std::vector<float>().swap(a.normals);
+  Put_In_Runs(a, run, normals, k);
 }
 
 // Plain faces of a triangle list take their run as they go in: a byte a
@@ -125,7 +139,6 @@ struct TFaceRuns {
   bool on = false;
   std::vector<std::array<float, 3>> normals;
   std::vector<uint8_t> faceRun;  // per face in the arrays
-  std::vector<float> scratch;    // the corners in run order, kept warm between lists
   uint8_t last = 0;
   void Start(size_t faces) {
     normals.clear(), faceRun.clear(), last = 0;
@@ -171,24 +184,7 @@ void Close_Face_Runs(TVexaOGL::TListArrays& a) {
   TFaceRuns& f = gFaceRuns;
   f.on = false;
   f.faceRun.resize(size_t(a.corners / 3));
-  if (f.faceRun.empty()) return;
-  std::vector<int> ends(f.normals.size(), 0);
-  for (uint8_t r : f.faceRun) ends[r] += 3;
-  for (size_t r = 1; r < ends.size(); ++r) ends[r] += ends[r - 1];
-  if (f.normals.size() > 1) {
-    std::vector<int> at(f.normals.size(), 0);
-    for (size_t r = 1; r < at.size(); ++r) at[r] = ends[r - 1];
-    f.scratch.resize(a.xyz.size());
-    for (size_t p = 0; p < f.faceRun.size(); ++p) {
-      std::copy_n(a.xyz.data() + p * 9, 9, f.scratch.data() + size_t(at[f.faceRun[p]]) * 3);
-      at[f.faceRun[p]] += 3;
-    }
-    std::copy(f.scratch.begin(), f.scratch.end(), a.xyz.begin());
-  }
-  std::copy_n(f.normals[f.faceRun.back()].data(), 3, a.lastNormal);
-  a.runEnds = std::move(ends);
-  for (const auto& normal : f.normals) a.runNormals.insert(a.runNormals.end(), normal.begin(), normal.end());
-  std::vector<float>().swap(a.normals);
+  Put_In_Runs(a, f.faceRun, f.normals, 3);
 }
 
 // The open list of one maker call and its split every 50,000 primitives.
@@ -468,7 +464,7 @@ void TVexaOGL::Create_DisplayLists() {
     rebuilt = true;
   }
   gListBuildProgress.Finish();
-  std::vector<float>().swap(gFaceRuns.scratch);
+  std::vector<float>().swap(gRunScratch);
   if (rebuilt && vexa_->showObjectBox) vexa_->Ui().objectBoxRebuild = 1;
 }
 
