@@ -73,12 +73,40 @@ void Keep_Whole_Primitives(TVexaOGL::TListArrays& a) {
   a.uv.resize(a.uvFrom < 0 ? 0 : n * 2);
 }
 
+constexpr size_t kMostRuns = 64;
+
+// The corners of the list's primitives, k each, moved into runs (run[p]
+// names primitive p's, in the order of `normals`), each primitive's corners
+// kept in order; the runs' ends and normals set and the normals array dropped.
+std::vector<float> gRunScratch;  // the corners in run order, kept warm between lists
+void Put_In_Runs(TVexaOGL::TListArrays& a, const std::vector<uint8_t>& run,
+                 const std::vector<std::array<float, 3>>& normals, int k) {
+  if (run.empty()) return;
+  std::vector<int> ends(normals.size(), 0);
+  for (uint8_t r : run) ends[r] += k;
+  for (size_t r = 1; r < ends.size(); ++r) ends[r] += ends[r - 1];
+  if (normals.size() > 1) {
+    std::vector<int> at(normals.size(), 0);
+    for (size_t r = 1; r < at.size(); ++r) at[r] = ends[r - 1];
+    const size_t floats = size_t(k) * 3;
+    gRunScratch.resize(run.size() * floats);
+    for (size_t p = 0; p < run.size(); ++p) {
+      std::copy_n(a.xyz.data() + p * floats, floats, gRunScratch.data() + size_t(at[run[p]]) * 3);
+      at[run[p]] += k;
+    }
+    std::copy(gRunScratch.begin(), gRunScratch.end(), a.xyz.begin());
+  }
+  std::copy_n(normals[run.back()].data(), 3, a.lastNormal);
+  a.runEnds = std::move(ends);
+  for (const auto& normal : normals) a.runNormals.insert(a.runNormals.end(), normal.begin(), normal.end());
+  std::vector<float>().swap(a.normals);
+}
+
 // A list's primitives of one normal at all their corners are put in runs
 // of one normal, each primitive's corners kept in order and the runs in the
 // order their normals first came; the normals go. Arrays whose primitives
 // have more normals than kMostRuns, or a colour or texture coordinate, stay
 // as they are.
-constexpr size_t kMostRuns = 64;
 void Run_By_Normal(TVexaOGL::TListArrays& a) {
   const int k = a.primitive == GL_QUADS ? 4 : a.primitive == GL_TRIANGLES ? 3 : 0;
   if (!k || a.corners <= 0 || a.colourFrom >= 0 || a.uvFrom >= 0 || a.normals.size() != size_t(a.corners) * 3) return;
@@ -98,21 +126,65 @@ void Run_By_Normal(TVexaOGL::TListArrays& a) {
     }
     run[size_t(p)] = uint8_t(r);
   }
-  std::vector<int> ends(normals.size(), 0);
-  for (uint8_t r : run) ends[r] += k;
-  for (size_t r = 1; r < ends.size(); ++r) ends[r] += ends[r - 1];
-  std::vector<float> xyz(a.xyz.size());
-  std::vector<int> at(normals.size(), 0);
-  for (size_t r = 1; r < at.size(); ++r) at[r] = ends[r - 1];
-  for (size_t p = 0; p < run.size(); ++p) {
-    std::copy_n(a.xyz.data() + p * size_t(k) * 3, size_t(k) * 3, xyz.data() + size_t(at[run[p]]) * 3);
-    at[run[p]] += k;
+  Put_In_Runs(a, run, normals, k);
+}
+
+// Plain faces of a triangle list take their run as they go in: a byte a
+// face and the list's normals so far, in the order they first came, rather
+// than a normal at each corner sorted out when the list closes. The arrays
+// end as Run_By_Normal would leave them. A face with the normal past
+// kMostRuns, or a corner sent with its own values, puts the normals in at
+// every corner after all, and the list closes as any other.
+struct TFaceRuns {
+  bool on = false;
+  std::vector<std::array<float, 3>> normals;
+  std::vector<uint8_t> faceRun;  // per face in the arrays
+  uint8_t last = 0;
+  void Start(size_t faces) {
+    normals.clear(), faceRun.clear(), last = 0;
+    try {
+      faceRun.reserve(faces);
+      on = true;
+    } catch (const std::bad_alloc&) {
+      // The faces send their normals at every corner.
+    }
   }
-  std::copy_n(n + (size_t(a.corners) - 1) * 3, 3, a.lastNormal);
-  a.xyz.swap(xyz);
-  a.runEnds = std::move(ends);
-  for (const auto& normal : normals) a.runNormals.insert(a.runNormals.end(), normal.begin(), normal.end());
-  std::vector<float>().swap(a.normals);
+  // The face's run, or -1 when a new normal finds no room.
+  int Run_Of(const float n[3]) {
+    if (!normals.empty() && std::memcmp(normals[last].data(), n, sizeof normals[last]) == 0) return last;
+    size_t r = 0;
+    while (r < normals.size() && std::memcmp(normals[r].data(), n, sizeof normals[r]) != 0) ++r;
+    if (r == normals.size()) {
+      if (normals.size() == kMostRuns) return -1;
+      normals.push_back({n[0], n[1], n[2]});
+    }
+    last = uint8_t(r);
+    return int(r);
+  }
+};
+TFaceRuns gFaceRuns;
+
+// The normal at every corner of the faces in so far: the list goes on as one
+// whose faces each sent theirs.
+void Leave_Face_Runs(TVexaOGL::TListArrays& a) {
+  TFaceRuns& f = gFaceRuns;
+  if (!f.on) return;
+  // Made whole before it replaces the empty array: a normal for every corner or none.
+  std::vector<float> normals;
+  normals.reserve(std::max(gArrayCorner.cornersAhead * 3, f.faceRun.size() * 9));
+  for (uint8_t r : f.faceRun)
+    for (int k = 0; k < 3; ++k) normals.insert(normals.end(), f.normals[r].begin(), f.normals[r].end());
+  a.normals.swap(normals);
+  f.on = false;
+}
+
+// The runs of a list whose plain faces kept theirs: each face's corners moved
+// to its run, the runs in the order their normals first came.
+void Close_Face_Runs(TVexaOGL::TListArrays& a) {
+  TFaceRuns& f = gFaceRuns;
+  f.on = false;
+  f.faceRun.resize(size_t(a.corners / 3));
+  Put_In_Runs(a, f.faceRun, f.normals, 3);
 }
 
 // The open list of one maker call and its split every 50,000 primitives.
@@ -137,6 +209,7 @@ class TListSplitter {
       open_ = true;
       r_.Begin_List_Bounds(id);
       r_.openArrays = nullptr;
+      gFaceRuns.on = false;
       if (arrays_ >= 0) {
         try {
           TVexaOGL::TListArrays& a = r_.listArrays[id];
@@ -145,6 +218,7 @@ class TListSplitter {
           r_.openArrays = &a;
           const int64_t ahead = std::clamp<int64_t>(arrays_ - count_, 0, kPrimitivesPerList);
           gArrayCorner.cornersAhead = size_t(ahead) * (primitive_ == GL_QUADS ? 4 : 3);
+          if (primitive_ == GL_TRIANGLES && !Placed()) gFaceRuns.Start(size_t(ahead));
         } catch (const std::bad_alloc&) {
           // No room for the arrays: this list is compiled as before.
         }
@@ -155,16 +229,19 @@ class TListSplitter {
     return true;
   }
   bool Failed() const { return failed_; }
+  // The vertex editor rewrites its layer's corners where they were put.
+  bool Placed() const { return r_.editPlaces.recording && r_.editPlaces.layer == layer_; }
   // The place in the chain of the list the last primitive went into.
   int Ordinal() const { return *made_ - 1; }
   void Close() {
     if (!open_) return;
     if (TVexaOGL::TListArrays* a = arrays_ >= 0 ? r_.openArrays : nullptr) {
       if (a->full) Keep_Whole_Primitives(*a);
-      // The vertex editor rewrites its layer's corners where they were put.
-      const bool placed = r_.editPlaces.recording && r_.editPlaces.layer == layer_;
       try {
-        if (!placed) Run_By_Normal(*a);
+        if (gFaceRuns.on)
+          Close_Face_Runs(*a);
+        else if (!Placed())
+          Run_By_Normal(*a);
       } catch (const std::bad_alloc&) {
         // The arrays keep their normals.
       }
@@ -289,6 +366,7 @@ void AppendCorner(TVexaOGL::TListArrays& a, const float v[3]) {
   const TArrayCorner& c = gArrayCorner;
   const size_t corners = c.cornersAhead;
   try {
+    Leave_Face_Runs(a);
     PutFloats(a.xyz, v, 3, corners * 3);
     PutFloats(a.normals, c.normal, 3, corners * 3);
     if (c.colourSet) {
@@ -327,9 +405,16 @@ void Append_Plain_Face(TVexaOGL& r, const Paged_At<tag_FVECTORS>::Fixed& vertex,
   }
   std::copy(corners + 6, corners + 9, r.oglVertex);
   try {
-    for (std::vector<float>* to : {&a.xyz, &a.normals}) Make_Room(*to, 9, gArrayCorner.cornersAhead * 3);
+    Make_Room(a.xyz, 9, gArrayCorner.cornersAhead * 3);
+    const int run = gFaceRuns.on ? gFaceRuns.Run_Of(normal) : -1;
+    if (run >= 0) {
+      gFaceRuns.faceRun.push_back(uint8_t(run));
+    } else {
+      Leave_Face_Runs(a);
+      Make_Room(a.normals, 9, gArrayCorner.cornersAhead * 3);
+      a.normals.insert(a.normals.end(), normal, normal + 9);
+    }
     a.xyz.insert(a.xyz.end(), corners, corners + 9);
-    a.normals.insert(a.normals.end(), normal, normal + 9);
     a.corners += 3;
   } catch (const std::bad_alloc&) {
     a.full = true;
@@ -379,6 +464,7 @@ void TVexaOGL::Create_DisplayLists() {
     rebuilt = true;
   }
   gListBuildProgress.Finish();
+  std::vector<float>().swap(gRunScratch);
   if (rebuilt && vexa_->showObjectBox) vexa_->Ui().objectBoxRebuild = 1;
 }
 
