@@ -101,7 +101,6 @@ TExtrude* TExtrude::StripPolygonsToOutline() {
   if (v.errorCount) return this;
 
   m->OutlinesHeld = 1;
-  v.Geometry().Calculate_dwgDXF_Min_Max();
   // Outlines held before are replaced, not leaked.
   for (tag_DXF_DATA* c = m->extrudeDXF; c;) {
     tag_DXF_DATA* next = c->next;
@@ -189,6 +188,8 @@ TExtrude* TExtrude::StripPolygonsToOutline() {
     v.Storage().Remove_Unused_DXF_Items();
   }
 
+  // The box of the outlines as they are held, the profiles gone: once, at
+  // the end, as nothing on the way reads it.
   m->firstDXF = m->extrudeDXF;
   v.Geometry().Calculate_dwgDXF_Min_Max();
   m->firstDXF = nullptr;
