@@ -99,7 +99,7 @@ int TEditPart::Join_Closed_Polylines(tag_DXF_DATA* outer, tag_DXF_DATA* inner, i
         const tag_FVECTOR* p = P(i);
         lws.vv[at] = p ? tag_POYNT{p->x, p->y, p->z} : tag_POYNT{0, 0, 0};
         lws.pList[at] = at;
-        lws.lwData[at] = {};
+        // The turn below sets the rest of the record.
         lws.lwData[at].a = at;
         lws.lwData[at].b = i + 1 < c->vertexCount ? at + 1 : first;
         lws.lwData[at].state = 1;
