@@ -94,11 +94,12 @@ int TEditPart::Join_Closed_Polylines(tag_DXF_DATA* outer, tag_DXF_DATA* inner, i
     int at = 0;
     auto ring = [&](tag_DXF_DATA* c) {
       const int first = at;
+      const auto P = Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now();
       for (int i = 0; i < c->vertexCount; ++i, ++at) {
-        const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
+        const tag_FVECTOR* p = P(i);
         lws.vv[at] = p ? tag_POYNT{p->x, p->y, p->z} : tag_POYNT{0, 0, 0};
         lws.pList[at] = at;
-        lws.lwData[at] = {};
+        // The turn below sets the rest of the record.
         lws.lwData[at].a = at;
         lws.lwData[at].b = i + 1 < c->vertexCount ? at + 1 : first;
         lws.lwData[at].state = 1;
@@ -107,8 +108,8 @@ int TEditPart::Join_Closed_Polylines(tag_DXF_DATA* outer, tag_DXF_DATA* inner, i
     ring(inner);
     ring(outer);
     for (tag_DXF_DATA* c : obstacles) ring(c);
+    // The turn sets every record's box as it leaves the corners.
     core.Geometry().Revolve_Surface_To_XY_Plane(N);
-    for (int k = 0; k < N; ++k) core.Geometry().Set_Min_Max_LW_Data(&lws.lwData[k]);
 
     int bridge = -1, blocker = -1;
     for (int s = 0; s < Vi && bridge < 0 && core.errorCount == 0; ++s) {
