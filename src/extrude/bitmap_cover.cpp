@@ -6,6 +6,7 @@
 // corners, so every test here is exact.
 #include "extrude/bitmap_trace.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -93,7 +94,13 @@ bool TOutlineFaces::Whole_Corners(const tag_DXF_DATA* chunk, std::vector<int64_t
     corners->push_back(int64_t(p->x));
     corners->push_back(int64_t(p->y));
   }
-  return true;
+  // Only a ring that passes a place twice (a bridge to a joined hole, a
+  // corner where regions touch) has been seen divided wrong: a simple one
+  // is left to the builder, unchecked.
+  std::vector<uint64_t> keys(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) keys[size_t(i)] = Pair_Key(int32_t((*corners)[2 * size_t(i)]), int32_t((*corners)[2 * size_t(i) + 1]));
+  std::sort(keys.begin(), keys.end());
+  return std::adjacent_find(keys.begin(), keys.end()) != keys.end();
 }
 
 void TOutlineFaces::Mend_Division(tag_DXF_DATA* chunk, const std::vector<int64_t>& corners) {
