@@ -405,10 +405,11 @@ TEST_F(BitmapSolidTest, SolidsFromShapesAndEarlyWeldsMakeTheBuildersModel) {
   tmold->solidsByShape = tmold->layersWeldedAsRead = true;
 }
 
-// A region of many single-pixel holes, whose rings run the same way round
-// as its outline, once lost a triangle of its top and bottom where the
-// division met three bridges; among three levels of grey a hole once came
-// out faced on its own, turned down.
+// A region of many holes came out open. Each hole is traced the same way
+// round as its outline, so the joined ring wound twice round every hole,
+// and its division dropped triangles and laid others over each other; and
+// a joined ring of 500 corners or more had its walls stop at its first
+// bridge.
 TEST_F(BitmapSolidTest, ARegionHoldingManyHolesGivesAClosedLayer) {
   struct Case {
     const char* name;
