@@ -8,12 +8,14 @@
 // corners, whose corners lie on whole pixel corners, is cut into triangles
 // ear by ear in the same records (the builder's general way costs more
 // than all the rest of such an outline). Any other outline goes through
-// Divide_Polygon as it stands.
+// Divide_Polygon as it stands, and its faces are checked against it
+// (bitmap_cover.cpp).
 #include "extrude/bitmap_trace.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
@@ -80,7 +82,44 @@ void TOutlineFaces::Face(tag_DXF_DATA* chunk) {
   if (chunk->vertexCount > 4 ? Face_By_Ears(chunk) : Face_Small(chunk)) return;
   // The builder's own set-up, which uses the same work arrays.
   Release();
-  v_.Edit().Divide_Polygon(chunk);
+  std::vector<int64_t> corners;
+  const bool whole = Whole_Corners(chunk, &corners);
+  if (v_.Edit().Divide_Polygon(chunk)) Sides_First(chunk);
+  if (whole && v_.errorCount == 0 && v_.viewAbort == 0) Mend_Division(chunk, corners);
+}
+
+// The extrusion walls a faced outline along its first edges that are each
+// on one face. A large ring's division leaves a side run both ways (a
+// bridge to a joined hole, two sides of a crack) in its place among the
+// sides, as one edge on two faces: the walls then stopped there, or ran
+// past the sides, and the solid was open. The edges on one face go first,
+// in their order.
+void TOutlineFaces::Sides_First(tag_DXF_DATA* chunk) {
+  const int E = chunk->edgeCount;
+  if (!chunk->edges || !chunk->faces || E <= 0) return;
+  const auto F = Paged_At<tag_CONNECTS>{chunk->faces, chunk->faceCount}.Now();
+  std::vector<uint8_t> uses(static_cast<size_t>(E), 0);
+  for (int i = 0; i < chunk->faceCount; ++i)
+    for (int e : F(i)->edges)
+      if (e >= 0 && e < E && uses[size_t(e)] < 2) ++uses[size_t(e)];
+  int lead = 0;
+  while (lead < E && uses[size_t(lead)] == 1) ++lead;
+  int sides = lead;
+  for (int e = lead; e < E; ++e) sides += uses[size_t(e)] == 1 ? 1 : 0;
+  if (sides == lead) return;
+  std::vector<int> to(static_cast<size_t>(E));
+  int next = 0;
+  for (int e = 0; e < E; ++e)
+    if (uses[size_t(e)] == 1) to[size_t(e)] = next++;
+  for (int e = 0; e < E; ++e)
+    if (uses[size_t(e)] != 1) to[size_t(e)] = next++;
+  const auto Ed = Paged_At<tag_EDGES>{chunk->edges, E}.Now();
+  std::vector<tag_EDGE> kept(static_cast<size_t>(E));
+  for (int e = 0; e < E; ++e) kept[size_t(e)] = *Ed(e);
+  for (int e = 0; e < E; ++e) *Ed(to[size_t(e)]) = kept[size_t(e)];
+  for (int i = 0; i < chunk->faceCount; ++i)
+    for (int& e : F(i)->edges)
+      if (e >= 0 && e < E) e = to[size_t(e)];
 }
 
 bool TOutlineFaces::Face_Small(tag_DXF_DATA* chunk) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "app/vexabase.h"
@@ -448,6 +449,25 @@ bool Hole_Inside_Outline(const tag_DXF_DATA* hole, const tag_DXF_DATA* outline) 
   return true;
 }
 
+// Twice the area a ring encloses, positive counter-clockwise; exact, as the
+// corners are whole pixel corners.
+double Twice_Area(const tag_DXF_DATA* c) {
+  const auto P = Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now();
+  double a = 0;
+  for (int i = 0, j = c->vertexCount - 1; i < c->vertexCount; j = i++) a += P(j)->x * P(i)->y - P(i)->x * P(j)->y;
+  return a;
+}
+
+// A hole is traced the same way round as its outline. Joined by a bridge
+// so, the outline would wind twice round the hole, and the division of
+// such a ring drops triangles and lays others over each other: the hole
+// turns the other way first.
+void Turn_Against(tag_DXF_DATA* hole, const tag_DXF_DATA* outline) {
+  if ((Twice_Area(hole) > 0) != (Twice_Area(outline) > 0)) return;
+  const auto P = Paged_At<tag_FVECTORS>{hole->vertexs, hole->vertexCount}.Now();
+  for (int i = 0, j = hole->vertexCount - 1; i < j; ++i, --j) std::swap(*P(i), *P(j));
+}
+
 }  // namespace
 
 // The outline division's joining by hole marks, in time of the outlines
@@ -493,6 +513,7 @@ void TExtrude::Join_Bitmap_Holes(std::vector<TBitmapBox>& boxes) {
       pending.clear();
       for (size_t g = h + 1; g < n && boxes[g].minX <= hole.maxX; ++g)
         if (!boxes[g].outer && !boxes[g].done && boxes[g].chunk) pending.push_back(boxes[g].chunk);
+      Turn_Against(hole.chunk, boxes[a].chunk);
       if (Join_Hole_Into_Outline(v, boxes[a].chunk, hole.chunk, pending.data(), int(pending.size()))) hole.chunk = nullptr;
       hole.done = true;
       ++joined;

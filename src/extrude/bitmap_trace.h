@@ -63,6 +63,12 @@ class TOutlineFaces {
   void Release();
   bool Face_Small(tag_DXF_DATA* chunk);
   bool Face_By_Ears(tag_DXF_DATA* chunk);
+  void Sides_First(tag_DXF_DATA* chunk);
+  // The ring's corners as x, y pairs, when all are whole numbers in z = 0
+  // and the ring passes some place twice.
+  static bool Whole_Corners(const tag_DXF_DATA* chunk, std::vector<int64_t>* corners);
+  // The faces of the ring `corners` made again, unless they cover it once.
+  void Mend_Division(tag_DXF_DATA* chunk, const std::vector<int64_t>& corners);
   // The faced outline's records in place of its ring.
   void Take_Records(tag_DXF_DATA* chunk, tag_FVECTORS* vs, int vertices, tag_EDGES* es, int edges, tag_CONNECTS* fs,
                     int faces);
