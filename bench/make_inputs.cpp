@@ -1,5 +1,6 @@
 // bench_make_inputs --photos DIR writes the trace benchmarks' grey
-// photographs, photo512.bmp and photo1024.bmp, into DIR instead.
+// photographs, photo512.bmp, photo1024.bmp, photo512.jpg and photo1024.jpg,
+// into DIR instead.
 // bench_make_inputs DIR [SIDE]: writes the generated inputs of the
 // conversion benchmarks into DIR (grid.stl, wavy.stl, grid.obj, grid.wrl, grid.3ds, grid.dae, grid.cob, groups.obj, grid.lwo,
 // grid.lxo, instances.lxo, faces.dxf, mesh.dxf). SIDE (708 by default: 1,002,528 triangles) scales
@@ -19,7 +20,10 @@ int main(int argc, char** argv) {
   }
   if (argc == 3 && std::string(argv[1]) == "--photos") {
     const std::string dir = argv[2];
-    const bool ok = bench_inputs::PhotoBmp(dir + "/photo512.bmp", 512) && bench_inputs::PhotoBmp(dir + "/photo1024.bmp", 1024);
+    bool ok = true;
+    for (const int side : {512, 1024})
+      ok = ok && bench_inputs::PhotoBmp(dir + "/photo" + std::to_string(side) + ".bmp", side) &&
+           bench_inputs::PhotoJpeg(dir + "/photo" + std::to_string(side) + ".jpg", side);
     if (!ok) std::fprintf(stderr, "bench_make_inputs: cannot write into %s\n", dir.c_str());
     return ok ? 0 : 1;
   }

@@ -1,8 +1,11 @@
 // The grey photograph of the trace benchmarks: broad waves of light and
 // shade with a grain of a few levels over them, so that every level makes
 // thousands of small regions. As palette indexes, row after row from the
-// top, and as an 8-bit BMP with a grey palette (index i is grey level i).
+// top, as an 8-bit BMP with a grey palette (index i is grey level i), and
+// as a grey JPEG of quality 85, which blurs the grain as a camera's does.
 #pragma once
+
+#include <jpeglib.h>
 
 #include <cmath>
 #include <cstdint>
@@ -51,6 +54,30 @@ inline bool PhotoBmp(const std::string& path, int side) {
   if (!f) return false;
   const bool ok = std::fwrite(bmp.data(), 1, bmp.size(), f) == bmp.size();
   return std::fclose(f) == 0 && ok;
+}
+
+inline bool PhotoJpeg(const std::string& path, int side) {
+  std::vector<uint8_t> levels = Photo_Levels(side);
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  jpeg_compress_struct c{};
+  jpeg_error_mgr e{};
+  c.err = jpeg_std_error(&e);
+  jpeg_create_compress(&c);
+  jpeg_stdio_dest(&c, f);
+  c.image_width = JDIMENSION(side), c.image_height = JDIMENSION(side);
+  c.input_components = 1;
+  c.in_color_space = JCS_GRAYSCALE;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, 85, TRUE);
+  jpeg_start_compress(&c, TRUE);
+  while (c.next_scanline < c.image_height) {
+    JSAMPROW row = levels.data() + size_t(c.next_scanline) * size_t(side);
+    jpeg_write_scanlines(&c, &row, 1);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  return std::fclose(f) == 0;
 }
 
 }  // namespace bench_inputs

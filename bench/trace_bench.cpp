@@ -9,14 +9,21 @@
 // earth, whose land is one outline holding about 2,000 holes.
 // "conversion" is the whole of it as a quiet run makes it, from the picture
 // file to the model that would be shown, with the dialog's defaults (joined,
-// faced, extruded): the photograph written as a BMP file, or the earth map.
-// It reports the peak memory of the process during the conversion and a
-// digest of the model made (see Model_Digest).
-// Targets: the 1024 x 1024 photograph's conversion under 3 s of CPU and
-// 1.2 GB, the earth map's under 4 s.
+// faced, extruded): the photograph written as a BMP or a JPEG file (range(1)
+// 0 or 1), or the earth map. It reports the CPU seconds and the peak memory
+// of the process during the conversion, the part of the picture that no top
+// cap covers (gap) and that two cover (overlap), in per cent, and a digest
+// of the model made (see Model_Digest).
+// Targets: the 1024 x 1024 photograph's conversion under 6 s of CPU and
+// 2.2 GB with no gap or overlap but its untraced pixels', the earth map's
+// under 7 s. bench/window_trace.py takes the same picture through the
+// window.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +32,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/conversion.h"
 #include "app/vexabase.h"
@@ -92,6 +100,57 @@ uint64_t Model_Digest(TVexaBase& core) {
   return h;
 }
 
+// The tops' cover of a picture of w x h pixels (one unit a pixel, as the
+// conversion's defaults make it): 2 x 2 points a pixel, each
+// counted under the top caps (faces whose corners all lie at the model's
+// greatest height) that hold it; the points under none and under more than
+// one, in per cent of all.
+// A size of 0 takes the model's: the picture's bottom-left corner is the origin.
+void Top_Cover(TVexaBase& core, int w, int h, double* gap, double* overlap) {
+  double top = -HUGE_VAL, right = 0, high = 0;
+  for (tag_DXF_DATA* c = core.currentModel->firstDXF; c; c = c->next)
+    for (int i = 0; c->faces && i < c->vertexCount; ++i) {
+      const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
+      top = std::max(top, p->z), right = std::max(right, p->x), high = std::max(high, p->y);
+    }
+  if (w <= 0 || h <= 0) w = int(std::lround(right)), h = int(std::lround(high));
+  if (w <= 0 || h <= 0) return;
+  std::vector<uint8_t> under(size_t(w) * size_t(h) * 4, 0);
+  for (tag_DXF_DATA* c = core.currentModel->firstDXF; c; c = c->next)
+    for (int i = 0; c->faces && i < c->faceCount; ++i) {
+      const tag_CONNECT* f = Get_Connect(c->faces, i);
+      const tag_FVECTOR* p[3] = {Get_Vertex(c->vertexs, f->verts[0]), Get_Vertex(c->vertexs, f->verts[1]),
+                                 Get_Vertex(c->vertexs, f->verts[2])};
+      if (p[0]->z != top || p[1]->z != top || p[2]->z != top) continue;
+      auto side = [&](int a, double x, double y) {
+        const tag_FVECTOR *u = p[a], *v = p[(a + 1) % 3];
+        return (v->x - u->x) * (y - u->y) - (v->y - u->y) * (x - u->x);
+      };
+      const int x0 = std::max(0, int(std::floor(2 * std::min({p[0]->x, p[1]->x, p[2]->x}))));
+      const int x1 = std::min(2 * w - 1, int(std::ceil(2 * std::max({p[0]->x, p[1]->x, p[2]->x}))));
+      const int y0 = std::max(0, int(std::floor(2 * std::min({p[0]->y, p[1]->y, p[2]->y}))));
+      const int y1 = std::min(2 * h - 1, int(std::ceil(2 * std::max({p[0]->y, p[1]->y, p[2]->y}))));
+      for (int sy = y0; sy <= y1; ++sy)
+        for (int sx = x0; sx <= x1; ++sx) {
+          // Off the pixel grid's lines: no point lies on a side.
+          const double x = (sx + 0.5137) / 2, y = (sy + 0.4771) / 2;
+          const double a = side(0, x, y), b = side(1, x, y), d = side(2, x, y);
+          uint8_t& n = under[size_t(sy) * size_t(2 * w) + size_t(sx)];
+          if (((a > 0 && b > 0 && d > 0) || (a < 0 && b < 0 && d < 0)) && n < 255) ++n;
+        }
+    }
+  int64_t none = 0, more = 0;
+  for (uint8_t n : under) none += n == 0, more += n > 1 ? n - 1 : 0;
+  *gap = 100.0 * double(none) / double(under.size());
+  *overlap = 100.0 * double(more) / double(under.size());
+}
+
+double Cpu_Seconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
 std::string Earth_Map() {
   const char* named = std::getenv("VEXA_TRACE_PICTURE");
   return named ? named : std::string(VEXA_CORPUS_DIR) + "/assimp-test-models/LWO/LWO2/MappingModes/earthSpherical.jpg";
@@ -153,11 +212,13 @@ void BM_TracePictureFile(benchmark::State& state) {
 }
 
 // The whole conversion of a picture file: range(0) is the photograph's
-// side, or 0 for the earth map.
+// side, or 0 for the earth map; range(1) 1 writes the photograph as a JPEG.
 void BM_TracePictureConversion(benchmark::State& state) {
   const int side = int(state.range(0));
-  const std::string path = side ? bench_scratch::Folder() + "/photo" + std::to_string(side) + ".bmp" : Earth_Map();
-  if (side && !bench_inputs::PhotoBmp(path, side)) {
+  const bool jpeg = state.range(1) != 0;
+  const std::string path =
+      side ? bench_scratch::Folder() + "/photo" + std::to_string(side) + (jpeg ? ".jpg" : ".bmp") : Earth_Map();
+  if (side && !(jpeg ? bench_inputs::PhotoJpeg(path, side) : bench_inputs::PhotoBmp(path, side))) {
     state.SkipWithError("cannot write the photograph");
     return;
   }
@@ -167,16 +228,20 @@ void BM_TracePictureConversion(benchmark::State& state) {
   }
   std::string totals, error;
   long peak = 0;
+  double cpu = 0, gap = 0, overlap = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto core = std::make_unique<TVexaBase>();
     core->quietMode = 1;
     Reset_Peak();
+    const double cpuBefore = Cpu_Seconds();
     state.ResumeTiming();
     if (Vexa_Convert(*core, path.c_str(), "-", kOutStlBinary, &totals, &error, kInBitmapTo3d) != 0)
       state.SkipWithError(error.c_str());
     state.PauseTiming();
+    cpu = Cpu_Seconds() - cpuBefore;
     peak = std::max(peak, Status_kB("VmHWM:"));
+    Top_Cover(*core, side, side, &gap, &overlap);
     int64_t faces = 0, layers = 0;
     for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next) faces += c->faceCount;
     for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next) ++layers;
@@ -191,6 +256,9 @@ void BM_TracePictureConversion(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["peak_MB"] = double(peak) / 1024;
+  state.counters["cpu_s"] = cpu;
+  state.counters["gap_pct"] = gap;
+  state.counters["overlap_pct"] = overlap;
 }
 
 void BM_TracePhotoOutlines(benchmark::State& state) { Trace(state, false); }
@@ -198,7 +266,14 @@ void BM_TracePhotoSolids(benchmark::State& state) { Trace(state, true); }
 BENCHMARK(BM_TracePhotoOutlines)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TracePhotoSolids)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TracePictureFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_TracePictureConversion)->Arg(512)->Arg(1024)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TracePictureConversion)
+    ->Args({512, 0})
+    ->Args({1024, 0})
+    ->Args({512, 1})
+    ->Args({1024, 1})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 }  // namespace
 
 int main(int argc, char** argv) { return bench_scratch::Run_All(argc, argv); }

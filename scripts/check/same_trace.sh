@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Traces the trace benchmarks' photographs (512 and 1024 pixels a side) and
-# the corpus's map of the earth with the stored settings (joined, faced,
-# extruded), as a quiet Bitmap to 3D run does, and prints one checksum line
+# Traces the trace benchmarks' photographs (512 and 1024 pixels a side, as
+# BMP files and the larger as a JPEG too) and the corpus's map of the earth
+# with the stored settings (joined, faced, extruded), as a quiet Bitmap to
+# 3D run does, and prints one checksum line
 # per (picture, output type) with the model's totals. Run it before and
 # after a change that must not alter the traced models, and compare the two
 # lists with diff.
@@ -18,7 +19,7 @@ trap 'rm -rf "$work"' EXIT
 earth=../shared/corpus/assimp-test-models/LWO/LWO2/MappingModes/earthSpherical.jpg
 # Binary STL keeps the faces in order, OBJ their vertices too; OBJ of the
 # larger pictures is left out for its size.
-for case in "photo512.bmp 14" "photo512.bmp 12" "photo1024.bmp 14" "earth 14"; do
+for case in "photo512.bmp 14" "photo512.bmp 12" "photo1024.bmp 14" "photo1024.jpg 14" "earth 14"; do
   set -- $case
   input="$work/$1"
   [ "$1" = earth ] && input=$earth

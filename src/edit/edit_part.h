@@ -95,9 +95,11 @@ public:
 
   // ---- closed outlines -------------------------------------------------------------------------
   // Joins the hole `inner` into `outer` across a keyhole bridge; `inner` is
-  // freed. plain 1 (letters): no height check, no leftmost start, no
-  // obstacles. 1 when joined.
-  int Join_Closed_Polylines(tag_DXF_DATA* outer, tag_DXF_DATA* inner, int plain);
+  // freed. plain 1 (letters): no height check, no leftmost start, and no
+  // obstacles but the `otherCount` chunks at `others`, which the bridge may
+  // not cross. 1 when joined.
+  int Join_Closed_Polylines(tag_DXF_DATA* outer, tag_DXF_DATA* inner, int plain, tag_DXF_DATA* const* others = nullptr,
+                            int otherCount = 0);
 
   // ---- the bevel profile view (11) and the outline view (12) ------------------------------------
   // which 0: the current bevel set's profiles as the polylines "Bevel_U" and

@@ -39,7 +39,8 @@ struct TJoinWork {
 bool Chain_Form(const tag_DXF_DATA* c) { return c && c->vertexs && c->vertexCount > 0 && c->edges && !c->faces; }
 }  // namespace
 
-int TEditPart::Join_Closed_Polylines(tag_DXF_DATA* outer, tag_DXF_DATA* inner, int plain) {
+int TEditPart::Join_Closed_Polylines(tag_DXF_DATA* outer, tag_DXF_DATA* inner, int plain, tag_DXF_DATA* const* others,
+                                     int otherCount) {
   tag_OBJECT_DATA* m = core.currentModel;
   core.errorCount = 0;
   core.viewAbort = 0;
@@ -58,12 +59,16 @@ int TEditPart::Join_Closed_Polylines(tag_DXF_DATA* outer, tag_DXF_DATA* inner, i
 
   std::vector<tag_DXF_DATA*> obstacles;
   int64_t total = int64_t(Vi) + Vo;
+  auto obstacle = [&](tag_DXF_DATA* c) {
+    if (c != outer && c != inner && c->vertexs && c->vertexCount > 0) {
+      obstacles.push_back(c);
+      total += c->vertexCount;
+    }
+  };
   if (plain == 0)
-    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
-      if (c != outer && c != inner && c->vertexs && c->vertexCount > 0) {
-        obstacles.push_back(c);
-        total += c->vertexCount;
-      }
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) obstacle(c);
+  for (int k = 0; k < otherCount; ++k)
+    if (others[k]) obstacle(others[k]);
   if (total > 0x3fffffff) return 0;
   const int N = int(total);
   TJoinWork work(core, N);
@@ -89,11 +94,12 @@ int TEditPart::Join_Closed_Polylines(tag_DXF_DATA* outer, tag_DXF_DATA* inner, i
     int at = 0;
     auto ring = [&](tag_DXF_DATA* c) {
       const int first = at;
+      const auto P = Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now();
       for (int i = 0; i < c->vertexCount; ++i, ++at) {
-        const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
+        const tag_FVECTOR* p = P(i);
         lws.vv[at] = p ? tag_POYNT{p->x, p->y, p->z} : tag_POYNT{0, 0, 0};
         lws.pList[at] = at;
-        lws.lwData[at] = {};
+        // The turn below sets the rest of the record.
         lws.lwData[at].a = at;
         lws.lwData[at].b = i + 1 < c->vertexCount ? at + 1 : first;
         lws.lwData[at].state = 1;
@@ -102,8 +108,8 @@ int TEditPart::Join_Closed_Polylines(tag_DXF_DATA* outer, tag_DXF_DATA* inner, i
     ring(inner);
     ring(outer);
     for (tag_DXF_DATA* c : obstacles) ring(c);
+    // The turn sets every record's box as it leaves the corners.
     core.Geometry().Revolve_Surface_To_XY_Plane(N);
-    for (int k = 0; k < N; ++k) core.Geometry().Set_Min_Max_LW_Data(&lws.lwData[k]);
 
     int bridge = -1, blocker = -1;
     for (int s = 0; s < Vi && bridge < 0 && core.errorCount == 0; ++s) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "app/vexabase.h"
@@ -89,4 +90,18 @@ TExtrude::Section TExtrude::Bevel_Section(const tag_IFF_EXTRUSION* s) {
       if (std::fabs(turn) <= nearArea && along > 0) return Section::kCrossed;
     }
   return Section::kSolid;
+}
+
+double TExtrude::Bevel_Reach(const tag_IFF_EXTRUSION* s) {
+  if (!s || !s->StepWidth) return 0;
+  const int n = s->TotalBevels;
+  if (n <= 0 || s->ArraySize < 2 * int64_t(n) + 2) return 0;
+  const int U = s->UpperBevels == 1 ? std::clamp(s->UpperCount, 0, n) : 0;
+  const int L = s->LowerBevels == 1 ? std::clamp(s->LowerCount, 0, n) : 0;
+  double reach = 0;
+  for (const auto& [first, count] : {std::pair{1, U}, std::pair{n + 1, L}}) {
+    double inset = 0;
+    for (int k = 0; k < count; ++k) reach = std::max(reach, inset += s->StepWidth[first + k]);
+  }
+  return std::isfinite(reach) ? reach : 0;
 }

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "app/vexabase.h"
+#include "extrude/bitmap_chains.h"
 #include "extrude/bitmap_trace.h"
 #include "extrude/extrude_part.h"
 #include "extrude/rttf.h"
@@ -94,13 +96,6 @@ tag_DXF_LAYER* TExtrude::Bitmap_Outline_Layer(int index) {
 }
 
 namespace {
-// A corner a walk passed, in outline coordinates; `pinch` when four boundary
-// edges meet there, where regions touch only at that corner.
-struct TWalkCorner {
-  int32_t x, y;
-  bool pinch;
-};
-
 // The walks of one index over the caller's cell grid.
 class TBoundaryWalker {
  public:
@@ -242,11 +237,8 @@ namespace {
 // list, with their boxes when the holes are joined afterwards.
 class TOutlineMaker {
  public:
-  TOutlineMaker(TExtrude& tracer, TVexaBase& v, std::vector<TBitmapBox>& boxes)
-      : tracer_(tracer), v_(v), m_(v.currentModel), boxes_(boxes), joining_(v.Extrude().joinOutlines != 0) {}
-  ~TOutlineMaker() { v_.Storage().Free_Vertex_Array(walked_.vertexs); }
-  TOutlineMaker(const TOutlineMaker&) = delete;
-  TOutlineMaker& operator=(const TOutlineMaker&) = delete;
+  TOutlineMaker(TVexaBase& v, TBoundaryChains& chains, std::vector<TBitmapBox>& boxes)
+      : v_(v), m_(v.currentModel), chains_(chains), boxes_(boxes), joining_(v.Extrude().joinOutlines != 0) {}
 
   bool Joining() const { return joining_; }
   tag_DXF_DATA** Tail() { return &tail_; }
@@ -268,27 +260,16 @@ class TOutlineMaker {
       return false;
     }
   }
-  // Room for n corners in the walk's chunk, reused from walk to walk.
-  bool Room(int n) {
-    if (n <= capacity_) return true;
-    v_.Storage().Free_Vertex_Array(walked_.vertexs);
-    capacity_ = std::max(n, 2 * capacity_);
-    walked_.vertexs = v_.Storage().Alloc_Vertex_Array(capacity_);
-    if (!walked_.vertexs) capacity_ = 0;
-    return walked_.vertexs != nullptr;
-  }
 
-  TExtrude& tracer_;
   TVexaBase& v_;
   tag_OBJECT_DATA* m_;
+  TBoundaryChains& chains_;
   std::vector<TBitmapBox>& boxes_;
   bool joining_;
   tag_DXF_DATA* tail_ = nullptr;
-  // Each boundary is recorded and cut down to its corners in one reused
-  // chunk, and only its corners are kept in a chunk of its own: a walk is
-  // thousands of positions, its outline a few.
-  tag_DXF_DATA walked_{};
-  int capacity_ = 0;
+  // The outline's corners, reused from walk to walk: a walk is thousands
+  // of positions, its outline a few.
+  std::vector<TWalkCorner> outline_;
 };
 
 bool TOutlineMaker::Take_Listed(size_t* count) {
@@ -308,49 +289,35 @@ bool TOutlineMaker::Take_Listed(size_t* count) {
 
 bool TOutlineMaker::Emit(const TWalkCorner* from, const TWalkCorner* to, bool closed, bool hole, tag_DXF_LAYER* layer) {
   TVexaBase& v = v_;
-  const int count = int(to - from);
-  if (!Room(count + 1)) return false;
-  tag_DXF_DATA* chunk = &walked_;
-  chunk->vertexCount = count + 1;
-  const auto W = Paged_At<tag_FVECTORS>{chunk->vertexs, chunk->vertexCount}.Now();
-  for (int i = 0; i < count; ++i) {
-    tag_FVECTOR* p = W(i);
-    *p = tag_FVECTOR{};
-    p->mark = from[i].pinch ? 1 : 0;
-    p->x = from[i].x, p->y = from[i].y;
-  }
-  *W(count) = tag_FVECTOR{};
-  W(count)->x = -1;
   if (closed) {
-    tracer_.Reduce_Bitmap_Outline(chunk);
+    // Built of the reduced chains it passes, as its neighbours' outlines are.
+    chains_.Outline(from, to, &outline_);
   } else {
-    // An open walk keeps only the positions it recorded.
-    chunk->vertexCount = tracer_.Reduce_Bitmap_Points(chunk, 0);
+    // An open walk keeps the positions it recorded, each once.
+    outline_.clear();
+    for (const TWalkCorner* p = from; p < to; ++p)
+      if (outline_.empty() || outline_.back().x != p->x || outline_.back().y != p->y) outline_.push_back(*p);
   }
-  if (v.errorCount) return false;
+  const int n = int(outline_.size());
   // A picture of many small regions is weighed outline by outline.
   TModelCost outline;
-  outline.vertices = outline.edges = chunk->vertexCount;
+  outline.vertices = outline.edges = n;
   if (!Read_Budget_Take(v, 1, outline, "The outlines of this picture")) return false;
-  tag_DXF_DATA* const reduced = chunk;
-  chunk = v.Storage().Alloc_DXF_Data(kModelChunks, nullptr, layer);
+  tag_DXF_DATA* chunk = v.Storage().Alloc_DXF_Data(kModelChunks, nullptr, layer);
   if (!chunk) return false;
   Move_To_List_End(m_, chunk, &tail_);
   chunk->layer = layer;
-  chunk->vertexCount = reduced->vertexCount;
-  if (chunk->vertexCount > 0) v.Storage().Alloc_Vertexs(chunk);
+  chunk->vertexCount = n;
+  if (n > 0) v.Storage().Alloc_Vertexs(chunk);
   if (v.errorCount) return false;
-  const auto From = Paged_At<tag_FVECTORS>{reduced->vertexs, reduced->vertexCount}.Now();
   const auto To = Paged_At<tag_FVECTORS>{chunk->vertexs, chunk->vertexCount}.Now();
   TBitmapBox box = Empty_Box(chunk, boxes_.size(), true);
-  for (int i = 0; i < chunk->vertexCount; ++i) {
-    const tag_FVECTOR* p = From(i);
+  for (int i = 0; i < n; ++i) {
     tag_FVECTOR* q = To(i);
-    q->x = p->x, q->y = p->y, q->z = p->z;
-    box.pinched |= p->mark != 0;
+    q->x = outline_[size_t(i)].x, q->y = outline_[size_t(i)].y, q->z = 0;
+    box.pinched |= outline_[size_t(i)].pinch;
     Box_Take(box, q);
   }
-  const int n = chunk->vertexCount;
   chunk->edgeCount = closed ? n : n > 0 ? n - 1 : 0;
   if (chunk->edgeCount > 0) {
     v.Storage().Alloc_Edges(chunk);
@@ -374,7 +341,7 @@ bool TOutlineMaker::Emit(const TWalkCorner* from, const TWalkCorner* to, bool cl
 }  // namespace
 
 void TExtrude::Create_Bitmap_Outline(int index, signed char* grid, const std::vector<int32_t>& starts,
-                                     std::vector<TBitmapBox>& boxes) {
+                                     std::vector<TBitmapBox>& boxes, TBoundaryChains& chains) {
   TVexaBase& v = *vexa_;
   const tag_INPUTMAP8& map = v.input8Picture;
   if (!map.pixels || !grid) return;
@@ -383,7 +350,7 @@ void TExtrude::Create_Bitmap_Outline(int index, signed char* grid, const std::ve
   const TBoundaryWalker walker(grid, X, Y);
   // Each outline's box is taken as its corners are copied; chunks already in
   // the list (none, as the tracing is called) get theirs first.
-  TOutlineMaker maker(*this, v, boxes);
+  TOutlineMaker maker(v, chains, boxes);
   size_t before = 0;  // boxes of the chunks already in the list
   if (!maker.Take_Listed(&before)) return;
   int64_t walks = 0;
@@ -482,6 +449,25 @@ bool Hole_Inside_Outline(const tag_DXF_DATA* hole, const tag_DXF_DATA* outline) 
   return true;
 }
 
+// Twice the area a ring encloses, positive counter-clockwise; exact, as the
+// corners are whole pixel corners.
+double Twice_Area(const tag_DXF_DATA* c) {
+  const auto P = Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now();
+  double a = 0;
+  for (int i = 0, j = c->vertexCount - 1; i < c->vertexCount; j = i++) a += P(j)->x * P(i)->y - P(i)->x * P(j)->y;
+  return a;
+}
+
+// A hole is traced the same way round as its outline. Joined by a bridge
+// so, the outline would wind twice round the hole, and the division of
+// such a ring drops triangles and lays others over each other: the hole
+// turns the other way first.
+void Turn_Against(tag_DXF_DATA* hole, const tag_DXF_DATA* outline) {
+  if ((Twice_Area(hole) > 0) != (Twice_Area(outline) > 0)) return;
+  const auto P = Paged_At<tag_FVECTORS>{hole->vertexs, hole->vertexCount}.Now();
+  for (int i = 0, j = hole->vertexCount - 1; i < j; ++i, --j) std::swap(*P(i), *P(j));
+}
+
 }  // namespace
 
 // The outline division's joining by hole marks, in time of the outlines
@@ -505,6 +491,7 @@ void TExtrude::Join_Bitmap_Holes(std::vector<TBitmapBox>& boxes) {
   // The nest being walked: each outer outline lies inside the one below it.
   // A box can hold only boxes that start left of its right edge.
   std::vector<size_t> nest;
+  std::vector<tag_DXF_DATA*> pending;
   size_t next = 0;  // where the walk goes on
   for (size_t first = 0; first < n && v.errorCount == 0;) {
     if (nest.empty()) {
@@ -521,7 +508,13 @@ void TExtrude::Join_Bitmap_Holes(std::vector<TBitmapBox>& boxes) {
       TBitmapBox& hole = boxes[h];
       if (hole.outer || hole.done || !Bitmap_Box_Inside(hole, boxes[a]) || !Hole_Inside_Outline(hole.chunk, boxes[a].chunk))
         continue;
-      if (Join_Hole_Into_Outline(v, boxes[a].chunk, hole.chunk)) hole.chunk = nullptr;
+      // A bridge goes left from the hole: the holes not joined yet that
+      // start left of its right side may lie across it.
+      pending.clear();
+      for (size_t g = h + 1; g < n && boxes[g].minX <= hole.maxX; ++g)
+        if (!boxes[g].outer && !boxes[g].done && boxes[g].chunk) pending.push_back(boxes[g].chunk);
+      Turn_Against(hole.chunk, boxes[a].chunk);
+      if (Join_Hole_Into_Outline(v, boxes[a].chunk, hole.chunk, pending.data(), int(pending.size()))) hole.chunk = nullptr;
       hole.done = true;
       ++joined;
       // Each join works through the whole outline it grows, so a region of

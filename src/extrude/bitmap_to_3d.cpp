@@ -13,6 +13,7 @@
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
+#include "extrude/bitmap_chains.h"
 #include "extrude/bitmap_trace.h"
 #include "extrude/extrude_part.h"
 #include "extrude/tmold.h"
@@ -139,66 +140,31 @@ bool TExtrudePart::Traceable_Size(int64_t width, int64_t height) {
 }
 
 int64_t TExtrudePart::Tracing_Bytes(int64_t width, int64_t height) {
-  return Budget_Plus(Bitmap_Cells(width, height), Budget_Times(Budget_Times(width, height), sizeof(uint32_t)));
+  const int64_t perPixel = int64_t(sizeof(uint32_t)) + TBoundaryChains::kBytesPerPixel;
+  return Budget_Plus(Bitmap_Cells(width, height), Budget_Times(Budget_Times(width, height), perPixel));
 }
 
 void TExtrudePart::aka_Write_Outlines_To_DXF(uint64_t stream, tag_DXF_DATA* firstChunk) {
   if (tmold) tmold->Write_Outlines_To_DXF(stream, firstChunk);
 }
 
-void TExtrude::Make_Outline_From_Bitmap() {
-  TVexaBase& v = *vexa_;
-  tag_INPUTMAP8& map = v.input8Picture;
-  tag_OBJECT_DATA* m = v.currentModel;
-  if (!map.pixels || map.width <= 0 || map.height <= 0) return;
-  // A quiet run takes the settings as they stand.
-  if (!v.Extrude().skipBitmapTo3dDialog && !v.quietMode && !v.Dialogs().Do_BitmapTo3dDlg()) return;
-  // As the dialog's set-up does: an old error must not end the tracing early.
-  v.errorCount = 0;
-  v.viewAbort = 0;
-  v.Dialogs().aka_UpdateWindow();
-  const int W = map.width, H = map.height, C = map.colourCount;
-  if (!v.Extrude().Traceable_Size(W, H)) return;
-  const int64_t cells = Bitmap_Cells(W, H);
-  if (!Read_Budget_Take_Bytes(v, 1, TExtrudePart::Tracing_Bytes(W, H), "Tracing this picture")) return;
-  TBitmapArrays arrays{v};
-  arrays.grid = v.Storage().Alloc_int8Array(int(cells));
-  if (!arrays.grid) return;
-  char text[520];
-  std::snprintf(text, sizeof text, "Total Colors: %d", C);
-  v.Display_InMsg1(text);
-  TIndexPixels pixels;
-  if (!pixels.Sort(*this, W, H, C)) {
-    ++v.errorCount;
-    v.Display_OutOfMemory_Msg64("Bitmap Pixels", uint64_t(W) * uint64_t(H) * sizeof(uint32_t));
-    return;
-  }
-
-  // Settings the run may force off come back afterwards.
-  TKeepValues kept;
-  kept.Keep(v.Extrude().joinOutlines);
-  kept.Keep(v.Extrude().addFaces);
-  kept.Keep(v.Extrude().bitmapExtrude);
-  if (!v.Extrude().joinOutlines) v.Extrude().addFaces = v.Extrude().bitmapExtrude = 0;
-  if (!v.Extrude().addFaces) v.Extrude().bitmapExtrude = 0;
-
-  int toDo = v.Extrude().decode0 ? 1 : 0, done = 0;
-  for (int i = 1; i < C; ++i) toDo += pixels.Count(i) > 0;
-  v.redrawPending = 1;
-  v.Dialogs().aka_UpdateWindow();
-
-  tag_DXF_DATA *traced = nullptr, *tracedLast = nullptr;
-  bool failed = false;
-  // Outlines go into model units, and into the model's box, index by index
-  // while their blocks are still in the cache: a pass over all of them
-  // afterwards would fetch every block again.
-  const double s = v.inputScale;
+namespace {
+// What the tracing leaves: the outlines of every index in one list, in
+// model units, the model's box and the layers of the list's runs of chunks
+// (for the pens at the end).
+struct TTraced {
+  tag_DXF_DATA *first = nullptr, *last = nullptr;
   double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
   bool boxed = false;
-  // The layers of the list's runs of chunks, for the pens at the end.
   std::vector<tag_DXF_LAYER*> runs;
   bool runsKept = true;
-  auto place = [&](tag_DXF_DATA* c) {
+  // An error ended it: the status text keeps its last value.
+  bool failed = false;
+
+  // Into model units, and into the model's box, index by index while their
+  // blocks are still in the cache: a pass over all of them afterwards would
+  // fetch every block again.
+  void Place(tag_DXF_DATA* c, double s, int H) {
     if (c->layer && runsKept && (runs.empty() || c->layer != runs.back())) {
       try {
         runs.push_back(c->layer);
@@ -218,7 +184,54 @@ void TExtrude::Make_Outline_From_Bitmap() {
       }
       boxed = true;
     }
-  };
+  }
+  // Index i's outlines, left in the main list by the tracing, wait aside,
+  // so the next index's joining sees only its own.
+  void Take(tag_OBJECT_DATA* m, double s, int H) {
+    tag_DXF_DATA* c = m->firstDXF;
+    if (!c) return;
+    if (last) {
+      last->next = c;
+      c->prev = last;
+    } else {
+      first = c;
+    }
+    for (last = c;; last = last->next) {
+      Place(last, s, H);
+      if (!last->next) break;
+    }
+    m->firstDXF = nullptr;
+  }
+};
+
+// Traces every present index of the input map on its own cell grid. The
+// grid, the pixels by index, the shared chains and the outlines' boxes are
+// gone when it returns, before the outlines are faced.
+void Trace_Indexes(TExtrude& tracer, TVexaBase& v, TTraced* out) {
+  const tag_INPUTMAP8& map = v.input8Picture;
+  tag_OBJECT_DATA* m = v.currentModel;
+  const int W = map.width, H = map.height, C = map.colourCount;
+  TBitmapArrays arrays{v};
+  arrays.grid = v.Storage().Alloc_int8Array(int(Bitmap_Cells(W, H)));
+  if (!arrays.grid) return;
+  char text[520];
+  std::snprintf(text, sizeof text, "Total Colors: %d", C);
+  v.Display_InMsg1(text);
+  TIndexPixels pixels;
+  if (!pixels.Sort(tracer, W, H, C)) {
+    ++v.errorCount;
+    v.Display_OutOfMemory_Msg64("Bitmap Pixels", uint64_t(W) * uint64_t(H) * sizeof(uint32_t));
+    return;
+  }
+  // Neighbouring regions' outlines share the reduced chains between them.
+  TBoundaryChains chains;
+  if (!chains.Build(tracer, v, W, H, v.Extrude().decode0 != 0)) return;
+
+  int toDo = v.Extrude().decode0 ? 1 : 0, done = 0;
+  for (int i = 1; i < C; ++i) toDo += pixels.Count(i) > 0;
+  v.redrawPending = 1;
+  v.Dialogs().aka_UpdateWindow();
+  const double s = v.inputScale;
   std::vector<int32_t> starts;
   std::vector<TBitmapBox> boxes;
   for (int i = v.Extrude().decode0 ? 0 : 1; i < C; ++i) {
@@ -230,36 +243,50 @@ void TExtrude::Make_Outline_From_Bitmap() {
       v.Display_InMsg1(text);
       pixels.Fill(i, arrays.grid, 1);
       pixels.Mark(i, arrays.grid, &starts);
-      Create_Bitmap_Outline(i, arrays.grid, starts, boxes);
-      // Each index's outlines wait aside, so the next index's joining sees only its own.
-      if (tag_DXF_DATA* first = m->firstDXF) {
-        if (tracedLast) {
-          tracedLast->next = first;
-          first->prev = tracedLast;
-        } else {
-          traced = first;
-        }
-        for (tracedLast = first;; tracedLast = tracedLast->next) {
-          place(tracedLast);
-          if (!tracedLast->next) break;
-        }
-        m->firstDXF = nullptr;
-      }
+      tracer.Create_Bitmap_Outline(i, arrays.grid, starts, boxes, chains);
+      out->Take(m, s, H);
       if (v.errorCount) {
-        failed = true;
-        break;
+        out->failed = true;
+        return;
       }
       // Only the index's own blocks were touched.
       pixels.Fill(i, arrays.grid, 0);
     }
     v.Model().CheckCancelAbort();
-    if (v.errorCount) break;
+    if (v.errorCount) return;
   }
-  if (!failed) v.Display_InMsg1(nullptr);
-  m->firstDXF = traced;
-  m->drawDXF = traced;
+}
+}  // namespace
 
-  if (m->firstDXF && v.errorCount == 0) v.Geometry().Set_dwgDXF_Min_Max(lo, hi);
+void TExtrude::Make_Outline_From_Bitmap() {
+  TVexaBase& v = *vexa_;
+  tag_INPUTMAP8& map = v.input8Picture;
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (!map.pixels || map.width <= 0 || map.height <= 0) return;
+  // A quiet run takes the settings as they stand.
+  if (!v.Extrude().skipBitmapTo3dDialog && !v.quietMode && !v.Dialogs().Do_BitmapTo3dDlg()) return;
+  // As the dialog's set-up does: an old error must not end the tracing early.
+  v.errorCount = 0;
+  v.viewAbort = 0;
+  v.Dialogs().aka_UpdateWindow();
+  if (!v.Extrude().Traceable_Size(map.width, map.height)) return;
+  if (!Read_Budget_Take_Bytes(v, 1, TExtrudePart::Tracing_Bytes(map.width, map.height), "Tracing this picture")) return;
+
+  // Settings the run may force off come back afterwards.
+  TKeepValues kept;
+  kept.Keep(v.Extrude().joinOutlines);
+  kept.Keep(v.Extrude().addFaces);
+  kept.Keep(v.Extrude().bitmapExtrude);
+  if (!v.Extrude().joinOutlines) v.Extrude().addFaces = v.Extrude().bitmapExtrude = 0;
+  if (!v.Extrude().addFaces) v.Extrude().bitmapExtrude = 0;
+
+  TTraced traced;
+  Trace_Indexes(*this, v, &traced);
+  if (!traced.failed) v.Display_InMsg1(nullptr);
+  m->firstDXF = traced.first;
+  m->drawDXF = traced.first;
+
+  if (m->firstDXF && v.errorCount == 0) v.Geometry().Set_dwgDXF_Min_Max(traced.lo, traced.hi);
   if (v.errorCount) return;
   const double depth = v.Extrude().extrudeHeight * v.inputScale;
   if (v.Extrude().saveOutlines) {
@@ -282,8 +309,8 @@ void TExtrude::Make_Outline_From_Bitmap() {
   if (v.errorCount == 0 && v.Extrude().bitmapExtrude) Extrude_Bitmap_Outlines(depth, cancels);
   if (v.errorCount) return;
   // Only saving, faces or extrusion change the list after the tracing.
-  if (runsKept && !v.Extrude().saveOutlines && !v.Extrude().addFaces && !v.Extrude().bitmapExtrude)
-    v.Model().Set_DXF_Pens_Of_Runs(runs);
+  if (traced.runsKept && !v.Extrude().saveOutlines && !v.Extrude().addFaces && !v.Extrude().bitmapExtrude)
+    v.Model().Set_DXF_Pens_Of_Runs(traced.runs);
   else
     v.Model().Set_DXF_Pens_After_Read();
 }
@@ -302,7 +329,7 @@ void TExtrude::Add_Bitmap_Faces(uint64_t cancels) {
   v.Dialogs().aka_UpdateWindow();
   int total = 0, done = 0;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) ++total;
-  TOutlineFaces faces(v);
+  TOutlineFaces faces(v, !v.Extrude().bitmapExtrude);
   // Each outline's new records are small blocks: the heap's new pages come
   // a growth at a time.
   Model_Heap_Ahead heap;

@@ -43,23 +43,38 @@ bool Read_Welds_Traced_Solids(TVexaBase& v);
 // solids touching at corners, or faces other than plain ones.
 bool Weld_Traced_Layer(tag_DXF_DATA* chunk);
 
-// Faces traced outlines one by one as Divide_Polygon does, quadrilaterals
-// in work arrays kept from one to the next (see bitmap_faces.cpp).
+// Faces traced outlines one by one as Divide_Polygon does, small ones in
+// work arrays kept from one to the next (see bitmap_faces.cpp).
 class TOutlineFaces {
  public:
-  explicit TOutlineFaces(TVexaBase& v);
+  // Without `arranged` the faces are not set up for the software view:
+  // outlines faced to be extruded are never drawn, and the view sets up
+  // what it draws.
+  TOutlineFaces(TVexaBase& v, bool arranged);
   ~TOutlineFaces();
   TOutlineFaces(const TOutlineFaces&) = delete;
   TOutlineFaces& operator=(const TOutlineFaces&) = delete;
   // The outline's faces, unless it has some.
   void Face(tag_DXF_DATA* chunk);
+  static constexpr int kMostCorners = 32;
 
  private:
   bool Ready();
   void Release();
-  bool Face_Quad(tag_DXF_DATA* chunk);
+  bool Face_Small(tag_DXF_DATA* chunk);
+  bool Face_By_Ears(tag_DXF_DATA* chunk);
+  void Sides_First(tag_DXF_DATA* chunk);
+  // The ring's corners as x, y pairs, when all are whole numbers in z = 0
+  // and the ring passes some place twice.
+  static bool Whole_Corners(const tag_DXF_DATA* chunk, std::vector<int64_t>* corners);
+  // The faces of the ring `corners` made again, unless they cover it once.
+  void Mend_Division(tag_DXF_DATA* chunk, const std::vector<int64_t>& corners);
+  // The faced outline's records in place of its ring.
+  void Take_Records(tag_DXF_DATA* chunk, tag_FVECTORS* vs, int vertices, tag_EDGES* es, int edges, tag_CONNECTS* fs,
+                    int faces);
 
   TVexaBase& v_;
+  const bool arranged_;
   bool ready_ = false;
   tag_LW_SPECIAL keptLws_{};
   tag_LW_COMMON polygon_{};

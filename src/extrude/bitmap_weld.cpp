@@ -24,31 +24,53 @@
 #include "model/read_facts.h"
 
 namespace {
-// Open addressing over indexes, keyed by what `same` compares.
+// Open addressing over indexes, keyed by what `same` compares. Each slot
+// keeps its key's hash beside the index: a probe that meets another key
+// rarely has to fetch that key's record to tell them apart.
 class TIndexTable {
  public:
   void Reset(size_t count) {
     size_t size = 16;
     while (size < 2 * count) size *= 2;
-    slots_.assign(size, -1);
+    slots_.assign(size, TSlot{});
     mask_ = size - 1;
   }
   // The index already under the key that `same` finds alike, else i, entered.
   template <class Same>
   int32_t Find_Or_Add(uint64_t hash, int32_t i, Same same) {
+    const uint32_t tag = uint32_t(hash >> 32);
     for (size_t s = size_t(hash) & mask_;; s = (s + 1) & mask_) {
-      if (slots_[s] < 0) {
-        slots_[s] = i;
+      TSlot& slot = slots_[s];
+      if (slot.index < 0) {
+        slot = {i, tag};
         return i;
       }
-      if (same(slots_[s])) return slots_[s];
+      if (slot.tag == tag && same(slot.index)) return slot.index;
     }
   }
 
  private:
-  std::vector<int32_t> slots_;
+  struct TSlot {
+    int32_t index = -1;
+    uint32_t tag = 0;
+  };
+  std::vector<TSlot> slots_;
   size_t mask_ = 0;
 };
+
+// Position_Hash's mix, all 64 bits of it: the high ones are the slots' tags.
+uint64_t Place_Hash(const tag_FVECTOR& p) {
+  return Position_Mix(Position_Bits(p.x) ^ Position_Mix(Position_Bits(p.y) ^ Position_Mix(Position_Bits(p.z))));
+}
+
+// Whether bits [0, n) of the words are all set.
+bool All_Set(const std::vector<uint64_t>& bits, int n) {
+  const size_t whole = size_t(n) / 64;
+  for (size_t w = 0; w < whole; ++w)
+    if (bits[w] != ~uint64_t(0)) return false;
+  const uint64_t rest = (uint64_t(1) << (n & 63)) - 1;
+  return (bits[whole] & rest) == rest;
+}
 
 uint64_t Pair_Hash(int32_t a, int32_t b) { return Position_Mix(uint64_t(uint32_t(a)) << 32 | uint32_t(b)); }
 
@@ -101,6 +123,8 @@ bool TLayerWeld::Plain() const {
     if (!e || e->startVertex == e->endVertex || uint32_t(e->startVertex) >= vertices ||
         uint32_t(e->endVertex) >= vertices)
       return false;
+    onEdge[uint32_t(e->startVertex) >> 6] |= uint64_t(1) << (e->startVertex & 63);
+    onEdge[uint32_t(e->endVertex) >> 6] |= uint64_t(1) << (e->endVertex & 63);
   }
   for (int i = 0; i < F_; ++i) {
     const tag_CONNECT* f = Fs_(i);
@@ -116,15 +140,7 @@ bool TLayerWeld::Plain() const {
       return false;
     for (int k = 0; k < 3; ++k) onFace[uint32_t(x[k]) >> 6] |= uint64_t(1) << (x[k] & 63);
   }
-  for (int i = 0; i < E_; ++i) {
-    if (!(onFace[uint32_t(i) >> 6] >> (i & 63) & 1)) return false;
-    const tag_EDGE* e = Es_(i);
-    onEdge[uint32_t(e->startVertex) >> 6] |= uint64_t(1) << (e->startVertex & 63);
-    onEdge[uint32_t(e->endVertex) >> 6] |= uint64_t(1) << (e->endVertex & 63);
-  }
-  for (int i = 0; i < V_; ++i)
-    if (!(onEdge[uint32_t(i) >> 6] >> (i & 63) & 1)) return false;
-  return true;
+  return All_Set(onFace, E_) && All_Set(onEdge, V_);
 }
 
 // Each vertex's representative, the first vertex at its place: with no two
@@ -138,7 +154,7 @@ bool TLayerWeld::Find_Repeats() {
   table.Reset(size_t(V_));
   for (int i = 0; i < V_; ++i) {
     const tag_FVECTOR* p = P_(i);
-    const int32_t r = table.Find_Or_Add(Position_Hash(p->x, p->y, p->z), i, [&](int32_t j) {
+    const int32_t r = table.Find_Or_Add(Place_Hash(*p), i, [&](int32_t j) {
       const tag_FVECTOR* q = P_(j);
       return q->x == p->x && q->y == p->y && q->z == p->z;
     });

@@ -758,6 +758,10 @@ tag_DXF_DATA* New_Merged_Chunk(TVexaBase& v, tag_DXF_LAYER* layer, const TLayerS
   c->layer = layer;
   c->vertexCount = int(l.vertices), c->edgeCount = int(l.edges), c->faceCount = int(l.faces);
   v.Storage().Alloc_Vertexs(c);
+  // Written whole by the solids, as the edges and faces are: a call for
+  // the pages instead of a fault each.
+  if (v.errorCount == 0 && c->vertexs && c->vertexs->block)
+    Model_Populate(c->vertexs->block, uint64_t(c->vertexCount) * sizeof(tag_FVECTOR));
   if (v.errorCount == 0) v.Storage().Alloc_Edges(c);
   if (v.errorCount == 0) v.Storage().Alloc_Connects(c);
   c->vertexCount = c->edgeCount = c->faceCount = 0;

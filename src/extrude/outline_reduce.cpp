@@ -1,152 +1,98 @@
 // Traced outlines made short: straight runs of unit steps become one
 // segment, one-pixel stair steps become diagonals and nearly straight
-// corners go. Every pass marks vertices as repeats of a neighbour in place;
-// one compaction then closes the gaps. A vertex marked (`mark` 1) is a
-// corner where regions touch: it never moves, so that every outline through
-// it still meets the others there.
+// corners go. Every pass marks corners as repeats of a neighbour in place;
+// one compaction then closes the gaps. The first and last corner of a path
+// never move: a chain's ends are junctions, which every outline through them
+// keeps, and a closed outline keeps its start.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
-#include "app/vexabase.h"
-#include "extrude/tmold.h"
+#include "extrude/bitmap_chains.h"
 #include "geometry/geometry_part.h"
-#include "model/paged.h"
-#include "model/paged_at.h"
+#include "geometry/math_types.h"
 
 namespace {
-constexpr double kEps = 1e-12;
 constexpr double kStraightAngle = 177.9;
 constexpr double kShortAngle = 161.0;
 constexpr double kShortFactor = 0.03;
-constexpr int kMinReduced = 6;
 
-bool Near_Equal(double a, double b) { return std::fabs(a - b) < kEps; }
-bool UnitStep(double dx, double dy) {
-  return (Near_Equal(dx, 0) && (Near_Equal(dy, 1) || Near_Equal(dy, -1))) || (Near_Equal(dy, 0) && (Near_Equal(dx, 1) || Near_Equal(dx, -1)));
+bool Unit_Step(int dx, int dy) { return (dx == 0 && (dy == 1 || dy == -1)) || (dy == 0 && (dx == 1 || dx == -1)); }
+
+// The one-pixel steps of a staircase whose corner is cut, y up: one step
+// across and on along the other axis, or on and one step across.
+bool Cut_Step(int a, int b, int c, int d) {
+  return (a == -1 && b == 0 && c == 0 && d > 0) || (a == 0 && b < 0 && c == -1 && d == 0) ||
+         (a == 1 && b == 0 && c == 0 && d > 0) || (a == 0 && b < 0 && c == 1 && d == 0) ||
+         (a < -1 && b == 0 && c == 0 && d == 1) || (a == 0 && b == -1 && c < 0 && d == 0) ||
+         (a > 0 && b == 0 && c == 0 && d == 1) || (a == 0 && b == -1 && c > 0 && d == 0);
 }
+
+double Angle_At(const TCorner& p0, const TCorner& p1, const TCorner& p2) {
+  tag_DVECTOR a{double(p0.x - p1.x), double(p0.y - p1.y), 0}, b{double(p2.x - p1.x), double(p2.y - p1.y), 0};
+  TGeometryPart::Unit_DVector(&a);
+  TGeometryPart::Unit_DVector(&b);
+  return TGeometryPart::Angle_Between_DVectors(&a, &b);
+}
+
+double Length(const TCorner& p, const TCorner& q) { return std::hypot(double(q.x - p.x), double(q.y - p.y)); }
 }  // namespace
 
-int TExtrude::Reduce_Bitmap_Points(tag_DXF_DATA* chunk, int shorten) {
-  const int n = chunk->vertexCount;
-  if (n <= 0) return 0;
-  auto skipped = [&](const tag_FVECTOR* p, const tag_FVECTOR* ref) {
-    return p->x < 0 || (Near_Equal(p->x, ref->x) && Near_Equal(p->y, ref->y));
-  };
-  const auto P = Paged_At<tag_FVECTORS>{chunk->vertexs, chunk->vertexCount}.Now();
-  int kept = 1;
-  const tag_FVECTOR* ref = P(0);
-  for (int i = 1; i < n; ++i) {
-    const tag_FVECTOR* p = P(i);
-    if (skipped(p, ref)) continue;
-    ++kept;
-    ref = p;
-  }
-  const int result = shorten ? kept - 1 : kept;
-  if (result == n) return result;
-  int w = 0;
-  for (int i = 1; i < n; ++i) {
-    const tag_FVECTOR* p = P(i);
-    tag_FVECTOR* at = P(w);
-    if (skipped(p, at)) {
-      // A corner moved onto a marked one stands for it.
-      if (p->x >= 0) at->mark |= p->mark;
-      continue;
-    }
-    tag_FVECTOR* to = P(++w);
-    to->x = p->x;
-    to->y = p->y;
-    to->mark = p->mark;
-  }
-  for (int i = result < 0 ? 0 : result; i < n; ++i) {
-    tag_FVECTOR* p = P(i);
-    p->x = p->y = -1;
-    p->mark = 0;
-  }
-  if (shorten) chunk->vertexCount = result;
-  return result;
-}
-
-int TExtrude::Reduce_Bitmap_Outline(tag_DXF_DATA* chunk) {
-  // The count stays until the last step, so the array's layout does too.
-  const auto at = Paged_At<tag_FVECTORS>{chunk->vertexs, chunk->vertexCount}.Now();
+void Reduce_Traced_Path(std::vector<TCorner>& p, size_t minimum, TReduction reduction, double perimeter) {
   // A pass that moved no corner leaves nothing for the compaction to close.
   bool moved = false;
-  auto moveTo = [&moved](tag_FVECTOR* p, const tag_FVECTOR* q) { p->x = q->x, p->y = q->y, moved = true; };
-  auto compact = [&](int m) {
-    if (!moved) return m;
+  auto moveTo = [&moved](TCorner& a, const TCorner& b) { a = b, moved = true; };
+  auto compact = [&] {
+    if (moved) p.erase(std::unique(p.begin(), p.end()), p.end());
     moved = false;
-    return Reduce_Bitmap_Points(chunk, 0);
+    return p.size();
   };
-  auto angleAt = [](const tag_FVECTOR* p0, const tag_FVECTOR* p1, const tag_FVECTOR* p2) {
-    tag_DVECTOR a{p0->x - p1->x, p0->y - p1->y, 0}, b{p2->x - p1->x, p2->y - p1->y, 0};
-    TGeometryPart::Unit_DVector(&a);
-    TGeometryPart::Unit_DVector(&b);
-    return TGeometryPart::Angle_Between_DVectors(&a, &b);
-  };
-  int m = 0;
-  if (chunk->vertexCount >= kMinReduced) m = Reduce_Bitmap_Points(chunk, 0);
-  if (m >= kMinReduced) {
-    // Straight runs of one unit step collapse onto their far end.
-    for (int i = 0; i < m - 2;) {
-      tag_FVECTOR *p0 = at(i), *p1 = at(i + 1), *p2 = at(i + 2);
-      const double dx = p1->x - p0->x, dy = p1->y - p0->y;
-      if (!(UnitStep(dx, dy) && Near_Equal(p2->x - p1->x, dx) && Near_Equal(p2->y - p1->y, dy))) {
-        ++i;
-        continue;
-      }
-      int e = i + 1;
-      while (e != m - 1 && !at(e)->mark && Near_Equal(at(e + 1)->x - at(e)->x, dx) && Near_Equal(at(e + 1)->y - at(e)->y, dy)) ++e;
-      for (int k = i + 1; k < e; ++k) moveTo(at(k), at(e));
-      i = e;
+  if (compact() < minimum || p.size() < 3) return;
+  // Straight runs of one unit step collapse onto their far end.
+  for (size_t i = 0; i + 2 < p.size();) {
+    const int dx = p[i + 1].x - p[i].x, dy = p[i + 1].y - p[i].y;
+    if (!(Unit_Step(dx, dy) && p[i + 2].x - p[i + 1].x == dx && p[i + 2].y - p[i + 1].y == dy)) {
+      ++i;
+      continue;
     }
-    m = compact(m);
+    size_t e = i + 1;
+    while (e + 1 != p.size() && p[e + 1].x - p[e].x == dx && p[e + 1].y - p[e].y == dy) ++e;
+    for (size_t k = i + 1; k < e; ++k) moveTo(p[k], p[e]);
+    i = e;
   }
-  if (m >= kMinReduced) {
-    // One-pixel steps of a staircase: the corner is cut.
-    for (int i = 0; i < m - 2;) {
-      tag_FVECTOR *p0 = at(i), *p1 = at(i + 1), *p2 = at(i + 2);
-      const double a = p1->x - p0->x, b = p1->y - p0->y, c = p2->x - p1->x, d = p2->y - p1->y;
-      const bool cut = (Near_Equal(a, -1) && b == 0 && c == 0 && d > 0) || (a == 0 && b < 0 && Near_Equal(c, -1) && d == 0) ||
-                       (Near_Equal(a, 1) && b == 0 && c == 0 && d > 0) || (a == 0 && b < 0 && Near_Equal(c, 1) && d == 0) ||
-                       (a < -1 && b == 0 && c == 0 && Near_Equal(d, 1)) || (a == 0 && Near_Equal(b, -1) && c < 0 && d == 0) ||
-                       (a > 0 && b == 0 && c == 0 && Near_Equal(d, 1)) || (a == 0 && Near_Equal(b, -1) && c > 0 && d == 0);
-      if (cut && !p1->mark) {
-        moveTo(p1, p2);
-        i += 2;
-      } else {
-        ++i;
-      }
+  if (compact() < minimum || reduction == TReduction::kStraight) return;
+  // One-pixel steps of a staircase: the corner is cut.
+  for (size_t i = 0; i + 2 < p.size();) {
+    if (Cut_Step(p[i + 1].x - p[i].x, p[i + 1].y - p[i].y, p[i + 2].x - p[i + 1].x, p[i + 2].y - p[i + 1].y)) {
+      moveTo(p[i + 1], p[i + 2]);
+      i += 2;
+    } else {
+      ++i;
     }
-    m = compact(m);
   }
-  // Walks that drop corners P1 for which `drops` holds, repeated until a walk drops none.
+  if (compact() < minimum || reduction == TReduction::kSteps) return;
+  // Walks that drop corners for which `drops` holds, repeated until a walk drops none.
   auto dropCorners = [&](auto drops) {
-    while (m >= kMinReduced) {
-      for (int i = 0; i < m - 2;) {
-        tag_FVECTOR *p0 = at(i), *p1 = at(i + 1), *p2 = at(i + 2);
-        if (!p1->mark && drops(p0, p1, p2)) {
-          moveTo(p1, p0);
+    while (p.size() >= minimum) {
+      for (size_t i = 0; i + 2 < p.size();) {
+        if (drops(p[i], p[i + 1], p[i + 2])) {
+          moveTo(p[i + 1], p[i]);
           i += 2;
         } else {
           ++i;
         }
       }
-      const int before = m;
-      m = compact(m);
-      if (m == before) break;
+      const size_t before = p.size();
+      if (compact() == before) break;
     }
   };
-  dropCorners([&](const tag_FVECTOR* p0, const tag_FVECTOR* p1, const tag_FVECTOR* p2) {
-    return angleAt(p0, p1, p2) > kStraightAngle;
+  dropCorners([](const TCorner& p0, const TCorner& p1, const TCorner& p2) { return Angle_At(p0, p1, p2) > kStraightAngle; });
+  if (p.size() < minimum) return;
+  // Short segments may bend more before their corner counts.
+  if (!(perimeter > 0))
+    for (size_t i = 0; i + 1 < p.size(); ++i) perimeter += Length(p[i], p[i + 1]);
+  const double limit = kShortFactor * perimeter;
+  dropCorners([&](const TCorner& p0, const TCorner& p1, const TCorner& p2) {
+    return Angle_At(p0, p1, p2) > kShortAngle && Length(p0, p1) < limit && Length(p1, p2) < limit;
   });
-  if (m >= kMinReduced) {
-    // Short segments may bend more before their corner counts.
-    double perimeter = 0;
-    for (int i = 0; i + 1 < m; ++i) perimeter += std::hypot(at(i + 1)->x - at(i)->x, at(i + 1)->y - at(i)->y);
-    const double limit = kShortFactor * perimeter;
-    dropCorners([&](const tag_FVECTOR* p0, const tag_FVECTOR* p1, const tag_FVECTOR* p2) {
-      return angleAt(p0, p1, p2) > kShortAngle && std::hypot(p1->x - p0->x, p1->y - p0->y) < limit &&
-             std::hypot(p2->x - p1->x, p2->y - p1->y) < limit;
-    });
-  }
-  return Reduce_Bitmap_Points(chunk, 1);
 }

@@ -91,17 +91,19 @@ void TExtrude::StripToOutline(tag_DXF_DATA* chunk) {
 TExtrude* TExtrude::StripPolygonsToOutline() {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
+  // One walk: a traced picture's list is a million chunks. A chunk freed
+  // here is none that is stripped, and each is stripped on its own.
   for (tag_DXF_DATA* c = m->firstDXF; c;) {
     tag_DXF_DATA* next = c->next;
     if (!Is_Profile_Layer(c->layer) && c->entityType != kDxfExtrudeOutline && c->vertexCount < 2 && !c->faces)
       m->firstDXF = v.Storage().Free_One_DXF_Data(c, m->firstDXF);
+    else if (v.errorCount == 0)
+      StripToOutline(c);
     c = next;
   }
-  for (tag_DXF_DATA* c = m->firstDXF; c && v.errorCount == 0; c = c->next) StripToOutline(c);
   if (v.errorCount) return this;
 
   m->OutlinesHeld = 1;
-  v.Geometry().Calculate_dwgDXF_Min_Max();
   // Outlines held before are replaced, not leaked.
   for (tag_DXF_DATA* c = m->extrudeDXF; c;) {
     tag_DXF_DATA* next = c->next;
@@ -112,7 +114,6 @@ TExtrude* TExtrude::StripPolygonsToOutline() {
   if (m->drawDXF == m->firstDXF) m->drawDXF = nullptr;
   m->firstDXF = m->layerChainHead = nullptr;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) l->firstDXF = nullptr;
-  for (tag_DXF_DATA* c = m->extrudeDXF; c; c = c->next) c->prevInLayer = c->nextInLayer = nullptr;
 
   tag_IFF_EXTRUSION* set = &m->extrusionSettings[0];
   tag_DXF_DATA *upper = nullptr, *lower = nullptr;
@@ -130,8 +131,11 @@ TExtrude* TExtrude::StripPolygonsToOutline() {
     c->layer->display = 0;
     c->layer->used = 0;
   };
+  // The held outlines leave the layers' chains, and the profiles are taken,
+  // in one walk: a profile freed on the way is not on a chain any more.
   for (tag_DXF_DATA* c = m->extrudeDXF; c;) {
     tag_DXF_DATA* next = c->next;
+    c->prevInLayer = c->nextInLayer = nullptr;
     if (Is_Upper_Layer(c->layer) && c->vertexCount > 0 && c->vertexs)
       take(c, upper, u);
     else if (Is_Lower_Layer(c->layer) && c->vertexCount > 0 && c->vertexs)
@@ -189,6 +193,8 @@ TExtrude* TExtrude::StripPolygonsToOutline() {
     v.Storage().Remove_Unused_DXF_Items();
   }
 
+  // The box of the outlines as they are held, the profiles gone: once, at
+  // the end, as nothing on the way reads it.
   m->firstDXF = m->extrudeDXF;
   v.Geometry().Calculate_dwgDXF_Min_Max();
   m->firstDXF = nullptr;

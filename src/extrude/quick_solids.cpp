@@ -27,7 +27,7 @@
 #include "model/paged_at.h"
 
 namespace {
-constexpr int kMostCorners = 8, kMostEdges = 16, kMostFaces = 16, kMostRings = 2;
+constexpr int kMostCorners = 32, kMostEdges = 64, kMostFaces = 32, kMostRings = 2;
 constexpr int kMostSolid = kMostRings * kMostCorners;
 constexpr size_t kMostShapes = 4096;
 // As the ring cleanup's: a side too short for the crossing test.
@@ -48,7 +48,11 @@ struct TShapeHash {
   size_t operator()(const TShapeKey& k) const {
     uint64_t h = Position_Mix(uint64_t(reinterpret_cast<uintptr_t>(k.set)) ^ uint64_t(k.V) << 40 ^
                               uint64_t(k.E) << 20 ^ uint64_t(k.F));
-    for (int i = 0; i < k.n; ++i) h = Position_Mix(h ^ uint32_t(k.records[size_t(i)]));
+    // Two records a mix: the mixes run one after another.
+    int i = 0;
+    for (; i + 1 < k.n; i += 2)
+      h = Position_Mix(h ^ (uint64_t(uint32_t(k.records[size_t(i)])) << 32 | uint32_t(k.records[size_t(i) + 1])));
+    if (i < k.n) h = Position_Mix(h ^ uint32_t(k.records[size_t(i)]));
     return size_t(h);
   }
 };
@@ -74,6 +78,10 @@ struct TShape {
   bool usable = true;
   int S = 0;                     // sides of each ring
   std::vector<int32_t> sides;    // each ring's sides' ends, ring by ring
+  // Every ring's sides are the first ring's, a ring's corners on: as the
+  // corners of every ring lie where the first ring's do, the crossing test
+  // of the first ring answers for all.
+  bool ringsAlike = false;
   std::vector<int32_t> corners;  // the faces' corners before the alignment
   std::vector<TAligned> aligned;
 };
@@ -170,7 +178,7 @@ bool TQuickSolids::TMemo::Crossing(const TShape& shape) {
   const int S = shape.S;
   if (S >= engine.plainCleanupBelow) return true;
   const int solid = R * key.V;
-  for (int r = 0; r < R; ++r) {
+  for (int r = 0; r < (shape.ringsAlike ? 1 : R); ++r) {
     const int32_t* side = shape.sides.data() + size_t(2) * size_t(r) * size_t(S);
     auto ends = [&](int s, int* a, int* c) {
       const int32_t p = side[2 * s], q = side[2 * s + 1];
@@ -300,6 +308,18 @@ bool TQuickSolids::Wants(const tag_DXF_DATA* o, const tag_IFF_EXTRUSION* s) cons
 }
 
 namespace {
+// Whether ring r's sides, for every r, are the first ring's moved on by r V
+// corners, the first ring's all among its own V corners.
+bool Rings_Alike(const std::vector<int32_t>& sides, int R, int S, int V) {
+  const size_t ring = 2 * size_t(S);
+  for (size_t i = 0; i < ring; ++i)
+    if (sides[i] < 0 || sides[i] >= V) return false;
+  for (int r = 1; r < R; ++r)
+    for (size_t i = 0; i < ring; ++i)
+      if (sides[size_t(r) * ring + i] != sides[i] + r * V) return false;
+  return true;
+}
+
 // Every edge of the solid on two of its faces and every face reached from
 // the first over them: one walk of the alignment turns them all.
 bool Closed_And_Whole(const tag_DXF_DATA* c) {
@@ -344,6 +364,7 @@ void TQuickSolids::Learn(tag_DXF_DATA* o, tag_IFF_EXTRUSION* s, const tag_DXF_DA
       if (c < 0 || c >= n) return refuse();
     if (shape.corners.empty()) {
       shape.corners = w.cornersBefore, shape.sides = w.sides, shape.S = w.sideCount;
+      shape.ringsAlike = Rings_Alike(shape.sides, m.R, shape.S, V);
     } else if (shape.corners != w.cornersBefore || shape.sides != w.sides || shape.S != w.sideCount) {
       return refuse();
     }

@@ -297,7 +297,8 @@ int TRttf::Find_TTF_Fill(tag_DXF_DATA* c) const {
   return filled;
 }
 
-bool Join_Hole_Into_Outline(TVexaBase& v, tag_DXF_DATA* outline, tag_DXF_DATA* hole) {
+bool Join_Hole_Into_Outline(TVexaBase& v, tag_DXF_DATA* outline, tag_DXF_DATA* hole, tag_DXF_DATA* const* others,
+                            int otherCount) {
   // The hole starts at its lowest corner among the leftmost ones.
   int start = 0;
   for (int i = 1; i < hole->vertexCount; ++i) {
@@ -309,7 +310,7 @@ bool Join_Hole_Into_Outline(TVexaBase& v, tag_DXF_DATA* outline, tag_DXF_DATA* h
     for (int i = 0; i < hole->vertexCount; ++i) ring.push_back(*Get_Vertex(hole->vertexs, (start + i) % hole->vertexCount));
     for (int i = 0; i < hole->vertexCount; ++i) *Get_Vertex(hole->vertexs, i) = ring[size_t(i)];
   }
-  return v.Edit().Join_Closed_Polylines(outline, hole, 1) != 0;
+  return v.Edit().Join_Closed_Polylines(outline, hole, 1, others, otherCount) != 0;
 }
 
 void TRttf::Divide_TTF_Outlines(int count, int fillTest) {

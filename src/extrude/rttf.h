@@ -36,9 +36,11 @@ struct tag_TTF_LETTER {
 };
 
 // Joins a closed hole into the closed outline around it by a bridge from the
-// hole's lowest corner among its leftmost ones; false (the hole left as it
-// is, turned to start there) when no bridge could be made.
-bool Join_Hole_Into_Outline(TVexaBase& v, tag_DXF_DATA* outline, tag_DXF_DATA* hole);
+// hole's lowest corner among its leftmost ones, crossing none of the
+// `otherCount` outlines at `others`; false (the hole left as it is, turned
+// to start there) when no bridge could be made.
+bool Join_Hole_Into_Outline(TVexaBase& v, tag_DXF_DATA* outline, tag_DXF_DATA* hole, tag_DXF_DATA* const* others = nullptr,
+                            int otherCount = 0);
 
 // The system's fonts: the first folder of the user's font folders, searched
 // through fontconfig rather than walked.

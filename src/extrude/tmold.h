@@ -10,6 +10,7 @@ struct tag_IFF_EXTRUSION;
 struct tag_DXF_DATA;
 struct tag_DXF_LAYER;
 struct tag_FVECTOR;
+class TBoundaryChains;
 
 // The two segments handed to Check_Edge and the crossing point it finds.
 struct tag_EDGE_CHECK {
@@ -57,6 +58,9 @@ public:
   // solid, walls and caps that cross each other, or no thickness.
   enum class Section { kSolid, kCrossed, kFlat };
   static Section Bevel_Section(const tag_IFF_EXTRUSION* set);
+  // How far the set's profiles reach into an outline: an outline at most
+  // twice that wide has bevels that cross or meet in its middle.
+  static double Bevel_Reach(const tag_IFF_EXTRUSION* set);
 
   // ---- extrusion --------------------------------------------------------------------------
   // Rebuilds the current work area's model from its held outlines: a chunk
@@ -79,10 +83,6 @@ public:
   int plainCleanupBelow = 64;
 
   // ---- outlines ---------------------------------------------------------------------------
-  // Drops empty slots and repeats; with `shorten` also the repeated start.
-  int Reduce_Bitmap_Points(tag_DXF_DATA* chunk, int shorten);
-  // A closed traced outline cut down to its corners; returns its vertex count.
-  int Reduce_Bitmap_Outline(tag_DXF_DATA* chunk);
   // A closed outline reduced to its rings: coincident vertices merged,
   // doubled (bridge) edges dropped, welded.
   void StripToOutline(tag_DXF_DATA* chunk);
@@ -110,8 +110,9 @@ public:
   // holds every cell marked 2, in scan order (row by row, left to right).
   // `boxes` is the caller's room for the outlines' boxes, kept from index to
   // index so that its pages are not fresh each time.
+  // Each closed outline is built of the picture's reduced `chains`.
   void Create_Bitmap_Outline(int index, signed char* grid, const std::vector<int32_t>& starts,
-                             std::vector<TBitmapBox>& boxes);
+                             std::vector<TBitmapBox>& boxes, TBoundaryChains& chains);
   // Outline chunks (vertices and edges, no faces) as closed DXF polylines.
   void Write_Outlines_To_DXF(uint64_t stream, tag_DXF_DATA* first);
 

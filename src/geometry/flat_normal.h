@@ -11,6 +11,19 @@ struct tag_FVECTOR;
 // The unit normal of A, B, C as the view and the writers use it; a null
 // point gives (0, -1, 0).
 tag_FNORMAL Get_Normal(tag_FVECTOR* pointA, tag_FVECTOR* pointB, tag_FVECTOR* pointC);
+// The same of corners a, b, c (x, y, z each): (C - A) x (B - A) made unit
+// length, tiny components snapped to 0, a degenerate triangle's zero.
+// Inline: the view's lists of a traced photograph take ten million faces.
+inline void Flat_Normal(const double a[3], const double b[3], const double c[3], float n[3]) {
+  const double cx = c[0] - a[0], cy = c[1] - a[1], cz = c[2] - a[2];
+  const double bx = b[0] - a[0], by = b[1] - a[1], bz = b[2] - a[2];
+  double v[3] = {cy * bz - cz * by, cz * bx - cx * bz, cx * by - cy * bx};
+  const double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+  for (int k = 0; k < 3; ++k) {
+    v[k] = len > 1e-14 ? v[k] / len : 0.0;
+    n[k] = std::fabs(v[k]) < 1e-14 ? 0.0f : float(v[k]);
+  }
+}
 // Makes x, y, z unit length, tiny components snapped to 0; a zero vector
 // stays zero. Inline: per-corner loops over millions of faces call it.
 inline void UnitVector(double* x, double* y, double* z) {

@@ -58,13 +58,6 @@ void TGeometryPart::Revolve_Surface_To_XY_Plane(int n) {
   tag_LW_SPECIAL& lws = core.currentModel->lws;
   if (!lws.vv || n <= 0 || uint32_t(n) > uint32_t(lws.maxPoints)) return;
   tag_POYNT* vv = lws.vv;
-  tag_POYNT lo = vv[0], hi = vv[0];
-  for (int i = 1; i < n; ++i) {
-    lo = {std::min(lo.x, vv[i].x), std::min(lo.y, vv[i].y), std::min(lo.z, vv[i].z)};
-    hi = {std::max(hi.x, vv[i].x), std::max(hi.y, vv[i].y), std::max(hi.z, vv[i].z)};
-  }
-  tag_POYNT c = {(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2};
-
   double* N = lws.polygonNormal;
   // A ring in the plane z = 0 (a traced picture's, a letter's, a drawing's)
   // has the normal (0, 0, 1) whichever way it turns, and the turn onto that
@@ -79,6 +72,13 @@ void TGeometryPart::Revolve_Surface_To_XY_Plane(int n) {
       for (int i = 0; i < n && uint32_t(i) < uint32_t(lws.maxEdges); ++i) Set_Min_Max_LW_Data(&lws.lwData[i]);
     return;
   }
+  // The turn goes about the middle of the corners' box.
+  tag_POYNT lo = vv[0], hi = vv[0];
+  for (int i = 1; i < n; ++i) {
+    lo = {std::min(lo.x, vv[i].x), std::min(lo.y, vv[i].y), std::min(lo.z, vv[i].z)};
+    hi = {std::max(hi.x, vv[i].x), std::max(hi.y, vv[i].y), std::max(hi.z, vv[i].z)};
+  }
+  const tag_POYNT c = {(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2};
   N[0] = N[1] = N[2] = 0.0;
   int count = 0;
   for (int i = 0; i < n; ++i) {

@@ -284,9 +284,10 @@ void TGeometryPart::Mark_LayerCenter(tag_DXF_DATA* firstChunk) {
 
 tag_FNORMAL Get_Normal(tag_FVECTOR* a, tag_FVECTOR* b, tag_FVECTOR* c) {
   if (!a || !b || !c) return {0.0f, -1.0f, 0.0f};
-  tag_POYNT pa{a->x, a->y, a->z}, pb{b->x, b->y, b->z}, pc{c->x, c->y, c->z};
-  tag_POYNT n = TGeometryPart::Calculate_DNormal(&pa, &pb, &pc);
-  return {my_double_to_float(n.x), my_double_to_float(n.y), my_double_to_float(n.z)};
+  const double pa[3] = {a->x, a->y, a->z}, pb[3] = {b->x, b->y, b->z}, pc[3] = {c->x, c->y, c->z};
+  float n[3];
+  Flat_Normal(pa, pb, pc, n);
+  return {n[0], n[1], n[2]};
 }
 
 void TGeometryPart::Calculate_Flat_Normals(tag_DXF_DATA* chunk) {

@@ -351,14 +351,6 @@ float my_atof_f(const char* text) {
   return my_double_to_float(my_atof_d(text));
 }
 
-float my_double_to_float(double x) {
-  if (x < -3e38) return -3e38f;
-  if (x > 3e38) return 3e38f;
-  if (x > -3e-37 && x < 0) return -3e-37f;
-  if (x > 0 && x < 3e-37) return 3e-37f;
-  return float(x);
-}
-
 int my_change_float_to_256_int(float v) {
   if (std::isnan(v)) return 0;
   if (v < 0.0f) v = 0.0f;

@@ -158,7 +158,14 @@ float my_atof_f(const char* text);
 // may group the digits before the decimal point as the display writes them
 // ("1,000.5"), and only in groups of three.
 bool my_read_number(const char* text, int thousands, double* value);
-float my_double_to_float(double x);
+// Inline: the view's lists send ten million faces' corners through it.
+inline float my_double_to_float(double x) {
+  if (x < -3e38) return -3e38f;
+  if (x > 3e38) return 3e38f;
+  if (x > -3e-37 && x < 0) return -3e-37f;
+  if (x > 0 && x < 3e-37) return 3e-37f;
+  return float(x);
+}
 int my_change_float_to_256_int(float v);
 float my_change_256_int_to_float(int i);
 int my_draw_double_to_int(double x);

@@ -5,11 +5,13 @@
 
 #include "app/vexabase.h"
 #include "model/model_part.h"
-#include "model/paged.h"
+#include "model/paged_at.h"
 
 namespace {
-// FNV-1a style, a 32-bit word at a time (a byte at a time cost a fifth of
-// a million-triangle conversion).
+// FNV-1a style, a 32-bit word at a time, the words dealt to four lanes in
+// turn so that the multiplies of neighbouring words overlap (one lane cost a
+// tenth of a second on a traced photograph's eleven million faces). The
+// digest is compared only within a run, never stored.
 class TDigest {
 public:
   void Bytes(const void* p, size_t n) {
@@ -32,22 +34,35 @@ public:
     }
   }
   void Text(const char* s) { Bytes(s, std::strlen(s) + 1); }
-  uint64_t Result() const { return hash_; }
+  uint64_t Result() const {
+    uint64_t h = hash_[0];
+    for (int k = 1; k < 4; ++k) h = (h ^ hash_[k]) * kPrime;
+    return (h ^ next_) * kPrime;
+  }
 
 private:
-  void Word(uint32_t w) { hash_ = (hash_ ^ w) * 1099511628211ull; }
-  uint64_t hash_ = 1469598103934665603ull;
+  static constexpr uint64_t kPrime = 1099511628211ull;
+  void Word(uint32_t w) {
+    uint64_t& h = hash_[next_++ & 3];
+    h = (h ^ w) * kPrime;
+  }
+  uint64_t hash_[4] = {1469598103934665603ull, 1469598103934665603ull ^ 1, 1469598103934665603ull ^ 2,
+                       1469598103934665603ull ^ 3};
+  uint32_t next_ = 0;
 };
 
 void Chunk(TDigest& d, const tag_DXF_DATA* c) {
   d.Value(c->vertexCount), d.Value(c->edgeCount), d.Value(c->faceCount);
   if (c->layer) d.Text(c->layer->name);
-  for (int i = 0; c->vertexs && i < c->vertexCount; ++i)
-    if (const tag_FVECTOR* v = Get_Vertex(c->vertexs, i)) d.Value(v->x), d.Value(v->y), d.Value(v->z);
-  for (int i = 0; c->edges && i < c->edgeCount; ++i)
-    if (const tag_EDGE* e = Get_Edge(c->edges, i)) d.Value(e->startVertex), d.Value(e->endVertex);
-  for (int i = 0; c->faces && i < c->faceCount; ++i)
-    if (const tag_CONNECT* f = Get_Connect(c->faces, i)) d.Value(f->verts[0]), d.Value(f->verts[1]), d.Value(f->verts[2]);
+  const auto vertex = Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now();
+  for (int i = 0; i < c->vertexCount; ++i)
+    if (const tag_FVECTOR* v = vertex(i)) d.Value(v->x), d.Value(v->y), d.Value(v->z);
+  const auto edge = Paged_At<tag_EDGES>{c->edges, c->edgeCount}.Now();
+  for (int i = 0; i < c->edgeCount; ++i)
+    if (const tag_EDGE* e = edge(i)) d.Value(e->startVertex), d.Value(e->endVertex);
+  const auto face = Paged_At<tag_CONNECTS>{c->faces, c->faceCount}.Now();
+  for (int i = 0; i < c->faceCount; ++i)
+    if (const tag_CONNECT* f = face(i)) d.Value(f->verts[0]), d.Value(f->verts[1]), d.Value(f->verts[2]);
 }
 }  // namespace
 

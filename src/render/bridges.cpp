@@ -22,6 +22,9 @@ void TRenderPart::MainForm_OGL_RenderScene() {
   Core_Trace("MainForm_OGL_RenderScene");  // every redraw asked for, drawn or not
   if (!UsesOpenGL(&core) || !OGL_Ready() || !Idle() || core.drawingSuspended) return;
   TFpuMask mask;
+  // This frame is the redraw any step asked for before it: a photograph
+  // traced into ten million faces takes seconds to draw.
+  core.redrawPending = 0;
   if (core.currentModel->firstDXF && core.currentModel->displayLayerCount) {
     vexaogl->Draw_Display();
     filmstripTick = 0;

@@ -164,7 +164,13 @@ void TVexaOGL::Draw_Object_Regular() {
   } else {
     glPolygonMode(GL_FRONT_AND_BACK, polygonMode);
     if (!reduced) {
+      // Faces seen edge on fall behind faces seen flat at the same depth: a
+      // wall that meets a neighbour's top at its edge once showed through it
+      // in specks wherever the depth buffer could not tell the two apart.
+      const bool fill = polygonMode == GL_FILL;
+      if (fill) glEnable(GL_POLYGON_OFFSET_FILL), glPolygonOffset(1, 1);
       CallStatueList();
+      if (fill) glDisable(GL_POLYGON_OFFSET_FILL);
     } else {
       for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
         if (!l->display) continue;

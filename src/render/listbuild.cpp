@@ -3,7 +3,9 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <new>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "meshops/meshops_part.h"
 #include "meshops/reduced_draw.h"
 #include "model/paged.h"
+#include "model/paged_at.h"
 #include "model/setting_scope.h"
 #include "model/spare_pages.h"
 #include "render/render_util.h"
@@ -70,6 +73,120 @@ void Keep_Whole_Primitives(TVexaOGL::TListArrays& a) {
   a.uv.resize(a.uvFrom < 0 ? 0 : n * 2);
 }
 
+constexpr size_t kMostRuns = 64;
+
+// The corners of the list's primitives, k each, moved into runs (run[p]
+// names primitive p's, in the order of `normals`), each primitive's corners
+// kept in order; the runs' ends and normals set and the normals array dropped.
+std::vector<float> gRunScratch;  // the corners in run order, kept warm between lists
+void Put_In_Runs(TVexaOGL::TListArrays& a, const std::vector<uint8_t>& run,
+                 const std::vector<std::array<float, 3>>& normals, int k) {
+  if (run.empty()) return;
+  std::vector<int> ends(normals.size(), 0);
+  for (uint8_t r : run) ends[r] += k;
+  for (size_t r = 1; r < ends.size(); ++r) ends[r] += ends[r - 1];
+  if (normals.size() > 1) {
+    std::vector<int> at(normals.size(), 0);
+    for (size_t r = 1; r < at.size(); ++r) at[r] = ends[r - 1];
+    const size_t floats = size_t(k) * 3;
+    gRunScratch.resize(run.size() * floats);
+    for (size_t p = 0; p < run.size(); ++p) {
+      std::copy_n(a.xyz.data() + p * floats, floats, gRunScratch.data() + size_t(at[run[p]]) * 3);
+      at[run[p]] += k;
+    }
+    std::copy(gRunScratch.begin(), gRunScratch.end(), a.xyz.begin());
+  }
+  std::copy_n(normals[run.back()].data(), 3, a.lastNormal);
+  a.runEnds = std::move(ends);
+  for (const auto& normal : normals) a.runNormals.insert(a.runNormals.end(), normal.begin(), normal.end());
+  std::vector<float>().swap(a.normals);
+}
+
+// A list's primitives of one normal at all their corners are put in runs
+// of one normal, each primitive's corners kept in order and the runs in the
+// order their normals first came; the normals go. Arrays whose primitives
+// have more normals than kMostRuns, or a colour or texture coordinate, stay
+// as they are.
+void Run_By_Normal(TVexaOGL::TListArrays& a) {
+  const int k = a.primitive == GL_QUADS ? 4 : a.primitive == GL_TRIANGLES ? 3 : 0;
+  if (!k || a.corners <= 0 || a.colourFrom >= 0 || a.uvFrom >= 0 || a.normals.size() != size_t(a.corners) * 3) return;
+  const float* n = a.normals.data();
+  std::vector<std::array<float, 3>> normals;
+  std::vector<uint8_t> run(size_t(a.corners / k));
+  for (int p = 0; p < a.corners / k; ++p) {
+    const float* c = n + size_t(p) * size_t(k) * 3;
+    for (int j = 1; j < k; ++j)
+      if (c[3 * j] != c[0] || c[3 * j + 1] != c[1] || c[3 * j + 2] != c[2]) return;
+    const std::array<float, 3> normal{c[0], c[1], c[2]};
+    size_t r = 0;
+    while (r < normals.size() && std::memcmp(normals[r].data(), normal.data(), sizeof normal) != 0) ++r;
+    if (r == normals.size()) {
+      if (normals.size() == kMostRuns) return;
+      normals.push_back(normal);
+    }
+    run[size_t(p)] = uint8_t(r);
+  }
+  Put_In_Runs(a, run, normals, k);
+}
+
+// Plain faces of a triangle list take their run as they go in: a byte a
+// face and the list's normals so far, in the order they first came, rather
+// than a normal at each corner sorted out when the list closes. The arrays
+// end as Run_By_Normal would leave them. A face with the normal past
+// kMostRuns, or a corner sent with its own values, puts the normals in at
+// every corner after all, and the list closes as any other.
+struct TFaceRuns {
+  bool on = false;
+  std::vector<std::array<float, 3>> normals;
+  std::vector<uint8_t> faceRun;  // per face in the arrays
+  uint8_t last = 0;
+  void Start(size_t faces) {
+    normals.clear(), faceRun.clear(), last = 0;
+    try {
+      faceRun.reserve(faces);
+      on = true;
+    } catch (const std::bad_alloc&) {
+      // The faces send their normals at every corner.
+    }
+  }
+  // The face's run, or -1 when a new normal finds no room.
+  int Run_Of(const float n[3]) {
+    if (!normals.empty() && std::memcmp(normals[last].data(), n, sizeof normals[last]) == 0) return last;
+    size_t r = 0;
+    while (r < normals.size() && std::memcmp(normals[r].data(), n, sizeof normals[r]) != 0) ++r;
+    if (r == normals.size()) {
+      if (normals.size() == kMostRuns) return -1;
+      normals.push_back({n[0], n[1], n[2]});
+    }
+    last = uint8_t(r);
+    return int(r);
+  }
+};
+TFaceRuns gFaceRuns;
+
+// The normal at every corner of the faces in so far: the list goes on as one
+// whose faces each sent theirs.
+void Leave_Face_Runs(TVexaOGL::TListArrays& a) {
+  TFaceRuns& f = gFaceRuns;
+  if (!f.on) return;
+  // Made whole before it replaces the empty array: a normal for every corner or none.
+  std::vector<float> normals;
+  normals.reserve(std::max(gArrayCorner.cornersAhead * 3, f.faceRun.size() * 9));
+  for (uint8_t r : f.faceRun)
+    for (int k = 0; k < 3; ++k) normals.insert(normals.end(), f.normals[r].begin(), f.normals[r].end());
+  a.normals.swap(normals);
+  f.on = false;
+}
+
+// The runs of a list whose plain faces kept theirs: each face's corners moved
+// to its run, the runs in the order their normals first came.
+void Close_Face_Runs(TVexaOGL::TListArrays& a) {
+  TFaceRuns& f = gFaceRuns;
+  f.on = false;
+  f.faceRun.resize(size_t(a.corners / 3));
+  Put_In_Runs(a, f.faceRun, f.normals, 3);
+}
+
 // The open list of one maker call and its split every 50,000 primitives.
 // With `arrays` (at most that many primitives) the primitives go into the
 // list's vertex arrays and the list itself stays empty.
@@ -92,6 +209,7 @@ class TListSplitter {
       open_ = true;
       r_.Begin_List_Bounds(id);
       r_.openArrays = nullptr;
+      gFaceRuns.on = false;
       if (arrays_ >= 0) {
         try {
           TVexaOGL::TListArrays& a = r_.listArrays[id];
@@ -100,6 +218,7 @@ class TListSplitter {
           r_.openArrays = &a;
           const int64_t ahead = std::clamp<int64_t>(arrays_ - count_, 0, kPrimitivesPerList);
           gArrayCorner.cornersAhead = size_t(ahead) * (primitive_ == GL_QUADS ? 4 : 3);
+          if (primitive_ == GL_TRIANGLES && !Placed()) gFaceRuns.Start(size_t(ahead));
         } catch (const std::bad_alloc&) {
           // No room for the arrays: this list is compiled as before.
         }
@@ -110,12 +229,22 @@ class TListSplitter {
     return true;
   }
   bool Failed() const { return failed_; }
+  // The vertex editor rewrites its layer's corners where they were put.
+  bool Placed() const { return r_.editPlaces.recording && r_.editPlaces.layer == layer_; }
   // The place in the chain of the list the last primitive went into.
   int Ordinal() const { return *made_ - 1; }
   void Close() {
     if (!open_) return;
     if (TVexaOGL::TListArrays* a = arrays_ >= 0 ? r_.openArrays : nullptr) {
       if (a->full) Keep_Whole_Primitives(*a);
+      try {
+        if (gFaceRuns.on)
+          Close_Face_Runs(*a);
+        else if (!Placed())
+          Run_By_Normal(*a);
+      } catch (const std::bad_alloc&) {
+        // The arrays keep their normals.
+      }
       // Room taken for faces a filter left out goes back.
       for (std::vector<float>* v : {&a->xyz, &a->normals, &a->colours, &a->uv})
         if (v->capacity() > v->size() + v->size() / 4) v->shrink_to_fit();
@@ -219,13 +348,17 @@ void EmitTexCoord(const TVexaOGL& r, float u, float v) {
   gArrayCorner.uvSet = true;
 }
 
+// Room for n more floats, `reserve` in all when the array grows first.
+void Make_Room(std::vector<float>& to, size_t n, size_t reserve) {
+  if (to.capacity() >= to.size() + n) return;
+  to.reserve(std::max(reserve, 2 * to.size() + n));
+  // Written whole: its pages in one call rather than a fault each.
+  Model_Populate(to.data() + to.size(), uint64_t(to.capacity() - to.size()) * sizeof(float));
+}
+
 void PutFloats(std::vector<float>& to, const float* from, int n, size_t reserve) {
-  if (to.capacity() < to.size() + size_t(n)) {
-    to.reserve(std::max(reserve, 2 * to.size() + size_t(n)));
-    // Written whole: its pages in one call rather than a fault each.
-    Model_Populate(to.data() + to.size(), uint64_t(to.capacity() - to.size()) * sizeof(float));
-  }
-  for (int k = 0; k < n; ++k) to.push_back(from[k]);
+  Make_Room(to, size_t(n), reserve);
+  to.insert(to.end(), from, from + n);
 }
 
 void AppendCorner(TVexaOGL::TListArrays& a, const float v[3]) {
@@ -233,6 +366,7 @@ void AppendCorner(TVexaOGL::TListArrays& a, const float v[3]) {
   const TArrayCorner& c = gArrayCorner;
   const size_t corners = c.cornersAhead;
   try {
+    Leave_Face_Runs(a);
     PutFloats(a.xyz, v, 3, corners * 3);
     PutFloats(a.normals, c.normal, 3, corners * 3);
     if (c.colourSet) {
@@ -246,6 +380,43 @@ void AppendCorner(TVexaOGL::TListArrays& a, const float v[3]) {
     ++a.corners;
   } catch (const std::bad_alloc&) {
     // A paint must not end the program: the layer shows what fitted.
+    a.full = true;
+  }
+}
+
+// A face that sends only its corners and its normal, straight into the
+// open arrays: a traced photograph's lists take ten million of them.
+void Append_Plain_Face(TVexaOGL& r, const Paged_At<tag_FVECTORS>::Fixed& vertex, const tag_CONNECT* f) {
+  const tag_FVECTOR* v[3];
+  for (int k = 0; k < 3; ++k)
+    if (!(v[k] = vertex(f->verts[k]))) return;
+  TVexaOGL::TListArrays& a = *r.openArrays;
+  if (a.full) return;
+  const double p[3][3] = {{v[0]->x, v[0]->y, v[0]->z}, {v[1]->x, v[1]->y, v[1]->z}, {v[2]->x, v[2]->y, v[2]->z}};
+  float n[3];
+  Flat_Normal(p[0], p[1], p[2], n);
+  const float normal[9] = {n[0], n[2], -n[1], n[0], n[2], -n[1], n[0], n[2], -n[1]};
+  std::copy(normal, normal + 3, gArrayCorner.normal);
+  float corners[9];
+  for (int k = 0; k < 3; ++k) {
+    float* c = corners + 3 * k;
+    c[0] = my_double_to_float(p[k][0]), c[1] = my_double_to_float(p[k][2]), c[2] = my_double_to_float(-p[k][1]);
+    r.Note_List_Vertex(c);
+  }
+  std::copy(corners + 6, corners + 9, r.oglVertex);
+  try {
+    Make_Room(a.xyz, 9, gArrayCorner.cornersAhead * 3);
+    const int run = gFaceRuns.on ? gFaceRuns.Run_Of(normal) : -1;
+    if (run >= 0) {
+      gFaceRuns.faceRun.push_back(uint8_t(run));
+    } else {
+      Leave_Face_Runs(a);
+      Make_Room(a.normals, 9, gArrayCorner.cornersAhead * 3);
+      a.normals.insert(a.normals.end(), normal, normal + 9);
+    }
+    a.xyz.insert(a.xyz.end(), corners, corners + 9);
+    a.corners += 3;
+  } catch (const std::bad_alloc&) {
     a.full = true;
   }
 }
@@ -293,6 +464,7 @@ void TVexaOGL::Create_DisplayLists() {
     rebuilt = true;
   }
   gListBuildProgress.Finish();
+  std::vector<float>().swap(gRunScratch);
   if (rebuilt && vexa_->showObjectBox) vexa_->Ui().objectBoxRebuild = 1;
 }
 
@@ -390,10 +562,15 @@ void TVexaOGL::Make_Object_3D(tag_DXF_LAYER* layer, int kind) {
   // The vertex editor's face list records where each face goes.
   const bool record = editPlaces.recording && editPlaces.layer == layer && kind == kList3D;
   int chunkAt = 0;
+  // A chunk whose faces send only their corners and normals takes the short way into the arrays.
   auto triangle = [&](TListSplitter& list, tag_DXF_DATA* c, tag_CONNECT* f, int i) {
     if (!list.Next()) return;
     const int before = openArrays ? openArrays->corners : -1;
-    AddObject_Triangle(c, f);
+    if (openArrays && !AdjustMode(m->toolMode) && !layer->hasVertexColors && !layer->hasTexels &&
+        !(smoothShading && c->hasNormals))
+      Append_Plain_Face(*this, Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now(), f);
+    else
+      AddObject_Triangle(c, f);
     if (record) Note_Face_Place(*this, c, i, list.Ordinal(), before, chunkAt);
     ++listItemCount;
   };

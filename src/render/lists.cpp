@@ -93,8 +93,18 @@ void TVexaOGL::Do_CallList(const tag_OGL_DISPLAY_LIST* chain) {
 void TVexaOGL::Draw_List_Arrays(const TListArrays& a) {
   if (a.corners <= 0) return;
   glEnableClientState(GL_VERTEX_ARRAY);
-  glEnableClientState(GL_NORMAL_ARRAY);
   glVertexPointer(3, GL_FLOAT, 0, a.xyz.data());
+  if (a.normals.empty()) {
+    // Runs of one normal, each drawn with its normal current.
+    for (size_t r = 0, from = 0; r < a.runEnds.size(); from = size_t(a.runEnds[r++])) {
+      glNormal3fv(&a.runNormals[3 * r]);
+      glDrawArrays(a.primitive, GLint(from), GLsizei(size_t(a.runEnds[r]) - from));
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glNormal3fv(a.lastNormal);
+    return;
+  }
+  glEnableClientState(GL_NORMAL_ARRAY);
   glNormalPointer(GL_FLOAT, 0, a.normals.data());
   if (a.colourFrom >= 0) glColorPointer(4, GL_FLOAT, 0, a.colours.data());
   if (a.uvFrom >= 0) glTexCoordPointer(2, GL_FLOAT, 0, a.uv.data());

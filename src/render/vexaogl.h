@@ -362,11 +362,17 @@ public:
   // lists. Per corner: position, normal, and colour and texture coordinate
   // from the first corner that had one on (earlier corners take the
   // current values, as in the list they stand for).
+  // Faces of one normal each, as flat faces are, are kept without their
+  // normals, by runs of one normal: a traced photograph's ten million faces
+  // take a handful, and half the arrays' room.
   struct TListArrays {
     uint32_t primitive = 0;
     int corners = 0, colourFrom = -1, uvFrom = -1;
     bool full = false;  // out of memory: the corners after the last whole primitive are dropped
     std::vector<float> xyz, normals, colours, uv;
+    std::vector<float> runNormals;  // with `normals` empty: each run's normal
+    std::vector<int> runEnds;       // and the corner each run ends before
+    float lastNormal[3] = {0, 0, 1};
   };
   std::unordered_map<uint32_t, TListArrays> listArrays;
   TListArrays* openArrays = nullptr;  // the arrays being filled instead of a list

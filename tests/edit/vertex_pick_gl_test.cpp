@@ -19,7 +19,7 @@ class VertexPickGl : public RenderFixture {
 protected:
   // A rippled 30 x 30 grid with its grid and diagonal edges, seen at an
   // angle so that many vertices crowd and hide each other.
-  tag_DXF_DATA* Ripple(int n = 30) {
+  tag_DXF_DATA* Ripple(int n = 30, double height = 0.4) {
     layer = AddLayer("Ripple", 0.6f, 0.6f, 0.6f);
     std::vector<std::array<double, 3>> points;
     std::vector<std::array<int, 3>> faces;
@@ -27,7 +27,7 @@ protected:
     for (int r = 0; r <= n; ++r)
       for (int c = 0; c <= n; ++c) {
         const double x = -2 + 4.0 * c / n, z = -2 + 4.0 * r / n;
-        points.push_back({x, 0.4 * std::sin(3 * x) * std::cos(2 * z), z});
+        points.push_back({x, height * std::sin(3 * x) * std::cos(2 * z), z});
       }
     for (int r = 0; r < n; ++r)
       for (int c = 0; c < n; ++c) {
@@ -59,6 +59,27 @@ protected:
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
     return p;
+  }
+  // The corners and normals of the layer's face lists, list by list.
+  std::vector<std::vector<float>> Face_Corners() {
+    std::vector<std::vector<float>> out;
+    for (const tag_OGL_DISPLAY_LIST* b = &layer->displayLists[kList3D - 1]; b; b = b->next)
+      for (uint32_t id : b->names)
+        if (id) {
+          const TVexaOGL::TListArrays& a = vexaogl->listArrays.at(id);
+          out.push_back(a.xyz);
+          out.push_back(a.normals);
+        }
+    return out;
+  }
+  // The lists followed in place hold and draw what a full rebuild makes.
+  void Same_As_Rebuilt(const char* step) {
+    const std::vector<std::vector<float>> followed = Face_Corners();
+    const std::vector<uint8_t> picture = Frame();
+    m->displayListsDirty = 1;
+    Draw();
+    EXPECT_TRUE(Face_Corners() == followed) << step;
+    EXPECT_TRUE(Frame() == picture) << step;
   }
   tag_DXF_LAYER* layer = nullptr;
 };
@@ -193,25 +214,8 @@ TEST_F(VertexPickGl, RedrawOfMarksDrawsWhatAFullRebuildDraws) {
 // pick's nudges and a group's; the undo puts back exactly the first corners.
 TEST_F(VertexPickGl, NudgedVerticesFollowInPlaceAsAFullRebuildMakesThem) {
   tag_DXF_DATA* c = Ripple(160);  // 51,200 faces and 77,280 edges: two lists of lines
-  auto corners = [&] {
-    std::vector<std::vector<float>> out;
-    for (const tag_OGL_DISPLAY_LIST* b = &layer->displayLists[kList3D - 1]; b; b = b->next)
-      for (uint32_t id : b->names)
-        if (id) {
-          const TVexaOGL::TListArrays& a = vexaogl->listArrays.at(id);
-          out.push_back(a.xyz);
-          out.push_back(a.normals);
-        }
-    return out;
-  };
-  auto rebuilt = [&](const char* step) {
-    const std::vector<std::vector<float>> followed = corners();
-    const std::vector<uint8_t> picture = Frame();
-    m->displayListsDirty = 1;
-    Draw();
-    EXPECT_TRUE(corners() == followed) << step;
-    EXPECT_TRUE(Frame() == picture) << step;
-  };
+  auto corners = [&] { return Face_Corners(); };
+  auto rebuilt = [&](const char* step) { Same_As_Rebuilt(step); };
   const std::vector<std::vector<float>> first = corners();
   ASSERT_FALSE(first.empty());
   const int middle = 80 * 161 + 80;
@@ -244,6 +248,25 @@ TEST_F(VertexPickGl, NudgedVerticesFollowInPlaceAsAFullRebuildMakesThem) {
   rebuilt("a marked group nudged");
   core->Commands().Cm_Undo_Vertices_On_Layer();
   EXPECT_TRUE(corners() == first) << "the undo does not put the corners back";
+}
+
+// Faces of few normals, as a level grid's or a traced picture's, are drawn
+// by runs of one normal without per-corner normals; the layer being edited
+// keeps them, for the moved corners are rewritten where they were put.
+TEST_F(VertexPickGl, NudgedVertexOfALevelGridFollowsInPlaceAsAFullRebuildMakesIt) {
+  tag_DXF_DATA* c = Ripple(30, 0);
+  const int middle = 15 * 31 + 15;
+  tag_FVECTOR* v = Get_Vertex(c->vertexs, middle);
+  ASSERT_EQ(core->Edit().Set_First_Find_Vertex(c, middle, v), 1);
+  core->Edit().Start_Move_Vertex();
+  Draw();
+  v->y -= 0.3;
+  ASSERT_TRUE(vexaogl->Note_Vertices_Moved(layer, c, {middle}));
+  ASSERT_TRUE(gl->Main().MakeCurrent());
+  EXPECT_TRUE(vexaogl->Follow_Moved_Vertices(layer));
+  Draw();
+  Same_As_Rebuilt("a vertex of a level grid moved");
+  core->View().Stop_Move_Vertex();
 }
 
 // A drag step moves the picked vertex by as many pixels as the pointer

@@ -125,9 +125,17 @@ TEST_F(BitmapOutlineTest, SmallPicturesGiveTheirOutlines) {
       {"island touching its hole", {"11111", "11..1", "1.1.1", "1...1", "11111"},
        {{{0, 5}, {0, 0}, {5, 0}, {5, 5}}, {{2, 4}, {2, 3}, {1, 3}, {1, 1}, {4, 1}, {4, 4}}, {{2, 3}, {2, 2}, {3, 2}, {3, 3}}},
        {0, 1, 0}},
+      // A staircase of single pixels loses a corner a step and then its
+      // straight corners, the corner at the end of its bottom side moving up.
       {"staircase",
+       {"........", ".1......", ".11.....", ".111....", ".1111...", ".11111..", ".111111.", "........"},
+       {{{1, 7}, {1, 1}, {7, 2}, {2, 7}}},
+       {0}},
+      // In the picture's corner the outline keeps the picture's corner and
+      // the corners where it leaves the picture's sides.
+      {"staircase in the picture's corner",
        {"1.....", "11....", "111...", "1111..", "11111.", "111111"},
-       {{{0, 6}, {0, 0}, {6, 1}, {1, 6}}},
+       {{{0, 6}, {0, 0}, {6, 0}, {6, 1}, {1, 6}}},
        {0}},
       {"empty picture", {"...", "..."}, {}, {}},
   };

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <numeric>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,6 +58,35 @@ Picture Photo(int side, int scale = 1) {
       for (int r = 0; r < scale; ++r)
         for (int c = 0; c < scale; ++c) p[size_t(y * scale + r)][size_t(x * scale + c)] = uint8_t(level);
     }
+  return p;
+}
+
+// A photograph of broad regions: its shading in a few levels, with specks
+// of one level in another here and there.
+Picture Broad(int side) {
+  Picture p(size_t(side), std::vector<uint8_t>(size_t(side), 0));
+  uint32_t speck = 11;
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      const double u = double(x) / side, v = double(y) / side;
+      const double shade = 0.5 + 0.3 * std::sin(5 * u + 2 * v) + 0.15 * std::cos(7 * v - 3 * u * v);
+      int level = std::clamp(int(shade * 6), 0, 5);
+      speck = speck * 1103515245u + 12345u;
+      if ((speck >> 16) % 97 == 0) level = (level + 3) % 6;
+      p[size_t(y)][size_t(x)] = uint8_t(20 + 40 * level);
+    }
+  return p;
+}
+
+// Index 1 below a long, gently bending boundary, index 2 above it, and a
+// pixel of index 3 two rows above the boundary where the boundary's
+// reduction to a few long sides would pass over it.
+Picture Bend_Past_Island() {
+  const int w = 160, h = 32;
+  Picture p(size_t(h), std::vector<uint8_t>(size_t(w), 0));
+  for (int r = 0; r < h; ++r)
+    for (int x = 0; x < w; ++x) p[size_t(r)][size_t(x)] = h - 1 - r < 8 + x * x / 2000 ? 1 : 2;
+  p[size_t(h - 1 - 11)][76] = 3;
   return p;
 }
 
@@ -109,6 +140,56 @@ std::map<std::string, LayerSolid> Solids(TVexaBase& core) {
       if (back == run.end() || back->second != n) ++out[name].unpaired;
     }
   return out;
+}
+
+// The model's top caps, the faces whose corners all lie at height `top`,
+// over a picture of w x h pixels: their area, the whole model's volume, how
+// many of 4 x 4 points in every pixel lie under no cap and how many under
+// more than one, and the caps' corners that lie inside a cap's side.
+struct TopCover {
+  double area = 0, volume = 0;
+  int gaps = 0, overlaps = 0, cornersOnSides = 0;
+};
+TopCover Top_Cover(TVexaBase& core, int w, int h, double top) {
+  TopCover t;
+  std::vector<uint8_t> under(size_t(w) * size_t(h) * 16, 0);
+  std::set<std::pair<int64_t, int64_t>> corners;
+  std::set<std::array<int64_t, 4>> sides;
+  for (tag_DXF_DATA* c = core.currentModel->firstDXF; c; c = c->next)
+    for (int i = 0; c->faces && i < c->faceCount; ++i) {
+      const tag_CONNECT* f = Get_Connect(c->faces, i);
+      const tag_FVECTOR* p[3];
+      for (int k = 0; k < 3; ++k) p[k] = Get_Vertex(c->vertexs, f->verts[k]);
+      t.volume += (p[2]->x * (p[1]->y * p[0]->z - p[1]->z * p[0]->y) + p[2]->y * (p[1]->z * p[0]->x - p[1]->x * p[0]->z) +
+                   p[2]->z * (p[1]->x * p[0]->y - p[1]->y * p[0]->x)) / 6;
+      if (p[0]->z != top || p[1]->z != top || p[2]->z != top) continue;
+      auto cross = [&](const tag_FVECTOR* a, const tag_FVECTOR* b, double x, double y) {
+        return (b->x - a->x) * (y - a->y) - (b->y - a->y) * (x - a->x);
+      };
+      t.area += std::fabs(cross(p[0], p[1], p[2]->x, p[2]->y)) / 2;
+      const double x0 = std::min({p[0]->x, p[1]->x, p[2]->x}), x1 = std::max({p[0]->x, p[1]->x, p[2]->x});
+      const double y0 = std::min({p[0]->y, p[1]->y, p[2]->y}), y1 = std::max({p[0]->y, p[1]->y, p[2]->y});
+      for (int sy = std::max(0, int(y0 * 4)); sy < std::min(4 * h, int(y1 * 4) + 1); ++sy)
+        for (int sx = std::max(0, int(x0 * 4)); sx < std::min(4 * w, int(x1 * 4) + 1); ++sx) {
+          // Off the pixel grid's lines, so no point lies on a side.
+          const double x = (sx + 0.5137) / 4, y = (sy + 0.4771) / 4;
+          const double d0 = cross(p[0], p[1], x, y), d1 = cross(p[1], p[2], x, y), d2 = cross(p[2], p[0], x, y);
+          if ((d0 > 0 && d1 > 0 && d2 > 0) || (d0 < 0 && d1 < 0 && d2 < 0)) ++under[size_t(sy) * size_t(4 * w) + size_t(sx)];
+        }
+      for (int k = 0; k < 3; ++k) {
+        const int64_t ax = std::llround(p[k]->x), ay = std::llround(p[k]->y);
+        const int64_t bx = std::llround(p[(k + 1) % 3]->x), by = std::llround(p[(k + 1) % 3]->y);
+        corners.insert({ax, ay});
+        sides.insert(std::min(std::array<int64_t, 4>{ax, ay, bx, by}, std::array<int64_t, 4>{bx, by, ax, ay}));
+      }
+    }
+  for (uint8_t n : under) t.gaps += n == 0, t.overlaps += n > 1;
+  // Corners are pixel corners: a side's whole points are where another cap's corner could lie.
+  for (const auto& s : sides) {
+    const int64_t dx = s[2] - s[0], dy = s[3] - s[1], g = std::gcd(std::llabs(dx), std::llabs(dy));
+    for (int64_t k = 1; k < g; ++k) t.cornersOnSides += int(corners.count({s[0] + k * dx / g, s[1] + k * dy / g}));
+  }
+  return t;
 }
 
 class BitmapSolidTest : public CoreFileTest {
@@ -215,8 +296,41 @@ TEST_F(BitmapSolidTest, AGrainedPhotographGivesClosedOutwardLayers) {
   }
 }
 
-// The faces of every layer and their volumes, as the tracing made them
-// before its work was made faster: the same model, face for face.
+// Neighbouring layers of a traced photograph once met with cracks and
+// overlaps, and with the corners of one on the sides of the other, seen as
+// black pepper over the picture: each outline was reduced on its own, and
+// the two regions beside a boundary cut it differently. A boundary reduced
+// past a region near it once swallowed that region.
+TEST_F(BitmapSolidTest, NeighbouringLayersTileThePicture) {
+  struct Case {
+    const char* name;
+    Picture p;
+  } cases[] = {
+      {"a grained photograph", Photo(64)},
+      {"a photograph of broad regions", Broad(96)},
+      {"a long boundary bending past an island", Bend_Past_Island()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    core->Model().CmClearObject();
+    const auto solids = Read(c.p);
+    for (const auto& [name, s] : solids) {
+      SCOPED_TRACE(name);
+      EXPECT_EQ(s.unpaired, 0);
+      EXPECT_GT(s.volume, 0);
+    }
+    const int w = int(c.p[0].size()), h = int(c.p.size());
+    const TopCover t = Top_Cover(*core, w, h, 10);
+    EXPECT_NEAR(t.area, w * h, 1e-6);
+    EXPECT_NEAR(t.volume, 10.0 * w * h, 1e-5);
+    EXPECT_EQ(t.gaps, 0);
+    EXPECT_EQ(t.overlaps, 0);
+    EXPECT_EQ(t.cornersOnSides, 0);
+  }
+}
+
+// The faces of every layer and their volumes, as the tracing makes them:
+// the same model, face for face.
 TEST_F(BitmapSolidTest, ATracedPhotographKeepsItsModel) {
   const auto solids = Read(Photo(48));
   uint64_t digest = 1469598103934665603u;  // FNV-1a over "layer faces volume" lines
@@ -230,10 +344,10 @@ TEST_F(BitmapSolidTest, ATracedPhotographKeepsItsModel) {
   int vertices = 0, edges = 0;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) vertices += c->vertexCount, edges += c->edgeCount;
   EXPECT_EQ(solids.size(), 214u);
-  EXPECT_EQ(faces, 25212);
-  EXPECT_EQ(vertices, 16550);
-  EXPECT_EQ(edges, 37690);
-  EXPECT_EQ(digest, 0x778672fed0913dc8u);
+  EXPECT_EQ(faces, 26696);
+  EXPECT_EQ(vertices, 17292);
+  EXPECT_EQ(edges, 39916);
+  EXPECT_EQ(digest, 0x3613f8d2dfd9ff5fu);
 }
 
 namespace {
@@ -289,4 +403,53 @@ TEST_F(BitmapSolidTest, SolidsFromShapesAndEarlyWeldsMakeTheBuildersModel) {
     }
   }
   tmold->solidsByShape = tmold->layersWeldedAsRead = true;
+}
+
+// A region of many holes came out open. Each hole is traced the same way
+// round as its outline, so the joined ring wound twice round every hole,
+// and its division dropped triangles and laid others over each other; and
+// a joined ring of 500 corners or more had its walls stop at its first
+// bridge.
+TEST_F(BitmapSolidTest, ARegionHoldingManyHolesGivesAClosedLayer) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"specks of holes in one region",
+       {"111111111111111111", "111111111.11111111", "111111111111111111", "111111111111111111", "1111111111111111.1",
+        "111111111111111111", "11111111.111111111", "1111111.1111111111", "111111111111111111", "111111111111111111",
+        "111111111111111111", "111111111.11111111", "11111111.111111111", "1.111111.111111111", "111111111111111111",
+        "111111111111111111", ".11111111111111111", "111111111111111111", "111111111111111111", "111111111111111111",
+        "111111111111111111", "11.111111111111111", "111111111111111111", "1.1111111111111111", "111111111111111111"}},
+      {"three levels of grey",
+       {".................111111............1", "......1.11.1....1111111......1......",
+        "......1...1..1..111111......11......", "........1...11..111111.....1....1...",
+        ".......11...111111111111............", ".........11..111..1...1111.1.1.1....",
+        "......1..11.1.111..1.11111111.11..1.", "..1...1....11111.11.1..11.11111.1111",
+        "..1...111111111..111...11111.1....1.", "111..1111111..1111..11.11.11..1111.1",
+        "11..11.11.111111111111111..1.1111111", "11.1..11111..111111111.11.1.111111.1",
+        "111111..1111.1.11111.1.1111121111..1", "111121.1111111..11111111.11111111111",
+        ".11121.11.1111111...111111221111111.", "11.111111111121.1111..11.12111111111",
+        "111111111.11211111111.11.12111111111", "...11..1211221111221111121.111111111",
+        ".1.11111111111.1222.1...1.1.1.112333", "11.211.11111.111121..1111.1.11113333",
+        "111.111111.11...11111.1.111111133333", "11.1111.1111.1.111111.1...1111133333",
+        "11.11.1...1.111.11.111.1.11.11333333", ".1111111111...1.11111..1111111333333",
+        "1111111.1111.11111..11.1111112333333", ".1111111.1.11.1....1.111111113333333",
+        ".1..11..11...111..111111111333333333", ".1111.111.1111111.1.1.11133333333333",
+        ".1.111.1....11111.1.1.11333333333333", "......11..1...1.1111.111333333333333",
+        "......11..1...111.1.1113333333333333", "........11....11111.1113333333333333",
+        "......1......11111111133333333333333", "......11.....11111111133333333333333",
+        "......111.1..11111111133333333333333", "..........11111111111133333333333333",
+        ".........111111111111233333333333333", "...1...111.1111111111333333333333333",
+        "........1111111111123333333333333333", "........11111.1111233333333333333333",
+        ".....1111111111112333333333333333333", "......111111.11123333333333333333333",
+        "......111111111233333333333333333333", ".1...1.11111111233333333333333333333",
+        ".1...1111111111333333333333333333333"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    core->Model().CmClearObject();
+    const Picture p = Drawn(c.rows);
+    Expect_Solids(p, Outline_Volumes(p));
+  }
 }

@@ -3,6 +3,8 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -101,6 +103,121 @@ TEST_F(Lists, UncolouredFacesTakeTheColourCurrentWhereTheyAreSent) {
   EXPECT_FALSE(vexaogl->listArrays.empty());
   vexaogl->Free_DisplayList(l);
   EXPECT_TRUE(vexaogl->listArrays.empty());
+}
+
+// A list's flat faces are drawn in runs of one normal, without a normal a
+// corner: squares of three tilts, their faces mixed in one layer, shade as
+// each does in a layer of its own.
+TEST_F(Lists, FacesDrawnByRunsOfOneNormalKeepTheirShade) {
+  auto tilted = [](double x, double angle) {
+    const double c = std::cos(angle) * 0.8, s = std::sin(angle) * 0.8;
+    return std::vector<std::array<double, 3>>{{x - 0.8, -s, -c}, {x + 0.8, -s, -c}, {x + 0.8, s, c}, {x - 0.8, s, c}};
+  };
+  const double xs[3] = {-2.5, 0, 2.5}, angles[3] = {0, 0.7, -1.0};
+  tag_DXF_LAYER* mixed = AddLayer("Mixed", 1, 1, 1);
+  std::vector<std::array<double, 3>> points;
+  std::vector<std::array<int, 3>> faces;
+  for (int k = 0; k < 3; ++k) {
+    const auto square = tilted(xs[k], angles[k]);
+    points.insert(points.end(), square.begin(), square.end());
+  }
+  for (int half = 0; half < 2; ++half)
+    for (int k = 0; k < 3; ++k) faces.push_back(half ? std::array<int, 3>{4 * k + 2, 4 * k + 3, 4 * k} : std::array<int, 3>{4 * k, 4 * k + 1, 4 * k + 2});
+  AddChunk(mixed, points, faces, {{0, 1}});
+  tag_DXF_LAYER* alone[3];
+  for (int k = 0; k < 3; ++k) {
+    alone[k] = AddLayer(("Alone" + std::to_string(k)).c_str(), 1, 1, 1);
+    AddChunk(alone[k], tilted(xs[k], angles[k]), {{0, 1, 2}, {2, 3, 0}}, {{0, 1}});
+    alone[k]->display = 0;
+  }
+  Finish();
+  core->oglDrawMode = kStyleFlat;
+  Draw();
+  std::array<int, 2> at[3];
+  Rgb shade[3];
+  for (int k = 0; k < 3; ++k) at[k] = WindowOf(xs[k], 0, 0), shade[k] = Pixel(at[k][0], at[k][1]);
+  ASSERT_FALSE(Near(shade[0], shade[1]));
+  ASSERT_FALSE(Near(shade[1], shade[2]));
+  bool runs = false;
+  for (const auto& [id, arrays] : vexaogl->listArrays) runs = runs || (arrays.corners == 18 && arrays.normals.empty());
+  EXPECT_TRUE(runs);
+  mixed->display = 0;
+  for (tag_DXF_LAYER* l : alone) l->display = 1;
+  core->Layers().Count_displayLayers();
+  m->displayListsDirty = 1;
+  Draw();
+  for (int k = 0; k < 3; ++k) EXPECT_TRUE(Near(Pixel(at[k][0], at[k][1]), shade[k])) << k << " " << shade[k];
+}
+
+// The normal a list's arrays draw corner i with: its own, or its run's.
+std::array<float, 3> NormalAt(const TVexaOGL::TListArrays& a, int i) {
+  if (!a.normals.empty()) return {a.normals[size_t(i) * 3], a.normals[size_t(i) * 3 + 1], a.normals[size_t(i) * 3 + 2]};
+  size_t r = 0;
+  while (r < a.runEnds.size() && a.runEnds[r] <= i) ++r;
+  if (r == a.runEnds.size()) return {NAN, NAN, NAN};
+  return {a.runNormals[r * 3], a.runNormals[r * 3 + 1], a.runNormals[r * 3 + 2]};
+}
+
+// The unit normal of the triangle at corner i of the arrays, as a flat face is shaded.
+std::array<float, 3> FlatNormalAt(const TVexaOGL::TListArrays& a, int i) {
+  const float* p = &a.xyz[size_t(i) * 3];
+  const double b[3] = {p[3] - p[0], p[4] - p[1], p[5] - p[2]}, c[3] = {p[6] - p[0], p[7] - p[1], p[8] - p[2]};
+  const double n[3] = {c[1] * b[2] - c[2] * b[1], c[2] * b[0] - c[0] * b[2], c[0] * b[1] - c[1] * b[0]};
+  const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+  return {float(n[0] / length), float(n[1] / length), float(n[2] / length)};
+}
+
+// Flat faces whose normals outnumber the runs a list takes, and flat faces
+// sent before faces with normals of their own: every corner is drawn with
+// its face's normal, whichever way the arrays end up holding them.
+TEST_F(Lists, EveryCornerKeepsItsFacesNormalWhenRunsGiveOut) {
+  struct Case {
+    const char* name;
+    int tilts;        // flat faces, each of its own tilt
+    bool ownNormals;  // then a square whose corners carry (0.6, -0.8, 0)
+  };
+  const Case cases[] = {{"seventy tilts", 70, false}, {"flat faces, then own normals", 3, true}};
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    if (&t != cases) TearDown(), SetUp();
+    tag_DXF_LAYER* l = AddLayer("Tilts", 1, 1, 1);
+    std::vector<std::array<double, 3>> points;
+    std::vector<std::array<int, 3>> faces;
+    for (int k = 0; k < t.tilts; ++k) {
+      const double x = -3 + 6.0 * k / t.tilts, lean = 0.02 * (k + 1);
+      const int v = int(points.size());
+      points.insert(points.end(), {{x, 0, -1}, {x + 0.08, lean, -1}, {x + 0.04, 0, 1}});
+      faces.push_back({v, v + 1, v + 2});
+    }
+    AddChunk(l, points, faces, {{0, 1}});
+    if (t.ownNormals) {
+      tag_DXF_DATA* c = AddSquare(l, -1, -1, 1, 1, 0);
+      c->hasNormals = 1;
+      for (int f = 0; f < 2; ++f)
+        for (auto& n : Face_Extra_Set(c->faces, f)->normals) n[0] = 0.6f, n[1] = -0.8f, n[2] = 0;
+    }
+    Finish();
+    core->oglDrawMode = t.ownNormals ? kStyleSmooth : kStyleFlat;
+    Draw();
+    const int corners = 3 * t.tilts + (t.ownNormals ? 6 : 0);
+    const TVexaOGL::TListArrays* arrays = nullptr;
+    for (const auto& [id, a] : vexaogl->listArrays)
+      if (a.corners == corners) arrays = &a;
+    ASSERT_NE(arrays, nullptr);
+    int flat = 0, own = 0;
+    for (int i = 0; i < corners; i += 3) {
+      // (0.6, -0.8, 0) in the model is (0.6, 0, 0.8) in the view.
+      const auto at = NormalAt(*arrays, i), face = FlatNormalAt(*arrays, i);
+      if (std::fabs(at[0] - 0.6f) < 1e-6 && std::fabs(at[2] - 0.8f) < 1e-6) {
+        ++own;
+        continue;
+      }
+      for (size_t k = 0; k < 3; ++k) EXPECT_NEAR(at[k], face[k], 1e-5) << "corner " << i;
+      ++flat;
+    }
+    EXPECT_EQ(flat, t.tilts);
+    EXPECT_EQ(own, t.ownNormals ? 2 : 0);
+  }
 }
 
 TEST_F(Lists, OnlyLayersMarkedDirtyAreRebuilt) {

@@ -3,8 +3,10 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "layers/layers_part.h"
 #include "model/paged.h"
@@ -288,6 +290,45 @@ TEST_F(Modes, ZeroFieldOfViewStillDrawsAFrame) {
     Draw();
     EXPECT_EQ(vexaogl->glErrorSeen, 0);
     EXPECT_EQ(m->oglError, 0);
+  }
+}
+
+TEST_F(Modes, HiddenWallsOfAFieldOfColumnsDoNotSpeckItsTops) {
+  // A traced picture's layers stand side by side, each with walls on the
+  // shared boundaries. On a field of level columns every wall is hidden, yet
+  // their edges share the tops' depth, and walls once won there in black
+  // specks.
+  tag_DXF_LAYER* layer = AddLayer("Columns", 1, 1, 1);
+  const int n = 100;
+  const double cell = 4.0 / n, h = 0.05;
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      const double x0 = -2 + i * cell, x1 = x0 + cell, z0 = -2 + j * cell, z1 = z0 + cell;
+      // The bottom's corners, then the top's, nearer the camera (-y).
+      AddChunk(layer,
+               {{x0, 0, z0}, {x1, 0, z0}, {x1, 0, z1}, {x0, 0, z1}, {x0, -h, z0}, {x1, -h, z0}, {x1, -h, z1},
+                {x0, -h, z1}},
+               {{4, 5, 6}, {6, 7, 4}, {0, 1, 5}, {5, 4, 0}, {1, 2, 6}, {6, 5, 1}, {2, 3, 7}, {7, 6, 2},
+                {3, 0, 4}, {4, 7, 3}},
+               {{4, 5}, {5, 6}, {6, 7}, {7, 4}});
+    }
+  Finish();
+  for (const double tilt : {20, 50}) {
+    m->currentCamera->rotateX = tilt;
+    Draw();
+    vexaogl->GetDisplayMatrices();
+    std::vector<std::array<int, 2>> tops;
+    for (int i = 0; i < 160; ++i)
+      for (int j = 0; j < 160; ++j) {
+        double wx, wy, wz;
+        TVexaOGL::Do_Project(-1.9 + i * 0.0238, -1.9 + j * 0.0238, h, vexaogl->modelviewMatrix,
+                             vexaogl->projectionMatrix, vexaogl->viewport, &wx, &wy, &wz);
+        tops.push_back({int(wx), H - 1 - int(wy)});
+      }
+    Draw();
+    int specks = 0;
+    for (const auto& t : tops) specks += Pixel(t[0], t[1]).g < 40;
+    EXPECT_EQ(specks, 0) << "tilted " << tilt;
   }
 }
 

@@ -19,6 +19,7 @@
 #include "io/forms/form_common.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
+#include "model/paged.h"
 #include "model/records.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
@@ -544,25 +545,61 @@ void TExtrudeDialog::SaveBevelsClick() {
 }
 
 namespace {
-// Whether every set the held outlines use makes a solid; when one does not,
-// the user is told which and what it needs.
+const tag_IFF_EXTRUSION* Set_Of(const tag_OBJECT_DATA* m, const tag_DXF_DATA* o) {
+  return o->layer && o->layer->extrusion ? o->layer->extrusion : &m->extrusionSettings[0];
+}
+
+// The outlines that use `set` at most `width` wide (the smaller side of
+// their box), and the narrowest one's width.
+int Outlines_Narrower(const tag_OBJECT_DATA* m, const tag_IFF_EXTRUSION* set, double width, double* narrowest) {
+  int narrow = 0;
+  for (const tag_DXF_DATA* o = m->extrudeDXF; o; o = o->next) {
+    if ((m->Skip == 1 && o->layer == m->SkipLayer) || Set_Of(m, o) != set || o->vertexCount <= 0) continue;
+    double lo[2] = {HUGE_VAL, HUGE_VAL}, hi[2] = {-HUGE_VAL, -HUGE_VAL};
+    for (int i = 0; i < o->vertexCount; ++i)
+      if (const tag_FVECTOR* p = Get_Vertex(o->vertexs, i))
+        lo[0] = std::min(lo[0], p->x), hi[0] = std::max(hi[0], p->x), lo[1] = std::min(lo[1], p->y),
+        hi[1] = std::max(hi[1], p->y);
+    const double w = std::min(hi[0] - lo[0], hi[1] - lo[1]);
+    if (!(w > width)) ++narrow, *narrowest = std::min(*narrowest, w);
+  }
+  return narrow;
+}
+
+// Whether every set the held outlines use makes a solid of them; when one
+// does not, the user is told which and what it needs.
 bool Bevels_Make_Solids(TVexaBase& v) {
   tag_OBJECT_DATA* m = v.currentModel;
   std::vector<const tag_IFF_EXTRUSION*> seen;
   for (const tag_DXF_DATA* o = m->extrudeDXF; o; o = o->next) {
     if (m->Skip == 1 && o->layer == m->SkipLayer) continue;  // copied flat
-    const tag_IFF_EXTRUSION* set = o->layer && o->layer->extrusion ? o->layer->extrusion : &m->extrusionSettings[0];
+    const tag_IFF_EXTRUSION* set = Set_Of(m, o);
     if (std::find(seen.begin(), seen.end(), set) != seen.end()) continue;
     seen.push_back(set);
-    const TExtrude::Section section = TExtrude::Bevel_Section(set);
-    if (section == TExtrude::Section::kSolid) continue;
     const std::string name = set == &m->extrusionSettings[0] ? "Default" : o->layer->name;
-    const std::string text =
-        section == TExtrude::Section::kCrossed
-            ? "The bevels of \"" + name +
-                  "\" cross each other or a cap: the solid would overlap itself.\nChange the widths or heights "
-                  "of the steps."
-            : "The bevels of \"" + name + "\" give the solid no thickness.\nGive a step a height.";
+    const TExtrude::Section section = TExtrude::Bevel_Section(set);
+    std::string text;
+    if (section == TExtrude::Section::kCrossed)
+      text = "The bevels of \"" + name +
+             "\" cross each other or a cap: the solid would overlap itself.\nChange the widths or heights of the steps.";
+    else if (section == TExtrude::Section::kFlat)
+      text = "The bevels of \"" + name + "\" give the solid no thickness.\nGive a step a height.";
+    // Bevels reaching past an outline's middle from both sides cross there,
+    // or land on the far side and leave it as it was: a traced photograph's
+    // regions are a pixel or two wide.
+    const double reach = TExtrude::Bevel_Reach(set);
+    double narrowest = HUGE_VAL;
+    const int narrow = text.empty() && reach > 0 ? Outlines_Narrower(m, set, 2 * reach, &narrowest) : 0;
+    if (narrow > 0) {
+      char line[320];
+      my_sprintf(line, sizeof line,
+                 "The bevels of \"%s\" reach %.3f into the outline: %d of the outlines that use them are at most "
+                 "twice that wide (the narrowest %.3f), and their bevels would cross.\nGive the steps less width, or "
+                 "those outlines' layers sets of their own.",
+                 name.c_str(), reach, narrow, narrowest);
+      text = line;
+    }
+    if (text.empty()) continue;
     v.aka_MessageBox(text.c_str(), "Extrude Outlines", MB_OK | MB_ICONWARNING);
     return false;
   }

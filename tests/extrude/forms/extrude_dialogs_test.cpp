@@ -192,6 +192,48 @@ TEST_F(ExtrudeForms, OkAcceptedBevelsThatMadeNoSolid) {
   }
 }
 
+// Bevels of a traced photograph's outlines, a pixel or two wide, once
+// changed nothing and said nothing: an inset past an outline's middle lands
+// on its far side. OK names the outlines too narrow for the bevels, and the
+// dialog stays open.
+TEST_F(ExtrudeForms, OkRefusesBevelsWiderThanHalfTheirOutlines) {
+  const struct {
+    const char* what;
+    Points outline;
+    double width;
+    bool refused;
+  } cases[] = {
+      {"a pixel", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, 1, true},
+      {"a pixel, half its width", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, 0.5, true},
+      {"a strip of pixels", {{0, 0, 0}, {9, 0, 0}, {9, 1, 0}, {0, 1, 0}}, 0.6, true},
+      {"a pixel, bevelled a little", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, 0.3, false},
+      {"a square", kSquare10, 1, false},
+  };
+  core->quietMode = 0;
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    Clear_Model();
+    Faced(Layer("A"), k.outline);
+    Hold();
+    m->currentExtrusionSettings = Profile({{k.width, 2}, {0, 8}});
+    const size_t shown = ui.messages.size();
+    TExtrudeDialog d(nullptr);
+    d.Show();
+    Click(d, "OK");
+    if (!k.refused) {
+      EXPECT_EQ(d.ModalResult(), mrOk);
+      EXPECT_EQ(ui.messages.size(), shown);
+      EXPECT_EQ(core->Meshops().Check_For_Watertight_Meshes(), 1);
+      continue;
+    }
+    EXPECT_NE(d.ModalResult(), mrOk);
+    EXPECT_EQ(m->firstDXF, nullptr);
+    ASSERT_EQ(ui.messages.size(), shown + 1);
+    EXPECT_NE(ui.messages.back().text.find("1 of the outlines that use them are at most twice that wide"), std::string::npos)
+        << ui.messages.back().text;
+  }
+}
+
 TEST_F(ExtrudeForms, ExtrudeSpecialTakesItsRangeFromTheBoxes) {
   tag_IFF_EXTRUSION* s = Profile({{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}}, {}, 30);
   m->currentExtrusionSettings = s;
