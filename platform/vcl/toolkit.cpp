@@ -36,6 +36,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -108,13 +109,15 @@ void setup_fonts() {
       "<match target=\"font\"><edit name=\"hinting\" mode=\"assign\"><bool>false</bool></edit></match>"
       "</fontconfig>";
   FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(kNoHinting), FcFalse);
-  // The toolkit keeps the name pointers: regular, bold, italic, bold italic.
-  static std::string names[3][4];
+  // The toolkit keeps the name pointers (regular, bold, italic, bold
+  // italic) and reads them again when a GL window closes, which can be at
+  // exit: plain arrays outlive every destructor.
+  static char names[3][4][64];
   static const char kStyle[4] = {' ', 'B', 'I', 'P'};
   for (TFontFamily fam : {ffSans, ffSerif, ffMono})
     for (int st = 0; st < 4; ++st) {
-      names[fam][st] = kStyle[st] + std::string(FamilyName(fam));
-      Fl::set_font(fl_base(fam) + (st & 1 ? FL_BOLD : 0) + (st & 2 ? FL_ITALIC : 0), names[fam][st].c_str());
+      std::snprintf(names[fam][st], sizeof names[fam][st], "%c%s", kStyle[st], FamilyName(fam));
+      Fl::set_font(fl_base(fam) + (st & 1 ? FL_BOLD : 0) + (st & 2 ? FL_ITALIC : 0), names[fam][st]);
     }
   TFont standard;
   FL_NORMAL_SIZE = fl_px(standard);
