@@ -2,6 +2,7 @@
 // that the polygon division, which knows nothing of holes, can fill the two
 // as one closed polyline.
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "app/vexabase.h"
@@ -37,6 +38,38 @@ struct TJoinWork {
 };
 
 bool Chain_Form(const tag_DXF_DATA* c) { return c && c->vertexs && c->vertexCount > 0 && c->edges && !c->faces; }
+
+bool Same_Place(const tag_POYNT& a, const tag_POYNT& b) {
+  return std::fabs(a.x - b.x) <= 1e-6 && std::fabs(a.y - b.y) <= 1e-6 && std::fabs(a.z - b.z) <= 1e-6;
+}
+
+// Where the outline passes the bridge's corner more than once (an earlier
+// hole was joined there), the pass whose inside the bridge enters: joined
+// at another, the ring crosses itself at that corner and its division
+// drops triangles and lays others twice. `out` is the outline's ring in
+// the plane, `start` the hole's end of the bridge.
+int Pass_Taking_Bridge(const tag_POYNT* out, int n, int bridge, const tag_POYNT& start) {
+  const tag_POYNT& at = out[bridge];
+  int passes = 0;
+  for (int j = 0; j < n; ++j) passes += Same_Place(out[j], at) ? 1 : 0;
+  if (passes < 2) return bridge;
+  double area = 0;
+  for (int i = 0, j = n - 1; i < n; j = i++) area += out[j].x * out[i].y - out[i].x * out[j].y;
+  auto cross = [](double ax, double ay, double bx, double by) { return ax * by - ay * bx; };
+  const double sx = start.x - at.x, sy = start.y - at.y;
+  for (int j = 0; j < n; ++j) {
+    if (!Same_Place(out[j], at)) continue;
+    // The inside runs from the side out of the corner round to the side
+    // into it: counter-clockwise for a counter-clockwise ring.
+    const tag_POYNT &p = out[j ? j - 1 : n - 1], &q = out[j + 1 < n ? j + 1 : 0];
+    double ax = q.x - at.x, ay = q.y - at.y, bx = p.x - at.x, by = p.y - at.y;
+    if (area < 0) std::swap(ax, bx), std::swap(ay, by);
+    const bool convex = cross(ax, ay, bx, by) > 0;
+    const bool afterA = cross(ax, ay, sx, sy) > 0, beforeB = cross(sx, sy, bx, by) > 0;
+    if (convex ? afterA && beforeB : afterA || beforeB) return j;
+  }
+  return bridge;
+}
 }  // namespace
 
 int TEditPart::Join_Closed_Polylines(tag_DXF_DATA* outer, tag_DXF_DATA* inner, int plain, tag_DXF_DATA* const* others,
@@ -139,6 +172,7 @@ int TEditPart::Join_Closed_Polylines(tag_DXF_DATA* outer, tag_DXF_DATA* inner, i
       }
     }
 
+    if (bridge >= 0) bridge = Pass_Taking_Bridge(&lws.vv[Vi], Vo, bridge, lws.vv[0]);
     if (bridge >= 0) {
       const int V = Vi + Vo + 2;
       tag_FVECTORS* vs = core.Storage().Alloc_Vertex_Array(V);
