@@ -22,18 +22,6 @@ namespace {
 
 void ReleaseWindowContext() { fl_no_gl_context(); }
 
-// The server's expose events for the window that it made before the request
-// numbered `before`.
-struct TServedExposes {
-  Window window;
-  unsigned long before;
-};
-Bool Is_Served_Expose(Display*, XEvent* e, XPointer arg) {
-  const auto* served = reinterpret_cast<const TServedExposes*>(arg);
-  return e->type == Expose && e->xexpose.window == served->window &&
-         static_cast<long>(e->xexpose.serial - served->before) < 0;
-}
-
 class TPanelWindow final : public Fl_Gl_Window {
  public:
   TPanelWindow(int x, int y, int w, int h) : Fl_Gl_Window(x, y, w, h) {}
@@ -44,44 +32,15 @@ class TPanelWindow final : public Fl_Gl_Window {
   // window system becomes such a request. No swap either: the back buffer
   // holds nothing of ours at this point.
   void flush() override {
-    exposed_ = true;
     if (paint) paint();
   }
   void draw() override {
-    exposed_ = true;
     if (paint) paint();
-  }
-  void show() override {
-    if (!shown()) exposed_ = false;
-    Fl_Gl_Window::show();
-  }
-  void hide() override {
-    exposed_ = false;
-    Fl_Gl_Window::hide();
-  }
-
-  // A swap shows a whole frame: the repaints the window was owed before it
-  // are served. A resize leaves the window damaged and the server's expose
-  // follows; each drew the whole model once more, seconds for a traced
-  // photograph. Exposes the server made after the swap began stay.
-  void Served_Before(unsigned long swapSerial) {
-    // Until its first paint the window is being mapped, and the toolkit
-    // paints it only once its first expose came.
-    if (!exposed_) return;
-    XSync(fl_display, False);
-    TServedExposes served{fl_xid(this), swapSerial};
-    XEvent e;
-    while (XCheckIfEvent(fl_display, &e, Is_Served_Expose, reinterpret_cast<XPointer>(&served))) {
-    }
-    clear_damage();
   }
   int handle(int e) override {
     if (event && event(e)) return 1;
     return Fl_Gl_Window::handle(e);
   }
-
- private:
-  bool exposed_ = false;
 };
 
 bool HasExtension(const char* list, const char* name) {
@@ -225,10 +184,8 @@ bool TWindowSurface::MakeCurrent() { return context_.MakeWindowCurrent(); }
 bool TWindowSurface::IsCurrent() const { return context_.IsCurrentContext() && context_.Bound() == nullptr; }
 bool TWindowSurface::SwapBuffers() {
   if (!IsCurrent()) return false;
-  const unsigned long swapSerial = NextRequest(fl_display);
   context_.Window().swap_buffers();
   GLMaskFpExceptions();
-  context_.Window().Served_Before(swapSerial);
   return true;
 }
 TGLContext& TWindowSurface::Context() { return context_; }
