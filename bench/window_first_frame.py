@@ -27,6 +27,8 @@ import sys
 import tempfile
 import time
 
+from private_display import start_xvfb
+
 SIDE = 708  # 2 * 708^2 = 1,002,528 triangles
 PATCH = (313, 294, 200, 200)  # x, y, w, h: the middle of the view at the stored window place
 
@@ -192,19 +194,8 @@ def main():
     if not shutil.which("Xvfb"):
         sys.exit("window_first_frame.py: Xvfb is needed")
     work = tempfile.mkdtemp()
-    r, w = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                            pass_fds=[w], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(w)
+    xvfb, display = start_xvfb("window_first_frame.py")
     try:
-        text = b""
-        while not text.endswith(b"\n"):
-            part = os.read(r, 64)
-            if not part:
-                sys.exit("window_first_frame.py: Xvfb did not start")
-            text += part
-        os.close(r)
-        display = ":" + text.decode().strip()
         env = dict(os.environ, DISPLAY=display, XDG_CONFIG_HOME=os.path.join(work, "cfg"),
                    VEXA_HELP_LINK_TAG="frame%d" % os.getpid())
         screen = Screen(display)

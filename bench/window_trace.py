@@ -23,6 +23,8 @@ import sys
 import tempfile
 import time
 
+from private_display import start_xvfb
+
 
 def cpu_ticks(pid):
     with open("/proc/%d/stat" % pid) as f:
@@ -103,19 +105,10 @@ def main():
     picture = os.path.abspath(args[1]) if len(args) > 1 else os.path.join(work, "photo1024.jpg")
     if len(args) < 2:
         subprocess.run([os.path.join(build, "bench", "bench_make_inputs"), "--photos", work], check=True)
-    r, w = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                            pass_fds=[w], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(w)
+    xvfb, display = start_xvfb("window_trace.py")
     wm = None
     try:
-        text = b""
-        while not text.endswith(b"\n"):
-            chunk = os.read(r, 16)
-            if not chunk:
-                sys.exit("window_trace.py: Xvfb did not start")
-            text += chunk
-        env = dict(os.environ, DISPLAY=":" + text.decode().strip(), XDG_CONFIG_HOME=os.path.join(work, "cfg"),
+        env = dict(os.environ, DISPLAY=display, XDG_CONFIG_HOME=os.path.join(work, "cfg"),
                    VEXA_HELP_LINK_TAG="windowtrace%d" % os.getpid())
         wm = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         time.sleep(1)
