@@ -137,9 +137,11 @@ public:
   // The current grid at the write step as a Scenery Animator landscape for
   // the Scenery Animator file kind, else as a VistaPro landscape.
   void Write_SANM_VistaPro_File(const char* path);
-  // Limits a block of 16-bit heights (values[i * columns + j] is row i,
-  // column j) so neighbours differ by at most 127: one delta byte each.
-  void Examine_DEM_intHeights(int columns, int rows, short* values);
+  // Readies a block of 16-bit heights (values[i * columns + j] is row i,
+  // column j) for a landscape file: Scenery Animator's are moved up so the
+  // lowest is 0 (a negative height marks a lake there). Returns how far they
+  // were moved; *held counts those then past 32767, written as 32767.
+  int Examine_DEM_intHeights(int columns, int rows, short* values, int64_t* held);
 
   // What the reader dialogs derive when they open, so that a quiet run's
   // implied OK gives what pressing OK at once would.
