@@ -328,8 +328,9 @@ void TRwdem::Read_DEM_Ascii(const char* path) {
 
 namespace {
 // What the binary dialog proposes when it opens, for a size not given yet:
-// a square grid of the whole file and rows from the file size; the clip
-// window is corrected to the grid as the dialog's OK does.
+// the header's layout, else a square grid of the whole file and rows from
+// the file size; the clip window is corrected to the grid as the dialog's
+// OK does.
 void Derive_Binary_Settings(TRwdem& d, int64_t fileSize) {
   if (d.Take_Binary_Header(fileSize)) {
     terrain::Correct_Clip(&d.binClipFromRow, &d.binClipToRow, d.binRows);
@@ -347,6 +348,16 @@ void Derive_Binary_Settings(TRwdem& d, int64_t fileSize) {
   terrain::Correct_Clip(&d.binClipFromColumn, &d.binClipToColumn, d.binColumns);
 }
 }  // namespace
+
+const char* TRwdem::Binary_Header_Fault(int64_t fileSize) const {
+  const TGridHeader& h = gridHeader;
+  if (!h.found || (h.rows <= 0 && h.columns <= 0)) return nullptr;
+  if (!h.usable)
+    return "The .hdr file beside it describes samples other than one band of 16-bit whole numbers or 32-bit "
+           "floats in whole rows; give their layout in the Binary To DEM dialog.";
+  if (!h.Fits(fileSize)) return "The file holds fewer samples than the NROWS x NCOLS of the .hdr file beside it.";
+  return nullptr;
+}
 
 bool TRwdem::Take_Binary_Header(int64_t fileSize) {
   const TGridHeader& h = gridHeader;
@@ -380,7 +391,16 @@ void TRwdem::Read_DEM_Binary(const char* path) {
     my_strncpy(lastBinaryPath_, sizeof lastBinaryPath_, path, sizeof lastBinaryPath_ - 1);
   }
   gridHeader = Read_Grid_Header(path);
-  if (v.quietMode || v.unattendedRun) Derive_Binary_Settings(*this, v.inputFileSize);
+  binUnsigned = gridHeader.found && gridHeader.isUnsigned ? 1 : 0;
+  if (v.quietMode || v.unattendedRun) {
+    // A quiet run has no dialog to correct a guess: a header that gives a
+    // shape is followed or the read is refused, never guessed around.
+    if (const char* fault = Binary_Header_Fault(v.inputFileSize)) {
+      Refuse_Read(v, fault, "Binary To DEM");
+      return;
+    }
+    Derive_Binary_Settings(*this, v.inputFileSize);
+  }
   if (!Reader_Dialog(&TDialogsPart::Do_BinaryDemDlg)) return;
   if (binReadBuffer) file.Load();
   v.Display_InMsg1("Reading DEM Binary File");
@@ -409,6 +429,10 @@ void TRwdem::Read_DEM_Binary(const char* path) {
     if (binFloat) {
       std::memcpy(out, b, 4);
       TGeometryPart::Check_Float1_For_NAN(out);
+    } else if (binUnsigned) {
+      uint16_t u;
+      std::memcpy(&u, b, 2);
+      *out = float(u);
     } else {
       int16_t i;
       std::memcpy(&i, b, 2);
