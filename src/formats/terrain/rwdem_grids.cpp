@@ -17,6 +17,7 @@
 #include "io/iotypes.h"
 #include "io/io_part.h"
 #include "model/mystring.h"
+#include "platform/vcl/message_box_codes.h"
 
 namespace {
 bool Blank(uint8_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -82,9 +83,12 @@ bool Same_Word(const char* a, const char* b, const char* word) { return terrain:
 // Whether the grid's cell size is in degrees: the ".prj" beside it says so,
 // or, without one, the whole grid lies on the globe's longitudes and
 // latitudes away from the origin at a cell size of a tenth of a degree or
-// less, which no grid in metres placed there has.
-bool Is_Geographic(const char* path, double xll, double yll, int kind, int64_t columns, int64_t rows, double cell) {
+// less, which no grid in metres placed there has. *guessed: no ".prj" said.
+bool Is_Geographic(const char* path, double xll, double yll, int kind, int64_t columns, int64_t rows, double cell,
+                   bool* guessed) {
+  *guessed = false;
   if (const int said = Projection_Beside(path)) return said == 1;
+  *guessed = true;
   const double half = kind == 1 ? cell / 2 : 0;
   const double west = xll - half, south = yll - half;
   const double east = west + double(columns) * cell, north = south + double(rows) * cell;
@@ -208,7 +212,9 @@ void TRwdem::Read_ArcInfo_Ascii(const char* path) {
   if (!any) arcMinHeight = arcMaxHeight = 0;
   // A grid on longitudes and latitudes is offered in degrees; a quiet run,
   // which cannot ask, takes metres otherwise, whatever an earlier file took.
-  if (Is_Geographic(path, xll, yll, xKind, columns, rows, arcCellSize))
+  bool guessed = false;
+  const bool degrees = Is_Geographic(path, xll, yll, xKind, columns, rows, arcCellSize, &guessed);
+  if (degrees)
     arcCellSizeUnits = 0;
   else if (v.quietMode || v.unattendedRun)
     arcCellSizeUnits = 4;
@@ -230,6 +236,16 @@ void TRwdem::Read_ArcInfo_Ascii(const char* path) {
         if (std::fabs(double(h - arcNoDataValue)) > 1e-6) h *= arcHeightFactor;
       }
   Finish_Grid(true, arcNoDataValue);
+  // A quiet run takes the guess without a dialog to show it: it is said.
+  if (degrees && guessed && arcCellSizeUnits == 0 && (v.quietMode || v.unattendedRun) && g->heights &&
+      v.errorCount == 0) {
+    char text[1400];
+    my_sprintf(text, sizeof text,
+               "%s\nThe cell size %.10g was taken as degrees (cells %.10g m apart), because the grid lies on the "
+               "globe's longitudes and latitudes and no .prj file beside it said otherwise.",
+               v.inputPath, arcCellSize, g->xSpacing);
+    v.aka_MessageBox(text, kArcTitle, MB_ICONWARNING);
+  }
 }
 
 // ---- plain ASCII grid ----

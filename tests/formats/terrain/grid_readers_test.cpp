@@ -87,6 +87,37 @@ std::vector<float> Rows_Of(int rows, int columns, int hole) {
   return h;
 }
 
+// A quiet read took 5 cm cells at 12, 30 for degrees without a word: a mesh
+// of 16,200 x 10,800 m. The guess stands, and is said once, only when no
+// ".prj" decided it.
+TEST_F(GridReadTest, ArcInfoDegreesGuessWithoutAPrjIsSaidOnce) {
+  const std::string grid = "ncols 4\nnrows 3\nxllcorner 12\nyllcorner 30\ncellsize 0.05\n1 2 3 4\n5 6 7 8\n9 1 2 3\n";
+  struct Case {
+    const char* name;
+    const char* prj;  // nullptr: none beside
+    double spacing;
+    bool said;
+  } cases[] = {
+      {"guess.asc", nullptr, 5400, true},
+      {"geo.asc", "GEOGCS[\"WGS 84\"]", 5400, false},
+      {"utm.asc", "PROJCS[\"UTM 33N\",GEOGCS[\"WGS 84\"]]", 0.05, false},
+  };
+  for (const Case& c : cases) {
+    const std::string path = Write(c.name, grid);
+    if (c.prj) Write(std::string(c.name).replace(std::string(c.name).size() - 3, 3, "prj"), c.prj);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(Read(path, kInArcInfoGrid), 0) << c.name << ": " << error;
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NEAR(G().xSpacing, c.spacing, 1e-9) << c.name;
+    const size_t at = said.find("was taken as degrees");
+    EXPECT_EQ(at != std::string::npos, c.said) << c.name << ": " << said;
+    if (at != std::string::npos) {
+      EXPECT_NE(said.find("no .prj file beside it said otherwise"), std::string::npos) << said;
+      EXPECT_EQ(said.find("was taken as degrees", at + 1), std::string::npos) << said;
+    }
+  }
+}
+
 TEST_F(GridReadTest, NoDataFillRules) {
   constexpr float X = -1;
   struct Case {
