@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Writes elevation grids read from files that give their place (ArcInfo,
-# USGS DEM, GTOPO30, SRTM, a BIL grid beside its .hdr) as ArcInfo ASCII grids
+# USGS DEM, GTOPO30, SRTM, BIL grids beside their .hdr) as ArcInfo ASCII grids
 # with vexa_convert, and has GDAL read the source and the output back: each
 # output cell must stand where GDAL puts the source's cell of the same height
 # (same place, same cell size; the output may cover fewer rows than GDAL's
@@ -19,7 +19,7 @@ work=$(mktemp -d /tmp/vexa_grid_gdal.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 py=/usr/bin/python3
 
-# ---- sources made here: GTOPO30 with its .hdr, an SRTM-3 tile, a BIL grid ----
+# ---- sources made here: GTOPO30 with its .hdr, an SRTM-3 tile, BIL grids ----
 "$py" - "$work" <<'EOF'
 import struct, sys, os
 work = sys.argv[1]
@@ -45,6 +45,15 @@ with open(os.path.join(work, "grid.bil"), "wb") as f:
 with open(os.path.join(work, "grid.hdr"), "w") as f:
     f.write("BYTEORDER I\nLAYOUT BIL\nNROWS %d\nNCOLS %d\nNBANDS 1\nNBITS 16\nULXMAP 500015\nULYMAP 4200985\n"
             "XDIM 30\nYDIM 30\n" % (rows, cols))
+# BIL grids of 16-bit samples past 32767, 33 x 25 at 10 m: one whose .hdr says
+# PIXELTYPE UNSIGNEDINT, one that gives no pixel type (GDAL reads both unsigned).
+rows, cols = 25, 33
+for name, extra in (("unsigned", "PIXELTYPE UNSIGNEDINT\n"), ("nopixeltype", "")):
+    with open(os.path.join(work, name + ".bil"), "wb") as f:
+        f.write(struct.pack(">%dH" % (rows * cols), *[2000 + 70 * i for i in range(rows * cols)]))
+    with open(os.path.join(work, name + ".hdr"), "w") as f:
+        f.write("BYTEORDER M\nLAYOUT BIL\nNROWS %d\nNCOLS %d\nNBANDS 1\nNBITS 16\n%sULXMAP 712345\n"
+                "ULYMAP 4500240\nXDIM 10\nYDIM 10\n" % (rows, cols, extra))
 # A geographic ArcInfo grid with decimals and heights past 16 bits.
 with open(os.path.join(work, "geo.asc"), "w") as f:
     f.write("ncols 6\nnrows 4\nxllcorner -105.5\nyllcorner 40.25\ncellsize 0.000833333333333\nNODATA_value -9999\n")
@@ -62,6 +71,8 @@ cases=(
   "gtopo30 14 $work/W100N40.DEM"
   "srtm-3 36 $work/N37W120.hgt"
   "bil 12 $work/grid.bil"
+  "bil-unsigned 12 $work/unsigned.bil"
+  "bil-no-pixeltype 12 $work/nopixeltype.bil"
 )
 status=0
 printf '%-20s %-9s %-9s %-44s %-44s %s\n' case source output "GDAL's source corner (x, top) cell" "GDAL's output corner (x, top) cell" "cells: compared, wrong, missing"

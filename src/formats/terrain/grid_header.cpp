@@ -98,11 +98,15 @@ TGridHeader Read_Grid_Header(const char* dataPath) {
                std::isfinite(h.xdim) && std::isfinite(h.ydim);
   const int64_t bytes = h.bits / 8;
   h.isFloat = my_stricmp(h.pixelType.c_str(), "FLOAT") == 0;
-  const bool signedInt = h.pixelType.empty() || my_stricmp(h.pixelType.c_str(), "SIGNEDINT") == 0;
+  const bool signedInt = my_stricmp(h.pixelType.c_str(), "SIGNEDINT") == 0;
+  const bool wholeNumbers = h.pixelType.empty() || signedInt || my_stricmp(h.pixelType.c_str(), "UNSIGNEDINT") == 0;
+  // 16-bit samples have a sign only when the header says so, or gives a
+  // no-data value below 0 (GTOPO30's -9999); 40000 is not -25536.
+  h.isUnsigned = h.bits == 16 && wholeNumbers && !signedInt && !(h.hasNoData && h.noData < 0);
   // Only what the grid readers take: one band of 16-bit whole numbers or
   // 32-bit floats, rows packed one after the other.
   h.usable = sane && h.rows > 0 && h.columns > 0 && h.bands == 1 && h.skip >= 0 &&
-             ((h.bits == 16 && signedInt) || (h.bits == 32 && h.isFloat)) &&
+             ((h.bits == 16 && wholeNumbers) || (h.bits == 32 && h.isFloat)) &&
              (h.byteOrder == 0 || h.byteOrder == 'I' || h.byteOrder == 'M') &&
              (h.rowBytes == 0 || h.rowBytes == h.columns * bytes);
   return h;

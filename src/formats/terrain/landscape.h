@@ -6,12 +6,15 @@
 class TVexaBase;
 struct tag_SANM_DATA;
 
-// The delta byte from one prepared height to the next, held to -127..127.
-int8_t Landscape_Delta(short value, short before);
+// Whether the step from one prepared height to the next fits a delta byte
+// (-127..127); one that does not is written as the escape -128 and the
+// whole 16-bit height.
+bool Landscape_Step_Fits(short value, short before);
 // The Scenery Animator file after its heights are prepared; the header
 // takes the layer's name and the current UTM corner.
 void Write_Sanm_Body(TVexaBase& v, uint64_t stream, tag_SANM_DATA* g, int Co, int Ro, const short* values);
 // The VistaPro file after its heights are prepared: Co x Ro values, row 0
-// the southern edge. A failed write is counted.
-void Write_VistaPro_Body(TVexaBase& v, uint64_t stream, const tag_SANM_DATA* g, int Co, int Ro,
-                         const short* values);
+// the southern edge. A failed write is counted. Returns how many heights
+// come back otherwise (steps of rows too long for the escapes they need).
+int64_t Write_VistaPro_Body(TVexaBase& v, uint64_t stream, const tag_SANM_DATA* g, int Co, int Ro,
+                            const short* values);

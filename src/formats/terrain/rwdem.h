@@ -29,7 +29,9 @@ struct TGridHeader {
   int64_t rows = 0, columns = 0, bands = 1, bits = 16, skip = 0, rowBytes = 0;
   char byteOrder = 0;  // 'I', 'M', or 0 when not given
   std::string pixelType;
-  bool isFloat = false, hasNoData = false;
+  // isUnsigned: 16-bit samples without a sign, unless PIXELTYPE SIGNEDINT or
+  // a negative NODATA says they have one.
+  bool isFloat = false, isUnsigned = false, hasNoData = false;
   double noData = 0;
   // The centre of the upper-left sample and the sample spacing (ULXMAP,
   // ULYMAP, XDIM, YDIM), in the map's units; hasPlace when all four are given.
@@ -72,6 +74,9 @@ public:
   int binSkipBytes = 0, binColumns = 0, binRows = 0;
   int binReadClip = 0, binClipFromRow = 0, binClipToRow = 0, binClipFromColumn = 0, binClipToColumn = 0;
   int binUseNoData = 0, binNoDataValue = -32768;
+  // Set from the ".hdr" beside the file, not by the dialog: whole-number
+  // samples without a sign (0 to 65535).
+  int binUnsigned = 0;
   double binXSpacing = 30.0, binYSpacing = 30.0;
   int binReadBuffer = 1;
   // GTOPO30 and SRTM30 tiles: the grid's size from the file, the window read.
@@ -137,9 +142,11 @@ public:
   // The current grid at the write step as a Scenery Animator landscape for
   // the Scenery Animator file kind, else as a VistaPro landscape.
   void Write_SANM_VistaPro_File(const char* path);
-  // Limits a block of 16-bit heights (values[i * columns + j] is row i,
-  // column j) so neighbours differ by at most 127: one delta byte each.
-  void Examine_DEM_intHeights(int columns, int rows, short* values);
+  // Readies a block of 16-bit heights (values[i * columns + j] is row i,
+  // column j) for a landscape file: Scenery Animator's are moved up so the
+  // lowest is 0 (a negative height marks a lake there). Returns how far they
+  // were moved; *held counts those then past 32767, written as 32767.
+  int Examine_DEM_intHeights(int columns, int rows, short* values, int64_t* held);
 
   // What the reader dialogs derive when they open, so that a quiet run's
   // implied OK gives what pressing OK at once would.
@@ -153,6 +160,9 @@ public:
   // The binary grid's layout from `gridHeader` when it fits a file of this
   // size (rows from the north, no clip); false, nothing changed, otherwise.
   bool Take_Binary_Header(int64_t fileSize);
+  // Why the ".hdr" beside a binary grid names a layout the reader cannot
+  // take or the file does not hold; nullptr when it can, or names no grid.
+  const char* Binary_Header_Fault(int64_t fileSize) const;
   void Derive_Microdem_Settings();
 
   // ---- contour lines to a grid ----

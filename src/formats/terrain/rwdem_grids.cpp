@@ -17,6 +17,7 @@
 #include "io/iotypes.h"
 #include "io/io_part.h"
 #include "model/mystring.h"
+#include "platform/vcl/message_box_codes.h"
 
 namespace {
 bool Blank(uint8_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -82,9 +83,12 @@ bool Same_Word(const char* a, const char* b, const char* word) { return terrain:
 // Whether the grid's cell size is in degrees: the ".prj" beside it says so,
 // or, without one, the whole grid lies on the globe's longitudes and
 // latitudes away from the origin at a cell size of a tenth of a degree or
-// less, which no grid in metres placed there has.
-bool Is_Geographic(const char* path, double xll, double yll, int kind, int64_t columns, int64_t rows, double cell) {
+// less, which no grid in metres placed there has. *guessed: no ".prj" said.
+bool Is_Geographic(const char* path, double xll, double yll, int kind, int64_t columns, int64_t rows, double cell,
+                   bool* guessed) {
+  *guessed = false;
   if (const int said = Projection_Beside(path)) return said == 1;
+  *guessed = true;
   const double half = kind == 1 ? cell / 2 : 0;
   const double west = xll - half, south = yll - half;
   const double east = west + double(columns) * cell, north = south + double(rows) * cell;
@@ -208,7 +212,9 @@ void TRwdem::Read_ArcInfo_Ascii(const char* path) {
   if (!any) arcMinHeight = arcMaxHeight = 0;
   // A grid on longitudes and latitudes is offered in degrees; a quiet run,
   // which cannot ask, takes metres otherwise, whatever an earlier file took.
-  if (Is_Geographic(path, xll, yll, xKind, columns, rows, arcCellSize))
+  bool guessed = false;
+  const bool degrees = Is_Geographic(path, xll, yll, xKind, columns, rows, arcCellSize, &guessed);
+  if (degrees)
     arcCellSizeUnits = 0;
   else if (v.quietMode || v.unattendedRun)
     arcCellSizeUnits = 4;
@@ -230,6 +236,16 @@ void TRwdem::Read_ArcInfo_Ascii(const char* path) {
         if (std::fabs(double(h - arcNoDataValue)) > 1e-6) h *= arcHeightFactor;
       }
   Finish_Grid(true, arcNoDataValue);
+  // A quiet run takes the guess without a dialog to show it: it is said.
+  if (degrees && guessed && arcCellSizeUnits == 0 && (v.quietMode || v.unattendedRun) && g->heights &&
+      v.errorCount == 0) {
+    char text[1400];
+    my_sprintf(text, sizeof text,
+               "%s\nThe cell size %.10g was taken as degrees (cells %.10g m apart), because the grid lies on the "
+               "globe's longitudes and latitudes and no .prj file beside it said otherwise.",
+               v.inputPath, arcCellSize, g->xSpacing);
+    v.aka_MessageBox(text, kArcTitle, MB_ICONWARNING);
+  }
 }
 
 // ---- plain ASCII grid ----
@@ -328,8 +344,9 @@ void TRwdem::Read_DEM_Ascii(const char* path) {
 
 namespace {
 // What the binary dialog proposes when it opens, for a size not given yet:
-// a square grid of the whole file and rows from the file size; the clip
-// window is corrected to the grid as the dialog's OK does.
+// the header's layout, else a square grid of the whole file and rows from
+// the file size; the clip window is corrected to the grid as the dialog's
+// OK does.
 void Derive_Binary_Settings(TRwdem& d, int64_t fileSize) {
   if (d.Take_Binary_Header(fileSize)) {
     terrain::Correct_Clip(&d.binClipFromRow, &d.binClipToRow, d.binRows);
@@ -347,6 +364,16 @@ void Derive_Binary_Settings(TRwdem& d, int64_t fileSize) {
   terrain::Correct_Clip(&d.binClipFromColumn, &d.binClipToColumn, d.binColumns);
 }
 }  // namespace
+
+const char* TRwdem::Binary_Header_Fault(int64_t fileSize) const {
+  const TGridHeader& h = gridHeader;
+  if (!h.found || (h.rows <= 0 && h.columns <= 0)) return nullptr;
+  if (!h.usable)
+    return "The .hdr file beside it describes samples other than one band of 16-bit whole numbers or 32-bit "
+           "floats in whole rows; give their layout in the Binary To DEM dialog.";
+  if (!h.Fits(fileSize)) return "The file holds fewer samples than the NROWS x NCOLS of the .hdr file beside it.";
+  return nullptr;
+}
 
 bool TRwdem::Take_Binary_Header(int64_t fileSize) {
   const TGridHeader& h = gridHeader;
@@ -380,7 +407,16 @@ void TRwdem::Read_DEM_Binary(const char* path) {
     my_strncpy(lastBinaryPath_, sizeof lastBinaryPath_, path, sizeof lastBinaryPath_ - 1);
   }
   gridHeader = Read_Grid_Header(path);
-  if (v.quietMode || v.unattendedRun) Derive_Binary_Settings(*this, v.inputFileSize);
+  binUnsigned = gridHeader.found && gridHeader.isUnsigned ? 1 : 0;
+  if (v.quietMode || v.unattendedRun) {
+    // A quiet run has no dialog to correct a guess: a header that gives a
+    // shape is followed or the read is refused, never guessed around.
+    if (const char* fault = Binary_Header_Fault(v.inputFileSize)) {
+      Refuse_Read(v, fault, "Binary To DEM");
+      return;
+    }
+    Derive_Binary_Settings(*this, v.inputFileSize);
+  }
   if (!Reader_Dialog(&TDialogsPart::Do_BinaryDemDlg)) return;
   if (binReadBuffer) file.Load();
   v.Display_InMsg1("Reading DEM Binary File");
@@ -409,6 +445,10 @@ void TRwdem::Read_DEM_Binary(const char* path) {
     if (binFloat) {
       std::memcpy(out, b, 4);
       TGeometryPart::Check_Float1_For_NAN(out);
+    } else if (binUnsigned) {
+      uint16_t u;
+      std::memcpy(&u, b, 2);
+      *out = float(u);
     } else {
       int16_t i;
       std::memcpy(&i, b, 2);

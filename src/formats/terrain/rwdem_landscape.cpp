@@ -3,7 +3,9 @@
 // 16-bit preparation of the writer serve the VistaPro landscape too.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/vexabase.h"
@@ -19,6 +21,7 @@
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "model/storage_part.h"
+#include "platform/vcl/message_box_codes.h"
 
 namespace {
 constexpr const char* kSanmTitle = "Scenery Animator";
@@ -162,33 +165,73 @@ void TRwdem::Read_SANM_File(const char* path) {
 
 // ---- writing ----
 
-void TRwdem::Examine_DEM_intHeights(int columns, int rows, short* values) {
+int TRwdem::Examine_DEM_intHeights(int columns, int rows, short* values, int64_t* held) {
   TVexaBase& v = *vexa_;
   tag_SANM_DATA* g = v.currentModel ? v.currentModel->currentGrid : nullptr;
-  if (!g || columns <= 0 || rows <= 0 || !values) return;
+  if (!g || columns <= 0 || rows <= 0 || !values) return 0;
   const int64_t n = int64_t(columns) * rows;
+  int lift = 0;
   if (v.exportFileKind == kKindSceneryAnimator) {
     const short lowest = *std::min_element(values, values + n);
-    if (lowest < 0)
-      for (int64_t i = 0; i < n; ++i) values[i] = short(std::min(32767, int(values[i]) - int(lowest)));
+    if (lowest < 0) {
+      lift = -int(lowest);
+      for (int64_t i = 0; i < n; ++i) {
+        const int up = int(values[i]) + lift;
+        if (up > 32767 && held) ++*held;
+        values[i] = short(std::min(32767, up));
+      }
+    }
   }
-  auto limit = [](short& value, short before) {
-    const int16_t d = int16_t(value - before);
-    if (d < -127) value = short(before - 127);
-    else if (d >= 128) value = short(before + 127);
-  };
-  for (int64_t i = 0; i < rows; ++i)
-    for (int64_t j = 1; j < columns; ++j) limit(values[i * columns + j], values[i * columns + j - 1]);
-  for (int64_t i = 1; i < rows; ++i)
-    for (int64_t j = 0; j < columns; ++j) limit(values[i * columns + j], values[(i - 1) * columns + j]);
+  // No neighbour is held to its neighbour: a step past one byte is written
+  // whole, so a cliff comes back as a cliff.
   const auto [lo, hi] = std::minmax_element(values, values + n);
   g->intMinimum = *lo;
   g->intMaximum = *hi;
+  return lift;
 }
 
-int8_t Landscape_Delta(short value, short before) {
-  return int8_t(std::clamp(int(value) - int(before), -127, 127));
+bool Landscape_Step_Fits(short value, short before) {
+  const int d = int(value) - int(before);
+  return d >= -127 && d <= 127;
 }
+
+namespace {
+// Said once after the file is written: what the 16 bits of a landscape
+// height made of the grid's heights.
+void Say_Landscape_Changes(TVexaBase& v, const char* path, const char* title, int64_t beyond16, int lift,
+                           int64_t heldByLift, int64_t heldInRows) {
+  if (beyond16 == 0 && lift == 0 && heldInRows == 0) return;
+  std::string said = path;
+  char line[300];
+  if (beyond16 > 0) {
+    my_sprintf(line, sizeof line,
+               "\n%lld heights lie beyond -32768 to 32767, what 16-bit integers hold; they were written as the "
+               "nearest of the two.",
+               static_cast<long long>(beyond16));
+    said += line;
+  }
+  if (lift > 0) {
+    my_sprintf(line, sizeof line,
+               "\nEvery height was written %d higher: the file holds no height below 0 (a negative one marks a "
+               "lake).",
+               lift);
+    said += line;
+    if (heldByLift > 0) {
+      my_sprintf(line, sizeof line, " %lld heights then lay past 32767 and were written as 32767.",
+                 static_cast<long long>(heldByLift));
+      said += line;
+    }
+  }
+  if (heldInRows > 0) {
+    my_sprintf(line, sizeof line,
+               "\n%lld heights were written within 127 of the height before them: their rows are too long for "
+               "a whole height at every step.",
+               static_cast<long long>(heldInRows));
+    said += line;
+  }
+  v.aka_MessageBox(said.c_str(), title, MB_ICONWARNING);
+}
+}  // namespace
 
 void TRwdem::Write_SANM_VistaPro_File(const char* path) {
   TVexaBase& v = *vexa_;
@@ -202,22 +245,28 @@ void TRwdem::Write_SANM_VistaPro_File(const char* path) {
   short* values = v.Storage().Alloc_int16Array(Co * Ro);
   if (!values) return;
   out.Release([&v, values] { v.Storage().Free_int16Array(values); });
-  int64_t i = 0;
+  int64_t i = 0, beyond16 = 0;
   for (int64_t r = w.S; r <= w.N; r += s)
     for (int64_t c = w.W; c <= w.E; c += s) {
       const double h = double(w.Height(r, c));
       // 16 bits a height: one beyond them is held at the nearest end, not
       // wrapped onto the other sign.
-      values[i++] = short(std::isfinite(h) ? std::trunc(std::clamp(h, -32768.0, 32767.0)) : 0);
+      const double t = std::isfinite(h) ? std::trunc(h) : 0;
+      if (t < -32768 || t > 32767) ++beyond16;
+      values[i++] = short(std::clamp(t, -32768.0, 32767.0));
     }
-  Examine_DEM_intHeights(Co, Ro, values);
-  Examine_DEM_intHeights(Co, Ro, values);
-  if (v.exportFileKind == kKindSceneryAnimator)
+  int64_t heldByLift = 0;
+  const int lift = Examine_DEM_intHeights(Co, Ro, values, &heldByLift);
+  const bool sanm = v.exportFileKind == kKindSceneryAnimator;
+  int64_t heldInRows = 0;
+  if (sanm)
     Write_Sanm_Body(v, out.Handle(), g, Co, Ro, values);
   else
-    Write_VistaPro_Body(v, out.Handle(), g, Co, Ro, values);
+    heldInRows = Write_VistaPro_Body(v, out.Handle(), g, Co, Ro, values);
+  const bool written = v.errorCount == 0 && v.lastWriteResult >= 0;
   out.Close();
   v.Display_OutMsg1(".");
+  if (written) Say_Landscape_Changes(v, path, sanm ? kSanmTitle : "VistaPro", beyond16, lift, heldByLift, heldInRows);
 }
 
 void Write_Sanm_Body(TVexaBase& v, uint64_t stream, tag_SANM_DATA* g, int Co, int Ro, const short* values) {
@@ -254,9 +303,14 @@ void Write_Sanm_Body(TVexaBase& v, uint64_t stream, tag_SANM_DATA* g, int Co, in
   out.Bytes(g->name, 66);
   g->headerColumns = g->columns;
   g->headerRows = g->rows;
-  // The chunk's size follows from the counts: a 16-bit first height and a
-  // byte for every further cell of each row.
-  out.Chunk("DEM ", uint32_t(int64_t(Ro) * (Co + 1)));
+  // A row is a 16-bit first height and a byte for every further cell, and
+  // two bytes more for each step that is written as the escape -128 and the
+  // whole height.
+  int64_t size = int64_t(Ro) * (Co + 1);
+  for (int64_t r = 0; r < Ro; ++r)
+    for (int64_t c = 1; c < Co; ++c)
+      if (!Landscape_Step_Fits(values[r * Co + c], values[r * Co + c - 1])) size += 2;
+  out.Chunk("DEM ", uint32_t(std::min<int64_t>(size, UINT32_MAX)));
   if (Grid_Direct(v, stream, head.data(), int64_t(head.size())) < 0 || v.errorCount) return;
   std::vector<uint8_t> row;
   for (int64_t r = 0; r < Ro && v.errorCount == 0; ++r) {
@@ -264,7 +318,13 @@ void Write_Sanm_Body(TVexaBase& v, uint64_t stream, tag_SANM_DATA* g, int Co, in
     row.clear();
     TByteWriter bytes(row, TByteWriter::kBigEndian);
     bytes.I16(p[0]);
-    for (int64_t c = 1; c < Co; ++c) bytes.I8(Landscape_Delta(p[c], p[c - 1]));
+    for (int64_t c = 1; c < Co; ++c)
+      if (Landscape_Step_Fits(p[c], p[c - 1])) {
+        bytes.I8(int8_t(p[c] - p[c - 1]));
+      } else {
+        bytes.I8(-128);
+        bytes.I16(p[c]);
+      }
     Grid_Direct(v, stream, row.data(), int64_t(row.size()));
   }
 }

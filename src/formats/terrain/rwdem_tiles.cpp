@@ -47,9 +47,9 @@ bool Names_A_Grid(const TGridHeader& h) { return h.found && (h.rows > 0 || h.col
 const char* TRwdem::Gtopo30_Header_Fault(int64_t fileSize) const {
   const TGridHeader& h = gridHeader;
   if (!Names_A_Grid(h)) return nullptr;
-  if (!h.usable || h.bits != 16 || h.skip != 0)
-    return "The .hdr file beside it describes samples other than one band of 16-bit whole numbers from the "
-           "first byte; Binary To DEM reads such files.";
+  if (!h.usable || h.bits != 16 || h.skip != 0 || my_stricmp(h.pixelType.c_str(), "UNSIGNEDINT") == 0)
+    return "The .hdr file beside it describes samples other than one band of 16-bit signed whole numbers from "
+           "the first byte; Binary To DEM reads such files.";
   if (!h.Fits(fileSize)) return "The file holds fewer samples than the NROWS x NCOLS of the .hdr file beside it.";
   return nullptr;
 }

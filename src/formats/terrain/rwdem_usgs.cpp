@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/vexabase.h"
@@ -68,12 +70,14 @@ struct Profile {
   int64_t at, row, column, named, count;
   double easting, northing;
   int64_t offset = 0;  // rows north of the grid's southern row
+  int64_t place = 0;   // its place among the file's profiles, from 1
+  int64_t fileRow = 0, fileColumn = 0;  // its numbers as the file gives them
 };
 
 // What the walk over the profile blocks found.
 struct Profile_Walk {
   std::vector<Profile> profiles;
-  int64_t pastCount = 0;   // profiles after the header's count of columns
+  std::vector<Profile> past;  // profiles after the header's count of columns
   int64_t cutInside = 0;   // the profile (from 1) the file ends inside; 0 for none
   bool intoAccuracy = false;  // a profile ran into the accuracy block
   const char* fault = nullptr;
@@ -93,6 +97,9 @@ Profile_Walk Walk_Profiles(const uint8_t* data, int64_t size, int64_t dataEnd, i
     const uint8_t* b = data + at;
     Profile p{at, Int_Field(b, 6), Int_Field(b + 6, 6), Int_Field(b + 12, 6), 0, Real_Field(b + 24, 24),
               Real_Field(b + 48, 24)};
+    p.place = int64_t(w.profiles.size() + w.past.size()) + 1;
+    p.fileRow = p.row;
+    p.fileColumn = p.column;
     if (p.named < 0) {
       w.fault = "A profile gives a negative count of elevations.";
       return w;
@@ -105,7 +112,7 @@ Profile_Walk Walk_Profiles(const uint8_t* data, int64_t size, int64_t dataEnd, i
     }
     const int64_t end = at + kBlock * Profile_Blocks(p.named);
     if (past) {
-      ++w.pastCount;
+      w.past.push_back(p);
       at = end;
       continue;
     }
@@ -204,13 +211,41 @@ int64_t Place_By_Northing(std::vector<Profile>& profiles, double yRes, int64_t r
   return placedRows;
 }
 
+// The profiles left out for one reason, and the columns no profile gave.
+struct Profile_Drops {
+  std::vector<Profile> repeats, outside;
+  std::vector<int64_t> emptyColumns;
+};
+
+// ": profile 2 (column 1), profile 3 (column 1, row 5)", the first few by
+// their place in the file and the numbers it gives them.
+std::string Named_Profiles(const std::vector<Profile>& list) {
+  constexpr size_t kNamed = 8;
+  std::string text;
+  char item[120];
+  for (size_t i = 0; i < list.size() && i < kNamed; ++i) {
+    const Profile& p = list[i];
+    if (p.fileRow == 1)
+      my_sprintf(item, sizeof item, "%s profile %lld (column %lld)", i ? "," : ":", (long long)p.place,
+                 (long long)p.fileColumn);
+    else
+      my_sprintf(item, sizeof item, "%s profile %lld (column %lld, row %lld)", i ? "," : ":", (long long)p.place,
+                 (long long)p.fileColumn, (long long)p.fileRow);
+    text += item;
+  }
+  if (list.size() > kNamed) text += " and " + std::to_string(list.size() - kNamed) + " more";
+  return text + ".";
+}
+
 // What the read says of a file that does not give every profile whole: one
-// text, each fault once.
-std::string Profile_Faults(const Profile_Walk& w, int64_t named, int64_t dropped, bool wholeBlocks) {
+// text, each fault once. `walked` counts the profiles the file holds up to
+// the header's count, before any was left out.
+std::string Profile_Faults(const Profile_Walk& w, int64_t named, int64_t walked, const Profile_Drops& drops,
+                           bool wholeBlocks) {
   std::string text;
   char line[200];
-  auto add = [&](const char* s) { text += text.empty() ? "" : "\n", text += s; };
-  const int64_t kept = int64_t(w.profiles.size());
+  auto add = [&](const std::string& s) { text += text.empty() ? "" : "\n", text += s; };
+  const int64_t kept = walked;
   if (w.cutInside) {
     my_sprintf(line, sizeof line, "The file ends inside a profile (%lld of %lld): the heights it holds whole were read.",
                (long long)w.cutInside, (long long)std::max(named, kept));
@@ -222,16 +257,29 @@ std::string Profile_Faults(const Profile_Walk& w, int64_t named, int64_t dropped
     add("The file ends inside a block after its last profile: it was cut short.");
   }
   if (w.intoAccuracy) add("A profile runs into the accuracy block at the end of the file and was left out.");
-  if (w.pastCount) {
-    my_sprintf(line, sizeof line, "%lld profile(s) past the header's count of %lld columns were left out.",
-               (long long)w.pastCount, (long long)named);
-    add(line);
+  if (!w.past.empty()) {
+    my_sprintf(line, sizeof line, "%lld profile(s) past the header's count of %lld columns were left out",
+               (long long)w.past.size(), (long long)named);
+    add(line + Named_Profiles(w.past));
   }
-  if (dropped) {
-    my_sprintf(line, sizeof line, "%lld profile(s) name a column or row outside the grid and were left out.",
-               (long long)dropped);
-    add(line);
+  if (!drops.repeats.empty()) {
+    my_sprintf(line, sizeof line, "%lld profile(s) give the column and row of an earlier profile and were left out",
+               (long long)drops.repeats.size());
+    add(line + Named_Profiles(drops.repeats));
   }
+  if (!drops.outside.empty()) {
+    my_sprintf(line, sizeof line, "%lld profile(s) name a column or row outside the grid and were left out",
+               (long long)drops.outside.size());
+    add(line + Named_Profiles(drops.outside));
+  }
+  if (!drops.emptyColumns.empty()) {
+    std::string columns;
+    for (size_t i = 0; i < drops.emptyColumns.size() && i < 8; ++i)
+      columns += (i ? ", " : "") + std::to_string(drops.emptyColumns[i]);
+    if (drops.emptyColumns.size() > 8) columns += " and " + std::to_string(drops.emptyColumns.size() - 8) + " more";
+    add((drops.emptyColumns.size() == 1 ? "No profile gives column " : "No profile gives columns ") + columns + ".");
+  }
+  const bool dropped = !drops.repeats.empty() || !drops.outside.empty() || !drops.emptyColumns.empty();
   if (w.cutInside || named > kept || w.intoAccuracy || dropped)
     add("The cells without a height were filled from their neighbours.");
   return text;
@@ -309,14 +357,25 @@ void TRwdem::Read_USGS_1_Degree_DEM_File(const char* path) {
     return;
   }
   std::vector<Profile>& profiles = walk.profiles;
+  const int64_t walked = int64_t(profiles.size());
   Number_From_One(profiles);
   // The header's count of columns is the grid's; without one, the profiles give it.
-  int64_t columns = named, rows = headerRows, elevations = 0, dropped = 0;
+  int64_t columns = named, rows = headerRows, elevations = 0;
   for (const Profile& p : profiles) columns = named ? columns : std::max(columns, p.column);
+  // A profile outside the grid, or one that gives again the column and row
+  // of an earlier one, is left out by name; the first of a column stays.
+  Profile_Drops drops;
+  std::set<std::pair<int64_t, int64_t>> given;
   std::erase_if(profiles, [&](const Profile& p) {
-    const bool out = p.column < 1 || p.column > columns || p.row < 1;
-    dropped += out ? 1 : 0;
-    return out;
+    if (p.column < 1 || p.column > columns || p.row < 1) {
+      drops.outside.push_back(p);
+      return true;
+    }
+    if (!given.insert({p.column, p.row}).second) {
+      drops.repeats.push_back(p);
+      return true;
+    }
+    return false;
   });
   for (const Profile& p : profiles) rows = std::max(rows, p.named), elevations += p.count;
   if (rows <= 0 || columns <= 0 || profiles.empty()) {
@@ -351,15 +410,17 @@ void TRwdem::Read_USGS_1_Degree_DEM_File(const char* path) {
   for (int64_t r = 0; r < rows; ++r) std::fill_n(g->heights + r * S, columns, kNoData);
 
   // Second pass: each profile fills its column from its first row north.
+  std::vector<bool> filled(size_t(columns), false);
   for (const Profile& p : profiles) {
     const uint8_t* b = data + p.at;
     const float datum = my_double_to_float(real(p.at + 72, 24));
     const double maxElevation = real(p.at + 120, 24);
     const int64_t first = p.row - 1 + p.offset;
     if (first >= rows) {
-      ++dropped;
+      drops.outside.push_back(p);
       continue;
     }
+    filled[size_t(p.column - 1)] = true;
     for (int64_t k = 0; k < p.count && first + k < rows; ++k) {
       float h = float(Int_Field(b + Elevation_Offset(k), 6));
       if (byMicrodem && h == 32767.0f && double(h * zRes) > maxElevation) h = kNoData;
@@ -381,7 +442,14 @@ void TRwdem::Read_USGS_1_Degree_DEM_File(const char* path) {
   else if (std::isfinite(south) && xRes > 0 && groundUnit == 3)
     Set_Grid_Place(1, x0 / 3600, south / 3600, xRes / 3600 / dx);
   Finish_Grid(true, kNoData);
-  const std::string faults = Profile_Faults(walk, named, dropped, wholeBlocks);
+  // Columns left empty only by profiles left out are said; a file that ends
+  // early says so already.
+  if (!drops.repeats.empty() || !drops.outside.empty())
+    for (int64_t c = 0; c < columns; ++c)
+      if (!filled[size_t(c)]) drops.emptyColumns.push_back(c + 1);
+  std::sort(drops.outside.begin(), drops.outside.end(),
+            [](const Profile& a, const Profile& b) { return a.place < b.place; });
+  const std::string faults = Profile_Faults(walk, named, walked, drops, wholeBlocks);
   if (!faults.empty() && v.errorCount == 0 && g->heights) {
     const std::string text = std::string(v.inputPath) + "\n" + faults;
     v.aka_MessageBox(text.c_str(), title, MB_ICONWARNING);

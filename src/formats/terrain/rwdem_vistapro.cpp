@@ -92,6 +92,53 @@ void Decode_Vista_Row(TByteReader& in, float* row, int64_t columns, int16_t& val
     if (k < 0) pending = false;
   }
 }
+
+// One row record of literal runs. A step past one byte is the escape -128
+// and the whole height, three bytes of its run; a run holds up to 100
+// differences and at most the 128 bytes its control byte can count. The
+// record's count is 16 bits: once escapes would pass it, a step is held to
+// 127 from the height as read back, so the cells after it come back right
+// where they can. Returns how many cells come back otherwise.
+int64_t Vista_Row(const short* p, int64_t Co, std::vector<uint8_t>& row) {
+  constexpr int64_t kRecordMost = 32767, kRunMost = 128, kRunSteps = 100;
+  row.clear();
+  TByteWriter bytes(row, TByteWriter::kBigEndian);
+  bytes.U16(0);
+  size_t control = row.size();
+  bytes.U8(0);
+  bytes.I16(p[0]);
+  int64_t runBytes = 2, runSteps = 0;
+  short read = p[0];
+  int64_t held = 0;
+  for (int64_t c = 1; c < Co; ++c) {
+    const int d = int(p[c]) - int(read);
+    const int64_t left = Co - 1 - c;  // steps after this one, a byte each and a control byte a run
+    const bool escape = (d < -127 || d > 127) &&
+                        int64_t(row.size()) - 2 + 3 + 1 + left + left / kRunSteps + 1 <= kRecordMost;
+    const int64_t need = escape ? 3 : 1;
+    if (runSteps == kRunSteps || runBytes + need > kRunMost) {
+      row[control] = uint8_t(runBytes - 1);
+      control = row.size();
+      bytes.U8(0);
+      runBytes = runSteps = 0;
+    }
+    if (escape) {
+      bytes.I8(-128);
+      bytes.I16(p[c]);
+      read = p[c];
+    } else {
+      const int8_t step = int8_t(std::clamp(d, -127, 127));
+      bytes.I8(step);
+      read = short(read + step);
+      if (read != p[c]) ++held;
+    }
+    runBytes += need;
+    ++runSteps;
+  }
+  row[control] = uint8_t(runBytes - 1);
+  bytes.U16_At(0, uint16_t(row.size() - 2));
+  return held;
+}
 }  // namespace
 
 int TRwdem::Is_It_VistaPro(uint64_t handle) {
@@ -167,8 +214,8 @@ void TRwdem::Read_VistaPro_File(const char* path) {
   Finish_Grid(false, 0);
 }
 
-void Write_VistaPro_Body(TVexaBase& v, uint64_t stream, const tag_SANM_DATA* g, int Co, int Ro,
-                         const short* values) {
+int64_t Write_VistaPro_Body(TVexaBase& v, uint64_t stream, const tag_SANM_DATA* g, int Co, int Ro,
+                            const short* values) {
   v.Display_OutMsg1("Writing VistaPro File");
   std::vector<uint8_t> head(size_t(kVistaHeader), 0);
   std::memcpy(head.data(), kVistaSignature, sizeof kVistaSignature - 1);
@@ -177,26 +224,14 @@ void Write_VistaPro_Body(TVexaBase& v, uint64_t stream, const tag_SANM_DATA* g, 
   const int32_t pairs[6] = {1, 1, Co, Ro, 1, 0};
   for (int i = 0; i < 6; ++i) at.U32_At(128 + 4 * size_t(i), uint32_t(pairs[i]));
   for (int i = 0; i < 33; ++i) at.U32_At(1116 + 4 * size_t(i), uint32_t(g->vistaPalette[i]));
-  if (Grid_Direct(v, stream, head.data(), kVistaHeader) < 0 || v.errorCount) return;
+  if (Grid_Direct(v, stream, head.data(), kVistaHeader) < 0 || v.errorCount) return 0;
   // Literal runs only: the first holds the 16-bit first height and up to
   // 100 differences, every further run up to 100 differences.
-  const int64_t n = Co == 1 ? 3 : Co + 1 + (Co - 1 + 99) / 100;
   std::vector<uint8_t> row;
+  int64_t held = 0;
   for (int64_t r = 0; r < Ro && v.errorCount == 0; ++r) {
-    const short* p = values + r * Co;
-    row.clear();
-    TByteWriter bytes(row, TByteWriter::kBigEndian);
-    bytes.U16(uint16_t(n));
-    for (int64_t c = 0; c < Co; ++c) {
-      const int64_t left = Co - c;
-      if (c == 0) {
-        bytes.U8(uint8_t(std::min<int64_t>(101, left)));
-        bytes.I16(p[0]);
-        continue;
-      }
-      if (c >= 101 && (c - 101) % 100 == 0) bytes.U8(uint8_t(std::min<int64_t>(100, left) - 1));
-      bytes.I8(Landscape_Delta(p[c], p[c - 1]));
-    }
+    held += Vista_Row(values + r * Co, Co, row);
     Grid_Direct(v, stream, row.data(), int64_t(row.size()));
   }
+  return held;
 }

@@ -359,6 +359,46 @@ TEST_F(TileReadTest, UsgsFileCutAnywhereKeepsItsHeadersShapeAndSaysWhatIsMissing
   }
 }
 
+// Three profiles that all said column 1 read as column 1 from the last one
+// and two made-up columns, said as "1 profile(s) past the header's count";
+// a profile numbered 999999 or -5 was said as "The file ends after profile
+// 2 of its 3" while the file went on. Each profile left out is named with
+// why, and a file ends only where it ends.
+TEST_F(TileReadTest, UsgsMisnumberedProfilesAreNamedAndTheFileEndsOnlyAtItsEnd) {
+  struct Case {
+    const char* what;
+    int columns[3];
+    std::vector<std::string> said;
+    int column1;  // the height at the foot of column 1
+  } cases[] = {
+      {"all column 1",
+       {1, 1, 1},
+       {"2 profile(s) give the column and row of an earlier profile and were left out: profile 2 (column 1), "
+        "profile 3 (column 1).",
+        "No profile gives columns 2, 3."},
+       10},
+      {"999999", {1, 999999, 3}, {"1 profile(s) name a column or row outside the grid and were left out: "
+                                  "profile 2 (column 999999).", "No profile gives column 2."}, 10},
+      {"-5", {-5, 2, 3}, {"profile 1 (column -5).", "No profile gives column 1."}, 0},
+  };
+  for (const Case& c : cases) {
+    UsgsHeader h;
+    h.columns = 3;
+    std::string file = Usgs_Header(h);
+    for (int k = 0; k < 3; ++k) file += Usgs_Profile(1, c.columns[k], {10 * (k + 1), 10 * (k + 1) + 1});
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(Read(Write("m.dem", file), kInUsgsDem), 0) << c.what << ": " << error;
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(G().columns, 3) << c.what;
+    for (const std::string& part : c.said) EXPECT_NE(said.find(part), std::string::npos) << c.what << ": " << said;
+    EXPECT_EQ(said.find("ends"), std::string::npos) << c.what << ": " << said;
+    EXPECT_EQ(said.find("past the header's count"), std::string::npos) << c.what << ": " << said;
+    if (c.column1) {
+      EXPECT_FLOAT_EQ(H(0, 0), float(c.column1)) << c.what;
+    }
+  }
+}
+
 TEST_F(TileReadTest, HostileUsgsFilesAreRefusedWithAReason) {
   UsgsHeader h;
   UsgsHeader wide = h;

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -83,6 +85,37 @@ std::vector<float> Rows_Of(int rows, int columns, int hole) {
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < columns; ++c) h.push_back(r == 1 && c == hole ? -1.0f : float(r + 1));
   return h;
+}
+
+// A quiet read took 5 cm cells at 12, 30 for degrees without a word: a mesh
+// of 16,200 x 10,800 m. The guess stands, and is said once, only when no
+// ".prj" decided it.
+TEST_F(GridReadTest, ArcInfoDegreesGuessWithoutAPrjIsSaidOnce) {
+  const std::string grid = "ncols 4\nnrows 3\nxllcorner 12\nyllcorner 30\ncellsize 0.05\n1 2 3 4\n5 6 7 8\n9 1 2 3\n";
+  struct Case {
+    const char* name;
+    const char* prj;  // nullptr: none beside
+    double spacing;
+    bool said;
+  } cases[] = {
+      {"guess.asc", nullptr, 5400, true},
+      {"geo.asc", "GEOGCS[\"WGS 84\"]", 5400, false},
+      {"utm.asc", "PROJCS[\"UTM 33N\",GEOGCS[\"WGS 84\"]]", 0.05, false},
+  };
+  for (const Case& c : cases) {
+    const std::string path = Write(c.name, grid);
+    if (c.prj) Write(std::string(c.name).replace(std::string(c.name).size() - 3, 3, "prj"), c.prj);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(Read(path, kInArcInfoGrid), 0) << c.name << ": " << error;
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NEAR(G().xSpacing, c.spacing, 1e-9) << c.name;
+    const size_t at = said.find("was taken as degrees");
+    EXPECT_EQ(at != std::string::npos, c.said) << c.name << ": " << said;
+    if (at != std::string::npos) {
+      EXPECT_NE(said.find("no .prj file beside it said otherwise"), std::string::npos) << said;
+      EXPECT_EQ(said.find("was taken as degrees", at + 1), std::string::npos) << said;
+    }
+  }
 }
 
 TEST_F(GridReadTest, NoDataFillRules) {
@@ -207,15 +240,21 @@ TEST_F(GridReadTest, BinaryGridsTakeTheirLayoutFromTheHeaderBeside) {
       {"floats after a skip, header in capitals", "f.flt", "F.HDR",
        "nrows 37\nncols 50\nnbits 32\npixeltype FLOAT\nbyteorder I\nskipbytes 8\nnodata_value -9999\n",
        std::string(8, 'x') + samples(true, false), 50, 37},
-      {"three bands: not taken", "rgb.bil", "rgb.hdr", "NROWS 37\nNCOLS 50\nNBANDS 3\nNBITS 16\n",
-       samples(false, false), 43, 43},
-      {"more rows than the file holds: not taken", "big.bil", "big.hdr", "NROWS 2000000000\nNCOLS 2000000000\n",
-       samples(false, false), 43, 43},
+      // A shape the header gives is not guessed around (a square of 43 x 43).
+      {"three bands: refused", "rgb.bil", "rgb.hdr", "NROWS 37\nNCOLS 50\nNBANDS 3\nNBITS 16\n",
+       samples(false, false), 0, 0},
+      {"more rows than the file holds: refused", "big.bil", "big.hdr", "NROWS 2000000000\nNCOLS 2000000000\n",
+       samples(false, false), 0, 0},
   };
   for (const Case& c : cases) {
     rwdem->binColumns = rwdem->binRows = rwdem->binSkipBytes = 0;
     rwdem->binMotorola = rwdem->binFloat = rwdem->binNWCorner = rwdem->binUseNoData = 0;
     Write(c.header, c.headerText);
+    if (c.columns == 0) {
+      EXPECT_NE(Refused(Write(c.data, c.bytes), kInBinaryToDem).find(".hdr file beside it"), std::string::npos)
+          << c.what;
+      continue;
+    }
     ASSERT_EQ(Read(Write(c.data, c.bytes), kInBinaryToDem), 0) << c.what << ": " << error;
     EXPECT_EQ(G().columns, c.columns) << c.what;
     EXPECT_EQ(G().rows, c.rows) << c.what;
@@ -224,6 +263,62 @@ TEST_F(GridReadTest, BinaryGridsTakeTheirLayoutFromTheHeaderBeside) {
     EXPECT_EQ(H(0, 49), 50 * 37) << c.what;
     EXPECT_EQ(H(35, 10), 61) << c.what;  // the no-data sample is filled from its row
   }
+}
+
+// A ".hdr" that said PIXELTYPE UNSIGNEDINT was not taken: the quiet read
+// guessed a grid of 28 x 29 at the stand-in corner. Without PIXELTYPE, 40000
+// came back as -25536. 16-bit samples are signed only when the header says
+// SIGNEDINT or gives a no-data value below 0.
+TEST_F(GridReadTest, BinaryGridHeaderPixelTypeIsFollowedNotGuessedOrWrapped) {
+  constexpr int kColumns = 33, kRows = 25;
+  auto stored = [](int i) { return uint16_t(2000 + 70 * i); };  // past 32767 from i = 440
+  std::string bytes;
+  for (int i = 0; i < kColumns * kRows; ++i) bytes += Be16({stored(i)});
+  const std::string place = "ULXMAP 712345\nULYMAP 4500240\nXDIM 10\nYDIM 10\n";
+  struct Case {
+    const char* what;
+    std::string header;
+    bool isSigned;
+  } cases[] = {
+      {"unsigned", "PIXELTYPE UNSIGNEDINT\n", false},
+      {"no pixel type", "", false},
+      {"signed", "PIXELTYPE SIGNEDINT\n", true},
+      {"negative no-data value", "NODATA -9999\n", true},
+  };
+  for (const Case& c : cases) {
+    rwdem->binColumns = rwdem->binRows = rwdem->binSkipBytes = 0;
+    Write("u.hdr", "BYTEORDER M\nLAYOUT BIL\nNROWS 25\nNCOLS 33\nNBANDS 1\nNBITS 16\n" + c.header + place);
+    ASSERT_EQ(Read(Write("u.bil", bytes), kInBinaryToDem), 0) << c.what << ": " << error;
+    ASSERT_EQ(G().columns, kColumns) << c.what;
+    ASSERT_EQ(G().rows, kRows) << c.what;
+    int wrong = 0;
+    for (int i = 0; i < kColumns * kRows; ++i) {
+      const float want = c.isSigned ? float(int16_t(stored(i))) : float(stored(i));
+      wrong += H(kRows - 1 - i / kColumns, i % kColumns) != want;
+    }
+    EXPECT_EQ(wrong, 0) << c.what;
+  }
+  // Written as ArcInfo: at the header's corner, every cell as stored.
+  Write("u.hdr", "BYTEORDER M\nNROWS 25\nNCOLS 33\nNBITS 16\nPIXELTYPE UNSIGNEDINT\n" + place);
+  ASSERT_EQ(Read(Out("u.bil"), kInBinaryToDem), 0) << error;
+  Step(1);
+  rwdem->Write_DEM_Heights_File(Out("u.asc").c_str(), 2);
+  std::istringstream text(Slurp(Out("u.asc")));
+  std::string word;
+  double x = 0, y = 0, cell = 0;
+  int columns = 0, rows = 0;
+  text >> word >> columns >> word >> rows >> word >> x >> word >> y >> word >> cell;
+  EXPECT_EQ(columns, kColumns);
+  EXPECT_EQ(rows, kRows);
+  EXPECT_DOUBLE_EQ(x, 712345);
+  EXPECT_DOUBLE_EQ(y, 4500240 - 24 * 10);
+  EXPECT_DOUBLE_EQ(cell, 10);
+  std::vector<std::string> cells(std::istream_iterator<std::string>(text), {});
+  if (!cells.empty() && cells[0] == "NODATA_value") cells.erase(cells.begin(), cells.begin() + 2);
+  ASSERT_EQ(cells.size(), size_t(kColumns * kRows));
+  int same = 0;
+  for (int i = 0; i < kColumns * kRows; ++i) same += cells[size_t(i)] == std::to_string(stored(i));
+  EXPECT_EQ(same, kColumns * kRows);
 }
 
 TEST_F(GridReadTest, BinarySizeIsGuessedSquareAndRefusedBeyondTheFile) {

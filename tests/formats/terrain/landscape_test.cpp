@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -60,21 +61,26 @@ protected:
 };
 }  // namespace
 
-TEST_F(LandscapeTest, SceneryAnimatorShiftsToZeroAndLimitsEachStepTo127) {
+// Each step was held to 127 from the cell before: the third row came back
+// as 197. A row is written as it is; the lowest height moves to 0 and is said.
+TEST_F(LandscapeTest, SceneryAnimatorShiftsToZeroAndWritesEachRowAsItIs) {
   const float rowHeights[3] = {-20, 50, 300};
   MakeGrid(3, 3, 30, 30, [&](int r, int) { return rowHeights[r]; });
+  testing::internal::CaptureStderr();
   const std::string file = WriteLandscape(kKindSceneryAnimator, 1, "g.land");
+  const std::string said = testing::internal::GetCapturedStderr();
   // Head, the five colour chunks, "DEMH", then "DEM ".
   ASSERT_EQ(file.size(), 8u + 56 + 20 + 20 + 40 + 72 + 108 + 8 + 12);
   EXPECT_EQ(file.substr(0, 16), "SANM" + Be32({7}) + "COLR" + Be32({48}));
   const std::string demh = file.substr(216, 108);
   EXPECT_EQ(demh.substr(0, 8), "DEMH" + Be32({100}));
-  EXPECT_EQ(demh.substr(8, 26), Be32({0, 3, 3, 0, 197}) + Be16({0, 30, 1}));
+  EXPECT_EQ(demh.substr(8, 26), Be32({0, 3, 3, 0, 320}) + Be16({0, 30, 1}));
   EXPECT_EQ(demh.substr(42, 5), std::string("land\0", 5));  // the grid's layer name
-  EXPECT_EQ(file.substr(324), "DEM " + Be32({12}) + Bytes({0, 0, 0, 0, 0, 0x46, 0, 0, 0, 0xC5, 0, 0}));
+  EXPECT_EQ(file.substr(324), "DEM " + Be32({12}) + Bytes({0, 0, 0, 0, 0, 0x46, 0, 0, 0x01, 0x40, 0, 0}));
   EXPECT_EQ(G().intMinimum, 0);
-  EXPECT_EQ(G().intMaximum, 197);
+  EXPECT_EQ(G().intMaximum, 320);
   EXPECT_EQ(G().headerColumns, 3);  // the grid's own size again after the write
+  EXPECT_NE(said.find("Every height was written 20 higher"), std::string::npos) << said;
 
   // A region of 10 x 10 cells at step 4: columns west, west + 4, west + 8.
   tag_SANM_DATA* g = MakeGrid(12, 12, 30, 30, [](int r, int c) { return float(r + c); });
@@ -188,8 +194,8 @@ TEST_F(LandscapeTest, VistaProRunsAndRecordSizes) {
 
   MakeGrid(3, 1, 30, 30, [](int r, int) { return float(r * 1000); });
   EXPECT_EQ(WriteLandscape(kKindVistaPro, 1, "o.dem").substr(2048),
-            Be16({3}) + Bytes({1}) + Be16({0}) + Be16({3}) + Bytes({1}) + Be16({127}) + Be16({3}) + Bytes({1}) +
-                Be16({254}));
+            Be16({3}) + Bytes({1}) + Be16({0}) + Be16({3}) + Bytes({1}) + Be16({1000}) + Be16({3}) + Bytes({1}) +
+                Be16({2000}));
 }
 
 TEST_F(LandscapeTest, BothLandscapesReadBackWhatWasWritten) {
@@ -215,11 +221,81 @@ TEST_F(LandscapeTest, BothLandscapesReadBackWhatWasWritten) {
       << error;
   ASSERT_EQ(Read(Out("via.dem"), kInVistaPro), 0) << error;
   EXPECT_EQ(H(6, 129), smooth(6, 129));
-  // Steeper than one byte: each written step is held to 127.
+  // Steeper than one byte: each step is written as a whole height.
   MakeGrid(1, 3, 30, 30, [](int, int c) { return float(c * 1000); });
   WriteLandscape(kKindVistaPro, 1, "steep.dem");
   ASSERT_EQ(Read(Out("steep.dem"), kInVistaPro), 0) << error;
-  EXPECT_EQ(Row(0), (std::vector<float>{0, 127, 254}));
+  EXPECT_EQ(Row(0), (std::vector<float>{0, 1000, 2000}));
+}
+
+// A cliff of 300 came back from both landscapes as a ramp of 127 a cell
+// (100 100 100 100 100 227 354 400 ...), and the cells north of a cliff
+// across the rows the same. A step past one byte is written as the escape
+// and the whole height; nothing of such a grid needs saying.
+TEST_F(LandscapeTest, LandscapeCliffsComeBackAsCliffsNotRamps) {
+  auto cliffs = [](int r, int c) { return float((c < 5 ? 100 : 400) + (r < 4 ? 0 : 1000) - 3 * r); };
+  struct Case {
+    int kind, inputType;
+    const char* name;
+  } cases[] = {{kKindSceneryAnimator, kInSceneryAnimator, "cliff.land"}, {kKindVistaPro, kInVistaPro, "cliff.dem"}};
+  for (const Case& c : cases) {
+    MakeGrid(8, 10, 300, 300, cliffs);
+    testing::internal::CaptureStderr();
+    WriteLandscape(c.kind, 1, c.name);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.name;
+    core->Free_Object_Data_Memory();
+    ASSERT_EQ(Read(Out(c.name), c.inputType), 0) << c.name << error;
+    ASSERT_EQ(G().columns, 10);
+    ASSERT_EQ(G().rows, 8);
+    for (int r = 0; r < 8; ++r)
+      for (int k = 0; k < 10; ++k) ASSERT_EQ(H(r, k), cliffs(r, k)) << c.name << " " << r << "," << k;
+  }
+  // A run of escapes in VistaPro: its runs stay within the 128 bytes a
+  // control byte counts.
+  auto saw = [](int, int c) { return float(c % 2 ? 5000 : -3000); };
+  MakeGrid(2, 250, 30, 30, saw);
+  WriteLandscape(kKindVistaPro, 1, "saw.dem");
+  ASSERT_EQ(Read(Out("saw.dem"), kInVistaPro), 0) << error;
+  for (int k = 0; k < 250; ++k) ASSERT_EQ(H(1, k), saw(1, k)) << k;
+}
+
+// Heights moved up, held at 16 bits or nearer their neighbours were changed
+// without a word. Each is said once, with how many.
+TEST_F(LandscapeTest, LandscapeSaysOnceWhatItsSixteenBitsChanged) {
+  struct Case {
+    const char* what;
+    int kind, columns;
+    std::function<float(int, int)> h;
+    std::vector<std::string> said;  // empty: nothing said
+  } cases[] = {
+      {"negative heights, Scenery Animator", kKindSceneryAnimator, 4, [](int, int c) { return float(c - 10); },
+       {"Every height was written 10 higher"}},
+      {"negative heights, VistaPro", kKindVistaPro, 4, [](int, int c) { return float(c - 10); }, {}},
+      {"past 16 bits", kKindVistaPro, 4, [](int, int c) { return c == 0 ? 40000.0f : -40000.0f; },
+       {"8 heights lie beyond -32768 to 32767"}},
+      {"pushed past 16 bits by the move", kKindSceneryAnimator, 3,
+       [](int, int c) { return c == 0 ? -100.0f : 32700.0f; },
+       {"Every height was written 100 higher", "4 heights then lay past 32767"}},
+      {"a row too long for its escapes", kKindVistaPro, 12000, [](int, int c) { return float(c % 2 ? 1000 : 0); },
+       {"heights were written within 127 of the height before them"}},
+  };
+  for (const Case& c : cases) {
+    MakeGrid(2, c.columns, 30, 30, c.h);
+    testing::internal::CaptureStderr();
+    WriteLandscape(c.kind, 1, "said.land");
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (c.said.empty()) {
+      EXPECT_EQ(said, "") << c.what;
+    }
+    for (const std::string& part : c.said) EXPECT_NE(said.find(part), std::string::npos) << c.what << ": " << said;
+    // One message, whatever it holds.
+    EXPECT_EQ(said.find("said.land"), said.rfind("said.land")) << c.what << ": " << said;
+  }
+  // The long row still reads back whole, its escaped cells exact.
+  ASSERT_EQ(Read(Out("said.land"), kInVistaPro), 0) << error;
+  ASSERT_EQ(G().columns, 12000);
+  EXPECT_EQ(H(1, 1), 1000);
+  EXPECT_EQ(H(1, 2), 0);
 }
 
 // Heights past 16 bits wrapped onto the other sign: 40000 became -25536.
