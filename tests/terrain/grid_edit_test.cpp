@@ -24,11 +24,17 @@ protected:
   std::filesystem::path Sample(const char* name) {
     return std::filesystem::path(VEXA_CORPUS_DIR) / "public-samples" / "aaigrid" / name;
   }
-  // Reads an ArcInfo grid and opens it as the view would (no window).
-  void Open(const std::filesystem::path& path) {
-    if (!std::filesystem::exists(path)) GTEST_SKIP() << "corpus file absent: " << path;
-    ASSERT_EQ(Read(path.string(), kInArcInfoGrid), 0) << error;
+  // Reads an ArcInfo grid and opens it as the view would (no window). A skip
+  // here ends only this helper, so the test goes on only when it opened.
+  bool Open(const std::filesystem::path& path) {
+    if (!std::filesystem::exists(path)) {
+      [&] { GTEST_SKIP() << "corpus file absent: " << path; }();
+      return false;
+    }
+    EXPECT_EQ(Read(path.string(), kInArcInfoGrid), 0) << error;
+    if (!core->currentModel) return false;
     core->currentModel->viewOpen = 1;
+    return true;
   }
   // The current grid as an ArcInfo grid at step 1.
   std::string SaveArcInfo(const char* name) {
@@ -43,7 +49,7 @@ protected:
 }  // namespace
 
 TEST_F(DemEditTest, FlipNorthSouthTwiceSavesTheSameGrid) {
-  Open(Sample("hugo_site_nodata.asc"));
+  if (!Open(Sample("hugo_site_nodata.asc"))) return;
   const std::string first = SaveArcInfo("first.asc");
   const float south = H(0, 10), north = H(54, 10);
   core->Commands().Cm_Dem_Flip_North_South();
@@ -64,7 +70,7 @@ TEST_F(DemEditTest, FlipNorthSouthTwiceSavesTheSameGrid) {
 }
 
 TEST_F(DemEditTest, RotateClockwiseTurnsFourByThreeIntoThreeByFour) {
-  Open(Sample("4x3_no_nodata.asc"));
+  if (!Open(Sample("4x3_no_nodata.asc"))) return;
   float before[4][3];
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 3; ++c) before[r][c] = H(r, c);
@@ -84,7 +90,7 @@ TEST_F(DemEditTest, RotateClockwiseTurnsFourByThreeIntoThreeByFour) {
 }
 
 TEST_F(DemEditTest, CommandsWaitForTheViewAndForAMarkedLake) {
-  Open(Sample("4x3_no_nodata.asc"));
+  if (!Open(Sample("4x3_no_nodata.asc"))) return;
   const float h = H(0, 0);
   M()->viewOpen = 0;
   core->Commands().Cm_Dem_Flip_Up_Down();
