@@ -20,11 +20,11 @@
 // the conversion holds beside it, and the model it makes. An elevation grid
 // holds its heights and their map, as a grid read from a file does: it
 // makes no point of them until it is made a mesh. A trace is weighed at an
-// element a pixel (a
-// photograph's outlines hold about three corners and three edges a pixel, a
-// drawing's far fewer), so that a picture whose outlines could not be held
-// is refused before it is decoded. A file whose header gives no size is
-// left to the picture's reader, which weighs its own part.
+// element a pixel (a photograph's outlines hold about three corners and
+// three edges a pixel, a drawing's far fewer), so that a picture whose
+// outlines could not be held is refused before it is decoded; the tracing
+// weighs each outline with its faces and sides. A file whose header gives
+// no size is left to the picture's reader, which weighs its own part.
 bool TTexturesPart::Weigh_Conversion(const char* path) {
   int64_t width = 0, height = 0;
   if (!Picture_File_Header_Size(path, &width, &height)) return true;
