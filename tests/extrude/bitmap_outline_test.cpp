@@ -413,7 +413,8 @@ TEST_F(BitmapReadTest, ConversionsAreWeighedFromThePicturesHeader) {
       {"past the budget as outlines", 3000, kInBitmapTo3d, 64, "The picture of 3000 x 3000 pixels would need about"},
       {"past the budget as a grid", 3000, kInBitmapToDem, 64, "The picture of 3000 x 3000 pixels would need about"},
       {"its outlines past the budget", 16000, kInBitmapTo3d, 8192, "The picture of 16000 x 16000 pixels would need"},
-      {"its grid past the budget", 16000, kInBitmapToDem, 8192, "The picture of 16000 x 16000 pixels would need"},
+      // The grid of 3.4 GB past a budget that holds the picture itself.
+      {"its grid past the budget", 16000, kInBitmapToDem, 3072, "The picture of 16000 x 16000 pixels would need"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

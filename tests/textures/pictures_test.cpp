@@ -896,10 +896,12 @@ Bytes Tiff_Sides(uint32_t side, uint16_t type, bool bigTiff, bool second) {
     entries.push_back(e);
   const size_t entryBytes = bigTiff ? 20 : 12;
   const uint64_t after = directory + (bigTiff ? 8 : 2) + entries.size() * entryBytes + field;
-  Le(b, uint32_t(entries.size()), bigTiff ? 8 : 2);
+  Le(b, uint32_t(entries.size()), bigTiff ? 4 : 2);
+  if (bigTiff) Le(b, 0, 4);
   int outside = 0;
   for (const Entry& e : entries) {
-    Le(b, e.tag, 2), Le(b, e.type, 2), Le(b, 1, int(field));
+    Le(b, e.tag, 2), Le(b, e.type, 2), Le(b, 1, 4);
+    if (bigTiff) Le(b, 0, 4);
     const bool eight = e.type == 16 || e.type == 17;
     const int width = e.type == 3 || e.type == 8 ? 2 : eight ? 8 : 4;
     if (eight && !bigTiff) {
@@ -909,7 +911,7 @@ Bytes Tiff_Sides(uint32_t side, uint16_t type, bool bigTiff, bool second) {
     Le(b, e.value, std::min<int>(width, 4));
     b.resize(b.size() + field - size_t(std::min<int>(width, 4)), 0);
   }
-  Le(b, 0, int(field));
+  b.resize(b.size() + field, 0);
   for (const Entry& e : entries)
     if ((e.type == 16 || e.type == 17) && !bigTiff) Le(b, e.value, 4), Le(b, 0, 4);
   return b;
