@@ -5,8 +5,9 @@
 // pictures into its file or beside it; a TIFF with its directory at the
 // end among them), text of many letters (VRML and DXF,
 // flat and extruded), a VRML extrusion of 3000 x 3000, a KMZ archive of
-// pictures that unpack to 500 MB each, a font letter of 3,000 parts, and XGL
-// and ZGL faces left open (at the end). Target: each ends within 10 s and
+// pictures that unpack to 500 MB each, a font letter of 3,000 parts, XGL
+// and ZGL faces left open (at the end), and pictures of noise traced,
+// faced and extruded as Bitmap to 3D. Target: each ends within 10 s and
 // under 1 GB, read or refused with its reason, with an address-space limit
 // of 4 GB; run them one by one so that each shows its own peak:
 //   for c in $(bench_bombs --benchmark_list_tests); do
@@ -364,6 +365,27 @@ void BM_XglOpenFaces(benchmark::State& state) {
 }
 // ---- end of the XGL and ZGL cases ----------------------------------------------------------
 
+// ---- Bitmap to 3D of noise ------------------------------------------------------------------
+// An 8-bit grey BMP of side x side pixels of noise, nearly every pixel a
+// region of its own, traced, faced and extruded with the stored settings:
+// its outlines' faces and sides were not weighed, and a 1000 x 1000 picture
+// took 2 GB under a budget of 1 GB. Refused with the whole conversion's need
+// while it is traced, or made within the budget.
+void BM_NoisePictureTo3d(benchmark::State& state) {
+  const uint32_t side = uint32_t(state.range(0)), stride = (side + 3) / 4 * 4;
+  Bytes bmp = "BM";
+  Le(bmp, 1078 + stride * side, 4), Le(bmp, 0, 4), Le(bmp, 1078, 4), Le(bmp, 40, 4);
+  Le(bmp, side, 4), Le(bmp, side, 4), Le(bmp, 1, 2), Le(bmp, 8, 2);
+  for (int i = 0; i < 5; ++i) Le(bmp, 0, 4);
+  Le(bmp, 256, 4), Le(bmp, 0, 4);
+  for (uint32_t i = 0; i < 256; ++i) Le(bmp, i * 0x010101u, 4);
+  uint32_t seed = 7;
+  for (uint32_t r = 0; r < side; ++r)
+    for (uint32_t c = 0; c < stride; ++c) bmp += char(c < side ? (seed = seed * 1664525u + 1013904223u) >> 24 : 0);
+  Convert(state, Put("noise.bmp", bmp), "-", 0, kInBitmapTo3d, Plain);
+}
+// ---- end of the Bitmap to 3D case -----------------------------------------------------------
+
 // ---- GTOPO30 headers over sparse files -----------------------------------------------------
 // A ".hdr" beside a sparse file of 16-bit samples (a few KB on disk) as a
 // GTOPO30 tile: 40000 x 40000 (3.2 GB) is refused from the header and the
@@ -395,6 +417,7 @@ VEXA_BOMB(BM_VrmlExtrusion3000By3000);
 VEXA_BOMB(BM_KmzPicturesOf500MB)->ArgName("entries")->Arg(4)->Arg(12);
 VEXA_BOMB(BM_FontGlyphOf3000Components);
 VEXA_BOMB(BM_XglOpenFaces)->ArgNames({"N", "zgl"})->ArgsProduct({{1000, 2000, 4000, 8000, 20000, 50000}, {0, 1}});
+VEXA_BOMB(BM_NoisePictureTo3d)->ArgName("side")->Arg(1000)->Arg(2000);
 VEXA_BOMB(BM_Gtopo30SparseHeader)->ArgNames({"rows", "columns"})->Args({40000, 40000})->Args({6000, 4800});
 
 int main(int argc, char** argv) { return bench_scratch::Run_All(argc, argv); }

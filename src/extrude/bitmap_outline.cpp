@@ -17,7 +17,6 @@
 #include "extrude/rttf.h"
 #include "extrude/tmold.h"
 #include "formats/dxf/rwdxf.h"
-#include "io/read_budget.h"
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"
 #include "model/model_part.h"
@@ -237,8 +236,9 @@ namespace {
 // list, with their boxes when the holes are joined afterwards.
 class TOutlineMaker {
  public:
-  TOutlineMaker(TVexaBase& v, TBoundaryChains& chains, std::vector<TBitmapBox>& boxes)
-      : v_(v), m_(v.currentModel), chains_(chains), boxes_(boxes), joining_(v.Extrude().joinOutlines != 0) {}
+  TOutlineMaker(TExtrude& tracer, TVexaBase& v, TBoundaryChains& chains, std::vector<TBitmapBox>& boxes)
+      : tracer_(tracer), v_(v), m_(v.currentModel), chains_(chains), boxes_(boxes),
+        joining_(v.Extrude().joinOutlines != 0) {}
 
   bool Joining() const { return joining_; }
   tag_DXF_DATA** Tail() { return &tail_; }
@@ -261,6 +261,7 @@ class TOutlineMaker {
     }
   }
 
+  TExtrude& tracer_;
   TVexaBase& v_;
   tag_OBJECT_DATA* m_;
   TBoundaryChains& chains_;
@@ -299,10 +300,9 @@ bool TOutlineMaker::Emit(const TWalkCorner* from, const TWalkCorner* to, bool cl
       if (outline_.empty() || outline_.back().x != p->x || outline_.back().y != p->y) outline_.push_back(*p);
   }
   const int n = int(outline_.size());
-  // A picture of many small regions is weighed outline by outline.
-  TModelCost outline;
-  outline.vertices = outline.edges = n;
-  if (!Read_Budget_Take(v, 1, outline, "The outlines of this picture")) return false;
+  // A picture of many small regions is weighed outline by outline, with
+  // what each will hold faced and extruded.
+  if (!tracer_.Take_Traced_Outline(n)) return false;
   tag_DXF_DATA* chunk = v.Storage().Alloc_DXF_Data(kModelChunks, nullptr, layer);
   if (!chunk) return false;
   Move_To_List_End(m_, chunk, &tail_);
@@ -350,7 +350,7 @@ void TExtrude::Create_Bitmap_Outline(int index, signed char* grid, const std::ve
   const TBoundaryWalker walker(grid, X, Y);
   // Each outline's box is taken as its corners are copied; chunks already in
   // the list (none, as the tracing is called) get theirs first.
-  TOutlineMaker maker(v, chains, boxes);
+  TOutlineMaker maker(*this, v, chains, boxes);
   size_t before = 0;  // boxes of the chunks already in the list
   if (!maker.Take_Listed(&before)) return;
   int64_t walks = 0;

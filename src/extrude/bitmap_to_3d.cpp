@@ -144,6 +144,66 @@ int64_t TExtrudePart::Tracing_Bytes(int64_t width, int64_t height) {
   return Budget_Plus(Bitmap_Cells(width, height), Budget_Times(Budget_Times(width, height), perPixel));
 }
 
+namespace {
+// What `outlines` traced outlines of `corners` corners in all will hold
+// besides their corners and sides once the run has faced and extruded them
+// (the faced outlines stay held beside their solids): a triangle a corner
+// but two and a diagonal a corner but three, and a solid of two rings of
+// the corners, its top faces, and two wall triangles, a rising edge and a
+// diagonal a side. The records' own sizes: nothing else is made of them.
+int64_t Later_Bytes(const TExtrude::TTraceWeigh& w, int64_t corners, int64_t outlines) {
+  TModelCost later;
+  if (w.faces) {
+    later.edges = std::max<int64_t>(0, corners - 3 * outlines);
+    later.faces = std::max<int64_t>(0, corners - 2 * outlines);
+  }
+  if (w.solids) {
+    later.vertices = Budget_Plus(later.vertices, Budget_Times(corners, 2));
+    later.edges = Budget_Plus(later.edges, Budget_Times(corners, 5));
+    later.faces = Budget_Plus(later.faces, Budget_Times(corners, 3));
+  }
+  return later.Bytes();
+}
+
+// The refusal of a Bitmap to 3D run whose whole conversion would need
+// `whole` bytes. What is left of the budget is not said: the outlines
+// traced so far hold it.
+bool Refuse_Conversion(TVexaBase& v, int64_t whole) {
+  ++v.errorCount;
+  constexpr int64_t kMiB = int64_t(1) << 20;
+  char text[700];
+  std::snprintf(text, sizeof text,
+                "%s\nBitmap to 3D of this picture, with its outlines' faces and sides, would need about %lld MB; one "
+                "read may use %lld MB, set from this computer's memory.\nThe file is not read.",
+                v.inputPath, (long long)((whole + kMiB - 1) / kMiB), (long long)(Read_Budget().Bytes() / kMiB));
+  v.aka_MessageBox(text, "Read File", MB_ICONWARNING);
+  return false;
+}
+}  // namespace
+
+bool TExtrude::Take_Traced_Outline(int64_t corners) {
+  TVexaBase& v = *vexa_;
+  TReadBudget& budget = Read_Budget();
+  // The corners and sides as any read weighs its elements, at their floor,
+  // and the outline's chunk with the heads of its three arrays, each a few
+  // blocks: a photograph's outlines are a few corners each.
+  constexpr int64_t kChunkBytes = sizeof(tag_DXF_DATA) + 3 * (sizeof(tag_FVECTORS) + 3 * 16);
+  const int64_t elements = Budget_Times(corners, 2);
+  const int64_t later = Later_Bytes(traceWeigh, corners, 1);
+  const int64_t bytes =
+      Budget_Plus(Budget_Times(elements, TReadBudget::kElementFloor), Budget_Plus(later, kChunkBytes));
+  if (budget.Take(elements, bytes)) {
+    traceWeigh.laterTaken = Budget_Plus(traceWeigh.laterTaken, later);
+    return true;
+  }
+  // The need so far, the outlines to come reckoned by the pixels left.
+  const int64_t traced = Budget_Plus(budget.Bytes() - budget.Bytes_Left() - traceWeigh.takenBefore, bytes);
+  const int64_t shown = traceWeigh.pixelsTraced > 0 && traceWeigh.pixels > traceWeigh.pixelsTraced
+                            ? int64_t(double(traced) * double(traceWeigh.pixels) / double(traceWeigh.pixelsTraced))
+                            : traced;
+  return Refuse_Conversion(v, Budget_Plus(traceWeigh.takenBefore, shown));
+}
+
 void TExtrudePart::aka_Write_Outlines_To_DXF(uint64_t stream, tag_DXF_DATA* firstChunk) {
   if (tmold) tmold->Write_Outlines_To_DXF(stream, firstChunk);
 }
@@ -239,6 +299,7 @@ void Trace_Indexes(TExtrude& tracer, TVexaBase& v, TTraced* out) {
     v.Display_InMsg1(text);
     if (pixels.Count(i) > 0) {
       ++done;
+      tracer.traceWeigh.pixelsTraced += pixels.Count(i);
       std::snprintf(text, sizeof text, "Total Colors: %d\nAnalyzing Color: %d (%d of %d)", C, i + 1, done, toDo);
       v.Display_InMsg1(text);
       pixels.Fill(i, arrays.grid, 1);
@@ -280,11 +341,19 @@ void TExtrude::Make_Outline_From_Bitmap() {
   if (!v.Extrude().joinOutlines) v.Extrude().addFaces = v.Extrude().bitmapExtrude = 0;
   if (!v.Extrude().addFaces) v.Extrude().bitmapExtrude = 0;
 
+  traceWeigh = {};
+  traceWeigh.faces = v.Extrude().addFaces != 0;
+  traceWeigh.solids = v.Extrude().bitmapExtrude != 0;
+  traceWeigh.pixels = int64_t(map.width) * map.height;
+  traceWeigh.takenBefore = Read_Budget().Bytes() - Read_Budget().Bytes_Left();
   TTraced traced;
   Trace_Indexes(*this, v, &traced);
   if (!traced.failed) v.Display_InMsg1(nullptr);
   m->firstDXF = traced.first;
   m->drawDXF = traced.first;
+  // Joined holes add their bridges' corners and faces: weighed again from
+  // the outlines as they are, before any face is made.
+  if (v.errorCount == 0 && (traceWeigh.faces || traceWeigh.solids) && !Take_Joined_Outlines()) return;
 
   if (m->firstDXF && v.errorCount == 0) v.Geometry().Set_dwgDXF_Min_Max(traced.lo, traced.hi);
   if (v.errorCount) return;
@@ -313,6 +382,15 @@ void TExtrude::Make_Outline_From_Bitmap() {
     v.Model().Set_DXF_Pens_Of_Runs(traced.runs);
   else
     v.Model().Set_DXF_Pens_After_Read();
+}
+
+bool TExtrude::Take_Joined_Outlines() {
+  TVexaBase& v = *vexa_;
+  int64_t corners = 0, outlines = 0;
+  for (const tag_DXF_DATA* c = v.currentModel->firstDXF; c; c = c->next) corners += c->vertexCount, ++outlines;
+  const int64_t more = Later_Bytes(traceWeigh, corners, outlines) - traceWeigh.laterTaken;
+  if (more <= 0 || Read_Budget().Take_Bytes(more)) return true;
+  return Refuse_Conversion(v, Budget_Plus(Read_Budget().Bytes() - Read_Budget().Bytes_Left(), more));
 }
 
 namespace {

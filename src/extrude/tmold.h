@@ -115,12 +115,27 @@ public:
                              std::vector<TBitmapBox>& boxes, TBoundaryChains& chains);
   // Outline chunks (vertices and edges, no faces) as closed DXF polylines.
   void Write_Outlines_To_DXF(uint64_t stream, tag_DXF_DATA* first);
+  // Takes a traced outline of `corners` corners from the read's budget,
+  // with what its faces and sides will hold when the run makes them; false,
+  // the run refused with the need of the whole conversion, when it does not
+  // fit.
+  bool Take_Traced_Outline(int64_t corners);
+  // How far the tracing is, for that need: its pixels, those of the indexes
+  // traced so far, and what the run had taken before it traced, and the
+  // bytes of faces and sides taken with the outlines.
+  struct TTraceWeigh {
+    bool faces = false, solids = false;
+    int64_t pixels = 0, pixelsTraced = 0, takenBefore = 0, laterTaken = 0;
+  } traceWeigh;
 
 private:
   tag_DXF_LAYER* Bitmap_Outline_Layer(int index);
   // The steps of Bitmap to 3D after the tracing: the faces, and the solids.
   void Add_Bitmap_Faces(uint64_t cancels);
   void Extrude_Bitmap_Outlines(double depth, uint64_t cancels);
+  // The rest of what the traced outlines, their holes joined, will hold
+  // faced and extruded; false, the run refused, when it does not fit.
+  bool Take_Joined_Outlines();
   // Joins the holes of the traced outlines of the main list into the outer
   // outlines around them, by the outer marks of `boxes`, which holds every
   // chunk of the list in list order.

@@ -5,6 +5,7 @@
 #include "app/picture_part.h"
 #include "app/vexabase.h"
 #include "extrude/extrude_part.h"
+#include "formats/terrain/rwdem.h"
 #include "io/read_budget.h"
 #include "model/mystring.h"
 #include "model/storage_part.h"
@@ -16,22 +17,21 @@
 
 // A picture to be converted is weighed whole from its header before any of it
 // is read: its decoding (at most eight bytes a pixel), the input map, what
-// the conversion holds beside it, and the model it makes. A grid makes a
-// point of every pixel; a trace is weighed at an element a pixel as well (a
-// photograph's outlines hold about three corners and three edges a pixel, a
-// drawing's far fewer), so that a picture whose outlines could not be held
-// is refused before it is decoded. A file whose header gives no size is
-// left to the picture's reader, which weighs its own part.
+// the conversion holds beside it, and the model it makes. An elevation grid
+// holds its heights and their map, as a grid read from a file does: it
+// makes no point of them until it is made a mesh. A trace is weighed at an
+// element a pixel (a photograph's outlines hold about three corners and
+// three edges a pixel, a drawing's far fewer), so that a picture whose
+// outlines could not be held is refused before it is decoded; the tracing
+// weighs each outline with its faces and sides. A file whose header gives
+// no size is left to the picture's reader, which weighs its own part.
 bool TTexturesPart::Weigh_Conversion(const char* path) {
   int64_t width = 0, height = 0;
   if (!Picture_File_Header_Size(path, &width, &height)) return true;
   const int64_t pixels = Budget_Times(width, height);
   int64_t bytes = Budget_Times(pixels, 8 + 1);
   if (bitmapConvertMode == 1) {
-    // An elevation grid keeps its heights in a square of the longer side.
-    const int64_t side = std::max(width, height);
-    bytes = Budget_Plus(bytes, Budget_Times(Budget_Times(side, side), sizeof(float)));
-    bytes = Budget_Plus(bytes, Budget_Times(pixels, TReadBudget::kElementFloor));
+    bytes = Budget_Plus(bytes, TRwdem::Grid_Bytes(height, width));
   } else if (bitmapConvertMode != 2) {
     if (!core.Extrude().Traceable_Size(width, height)) return false;
     bytes = Budget_Plus(bytes, core.Extrude().Tracing_Bytes(width, height));

@@ -1,6 +1,7 @@
 // Pictures weighed from their headers against the program's picture limits
 // and the read's budget, and brought to the format their output needs.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -125,10 +126,48 @@ std::vector<uint8_t> Picture_Bytes_At(const uint8_t* b, size_t n, const TPicture
   return bytes;
 }
 
+// A side of a TIFF as libtiff reads it: one value of any integer type, in
+// the entry's field or, when it does not fit there, where the field says.
+// Any other type or count, or a value out of libtiff's range, is no side.
+int64_t Tiff_Side(TByteReader& t, size_t e, bool big, const uint8_t* b, size_t n, const TPictureBytesAt& more,
+                  TByteReader::Order order) {
+  const uint32_t type = t.U16_At(e + 2);
+  const uint64_t count = big ? t.U64_At(e + 4) : t.U32_At(e + 4);
+  const size_t field = e + (big ? 12 : 8);
+  if (count != 1) return 0;
+  int64_t v = 0;
+  switch (type) {
+    case 1: v = t.U8_At(field); break;  // BYTE
+    case 6: v = int8_t(t.U8_At(field)); break;  // SBYTE
+    case 3: v = t.U16_At(field); break;  // SHORT
+    case 8: v = t.I16_At(field); break;  // SSHORT
+    case 4: case 13: v = t.U32_At(field); break;  // LONG, IFD
+    case 9: v = t.I32_At(field); break;  // SLONG
+    case 16: case 17: case 18: {  // LONG8, SLONG8, IFD8
+      uint64_t u = 0;
+      if (big) {
+        u = t.U64_At(field);
+      } else {
+        const std::vector<uint8_t> at = Picture_Bytes_At(b, n, more, t.U32_At(field), 8);
+        TByteReader r(at.data(), at.size(), order);
+        u = r.U64_At(0);
+        if (r.Short()) return 0;
+      }
+      // A negative SLONG8 reads past the range too.
+      if (u > uint64_t(UINT32_MAX)) return 0;
+      v = int64_t(u);
+      break;
+    }
+    default: return 0;
+  }
+  return v > 0 && v <= int64_t(UINT32_MAX) ? v : 0;
+}
+
 // The size in the first directory of a TIFF (classic or BigTIFF, either byte
 // order), read where its offset says: libtiff writes it after the image
 // data, past any head a caller reads. Only whole entries are read; libtiff
-// takes no directory of more entries than this.
+// takes no directory of more entries than this, and of a tag given twice
+// keeps the first.
 bool Tiff_Header_Size(const uint8_t* b, size_t n, const TPictureBytesAt& more, int64_t* width, int64_t* height) {
   constexpr uint64_t kMaxEntries = 4096;
   const TByteReader::Order order = b[0] == 'I' ? TByteReader::kLittleEndian : TByteReader::kBigEndian;
@@ -145,16 +184,13 @@ bool Tiff_Header_Size(const uint8_t* b, size_t n, const TPictureBytesAt& more, i
       Picture_Bytes_At(b, n, more, directory + countBytes, size_t(count) * entryBytes);
   TByteReader t(entries.data(), entries.size(), order);
   int64_t w = 0, h = 0;
+  bool wSeen = false, hSeen = false;
   for (size_t e = 0; e + entryBytes <= entries.size(); e += entryBytes) {
-    const uint32_t tag = t.U16_At(e), type = t.U16_At(e + 2);
-    const size_t value = e + (big ? 12 : 8);
-    // SHORT, LONG, and in a BigTIFF LONG8.
-    const int64_t v = type == 3               ? t.U16_At(value)
-                      : type == 4             ? t.U32_At(value)
-                      : big && type == 16     ? int64_t(std::min<uint64_t>(t.U64_At(value), INT64_MAX))
-                                              : 0;
-    if (tag == 256) w = v;
-    if (tag == 257) h = v;
+    const uint32_t tag = t.U16_At(e);
+    bool* seen = tag == 256 ? &wSeen : tag == 257 ? &hSeen : nullptr;
+    if (!seen || *seen) continue;
+    *seen = true;
+    (tag == 256 ? w : h) = Tiff_Side(t, e, big, b, n, more, order);
   }
   *width = w, *height = h;
   return w > 0 && h > 0;

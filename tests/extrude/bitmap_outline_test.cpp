@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -412,7 +413,8 @@ TEST_F(BitmapReadTest, ConversionsAreWeighedFromThePicturesHeader) {
       {"past the budget as outlines", 3000, kInBitmapTo3d, 64, "The picture of 3000 x 3000 pixels would need about"},
       {"past the budget as a grid", 3000, kInBitmapToDem, 64, "The picture of 3000 x 3000 pixels would need about"},
       {"its outlines past the budget", 16000, kInBitmapTo3d, 8192, "The picture of 16000 x 16000 pixels would need"},
-      {"its grid past the budget", 16000, kInBitmapToDem, 8192, "The picture of 16000 x 16000 pixels would need"},
+      // The grid of 3.4 GB past a budget that holds the picture itself.
+      {"its grid past the budget", 16000, kInBitmapToDem, 3072, "The picture of 16000 x 16000 pixels would need"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -423,6 +425,53 @@ TEST_F(BitmapReadTest, ConversionsAreWeighedFromThePicturesHeader) {
     EXPECT_NE(error.find(c.said), std::string::npos) << error;
     EXPECT_EQ(core->input8Picture.pixels, nullptr);
   }
+}
+
+// Bitmap to DEM was weighed at an element a pixel on top of its grid, 11
+// times what the grid holds: a 4000 x 4000 picture was refused under a
+// budget of 1 GB and read in 98 MB without one. The grid is weighed as one
+// read from a file is, its heights and their map.
+TEST_F(BitmapReadTest, BitmapToDemIsWeighedAsTheGridItHolds) {
+  const std::vector<std::vector<uint8_t>> rows(1000, std::vector<uint8_t>(1000, 3));
+  const std::string in = Write("flat.bmp", Bmp8_Of(rows, {0, 0x00FF0000, 0x0000FF00, 0x000000FF}));
+  // The picture, its map and the grid: about 15 MB.
+  TReadBudgetScope budget(int64_t(32) << 20);
+  std::string totals, error;
+  ASSERT_EQ(Vexa_Convert(*core, in.c_str(), "-", 0, &totals, &error, kInBitmapToDem), 0) << error;
+  EXPECT_NE(totals.find("grid=1000x1000"), std::string::npos) << totals;
+}
+
+// A photograph's outlines were held to the budget and their faces and
+// sides were not: a 768 x 768 JPEG took 1.3 GB under a budget of 1 GB. Each
+// outline is now weighed with what it will hold faced and extruded while it
+// is traced, and a picture whose whole conversion does not fit is refused
+// with that need; its bare outlines still fit.
+TEST_F(BitmapReadTest, FacesAndSidesOfTracedOutlinesAreWeighedBeforeTheyAreMade) {
+  // Grey noise: nearly every pixel a region of its own.
+  std::vector<std::vector<uint8_t>> noise(200, std::vector<uint8_t>(200));
+  uint32_t seed = 7;
+  for (auto& row : noise)
+    for (uint8_t& p : row) p = uint8_t((seed = seed * 1664525u + 1013904223u) >> 24);
+  std::vector<uint32_t> grey(256);
+  for (uint32_t i = 0; i < 256; ++i) grey[i] = i * 0x010101u;
+  const std::string in = Write("noise.bmp", Bmp8_Of(noise, grey));
+  constexpr int kBudgetMB = 64;
+  core->Extrude().joinOutlines = core->Extrude().addFaces = core->Extrude().bitmapExtrude = 1;
+  {
+    TReadBudgetScope budget(int64_t(kBudgetMB) << 20);
+    std::string totals, error;
+    EXPECT_NE(Vexa_Convert(*core, in.c_str(), "-", 0, &totals, &error, kInBitmapTo3d), 0);
+    static const char kSaid[] = "Bitmap to 3D of this picture, with its outlines' faces and sides, would need about ";
+    const size_t at = error.find(kSaid);
+    ASSERT_NE(at, std::string::npos) << error;
+    EXPECT_GT(std::atoll(error.c_str() + at + sizeof kSaid - 1), kBudgetMB) << error;
+    EXPECT_EQ(core->currentModel->firstDXF, nullptr);
+  }
+  core->Extrude().addFaces = core->Extrude().bitmapExtrude = 0;
+  TReadBudgetScope budget(int64_t(kBudgetMB) << 20);
+  std::string totals, error;
+  EXPECT_EQ(Vexa_Convert(*core, in.c_str(), "-", 0, &totals, &error, kInBitmapTo3d), 0) << error;
+  EXPECT_NE(core->currentModel->firstDXF, nullptr);
 }
 
 // A photograph's outlines are faced and extruded one by one, each step of

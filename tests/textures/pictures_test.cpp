@@ -870,6 +870,94 @@ TEST_F(PicturesTest, TiffWithItsDirectoryAtTheEndIsWeighedBeforeItIsDecoded) {
 }
 
 namespace {
+// A little-endian grey TIFF of `side` x `side` whose directory follows a
+// strip of 80 KB of zeros, its sides of field type `type` (an eight-byte
+// side of a classic file lies after the directory, where its field says),
+// and with `second` a second ImageWidth and ImageLength of 1 after each.
+Bytes Tiff_Sides(uint32_t side, uint16_t type, bool bigTiff, bool second) {
+  const size_t head = bigTiff ? 16 : 8, dataBytes = 80 * 1024, field = bigTiff ? 8 : 4;
+  Bytes b{'I', 'I'};
+  Le(b, bigTiff ? 43 : 42, 2);
+  if (bigTiff) Le(b, 8, 2), Le(b, 0, 2);
+  const uint64_t directory = head + dataBytes;
+  Le(b, uint32_t(directory), 4);
+  if (bigTiff) Le(b, 0, 4);
+  b.resize(head + dataBytes, 0);
+  struct Entry {
+    uint16_t tag, type;
+    uint32_t value;
+  };
+  std::vector<Entry> entries{{256, type, side}};
+  if (second) entries.push_back({256, 4, 1});
+  entries.push_back({257, type, side});
+  if (second) entries.push_back({257, 4, 1});
+  for (const Entry& e : std::vector<Entry>{{258, 3, 8}, {259, 3, 1}, {262, 3, 1}, {273, 4, uint32_t(head)},
+                                           {277, 3, 1}, {278, 4, side}, {279, 4, uint32_t(dataBytes)}})
+    entries.push_back(e);
+  const size_t entryBytes = bigTiff ? 20 : 12;
+  const uint64_t after = directory + (bigTiff ? 8 : 2) + entries.size() * entryBytes + field;
+  Le(b, uint32_t(entries.size()), bigTiff ? 4 : 2);
+  if (bigTiff) Le(b, 0, 4);
+  int outside = 0;
+  for (const Entry& e : entries) {
+    Le(b, e.tag, 2), Le(b, e.type, 2), Le(b, 1, 4);
+    if (bigTiff) Le(b, 0, 4);
+    const bool eight = e.type == 16 || e.type == 17;
+    const int width = e.type == 3 || e.type == 8 ? 2 : eight ? 8 : 4;
+    if (eight && !bigTiff) {
+      Le(b, uint32_t(after + 8 * uint64_t(outside++)), 4);
+      continue;
+    }
+    Le(b, e.value, std::min<int>(width, 4));
+    b.resize(b.size() + field - size_t(std::min<int>(width, 4)), 0);
+  }
+  b.resize(b.size() + field, 0);
+  for (const Entry& e : entries)
+    if ((e.type == 16 || e.type == 17) && !bigTiff) Le(b, e.value, 4), Le(b, 0, 4);
+  return b;
+}
+}  // namespace
+
+// libtiff takes a TIFF's sides in every integer type, and of a tag given
+// twice the first; the weighing took SHORT, LONG and LONG8 only, and the
+// last, so a 16000 x 16000 picture with signed sides, or with a second
+// ImageWidth of 1, was decoded (1.7 GB) before it was refused, or read
+// whole as a grid. Each is weighed from the sides libtiff reads.
+TEST_F(PicturesTest, TiffSidesOfEveryIntegerTypeAndDuplicateTagsAreWeighedAsLibtiffReadsThem) {
+  const struct {
+    const char* name;
+    uint16_t type;
+    bool bigTiff, second;
+  } cases[] = {{"sshort.tif", 8, false, false}, {"slong.tif", 9, false, false},  {"long8.tif", 16, false, false},
+               {"bigsshort.tif", 8, true, false}, {"bigslong8.tif", 17, true, false}, {"twice.tif", 4, false, true},
+               {"bigtwice.tif", 3, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Put(c.name, Tiff_Sides(4000, c.type, c.bigTiff, c.second));
+    int64_t w = 0, h = 0;
+    ASSERT_TRUE(Picture_File_Header_Size(path.c_str(), &w, &h));
+    EXPECT_EQ(w, 4000);
+    EXPECT_EQ(h, 4000);
+    for (int type : {kInBitmapTo3d, kInBitmapToDem}) {
+      // Room for the picture, none for what the conversion makes of it.
+      TReadBudgetScope budget(int64_t(128) << 20);
+      std::string totals, error;
+      EXPECT_NE(Vexa_Convert(*core, path.c_str(), "-", 0, &totals, &error, type), 0);
+      static const char kSaid[] = "The picture of 4000 x 4000 pixels would need about ";
+      const size_t at = error.find(kSaid);
+      ASSERT_NE(at, std::string::npos) << error;
+      EXPECT_GT(std::atoll(error.c_str() + at + sizeof kSaid - 1), 128) << error;
+    }
+  }
+  // Sides libtiff refuses (below 1, or past its 32 bits) give no size.
+  for (const Bytes& file : {Tiff_Sides(uint32_t(-4000), 8, false, false), Tiff_Sides(0, 9, false, false),
+                            Tiff_Sides(0, 16, false, false)}) {
+    int64_t w = 0, h = 0;
+    EXPECT_FALSE(Picture_Header_Size(file.data(), file.size(), &w, &h));
+  }
+}
+
+namespace {
 // An IFF of `side` x `side` pixels in 8 planes whose body ends at once: a
 // picture far larger in its header than on disk.
 Bytes Iff_Bomb(uint16_t side) {

@@ -19,6 +19,16 @@
 
 TRwdem* rwdem = nullptr;
 
+// The square array of heights is more than the cells when the grid is long
+// and thin. The grid is drawn, edited and written from the heights row by
+// row; only Grid to Mesh makes points and faces of it, and says when they
+// do not fit.
+int64_t TRwdem::Grid_Bytes(int64_t rows, int64_t columns) {
+  const int64_t side = std::max(rows, columns);
+  const int64_t mapBytes = Budget_Times(Budget_Plus(side, 15) / 16 * 16, side);
+  return Budget_Plus(Budget_Times(Budget_Times(side, side), sizeof(float)), mapBytes);
+}
+
 void TRwdem::Alloc_demHeights() {
   TVexaBase& v = *vexa_;
   tag_SANM_DATA* g = v.currentModel ? v.currentModel->currentGrid : nullptr;
@@ -31,15 +41,7 @@ void TRwdem::Alloc_demHeights() {
   }
   const int64_t side = std::max(R, C);
   const int64_t cells = side * side;
-  // What holding the grid makes: its square array of heights (more than the
-  // cells when the grid is long and thin) and the byte a cell of the map
-  // that shows it. The grid is drawn, edited and written from the heights
-  // row by row; only Grid to Mesh makes points and faces of it, and says
-  // when they do not fit.
-  const int64_t mapBytes = Budget_Times((side + 15) / 16 * 16, side);
-  if (!Read_Budget_Take_Bytes(v, 1, Budget_Plus(Budget_Times(cells, sizeof(float)), mapBytes),
-                              "The heights of this elevation grid"))
-    return;
+  if (!Read_Budget_Take_Bytes(v, 1, Grid_Bytes(R, C), "The heights of this elevation grid")) return;
   if (cells > INT_MAX) {
     ++v.errorCount;
     v.Display_OutOfMemory_Msg64("float Array", uint64_t(cells) * sizeof(float));
