@@ -218,6 +218,7 @@ void TRwdem::Write_SANM_VistaPro_File(const char* path) {
     Write_VistaPro_Body(v, out.Handle(), g, Co, Ro, values);
   out.Close();
   v.Display_OutMsg1(".");
+  Say_Filled_Cells(v, path, w.Lattice().Holes(), "Write Landscape File");
 }
 
 void Write_Sanm_Body(TVexaBase& v, uint64_t stream, tag_SANM_DATA* g, int Co, int Ro, const short* values) {
