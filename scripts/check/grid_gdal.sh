@@ -97,15 +97,21 @@ for c in "${cases[@]}"; do
     status=1
     continue
   fi
-  for f in "$src" "$out"; do
-    gdalinfo -json "$f" >"$f.json" 2>/dev/null
-    gdal_translate -q -of XYZ "$f" "$f.xyz" 2>/dev/null
+  # GDAL's reading of both goes to the work folder, never beside a source.
+  for side in src out; do
+    f=$src
+    [ "$side" = out ] && f=$out
+    gdalinfo -json "$f" >"$work/$name.$side.json" 2>/dev/null
+    gdal_translate -q -of XYZ "$f" "$work/$name.$side.xyz" 2>/dev/null
   done
-  "$py" - "$name" "$src" "$out" "$step" <<'EOF' || status=1
+  "$py" - "$name" "$work/$name.src" "$work/$name.out" "$step" <<'EOF' || status=1
 import json, sys
 name, src, out, picked = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
 def load(path):
-    info = json.load(open(path + ".json"))
+    try:
+        info = json.load(open(path + ".json"))
+    except (OSError, ValueError):
+        sys.exit(print("%s: GDAL could not read %s" % (name, path)) or 1)
     nodata = info["bands"][0].get("noDataValue")
     cells = {}
     for line in open(path + ".xyz"):
@@ -118,7 +124,7 @@ sgt, ogt = si["geoTransform"], oi["geoTransform"]
 size = lambda i: "%dx%d" % tuple(i["size"])
 corner = lambda gt: "(%.10g, %.10g) %.10g" % (gt[0], gt[3], gt[1])
 step = ogt[1] / sgt[1]
-whole_step = step >= 1 and abs(step - round(step)) < 1e-6
+whole_step = step > 1 - 1e-6 and abs(step - round(step)) < 1e-6
 k = max(1, round(step))
 x0, y0 = ogt[0] + ogt[1] / 2, ogt[3] + ogt[5] / 2
 w, h = oi["size"]
