@@ -354,13 +354,20 @@ std::string Model_Totals(TVexaBase& core) {
   return totals;
 }
 
-int Vexa_Grid_To_Mesh(TVexaBase& core, int step, std::string* error) {
-  if (!core.currentModel->demActive) return Fail(error, "no elevation grid to convert");
+int Vexa_Grid_Step(TVexaBase& core, int step, std::string* error) {
+  if (!core.currentModel->demActive) return Fail(error, "no elevation grid");
   if (step < 1) return Fail(error, "the step must be 1 or more");
   // Steps 1, 2, 4 and 8 are the dialog's buttons; any other its picked step.
   static const int kChoice[9] = {-1, 0, 1, -1, 2, -1, -1, -1, 3};
   core.demStepIndex = step <= 8 && kChoice[step] >= 0 ? kChoice[step] : 4;
   core.demPickedStep = step;
+  core.demStepBySize = 0;
+  return 0;
+}
+
+int Vexa_Grid_To_Mesh(TVexaBase& core, int step, std::string* error) {
+  if (!core.currentModel->demActive) return Fail(error, "no elevation grid to convert");
+  if (Vexa_Grid_Step(core, step, error)) return 1;
   TQuietRun quiet(core);
   core.quietMessage[0] = 0;
   core.TerrainFormats().Convert_DEM_To_3D();

@@ -133,6 +133,10 @@ std::string Model_Totals(TVexaBase& core);
 // cells ("Convert to 3D" as a quiet run makes it). 0 when a mesh came out.
 int Vexa_Grid_To_Mesh(TVexaBase& core, int step, std::string* error);
 
+// Picks the write step of the grid the core holds, as the step dialog
+// would: every `step` cells for the saves that follow. 0 when it was taken.
+int Vexa_Grid_Step(TVexaBase& core, int step, std::string* error);
+
 // The save half alone, for a model the core already holds.
 int Vexa_Save(TVexaBase& core, const char* output, int outputType, std::string* error);
 

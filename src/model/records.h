@@ -550,6 +550,12 @@ struct tag_SANM_DATA {
   // ArcInfo keeps its place; cornerKind 0: the file gave none.
   double cornerX, cornerY, cornerUnitsPerSpacing;
   int32_t cornerKind;
+  // The cells the source held no height for: 1 in the heights' layout (so
+  // the edits that move cells move them alike), null when it held every one.
+  // Their heights are the fill, for the mesh and the view; grid files write
+  // them as holes again.
+  float* noData;
+  int64_t noDataCount;
 };
 
 struct tag_MY_FILE_PATH {

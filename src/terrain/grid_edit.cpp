@@ -39,6 +39,19 @@ tag_SANM_DATA* Editable_Grid(TVexaBase* v) {
   if (!m || !m->viewOpen || !m->demActive || !m->currentGrid || !m->currentGrid->heights) return nullptr;
   return m->currentGrid;
 }
+
+// The resized grid's no-data cells from the old grid's, copied as its
+// heights are (an added edge repeats the old edge's).
+void Resize_NoData_Cells(TVexaBase& v, const tag_SANM_DATA& old, int oldSide, int rows, int columns,
+                         const TGridResize& plan) {
+  tag_SANM_DATA* g = v.currentModel->currentGrid;
+  float* holes = rwdem->NoData_Cells();
+  if (!holes) return;
+  Grid_Resize_Copy(old.noData, oldSide, rows, columns, holes, g->side, plan);
+  g->noDataCount = 0;
+  for (int64_t i = 0; i < g->heightCount; ++i) g->noDataCount += holes[i] != 0 ? 1 : 0;
+  if (g->noDataCount == 0) rwdem->Free_NoData_Cells(g);
+}
 }  // namespace
 
 // After a whole-grid edit: range, colour map, the map redrawn.
@@ -267,6 +280,8 @@ void TViewBase::Adjust_DEM_Size() {
   const tag_SANM_DATA old = *g;
   const tag_DEM_VIEW oldView = m->demView ? *m->demView : tag_DEM_VIEW{};
   g->heights = nullptr;
+  g->noData = nullptr;
+  g->noDataCount = 0;
   g->demMap8 = nullptr;
   g->demMapWidth = g->demMapHeight = g->demMapRowBytes = g->demMapByteCount = 0;
   v->errorCount = 0;
@@ -292,12 +307,14 @@ void TViewBase::Adjust_DEM_Size() {
   rwdem->Alloc_demHeights();
   if (g->heights) {
     Grid_Resize_Copy(old.heights, oldSide, R, C, g->heights, g->side, plan);
+    if (old.noData) Resize_NoData_Cells(*v, old, oldSide, R, C, plan);
     if (v->errorCount == 0) rwdem->Check_DEM_Min_Max();
     if (v->errorCount == 0) rwdem->Create_SANM_DXF_Data(0);
     if (v->errorCount == 0) {
       tag_SANM_DATA oldMap = old;
       v->Storage().Free_demMap8(&oldMap);
       v->Storage().Free_floatArray(old.heights);
+      if (old.noData) v->Storage().Free_floatArray(old.noData);
     }
   } else if (v->errorCount == 0) {
     ++v->errorCount;
@@ -307,6 +324,7 @@ void TViewBase::Adjust_DEM_Size() {
     v->viewAbort = 0;
     dropProxy();
     if (g->heights) v->Storage().Free_floatArray(g->heights);
+    rwdem->Free_NoData_Cells(g);
     v->Storage().Free_demMap8(g);
     *g = old;
     g->proxyChunk = nullptr;

@@ -120,14 +120,17 @@ void Grid_Mirror_Sides(int32_t& low, int32_t& high, int last) {
 }
 }  // namespace
 
+// The no-data cells move with the heights they mark.
 void Grid_Record_Flip_NS(tag_SANM_DATA& g) {
   Grid_Flip_Rows(g.heights, g.side, g.rows, g.columns);
+  if (g.noData) Grid_Flip_Rows(g.noData, g.side, g.rows, g.columns);
   Grid_Mirror_Sides(g.regionSouth, g.regionNorth, g.rows - 1);
   Grid_Mirror_Sides(g.savedSouth, g.savedNorth, g.rows - 1);
 }
 
 void Grid_Record_Flip_WE(tag_SANM_DATA& g) {
   Grid_Flip_Columns(g.heights, g.side, g.rows, g.columns);
+  if (g.noData) Grid_Flip_Columns(g.noData, g.side, g.rows, g.columns);
   Grid_Mirror_Sides(g.regionWest, g.regionEast, g.columns - 1);
   Grid_Mirror_Sides(g.savedWest, g.savedEast, g.columns - 1);
 }
@@ -135,6 +138,7 @@ void Grid_Record_Flip_WE(tag_SANM_DATA& g) {
 void Grid_Record_Rotate(tag_SANM_DATA& g, int counterClockwise) {
   const int R = g.rows, C = g.columns;
   Grid_Rotate(g.heights, g.side, R, C, counterClockwise);
+  if (g.noData) Grid_Rotate(g.noData, g.side, R, C, counterClockwise);
   const TGridSides now = Grid_Rotate_Sides({g.regionWest, g.regionEast, g.regionSouth, g.regionNorth}, R, C,
                                            counterClockwise);
   const TGridSides saved =

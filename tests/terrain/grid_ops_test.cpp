@@ -84,6 +84,23 @@ TEST(GridOps, MirrorsKeepAnOddMiddleAndMoveTheRegion) {
   EXPECT_EQ(g.savedEast, 2);
 }
 
+// The cells a file held no height for must stay under the heights they
+// mark, or a flipped grid written back puts its holes where it has data.
+TEST(GridOps, NoDataCellsMoveWithTheirHeightsInMirrorsAndTurns) {
+  tag_SANM_DATA g{};
+  std::vector<float> a = Square(3, 5, 5), marks = a;
+  g.heights = a.data(), g.noData = marks.data(), g.side = 5, g.rows = 3, g.columns = 5;
+  g.regionEast = g.savedEast = 4, g.regionNorth = g.savedNorth = 2;
+  Grid_Record_Flip_NS(g);
+  EXPECT_EQ(marks, a);
+  Grid_Record_Flip_WE(g);
+  EXPECT_EQ(marks, a);
+  Grid_Record_Rotate(g, 0);
+  EXPECT_EQ(marks, a);
+  Grid_Record_Rotate(g, 1);
+  EXPECT_EQ(marks, a);
+}
+
 TEST(GridOps, SmoothingMeansSlopesAndKeepsPeaksAndEdges) {
   struct Case {
     std::vector<float> row, want;

@@ -1,5 +1,6 @@
-// vexa_convert [--extrude-dxf] [--input-type N] [--grid-to-mesh STEP] INPUT OUTPUT TYPE, or vexa_convert --batch
-// [--overwrite] OUTDIR TYPE PATTERN...: a test driver, not a product feature.
+// vexa_convert [--extrude-dxf] [--input-type N] [--grid-to-mesh STEP | --grid-step STEP] INPUT OUTPUT TYPE, or
+// vexa_convert --batch [--overwrite] OUTDIR TYPE PATTERN...: a test driver, not a product feature.
+// --grid-step writes a grid at the step as though picked in the step dialog.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -54,25 +55,29 @@ int main(int argc, char** argv) {
     ++argv;
     --argc;
   }
-  long inputType = -1, gridStep = 0;
+  long inputType = -1, gridStep = 0, pickedStep = 0;
   // Options before the three arguments, each with its number.
-  while (argc > 4 && (std::string(argv[1]) == "--input-type" || std::string(argv[1]) == "--grid-to-mesh")) {
-    const bool type = std::string(argv[1]) == "--input-type";
+  while (argc > 4 && (std::string(argv[1]) == "--input-type" || std::string(argv[1]) == "--grid-to-mesh" ||
+                      std::string(argv[1]) == "--grid-step")) {
+    const std::string option = argv[1];
+    const bool type = option == "--input-type";
     char* end = nullptr;
     const long n = std::strtol(argv[2], &end, 10);
     if (!end || *end || n < (type ? 0 : 1)) {
-      std::fprintf(stderr, type ? "vexa_convert: --input-type takes the number of an input type\n"
-                                : "vexa_convert: --grid-to-mesh takes a step of 1 or more\n");
+      if (type)
+        std::fprintf(stderr, "vexa_convert: --input-type takes the number of an input type\n");
+      else
+        std::fprintf(stderr, "vexa_convert: %s takes a step of 1 or more\n", option.c_str());
       return 2;
     }
-    (type ? inputType : gridStep) = n;
+    (type ? inputType : option == "--grid-step" ? pickedStep : gridStep) = n;
     argv += 2;
     argc -= 2;
   }
   if (argc != 4) {
     std::fprintf(stderr,
-                 "usage: vexa_convert [--extrude-dxf] [--input-type N] [--grid-to-mesh STEP] INPUT OUTPUT "
-                 "TYPE (an output type; OUTPUT - only reads)\n");
+                 "usage: vexa_convert [--extrude-dxf] [--input-type N] [--grid-to-mesh STEP | --grid-step STEP] "
+                 "INPUT OUTPUT TYPE (an output type; OUTPUT - only reads)\n");
     return 2;
   }
   int type = 0;
@@ -87,6 +92,11 @@ int main(int argc, char** argv) {
       status = Vexa_Convert(core, argv[1], "-", type, &totals, &error, int(inputType));
       if (!status) status = Vexa_Grid_To_Mesh(core, int(gridStep), &error);
       if (!status) totals = Model_Totals(core);
+      if (!status && std::string(argv[2]) != "-") status = Vexa_Save(core, argv[2], type, &error);
+    } else if (pickedStep > 0) {
+      // Read, pick the step, then write the grid at it.
+      status = Vexa_Convert(core, argv[1], "-", type, &totals, &error, int(inputType));
+      if (!status) status = Vexa_Grid_Step(core, int(pickedStep), &error);
       if (!status && std::string(argv[2]) != "-") status = Vexa_Save(core, argv[2], type, &error);
     } else {
       status = Vexa_Convert(core, argv[1], argv[2], type, &totals, &error, int(inputType));

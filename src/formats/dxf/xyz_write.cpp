@@ -211,9 +211,17 @@ void TRwdxf::Write_DEM_To_XYZ_File(const char* path) {
       if (!Write_Xyz_Line(v, stream, text)) return;
     }
   }
+  // Points are free to be missing, so a hole is left out; a headed file
+  // promises every row and column, so there it carries its fill.
+  const bool holesOut = !v.xyzWriteHeader;
+  int64_t filled = 0;
   char x[64], y[64], z[64], line[300];
   for (int64_t j = 0; j < w.Ro; ++j)
     for (int64_t k = 0; k < w.Co; ++k) {
+      if (w.Hole(w.Row(j), w.Col(k))) {
+        if (holesOut) continue;
+        ++filled;
+      }
       const tag_FVECTOR q = w.Point(w.Row(j), w.Col(k));
       double p[3] = {v.outputScale[0] * q.x, v.outputScale[1] * q.y, v.outputScale[2] * q.z};
       xyz::To_File_Axes(axis, &p[1], &p[2]);
@@ -229,6 +237,7 @@ void TRwdxf::Write_DEM_To_XYZ_File(const char* path) {
     }
   out.Close();
   v.Display_OutMsg1(".");
+  Say_Filled_Cells(v, path, filled, "Write XYZ File");
 }
 
 void TTerrainFormatsPart::Write_XYZ_To_DXF(uint64_t stream) {

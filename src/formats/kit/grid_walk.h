@@ -31,6 +31,23 @@ struct Grid_Walk {
     return d > 0 ? float(double(r + g->textureOffsetV) / double(d)) : 0.0f;
   }
   float Height(int64_t row, int64_t col) const { return g->heights[row * g->side + col]; }
+  // Whether the source held no height for the cell: its height is the fill.
+  bool Hole(int64_t row, int64_t col) const { return g->noData && g->noData[row * g->side + col] != 0; }
+  // The holes among the walk's cells.
+  int64_t Holes() const {
+    int64_t n = 0;
+    for (int64_t j = 0; g->noData && j < Ro; ++j)
+      for (int64_t k = 0; k < Co; ++k) n += Hole(Row(j), Col(k)) ? 1 : 0;
+    return n;
+  }
+  // The walk cut to the lattice of its step: columns W + k s and rows
+  // S + j s that reach no further than E and N, never a last short interval.
+  Grid_Walk Lattice() const {
+    Grid_Walk l = *this;
+    l.Co = (E - W) / s + 1;
+    l.Ro = (N - S) / s + 1;
+    return l;
+  }
   // The cell at its place in the model (the grid's origin is not added).
   tag_FVECTOR Point(int64_t row, int64_t col) const {
     tag_FVECTOR p{};
@@ -65,6 +82,9 @@ class TExportScope;
 // write step asked as `caller` (demStepCaller) and the walk made. False when
 // nothing is to be written; a missing grid or a failure is counted.
 bool Open_Grid_Write(TVexaBase& v, TExportScope& out, const char* path, int caller, Grid_Walk* w);
+// Says once that `filled` written cells carry the fill of cells the source
+// held no height for, the format having no mark for them; nothing for 0.
+void Say_Filled_Cells(TVexaBase& v, const char* path, int64_t filled, const char* title);
 
 // Bytes that the trueSpace text form of the grid's vertices, and of its
 // faces, will take at the walk's step: its writer puts the object's size

@@ -41,10 +41,18 @@ public:
   // answer. 0 (an error counted, the message shown) when the samples exceed
   // what the format being written can hold, whichever way the dialog closed.
   int Ask_DEM_Write_Step();
+  // The same for a grid written as a grid file (heights, XYZ, landscapes):
+  // a quiet run writes every cell unless the step was picked after the read.
+  int Ask_Grid_File_Step();
   // Whether the write-step record fits the limits of the output being written
   // (DXF polyface meshes, Imagine, LightWave, VideoScape, Sculpt, 3D Studio,
   // MODO); otherwise shows the "Write DEM" message and answers 0.
   int Check_DEM_Write_Limits();
+ private:
+  int Ask_Step(bool gridFile);
+  // Says once, in a quiet run, the step the grid's size chose for a mesh.
+  void Say_Size_Step();
+ public:
 
   // ---- grid to mesh ("Convert to 3D") and the faces it drops ----
   // Face creation of the step dialog: 0 keep all faces, 1 drop faces at sea

@@ -15,6 +15,7 @@
 #include "io/iotypes.h"
 #include "io/read_budget.h"
 #include "layers/layers_part.h"
+#include "model/setting_scope.h"
 #include "model/storage_part.h"
 
 TRwdem* rwdem = nullptr;
@@ -64,6 +65,7 @@ void TRwdem::Free_SANM_Data(tag_SANM_DATA* g) {
   v.Storage().Free_floatArray(g->heights);
   g->heights = nullptr;
   g->heightCount = 0;
+  Free_NoData_Cells(g);
   v.Storage().Free_demMap8(g);
   if (g->proxyChunk) {
     v.Storage().Free_DXF_Data(g->proxyChunk);
@@ -125,18 +127,50 @@ void TTerrainFormatsPart::Set_DEM_Write_Step() {
   if (rwdem) rwdem->Set_DEM_Write_Step();
 }
 
-int TTerrainFormatsPart::Ask_DEM_Write_Step() {
+int TTerrainFormatsPart::Ask_DEM_Write_Step() { return Ask_Step(false); }
+int TTerrainFormatsPart::Ask_Grid_File_Step() { return Ask_Step(true); }
+
+int TTerrainFormatsPart::Ask_Step(bool gridFile) {
   core.Io().demSaveMode = kGridSaveNone;
   // Quiet runs never ask: they write at the step as it stands.
-  if (!core.quietMode && !core.unattendedRun) core.Dialogs().Do_DemStepDlg();
-  Set_DEM_Write_Step();
+  const bool quiet = core.quietMode || core.unattendedRun;
+  if (!quiet) {
+    core.Dialogs().Do_DemStepDlg();
+    core.demStepBySize = 0;  // shown and kept: the user's step now
+  }
+  if (quiet && gridFile && core.demStepBySize) {
+    // The size's step only spares a mesh: a grid file keeps every cell
+    // unless someone picked a coarser step.
+    auto kept = Keep_For(core.demStepIndex);
+    core.demStepIndex = 0;
+    Set_DEM_Write_Step();
+  } else {
+    Set_DEM_Write_Step();
+  }
   // The dialog refuses such a grid on OK, but its frame closes it too: the
   // writer checks again, or the file would carry counts its format cannot.
   if (Is_One_Of(demStepCaller, {kStepForAscii, kStepForBinary, kStepForProfiles, kStepForXyz, kStepForMesh}) ||
-      Check_DEM_Write_Limits())
+      Check_DEM_Write_Limits()) {
+    if (quiet && !gridFile && core.demStepBySize == 1 && core.demWriteStep > 1) Say_Size_Step();
     return 1;
+  }
   ++core.errorCount;
   return 0;
+}
+
+void TTerrainFormatsPart::Say_Size_Step() {
+  const tag_SANM_DATA* g = core.currentModel->currentGrid;
+  if (!g) return;
+  core.demStepBySize = 2;  // said once for this read
+  auto count = [this](int64_t n) {
+    return n <= INT32_MAX ? std::string(core.Io().MyFormatInteger(int(n))) : std::to_string(n);
+  };
+  const int64_t cells = int64_t(g->columns) * g->rows;
+  std::string text = core.outputPath[0] ? std::string(core.outputPath) + "\n" : std::string();
+  text += "The grid of " + count(g->columns) + " x " + count(g->rows) + " cells was written at step " +
+          std::to_string(core.demWriteStep) + ", the step chosen for its size: " + count(demOutColumns) + " x " +
+          count(demOutRows) + " cells, " + count(demOutVertexCount) + " of its " + count(cells) + ".";
+  core.aka_MessageBox(text.c_str(), "Write DEM", MB_ICONINFORMATION);
 }
 
 int TTerrainFormatsPart::Check_DEM_Write_Limits() {

@@ -115,8 +115,13 @@ public:
   // The grid's layer and its four-vertex proxy chunk; raises the grid flag.
   void Create_SANM_DXF_Data(int unique);
   void Set_SANM_DXF_Data_Vertexs(tag_SANM_DATA* record);
-  // Fills the cells of the current grid that hold the no-data value.
+  // Fills the cells of the current grid that hold the no-data value, and
+  // marks them in the grid's no-data cells.
   void Replace_DEM_NoData(float noData);
+  // The current grid's no-data cells, made (none marked) when it has none
+  // yet; null without heights or memory. Free_NoData_Cells lets them go.
+  float* NoData_Cells();
+  void Free_NoData_Cells(tag_SANM_DATA* record);
 
   // ---- readers (the file kinds of the read dispatch) ----
   void Read_DEM_Binary(const char* path);

@@ -32,12 +32,14 @@ int16_t Height_Int16(float h, int64_t* beyond) {
   if (t < -32768 || t > 32767) ++*beyond;
   return int16_t(std::clamp<int64_t>(t, -32768, 32767));
 }
+constexpr const char* kArcNoData = "-9999";
+
 // A height as it is held: the shortest decimal that reads back as the same
 // float, a whole number without a point. A height that is no number is
 // written as the file's no-data value.
 void Put_Height(char* out, int size, float h) {
   if (!std::isfinite(h)) {
-    my_sprintf(out, uint64_t(size), "%s", "-9999");
+    my_sprintf(out, uint64_t(size), "%s", kArcNoData);
     return;
   }
   if (h == 0) h = 0;  // no "-0"
@@ -78,8 +80,8 @@ void ArcInfo_Header(TVexaBase& v, const Grid_Walk& w, char* line, int size) {
     my_sprintf(y, sizeof y, "%d", g->utmY ? g->utmY : 4289050);
   }
   Put_Exact(v, cell, sizeof cell, g->xSpacing * s * f, 2);
-  my_sprintf(line, size, "ncols %d\r\nnrows %d\r\nxll%s %s\r\nyll%s %s\r\ncellsize %s\r\nNODATA_value -9999\r\n",
-             v.TerrainFormats().demOutColumns, v.TerrainFormats().demOutRows, kind, x, kind, y, cell);
+  my_sprintf(line, size, "ncols %lld\r\nnrows %lld\r\nxll%s %s\r\nyll%s %s\r\ncellsize %s\r\nNODATA_value %s\r\n",
+             static_cast<long long>(w.Co), static_cast<long long>(w.Ro), kind, x, kind, y, cell, kArcNoData);
 }
 }  // namespace
 
@@ -97,7 +99,7 @@ bool Open_Grid_Write(TVexaBase& v, TExportScope& out, const char* path, int call
     return false;
   }
   v.TerrainFormats().demStepCaller = caller;
-  v.TerrainFormats().Ask_DEM_Write_Step();
+  v.TerrainFormats().Ask_Grid_File_Step();
   v.TerrainFormats().demStepCaller = kStepForNone;
   v.Dialogs().aka_UpdateWindow();
   if (!Make_Grid_Walk(v, w)) {
@@ -105,6 +107,16 @@ bool Open_Grid_Write(TVexaBase& v, TExportScope& out, const char* path, int call
     return false;
   }
   return true;
+}
+
+void Say_Filled_Cells(TVexaBase& v, const char* path, int64_t filled, const char* title) {
+  if (filled <= 0) return;
+  char text[400];
+  my_sprintf(text, sizeof text,
+             "%s\n%lld written cells held no height in the source; this format has no mark for them, so they carry "
+             "the heights filled in from their neighbours.",
+             path ? path : "", static_cast<long long>(filled));
+  v.aka_MessageBox(text, title, MB_ICONWARNING);
 }
 
 void TRwdem::Write_DEM_Heights_File(const char* path, int mode) {
@@ -120,6 +132,9 @@ void TRwdem::Write_DEM_Heights_File(const char* path, int mode) {
   auto text = [&](const char* s) { return Grid_Direct(v, stream, s, int64_t(std::strlen(s))) >= 0 && !v.errorCount; };
   const bool arcInfo = mode == 2;
   if (arcInfo) {
+    // One cell size a file: a last short interval would put its cells
+    // where they are not.
+    w = w.Lattice();
     ArcInfo_Header(v, w, line, sizeof line);
     if (!text(line)) return;
   }
@@ -130,12 +145,15 @@ void TRwdem::Write_DEM_Heights_File(const char* path, int mode) {
   const bool lineEnds = mode == 0 && v.ascReturn;
   const int64_t lines = byColumn ? w.Co : w.Ro, across = byColumn ? w.Ro : w.Co;
   bool first = true;
-  int64_t beyond16 = 0;
+  int64_t beyond16 = 0, filled = 0;
   TByteWriter bytes(v, stream, v.binByteOrder ? TByteWriter::kBigEndian : TByteWriter::kLittleEndian);
   for (int64_t l = 0; l < lines; ++l) {
     for (int64_t k = 0; k < across; ++k) {
       const int64_t outRow = byColumn ? k : l, outColumn = byColumn ? l : k;
-      const float h = w.Height(w.Row(nw ? w.Ro - 1 - outRow : outRow), w.Col(outColumn));
+      const int64_t row = w.Row(nw ? w.Ro - 1 - outRow : outRow), column = w.Col(outColumn);
+      const float h = w.Height(row, column);
+      const bool hole = w.Hole(row, column);
+      if (hole && !arcInfo) ++filled;
       if (binary) {
         if (asFloat)
           bytes.F32(h);
@@ -146,7 +164,9 @@ void TRwdem::Write_DEM_Heights_File(const char* path, int mode) {
       }
       // An ArcInfo grid holds each height as it is: a 16-bit integer would
       // drop the decimals and wrap what lies beyond +-32767.
-      if (arcInfo)
+      if (arcInfo && hole)
+        my_sprintf(number, sizeof number, "%s", kArcNoData);
+      else if (arcInfo)
         Put_Height(number, sizeof number, h);
       else if (asFloat)
         v.Io().FormatOutFloat(number, sizeof number, "0.0#", double(h));
@@ -161,6 +181,7 @@ void TRwdem::Write_DEM_Heights_File(const char* path, int mode) {
   }
   out.Close();
   v.Display_OutMsg1(".");
+  Say_Filled_Cells(v, path, filled, kMessages[std::clamp(mode, 0, 2)]);
   if (beyond16 > 0) {
     char text[300];
     my_sprintf(text, sizeof text,

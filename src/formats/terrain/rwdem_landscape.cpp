@@ -266,7 +266,10 @@ void TRwdem::Write_SANM_VistaPro_File(const char* path) {
   const bool written = v.errorCount == 0 && v.lastWriteResult >= 0;
   out.Close();
   v.Display_OutMsg1(".");
-  if (written) Say_Landscape_Changes(v, path, sanm ? kSanmTitle : "VistaPro", beyond16, lift, heldByLift, heldInRows);
+  if (written) {
+    Say_Landscape_Changes(v, path, sanm ? kSanmTitle : "VistaPro", beyond16, lift, heldByLift, heldInRows);
+    Say_Filled_Cells(v, path, w.Lattice().Holes(), "Write Landscape File");
+  }
 }
 
 void Write_Sanm_Body(TVexaBase& v, uint64_t stream, tag_SANM_DATA* g, int Co, int Ro, const short* values) {

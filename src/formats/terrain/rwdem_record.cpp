@@ -2,6 +2,7 @@
 // height range, the proxy layer and chunk, and the no-data fill.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "app/dialogs_part.h"
@@ -214,6 +215,15 @@ void TRwdem::Replace_DEM_NoData(float x) {
   int64_t total = 0;
   for (int64_t r = 0; r < R; ++r) total += NoData_Count(h + r * S, C, 1, x);
   if (total == 0) return;
+  // The grid remembers its holes: the fill is for the mesh and the view.
+  if (float* holes = NoData_Cells()) {
+    for (int64_t r = 0; r < R; ++r)
+      for (int64_t c = 0; c < C; ++c)
+        if (Is_NoData(h[r * S + c], x) && !holes[r * S + c]) {
+          holes[r * S + c] = 1;
+          ++g->noDataCount;
+        }
+  }
   // Rows first: row 0 whenever it has data at all, other rows only when
   // fewer than a fifth of their cells are missing.
   for (int64_t r = 0; r < R; ++r) {
@@ -239,6 +249,24 @@ void TRwdem::Replace_DEM_NoData(float x) {
       if (Is_NoData(h[r * S + c], x)) h[r * S + c] = lowest;
 }
 
+float* TRwdem::NoData_Cells() {
+  TVexaBase& v = *vexa_;
+  tag_SANM_DATA* g = v.currentModel ? v.currentModel->currentGrid : nullptr;
+  if (!g || !g->heights || g->heightCount <= 0 || g->heightCount > INT32_MAX) return nullptr;
+  if (g->noData) return g->noData;
+  g->noData = v.Storage().Alloc_floatArray(int(g->heightCount));
+  g->noDataCount = 0;
+  if (g->noData) std::fill_n(g->noData, g->heightCount, 0.0f);
+  return g->noData;
+}
+
+void TRwdem::Free_NoData_Cells(tag_SANM_DATA* g) {
+  if (!g) return;
+  if (g->noData) vexa_->Storage().Free_floatArray(g->noData);
+  g->noData = nullptr;
+  g->noDataCount = 0;
+}
+
 // ---- the steps every grid reader shares ----
 
 bool TRwdem::Setup_Grid(int64_t columns, int64_t rows, double dx, double dy) {
@@ -246,6 +274,7 @@ bool TRwdem::Setup_Grid(int64_t columns, int64_t rows, double dx, double dy) {
   tag_SANM_DATA* g = v.currentModel ? v.currentModel->currentGrid : nullptr;
   if (!g) return false;
   Set_SANM_Defaults();
+  Free_NoData_Cells(g);
   // Sizes beyond 32 bits never reach the record: they are no grid.
   if (columns <= 0 || rows <= 0 || columns > INT32_MAX || rows > INT32_MAX) {
     ++v.errorCount;

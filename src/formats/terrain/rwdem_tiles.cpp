@@ -124,6 +124,12 @@ void TRwdem::Read_USGS_GTOPO30_File(const char* path) {
     for (int64_t c = 0; c < got; ++c) {
       const int16_t s = in.I16();
       row[c] = s == -9999 ? 0.0f : float(s);
+      // The sea: height 0 for the mesh and the view, a hole for grid files.
+      if (s == -9999)
+        if (float* holes = NoData_Cells()) {
+          holes[row - g->heights + c] = 1;
+          ++g->noDataCount;
+        }
     }
     v.currentModel->readPointCount += int(got);
     const int64_t done = l - r0 + 1;

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "grid_fixture.h"
@@ -629,4 +632,79 @@ TEST_F(TileReadTest, BadMicrodemFilesSayWhy) {
     EXPECT_NE(said.find(why), std::string::npos) << why << ": " << said;
   }
   EXPECT_NE(Refused(Write("dtm.ntf", "01"), kInOsDtm).find("Not currently supported."), std::string::npos);
+}
+
+namespace {
+// The heights of an ArcInfo grid file, northern row first, as written.
+std::vector<std::string> ArcInfo_Values(const std::string& text) {
+  std::istringstream in(text.substr(text.find("NODATA_value")));
+  std::string word;
+  in >> word >> word;  // the key and its value
+  std::vector<std::string> out;
+  while (in >> word) out.push_back(word);
+  return out;
+}
+}  // namespace
+
+// No-data cells were written back as the fill's made-up heights: the hugo
+// site grid's 2,028 holes came back as heights of 1,660-1,709 under a header
+// that still declared NODATA_value -9999, and USGS voids, GTOPO30's sea and a
+// BIL grid's .hdr NODATA likewise. The grid keeps its holes for grid files;
+// the mesh and the view keep the fill.
+TEST_F(TileReadTest, NoDataCellsGoBackAsHolesNotAsTheFillsMadeUpHeights) {
+  Write("g.hdr", "BYTEORDER M\nLAYOUT BIL\nNROWS 2\nNCOLS 3\nNBITS 16\nNODATA -9999\n");
+  UsgsHeader usgs;
+  usgs.columns = 2;
+  struct Case {
+    const char* what;
+    const char* file;
+    int type;
+    std::string bytes;
+    int columns, rows;
+    std::vector<std::pair<int, int>> holes;  // (row, column), row 0 the southern
+  } cases[] = {
+      {"ArcInfo NODATA_value", "a.asc", kInArcInfoGrid,
+       "ncols 3\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 10\nNODATA_value -32768\n1 -32768 3\n4 5 -32768\n", 3, 2,
+       {{1, 1}, {0, 2}}},
+      {"BIL with NODATA in its .hdr", "g.bil", kInBinaryToDem, Be16({1, -9999, 3, 4, 5, -9999}), 3, 2,
+       {{1, 1}, {0, 2}}},
+      {"GTOPO30 sea", "t.dem", kInGtopo30, Be16({1, 2, 3, 4, -9999, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, -9999}), 4, 4,
+       {{2, 0}, {0, 3}}},
+      {"USGS DEM voids", "u.dem", kInUsgsDem,
+       Usgs_Header(usgs) + Usgs_Profile(1, 1, {1, 2, 3, 4}) + Usgs_Profile(2, 2, {10, 20}), 2, 4, {{0, 1}, {3, 1}}},
+  };
+  for (const Case& c : cases) {
+    rwdem->binColumns = rwdem->binRows = rwdem->binSkipBytes = 0;
+    rwdem->binUseNoData = 0;
+    ASSERT_EQ(Read(Write(c.file, c.bytes), c.type), 0) << c.what << ": " << error;
+    ASSERT_EQ(G().columns, c.columns) << c.what;
+    ASSERT_EQ(G().rows, c.rows) << c.what;
+    EXPECT_EQ(G().noDataCount, int64_t(c.holes.size())) << c.what;
+    for (auto [r, k] : c.holes) {
+      EXPECT_NE(G().noData[int64_t(r) * G().side + k], 0) << c.what << " " << r << "," << k;
+      EXPECT_GT(H(r, k), -9999) << c.what << ": the fill stays for the mesh";
+    }
+    std::string said;
+    ASSERT_EQ(Vexa_Save(*core, Out("out.asc").c_str(), kOutArcInfoGrid, &said), 0) << c.what << ": " << said;
+    const std::vector<std::string> values = ArcInfo_Values(Slurp(Out("out.asc")));
+    ASSERT_EQ(values.size(), size_t(c.columns * c.rows)) << c.what;
+    for (int r = 0; r < c.rows; ++r)
+      for (int k = 0; k < c.columns; ++k) {
+        const bool hole = std::find(c.holes.begin(), c.holes.end(), std::pair{r, k}) != c.holes.end();
+        EXPECT_EQ(values[size_t((c.rows - 1 - r) * c.columns + k)] == "-9999", hole) << c.what << " " << r << "," << k;
+      }
+    // Read back, the holes are holes again.
+    ASSERT_EQ(Read(Out("out.asc"), kInArcInfoGrid), 0) << c.what << ": " << error;
+    EXPECT_EQ(G().noDataCount, int64_t(c.holes.size())) << c.what;
+  }
+  // XYZ leaves a hole out; a format with no mark for one says how many it filled.
+  ASSERT_EQ(Read(Out("out.asc"), kInArcInfoGrid), 0) << error;
+  core->xyzFormat = core->xyzWriteHeader = 0;
+  std::string said;
+  ASSERT_EQ(Vexa_Save(*core, Out("out.xyz").c_str(), kOutXyz, &said), 0) << said;
+  const std::string xyz = Slurp(Out("out.xyz"));
+  EXPECT_EQ(std::count(xyz.begin(), xyz.end(), '\n'), 8 - 2) << xyz;
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(Vexa_Save(*core, Out("out.txt").c_str(), kOutDemToAscii, &said), 0) << said;
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("2 written cells held no height"), std::string::npos);
 }

@@ -262,6 +262,7 @@ TEST_F(GridReadTest, BinaryGridsTakeTheirLayoutFromTheHeaderBeside) {
     EXPECT_EQ(H(36, 0), 1) << c.what;  // the first stored row is the northern one
     EXPECT_EQ(H(0, 49), 50 * 37) << c.what;
     EXPECT_EQ(H(35, 10), 61) << c.what;  // the no-data sample is filled from its row
+    EXPECT_EQ(G().noDataCount, 1) << c.what;  // and kept as a hole for grid files
   }
 }
 

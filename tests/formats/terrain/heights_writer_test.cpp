@@ -2,6 +2,9 @@
 // through the grid readers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -137,17 +140,22 @@ std::vector<std::pair<std::string, std::string>> Header_Of(const std::string& te
 // A grid read from an ArcInfo header keeps its place and cell size when it
 // is written back: no stand-in corner, no cell size of 0 for a geographic
 // grid, and the region and the step move the corner as they move the cells.
+// At a step the last column and row went out a short interval too far: the
+// lattice has one cell size, so only its own columns and rows are written.
 TEST_F(HeightsTest, ArcInfoGridWrittenBackKeepsItsCornerAndCellSizeNotAStandInOrZero) {
   struct Case {
     const char *corner, *cellsize;
     int west, south, step;
     const char* kind;  // the keyword written
     double x, y, cell;
+    int columns, rows;  // written
   } cases[] = {
-      {"corner -105.5\nyllcorner 40.25", "0.000833333333333", 0, 0, 1, "corner", -105.5, 40.25, 0.000833333333333},
+      {"corner -105.5\nyllcorner 40.25", "0.000833333333333", 0, 0, 1, "corner", -105.5, 40.25, 0.000833333333333, 8, 6},
       {"corner -105.5\nyllcorner 40.25", "0.000833333333333", 2, 1, 2, "corner",
-       -105.5 + 1.5 * 0.000833333333333, 40.25 + 0.5 * 0.000833333333333, 0.001666666666666},
-      {"center 1000\nyllcenter 2000", "10", 3, 2, 1, "center", 1030, 2020, 10},
+       -105.5 + 1.5 * 0.000833333333333, 40.25 + 0.5 * 0.000833333333333, 0.001666666666666, 3, 3},
+      {"center 1000\nyllcenter 2000", "10", 3, 2, 1, "center", 1030, 2020, 10, 5, 4},
+      // Columns 0 and 4 of 0..7 and rows 0 and 4 of 0..5: never column 7 or row 5.
+      {"center 1000\nyllcenter 2000", "10", 0, 0, 4, "center", 1000, 2000, 40, 2, 2},
   };
   for (const Case& c : cases) {
     std::string file = std::string("ncols 8\nnrows 6\nxll") + c.corner + "\ncellsize " + c.cellsize + "\nNODATA_value -9999\n";
@@ -158,16 +166,75 @@ TEST_F(HeightsTest, ArcInfoGridWrittenBackKeepsItsCornerAndCellSizeNotAStandInOr
     g->regionWest = c.west;
     g->regionSouth = c.south;
     Step(c.step);
-    const auto head = Header_Of(WriteHeights("out.asc", 2));
+    const std::string text = WriteHeights("out.asc", 2);
+    const auto head = Header_Of(text);
+    EXPECT_EQ(head[0].second, std::to_string(c.columns)) << c.corner << " step " << c.step;
+    EXPECT_EQ(head[1].second, std::to_string(c.rows)) << c.corner << " step " << c.step;
     EXPECT_EQ(head[2].first, std::string("xll") + c.kind) << c.corner;
     EXPECT_EQ(head[3].first, std::string("yll") + c.kind) << c.corner;
-    EXPECT_NEAR(std::stod(head[2].second), c.x, 1e-12) << head[2].second;
-    EXPECT_NEAR(std::stod(head[3].second), c.y, 1e-12) << head[3].second;
-    EXPECT_NEAR(std::stod(head[4].second), c.cell, 1e-15) << head[4].second;
+    const double x = std::stod(head[2].second), y = std::stod(head[3].second), cell = std::stod(head[4].second);
+    EXPECT_NEAR(x, c.x, 1e-12) << head[2].second;
+    EXPECT_NEAR(y, c.y, 1e-12) << head[3].second;
+    EXPECT_NEAR(cell, c.cell, 1e-15 * std::max(1.0, c.cell)) << head[4].second;
+    // Every written height is the source's cell at the place the header gives it.
+    const bool corner = std::string(c.kind) == "corner";
+    const double sx = corner ? -105.5 : 1000, sy = corner ? 40.25 : 2000, sc = std::stod(c.cellsize);
+    const double half = corner ? 0.5 : 0;
+    std::istringstream values(text.substr(text.find("-9999\r\n") + 7));
+    int n = 0;
+    for (int value; values >> value; ++n) {
+      const int j = n / c.columns, k = n % c.columns;  // northern row first
+      const double column = (x + (k + half) * cell - sx) / sc - half;
+      const double row = (y + (c.rows - 1 - j + half) * cell - sy) / sc - half;
+      ASSERT_NEAR(column, std::round(column), 1e-6) << c.corner << " " << j << "," << k;
+      ASSERT_NEAR(row, std::round(row), 1e-6) << c.corner << " " << j << "," << k;
+      EXPECT_EQ(value, 100 + (5 - int(std::lround(row))) * 8 + int(std::lround(column))) << c.corner << " " << j << "," << k;
+    }
+    EXPECT_EQ(n, c.columns * c.rows) << c.corner;
     // Read back, the cell size is the one written (a geographic grid's in
     // degrees, its spacing in metres).
     ASSERT_EQ(Vexa_Convert(*core, Out("out.asc").c_str(), "-", 0, &totals, &error, kInArcInfoGrid), 0) << error;
     g = core->currentModel->currentGrid;
     EXPECT_DOUBLE_EQ(g->xSpacing * g->cornerUnitsPerSpacing, c.cell) << c.corner;
   }
+}
+
+// A quiet run wrote every grid wider than 601 cells at the step chosen for
+// its size, without a word: a 700 x 650 grid came out 351 x 326 as ArcInfo,
+// XYZ and DEM To ASCII. A grid file keeps every cell unless a step was
+// picked; a mesh keeps the size's step and says so once.
+TEST_F(HeightsTest, QuietRunWritesABigGridWholeToGridFilesAndSaysTheStepOfAMesh) {
+  std::string file = "ncols 602\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 10\nNODATA_value -9999\n";
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 602; ++c) file += std::to_string(r * 1000 + c) + (c == 601 ? "\n" : " ");
+  std::string totals, error, said;
+  ASSERT_EQ(Vexa_Convert(*core, Write("big.asc", file).c_str(), "-", 0, &totals, &error, kInArcInfoGrid), 0) << error;
+  ASSERT_EQ(core->demStepIndex, 1);  // what the step dialog offers for its size
+  core->xyzFormat = core->xyzWriteHeader = 0;
+  core->ascReturn = 0;
+  struct Case {
+    int type;
+    const char* name;
+    char split;     // what separates the cells
+    size_t cells;
+  } grids[] = {{kOutArcInfoGrid, "g.asc", ' ', 602 * 2 + 5}, {kOutXyz, "g.xyz", '\n', 602 * 2}, {kOutDemToAscii, "g.txt", ' ', 602 * 2 - 1}};
+  for (const Case& c : grids) {
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(Vexa_Save(*core, Out(c.name).c_str(), c.type, &said), 0) << c.name << ": " << said;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.name;
+    const std::string text = Slurp(Out(c.name));
+    EXPECT_EQ(size_t(std::count(text.begin(), text.end(), c.split)), c.cells) << c.name;
+  }
+  // A mesh: the size's step, said once.
+  for (int k = 0; k < 2; ++k) {
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(Vexa_Save(*core, Out("g.obj").c_str(), kOutObj, &said), 0) << said;
+    const std::string stderrText = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(stderrText.find("written at step 2") != std::string::npos, k == 0) << stderrText;
+    if (k == 0) EXPECT_NE(stderrText.find("302 x 2 cells, 604 of its 1,204"), std::string::npos) << stderrText;
+  }
+  // A step picked after the read is kept, for grid files too, on its lattice.
+  ASSERT_EQ(Vexa_Grid_Step(*core, 2, &error), 0) << error;
+  ASSERT_EQ(Vexa_Save(*core, Out("p.asc").c_str(), kOutArcInfoGrid, &said), 0) << said;
+  EXPECT_EQ(Slurp(Out("p.asc")).substr(0, 20), "ncols 301\r\nnrows 1\r\n");
 }
