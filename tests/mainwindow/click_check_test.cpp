@@ -83,8 +83,8 @@ const std::map<std::string, std::string> kNeverEnabled = {
     {"DemSwapSpare", "needs a spare grid, which Load Spare takes from an open box this check cancels"},
     {"EraseTexture", "needs a texture named for the grid, which Get Texture takes from an open box this check cancels"},
 };
-// Rows kept out of the menus for the whole run, with why. One that a scene
-// offers fails.
+// Menu rows kept out of the menus for the whole run, with why. One that a
+// scene offers fails.
 const std::map<std::string, std::string> kNotOffered = {
     {"FixIntersectingTriangles", "hidden and disabled for the whole run: no other code shows it"},
     {"RemoveInteriorPolygons", "hidden and disabled for the whole run: no other code shows it"},
@@ -107,7 +107,7 @@ const std::map<std::string, std::pair<std::string, std::string>> kTypedFirst = {
 const std::map<std::string, std::string> kDoNothing = {
     {"OpenOrbiter", "no reader stands behind the item"},
     {"ContextHelp2", "the second help button has no click handler"},
-    {"TapeMeasure", "the palette's button stays hidden; its handler runs nothing"},
+    {"TapeMeasure", "the palette's button: its handler runs nothing"},
 };
 
 // While a scene is set up, questions are answered Yes and forms OK.
@@ -1235,12 +1235,13 @@ TEST_F(ClickCheck, EveryMenuItemAndButtonLeadsSomewhere) {
   std::vector<std::string> silent;
   for (const TTarget& t : targets) {
     std::string result;
+    const bool notOffered = t.kind == "menu" && kNotOffered.count(t.name);
     if (!t.fired)
-      result = kNotOffered.count(t.name)    ? "not offered: " + kNotOffered.at(t.name)
+      result = notOffered                   ? "not offered: " + kNotOffered.at(t.name)
                : kNeverEnabled.count(t.name) ? "never clickable: " + kNeverEnabled.at(t.name)
                : kDoNothing.count(t.name)    ? "never clickable: " + kDoNothing.at(t.name)
                                              : "NEVER ENABLED";
-    else if (kNotOffered.count(t.name)) result = "OFFERED";
+    else if (notOffered) result = "OFFERED";
     else if (t.ok) result = "ok";
     else if (kPendingCommands.count(t.name) || t.pending) result = "pending";
     else if (kDoNothing.count(t.name)) result = "does nothing: " + kDoNothing.at(t.name);
