@@ -1,6 +1,5 @@
-// vexa_convert [--extrude-dxf] [--input-type N] [--grid-to-mesh STEP] INPUT OUTPUT TYPE, vexa_convert --batch
-// [--overwrite] OUTDIR TYPE PATTERN..., or vexa_convert --extension TYPE (the extension a save of TYPE gives
-// its file, an empty line when its kind names none): a test driver, not a product feature.
+// vexa_convert [--extrude-dxf] [--input-type N] [--grid-to-mesh STEP] INPUT OUTPUT TYPE, or vexa_convert --batch
+// [--overwrite] OUTDIR TYPE PATTERN...: a test driver, not a product feature.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -49,6 +48,8 @@ int Batch_Main(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::string(argv[1]) == "--batch") return Batch_Main(argc, argv);
+  // vexa_convert --extension TYPE: the extension a save of TYPE gives its
+  // file, an empty line when its kind names none.
   if (argc == 3 && std::string(argv[1]) == "--extension") {
     int type = 0;
     if (!Output_Type_Argument(argv[2], &type)) return 2;
