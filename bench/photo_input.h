@@ -5,14 +5,16 @@
 // as a grey JPEG of quality 85, which blurs the grain as a camera's does.
 #pragma once
 
-#include <jpeglib.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
+
+// After <cstdio>: the library's header uses FILE and size_t without
+// including what declares them.
+#include <jpeglib.h>
 
 namespace bench_inputs {
 

@@ -111,7 +111,8 @@ public:
       const bool lit = i == current_;
       if (lit) fl_rectf(1, y, listW, rowH_, FL_SELECTION_COLOR);
       fl_color(lit ? fl_contrast(FL_FOREGROUND_COLOR, FL_SELECTION_COLOR) : FL_FOREGROUND_COLOR);
-      fl_draw(items_[size_t(i)].c_str(), 4, y, listW - 6, rowH_, FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
+      fl_draw(items_[size_t(i)].c_str(), 4, y, listW - 6, rowH_, FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP,
+              nullptr, 0);
     }
     fl_pop_clip();
     if (bar_.visible()) draw_child(bar_);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/vcl/menus.h"
+#include "platform/vcl/plain_label.h"
 #include "platform/win32/messages.h"
 
 namespace vclview {
@@ -33,7 +34,7 @@ void draw_menu_highlight(int x, int y, int w, int h, Fl_Color c) {
 
 void draw_menu_label(const Fl_Label* label, int x, int y, int w, int h, Fl_Align align) {
   Fl_Label plain = *label;
-  plain.type = FL_NORMAL_LABEL;
+  plain.type = kPlainLabel;
   plain.value = shown_of(label->value);
   plain.draw(x, y, w, h, align);
   if (!g_highlightDrawn) return;
@@ -43,7 +44,7 @@ void draw_menu_label(const Fl_Label* label, int x, int y, int w, int h, Fl_Align
 
 void measure_menu_label(const Fl_Label* label, int& w, int& h) {
   Fl_Label plain = *label;
-  plain.type = FL_NORMAL_LABEL;
+  plain.type = kPlainLabel;
   plain.value = shown_of(label->value);
   plain.measure(w, h);
 }

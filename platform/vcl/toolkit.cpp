@@ -58,6 +58,8 @@
 #include "platform/vcl/menu_bar.h"
 #include "platform/vcl/menu_highlight.h"
 #include "platform/vcl/menus.h"
+#include "platform/vcl/message_box.h"
+#include "platform/vcl/plain_label.h"
 #include "platform/gl/gl_panel.h"
 #define VEXA_SCREEN_AS_FUNCTION  // X11 has a type named Screen
 #include "platform/vcl/screen.h"
@@ -236,6 +238,7 @@ class WidgetView : public View {
 public:
   WidgetView(TControl* c, Fl_Widget* w) : c_(c), w_(w) {
     g_owner[w] = c;
+    w->labeltype(kPlainLabel);
     Fl_Group::current(nullptr);
   }
   ~WidgetView() override {
@@ -834,6 +837,7 @@ public:
       items_ = items;
       for (size_t i = 0; i < items.size(); ++i) {
         auto* b = new Fl_Round_Button(0, 0, 1, 1);
+        b->labeltype(kPlainLabel);
         b->copy_label(items[i].c_str());
         b->when(FL_WHEN_CHANGED);
         b->callback([](Fl_Widget* w, void* index) {
@@ -869,7 +873,10 @@ void build_menu(std::vector<std::string>& texts, std::vector<Fl_Menu_Item>& menu
   texts.clear();
   for (int i = 0; i < items->Count(); ++i) texts.push_back(items->Strings(i).str());
   menu.assign(texts.size() + 1, Fl_Menu_Item{});
-  for (size_t i = 0; i < texts.size(); ++i) menu[i].text = texts[i].c_str();
+  for (size_t i = 0; i < texts.size(); ++i) {
+    menu[i].text = texts[i].c_str();
+    menu[i].labeltype_ = kPlainLabel;
+  }
 }
 
 bool same_items(const std::vector<std::string>& texts, TStrings* items) {
@@ -1110,7 +1117,7 @@ public:
     if (pic) pic->draw(left, y() + (h() - pic->h()) / 2 + off);
     if (tw) {
       fl_color(active_r() ? labelcolor() : fl_inactive(labelcolor()));
-      fl_draw(text, left + pw + gap, y() + off, tw + 2, h(), FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
+      fl_draw(text, left + pw + gap, y() + off, tw + 2, h(), FL_ALIGN_LEFT | FL_ALIGN_INSIDE, nullptr, 0);
     }
     fl_pop_clip();
   }
@@ -1845,6 +1852,25 @@ void pump() {
 
 void InstallScreenCalls();
 
+namespace {
+void draw_plain_label(const Fl_Label* label, int x, int y, int w, int h, Fl_Align align) {
+  fl_font(label->font, label->size);
+  fl_color(Fl_Color(label->color));
+  fl_draw(label->value, x, y, w, h, align, label->image, 0);
+}
+
+void measure_plain_label(const Fl_Label* label, int& w, int& h) {
+  fl_font(label->font, label->size);
+  fl_measure(label->value, w, h, 0);
+  if (label->image) {
+    w = std::max(w, label->image->w());
+    h += label->image->h();
+  }
+}
+}  // namespace
+
+void InstallPlainLabel() { Fl::set_labeltype(kPlainLabel, draw_plain_label, measure_plain_label); }
+
 bool OpenDisplay() {
   if (g_tried) return g_open;
   g_tried = true;
@@ -1853,6 +1879,7 @@ bool OpenDisplay() {
   if (!d) return false;
   setup_fonts();
   InstallMenuLook();
+  InstallPlainLabel();
   if (!fl_display) fl_open_display(d);
   Fl::event_dispatch(dispatch_event);
   Fl::lock();  // lets other threads wake the loop with Fl::awake
@@ -2291,17 +2318,16 @@ public:
   bool PickColor(TColor& colour, std::array<TColor, 16>& custom) override;
   bool PickFont(TFontChoice& font, int minSize, int maxSize) override;
   int MessageBox(const std::string& text, const std::string& caption, UINT flags) override {
-    fl_message_title(caption.c_str());
     switch (flags & MB_TYPEMASK) {
-      case MB_OK: fl_message("%s", text.c_str()); return IDOK;
-      case MB_OKCANCEL: return fl_choice("%s", "Cancel", "OK", nullptr, text.c_str()) == 1 ? IDOK : IDCANCEL;
-      case MB_YESNO: return fl_choice("%s", "No", "Yes", nullptr, text.c_str()) == 1 ? IDYES : IDNO;
+      case MB_OKCANCEL: return RunMessageBox(text, caption, {"Cancel", "OK"}, true) == 1 ? IDOK : IDCANCEL;
+      case MB_YESNO: return RunMessageBox(text, caption, {"No", "Yes"}, true) == 1 ? IDYES : IDNO;
       case MB_YESNOCANCEL: {
-        int r = fl_choice("%s", "Cancel", "Yes", "No", text.c_str());
+        const int r = RunMessageBox(text, caption, {"Cancel", "Yes", "No"}, true);
         return r == 1 ? IDYES : r == 2 ? IDNO : IDCANCEL;
       }
-      case MB_RETRYCANCEL: return fl_choice("%s", "Cancel", "Retry", nullptr, text.c_str()) == 1 ? IDRETRY : IDCANCEL;
-      default: fl_message("%s", text.c_str()); return IDOK;
+      case MB_RETRYCANCEL:
+        return RunMessageBox(text, caption, {"Cancel", "Retry"}, true) == 1 ? IDRETRY : IDCANCEL;
+      default: RunMessageBox(text, caption, {"OK"}, false); return IDOK;
     }
   }
 };

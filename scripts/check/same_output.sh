@@ -23,19 +23,30 @@ for f in "$corpus"/assimp-test-models/Collada/ConcavePolygon.dae \
   "$corpus"/assimp-test-models/LWO/LWO2/box_2uv_1unused.lwo "$corpus"/assimp-test-models/Collada/duck_triangulate.dae; do
   [ -f "$f" ] && inputs+=("$f")
 done
+# A sanitizer build's leak check ignores the GL libraries' own leaks (the
+# picture of the view is drawn through OSMesa), as the suites' does.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
 # A fixed folder: some writers name the output's own path inside the file.
 work=${VEXA_SAME_OUTPUT_DIR:-/tmp/vexa_same_output}
 rm -rf "$work" && mkdir -p "$work"
 trap 'rm -rf "$work"' EXIT
 # shellcheck source=scripts/check/masked.sh
 source scripts/check/masked.sh
+# Each output type's extension (".out" where its kind names none).
+ext=()
+for type in $(seq 0 48); do
+  e=$("$build/vexa_convert" --extension "$type" 2>/dev/null)
+  ext[type]=${e:-.out}
+done
 for input in "${inputs[@]}"; do
   [ -f "$input" ] || { echo "missing $input"; continue; }
   for type in $(seq 0 48); do
     out="$work/out"
     rm -rf "$out" && mkdir -p "$out"
-    # The output's own name is fixed so names written inside files agree.
-    "$build/vexa_convert" "$input" "$out/model.out" "$type" >/dev/null 2>"$work/err"
+    # The output's own name is fixed so names written inside files agree;
+    # its extension is the type's (the picture of the view is refused under
+    # another).
+    "$build/vexa_convert" "$input" "$out/model${ext[$type]}" "$type" >/dev/null 2>"$work/err"
     rc=$?
     sum=$(cd "$out" && find . -type f | sort | while read -r f; do echo "$f"; masked "$f"; done | sha256sum | cut -c1-16)
     echo "$(basename "$input") $type rc=$rc $sum $(head -c 80 "$work/err" | tr '\n' ' ')"

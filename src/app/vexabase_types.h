@@ -14,7 +14,6 @@
 #include "platform/win32/messages.h"
 #include "ui/my_font.h"
 #include "edit/edit_types.h"
-#include "meshops/meshops_types.h"
 #include "textures/texture_types.h"
 #include "avatars/avatar_types.h"
 

@@ -23,6 +23,12 @@ void Clear_Pick(tag_OBJECT_DATA* m) {
   for (int i = 0; m->edgeMarkers && i < m->edgeMarkerCount; ++i) m->edgeMarkers[i] = 0;
 }
 
+// The pick went with what it picked: the tool's page shows no pick either.
+void Show_Pick_Deleted(TVexaBase& core) {
+  core.Edit().Show_Pick_Count();
+  core.Edit().Reset_Find_Vertex();
+}
+
 bool Polyline(const tag_DXF_DATA* c) { return c && c->vertexs && c->edges && !c->faces; }
 
 bool Closed(tag_DXF_DATA* c) {
@@ -133,6 +139,7 @@ void TViewPart::Delete_Bevel_Vertex() {
     }
   }
   Clear_Pick(m);
+  Show_Pick_Deleted(core);
   core.Edit().Bevel_Edit_Done(1);
 }
 
@@ -151,6 +158,7 @@ void TViewPart::Delete_Bevel_Edge() {
     core.Edit().Remove_Bevel_Vertex(m->pickedVertex);
   }
   Clear_Pick(m);
+  Show_Pick_Deleted(core);
   core.Edit().Bevel_Edit_Done(1);
 }
 

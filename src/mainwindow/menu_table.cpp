@@ -95,7 +95,7 @@ void Build_Main_Menu(TMainMenu* menu, TForm* owner) {
     parent->Add(item);
     made[row.name] = item;
   }
-  // Items whose commands do nothing: never offered.
+  // Items kept out of the menus for the whole run: nothing shows them again.
   for (const TMenuDef& row : Menu_Table_Rows())
     if (row.flags & kNeverOffered) {
       made.at(row.name)->SetVisible(false);

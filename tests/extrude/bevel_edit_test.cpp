@@ -1,8 +1,11 @@
 // The work behind the bevel and outline views, the Join Polylines page, the
 // ghost outline and New Model: profiles as polylines and back, polyline
 // edits, stepping and joining outlines, extruding on close.
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 
+#include "app/dialogs_part.h"
 #include "commands/commands_part.h"
 #include "edit/edit_part.h"
 #include "extrude/bevel_tables.h"
@@ -101,6 +104,38 @@ TEST_F(ExtrudeTest, PolylineEdits) {
   m->extrudeDXF = nullptr;
   core->Edit().Close_Bevel_Outline();
   EXPECT_GT(ring->faceCount, 0);
+  m->toolMode = 0;
+}
+
+// Del took the picked vertex or edge away and the palette still showed
+// "P: 1": it is told the count and the values again, with no pick left.
+TEST_F(ExtrudeTest, DeletingThePickRefreshesThePalettesCount) {
+  core->Dialogs().Open_AlwaysOn_Dialogs();
+  core->Dialogs().Open_Special_Page(0);
+  ASSERT_TRUE(ui.forms.count("LayerEditDlg"));
+  const auto& calls = ui.forms["LayerEditDlg"]->calls;
+  auto told = [&](const char* op, size_t from) {
+    return std::count_if(calls.begin() + std::ptrdiff_t(from), calls.end(), [&](const auto& c) { return c.first == op; });
+  };
+  tag_DXF_LAYER* l = Layer("Outline");
+  m->toolMode = 12;
+  m->editLayer = l;
+  for (int state : {1, 2}) {
+    SCOPED_TRACE(state == 1 ? "vertex" : "edge");
+    m->editChunk = Polyline(l, {{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 3, 0}});
+    m->pickTool = state;
+    m->pickState = state;
+    m->pickCount = 1;
+    m->pickedVertex = Get_Vertex(m->editChunk->vertexs, 1);
+    m->pickedEdge = 0;
+    const size_t before = calls.size();
+    if (state == 1) core->View().Delete_Bevel_Vertex();
+    else core->View().Delete_Bevel_Edge();
+    ASSERT_EQ(m->editChunk->vertexCount, 3) << "nothing was deleted";
+    EXPECT_EQ(m->pickCount, 0);
+    EXPECT_EQ(told("SetPointCountEdit", before), 1);
+    EXPECT_EQ(told("ShowEditPointValues", before), 1);
+  }
   m->toolMode = 0;
 }
 

@@ -77,13 +77,23 @@ const std::map<std::string, std::string> kNeverEnabled = {
     {"OpenOpenInventor", "its kind is recognised in a file but never offered for reading: the row stays hidden"},
     {"OpenSoftimageXSI", "its kind is recognised in a file but never offered for reading: the row stays hidden"},
     {"OpenX3d", "its kind is recognised in a file but never offered for reading: the row stays hidden"},
-    {"FixIntersectingTriangles", "withdrawn when the window is made; the menu refresh only ever withdraws it"},
-    {"RemoveInteriorPolygons", "withdrawn when the window is made; the menu refresh only ever withdraws it"},
     {"JoinPolylines", "needs closed outlines waiting to be joined, as New Text leaves them; no scene has a font"},
     {"PolylinesJoin", "needs closed outlines waiting to be joined, as New Text leaves them; no scene has a font"},
     {"DemClearSpare", "needs a spare grid, which Load Spare takes from an open box this check cancels"},
     {"DemSwapSpare", "needs a spare grid, which Load Spare takes from an open box this check cancels"},
     {"EraseTexture", "needs a texture named for the grid, which Get Texture takes from an open box this check cancels"},
+};
+// Menu rows kept out of the menus for the whole run, with why. One that a
+// scene offers fails.
+const std::map<std::string, std::string> kNotOffered = {
+    {"FixIntersectingTriangles", "hidden and disabled for the whole run: no other code shows it"},
+    {"RemoveInteriorPolygons", "hidden and disabled for the whole run: no other code shows it"},
+    {"TapeMeasure", "hidden and disabled for the whole run: no other code shows it"},
+    {"DeleteVertsFromClouds", "hidden for the whole run"},
+    {"SaveFloorplanBitmap", "hidden for the whole run; its handler runs nothing"},
+    {"ConvertLinesToCloud", "hidden for the whole run; its command is empty"},
+    {"ConvertMeshesToClouds", "hidden for the whole run; its command is empty"},
+    {"ConvertsLinesMeshesToClouds", "hidden for the whole run; its command is empty"},
 };
 // Buttons found without any handler, reported to their owners.
 const std::set<std::string> kReportedButtons = {};
@@ -97,11 +107,7 @@ const std::map<std::string, std::pair<std::string, std::string>> kTypedFirst = {
 const std::map<std::string, std::string> kDoNothing = {
     {"OpenOrbiter", "no reader stands behind the item"},
     {"ContextHelp2", "the second help button has no click handler"},
-    {"TapeMeasure", "hidden; its handler runs nothing"},
-    {"SaveFloorplanBitmap", "hidden; its handler runs nothing"},
-    {"ConvertLinesToCloud", "hidden; its command is empty"},
-    {"ConvertMeshesToClouds", "hidden; its command is empty"},
-    {"ConvertsLinesMeshesToClouds", "hidden; its command is empty"},
+    {"TapeMeasure", "the palette's button: its handler runs nothing"},
 };
 
 // While a scene is set up, questions are answered Yes and forms OK.
@@ -1229,16 +1235,21 @@ TEST_F(ClickCheck, EveryMenuItemAndButtonLeadsSomewhere) {
   std::vector<std::string> silent;
   for (const TTarget& t : targets) {
     std::string result;
+    const bool notOffered = t.kind == "menu" && kNotOffered.count(t.name);
     if (!t.fired)
-      result = kNeverEnabled.count(t.name) ? "never clickable: " + kNeverEnabled.at(t.name)
-               : kDoNothing.count(t.name)  ? "never clickable: " + kDoNothing.at(t.name)
-                                           : "NEVER ENABLED";
+      result = notOffered                   ? "not offered: " + kNotOffered.at(t.name)
+               : kNeverEnabled.count(t.name) ? "never clickable: " + kNeverEnabled.at(t.name)
+               : kDoNothing.count(t.name)    ? "never clickable: " + kDoNothing.at(t.name)
+                                             : "NEVER ENABLED";
+    else if (notOffered) result = "OFFERED";
     else if (t.ok) result = "ok";
     else if (kPendingCommands.count(t.name) || t.pending) result = "pending";
     else if (kDoNothing.count(t.name)) result = "does nothing: " + kDoNothing.at(t.name);
     else if (kNotReached.count(t.name)) result = "not reached";
     else result = "SILENT";
     if (result == "SILENT") silent.push_back(t.kind + " " + t.name + " (" + t.scene + "): " + t.outcome);
+    if (result == "OFFERED")
+      silent.push_back(t.kind + " " + t.name + " (" + t.scene + "): offered, though kept out of the menus for the run");
     if (result == "NEVER ENABLED")
       silent.push_back(t.kind + " " + t.name + ": no scene enables it and the table names no reason");
     ++counts[result.substr(0, result.find(':'))];

@@ -408,14 +408,17 @@ TEST(MainMenuTable, EveryRowCarriesTheHintItsDesignGives) {
   }
 }
 
-// Rows whose commands are empty gave no sign when clicked: they are not offered.
+// Rows whose commands are empty gave no sign when clicked, and the repairs
+// and the cloud page kept for the whole run out of the menus were still
+// shown: none of them is offered.
 TEST(MainMenuTable, RowsWhoseCommandsDoNothingAreNotOffered) {
   FakeUi ui;
   TForm form(nullptr);
   TMainMenu menu(&form);
   Build_Main_Menu(&menu, &form);
   for (const char* name : {"ConvertLinesToCloud", "ConvertMeshesToClouds", "ConvertsLinesMeshesToClouds", "TapeMeasure",
-                           "SaveFloorplanBitmap"}) {
+                           "SaveFloorplanBitmap", "FixIntersectingTriangles", "RemoveInteriorPolygons",
+                           "DeleteVertsFromClouds"}) {
     const TMenuItem* item = form.Find<TMenuItem>(name);
     ASSERT_NE(item, nullptr) << name;
     EXPECT_FALSE(item->Visible()) << name;

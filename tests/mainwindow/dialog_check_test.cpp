@@ -40,6 +40,7 @@
 #include "model/mystring.h"
 #include "platform/vcl/vcl.h"
 #include "platform/vcl/filebox.h"
+#include "platform/vcl/message_box.h"
 #include "platform/vcl/screen.h"
 #include "platform/vcl/view.h"
 #include "platform/xtest/xtest_input.h"
@@ -1184,6 +1185,71 @@ TEST_F(DialogCheck, TheFileBoxesFitTheScreen) {
   Pump(1.5);  // a box that ignored its close box is ended by now
   EXPECT_TRUE(ignored.empty()) << ignored.front() << ": the close box does not end it";
   SetDialogServices(&boxes_);
+}
+
+// At 800x600 the Web Page box was 944 pixels wide, its close button off the
+// screen. Both message boxes, the program's own and the display's, fit the
+// screen with lines of 200 characters, an unbroken address among them, and
+// show every character of the text.
+TEST_F(DialogCheck, MessageBoxesWithLongLinesFitTheScreen) {
+  std::string sentence;
+  while (sentence.size() < 200) sentence += "the program that opens web pages ended ";
+  sentence.resize(200);
+  std::string address = "https://www.example.org/downloads/";
+  while (address.size() < 200) address += "part-of-a-long-path/";
+  address.resize(200);
+  const std::string text = sentence + "\n\nOpen this address in your web browser:\n" + address;
+  auto letters = [](std::string t) {
+    t.erase(std::remove_if(t.begin(), t.end(), [](char c) { return c == ' ' || c == '\n'; }), t.end());
+    return t;
+  };
+  const TRect room = Screen->ClientWorkArea(Screen->Monitors(0));
+
+  // The program's own box: a word too long for the screen breaks.
+  const std::string saveText = vexa->msgText, saveTitle = vexa->msgTitle;
+  my_strcpy(vexa->msgText, sizeof vexa->msgText, text.c_str());
+  my_strcpy(vexa->msgTitle, sizeof vexa->msgTitle, "Web Page");
+  std::unique_ptr<IVexaForm> made(MakeRegisteredForm("MsgBoxDlg", 0));
+  auto* form = dynamic_cast<TForm*>(made.get());
+  ASSERT_NE(form, nullptr);
+  EXPECT_LE(form->ClientWidth(), room.Width()) << "it scrolls rather than fits";
+  EXPECT_LE(form->ClientHeight(), room.Height()) << "it scrolls rather than fits";
+  std::string shown;
+  for (const String& line : form->Find<TLabel>("MsgLabel")->WrappedLines()) shown += line.str();
+  EXPECT_EQ(letters(shown), letters(text));
+  for (const std::string& f : Check_Form("MsgBoxDlg-address", *form)) ADD_FAILURE() << f;
+  made.reset();
+  my_strcpy(vexa->msgText, sizeof vexa->msgText, saveText.c_str());
+  my_strcpy(vexa->msgTitle, sizeof vexa->msgTitle, saveTitle.c_str());
+
+  // The display's box, as the Web Page box shows: Escape ends it, and a box
+  // that ignores Escape is ended by its close box and fails.
+  SetDialogServices(nullptr);
+  bool seen = false, escapeIgnored = false;
+  vclview::MessageBoxState box;
+  vclview::AfterSeconds(1.0, [&] {
+    seen = vclview::ShownMessageBox(box);
+    std::vector<unsigned char> rgb;
+    int w = 0, h = 0;
+    if (vclview::CaptureScreenOver(main_, rgb, w, h)) Save_Rgb_Picture(rgb, w, h, Shots() / "message_box.png");
+    vclview::MessageBoxKey(kEscape);
+  });
+  vclview::AfterSeconds(3.0, [&] {
+    vclview::MessageBoxState still;
+    if (vclview::ShownMessageBox(still)) escapeIgnored = vclview::MessageBoxClose();
+  });
+  EXPECT_EQ(Dialogs().MessageBox(text, "Web Page", MB_OK), IDOK);
+  Pump(2.5);  // past the close box's turn, which finds no box
+  SetDialogServices(&boxes_);
+  ASSERT_TRUE(seen) << "no box";
+  EXPECT_FALSE(escapeIgnored) << "Escape does not end it";
+  EXPECT_TRUE(box.x >= room.Left && box.y >= room.Top && box.x + box.w <= room.Right && box.y + box.h <= room.Bottom)
+      << box.x << "," << box.y << " " << box.w << "x" << box.h;
+  EXPECT_TRUE(box.textX >= 0 && box.textY >= 0 && box.textX + box.textW <= box.w && box.textY + box.textH <= box.h);
+  EXPECT_EQ(box.text, text) << "the box holds another text than it was given";
+  EXPECT_GE(box.lines, 5) << "the long lines did not wrap";
+  EXPECT_TRUE(box.scrolls || box.lines * box.lineHeight <= box.textH) << "lines cut off at the bottom";
+  EXPECT_EQ(Main_Window_Usable(), "");
 }
 
 // Buttons of the standard kinds that show their word rather than a picture

@@ -324,13 +324,14 @@ TEST_F(MenuState, CasesOverWorkAreaStatesWithBothSwitches) {
 }  // namespace
 
 namespace {
-// Their commands do nothing: whatever the work area holds, they never show.
-TEST_F(MenuState, ItemsThatDoNothingAreHiddenAndDisabled) {
+// Hidden for the whole run: whatever the work area holds, they never show.
+TEST_F(MenuState, ItemsHiddenForTheRunStayHiddenAndDisabled) {
   Model();
   m->viewOpen = m->openGLViewShown = 1;
   for (bool ghosted : {true, false}) {
     Refresh(ghosted);
-    for (const char* name : {"SaveFloorplanBitmap", "TapeMeasure"}) {
+    for (const char* name : {"SaveFloorplanBitmap", "TapeMeasure", "FixIntersectingTriangles", "RemoveInteriorPolygons",
+                             "DeleteVertsFromClouds"}) {
       EXPECT_FALSE(win->Item(name)->Visible()) << name;
       EXPECT_FALSE(win->Item(name)->Enabled()) << name;
     }

@@ -849,7 +849,9 @@ TEST_F(PointerCheck, CloudPageBoxAndLassoMarkThePointsInside) {
   ASSERT_NE(c, nullptr);
   ASSERT_EQ(c->vertexCount, 25);
   ASSERT_TRUE(!c->edges && !c->faces);
-  Menu("DeleteVertsFromClouds");
+  // No menu item offers the page: its command opens it.
+  vexa->Commands().Cm_Tools_Delete_Vertices_From_Point_Clouds();
+  Pump_Window_Loop(0.05);
   ASSERT_EQ(m->toolMode, 9);
   auto* page = DeleteCloudVertsDlg ? dynamic_cast<TForm*>(DeleteCloudVertsDlg->Form()) : nullptr;
   ASSERT_NE(page, nullptr);

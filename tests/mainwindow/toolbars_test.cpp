@@ -362,7 +362,9 @@ TEST_F(Toolbars, PopupAtTheClientCornersAndF4) {
   Show_tbPopup(*core);
   EXPECT_EQ(popup->Left() + popup->Width(), form->ClientWidth());
   EXPECT_EQ(popup->Top() + popup->Height(), form->ClientHeight());
-  // A command hides it before it runs.
+  // Convert 3D To 2D leaves it shown; another command hides it before it runs.
+  core->Commands().Cm_Convert_3D_To_2D();
+  EXPECT_TRUE(popup->Visible()) << "Convert 3D To 2D hid the popup toolbar";
   core->Commands().Cm_Switch_WorkArea(2);
   EXPECT_FALSE(popup->Visible());
   // While customising F4 does nothing.

@@ -8,6 +8,7 @@
 
 #include "app/conversion.h"
 #include "app/vexabase.h"
+#include "io/output_name.h"
 
 namespace {
 // TYPE: the number of an output type, else false with the reason said.
@@ -48,6 +49,21 @@ int Batch_Main(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::string(argv[1]) == "--batch") return Batch_Main(argc, argv);
+  // vexa_convert --extension TYPE: the extension a save of TYPE gives its
+  // file, an empty line when its kind names none.
+  if (argc == 3 && std::string(argv[1]) == "--extension") {
+    int type = 0;
+    if (!Output_Type_Argument(argv[2], &type)) return 2;
+    {
+      TVexaBase core;
+      core.outputType = type;
+      core.Set_exportFlag();
+      std::printf("%s\n", Output_Extension(core).c_str());
+      core.Close_vexabase();
+    }
+    vexa = nullptr;
+    return 0;
+  }
   // The "Extrude (DXF)" box of the "Open With Options" page, ticked.
   bool extrudeDxf = false;
   if (argc >= 2 && std::string(argv[1]) == "--extrude-dxf") {

@@ -9,6 +9,7 @@
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/formbuild.h"
 #include "platform/vcl/screen.h"
+#include "platform/vcl/stdctrls.h"
 #include "ui/main_form.h"
 #include "ui/my_bitmap.h"
 #include "ui/ui_part.h"
@@ -42,6 +43,37 @@ void Mark(TImage* i, const char* name) {
   int w, h;
   std::vector<uint8_t> rgb = Picture(name, w, h);
   if (!rgb.empty()) i->SetPicture(rgb.data(), w, h, w * 3);
+}
+
+// The text with each word wider than `width` broken into lines that fit
+// (never inside a character's bytes); the rest as it is.
+std::string Break_Long_Words(const std::string& text, TFont& font, int width) {
+  std::string out;
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t end = std::min(text.find_first_of(" \n", i), text.size());
+    const std::string word = text.substr(i, end - i);
+    if (TextWidth(font, String(word)) <= width) {
+      out += word;
+    } else {
+      std::string line;
+      for (size_t k = 0; k < word.size();) {
+        size_t next = k + 1;
+        while (next < word.size() && (static_cast<unsigned char>(word[next]) & 0xC0) == 0x80) ++next;
+        const std::string piece = word.substr(k, next - k);
+        if (!line.empty() && TextWidth(font, String(line + piece)) > width) {
+          out += line + "\n";
+          line.clear();
+        }
+        line += piece;
+        k = next;
+      }
+      out += line;
+    }
+    if (end < text.size()) out += text[end];
+    i = end + 1;
+  }
+  return out;
 }
 }  // namespace
 
@@ -99,7 +131,11 @@ void TMsgBoxDialog::Form_Setup() {
   MsgLabel->SetWidth(kLabelWidth);
   MsgLabel->SetWordWrap(true);
   MsgLabel->SetAutoSize(true);
-  MsgLabel->SetCaption(core ? core->msgText : "");
+  // A word may widen the box only as far as the screen holds it (an address
+  // widened it past the edge, its buttons with it): a longer one breaks.
+  const TRect room = Screen->ClientWorkArea(Screen->MonitorFromWindow(this));
+  const int widest = std::max(kLabelWidth, room.Width() - (ClientWidth() - kLabelWidth) - 6);
+  MsgLabel->SetCaption(Break_Long_Words(core ? core->msgText : "", *MsgLabel->Font(), widest));
   int excess = MsgLabel->Width() > kLabelWidth ? MsgLabel->Width() - kLabelWidth : 0;
   SetCaption(core ? core->msgTitle : "");
   int frameHeight = Height() - kPanelHeight;

@@ -4,8 +4,11 @@
 // no display can be opened.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "platform/vcl/fontmetrics.h"
 #include "platform/vcl/view.h"
@@ -135,6 +138,48 @@ TEST_F(Look, GroupCaptionsSitOnTheFrameLine) {
     EXPECT_LE(std::abs(2 * d.textY + d.textH - 2 * d.frameTop), 1) << "caption centre off the frame line";
     EXPECT_GT(d.textX, d.x);
     EXPECT_LT(d.textX + d.textW, d.x + d.w);
+  }
+}
+
+// The toolkit took an "@" in a caption for the start of a symbol and drew
+// nothing after it: the status bar's instruction and a refused file's name
+// were cut there. Each control's ink reaches the end of its whole text.
+TEST_F(Look, CaptionsHoldingAnAtSignAreDrawnWhole) {
+  TForm form(nullptr);
+  form.SetBounds(20, 20, 640, 160);
+  const std::string marked = "No batch attribute is marked with \"@\" in Edit Batch Attributes.";
+  auto* label = new TLabel(&form);
+  label->SetParent(&form);
+  label->SetBounds(8, 8, 10, 10);
+  label->SetCaption(marked);
+  auto* check = new TCheckBox(&form);
+  check->SetParent(&form);
+  check->SetCaption("/data/models/bad@name of the house.iv");
+  check->SetBounds(8, 40, 400, 20);
+  auto* status = new TStatusBar(&form);
+  status->SetParent(&form);
+  status->SetBounds(0, 100, 640, 22);
+  status->SetSimpleText("/data/models/bad@name.iv: File is an UNKNOWN type");
+  form.Show();
+  settle();
+  std::vector<unsigned char> rgb;
+  int w = 0, h = 0;
+  ASSERT_TRUE(vclview::CaptureForm(&form, rgb, w, h));
+  for (TControl* c : std::initializer_list<TControl*>{label, check, status}) {
+    const std::string text = c->Caption().str();
+    SCOPED_TRACE(text);
+    const vclview::DrawnLook d = look(c);
+    // The rightmost dark pixel inside the control, its frame left out.
+    int right = -1;
+    for (int y = d.y + 3; y < d.y + d.h - 3 && y < h; ++y)
+      for (int x = d.x + 3; x < d.x + d.w - 3 && x < w; ++x) {
+        const unsigned char* p = &rgb[(size_t(y) * size_t(w) + size_t(x)) * 3];
+        if (p[0] < 100 && p[1] < 100 && p[2] < 100) right = std::max(right, x);
+      }
+    const int before = TextWidth(*c->Font(), String(text.substr(0, text.find('@'))));
+    const int most = TextWidth(*c->Font(), String(text.substr(0, text.size() - 2)));
+    ASSERT_GT(most - before, 40) << "the case does not tell a cut text";
+    EXPECT_GT(right - d.x, most) << "drawn up to " << right - d.x << " of " << TextWidth(*c->Font(), String(text));
   }
 }
 
