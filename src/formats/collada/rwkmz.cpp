@@ -28,6 +28,7 @@
 #include "formats/collada/collada_part.h"
 #include "formats/collada/dae_internal.h"
 #include "formats/collada/rwdae.h"
+#include "formats/kit/corner_lists_weigh.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "io/io_part.h"
@@ -281,7 +282,7 @@ struct TKmzUnpack {
   tag_OBJECT_DATA* m;
   unzFile zip;
   const char* path;
-  std::string kml = {};
+  std::string kml = {}, daeName = {};
   bool haveKml = false, haveDae = false, daeOk = false;
   // A message said already what went wrong.
   bool trouble = false;
@@ -377,6 +378,7 @@ bool TKmzUnpack::Unpack(const TKmzEntry& e) {
   if (e.dae) {
     char* buffer = v.Collada().aka_Alloc_daeFileBuffer(int64_t(size));
     haveDae = true;
+    daeName = e.name;
     daeOk = buffer && Extract(zip, buffer, size);
     if (!daeOk) Refuse("unzip DAE buffer size too small");
     return true;
@@ -443,9 +445,26 @@ void TRwkmz::Read_KMZ_File(const char* path) {
     return;
   }
   // The model may name its pictures otherwise than the archive does.
-  if (rwdae && unpack.haveKml) rwdae->Set_Archive_Aliases(Kml_Aliases(unpack.kml));
+  if (rwdae && unpack.haveKml) rwdae->Set_Archive_Aliases(Kml_Aliases(unpack.kml), unpack.daeName);
   v.Collada().aka_Do_Read_DAE_File(1);
+  if (rwdae && v.errorCount == 0) Say_Pictures_Outside(rwdae->picturesOutsideArchive);
   if (rwdae) rwdae->Set_Archive_Aliases({});
+}
+
+// Pictures whose alias leads out of the archive are left out, as only the
+// archive's own files are read: said once, with the first few of them.
+void TRwkmz::Say_Pictures_Outside(const std::vector<std::pair<std::string, std::string>>& pictures) {
+  if (pictures.empty()) return;
+  constexpr size_t kNamed = 4;
+  std::string list;
+  for (size_t i = 0; i < pictures.size() && i < kNamed; ++i)
+    list += (i ? ", " : "") + pictures[i].first.substr(0, 120) + " (" + pictures[i].second.substr(0, 120) + ")";
+  if (pictures.size() > kNamed) list += " and " + std::to_string(pictures.size() - kNamed) + " more";
+  const std::string text =
+      std::to_string(pictures.size()) + (pictures.size() == 1 ? " picture is" : " pictures are") +
+      " named by the archive's map as a file outside the archive, and only the archive's own files are read; " +
+      (pictures.size() == 1 ? "it was" : "they were") + " left out: " + list + ".";
+  vexa_->aka_MessageBox(text.c_str(), "Read KMZ File", MB_ICONWARNING);
 }
 
 void TRwkmz::Take_KML_Placement(const std::string& kml, tag_OBJECT_DATA* m) {
@@ -943,6 +962,10 @@ void TRwkmz::Write_KMZ_File(const char* path, tag_DXF_DATA* first) {
   keep.Keep(v.oneObject);
   if (v.uvOut) v.texturePathOut = models || imagesFolder;
   if (textured && plain) v.oneObject = 0;
+  // The model's lists of corner normals (and texture coordinates), weighed
+  // before the model is written: they were made, and the model written out
+  // whole, before a write they do not fit was given up.
+  if (!Writer_Corner_Lists_Fit(v, path, first, true, v.uvOut != 0, false)) return;
   v.Display_OutMsg1("Writing KMZ File");
   const std::string modelEntry = models ? std::string(ge.ModelsFolderName) + "/" + base + ".dae" : std::string(base) + ".dae";
   std::string prefix;
