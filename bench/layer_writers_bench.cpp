@@ -60,6 +60,8 @@ std::vector<double> Write_All(const std::string& path, const std::vector<int>& t
     const int status = Vexa_Save(*core, (folder + "/model.out").c_str(), type, &error);
     const double t = Seconds_Since(start);
     seconds.push_back(status == 0 ? t : -t);
+    std::printf("  %-12s type %2d %8.3f s%s\n", name.c_str(), type, t, status == 0 ? "" : "  (failed)");
+    std::fflush(stdout);
     std::error_code ec;
     fs::remove_all(folder, ec);
   }

@@ -774,12 +774,17 @@ namespace {
 // One archive being written; every step's result is kept.
 struct ZipOut {
   zipFile zip = nullptr;
-  bool ok = true;
+  bool ok = true, entryOpen = false;
   explicit ZipOut(const char* path) : zip(zipOpen64(path, APPEND_STATUS_CREATE)) { ok = zip != nullptr; }
   ~ZipOut() {
     if (zip) zipClose(zip, nullptr);
   }
   void Add(const std::string& name, const void* data, size_t size) {
+    Open_Entry(name, size);
+    if (ok && size) ok = zipWriteInFileInZip(zip, data, unsigned(size)) == ZIP_OK;
+    Close_Entry();
+  }
+  void Open_Entry(const std::string& name, uint64_t size) {
     if (!ok) return;
     zip_fileinfo info = {};
     const std::time_t now = std::time(nullptr);
@@ -793,20 +798,31 @@ struct ZipOut {
     }
     ok = zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
                                Z_DEFAULT_COMPRESSION, size >= 0xffffffffu) == ZIP_OK;
-    if (ok && size) ok = zipWriteInFileInZip(zip, data, unsigned(size)) == ZIP_OK;
+    entryOpen = ok;
+  }
+  void Close_Entry() {
+    if (!entryOpen) return;
+    entryOpen = false;
     if (zipCloseFileInZip(zip) != ZIP_OK) ok = false;
   }
+  // The file goes in a piece at a time: a model's text is not held whole
+  // beside the model.
   bool Add_File(const std::string& name, const std::string& path) {
     std::FILE* f = my_fopen(path.c_str(), "rb");
     if (!f) return false;
-    std::string bytes;
+    const long long size = std::fseek(f, 0, SEEK_END) == 0 ? ftello(f) : -1;
+    // An empty model or picture is a write that went wrong, not an entry.
+    if (size <= 0 || std::fseek(f, 0, SEEK_SET) != 0) {
+      std::fclose(f);
+      return false;
+    }
+    Open_Entry(name, uint64_t(size));
     char buffer[65536];
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+    while (ok && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0) ok = zipWriteInFileInZip(zip, buffer, unsigned(n)) == ZIP_OK;
+    if (std::ferror(f)) ok = false;
     std::fclose(f);
-    // An empty model or picture is a write that went wrong, not an entry.
-    if (bytes.empty()) return false;
-    Add(name, bytes.data(), bytes.size());
+    Close_Entry();
     return true;
   }
   bool Close() {
@@ -891,19 +907,20 @@ void Pack_Kmz_Pictures(TVexaBase& v, ZipOut& zip, const std::vector<Kmz_Picture>
 // The archive made aside is written through the file layer, so a save
 // stages it like any other output.
 void Copy_Kmz_Archive(TVexaBase& v, const std::string& zipPath, const char* path) {
-  std::string bytes;
-  if (std::FILE* f = my_fopen(zipPath.c_str(), "rb")) {
-    char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
-    std::fclose(f);
-  }
+  std::FILE* f = my_fopen(zipPath.c_str(), "rb");
+  char buffer[65536];
+  size_t n = f ? std::fread(buffer, 1, sizeof buffer, f) : 0;
   TExportScope file(v);
-  if (bytes.empty() || !file.Open(path, TExportScope::kDirect)) {
+  if (n == 0 || !file.Open(path, TExportScope::kDirect)) {
+    if (f) std::fclose(f);
     ++v.errorCount;
     return;
   }
-  v.lastWriteResult = v.Io().MyFileWrite(file.Handle(), bytes.data(), int64_t(bytes.size()));
+  // A piece at a time, as the archive was made.
+  for (; n > 0 && v.lastWriteResult >= 0; n = std::fread(buffer, 1, sizeof buffer, f))
+    v.lastWriteResult = v.Io().MyFileWrite(file.Handle(), buffer, int64_t(n));
+  if (std::ferror(f) && v.lastWriteResult >= 0) v.lastWriteResult = -1;
+  std::fclose(f);
   if (v.lastWriteResult < 0) ++v.errorCount;
   file.Close();
 }
