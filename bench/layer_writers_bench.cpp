@@ -2,9 +2,11 @@
 // 20,000 layers of one triangle each (and one of 5,000, to see the growth)
 // against one layer of 20,000 triangles, all made here as OBJ text and read
 // once. Each is written by every model writer; the table gives the seconds
-// of each write. Target: the 20,000 layers within a few times the one big
-// layer, and 20,000 layers about four times 5,000 (a writer that walks every
-// chunk for every layer takes sixteen).
+// of each write. Target: the 20,000 layers within about a second (what a
+// layer's own head and name cost, beside the one big layer's write), and
+// 20,000 layers about four times 5,000 (a writer that walks every chunk for
+// every layer takes sixteen). A write that fails is a format's limit: one
+// mesh of 20,000 faces, or 60,000 points, is more than some formats hold.
 //   bench_layer_writers [TYPE...]   (output types; all when none is given)
 #include <chrono>
 #include <cstdio>
