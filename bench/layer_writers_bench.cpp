@@ -7,6 +7,9 @@
 // 20,000 layers about four times 5,000 (a writer that walks every chunk for
 // every layer takes sixteen). A write that fails is a format's limit: one
 // mesh of 20,000 faces, or 60,000 points, is more than some formats hold.
+// The Viewpoint scene (type 28) still grows with the square of its layers:
+// it saves a part file per layer, each a save of the whole model (54 s at
+// 5,000 layers); leave it out of a quick run.
 //   bench_layer_writers [TYPE...]   (output types; all when none is given)
 #include <chrono>
 #include <cstdio>
