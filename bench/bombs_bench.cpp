@@ -6,8 +6,9 @@
 // end among them), text of many letters (VRML and DXF,
 // flat and extruded), a VRML extrusion of 3000 x 3000, a KMZ archive of
 // pictures that unpack to 500 MB each, a font letter of 3,000 parts, XGL
-// and ZGL faces left open (at the end), and pictures of noise traced,
-// faced and extruded as Bitmap to 3D. Target: each ends within 10 s and
+// and ZGL faces left open, pictures of noise traced, faced and extruded as
+// Bitmap to 3D, and small files that read as large models written out (near
+// the end). Target: each ends within 10 s and
 // under 1 GB, read or refused with its reason, with an address-space limit
 // of 4 GB; run them one by one so that each shows its own peak:
 //   for c in $(bench_bombs --benchmark_list_tests); do
@@ -400,6 +401,54 @@ void BM_Gtopo30SparseHeader(benchmark::State& state) {
   Convert(state, path, "-", 0, kInGtopo30, Plain);
 }
 // ---- end of the GTOPO30 cases --------------------------------------------------------------
+
+// ---- writers of small files that read as large models -------------------------------------
+// A 25 KB VRML extrusion of 1650 x 1650 (5.4 M faces), written as trueSpace
+// text, whose one object passes what its chunk's size field holds, and as
+// KMZ, whose lists of corner normals pass the read budget beside the model:
+// each writer once made all of it (1.3 and 1.7 GB) before giving up; both
+// are refused before it is made.
+void BM_VrmlExtrusion1650Written(benchmark::State& state) {
+  Bytes wrl = "#VRML V2.0 utf8\nShape { geometry Extrusion { crossSection [";
+  for (int i = 0; i < 1650; ++i) wrl += std::to_string(i) + " " + std::to_string(i * i % 97) + " ";
+  wrl += "] spine [";
+  for (int i = 0; i < 1650; ++i) wrl += "0 " + std::to_string(i) + " 0 ";
+  const int type = state.range(0) == 0 ? kOutTrueSpaceAscii : kOutKmz;
+  const std::string out = bench_scratch::Folder() + (type == kOutKmz ? "/extrusion.kmz" : "/extrusion.cob");
+  Convert(state, Put("extrusion1650.wrl", wrl + "] } }\n"), out.c_str(), type, -1, Plain);
+  std::remove(out.c_str());
+}
+// A 2.6 KB COLLADA file whose nodes instance each other twice a level, 15
+// levels deep: 32,768 layers of one triangle. Written by the writers that
+// walked every chunk for every layer (binary STL took minutes); target: each
+// within a few seconds.
+const struct {
+  int type;
+  const char* name;
+} kLayerWriters[] = {{kOutStlBinary, "stl"}, {kOutStlAscii, "stl"}, {kOutObj, "obj"}, {kOutTrueSpace, "cob"},
+                     {kOutTrueSpaceAscii, "coa"}};
+void BM_ColladaOf32768LayersWritten(benchmark::State& state) {
+  Bytes nodes = "<node id=\"n0\"><instance_geometry url=\"#g\"/></node>";
+  for (int k = 1; k <= 15; ++k) {
+    const std::string below = "#n" + std::to_string(k - 1);
+    nodes += "<node id=\"n" + std::to_string(k) + "\"><node><instance_node url=\"" + below +
+             "\"/></node><node><translate>1 0 0</translate><instance_node url=\"" + below + "\"/></node></node>";
+  }
+  const Bytes dae =
+      "<?xml version=\"1.0\"?><COLLADA version=\"1.4.1\"><library_geometries><geometry id=\"g\"><mesh><source "
+      "id=\"p\"><float_array id=\"a\" count=\"9\">0 0 0 1 0 0 0 1 0</float_array><technique_common><accessor "
+      "source=\"#a\" count=\"3\" stride=\"3\"/></technique_common></source><vertices id=\"v\"><input semantic="
+      "\"POSITION\" source=\"#p\"/></vertices><triangles count=\"1\"><input semantic=\"VERTEX\" source=\"#v\" "
+      "offset=\"0\"/><p>0 1 2</p></triangles></mesh></geometry></library_geometries><library_nodes>" +
+      nodes +
+      "</library_nodes><library_visual_scenes><visual_scene id=\"s\"><node><instance_node url=\"#n15\"/></node>"
+      "</visual_scene></library_visual_scenes><scene><instance_visual_scene url=\"#s\"/></scene></COLLADA>";
+  const auto& writer = kLayerWriters[state.range(0)];
+  const std::string out = bench_scratch::Folder() + "/layers." + writer.name;
+  Convert(state, Put("layers.dae", dae), out.c_str(), writer.type, -1, Plain);
+  std::remove(out.c_str());
+}
+// ---- end of the writers' cases -------------------------------------------------------------
 }  // namespace
 
 #define VEXA_BOMB(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->Iterations(1)
@@ -418,6 +467,8 @@ VEXA_BOMB(BM_KmzPicturesOf500MB)->ArgName("entries")->Arg(4)->Arg(12);
 VEXA_BOMB(BM_FontGlyphOf3000Components);
 VEXA_BOMB(BM_XglOpenFaces)->ArgNames({"N", "zgl"})->ArgsProduct({{1000, 2000, 4000, 8000, 20000, 50000}, {0, 1}});
 VEXA_BOMB(BM_NoisePictureTo3d)->ArgName("side")->Arg(1000)->Arg(2000);
+VEXA_BOMB(BM_VrmlExtrusion1650Written)->ArgName("kmz")->Arg(0)->Arg(1);
+VEXA_BOMB(BM_ColladaOf32768LayersWritten)->ArgName("writer")->DenseRange(0, 4);
 VEXA_BOMB(BM_Gtopo30SparseHeader)->ArgNames({"rows", "columns"})->Args({40000, 40000})->Args({6000, 4800});
 
 int main(int argc, char** argv) { return bench_scratch::Run_All(argc, argv); }

@@ -422,7 +422,12 @@ int TRwpng::Read_GIF_File(const char* path, TMy_Bitmap* bitmap) {
   int result = 0;
   const int sw = gif->SWidth, sh = gif->SHeight;
   std::vector<uint8_t> line;
-  if (Picture_Weigh(*vexa_, path, sw, sh, 3, int64_t(sw) * sh * 3)) {
+  if (sw <= 0 || sh <= 0) {
+    // No frame can lie within an empty screen: said, or the texture goes unsaid.
+    char reason[200];
+    std::snprintf(reason, sizeof reason, "The GIF picture's screen is %d x %d pixels: it has no pixels to show.", sw, sh);
+    Picture_Refused(*vexa_, path, reason);
+  } else if (Picture_Weigh(*vexa_, path, sw, sh, 3, int64_t(sw) * sh * 3)) {
     line.assign(size_t((sw + 3) / 4 * 4), 0);
     bitmap->CreateBitmap(sw, sh, pf24bit, bmDIB);
   }

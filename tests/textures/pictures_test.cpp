@@ -1089,9 +1089,14 @@ TEST_F(PicturesTest, UnreadableTexturesSayWhyTheyAreLeftOut) {
   gif[24] = gif[26] = uint8_t(30000 & 0xFF), gif[25] = gif[27] = uint8_t(30000 >> 8);
   Put("wide.gif", gif);
   Put("none.png", Png_Bomb(0));
-  Write("m.mtl", "newmtl a\nmap_Kd wide.gif\nnewmtl b\nmap_Kd none.png\n");
+  // A GIF whose screen is 0 x 0 was left out unsaid, and gave Bitmap to 3D no reason.
+  Bytes empty = Gif_Bomb(4);
+  empty[6] = empty[7] = empty[8] = empty[9] = 0;
+  Put("empty.gif", empty);
+  Write("m.mtl", "newmtl a\nmap_Kd wide.gif\nnewmtl b\nmap_Kd none.png\nnewmtl c\nmap_Kd empty.gif\n");
   const std::string obj = Write("m.obj", "mtllib m.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 0 1\n"
-                                         "usemtl a\nf 1/1 2/2 3/3\nusemtl b\nf 1/1 3/3 2/2\n");
+                                         "usemtl a\nf 1/1 2/2 3/3\nusemtl b\nf 1/1 3/3 2/2\nusemtl c\n"
+                                         "f 2/2 1/1 3/3\n");
   const std::string out = (dir / "m.xgl").string();
   std::string totals, error;
   testing::internal::CaptureStderr();
@@ -1106,6 +1111,11 @@ TEST_F(PicturesTest, UnreadableTexturesSayWhyTheyAreLeftOut) {
                         "IHDR).\nThe picture is not read."),
             1u)
       << said;
+  const char kEmptyScreen[] = "The GIF picture's screen is 0 x 0 pixels: it has no pixels to show.";
+  EXPECT_EQ(Count(said, std::string("empty.gif\n") + kEmptyScreen + "\nThe picture is not read."), 1u) << said;
+  core->Free_Object_Data_Memory();
+  EXPECT_NE(Vexa_Convert(*core, (dir / "empty.gif").string().c_str(), "-", 0, &totals, &error, kInBitmapTo3d), 0);
+  EXPECT_NE(error.find(kEmptyScreen), std::string::npos) << error;
 }
 
 // A texture copied by a writer was weighed only as the picture read: the

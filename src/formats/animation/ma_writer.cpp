@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <unordered_set>
 #include <vector>
 
 #include "app/vexabase.h"
@@ -387,11 +388,13 @@ void TRwmaya::Write_Materials_And_Scene(uint64_t stream, tag_DXF_DATA* first) {
   for (tag_DXF_LAYER* l : meshes) Line(stream, 0, "connectAttr \"%s_ShadeEngine.pa\" \":renderPartition.st\" -na;", l->outName);
   for (tag_DXF_LAYER* l : meshes) Line(stream, 0, "connectAttr \"%s_Material.msg\" \":defaultShaderList1.s\" -na;", l->outName);
   Line(stream, 0, "connectAttr \"lightLinker1.msg\" \":lightList1.ln\" -na;");
+  // Looked up, not searched: a search per layer grew with the square of their count.
+  const std::unordered_set<const tag_DXF_LAYER*> isMesh(meshes.begin(), meshes.end()),
+      isPoints(points.begin(), points.end());
   for (tag_DXF_LAYER* l = m->firstLayer; l && !Failed(); l = l->next) {
-    for (tag_DXF_LAYER* mesh : meshes)
-      if (mesh == l) Line(stream, 0, "connectAttr \"%s_Shape.iog\" \"%s_ShadeEngine.dsm\" -na;", l->outName, l->outName);
-    for (tag_DXF_LAYER* p : points)
-      if (p == l) Line(stream, 0, "connectAttr \"%s_particleShape.iog\" \":initialParticleSE.dsm\" -na;", l->outName);
+    if (isMesh.count(l)) Line(stream, 0, "connectAttr \"%s_Shape.iog\" \"%s_ShadeEngine.dsm\" -na;", l->outName, l->outName);
+    if (isPoints.count(l))
+      Line(stream, 0, "connectAttr \"%s_particleShape.iog\" \":initialParticleSE.dsm\" -na;", l->outName);
   }
   texturedLayers_.clear();
   for (tag_DXF_LAYER* l : meshes)

@@ -291,11 +291,37 @@ std::string Alias_Key(std::string name) {
   return name;
 }
 std::string File_Part(const std::string& key) { return key.substr(key.find_last_of('/') + 1); }
+
+// Whether an alias's target lies outside the archive: an absolute path, a
+// drive or a URL ("c:", "file:", "http:"), or a path that climbs above the
+// archive's top from the model's folder, `depth` folders down.
+bool Outside_Archive(const std::string& target, int depth) {
+  if (target.empty()) return false;
+  if (target[0] == '/' || target[0] == '\\') return true;
+  const size_t colon = target.find(':'), slash = target.find_first_of("/\\");
+  if (colon != std::string::npos && (slash == std::string::npos || colon < slash)) return true;
+  for (size_t at = 0; at <= target.size();) {
+    const size_t end = std::min(target.find_first_of("/\\", at), target.size());
+    const std::string part = target.substr(at, end - at);
+    if (part == "..") {
+      if (--depth < 0) return true;
+    } else if (!part.empty() && part != ".") {
+      ++depth;
+    }
+    at = end + 1;
+  }
+  return false;
+}
 }  // namespace
 
-void TRwdae::Set_Archive_Aliases(const std::vector<std::pair<std::string, std::string>>& aliases) {
+void TRwdae::Set_Archive_Aliases(const std::vector<std::pair<std::string, std::string>>& aliases,
+                                 const std::string& modelEntry) {
   archiveAliases.clear();
   archiveAliasFiles.clear();
+  picturesOutsideArchive.clear();
+  archiveModelDepth = 0;
+  for (size_t at = 0; (at = modelEntry.find_first_of("/\\", at)) != std::string::npos; ++at)
+    if (at > 0 && modelEntry[at - 1] != '/' && modelEntry[at - 1] != '\\') ++archiveModelDepth;
   for (const auto& [source, target] : aliases) {
     const std::string key = Alias_Key(source);
     archiveAliases.emplace(key, target);
@@ -316,10 +342,19 @@ std::string TRwdae::Archive_Picture(const std::string& modelName) const {
   // Pictures are found by their file name: the alias counts when the
   // archive holds its picture.
   char drive[3], dir[256], name[256], ext[256];
-  if (!my_fnsplit(target->c_str(), drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext) ||
-      !vexa_->Model().Find_EmbeddedImageFile(name, ext))
-    return modelName;
-  return *target;
+  if (my_fnsplit(target->c_str(), drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext) &&
+      vexa_->Model().Find_EmbeddedImageFile(name, ext))
+    return *target;
+  // An alias out of the archive, and no picture of the model's own name in
+  // it: the picture is left out, which the read says.
+  if (Outside_Archive(*target, archiveModelDepth) &&
+      !(my_fnsplit(modelName.c_str(), drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext) &&
+        vexa_->Model().Find_EmbeddedImageFile(name, ext))) {
+    const auto said = std::find_if(picturesOutsideArchive.begin(), picturesOutsideArchive.end(),
+                                   [&](const auto& p) { return Alias_Key(p.first) == key; });
+    if (said == picturesOutsideArchive.end()) picturesOutsideArchive.emplace_back(modelName, *target);
+  }
+  return modelName;
 }
 
 // ---- geometry ------------------------------------------------------------------------------

@@ -179,8 +179,10 @@ class TRwdae {
   int upAxis = 1;       // 0 X_UP, 1 Y_UP, 2 Z_UP
   int fromArchive = 0;  // 1 for a document out of a KMZ archive
   // For a document out of a KMZ archive, its KML's ResourceMap aliases
-  // (the model's picture name, the archive's picture it stands for).
-  void Set_Archive_Aliases(const std::vector<std::pair<std::string, std::string>>& aliases);
+  // (the model's picture name, the archive's picture it stands for), and
+  // the model's entry name, whose folder the aliases start from.
+  void Set_Archive_Aliases(const std::vector<std::pair<std::string, std::string>>& aliases,
+                           const std::string& modelEntry = {});
   // The name of the archive's picture that the model's picture name stands
   // for, or the model's name when no alias leads to a picture the archive
   // holds.
@@ -188,6 +190,12 @@ class TRwdae {
   // By the name in lower case, and by its file name alone (empty when two
   // aliases share that file name).
   std::map<std::string, std::string> archiveAliases, archiveAliasFiles;
+  // The model's pictures whose alias names a file outside the archive (an
+  // absolute path, a URL, a climb above its top) and which the archive does
+  // not hold: (the model's name, the alias's target), once each. Nothing
+  // outside the archive is opened, so they are left out.
+  mutable std::vector<std::pair<std::string, std::string>> picturesOutsideArchive;
+  int archiveModelDepth = 0;  // folders above the model's entry
   double unitScale = 1.0;
   int depth = 0;        // node nesting while reading
   int nestingRefused = 0;

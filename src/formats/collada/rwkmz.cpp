@@ -28,6 +28,7 @@
 #include "formats/collada/collada_part.h"
 #include "formats/collada/dae_internal.h"
 #include "formats/collada/rwdae.h"
+#include "formats/kit/corner_lists_weigh.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "io/io_part.h"
@@ -281,7 +282,7 @@ struct TKmzUnpack {
   tag_OBJECT_DATA* m;
   unzFile zip;
   const char* path;
-  std::string kml = {};
+  std::string kml = {}, daeName = {};
   bool haveKml = false, haveDae = false, daeOk = false;
   // A message said already what went wrong.
   bool trouble = false;
@@ -377,6 +378,7 @@ bool TKmzUnpack::Unpack(const TKmzEntry& e) {
   if (e.dae) {
     char* buffer = v.Collada().aka_Alloc_daeFileBuffer(int64_t(size));
     haveDae = true;
+    daeName = e.name;
     daeOk = buffer && Extract(zip, buffer, size);
     if (!daeOk) Refuse("unzip DAE buffer size too small");
     return true;
@@ -443,9 +445,26 @@ void TRwkmz::Read_KMZ_File(const char* path) {
     return;
   }
   // The model may name its pictures otherwise than the archive does.
-  if (rwdae && unpack.haveKml) rwdae->Set_Archive_Aliases(Kml_Aliases(unpack.kml));
+  if (rwdae && unpack.haveKml) rwdae->Set_Archive_Aliases(Kml_Aliases(unpack.kml), unpack.daeName);
   v.Collada().aka_Do_Read_DAE_File(1);
+  if (rwdae && v.errorCount == 0) Say_Pictures_Outside(rwdae->picturesOutsideArchive);
   if (rwdae) rwdae->Set_Archive_Aliases({});
+}
+
+// Pictures whose alias leads out of the archive are left out, as only the
+// archive's own files are read: said once, with the first few of them.
+void TRwkmz::Say_Pictures_Outside(const std::vector<std::pair<std::string, std::string>>& pictures) {
+  if (pictures.empty()) return;
+  constexpr size_t kNamed = 4;
+  std::string list;
+  for (size_t i = 0; i < pictures.size() && i < kNamed; ++i)
+    list += (i ? ", " : "") + pictures[i].first.substr(0, 120) + " (" + pictures[i].second.substr(0, 120) + ")";
+  if (pictures.size() > kNamed) list += " and " + std::to_string(pictures.size() - kNamed) + " more";
+  const std::string text =
+      std::to_string(pictures.size()) + (pictures.size() == 1 ? " picture is" : " pictures are") +
+      " named by the archive's map as a file outside the archive, and only the archive's own files are read; " +
+      (pictures.size() == 1 ? "it was" : "they were") + " left out: " + list + ".";
+  vexa_->aka_MessageBox(text.c_str(), "Read KMZ File", MB_ICONWARNING);
 }
 
 void TRwkmz::Take_KML_Placement(const std::string& kml, tag_OBJECT_DATA* m) {
@@ -755,12 +774,17 @@ namespace {
 // One archive being written; every step's result is kept.
 struct ZipOut {
   zipFile zip = nullptr;
-  bool ok = true;
+  bool ok = true, entryOpen = false;
   explicit ZipOut(const char* path) : zip(zipOpen64(path, APPEND_STATUS_CREATE)) { ok = zip != nullptr; }
   ~ZipOut() {
     if (zip) zipClose(zip, nullptr);
   }
   void Add(const std::string& name, const void* data, size_t size) {
+    Open_Entry(name, size);
+    if (ok && size) ok = zipWriteInFileInZip(zip, data, unsigned(size)) == ZIP_OK;
+    Close_Entry();
+  }
+  void Open_Entry(const std::string& name, uint64_t size) {
     if (!ok) return;
     zip_fileinfo info = {};
     const std::time_t now = std::time(nullptr);
@@ -774,20 +798,31 @@ struct ZipOut {
     }
     ok = zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
                                Z_DEFAULT_COMPRESSION, size >= 0xffffffffu) == ZIP_OK;
-    if (ok && size) ok = zipWriteInFileInZip(zip, data, unsigned(size)) == ZIP_OK;
+    entryOpen = ok;
+  }
+  void Close_Entry() {
+    if (!entryOpen) return;
+    entryOpen = false;
     if (zipCloseFileInZip(zip) != ZIP_OK) ok = false;
   }
+  // The file goes in a piece at a time: a model's text is not held whole
+  // beside the model.
   bool Add_File(const std::string& name, const std::string& path) {
     std::FILE* f = my_fopen(path.c_str(), "rb");
     if (!f) return false;
-    std::string bytes;
+    const long long size = std::fseek(f, 0, SEEK_END) == 0 ? ftello(f) : -1;
+    // An empty model or picture is a write that went wrong, not an entry.
+    if (size <= 0 || std::fseek(f, 0, SEEK_SET) != 0) {
+      std::fclose(f);
+      return false;
+    }
+    Open_Entry(name, uint64_t(size));
     char buffer[65536];
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+    while (ok && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0) ok = zipWriteInFileInZip(zip, buffer, unsigned(n)) == ZIP_OK;
+    if (std::ferror(f)) ok = false;
     std::fclose(f);
-    // An empty model or picture is a write that went wrong, not an entry.
-    if (bytes.empty()) return false;
-    Add(name, bytes.data(), bytes.size());
+    Close_Entry();
     return true;
   }
   bool Close() {
@@ -872,19 +907,20 @@ void Pack_Kmz_Pictures(TVexaBase& v, ZipOut& zip, const std::vector<Kmz_Picture>
 // The archive made aside is written through the file layer, so a save
 // stages it like any other output.
 void Copy_Kmz_Archive(TVexaBase& v, const std::string& zipPath, const char* path) {
-  std::string bytes;
-  if (std::FILE* f = my_fopen(zipPath.c_str(), "rb")) {
-    char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
-    std::fclose(f);
-  }
+  std::FILE* f = my_fopen(zipPath.c_str(), "rb");
+  char buffer[65536];
+  size_t n = f ? std::fread(buffer, 1, sizeof buffer, f) : 0;
   TExportScope file(v);
-  if (bytes.empty() || !file.Open(path, TExportScope::kDirect)) {
+  if (n == 0 || !file.Open(path, TExportScope::kDirect)) {
+    if (f) std::fclose(f);
     ++v.errorCount;
     return;
   }
-  v.lastWriteResult = v.Io().MyFileWrite(file.Handle(), bytes.data(), int64_t(bytes.size()));
+  // A piece at a time, as the archive was made.
+  for (; n > 0 && v.lastWriteResult >= 0; n = std::fread(buffer, 1, sizeof buffer, f))
+    v.lastWriteResult = v.Io().MyFileWrite(file.Handle(), buffer, int64_t(n));
+  if (std::ferror(f) && v.lastWriteResult >= 0) v.lastWriteResult = -1;
+  std::fclose(f);
   if (v.lastWriteResult < 0) ++v.errorCount;
   file.Close();
 }
@@ -943,6 +979,10 @@ void TRwkmz::Write_KMZ_File(const char* path, tag_DXF_DATA* first) {
   keep.Keep(v.oneObject);
   if (v.uvOut) v.texturePathOut = models || imagesFolder;
   if (textured && plain) v.oneObject = 0;
+  // The model's lists of corner normals (and texture coordinates), weighed
+  // before the model is written: they were made, and the model written out
+  // whole, before a write they do not fit was given up.
+  if (!Writer_Corner_Lists_Fit(v, path, first, true, v.uvOut != 0, false)) return;
   v.Display_OutMsg1("Writing KMZ File");
   const std::string modelEntry = models ? std::string(ge.ModelsFolderName) + "/" + base + ".dae" : std::string(base) + ".dae";
   std::string prefix;

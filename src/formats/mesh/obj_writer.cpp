@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "formats/kit/layer_chunks.h"
 #include "formats/kit/line_batch.h"
 #include "formats/kit/mesh_common.h"
 #include "formats/mesh/rwwft.h"
@@ -75,11 +76,11 @@ void TRwwft::Write_MTL(const char* objPath, tag_DXF_DATA* first) {
   const uint64_t stream = file.Handle();
   my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "# File produced by %s", v.producerName.c_str());
   Write_WFT_Buffer(stream, 0);
+  const TChunksByLayer byLayer(first);
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     if (!l->display) continue;
     bool material = false, texels = false;
-    for (tag_DXF_DATA* c = first; c; c = c->next) {
-      if (c->layer != l) continue;
+    for (tag_DXF_DATA* c : byLayer.Of(l)) {
       if (c->faces) {
         material = true;
         texels = texels || Texels_Of(c);
@@ -360,11 +361,11 @@ void TRwwft::Write_Layers(uint64_t stream, tag_DXF_DATA* first) {
   int vertexOffset = 0;
   v.Io().objTexelBase = v.Io().objNormalBase = 0;
   auto ok = [&] { return v.lastWriteResult >= 0 && v.errorCount == 0; };
+  const TChunksByLayer byLayer(first);
   for (tag_DXF_LAYER* l = m->firstLayer; l && ok(); l = l->next) {
     if (!l->display) continue;
     std::vector<tag_DXF_DATA*> meshes, lines;
-    for (tag_DXF_DATA* c = first; c; c = c->next) {
-      if (c->layer != l) continue;
+    for (tag_DXF_DATA* c : byLayer.Of(l)) {
       if (c->faces) meshes.push_back(c);
       else if (Mesh_SaveLines(v) && c->edges) lines.push_back(c);
     }

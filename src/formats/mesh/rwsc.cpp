@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "formats/kit/layer_chunks.h"
 #include "formats/kit/mesh_common.h"
 #include "geometry/geometry_helpers.h"
 #include "io/byte_reader.h"
@@ -390,10 +391,11 @@ void TRwsc::Write_SC_File(const char* path, tag_DXF_DATA* first) {
   // are saved, their line chunks.
   std::vector<tag_DXF_DATA*> chunks, lines;
   int64_t P = 0, E = 0, F = 0;
+  const TChunksByLayer byLayer(first);
   for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l; l = l->next) {
     if (!l->display) continue;
-    for (tag_DXF_DATA* c = first; c; c = c->next)
-      if (c->layer == l && c->vertexs && c->vertexCount > 0 && c->faces) {
+    for (tag_DXF_DATA* c : byLayer.Of(l))
+      if (c->vertexs && c->vertexCount > 0 && c->faces) {
         chunks.push_back(c);
         P += c->vertexCount;
         E += c->edgeCount;
@@ -403,8 +405,8 @@ void TRwsc::Write_SC_File(const char* path, tag_DXF_DATA* first) {
   if (v.saveLines)
     for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l; l = l->next) {
       if (!l->display) continue;
-      for (tag_DXF_DATA* c = first; c; c = c->next)
-        if (c->layer == l && c->vertexs && c->vertexCount > 0 && !c->faces && c->edges && c->edgeCount > 0) {
+      for (tag_DXF_DATA* c : byLayer.Of(l))
+        if (c->vertexs && c->vertexCount > 0 && !c->faces && c->edges && c->edgeCount > 0) {
           lines.push_back(c);
           P += c->vertexCount;
           E += c->edgeCount;

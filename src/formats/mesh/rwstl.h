@@ -54,8 +54,12 @@ private:
   void Walk_Solid(uint64_t stream, Solid_Walk* walk);
   const char* Line_Copy();
   bool Takes(tag_DXF_LAYER* layer, tag_DXF_DATA* chunk) const;
-  std::vector<tag_DXF_LAYER*> Written_Layers(tag_DXF_DATA* first) const;
-  void Count_Layer(tag_DXF_LAYER* layer, tag_DXF_DATA* first, uint64_t* facets, int* nonPositive);
+  struct Written_Layer {
+    tag_DXF_LAYER* layer;
+    std::vector<tag_DXF_DATA*> chunks;
+  };
+  std::vector<Written_Layer> Written_Layers(tag_DXF_DATA* first) const;
+  void Count_Layer(const std::vector<tag_DXF_DATA*>& chunks, uint64_t* facets, int* nonPositive);
   void Write_Layers(uint64_t stream, tag_DXF_DATA* first, int* solids, int* nonPositive);
   void Write_Binary(uint64_t stream, tag_DXF_DATA* first, const char* path, int* solids, int* nonPositive);
   bool Write_Text_Facet(uint64_t stream, tag_DXF_DATA* chunk, int face);

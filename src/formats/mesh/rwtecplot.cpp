@@ -291,9 +291,12 @@ void TRwtecplot::Read_Elements(uint64_t stream, const Zone& zone, tag_DXF_DATA* 
     int idx[4] = {0, 0, 0, 0};
     bool good = int(p.size()) >= corners;
     for (int k = 0; good && k < corners; ++k) {
-      long long i = std::atoll(p[size_t(k)].c_str());
+      // Any number the text holds, from the most negative up; only one of
+      // the zone's nodes is taken.
+      const long long i = std::strtoll(p[size_t(k)].c_str(), nullptr, 10);
       good = i >= 1 && i <= zone.nodes;
-      idx[k] = int(i - 1);
+      if (good) idx[k] = int(i - 1);
+      else ++missingVertexFaces_;
     }
     Read_Tecplot_Line(stream);
     if (!good || e + (quads ? 5 : 3) > c->edgeCount || f + (quads ? 2 : 1) > c->faceCount) continue;
@@ -334,6 +337,7 @@ void TRwtecplot::Read_Tecplot_File(const char* path) {
   TReadScope file(v, path, &inBuf_);
   if (!file.Enter(kKindTecplot)) return;
   const uint64_t stream = file.Handle();
+  missingVertexFaces_ = 0;
   v.Io().MyFileRewind(stream, &inBuf_);
   v.lastReadChar = 0;
   lineCount_ = 0;
@@ -427,4 +431,10 @@ void TRwtecplot::Read_Tecplot_File(const char* path) {
   }
   file.Close();
   Mesh_InMsg(v, ".");
+  if (missingVertexFaces_ && !v.errorCount) {
+    char text[160];
+    my_sprintf(text, sizeof text, "%lld faces name vertices that are not there; they were left out.",
+               static_cast<long long>(missingVertexFaces_));
+    v.aka_MessageBox(text, "Read Tecplot File", MB_ICONWARNING);
+  }
 }

@@ -47,6 +47,7 @@ private:
   // Set up as an empty line only: clearing it whole would cost fresh pages at start-up.
   char lineText_[32768];
   int lineCount_ = 0;
+  int64_t missingVertexFaces_ = 0;  // element lines naming a node the zone lacks
 };
 
 extern TRwtecplot* rwtecplot;

@@ -51,7 +51,7 @@ struct tag_XGL_IMAGE {
 };
 
 // Point and normal IDs are names, not indexes: any 64-bit number, sparse or
-// not; kXglNoId for a number too long to hold, which names nothing.
+// not; kXglNoId for text that is no whole number or too long to hold: it names nothing.
 constexpr int64_t kXglNoId = INT64_MIN;
 
 struct tag_XGL_POSITION {
@@ -345,7 +345,7 @@ private:
   void Parse_Pass();
   int Parent_Pass();
   void Build_Pass();
-  void Say_What_Was_Left();
+  void Say_What_Was_Left(bool kept);
   void Apply_Transforms();
   void Axis_Change();
   bool Picture_Size_Ok(int width, int height);

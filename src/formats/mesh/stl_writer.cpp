@@ -14,6 +14,7 @@
 #endif
 
 #include "app/vexabase.h"
+#include "formats/kit/layer_chunks.h"
 #include "formats/kit/line_writer.h"
 #include "formats/kit/mesh_common.h"
 #include "formats/mesh/stl_internal.h"
@@ -300,10 +301,9 @@ bool TRwstl::Write_Text_Facet(uint64_t stream, tag_DXF_DATA* c, int i) {
 
 // Facets the layer's chunks give (unless `facets` is null), and whether one
 // of its vertices lies at or below 0 (*nonPositive made non-zero).
-void TRwstl::Count_Layer(tag_DXF_LAYER* layer, tag_DXF_DATA* first, uint64_t* facets, int* nonPositive) {
+void TRwstl::Count_Layer(const std::vector<tag_DXF_DATA*>& chunks, uint64_t* facets, int* nonPositive) {
   TVexaBase& v = *vexa_;
-  for (tag_DXF_DATA* d = first; d; d = d->next) {
-    if (!Takes(layer, d)) continue;
+  for (tag_DXF_DATA* d : chunks) {
     for (int i = 0; facets && i < d->faceCount; ++i) *facets += Is_Facet(Element_At(d->faces, i, &Get_Connect)) ? 1 : 0;
     // Only whether there is one is told: the look ends at the first.
     const Out_Vertices V(v, d->vertexs);
@@ -320,18 +320,26 @@ bool TRwstl::Takes(tag_DXF_LAYER* layer, tag_DXF_DATA* c) const {
   return c->faces && c->layer && c->layer->display && (oneObject_ ? true : c->layer == layer);
 }
 
-// The layers whose facets are written, in layer-list order: one pass over
-// all of them in one-object mode.
-std::vector<tag_DXF_LAYER*> TRwstl::Written_Layers(tag_DXF_DATA* first) const {
-  std::vector<tag_DXF_LAYER*> layers;
+// The layers whose facets are written, in layer-list order, each with the
+// chunks it takes in list order: one pass over all of them in one-object
+// mode. The list is walked once for all layers.
+std::vector<TRwstl::Written_Layer> TRwstl::Written_Layers(tag_DXF_DATA* first) const {
+  std::vector<Written_Layer> layers;
   tag_OBJECT_DATA* m = vexa_->currentModel;
-  for (tag_DXF_LAYER* layer = m->firstLayer; layer; layer = oneObject_ ? nullptr : layer->next) {
-    if (!oneObject_ && !layer->display) continue;
+  if (oneObject_) {
+    Written_Layer all{m->firstLayer, {}};
     for (tag_DXF_DATA* c = first; c; c = c->next)
-      if (Takes(layer, c)) {
-        layers.push_back(layer);
-        break;
-      }
+      if (all.layer && Takes(all.layer, c)) all.chunks.push_back(c);
+    if (!all.chunks.empty()) layers.push_back(std::move(all));
+    return layers;
+  }
+  const TChunksByLayer byLayer(first);
+  for (tag_DXF_LAYER* layer = m->firstLayer; layer; layer = layer->next) {
+    if (!layer->display) continue;
+    Written_Layer one{layer, {}};
+    for (tag_DXF_DATA* c : byLayer.Of(layer))
+      if (Takes(layer, c)) one.chunks.push_back(c);
+    if (!one.chunks.empty()) layers.push_back(std::move(one));
   }
   return layers;
 }
@@ -342,19 +350,18 @@ std::vector<tag_DXF_LAYER*> TRwstl::Written_Layers(tag_DXF_DATA* first) const {
 void TRwstl::Write_Binary(uint64_t stream, tag_DXF_DATA* first, const char* path, int* solids, int* nonPositive) {
   TVexaBase& v = *vexa_;
   Mesh_OutMsg(v, "Writing StereoLithography File");
-  const std::vector<tag_DXF_LAYER*> layers = Written_Layers(first);
+  const std::vector<Written_Layer> layers = Written_Layers(first);
   if (layers.empty()) return;
   // The facets are counted as they are written and the count put in the
   // header afterwards, where it is still in the run or the file can be
   // sought back in: no walk of the faces of its own. Otherwise, and when
   // the faces could give more than the count field's 32 bits hold, first.
   uint64_t most = 0;
-  for (tag_DXF_LAYER* layer : layers)
-    for (tag_DXF_DATA* c = first; c; c = c->next)
-      if (Takes(layer, c)) most += uint64_t(std::max(c->faceCount, 0));
+  for (const Written_Layer& layer : layers)
+    for (tag_DXF_DATA* c : layer.chunks) most += uint64_t(std::max(c->faceCount, 0));
   const bool countAfter = most <= UINT32_MAX && v.Io().MyFileSeek(stream, 0, 1, nullptr) == 0;
   uint64_t facets = 0;
-  for (tag_DXF_LAYER* layer : layers) Count_Layer(layer, first, countAfter ? nullptr : &facets, nonPositive);
+  for (const Written_Layer& layer : layers) Count_Layer(layer.chunks, countAfter ? nullptr : &facets, nonPositive);
   // The facet count field holds 32 bits.
   if (facets > UINT32_MAX) {
     ++v.errorCount;
@@ -364,7 +371,7 @@ void TRwstl::Write_Binary(uint64_t stream, tag_DXF_DATA* first, const char* path
   if (oneObject_) {
     my_strncpy(name, sizeof name, oneObjectName_, 79);
   } else if (layers.size() == 1) {
-    my_strncpy(name, sizeof name, layers[0]->outName, 79);
+    my_strncpy(name, sizeof name, layers[0].layer->outName, 79);
   } else {
     char merged[256] = {};
     Mesh_OneObject_Name(v, path, 1, 0, merged, sizeof merged);
@@ -414,9 +421,8 @@ void TRwstl::Write_Binary(uint64_t stream, tag_DXF_DATA* first, const char* path
     std::memcpy(run, run + runBytes, used);
     return true;
   };
-  for (tag_DXF_LAYER* layer : layers)
-    for (tag_DXF_DATA* c = first; c; c = c->next) {
-      if (!Takes(layer, c)) continue;
+  for (const Written_Layer& layer : layers)
+    for (tag_DXF_DATA* c : layer.chunks) {
       const Out_Vertices V(v, c->vertexs);
       // A block holds the facets of one chunk, whose vertices were looked at.
       if (block.count && !emit()) return;
@@ -449,19 +455,17 @@ void TRwstl::Write_Binary(uint64_t stream, tag_DXF_DATA* first, const char* path
 void TRwstl::Write_Layers(uint64_t stream, tag_DXF_DATA* first, int* solids, int* nonPositive) {
   TVexaBase& v = *vexa_;
   Mesh_OutMsg(v, "Writing StereoLithography File");
-  for (tag_DXF_LAYER* layer : Written_Layers(first)) {
+  for (const Written_Layer& layer : Written_Layers(first)) {
     char name[80] = {};
-    my_strncpy(name, sizeof name, oneObject_ ? oneObjectName_ : layer->outName, 79);
+    my_strncpy(name, sizeof name, oneObject_ ? oneObjectName_ : layer.layer->outName, 79);
     uint64_t facets = 0;
-    Count_Layer(layer, first, &facets, nonPositive);
+    Count_Layer(layer.chunks, &facets, nonPositive);
     my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "solid %s%s", name, v.lineEnd);
     Mesh_Write(v, stream, v.lineBuffer, std::strlen(v.lineBuffer));
     if (Write_Failed(v)) return;
-    for (tag_DXF_DATA* c = first; c; c = c->next) {
-      if (!Takes(layer, c)) continue;
+    for (tag_DXF_DATA* c : layer.chunks)
       for (int i = 0; i < c->faceCount; ++i)
         if (!Write_Text_Facet(stream, c, i)) return;
-    }
     my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "endsolid%s", v.lineEnd);
     Mesh_Write(v, stream, v.lineBuffer, std::strlen(v.lineBuffer));
     ++*solids;

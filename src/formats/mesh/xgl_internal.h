@@ -38,6 +38,6 @@ T* TRwxgl::Add_Record(TMy_Pointer_List** list, const char* listName, const char*
 // The first token of `text` delimited by commas (text is changed), or "".
 char* Xgl_First_Token(char* text, char** context);
 
-// A point or normal ID as atoi reads a number (blanks, a sign, digits; none
-// gives 0), but whole: kXglNoId when it does not fit in 64 bits.
+// A point or normal ID: a whole decimal number (blanks, a sign, digits,
+// blanks) of 64 bits; blank text gives 0. Anything else names no point: kXglNoId.
 int64_t Xgl_Id(const char* text);

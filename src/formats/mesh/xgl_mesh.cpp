@@ -82,12 +82,18 @@ int TRwxgl::Handle_Mesh(int nodeIndex, int start) {
 int64_t Xgl_Id(const char* text) {
   const char* p = text;
   while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
-  const bool negative = *p == '-';
-  if (*p == '-' || *p == '+') ++p;
+  const bool sign = *p == '-' || *p == '+', negative = *p == '-';
+  if (sign) ++p;
   // Gathered on the negative side, which holds one number more.
   int64_t value = 0;
+  const char* const digits = p;
   for (; *p >= '0' && *p <= '9'; ++p)
     if (__builtin_mul_overflow(value, 10, &value) || __builtin_sub_overflow(value, *p - '0', &value)) return kXglNoId;
+  const bool none = p == digits;
+  while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+  // "1e1" or "1.5" is no whole number: read as 1 it took another point's
+  // place. Blank text stays point 0, as a corner without a reference is.
+  if (*p || (none && sign)) return kXglNoId;
   if (negative) return value;
   return value == INT64_MIN ? kXglNoId : -value;
 }
@@ -179,7 +185,11 @@ int Read_Primitive(TRwxgl& x, int start, int mode, int endTag, const int* corner
       if (t == cornerTags[k] + kXglClose) corner = -1, handled = true;
     }
     if (!handled && (t == kXglPref || t == kXglNref || t == kXglTc || t == kXglMatRef || t == kXglTextureRef)) {
-      if (end + 1 < x.fileSize && x.fileText[end + 1] != '<') end = x.Get_XGL_Segment(end + 1, 0);
+      // Without text of its own the element's value is blank, not its tag's name.
+      if (end + 1 < x.fileSize && x.fileText[end + 1] != '<')
+        end = x.Get_XGL_Segment(end + 1, 0);
+      else
+        x.segment[0] = 0;
       char* context = nullptr;
       char* token = Xgl_First_Token(x.segment, &context);
       if (t == kXglPref && corner >= 0) {

@@ -59,6 +59,14 @@ void TRwxgl::Read_XGL_File(const char* path) {
   Parse_And_Build();
 }
 
+namespace {
+int64_t Chunks_With_Points(const tag_DXF_DATA* c) {
+  int64_t n = 0;
+  for (; c; c = c->next) n += c->vertexCount > 0;
+  return n;
+}
+}  // namespace
+
 void TRwxgl::Parse_And_Build() {
   TVexaBase& v = *vexa_;
   Free_All_Nodes();
@@ -71,6 +79,7 @@ void TRwxgl::Parse_And_Build() {
   textEndsInside = 0;
   primitivesLeftOut = 0;
   const uint64_t cancels = v.Model().cancelsSeen;
+  const int64_t chunksBefore = Chunks_With_Points(v.currentModel->firstDXF);
   if (stackArray) {
     imageCounter = 0;
     Parse_Pass();
@@ -87,15 +96,19 @@ void TRwxgl::Parse_And_Build() {
   stackLength = 0;
   currentElement = -1;
   if (built && v.errorCount == 0 && v.currentModel->firstDXF) Axis_Change();
-  if (v.errorCount == 0 && v.Model().cancelsSeen == cancels) Say_What_Was_Left();
+  if (v.errorCount == 0 && v.Model().cancelsSeen == cancels)
+    Say_What_Was_Left(Chunks_With_Points(v.currentModel->firstDXF) > chunksBefore);
 }
 
 // A file cut short, or faces naming points it lacks: what was read stays,
-// and the user is told what was not.
-void TRwxgl::Say_What_Was_Left() {
+// and the user is told what was not. A cut before anything that could be
+// kept is the reason the read failed, and says so.
+void TRwxgl::Say_What_Was_Left(bool kept) {
   TVexaBase& v = *vexa_;
   if (textEndsInside)
-    v.aka_MessageBox("The file ends inside an element: it was cut short. What comes before that was read.",
+    v.aka_MessageBox(kept ? "The file ends inside an element: it was cut short. What comes before that was read."
+                          : "The file ends inside an element: it was cut short before any face, line or point, and "
+                            "nothing could be read.",
                      kReadTitle, MB_ICONWARNING);
   if (primitivesLeftOut > 0) {
     char text[160];

@@ -16,6 +16,7 @@
 
 #include "app/picture_part.h"
 #include "app/vexabase.h"
+#include "formats/kit/layer_chunks.h"
 #include "formats/kit/line_writer.h"
 #include "formats/kit/mesh_common.h"
 #include "formats/scene/rw3dmf.h"
@@ -57,6 +58,7 @@ struct TRw3dmf::Writer {
   bool ascii = true;
   int form = kFormMesh;
   tag_DXF_DATA* first = nullptr;
+  const TChunksByLayer* byLayer = nullptr;  // the chunks from `first` by layer
   tag_DXF_LAYER* gridLayer = nullptr;  // the elevation grid's layer, when the work area holds one
   std::string out = {};           // binary objects, held until their sizes are known
   TByteWriter outBytes{out, TByteWriter::kBigEndian};
@@ -153,8 +155,10 @@ struct TRw3dmf::Writer {
   // ---- layers and their chunks ----
   template <class F>
   void Chunks(tag_DXF_LAYER* l, F&& step) {
-    for (tag_DXF_DATA* c = first; c && !Failed(); c = c->next)
-      if (c->layer == l && Is_Mesh_Chunk(c)) step(c);
+    for (tag_DXF_DATA* c : byLayer->Of(l)) {
+      if (Failed()) return;
+      if (Is_Mesh_Chunk(c)) step(c);
+    }
   }
   bool Listed() const { return uvOut || normalsOut; }
   int Point_Count(const tag_DXF_DATA* c) const { return Listed() ? (Distinct(c) ? Chunk_Extra(c).normUvGroups : 0) : c->vertexCount; }
@@ -589,8 +593,9 @@ struct TRw3dmf::Writer {
   }
 
   void Edges(tag_DXF_LAYER* l, int c) {
-    for (tag_DXF_DATA* ch = first; ch && !Failed(); ch = ch->next) {
-      if (ch->layer != l || !ch->edges || ch->faces || !ch->vertexs) continue;
+    for (tag_DXF_DATA* ch : byLayer->Of(l)) {
+      if (Failed()) return;
+      if (!ch->edges || ch->faces || !ch->vertexs) continue;
       for (int i = 0; i < ch->edgeCount && !Failed(); ++i) {
         const tag_EDGE* e = Get_Edge(ch->edges, i);
         const tag_FVECTOR* a = Get_Vertex(ch->vertexs, e->startVertex);
@@ -688,8 +693,8 @@ struct TRw3dmf::Writer {
       uvOut = v.uvOut && d.textureName[0] && l->hasTexels;
       normalsOut = v.vertexNormalsOut != 0;
       bool lists = true;
-      for (tag_DXF_DATA* c = first; c; c = c->next)
-        if (c->layer == l && Is_Mesh_Chunk(c)) lists = lists && Chunk_Extra(c).normUvList && Chunk_Extra(c).normUvSort;
+      for (tag_DXF_DATA* c : byLayer->Of(l))
+        if (Is_Mesh_Chunk(c)) lists = lists && Chunk_Extra(c).normUvList && Chunk_Extra(c).normUvSort;
       if (!lists) uvOut = normalsOut = false;
       Chunks(l, [&](tag_DXF_DATA* c) { vertices += Point_Count(c), faces += c->faceCount; });
     }
@@ -778,6 +783,8 @@ void TRw3dmf::Write_3DMF_File(const char* path, tag_DXF_DATA* firstChunk) {
     w.outBytes.Chunk("3DMF", 16);
     w.U16(1), w.U16(5), w.U32(0), w.U32(0), w.U32(0);
   }
+  const TChunksByLayer byLayer(firstChunk);
+  w.byLayer = &byLayer;
   for (tag_DXF_LAYER* l = m->firstLayer; l && !w.Failed(); l = l->next) {
     if (w.gridLayer ? l != w.gridLayer : !l->display) continue;
     w.Layer(l);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "io/inmem_buffer.h"
 #include "model/spare_pages.h"
 
+class TChunksByLayer;
 class TVexaBase;
 struct tag_DXF_DATA;
 struct tag_DXF_LAYER;
@@ -125,6 +127,9 @@ class TRw3ds {
   // Layers in layer-tree order, each with its parent layer in the tree (or null).
   void Tree_Order(std::vector<std::pair<tag_DXF_LAYER*, tag_DXF_LAYER*>>* out);
   bool Layer_Counts(tag_DXF_LAYER* layer, tag_DXF_DATA* first, int64_t* n, int64_t* m, bool* textured);
+  // The layer's chunks of the list from `first`, in list order, from one
+  // index of the list kept while a write lasts.
+  const std::vector<tag_DXF_DATA*>& Layer_Chunks(const tag_DXF_LAYER* layer, tag_DXF_DATA* first);
 
   TVexaBase* vexa_;
   tag_INMEM_BUFFER inBuf_{};
@@ -163,6 +168,8 @@ class TRw3ds {
   // An elevation grid is written as its proxy layer, with the counts of the chosen step.
   tag_DXF_LAYER* gridLayer_ = nullptr;
   int64_t gridVertices_ = 0, gridFaces_ = 0;
+  std::shared_ptr<const TChunksByLayer> byLayer_;
+  tag_DXF_DATA* byLayerFirst_ = nullptr;
 };
 
 extern TRw3ds* rw3ds;

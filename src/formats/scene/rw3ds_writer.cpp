@@ -12,6 +12,7 @@
 
 #include "app/vexabase.h"
 #include "avatars/avatars_part.h"
+#include "formats/kit/layer_chunks.h"
 #include "formats/kit/mesh_common.h"
 #include "formats/scene/rw3ds.h"
 #include "formats/kit/terrain_formats_part.h"
@@ -63,6 +64,14 @@ int Vertex_Entries(const tag_DXF_DATA* c, bool uvOut) {
 
 // ---- counts ----------------------------------------------------------------------------
 
+const std::vector<tag_DXF_DATA*>& TRw3ds::Layer_Chunks(const tag_DXF_LAYER* layer, tag_DXF_DATA* first) {
+  if (!byLayer_ || byLayerFirst_ != first) {
+    byLayer_ = std::make_shared<const TChunksByLayer>(first);
+    byLayerFirst_ = first;
+  }
+  return byLayer_->Of(layer);
+}
+
 bool TRw3ds::Layer_Counts(tag_DXF_LAYER* layer, tag_DXF_DATA* first, int64_t* n, int64_t* m, bool* textured) {
   TVexaBase& v = *vexa_;
   *n = *m = 0;
@@ -74,8 +83,8 @@ bool TRw3ds::Layer_Counts(tag_DXF_LAYER* layer, tag_DXF_DATA* first, int64_t* n,
     *textured = layer->origLD.textureDir[0] != 0;
     return *n > 0 && *m > 0;
   }
-  for (tag_DXF_DATA* c = first; c; c = c->next) {
-    if (c->layer != layer || !Has_Faces(c)) continue;
+  for (tag_DXF_DATA* c : Layer_Chunks(layer, first)) {
+    if (!Has_Faces(c)) continue;
     *n += Vertex_Entries(c, v.uvOut != 0);
     *m += c->faceCount;
     if (Has_UV_List(c, v.uvOut != 0)) *textured = true;
@@ -201,15 +210,16 @@ void TRw3ds::Write_3DS_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DAT
   if (gridLayer_) {
     v.TerrainFormats().aka_Write_Vertexs_From_DEM(stream);
   } else {
-    for (tag_DXF_DATA* c = first; c && !v.errorCount; c = c->next)
-      if (c->layer == layer && Has_Faces(c)) v.Io().WritePoints(stream, c, 0, 0);
+    for (tag_DXF_DATA* c : Layer_Chunks(layer, first))
+      if (!v.errorCount && Has_Faces(c)) v.Io().WritePoints(stream, c, 0, 0);
   }
   if (textured && !v.errorCount) {
     Out(stream).Chunk(0x4140, 8 * n + 8);
     Out(stream).U16(uint16_t(n));
     if (gridLayer_) v.TerrainFormats().aka_Write_UVs_From_DEM(stream);
-    for (tag_DXF_DATA* c = first; c && !v.errorCount && !gridLayer_; c = c->next) {
-      if (c->layer != layer || !Has_Faces(c)) continue;
+    for (tag_DXF_DATA* c : Layer_Chunks(layer, first)) {
+      if (v.errorCount || gridLayer_) break;
+      if (!Has_Faces(c)) continue;
       const int count = Vertex_Entries(c, true);
       if (Has_UV_List(c, true)) {
         auto** sorted = static_cast<tag_VERTUV**>(Chunk_Extra(c).uvListSort);
@@ -446,11 +456,13 @@ void TRw3ds::Write_3DS_ASCII_File(uint64_t stream, tag_DXF_DATA* first) {
     line("Vertex list:\r\n");
     int label = 0;
     if (gridLayer_) v.TerrainFormats().aka_Write_Vertexs_From_DEM(stream);
-    for (tag_DXF_DATA* c = first; c && !v.errorCount && !gridLayer_; c = c->next)
-      if (c->layer == layer && Has_Faces(c)) {
+    for (tag_DXF_DATA* c : Layer_Chunks(layer, first)) {
+      if (v.errorCount || gridLayer_) break;
+      if (Has_Faces(c)) {
         v.Io().WritePoints(stream, c, label, 0);
         label += Vertex_Entries(c, v.uvOut != 0);
       }
+    }
     line("Face list:\r\n");
     if (gridLayer_) v.TerrainFormats().aka_Write_Faces_From_DEM(stream);
     else
@@ -493,9 +505,14 @@ void TRw3ds::Write_3DS_File(const char* path, tag_DXF_DATA* first) {
     gridVertices_ = v.TerrainFormats().demOutVertexCount;
     gridFaces_ = v.TerrainFormats().demOutFaceCount;
   }
+  // The index of the list is made for this write: the list may change before the next.
+  byLayer_.reset();
   struct GridEnd {
     TRw3ds& w;
-    ~GridEnd() { w.gridLayer_ = nullptr; }
+    ~GridEnd() {
+      w.gridLayer_ = nullptr;
+      w.byLayer_.reset();
+    }
   } gridEnd{*this};
   v.Textures().Free_vertexUVLists(first);
   if (v.uvOut && !m->demActive) v.Textures().Alloc_vertexUVLists(first);

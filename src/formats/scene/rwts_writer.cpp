@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
@@ -17,10 +18,12 @@
 #include "formats/kit/mesh_common.h"
 #include "formats/scene/rwts.h"
 #include "formats/kit/grid_walk.h"
+#include "formats/kit/layer_chunks.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "io/byte_writer.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
+#include "io/read_budget.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "meshops/meshops_part.h"
@@ -41,6 +44,10 @@ bool Ts_Has_Faces(const tag_DXF_DATA* c) { return c->faces && c->faceCount > 0 &
 struct Body {
   bool ascii;
   std::string s;
+  // Text past `cap` bytes is only counted: a chunk that grows past what
+  // its size field holds is refused, and need not be held whole first.
+  int64_t cap = INT64_MAX, over = 0;
+  int64_t Bytes() const { return int64_t(s.size()) + over; }
   // The binary form's numbers: 16 and 32 bits, little-endian.
   TByteWriter Numbers() { return TByteWriter(s, TByteWriter::kLittleEndian); }
   void I16(int v) { Numbers().I16(int16_t(v)); }
@@ -52,7 +59,10 @@ struct Body {
     va_start(args, format);
     const size_t n = Print_Text(line, sizeof line, format, args);
     va_end(args);
-    s.append(line, n);
+    if (over || int64_t(s.size() + n) > cap)
+      over += int64_t(n);
+    else
+      s.append(line, n);
   }
 };
 
@@ -62,7 +72,7 @@ struct TRwts::Writer {
   TVexaBase& v;
   uint64_t stream = 0;
   bool ascii = false;
-  tag_DXF_DATA* first = nullptr;
+  const TChunksByLayer* byLayer = nullptr;
   const char* path = nullptr;
   int32_t ids = 0, parent = 0;
   bool groupOpen = false;
@@ -77,20 +87,25 @@ struct TRwts::Writer {
 
   // The header with the chunk's final size. False, with a message and the
   // error counted, when the size field cannot hold the size.
-  bool Header(const char* type, int major, int minor, int32_t id, int32_t parentId, int64_t dataBytes) {
-    if (v.errorCount) return false;
+  int64_t Size_Limit() const { return ascii ? kAsciiSizeLimit : kBinarySizeLimit; }
+  // Whether a chunk of `dataBytes` (or more, when `atLeast`) fits its size
+  // field; when not, the reason is said and the error counted.
+  bool Fits(const char* type, int64_t dataBytes, bool atLeast) {
     const int64_t size = dataBytes + (ascii ? 1 : 0);
-    const int64_t limit = ascii ? kAsciiSizeLimit : kBinarySizeLimit;
-    if (size >= limit) {
-      char text[1200];
-      std::snprintf(text, sizeof text,
-                    "%s\nA %s chunk of %lld bytes is too large for a trueSpace file: a chunk holds at most %lld "
-                    "bytes.\nNothing was saved.",
-                    path ? path : "", type, (long long)size, (long long)(limit - 1));
-      v.aka_MessageBox(text, "Write trueSpace File", MB_ICONWARNING);
-      ++v.errorCount;
-      return false;
-    }
+    const int64_t limit = Size_Limit();
+    if (size < limit) return true;
+    char text[1200];
+    std::snprintf(text, sizeof text,
+                  "%s\nA %s chunk of %s%lld bytes is too large for a trueSpace file: a chunk holds at most %lld "
+                  "bytes.\nNothing was saved.",
+                  path ? path : "", type, atLeast ? "at least " : "", (long long)size, (long long)(limit - 1));
+    v.aka_MessageBox(text, "Write trueSpace File", MB_ICONWARNING);
+    ++v.errorCount;
+    return false;
+  }
+  bool Header(const char* type, int major, int minor, int32_t id, int32_t parentId, int64_t dataBytes) {
+    if (v.errorCount || !Fits(type, dataBytes, false)) return false;
+    const int64_t size = dataBytes + (ascii ? 1 : 0);
     std::string head;
     if (ascii) {
       char line[160];
@@ -107,6 +122,9 @@ struct TRwts::Writer {
   }
   void Chunk(const char* type, int major, int minor, int32_t id, int32_t parentId, const std::string& data) {
     if (Header(type, major, minor, id, parentId, int64_t(data.size()))) Put(data);
+  }
+  void Chunk(const char* type, int major, int minor, int32_t id, int32_t parentId, const Body& b) {
+    if (Header(type, major, minor, id, parentId, b.Bytes())) Put(b.s);
   }
   void Put(const std::string& bytes) {
     if (v.errorCount || bytes.empty()) return;
@@ -206,8 +224,12 @@ struct TRwts::Writer {
     groupOpen = true;
   }
 
-  bool Counted(const tag_DXF_DATA* c, const tag_DXF_LAYER* layer) const {
-    return Ts_Has_Faces(c) && c->layer == layer;
+  // The layer's chunks with faces, in list order.
+  std::vector<tag_DXF_DATA*> Counted(const tag_DXF_LAYER* layer) const {
+    std::vector<tag_DXF_DATA*> chunks;
+    for (tag_DXF_DATA* c : byLayer->Of(layer))
+      if (Ts_Has_Faces(c)) chunks.push_back(c);
+    return chunks;
   }
   static bool Has_UV_List(const tag_DXF_DATA* c) {
     const tag_CHUNK_EXTRA& x = Chunk_Extra(c);
@@ -277,21 +299,30 @@ struct TRwts::Writer {
   int Chunk_Vertices(const tag_DXF_DATA* c) const { return boxes ? 8 : c->vertexCount; }
   int Chunk_Faces(const tag_DXF_DATA* c) const { return boxes ? 12 : c->faceCount; }
 
+  // The fewest bytes an object's points, texture points and faces take:
+  // exact in the binary form; in text each number takes at least its digits.
+  int64_t Least_Object_Bytes(int64_t head, int64_t nv, int64_t nt, int64_t nf) const {
+    // "\n0.000000 0.000000 0.000000", "\n0.000000 0.000000", and
+    // "\nFace verts 3 flags 0 mat 0" with "\n<0,0> <0,0> <0,0>".
+    const int64_t point = ascii ? 27 : 12, texel = ascii ? 18 : 8, face = ascii ? 45 : 29, counts = ascii ? 0 : 12;
+    return Budget_Plus(Budget_Plus(head + counts, Budget_Times(nv, point)),
+                       Budget_Plus(Budget_Times(nt, texel), Budget_Times(nf, face)));
+  }
+
   void Object(tag_DXF_LAYER* layer) {
     if (!layer || v.errorCount) return;
+    const std::vector<tag_DXF_DATA*> chunks = Counted(layer);
     int64_t nv = 0, nf = 0, nt = 0;
-    for (tag_DXF_DATA* c = first; c; c = c->next)
-      if (Counted(c, layer)) {
-        nv += Chunk_Vertices(c);
-        nf += Chunk_Faces(c);
-        if (uv && Has_UV_List(c)) nt += Chunk_Extra(c).uvListGroups;
-      }
+    for (tag_DXF_DATA* c : chunks) {
+      nv += Chunk_Vertices(c);
+      nf += Chunk_Faces(c);
+      if (uv && Has_UV_List(c)) nt += Chunk_Extra(c).uvListGroups;
+    }
     if (nv == 0 || nf == 0) return;
     // Corners without a coordinate of their own share one texture vertex at
     // (0, 0) after the listed ones: every index a face names must exist.
     bool blank = false;
-    for (tag_DXF_DATA* c = first; c && !blank; c = c->next)
-      if (Counted(c, layer)) blank = !Listed_Everywhere(c);
+    for (size_t k = 0; k < chunks.size() && !blank; ++k) blank = !Listed_Everywhere(chunks[k]);
     const int64_t blankIndex = nt;
     const int32_t id = ++ids;
     const int32_t parentId = parent;
@@ -300,16 +331,22 @@ struct TRwts::Writer {
     const char* joint = Joint_Name(layer);
     Name(b, joint ? joint : oneObject ? oneObjectName : layer->outName, 0);
     Axes(b, layer->position);
+    // Weighed before it is made: a chunk its size field cannot hold is
+    // refused at once instead of after it was held whole.
+    const int64_t least = Least_Object_Bytes(b.Bytes(), nv, nt + blank, nf);
+    if (!Fits("PolH", least, ascii)) return;
+    b.s.reserve(size_t(least));
+    b.cap = Size_Limit();
     if (ascii) b.Text("\nWorld Vertices %lld", (long long)nv); else b.I32(nv);
-    for (tag_DXF_DATA* c = first; c; c = c->next) {
-      if (!Counted(c, layer)) continue;
+    for (tag_DXF_DATA* c : chunks) {
       if (boxes) v.Io().aka_SetVertices_DummyLimb(c);
       tag_FVECTORS* from = boxes ? v.Io().dummyLimbVertexs : c->vertexs;
       for (int i = 0; i < Chunk_Vertices(c); ++i) Point(b, *Get_Vertex(from, i));
     }
     if (ascii) b.Text("\nTexture Vertices %lld", (long long)(nt + blank)); else b.I32(nt + blank);
-    for (tag_DXF_DATA* c = first; c && nt; c = c->next) {
-      if (!Counted(c, layer) || !Has_UV_List(c)) continue;
+    for (tag_DXF_DATA* c : chunks) {
+      if (!nt) break;
+      if (!Has_UV_List(c)) continue;
       auto** sorted = static_cast<tag_VERTUV**>(Chunk_Extra(c).uvListSort);
       for (int i = 0; i < std::min(Chunk_Extra(c).uvListGroups, Chunk_Extra(c).uvListCount); ++i)
         Texel(b, sorted[i] ? sorted[i]->u : 0.0f, sorted[i] ? sorted[i]->v : 0.0f);
@@ -317,8 +354,7 @@ struct TRwts::Writer {
     if (blank) Texel(b, 0.0f, 0.0f);
     if (ascii) b.Text("\nFaces %lld", (long long)nf); else b.I32(nf);
     int64_t vertexBase = 0, texelBase = 0;
-    for (tag_DXF_DATA* c = first; c; c = c->next) {
-      if (!Counted(c, layer)) continue;
+    for (tag_DXF_DATA* c : chunks) {
       const bool listed = uv && Has_UV_List(c);
       const auto* corners = static_cast<const tag_VERTUV*>(Chunk_Extra(c).uvList);
       for (int i = 0; i < Chunk_Faces(c); ++i) {
@@ -335,7 +371,7 @@ struct TRwts::Writer {
       vertexBase += Chunk_Vertices(c);
       if (listed) texelBase += Chunk_Extra(c).uvListGroups;
     }
-    Chunk("PolH", 0, 2, id, parentId, b.s);
+    Chunk("PolH", 0, 2, id, parentId, b);
     if (oneObject) {
       for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l; l = l->next)
         if (l->display && l->outputIndex >= 0) Material(l, ++ids, id, l->outputIndex, nt);
@@ -448,7 +484,7 @@ struct TRwts::Writer {
 
   void Tree_Level(TLayerTreeNode* node, int depth) {
     const int32_t kept = parent;
-    for (; node && !v.errorCount; node = node->parent ? Next_Sibling(node) : v.Layers().LayersTree()->GetNextSibling(node)) {
+    for (; node && !v.errorCount; node = v.Layers().LayersTree()->GetNextSibling(node)) {
       tag_DXF_LAYER* layer = node->data;
       if (!layer || !layer->display) continue;  // a hidden layer hides its subtree too
       parent = kept;
@@ -463,11 +499,6 @@ struct TRwts::Writer {
       }
       parent = kept;
     }
-  }
-  static TLayerTreeNode* Next_Sibling(TLayerTreeNode* node) {
-    auto& siblings = node->parent->children;
-    auto it = std::find(siblings.begin(), siblings.end(), node);
-    return it == siblings.end() || ++it == siblings.end() ? nullptr : *it;
   }
 };
 
@@ -503,12 +534,13 @@ void TRwts::Write_TS_File(const char* path, tag_DXF_DATA* first) {
       v.Storage().Get_Layer_Totals(first);
     }
   }
-  w.first = first;
+  const TChunksByLayer byLayer(first);
+  w.byLayer = &byLayer;
   int layers = 0;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     if (!l->display) continue;
-    for (tag_DXF_DATA* c = first; c; c = c->next)
-      if (c->layer == l && Ts_Has_Faces(c)) {
+    for (tag_DXF_DATA* c : byLayer.Of(l))
+      if (Ts_Has_Faces(c)) {
         ++layers;
         break;
       }

@@ -163,6 +163,34 @@ TEST_F(KmzTest, PicturesBehindAResourceMapAliasAreNotLost) {
   }
 }
 
+// Aliases whose target lies outside the archive (a climb above its top, an
+// absolute path, a file or web address) left their pictures out unsaid.
+// Nothing outside the archive is opened still; the read says which pictures
+// were left out, and why, once.
+TEST_F(KmzTest, PicturesAliasedOutsideTheArchiveAreSaidLeftOut) {
+  std::string model = With_Uv(House());
+  model.replace(model.find("../images/wall.jpg"), 18, "../files/wall.jpg");
+  const std::string said = "1 picture is named by the archive's map as a file outside the archive, and only the "
+                           "archive's own files are read; it was left out: ../files/wall.jpg (";
+  for (const char* target : {"../../../etc/passwd", "/etc/passwd", "file:///etc/wall.jpg", "http://example.com/wall.jpg",
+                             "c:\\photos\\wall.jpg", "../photos/gone.jpg"}) {
+    SCOPED_TRACE(target);
+    const bool outside = std::string(target) != "../photos/gone.jpg";  // from geometry/, still inside
+    const std::string kml = std::string("<kml><Placemark><Model><Link><href>geometry/model.dae</href></Link>"
+                                        "<ResourceMap><Alias><targetHref>") +
+                            target + "</targetHref><sourceHref>../files/wall.jpg</sourceHref></Alias>"
+                                     "</ResourceMap></Model></Placemark></kml>";
+    core->Free_Object_Data_Memory();
+    core->quietMessage[0] = 0;
+    rwkmz->Read_KMZ_File(
+        Archive({{"doc.kml", kml}, {"geometry/model.dae", model}, {"photos/flowers.jpg", kJpegStart}}).c_str());
+    EXPECT_EQ(core->errorCount, 0);
+    ASSERT_NE(m->firstDXF, nullptr);
+    EXPECT_EQ(std::string(core->quietMessage), outside ? said + target + ")." : "");
+    EXPECT_STREQ(m->firstLayer->origLD.textureName, "wall");
+  }
+}
+
 TEST_F(KmzTest, InputFactorsPlaceTheModel) {
   core->kmzInputModelFactors = 1;
   core->kmzInputModelFactorsMsg = 0;
@@ -404,6 +432,44 @@ TEST_F(KmzTest, SaveThroughTheConverterPacksTheWholeModel) {
   ASSERT_EQ(Vexa_Convert(*core, out.c_str(), "-", 0, &totals, &error), 0) << error;
   const auto faces = [](const std::string& t) { return t.substr(t.find("faces=")); };
   EXPECT_EQ(faces(totals), faces(expected));
+}
+
+// A 24 KB VRML extrusion made the KMZ writer take 1.7 GB: the model's
+// lists of corner normals were made, and the model written whole, before the
+// write was given up. They are weighed with the model before anything is
+// written; a write they do not fit is refused with its reason at once.
+TEST_F(KmzTest, CornerListsAreWeighedBeforeTheModelIsWritten) {
+  constexpr int kSide = 100;
+  std::string obj;
+  for (int i = 0; i < kSide * kSide; ++i)
+    obj += "v " + std::to_string(i % kSide) + " " + std::to_string(i / kSide) + " " + std::to_string(i * 7 % 5) + "\n";
+  for (int y = 0; y + 1 < kSide; ++y)
+    for (int x = 0; x + 1 < kSide; ++x) {
+      const int p = y * kSide + x + 1;
+      obj += "f " + std::to_string(p) + " " + std::to_string(p + 1) + " " + std::to_string(p + kSide) + "\nf " +
+             std::to_string(p + 1) + " " + std::to_string(p + kSide + 1) + " " + std::to_string(p + kSide) + "\n";
+    }
+  std::string totals, error;
+  ASSERT_EQ(Vexa_Convert(*core, Write("sheet.obj", obj).c_str(), "-", 0, &totals, &error), 0) << error;
+  const int64_t corners = int64_t(2 * (kSide - 1) * (kSide - 1)) * 3;
+  for (const int64_t budgetMB : {4, 64}) {
+    SCOPED_TRACE(budgetMB);
+    const std::string out = (dir / ("sheet" + std::to_string(budgetMB) + ".kmz")).string();
+    int result;
+    {
+      TReadBudgetScope budget(budgetMB << 20);
+      result = Vexa_Save(*core, out.c_str(), kOutKmz, &error);
+    }
+    const bool fits = budgetMB == 64;
+    EXPECT_EQ(result == 0, fits) << error;
+    EXPECT_EQ(std::filesystem::exists(out), fits);
+    if (!fits)
+      EXPECT_NE(error.find("The lists of the " + std::to_string(corners) + " face corners of this model would need "),
+                std::string::npos)
+          << error;
+    else
+      EXPECT_EQ(Unzip(out).size(), 2u);
+  }
 }
 
 TEST(KmzNames, FolderNamesAndEntryNames) {

@@ -89,6 +89,28 @@ TEST_F(MeshTest, TecplotColoursV1NamesAndBadElements) {
   }
 }
 
+// An element naming node -2^63 had 1 taken from it before its range was
+// tested (undefined), and elements naming nodes the zone lacks were left out
+// unsaid; each is now tested first and counted, as the OBJ reader counts.
+TEST_F(MeshTest, TecplotElementsNamingMissingNodesAreTestedFirstAndCounted) {
+  const std::string zone = std::string(kHead) +
+                           "ZONE T=\"w\"\nNodes=3, Elements=5, ZONETYPE=FETriangle\nDATAPACKING=POINT\n"
+                           "0 0 0\n1 0 0\n0 1 0\n"
+                           "-9223372036854775808 2 3\n1 2 99999999999999999999\n1 2 3\n1 0 3\n1 2 3\n";
+  core->quietMessage[0] = 0;
+  rwtecplot->Read_Tecplot_File(Write("w.dat", zone).c_str());
+  EXPECT_EQ(std::string(core->quietMessage), "3 faces name vertices that are not there; they were left out.");
+  tag_DXF_DATA* c = ChunkOf(LayerNamed("w"));
+  ASSERT_NE(c, nullptr);
+  tag_CONNECT* f = Get_Connect(c->faces, 1);
+  EXPECT_EQ(std::vector<int>(f->verts, f->verts + 3), (std::vector<int>{0, 2, 1}));
+  // Only the faces read whole are said nothing of.
+  Clear();
+  core->quietMessage[0] = 0;
+  rwtecplot->Read_Tecplot_File(Write("t.dat", std::string(kHead) + kTriZone).c_str());
+  EXPECT_EQ(std::string(core->quietMessage), "");
+}
+
 // A ".dat" file that no content test claims is read as Tecplot through the
 // identification and read dispatch; the same text under another name is not.
 TEST_F(MeshTest, TecplotIsTheFallbackForDatFiles) {

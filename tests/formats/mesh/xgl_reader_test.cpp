@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/conversion.h"
 #include "io/read_budget.h"
 #include "model/paged.h"
 #include "platform/win32/message_pump.h"
@@ -124,6 +125,8 @@ TEST_F(XglTest, PointIdsAreNamesNotTableIndexes) {
   const char* wrapping[4] = {"0", "1", "2", "4294967297"};
   const char* negative[4] = {"-7", "-2147483649", "9223372036854775807", "3"};
   const char* huge[4] = {"0", "1", "2", "99999999999999999999"};  // past 64 bits: names nothing
+  // "1e1" was read as 1 and took the place of the point "+1".
+  const char* notWhole[4] = {"0", "+1", "2", "1e1"};
   struct Case {
     const char* what;
     const char** ids;
@@ -135,6 +138,8 @@ TEST_F(XglTest, PointIdsAreNamesNotTableIndexes) {
       {"past 32 bits", wrapping, "4294967296", 2, ""},
       {"negative and wide", negative, "-1", 2, ""},
       {"past 64 bits", huge, "0", 1,
+       "Read XGL File: A face, line or point names a point that is not there; it was left out.\n"},
+      {"not a whole number", notWhole, "0", 1,
        "Read XGL File: A face, line or point names a point that is not there; it was left out.\n"},
   };
   for (const Case& c : cases) {
@@ -177,6 +182,8 @@ TEST_F(XglTest, FileCutShortSaysItEndsEarly) {
                             XglTriangle(0, "1,3,2") + "</MESH></OBJECT></WORLD>\n";
   const std::string said = "Read XGL File: The file ends inside an element: it was cut short. What comes before that "
                            "was read.\n";
+  const std::string saidNothing = "Read XGL File: The file ends inside an element: it was cut short before any face, "
+                                  "line or point, and nothing could be read.\n";
   for (size_t cut = 1; cut <= whole.size(); ++cut) {
     SCOPED_TRACE(cut);
     core->Free_Object_Data_Memory();
@@ -184,7 +191,7 @@ TEST_F(XglTest, FileCutShortSaysItEndsEarly) {
     Read(whole.substr(0, cut));
     // Before the WORLD tag is whole nothing is open, and nothing is read.
     const bool open = cut >= std::strlen("<WORLD>") && cut < whole.size() - 1;
-    EXPECT_EQ(Messages(), open ? said : "");
+    EXPECT_EQ(Messages(), !open ? "" : Chunks().empty() ? saidNothing : said);
     EXPECT_LE(Total(&tag_DXF_DATA::faceCount), 2);
     EXPECT_EQ(core->errorCount, 0);
   }
@@ -193,7 +200,18 @@ TEST_F(XglTest, FileCutShortSaysItEndsEarly) {
   ui.messages.clear();
   const std::string zgl = Deflate(whole);
   Read(zgl.substr(0, zgl.size() * 2 / 3), "cut.zgl");
-  EXPECT_TRUE(Messages().empty() || Messages() == said) << Messages();
+  EXPECT_TRUE(Messages().empty() || Messages() == said || Messages() == saidNothing) << Messages();
+}
+
+// A cut that left nothing to keep failed the read with the reason "What
+// comes before that was read.": only a read that keeps something says so.
+TEST_F(XglTest, ACutBeforeAnythingKeptFailsWithoutSayingItWasRead) {
+  const std::string cut = "<WORLD><OBJECT><NAME>a</NAME><MESH><P ID=\"0\">0,0";
+  std::string totals, error;
+  EXPECT_NE(Vexa_Convert(*core, Write("cut.xgl", cut).c_str(), "-", 0, &totals, &error), 0);
+  EXPECT_NE(error.find("cut short before any face, line or point, and nothing could be read"), std::string::npos)
+      << error;
+  EXPECT_EQ(error.find("What comes before that was read"), std::string::npos) << error;
 }
 
 TEST_F(XglTest, MeshRefsInstanceDefinitionsUnderTheirObjectsTransforms) {
