@@ -3,6 +3,7 @@
 // closed, holds no face whose corners coincide, and the count said is the
 // count of triangles that went. Open sheets, flat and curved, keep their
 // outline and their area, and no face comes to lie over another.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "meshops/mesh_fixture.h"
 #include "meshops/meshops_part.h"
 #include "model/storage_part.h"
+#include "platform/win32/messages.h"
 
 namespace {
 class ZeroAreaTest : public MeshTest {
@@ -265,4 +267,37 @@ TEST_F(ZeroAreaTest, SheetsLostTheirSurfaceFromTheBorderIn) {
   EXPECT_NEAR(after.area, 1.0, 1e-12);
   EXPECT_NEAR(after.fromAbove, 1.0, 1e-12);
   EXPECT_NEAR(after.border, 4.0, 1e-12);
+}
+
+// On a large sheet the removal ran for minutes with an empty status bar and
+// no way to stop it. It shows how far it got, and Esc or a close stops it
+// with the model as it was and nothing said.
+TEST_F(ZeroAreaTest, RemovalShowedNothingAndCouldNotBeStopped) {
+  for (const UINT stop : {UINT(WM_KEYDOWN), UINT(WM_CLOSE), UINT(0)}) {
+    SCOPED_TRACE(stop);
+    Fresh();
+    tag_DXF_DATA* c = Sheet(50, 0);
+    const auto before = Triangle_Set(c);
+    const double minimum = 2 * Take_Sheet().largest;
+    ui.status.clear();
+    const size_t shown = ui.messages.size();
+    if (stop) PostMessageA(nullptr, stop, stop == WM_KEYDOWN ? VK_ESCAPE : 0, 0);
+    core->zeroAreaThreshold = minimum;
+    ui.modalResults["ZeroAreaDlg"] = 1;
+    core->Commands().Cm_Tools_Remove_Triangles_With_Zero_Area();
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {}
+    EXPECT_EQ(core->errorCount, 0);
+    EXPECT_TRUE(std::any_of(ui.status.begin(), ui.status.end(), [](const std::string& t) {
+      return t.rfind("Removing Triangles With Zero Area: ", 0) == 0;
+    }));
+    EXPECT_EQ(ui.status.back(), "") << "the status bar is cleared";
+    if (stop) {
+      EXPECT_EQ(ui.messages.size(), shown);
+      EXPECT_EQ(Triangle_Set(First_Chunk_Of(Named("Sheet"))), before);
+    } else {
+      ASSERT_EQ(ui.messages.size(), shown + 1);
+      EXPECT_LT(Take_Sheet().faces, 5000);
+    }
+  }
 }
