@@ -26,7 +26,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstddef>
 #include <cstdio>
+#include <functional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -115,6 +118,12 @@ public:
           if (Cell k; Place(At(v), &k)) entries_.push_back({k, At(v), part});
     }
     std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.cell < b.cell; });
+    // The entries of one column of cells (one x and y) lie together.
+    columns_.reserve(entries_.size());
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      auto [at, fresh] = columns_.try_emplace(Column_Of(entries_[i].cell), std::pair<size_t, size_t>{i, i + 1});
+      if (!fresh) at->second.second = i + 1;
+    }
   }
   // 1 when a corner at p may move or be moved onto, 2 when a chunk outside
   // the surface holds it (it may be moved onto), 3 when a different position
@@ -124,17 +133,18 @@ public:
     if (!Finite(p) || !Place(p, &k)) return 3;
     int freedom = 1;
     for (int64_t dx = -1; dx <= 1; ++dx)
-      for (int64_t dy = -1; dy <= 1; ++dy)
-        for (int64_t dz = -1; dz <= 1; ++dz) {
-          const Cell n{{k.at[0] + dx, k.at[1] + dy, k.at[2] + dz}};
-          auto it = std::lower_bound(entries_.begin(), entries_.end(), n,
-                                     [](const Entry& e, const Cell& c) { return e.cell < c; });
-          for (; it != entries_.end() && it->cell == n; ++it) {
-            if (Largest(Minus(it->p, p)) > kWeldTolerance) continue;
-            if (!Same(it->p, p)) return 3;
-            if (!it->part) freedom = 2;
-          }
+      for (int64_t dy = -1; dy <= 1; ++dy) {
+        auto column = columns_.find({k.at[0] + dx, k.at[1] + dy});
+        if (column == columns_.end()) continue;
+        const auto first = entries_.begin() + std::ptrdiff_t(column->second.first);
+        const auto last = entries_.begin() + std::ptrdiff_t(column->second.second);
+        auto it = std::lower_bound(first, last, k.at[2] - 1, [](const Entry& e, int64_t z) { return e.cell.at[2] < z; });
+        for (; it != last && it->cell.at[2] <= k.at[2] + 1; ++it) {
+          if (Largest(Minus(it->p, p)) > kWeldTolerance) continue;
+          if (!Same(it->p, p)) return 3;
+          if (!it->part) freedom = 2;
         }
+      }
     return freedom;
   }
 
@@ -158,7 +168,15 @@ private:
     }
     return true;
   }
+  using Column = std::pair<int64_t, int64_t>;
+  struct Column_Hash {
+    size_t operator()(const Column& c) const {
+      return std::hash<uint64_t>()(uint64_t(c.first) * 0x9E3779B97F4A7C15ull ^ uint64_t(c.second));
+    }
+  };
+  static Column Column_Of(const Cell& c) { return {c.at[0], c.at[1]}; }
   std::vector<Entry> entries_;
+  std::unordered_map<Column, std::pair<size_t, size_t>, Column_Hash> columns_;  // -> its entries
 };
 
 // The corners of the surface by position: the vertices at one position are
@@ -432,7 +450,6 @@ private:
   MoveCost Cost(int x, int y, const int k[3], double sliverArea) {
     MoveCost m;
     const int from = k[x], to = k[y];
-    if (Freedom(from) != 1 || Freedom(to) == 3) return m;
     const Around &a = around_[x], &b = around_[y];
     if (!Keeps_Make_Up(from, to, a, b)) return m;
     const Vec P = corners_.Place(from), Q = corners_.Place(to), d = Minus(Q, P);
@@ -492,7 +509,8 @@ private:
       if (!(c <= budget)) return m;
       change += c;
     }
-    m.allowed = std::isfinite(change);
+    // Last, as it is the dearest to find out.
+    m.allowed = std::isfinite(change) && Freedom(from) == 1 && Freedom(to) != 3;
     m.areaChange = change;
     m.distance = Length(d);
     return m;
