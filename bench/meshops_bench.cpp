@@ -254,8 +254,10 @@ double Sheet_Area(tag_DXF_DATA* c) {
   return sum;
 }
 
-// Remove Triangles With Zero Area with a minimum five times the area of
-// every triangle of a 1,002,528-triangle sheet; range 0: wavy, 1: flat.
+// Remove Triangles With Zero Area on a 1,002,528-triangle sheet with a
+// minimum five times the area of every triangle; range 0: wavy (nothing may
+// go), 1: flat, 2: flat with a minimum beyond any area (the sheet ends as
+// its two corner triangles).
 void BM_ZeroAreaSheet(benchmark::State& state) {
   int64_t triangles = 0, left = 0;
   double before = 0, after = 0;
@@ -267,7 +269,7 @@ void BM_ZeroAreaSheet(benchmark::State& state) {
     triangles = c->faceCount;
     before = Sheet_Area(c);
     state.ResumeTiming();
-    k.core->Meshops().Remove_Triangles_With_Zero_Area({0.05});
+    k.core->Meshops().Remove_Triangles_With_Zero_Area({state.range(0) == 2 ? 1e9 : 0.05});
     state.PauseTiming();
     left = 0;
     after = 0;
@@ -308,6 +310,6 @@ BENCHMARK(BM_WatertightCheck)->Arg(250000)->Arg(1000000)->Arg(4000000)->Unit(ben
 BENCHMARK(BM_IntersectionSearch)->Arg(250000)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_ReducePolygons)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AlignNormals)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ZeroAreaSheet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ZeroAreaSheet)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();
