@@ -342,23 +342,26 @@ public:
     for (int j = 0; j < 3; ++j) q[j].x = p[j].x, q[j].y = p[j].y, q[j].z = p[j].z;
     const double area = TGeometryPart::Get_Triangle_Area(&q[0], &q[1], &q[2]);
     if (!(area < threshold_)) return false;
-    // The side opposite corner j is side j.
-    const double side[3] = {Length(Minus(p[2], p[1])), Length(Minus(p[0], p[2])), Length(Minus(p[1], p[0]))};
-    int shortest = -1;
-    for (int j = 0; j < 3; ++j)
-      if (side[j] < side[(j + 1) % 3] && side[j] < side[(j + 2) % 3]) shortest = j;
-    if (shortest < 0) return false;
-    // The opposite corner goes to the nearer end of the shortest side.
-    const int a = (shortest + 1) % 3, b = (shortest + 2) % 3;
-    const int onto = side[b] < side[a] ? a : b;
+    // The corner opposite the strictly shortest side goes to the nearer end
+    // of that side.
+    const double a = Length(Minus(p[1], p[0])), b = Length(Minus(p[2], p[1])), c = Length(Minus(p[0], p[2]));
+    int from = -1, to = -1;
+    if (a < b && a < c)
+      from = 2, to = b < c ? 1 : 0;
+    else if (b < a && b < c)
+      from = 0, to = a < c ? 1 : 2;
+    else if (c < a && c < b)
+      from = 1, to = a < b ? 0 : 2;
+    else
+      return false;
     for (int j = 0; j < 3; ++j) Around_Of(k[j], &around_[j]);
-    const double scale = std::max({side[0], side[1], side[2]});
-    int from = shortest, to = onto;
+    const double scale = std::max({a, b, c});
+    const int first = from, firstTo = to;
     MoveCost best = Cost(from, to, k, area);
     if (!best.allowed) {
       for (int x = 0; x < 3; ++x)
         for (int y = 0; y < 3; ++y) {
-          if (x == y || (x == shortest && y == onto)) continue;
+          if (x == y || (x == first && y == firstTo)) continue;
           const MoveCost m = Cost(x, y, k, area);
           if (m.allowed && (!best.allowed || Better(m, best, scale))) best = m, from = x, to = y;
         }
