@@ -2,8 +2,11 @@
 // search at 250k, 1M and 4M triangles (their growth should stay near
 // n log n), a polygon reduction of a 1M-triangle mesh to 10% of its
 // vertices, and "Preset All Layers" aligning the normals of a 1M-triangle
-// mesh of mixed windings (target: under 2 s). With meshoptimizer installed, its simplifier on the same mesh
-// runs beside it for comparison.
+// mesh of mixed windings (target: under 2 s), and the zero-area removal on
+// an open 1M-triangle sheet, wavy and flat, with every triangle below the
+// minimum (target: a few seconds; the sheet keeps its area). With
+// meshoptimizer installed, its simplifier on the same mesh runs beside it
+// for comparison.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,6 +14,7 @@
 
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
+#include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
 #include "model/paged.h"
@@ -194,6 +198,90 @@ void BM_AlignNormals(benchmark::State& state) {
   state.counters["volume"] = volume;
 }
 
+// An open sheet of side x side cells, two triangles each, 100 units wide;
+// wavy when `wave` is not 0.
+tag_DXF_DATA* Make_Sheet(TVexaBase* core, tag_DXF_LAYER* layer, int side, double wave) {
+  const int n = side + 1;
+  tag_DXF_DATA* c = core->Storage().Alloc_DXF_Data(1, nullptr, layer);
+  c->layer = layer;
+  c->vertexCount = n * n;
+  c->faceCount = 2 * side * side;
+  c->edgeCount = 3 * side * side + 2 * side;
+  core->Storage().Alloc_Vertexs(c);
+  core->Storage().Alloc_Edges(c);
+  core->Storage().Alloc_Connects(c);
+  const double cell = 100.0 / side;
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      tag_FVECTOR* v = Get_Vertex(c->vertexs, j * n + i);
+      v->x = i * cell, v->y = j * cell, v->z = wave * std::sin(i * cell * 0.3) * std::cos(j * cell * 0.2);
+    }
+  // Edges: per cell its bottom, its left and its diagonal; then the top row
+  // and the right column.
+  auto bottom = [&](int i, int j) { return j < side ? 3 * (j * side + i) : 3 * side * side + i; };
+  auto left = [&](int i, int j) { return i < side ? 3 * (j * side + i) + 1 : 3 * side * side + side + j; };
+  auto diagonal = [&](int i, int j) { return 3 * (j * side + i) + 2; };
+  auto edge = [&](int e, int a, int b) {
+    tag_EDGE* r = Get_Edge(c->edges, e);
+    r->startVertex = a, r->endVertex = b;
+  };
+  int faces = 0;
+  for (int j = 0; j < side; ++j)
+    for (int i = 0; i < side; ++i) {
+      const int p = j * n + i;
+      edge(bottom(i, j), p, p + 1);
+      edge(left(i, j), p, p + n);
+      edge(diagonal(i, j), p, p + n + 1);
+      tag_CONNECT* f = Get_Connect(c->faces, faces++);
+      f->verts[0] = p, f->verts[1] = p + 1, f->verts[2] = p + n + 1;
+      f->edges[0] = bottom(i, j), f->edges[1] = left(i + 1, j), f->edges[2] = diagonal(i, j);
+      tag_CONNECT* g = Get_Connect(c->faces, faces++);
+      g->verts[0] = p, g->verts[1] = p + n + 1, g->verts[2] = p + n;
+      g->edges[0] = diagonal(i, j), g->edges[1] = bottom(i, j + 1), g->edges[2] = left(i, j);
+    }
+  for (int i = 0; i < side; ++i) edge(bottom(i, side), side * n + i, side * n + i + 1);
+  for (int j = 0; j < side; ++j) edge(left(side, j), j * n + side, (j + 1) * n + side);
+  return c;
+}
+
+double Sheet_Area(tag_DXF_DATA* c) {
+  double sum = 0;
+  for (int i = 0; i < c->faceCount; ++i) {
+    const tag_CONNECT* f = Get_Connect(c->faces, i);
+    sum += TGeometryPart::Get_Triangle_Area(Get_Vertex(c->vertexs, f->verts[0]), Get_Vertex(c->vertexs, f->verts[1]),
+                                            Get_Vertex(c->vertexs, f->verts[2]));
+  }
+  return sum;
+}
+
+// Remove Triangles With Zero Area on a 1,002,528-triangle sheet with a
+// minimum five times the area of every triangle; range 0: wavy (nothing may
+// go), 1: flat, 2: flat with a minimum beyond any area (the sheet ends as
+// its two corner triangles).
+void BM_ZeroAreaSheet(benchmark::State& state) {
+  int64_t triangles = 0, left = 0;
+  double before = 0, after = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Core k;
+    tag_DXF_DATA* c = Make_Sheet(k.core, k.Layer("Sheet"), 708, state.range(0) == 0 ? 2.0 : 0.0);
+    k.core->Storage().Put_firstDXF_In_Layers();
+    triangles = c->faceCount;
+    before = Sheet_Area(c);
+    state.ResumeTiming();
+    k.core->Meshops().Remove_Triangles_With_Zero_Area({state.range(0) == 2 ? 1e9 : 0.05});
+    state.PauseTiming();
+    left = 0;
+    after = 0;
+    for (tag_DXF_DATA* q = k.core->currentModel->firstDXF; q; q = q->next) left += q->faceCount, after += Sheet_Area(q);
+    state.ResumeTiming();
+  }
+  state.counters["triangles"] = double(triangles);
+  state.counters["left"] = double(left);
+  state.counters["area before"] = before;
+  state.counters["area after"] = after;
+}
+
 #ifdef VEXA_COMPARE_MESHOPT
 void BM_MeshoptSimplify(benchmark::State& state) {
   Core k;
@@ -222,5 +310,6 @@ BENCHMARK(BM_WatertightCheck)->Arg(250000)->Arg(1000000)->Arg(4000000)->Unit(ben
 BENCHMARK(BM_IntersectionSearch)->Arg(250000)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_ReducePolygons)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AlignNormals)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ZeroAreaSheet)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

@@ -187,7 +187,14 @@ void TCommandsPart::Cm_Tools_Count_Meshes_With_Clipboard_Option() {
 void TCommandsPart::Cm_Tools_Remove_Triangles_With_Zero_Area() {
   if (!Cm_Gate(kCmd_Tools_Remove_Triangles_With_Zero_Area)) return;
   if (core.ToolCommands().Mesh_Tools_Idle() && core.Dialogs().Do_ZeroAreaDlg() == 1) {
-    const int removed = core.Meshops().Remove_Triangles_With_Zero_Area({core.zeroAreaThreshold});
+    core.SetCursor_ScreenBusy();
+    const int removed = core.Meshops().Remove_Triangles_With_Zero_Area({core.zeroAreaThreshold}, Status_Line(core));
+    core.SetCursor_ScreenDefault();
+    // Stopped by Esc or a close: the model is as it was, and nothing is said.
+    if (removed < 0) {
+      core.MainForm_UpdateMenuItems();
+      return;
+    }
     std::snprintf(core.msgText, sizeof core.msgText, "Triangles Removed: %d", removed);
     core.aka_MessageBox(core.msgText, "No Area Triangles", MB_OK);
     // The counts and the view change once the box is closed.

@@ -175,8 +175,9 @@ public:
   // 1 when a face contributed, 0 none, -1 no displayed layer, -2 no mesh.
   int Calculate_Mesh_Volume(double* volume, const TToolStatus& status = {});
   // Collapses the triangles below the settings' minimum area; the number of
-  // triangles that went. The layer totals and the view are the caller's.
-  int Remove_Triangles_With_Zero_Area(const TZeroAreaSettings& settings);
+  // triangles that went, or -1 when Esc or a close stopped it (the model is
+  // then as it was). The layer totals and the view are the caller's.
+  int Remove_Triangles_With_Zero_Area(const TZeroAreaSettings& settings, const TToolStatus& status = {});
 
   // ---- triangle intersection search and repair ------------------------------------------------
   // Cuts every triangle that another triangle crosses (or on which an edge
@@ -276,7 +277,8 @@ public:
   void ModifyQuads_Pick_Quad(int face, tag_DXF_DATA* chunk);
   // 1 when the picked quad was freed (the totals changed).
   int ModifyQuads_Free_Quad();
-  void ModifyQuads_Make_Planar();
+  // Flattens the picked quad by moving the picked vertex, or says why not.
+  TMakePlanar ModifyQuads_Make_Planar();
   void ModifyQuads_Make_Connected_Planar();
   // Moves `moving` (a corner of the quad of `face`) onto the plane of the
   // other three corners along that plane's normal; 1 when it moved.

@@ -155,12 +155,24 @@ int TMeshopsPart::Flatten_Quad(tag_DXF_DATA* chunk, int face, tag_FVECTOR* movin
   return 1;
 }
 
-void TMeshopsPart::ModifyQuads_Make_Planar() {
+TMakePlanar TMeshopsPart::ModifyQuads_Make_Planar() {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (!Quad_Tool_Ready(true) || !m->editChunk || !m->editChunk->faces || !m->pickedVertex) return;
-  if (!Flatten_Quad(m->editChunk, m->quadToolQuad, m->pickedVertex)) return;
+  tag_DXF_DATA* c = m->editChunk;
+  const int q = m->quadToolQuad;
+  if (!Quad_Tool_Ready(true) || !c || !c->faces || !c->quadCount || q < 0 || q >= c->faceCount ||
+      !Is_Quad_Half(Get_Connect(c->faces, q), c))
+    return kPlanarNoQuad;
+  if (!m->pickedVertex) return kPlanarNoVertex;
+  const tag_CONNECT* f = Get_Connect(c->faces, q);
+  const tag_CONNECT* mate = Get_Connect(c->faces, f->quadMate - 1);
+  bool corner = false;
+  for (int v : {f->verts[0], f->verts[1], f->verts[2], mate->verts[0], mate->verts[1], mate->verts[2]})
+    corner = corner || (v >= 0 && v < c->vertexCount && Get_Vertex(c->vertexs, v) == m->pickedVertex);
+  if (!corner) return kPlanarNotACorner;
+  if (!Flatten_Quad(c, q, m->pickedVertex)) return kPlanarNoPlane;
   Mark_Edit_Layer();
   upcall::Draw_Mesh(core);
+  return kPlanarMade;
 }
 
 int TMeshopsPart::Flatten_Connected_Quads(tag_DXF_DATA* chunk, int face, tag_FVECTOR* moving) {

@@ -1,24 +1,34 @@
 // Sliver and needle triangles below a minimum area: one corner of each moves
 // onto another, and the weld then drops the triangles that became degenerate.
 //
+// The corner opposite the triangle's strictly shortest side moves onto the
+// nearer end of that side; a triangle with two shortest sides is left alone.
 // Which corner moves decides whether the rest of the surface survives, so a
 // move is made only when it keeps the shape: every other triangle of the
 // moved corner stays in its plane and is not turned over or flattened, each
-// plane around the corner keeps its area to within the sliver's own, and the
-// collapse leaves the surface as closed as it was (the corners' common
-// neighbours are the slivers' third corners, an inner edge between two border
-// corners is never closed up). Among the moves that pass, the one that changes
-// the area least, then the shortest, is made. A triangle that no move may
-// remove stays: a large minimum removes only what can go without a trace.
+// plane around the corner keeps its area to within the sliver's own, a
+// corner of the border moves only along a straight stretch of it (the
+// outline keeps its course and its corners), and the collapse leaves the
+// surface as closed as it was. When the opposite corner may not move, the
+// move among the triangle's others that changes the area least, then the
+// shortest, is made; a triangle that no move may remove stays.
 //
 // Corners are taken by position across the shown mesh chunks, as the weld
 // and the files' readers join them, so a corner held by two chunks, or twice
 // in one, moves as one. A corner that a hidden layer or a chunk of lines or
 // points also holds, or that lies within the weld's reach of a different
 // position, does not move: their triangles or lines would be left behind.
+//
+// The corner tables are made once: a collapse merges the moved corner's
+// triangles into its target's, and the triangles it changed are looked at
+// again. Nothing is written to the model before the last triangle was looked
+// at, so a run stopped by Esc or a close leaves it as it was.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstddef>
+#include <cstdio>
+#include <functional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -28,6 +38,7 @@
 #include "geometry/weld_vertices.h"
 #include "meshops/meshops_part.h"
 #include "model/chunk_walks.h"
+#include "model/model_part.h"
 #include "model/paged.h"
 #include "model/setting_scope.h"
 #include "model/storage_part.h"
@@ -35,12 +46,11 @@
 namespace {
 constexpr double kSmallestArea = 1e-15;
 constexpr double kCoincide = 1e-12;
-// Passes over a chunk: each collapses at least one triangle, and a weld
-// between them merges what the last one moved.
-constexpr int kMostPasses = 100;
 // A corner nearer its triangle's plane than this share of the triangles'
 // size is in the plane: room for the rounding of single-precision files.
 constexpr double kInPlane = 1e-6;
+// Faces looked at between two looks at Esc and a close.
+constexpr int kZeroAreaPollEvery = 4096;
 
 struct Vec {
   double x, y, z;
@@ -108,6 +118,12 @@ public:
           if (Cell k; Place(At(v), &k)) entries_.push_back({k, At(v), part});
     }
     std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.cell < b.cell; });
+    // The entries of one column of cells (one x and y) lie together.
+    columns_.reserve(entries_.size());
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      auto [at, fresh] = columns_.try_emplace(Column_Of(entries_[i].cell), std::pair<size_t, size_t>{i, i + 1});
+      if (!fresh) at->second.second = i + 1;
+    }
   }
   // 1 when a corner at p may move or be moved onto, 2 when a chunk outside
   // the surface holds it (it may be moved onto), 3 when a different position
@@ -117,17 +133,18 @@ public:
     if (!Finite(p) || !Place(p, &k)) return 3;
     int freedom = 1;
     for (int64_t dx = -1; dx <= 1; ++dx)
-      for (int64_t dy = -1; dy <= 1; ++dy)
-        for (int64_t dz = -1; dz <= 1; ++dz) {
-          const Cell n{{k.at[0] + dx, k.at[1] + dy, k.at[2] + dz}};
-          auto it = std::lower_bound(entries_.begin(), entries_.end(), n,
-                                     [](const Entry& e, const Cell& c) { return e.cell < c; });
-          for (; it != entries_.end() && it->cell == n; ++it) {
-            if (Largest(Minus(it->p, p)) > kWeldTolerance) continue;
-            if (!Same(it->p, p)) return 3;
-            if (!it->part) freedom = 2;
-          }
+      for (int64_t dy = -1; dy <= 1; ++dy) {
+        auto column = columns_.find({k.at[0] + dx, k.at[1] + dy});
+        if (column == columns_.end()) continue;
+        const auto first = entries_.begin() + std::ptrdiff_t(column->second.first);
+        const auto last = entries_.begin() + std::ptrdiff_t(column->second.second);
+        auto it = std::lower_bound(first, last, k.at[2] - 1, [](const Entry& e, int64_t z) { return e.cell.at[2] < z; });
+        for (; it != last && it->cell.at[2] <= k.at[2] + 1; ++it) {
+          if (Largest(Minus(it->p, p)) > kWeldTolerance) continue;
+          if (!Same(it->p, p)) return 3;
+          if (!it->part) freedom = 2;
         }
+      }
     return freedom;
   }
 
@@ -151,26 +168,31 @@ private:
     }
     return true;
   }
+  using Column = std::pair<int64_t, int64_t>;
+  struct Column_Hash {
+    size_t operator()(const Column& c) const {
+      return std::hash<uint64_t>()(uint64_t(c.first) * 0x9E3779B97F4A7C15ull ^ uint64_t(c.second));
+    }
+  };
+  static Column Column_Of(const Cell& c) { return {c.at[0], c.at[1]}; }
   std::vector<Entry> entries_;
+  std::unordered_map<Column, std::pair<size_t, size_t>, Column_Hash> columns_;  // -> its entries
 };
 
 // The corners of the surface by position: the vertices at one position are
-// one corner, and each corner knows the faces around it.
-struct Corners {
-  std::vector<int> members;         // vertices, corner by corner
-  std::vector<int> memberStart;     // corner -> first of its vertices
-  std::vector<Vec> at;              // corner -> position
-  std::vector<int> faceCorners;     // face -> three corners, or -1 when the face is no triangle
-  std::vector<int> fanStart, fan;   // corner -> the faces around it
-
+// one corner, and each corner knows the faces around it. A collapse merges
+// one corner into another; a merged corner's vertices take the position of
+// the corner it went into, which itself never moves.
+class Corners {
+public:
   void Build(const Joint& s) {
     const int V = s.Vertices(), F = s.Faces();
     std::vector<Vec> pos(size_t(V), Vec{0, 0, 0});
     for (int g = 0; g < V; ++g) pos[size_t(g)] = At(s.Vertex(g));
-    members.resize(size_t(V));
-    for (int g = 0; g < V; ++g) members[size_t(g)] = g;
+    members_.resize(size_t(V));
+    for (int g = 0; g < V; ++g) members_[size_t(g)] = g;
     // Positions that are no number each stay a corner of their own.
-    std::sort(members.begin(), members.end(), [&](int a, int b) {
+    std::sort(members_.begin(), members_.end(), [&](int a, int b) {
       const Vec p = pos[size_t(a)], q = pos[size_t(b)];
       const bool fa = Finite(p), fb = Finite(q);
       if (fa != fb) return fa;
@@ -181,38 +203,101 @@ struct Corners {
       return a < b;
     });
     std::vector<int> of(size_t(V), -1);
-    memberStart.clear();
-    at.clear();
+    memberStart_.clear();
+    at_.clear();
     for (int k = 0; k < V; ++k) {
-      const Vec p = pos[size_t(members[size_t(k)])];
-      if (k == 0 || !Finite(p) || !Same(p, at.back())) {
-        memberStart.push_back(k);
-        at.push_back(p);
+      const Vec p = pos[size_t(members_[size_t(k)])];
+      if (k == 0 || !Finite(p) || !Same(p, at_.back())) {
+        memberStart_.push_back(k);
+        at_.push_back(p);
       }
-      of[size_t(members[size_t(k)])] = int(at.size()) - 1;
+      of[size_t(members_[size_t(k)])] = int(at_.size()) - 1;
     }
-    memberStart.push_back(V);
-    const int K = int(at.size());
-    faceCorners.assign(size_t(F) * 3, -1);
-    fanStart.assign(size_t(K) + 1, 0);
+    memberStart_.push_back(V);
+    const size_t K = at_.size();
+    faceCorners_.assign(size_t(F) * 3, -1);
+    alive_.assign(size_t(F), 0);
+    std::vector<int> count(K, 0);
     for (int i = 0; i < F; ++i) {
       int v[3];
       if (!s.Face(i, v)) continue;
       const int k[3] = {of[size_t(v[0])], of[size_t(v[1])], of[size_t(v[2])]};
       if (k[0] == k[1] || k[1] == k[2] || k[0] == k[2]) continue;
+      alive_[size_t(i)] = 1;
       for (int j = 0; j < 3; ++j) {
-        faceCorners[size_t(i) * 3 + size_t(j)] = k[j];
-        ++fanStart[size_t(k[j]) + 1];
+        faceCorners_[size_t(i) * 3 + size_t(j)] = k[j];
+        ++count[size_t(k[j])];
       }
     }
-    for (int k = 0; k < K; ++k) fanStart[size_t(k) + 1] += fanStart[size_t(k)];
-    fan.assign(size_t(fanStart.back()), 0);
-    std::vector<int> fill(fanStart.begin(), fanStart.end() - 1);
+    fans_.assign(K, {});
+    for (size_t k = 0; k < K; ++k) fans_[k].reserve(size_t(count[k]));
     for (int i = 0; i < F; ++i)
-      if (faceCorners[size_t(i) * 3] >= 0)
-        for (int j = 0; j < 3; ++j) fan[size_t(fill[size_t(faceCorners[size_t(i) * 3 + size_t(j)])]++)] = i;
+      if (alive_[size_t(i)])
+        for (int j = 0; j < 3; ++j) fans_[size_t(faceCorners_[size_t(i) * 3 + size_t(j)])].push_back(i);
+    into_.assign(K, -1);
   }
-  const int* Face(int i) const { return &faceCorners[size_t(i) * 3]; }
+
+  int Count() const { return int(at_.size()); }
+  Vec Place(int k) const { return at_[size_t(k)]; }
+  bool Alive(int i) const { return alive_[size_t(i)] != 0; }
+  const int* Face(int i) const { return &faceCorners_[size_t(i) * 3]; }
+  static bool Holds(const int* f, int k) { return f[0] == k || f[1] == k || f[2] == k; }
+  // The faces around corner k that are still there.
+  const std::vector<int>& Fan(int k) {
+    std::vector<int>& fan = fans_[size_t(k)];
+    fan.erase(std::remove_if(fan.begin(), fan.end(), [&](int i) { return !alive_[size_t(i)]; }), fan.end());
+    return fan;
+  }
+
+  // Corner `from` goes into corner `to`: the faces that held both go, the
+  // others of `from` become faces of `to` and are listed in `changed`.
+  void Merge(int from, int to, std::vector<int>* changed) {
+    std::vector<int>& fan = fans_[size_t(from)];
+    std::vector<int>& target = fans_[size_t(to)];
+    for (int i : fan) {
+      if (!alive_[size_t(i)]) continue;
+      int* f = &faceCorners_[size_t(i) * 3];
+      if (Holds(f, to)) {
+        alive_[size_t(i)] = 0;
+        continue;
+      }
+      for (int j = 0; j < 3; ++j)
+        if (f[j] == from) f[j] = to;
+      target.push_back(i);
+      changed->push_back(i);
+    }
+    std::vector<int>().swap(fan);
+    Fan(to);
+    into_[size_t(from)] = to;
+  }
+
+  // The corner that corner k went into, at the end of its merges (k itself
+  // when it never moved).
+  int Final(int k) {
+    int r = k;
+    while (into_[size_t(r)] >= 0) r = into_[size_t(r)];
+    while (into_[size_t(k)] >= 0 && into_[size_t(k)] != r) {
+      const int next = into_[size_t(k)];
+      into_[size_t(k)] = r;
+      k = next;
+    }
+    return r;
+  }
+  bool Moved(int k) const { return into_[size_t(k)] >= 0; }
+  // The vertices of corner k, as numbered across the surface.
+  template <class F>
+  void For_Members(int k, F f) const {
+    for (int m = memberStart_[size_t(k)]; m < memberStart_[size_t(k) + 1]; ++m) f(members_[size_t(m)]);
+  }
+
+private:
+  std::vector<int> members_;       // vertices, corner by corner
+  std::vector<int> memberStart_;   // corner -> first of its vertices
+  std::vector<Vec> at_;            // corner -> position
+  std::vector<int> faceCorners_;   // face -> three corners, -1 when the face is no triangle
+  std::vector<uint8_t> alive_;     // face -> still a triangle of the surface
+  std::vector<std::vector<int>> fans_;  // corner -> the faces around it (some may have gone)
+  std::vector<int> into_;          // corner -> the corner it went into, -1 when it did not move
 };
 
 // The area one plane around a corner has before and after a move.
@@ -227,65 +312,70 @@ struct MoveCost {
   double areaChange = 0, distance = 0;
 };
 
+// What is around a corner: the corners beside it, in order, each with the
+// number of its faces that hold it, and the longest side of those faces.
+struct Around {
+  std::vector<std::pair<int, int>> ring;
+  bool sound = true;  // no edge there has more than two faces
+  bool border = false;
+  double size = 0;
+};
+int Uses(const Around& a, int n) {
+  auto it = std::lower_bound(a.ring.begin(), a.ring.end(), std::pair<int, int>{n, 0});
+  return it != a.ring.end() && it->first == n ? it->second : 0;
+}
+
 class Collapser {
 public:
-  Collapser(const Joint& s, double threshold, const Neighbourhood& near)
-      : s_(s), threshold_(threshold), near_(near) {}
+  Collapser(Corners& corners, double threshold, const Neighbourhood& near)
+      : corners_(corners), threshold_(threshold), near_(near), freedom_(size_t(corners.Count()), 0) {}
 
-  // One pass over the surface's faces; the corners moved. `moved` tells
-  // which chunks had a vertex moved.
-  int Pass(std::vector<uint8_t>* moved) {
-    corners_.Build(s_);
-    const size_t K = corners_.at.size();
-    touched_.assign(K, 0);
-    freedom_.assign(K, 0);
-    moved->assign(s_.chunks.size(), 0);
-    int made = 0;
-    for (int i = 0; i < s_.Faces(); ++i) made += Collapse(i, moved) ? 1 : 0;
-    return made;
+  // Face i looked at with its corners as they are now; true when a corner
+  // moved. The faces the move changed are added to `changed`.
+  bool Collapse(int i, std::vector<int>* changed) {
+    if (!corners_.Alive(i)) return false;
+    const int* f = corners_.Face(i);
+    const int k[3] = {f[0], f[1], f[2]};
+    const Vec p[3] = {corners_.Place(k[0]), corners_.Place(k[1]), corners_.Place(k[2])};
+    if (Coincide(p[0], p[1]) || Coincide(p[0], p[2]) || Coincide(p[1], p[2])) return false;
+    tag_FVECTOR q[3] = {};
+    for (int j = 0; j < 3; ++j) q[j].x = p[j].x, q[j].y = p[j].y, q[j].z = p[j].z;
+    const double area = TGeometryPart::Get_Triangle_Area(&q[0], &q[1], &q[2]);
+    if (!(area < threshold_)) return false;
+    // The corner opposite the strictly shortest side goes to the nearer end
+    // of that side.
+    const double a = Length(Minus(p[1], p[0])), b = Length(Minus(p[2], p[1])), c = Length(Minus(p[0], p[2]));
+    int from = -1, to = -1;
+    if (a < b && a < c)
+      from = 2, to = b < c ? 1 : 0;
+    else if (b < a && b < c)
+      from = 0, to = a < c ? 1 : 2;
+    else if (c < a && c < b)
+      from = 1, to = a < b ? 0 : 2;
+    else
+      return false;
+    for (int j = 0; j < 3; ++j) Around_Of(k[j], &around_[j]);
+    const double scale = std::max({a, b, c});
+    const int first = from, firstTo = to;
+    MoveCost best = Cost(from, to, k, area);
+    if (!best.allowed) {
+      for (int x = 0; x < 3; ++x)
+        for (int y = 0; y < 3; ++y) {
+          if (x == y || (x == first && y == firstTo)) continue;
+          const MoveCost m = Cost(x, y, k, area);
+          if (m.allowed && (!best.allowed || Better(m, best, scale))) best = m, from = x, to = y;
+        }
+      if (!best.allowed) return false;
+    }
+    corners_.Merge(k[from], k[to], changed);
+    return true;
   }
 
 private:
   int Freedom(int k) {
     uint8_t& f = freedom_[size_t(k)];
-    if (!f) f = uint8_t(near_.Freedom(corners_.at[size_t(k)]));
+    if (!f) f = uint8_t(near_.Freedom(corners_.Place(k)));
     return f;
-  }
-
-  bool Collapse(int i, std::vector<uint8_t>* moved) {
-    const int* k = corners_.Face(i);
-    if (k[0] < 0) return false;
-    // A corner that moved, or that another moved onto or beside, waits for
-    // the weld: its triangles are not what they were.
-    for (int j = 0; j < 3; ++j)
-      if (touched_[size_t(k[j])]) return false;
-    const Vec p[3] = {corners_.at[size_t(k[0])], corners_.at[size_t(k[1])], corners_.at[size_t(k[2])]};
-    if (Coincide(p[0], p[1]) || Coincide(p[0], p[2]) || Coincide(p[1], p[2])) return false;
-    int v[3];
-    if (!s_.Face(i, v)) return false;
-    const double area = TGeometryPart::Get_Triangle_Area(s_.Vertex(v[0]), s_.Vertex(v[1]), s_.Vertex(v[2]));
-    if (!(area < threshold_)) return false;
-    const double scale = std::max({Length(Minus(p[1], p[0])), Length(Minus(p[2], p[1])), Length(Minus(p[0], p[2]))});
-    int from = -1, to = -1;
-    MoveCost best;
-    for (int x = 0; x < 3; ++x)
-      for (int y = 0; y < 3; ++y) {
-        if (x == y) continue;
-        const MoveCost m = Cost(k[x], k[y], area);
-        if (m.allowed && (!best.allowed || Better(m, best, scale))) best = m, from = k[x], to = k[y];
-      }
-    if (from < 0) return false;
-    const Vec q = corners_.at[size_t(to)];
-    for (int m = corners_.memberStart[size_t(from)]; m < corners_.memberStart[size_t(from) + 1]; ++m) {
-      const int g = corners_.members[size_t(m)];
-      tag_FVECTOR* vertex = s_.Vertex(g);
-      vertex->x = q.x, vertex->y = q.y, vertex->z = q.z;
-      (*moved)[Joint::Of(s_.vertexStart, g)] = 1;
-    }
-    touched_[size_t(from)] = touched_[size_t(to)] = 1;
-    for (int f = corners_.fanStart[size_t(from)]; f < corners_.fanStart[size_t(from) + 1]; ++f)
-      for (int j = 0; j < 3; ++j) touched_[size_t(corners_.Face(corners_.fan[size_t(f)])[j])] = 1;
-    return true;
   }
 
   static bool Better(const MoveCost& m, const MoveCost& best, double scale) {
@@ -295,59 +385,37 @@ private:
     return m.distance < best.distance;
   }
 
-  // What is around corner k: the corners beside it, in order, each with the
-  // number of its faces that hold it, and the longest side of those faces.
-  // Made once a pass: a corner whose faces changed is touched and not
-  // looked at again in the pass.
-  struct Around {
-    std::vector<std::pair<int, int>> ring;
-    bool sound = true;  // no edge there has more than two faces
-    double size = 0;
-  };
-  const Around& Around_Of(int k) {
-    auto [at, fresh] = around_.try_emplace(k);
-    Around& a = at->second;
-    if (!fresh) return a;
-    std::vector<int> beside;
-    for (int s = corners_.fanStart[size_t(k)]; s < corners_.fanStart[size_t(k) + 1]; ++s) {
-      const int* c = corners_.Face(corners_.fan[size_t(s)]);
+  void Around_Of(int k, Around* a) {
+    a->ring.clear();
+    a->sound = true;
+    a->border = false;
+    a->size = 0;
+    beside_.clear();
+    for (int i : corners_.Fan(k)) {
+      const int* c = corners_.Face(i);
       for (int j = 0; j < 3; ++j) {
-        if (c[j] != k) beside.push_back(c[j]);
-        a.size = std::max(a.size, Length(Minus(corners_.at[size_t(c[j])], corners_.at[size_t(c[(j + 1) % 3])])));
+        if (c[j] != k) beside_.push_back(c[j]);
+        a->size = std::max(a->size, Length(Minus(corners_.Place(c[j]), corners_.Place(c[(j + 1) % 3]))));
       }
     }
-    std::sort(beside.begin(), beside.end());
-    for (int n : beside) {
-      if (a.ring.empty() || a.ring.back().first != n) a.ring.push_back({n, 0});
-      a.sound = a.sound && ++a.ring.back().second <= 2;
+    std::sort(beside_.begin(), beside_.end());
+    for (int n : beside_) {
+      if (a->ring.empty() || a->ring.back().first != n) a->ring.push_back({n, 0});
+      a->sound = a->sound && ++a->ring.back().second <= 2;
     }
-    return a;
-  }
-  static int Uses(const Around& a, int n) {
-    auto it = std::lower_bound(a.ring.begin(), a.ring.end(), std::pair<int, int>{n, 0});
-    return it != a.ring.end() && it->first == n ? it->second : 0;
+    for (const auto& e : a->ring) a->border = a->border || e.second == 1;
   }
 
   // Whether the collapse of edge from-to keeps the surface's make-up: no
   // edge with more than two faces, no inner edge between two border
   // corners, and no corner beside both ends but the slivers' third corners.
-  bool Keeps_Make_Up(int from, int to) {
-    const Around &a = Around_Of(from), &b = Around_Of(to);
+  bool Keeps_Make_Up(int from, int to, const Around& a, const Around& b) {
     if (!a.sound || !b.sound) return false;
-    auto border = [](const Around& r) {
-      return std::any_of(r.ring.begin(), r.ring.end(), [](const auto& e) { return e.second == 1; });
-    };
-    if (border(a) && border(b) && Uses(a, to) == 2) return false;
-    // The slivers are the faces of both ends: found from the end with fewer.
-    const int fewer = corners_.fanStart[size_t(from) + 1] - corners_.fanStart[size_t(from)] <=
-                              corners_.fanStart[size_t(to) + 1] - corners_.fanStart[size_t(to)]
-                          ? from
-                          : to;
-    const int other = fewer == from ? to : from;
+    if (a.border && b.border && Uses(a, to) == 2) return false;
     thirds_.clear();
-    for (int s = corners_.fanStart[size_t(fewer)]; s < corners_.fanStart[size_t(fewer) + 1]; ++s) {
-      const int* k = corners_.Face(corners_.fan[size_t(s)]);
-      if (k[0] == other || k[1] == other || k[2] == other)
+    for (int i : corners_.Fan(from)) {
+      const int* k = corners_.Face(i);
+      if (Corners::Holds(k, to))
         for (int j = 0; j < 3; ++j)
           if (k[j] != from && k[j] != to) thirds_.push_back(k[j]);
     }
@@ -360,32 +428,57 @@ private:
     return true;
   }
 
-  // Corner `from` moved onto corner `to`, to remove a sliver of `sliverArea`.
-  MoveCost Cost(int from, int to, double sliverArea) {
+  // A corner of the border moves only along the border, onto the next
+  // corner of it, from a straight stretch: the outline keeps its course
+  // and its corners. `flat` is the distance off the line allowed.
+  bool Keeps_Outline(int from, int to, const Around& a, double flat) {
+    if (!a.border) return true;
+    if (Uses(a, to) != 1) return false;
+    int other = -1, ends = 0;
+    for (const auto& [n, count] : a.ring)
+      if (count == 1) {
+        ++ends;
+        if (n != to) other = n;
+      }
+    if (ends != 2 || other < 0) return false;
+    const Vec P = corners_.Place(from), Q = corners_.Place(to), R = corners_.Place(other);
+    const Vec line = Minus(Q, R);
+    // Off the line through its neighbours on the border: the outline would
+    // lose the corner. On it but beyond the target, the stretch folds back
+    // on itself: a spike of no area, which may go.
+    return Length(Cross(line, Minus(P, R))) <= flat * Length(line);
+  }
+
+  // Corner k[x] moved onto corner k[y], to remove a sliver of `sliverArea`.
+  MoveCost Cost(int x, int y, const int k[3], double sliverArea) {
     MoveCost m;
-    if (Freedom(from) != 1 || Freedom(to) == 3 || !Keeps_Make_Up(from, to)) return m;
-    const Vec P = corners_.at[size_t(from)], Q = corners_.at[size_t(to)], d = Minus(Q, P);
-    const int first = corners_.fanStart[size_t(from)], last = corners_.fanStart[size_t(from) + 1];
-    const double size = std::max(Length(d), Around_Of(from).size);
+    const int from = k[x], to = k[y];
+    const Around &a = around_[x], &b = around_[y];
+    if (!Keeps_Make_Up(from, to, a, b)) return m;
+    const Vec P = corners_.Place(from), Q = corners_.Place(to), d = Minus(Q, P);
+    const double size = std::max(Length(d), a.size);
     const double flat = kInPlane * size + kCoincide * std::max(Largest(P), Largest(Q));
+    if (!Keeps_Outline(from, to, a, flat)) return m;
     // Each plane around the corner; triangles too thin to have a plane
     // count together.
     planes_.clear();
     PlaneArea loose{{0, 0, 0}, 0, 0};
-    for (int s = first; s < last; ++s) {
-      const int* k = corners_.Face(corners_.fan[size_t(s)]);
+    bool stays = false;
+    double gone = 0;
+    for (int i : corners_.Fan(from)) {
+      const int* c = corners_.Face(i);
       Vec corner[3];
-      bool goes = false;
-      for (int j = 0; j < 3; ++j) {
-        corner[j] = corners_.at[size_t(k[j])];
-        goes = goes || k[j] == to;
-      }
+      for (int j = 0; j < 3; ++j) corner[j] = corners_.Place(c[j]);
+      const bool goes = Corners::Holds(c, to);
+      stays = stays || !goes;
       const Vec before = Normal(corner[0], corner[1], corner[2]);
       Vec after{0, 0, 0};
       if (!goes) {
         for (int j = 0; j < 3; ++j)
-          if (k[j] == from) corner[j] = Q;
+          if (c[j] == from) corner[j] = Q;
         after = Normal(corner[0], corner[1], corner[2]);
+      } else {
+        gone += 0.5 * Length(before);
       }
       const double twice = Length(before);
       if (!(twice > flat * size)) {
@@ -401,7 +494,7 @@ private:
       auto in = [&](const PlaneArea& p) {
         if (!(Dot(p.n, n) > 0)) return false;
         for (int j = 0; j < 3; ++j)
-          if (k[j] != from && std::fabs(Dot(p.n, Minus(corners_.at[size_t(k[j])], P))) > flat) return false;
+          if (c[j] != from && std::fabs(Dot(p.n, Minus(corners_.Place(c[j]), P))) > flat) return false;
         return true;
       };
       auto it = std::find_if(planes_.begin(), planes_.end(), in);
@@ -409,6 +502,8 @@ private:
       it->before += 0.5 * twice;
       it->after += 0.5 * Dot(after, it->n);
     }
+    // A corner whose triangles all go takes their surface with it.
+    if (!stays && !(gone <= flat * size)) return m;
     planes_.push_back(loose);
     const double budget = sliverArea + flat * size;
     double change = 0;
@@ -417,21 +512,22 @@ private:
       if (!(c <= budget)) return m;
       change += c;
     }
-    m.allowed = std::isfinite(change);
+    // Last, as it is the dearest to find out.
+    m.allowed = std::isfinite(change) && Freedom(from) == 1 && Freedom(to) != 3;
     m.areaChange = change;
     m.distance = Length(d);
     return m;
   }
 
-  const Joint& s_;
+  Corners& corners_;
   double threshold_;
   const Neighbourhood& near_;
-  Corners corners_;
-  std::vector<uint8_t> touched_, freedom_;
-  std::unordered_map<int, Around> around_;
-  std::vector<int> thirds_;
+  std::vector<uint8_t> freedom_;
+  Around around_[3];
+  std::vector<int> beside_, thirds_;
   std::vector<PlaneArea> planes_;
 };
+
 // Whether some face of the chunk is under the minimum with its corners apart.
 bool Has_Sliver(tag_DXF_DATA* c, double threshold) {
   for (int i = 0; i < c->faceCount; ++i) {
@@ -450,9 +546,47 @@ bool Has_Sliver(tag_DXF_DATA* c, double threshold) {
   }
   return false;
 }
+
+// Every face in order, then the faces a collapse changed, until none is
+// left to look at. False when Esc or a close stopped it.
+bool Collapse_All(TVexaBase& core, Collapser& collapser, int faces, const TToolStatus& status) {
+  std::vector<int> changed, again;
+  std::vector<uint8_t> waiting(size_t(faces), 0);
+  int64_t looked = 0;
+  auto poll = [&](int64_t done) {
+    if (++looked % kZeroAreaPollEvery) return true;
+    char text[96];
+    std::snprintf(text, sizeof text, "Removing Triangles With Zero Area: %d%%",
+                  int(std::min<int64_t>(99, done * 100 / std::max(faces, 1))));
+    status(text);
+    core.Model().CheckCancelAbort();
+    return core.errorCount == 0;
+  };
+  auto look = [&](int i) {
+    changed.clear();
+    if (!collapser.Collapse(i, &changed)) return;
+    for (int f : changed)
+      if (!waiting[size_t(f)]) waiting[size_t(f)] = 1, again.push_back(f);
+  };
+  for (int i = 0; i < faces; ++i) {
+    if (!poll(i)) return false;
+    look(i);
+  }
+  while (!again.empty()) {
+    std::vector<int> round;
+    round.swap(again);
+    std::sort(round.begin(), round.end());
+    for (int f : round) waiting[size_t(f)] = 0;
+    for (int f : round) {
+      if (!poll(faces)) return false;
+      look(f);
+    }
+  }
+  return true;
+}
 }  // namespace
 
-int TMeshopsPart::Remove_Triangles_With_Zero_Area(const TZeroAreaSettings& settings) {
+int TMeshopsPart::Remove_Triangles_With_Zero_Area(const TZeroAreaSettings& settings, const TToolStatus& status) {
   tag_OBJECT_DATA* m = core.currentModel;
   const double threshold = std::max(kSmallestArea, settings.threshold);
   Joint surface;
@@ -462,23 +596,41 @@ int TMeshopsPart::Remove_Triangles_With_Zero_Area(const TZeroAreaSettings& setti
     any = any || Has_Sliver(c, threshold);
   });
   if (!any) return 0;
-  int before = 0;
+  status("Removing Triangles With Zero Area");
+  Neighbourhood near;
+  near.Build(m->firstDXF, surface.chunks);
+  surface.Number();
+  const int before = surface.Faces();
+  Corners corners;
+  corners.Build(surface);
+  core.errorCount = core.viewAbort = 0;
+  Collapser collapser(corners, threshold, near);
+  if (!Collapse_All(core, collapser, before, status)) {
+    // Stopped: nothing was written yet.
+    core.errorCount = core.viewAbort = 0;
+    if (m->currentViewer) m->currentViewer->abortRequest = 0;
+    status(nullptr);
+    return -1;
+  }
+  std::vector<uint8_t> moved(surface.chunks.size(), 0);
+  for (int k = 0; k < corners.Count(); ++k) {
+    if (!corners.Moved(k)) continue;
+    const Vec q = corners.Place(corners.Final(k));
+    corners.For_Members(k, [&](int g) {
+      tag_FVECTOR* vertex = surface.Vertex(g);
+      vertex->x = q.x, vertex->y = q.y, vertex->z = q.z;
+      moved[Joint::Of(surface.vertexStart, g)] = 1;
+    });
+  }
   {
     // The weld must merge the moved corners whatever the merge option says,
     // or the collapsed triangles would stay.
     const auto merge = Switch_For(core.removeDuplicateVerticesOnMerge, 1);
-    Neighbourhood near;
-    near.Build(m->firstDXF, surface.chunks);
-    surface.Number();
-    before = surface.Faces();
-    std::vector<uint8_t> moved;
-    for (int pass = 0; pass < kMostPasses; ++pass) {
-      if (!Collapser(surface, threshold, near).Pass(&moved)) break;
-      for (size_t i = 0; i < surface.chunks.size(); ++i)
-        if (moved[i]) core.Geometry().Remove_Duplicates(surface.chunks[i], kWeldExact, kDropFreeEdges);
-      surface.Number();
-    }
+    for (size_t i = 0; i < surface.chunks.size(); ++i)
+      if (moved[i]) core.Geometry().Remove_Duplicates(surface.chunks[i], kWeldExact, kDropFreeEdges);
   }
+  status(nullptr);
+  surface.Number();
   // What is said is what went: a collapse takes its neighbour across the
   // short edge with it.
   const int total = before - surface.Faces();

@@ -1,14 +1,24 @@
 // Zero-area removal on a closed cube made of many chunks and small
 // triangles: whatever the minimum, the cube keeps every side whole, stays
 // closed, holds no face whose corners coincide, and the count said is the
-// count of triangles that went.
+// count of triangles that went. Open sheets, flat and curved, keep their
+// outline and their area, and no face comes to lie over another.
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "commands/commands_part.h"
 #include "edit/edit_part.h"
 #include "meshops/mesh_fixture.h"
 #include "meshops/meshops_part.h"
 #include "model/storage_part.h"
+#include "platform/win32/messages.h"
 
 namespace {
 class ZeroAreaTest : public MeshTest {
@@ -62,6 +72,70 @@ protected:
     core->Free_Object_Data_Memory();
     core->Layers().Free_All_Layers();
   }
+  // A sheet over the unit square: side x side cells of two triangles each,
+  // z = wave * sin(3x + 1) * cos(2y), one corner raised by `raise`.
+  tag_DXF_DATA* Sheet(int side, double wave, double raise = 0) {
+    std::vector<Point> pts;
+    std::vector<Tri> tris;
+    const int n = side + 1;
+    for (int j = 0; j < n; ++j)
+      for (int i = 0; i < n; ++i) {
+        const double x = double(i) / side, y = double(j) / side;
+        pts.push_back({x, y, wave * std::sin(3 * x + 1) * std::cos(2 * y) + (i == side && j == side ? raise : 0)});
+      }
+    for (int j = 0; j < side; ++j)
+      for (int i = 0; i < side; ++i) {
+        const int p = j * n + i;
+        tris.push_back({p, p + 1, p + n + 1});
+        tris.push_back({p, p + n + 1, p + n});
+      }
+    tag_DXF_DATA* c = Mesh(Layer("Sheet"), pts, tris);
+    core->Storage().Put_firstDXF_In_Layers();
+    return c;
+  }
+  // What a sheet over the unit square holds: its area, its area seen from
+  // above with each face's turn (faces over one another count twice, faces
+  // turned over count against), the faces seen turned over, and its border
+  // (the edges of one face) by length and by corner positions.
+  struct SheetMeasure {
+    int faces = 0, turned = 0;
+    double area = 0, fromAbove = 0, border = 0, largest = 0;
+    std::set<std::array<long, 3>> borderCorners;
+  };
+  SheetMeasure Take_Sheet() {
+    SheetMeasure s;
+    using Key = std::array<long, 3>;
+    auto key = [](const tag_FVECTOR* p) {
+      return Key{std::lround(p->x * 1e9), std::lround(p->y * 1e9), std::lround(p->z * 1e9)};
+    };
+    std::map<std::pair<Key, Key>, std::pair<int, double>> sides;
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
+      for (int i = 0; c->faces && i < c->faceCount; ++i) {
+        const tag_CONNECT* f = F(c, i);
+        const tag_FVECTOR* p[3] = {V(c, f->verts[0]), V(c, f->verts[1]), V(c, f->verts[2])};
+        ++s.faces;
+        const double a = TGeometryPart::Get_Triangle_Area(p[0], p[1], p[2]);
+        s.area += a;
+        s.largest = std::max(s.largest, a);
+        const double up = 0.5 * ((p[1]->x - p[0]->x) * (p[2]->y - p[0]->y) - (p[2]->x - p[0]->x) * (p[1]->y - p[0]->y));
+        s.fromAbove += up;
+        s.turned += up <= 0;
+        for (int j = 0; j < 3; ++j) {
+          const tag_FVECTOR *a0 = p[j], *b0 = p[(j + 1) % 3];
+          auto& e = sides[std::minmax(key(a0), key(b0))];
+          ++e.first;
+          e.second = std::sqrt((a0->x - b0->x) * (a0->x - b0->x) + (a0->y - b0->y) * (a0->y - b0->y) +
+                               (a0->z - b0->z) * (a0->z - b0->z));
+        }
+      }
+    for (const auto& [ends, e] : sides)
+      if (e.first == 1) {
+        s.border += e.second;
+        s.borderCorners.insert(ends.first);
+        s.borderCorners.insert(ends.second);
+      }
+    return s;
+  }
   // The cube in quads divided into 48 triangles; one of the far side's
   // fractured about its centre, one on the right side split at the middle
   // of an edge (a triangle of no area), and the far side's triangles moved
@@ -112,13 +186,13 @@ protected:
 }  // namespace
 
 TEST_F(ZeroAreaTest, RemovalMadeHolesAndMiscountedOnADividedFracturedRelocatedCube) {
-  // The most faces left: the sliver of no area goes at any minimum, the
-  // fractured triangle's three at 0.05, and with every triangle under the
-  // minimum the cube's twelve are left.
+  // The most faces left: the sliver of no area has two equal short sides
+  // and stays, as do the halves of the divided quads; the fractured
+  // triangle's three are one again from 0.05 on.
   const struct {
     double minimum;
     int most;
-  } cases[] = {{0, 50}, {0.05, 48}, {0.2, 48}, {1e9, 12}};
+  } cases[] = {{0, 52}, {0.05, 50}, {0.2, 50}, {1e9, 50}};
   for (const auto& [minimum, most] : cases) {
     SCOPED_TRACE(minimum);
     Fresh();
@@ -141,4 +215,89 @@ TEST_F(ZeroAreaTest, RemovalMadeHolesAndMiscountedOnADividedFracturedRelocatedCu
   Unit_Cube();
   EXPECT_EQ(Removed(1e9), Said(0));
   EXPECT_EQ(Take().faces, 12);
+}
+
+// The removal took any move whose loss in each plane stayed within the
+// sliver's own area, and a corner whose faces all went with it deleted
+// them: a square of two triangles, a curved sheet and the border of a flat
+// one went. A face with two shortest sides stays, a border corner moves
+// only along a straight stretch of the border, and a curved sheet keeps
+// every face; a real sliver still goes.
+TEST_F(ZeroAreaTest, SheetsLostTheirSurfaceFromTheBorderIn) {
+  const struct {
+    const char* what;
+    int side;
+    double wave, raise;
+    double minimumOverLargest;  // the minimum, as a share of the largest triangle's area
+    int faces;                  // faces left; -1: any number
+  } cases[] = {
+      {"unit square as two triangles", 1, 0, 0, 1.2, 2},
+      {"the same, one corner raised", 1, 0, 0.3, 1.2, 2},
+      {"wavy 5 x 5 grid", 5, 0.05, 0, 1.05, 50},
+      {"flat 5 x 5 grid", 5, 0, 0, 1.05, -1},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    Fresh();
+    Sheet(k.side, k.wave, k.raise);
+    const SheetMeasure before = Take_Sheet();
+    const std::string said = Removed(before.largest * k.minimumOverLargest);
+    const SheetMeasure after = Take_Sheet();
+    EXPECT_EQ(said, Said(before.faces - after.faces));
+    if (k.faces >= 0) EXPECT_EQ(after.faces, k.faces);
+    EXPECT_NEAR(after.area, before.area, 1e-6);
+    EXPECT_NEAR(after.fromAbove, 1.0, 1e-9) << "no face over another";
+    EXPECT_EQ(after.turned, 0);
+    EXPECT_NEAR(after.border, before.border, 1e-9) << "the outline keeps its course";
+    for (const auto& corner : after.borderCorners) EXPECT_TRUE(before.borderCorners.count(corner));
+    int corners = 0;
+    for (const auto& at : after.borderCorners)
+      corners += (at[0] == 0 || at[0] == 1000000000) && (at[1] == 0 || at[1] == 1000000000);
+    EXPECT_EQ(corners, 4) << "the square keeps its corners";
+  }
+  // A corner a hair above the bottom side of a flat square: the sliver
+  // under it goes, and the square is two triangles again.
+  Fresh();
+  Mesh(Layer("Sliver"), {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0.4, 1e-7, 0}},
+       {{0, 1, 4}, {0, 4, 3}, {4, 2, 3}, {4, 1, 2}});
+  core->Storage().Put_firstDXF_In_Layers();
+  EXPECT_EQ(Removed(1e-6), Said(2));
+  const SheetMeasure after = Take_Sheet();
+  EXPECT_EQ(after.faces, 2);
+  EXPECT_NEAR(after.area, 1.0, 1e-12);
+  EXPECT_NEAR(after.fromAbove, 1.0, 1e-12);
+  EXPECT_NEAR(after.border, 4.0, 1e-12);
+}
+
+// On a large sheet the removal ran for minutes with an empty status bar and
+// no way to stop it. It shows how far it got, and Esc or a close stops it
+// with the model as it was and nothing said.
+TEST_F(ZeroAreaTest, RemovalShowedNothingAndCouldNotBeStopped) {
+  for (const UINT stop : {UINT(WM_KEYDOWN), UINT(WM_CLOSE), UINT(0)}) {
+    SCOPED_TRACE(stop);
+    Fresh();
+    tag_DXF_DATA* c = Sheet(50, 0);
+    const auto before = Triangle_Set(c);
+    const double minimum = 2 * Take_Sheet().largest;
+    ui.status.clear();
+    const size_t shown = ui.messages.size();
+    if (stop) PostMessageA(nullptr, stop, stop == WM_KEYDOWN ? VK_ESCAPE : 0, 0);
+    core->zeroAreaThreshold = minimum;
+    ui.modalResults["ZeroAreaDlg"] = 1;
+    core->Commands().Cm_Tools_Remove_Triangles_With_Zero_Area();
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {}
+    EXPECT_EQ(core->errorCount, 0);
+    EXPECT_TRUE(std::any_of(ui.status.begin(), ui.status.end(), [](const std::string& t) {
+      return t.rfind("Removing Triangles With Zero Area: ", 0) == 0;
+    }));
+    EXPECT_EQ(ui.status.back(), "") << "the status bar is cleared";
+    if (stop) {
+      EXPECT_EQ(ui.messages.size(), shown);
+      EXPECT_EQ(Triangle_Set(First_Chunk_Of(Named("Sheet"))), before);
+    } else {
+      ASSERT_EQ(ui.messages.size(), shown + 1);
+      EXPECT_LT(Take_Sheet().faces, 5000);
+    }
+  }
 }

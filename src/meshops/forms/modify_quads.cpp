@@ -309,8 +309,22 @@ void TModifyQuadsDialog::FreeQuadClick() {
 }
 
 void TModifyQuadsDialog::MakePlanarClick() {
-  if (Intercepted("MakePlanar") || !Quad_Picked(core_->currentModel) || !core_->currentModel->pickedVertex) return;
-  core_->Meshops().ModifyQuads_Make_Planar();
+  if (Intercepted("MakePlanar")) return;
+  const char* why = nullptr;
+  switch (core_->Meshops().ModifyQuads_Make_Planar()) {
+    case kPlanarMade: break;
+    case kPlanarNoQuad:
+      why = "No quad is picked.\n\nPick a bent quad with \"Select quad\", then the corner to move with \"Select "
+            "vertex\".";
+      break;
+    case kPlanarNoVertex: why = "No vertex is picked.\n\nPick the corner to move with \"Select vertex\"."; break;
+    case kPlanarNotACorner: why = "The picked vertex is not a corner of the picked quad."; break;
+    case kPlanarNoPlane: why = "The other three corners of the quad lie on one line: they give no plane."; break;
+  }
+  if (why) {
+    core_->aka_MessageBox(why, "Make Planar", MB_OK);
+    return;
+  }
   ShowVertexValues();
 }
 
