@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/vexabase.h"
 #include "model/mystring.h"
@@ -139,6 +140,15 @@ void Read_Budget_Reason(char* text, size_t size, int64_t wanted, const char* wha
   my_sprintf(text, size,
              "%s would need %s; one read may use %lld MB, set from this computer's memory, and %lld MB of it are left.",
              what && *what ? what : "The file", amount, (long long)(b.Bytes() / kMiB), (long long)(b.Bytes_Left() / kMiB));
+  // A small need against a spent budget reads as a near miss; say that the
+  // file's own earlier work holds the rest, so the whole read is seen to be large.
+  const int64_t held = b.Open() ? b.Bytes() - b.Bytes_Left() : 0;
+  if (held >= kMiB) {
+    const size_t used = std::strlen(text);
+    if (used < size)
+      my_sprintf(text + used, size - used, " What the file made before this step holds the other %lld MB.",
+                 (long long)(held / kMiB));
+  }
 }
 
 void Read_Budget_Say_Refused(TVexaBase& core, const char* path, int64_t wanted, const char* what, const char* outcome) {

@@ -98,7 +98,9 @@ bool Read_Budget_Take_Bytes(TVexaBase& core, int64_t count, int64_t bytesEach, c
 bool Read_Budget_Check(TVexaBase& core, int64_t copies, const TModelCost& each, const char* what);
 bool Read_Budget_Check_Bytes(TVexaBase& core, int64_t bytes, const char* what);
 // "`what` would need about N MB; one read may use M MB, set from this
-// computer's memory, and L MB of it are left." into text.
+// computer's memory, and L MB of it are left." into text, and, when the read
+// already holds some of it, "What the file made before this step holds the
+// other H MB."
 void Read_Budget_Reason(char* text, size_t size, int64_t wanted, const char* what);
 // The budget's refusal as the program says it: `path`, then `what` would
 // need `wanted` bytes against the budget and what is left, then `outcome`

@@ -1486,13 +1486,15 @@ TEST_F(PointerCheck, ZeroAreaRemovalMadeAHoleAndMiscountedThroughTheWindow) {
     EXPECT_EQ(s.coincident, 0);
     EXPECT_EQ(file.repeatedIndex, 0);
   };
-  // The fractured triangle's three and the one of no area go.
-  EXPECT_EQ(remove_with("0.2"), "Triangles Removed: 4");
-  check(saved("kept.obj"), 48, "OBJ");
-  check(saved("kept.stl"), 48, "STL");
-  // With every triangle under the minimum, what is left is the cube's twelve.
-  EXPECT_EQ(remove_with("1000000000"), "Triangles Removed: 36");
-  check(saved("least.obj"), 12, "OBJ at any minimum");
+  // Two slivers of the fractured triangle go; the triangle of no area has
+  // two shortest sides alike (its corner halves the third), so it stays, as
+  // do the divided sides' halves.
+  EXPECT_EQ(remove_with("0.2"), "Triangles Removed: 2");
+  check(saved("kept.obj"), 50, "OBJ");
+  check(saved("kept.stl"), 50, "STL");
+  // Every triangle left under any minimum has no strictly shortest side.
+  EXPECT_EQ(remove_with("1000000000"), "Triangles Removed: 0");
+  check(saved("least.obj"), 50, "OBJ at any minimum");
 }
 
 // The extrusion of a square through the Extrude Outlines dialog as a user

@@ -271,7 +271,8 @@ TEST_F(DxfTextTest, RefusalOfABlockOfTextNeverReadsAsIfItFitted) {
   EXPECT_NE(Read(block + Entities(insert(4) + insert(2))), 0);
   EXPECT_NE(std::string(core->quietMessage)
                 .find("The text of this drawing's block inserts, in letters, would need about 2 MB; one read may use "
-                      "4 MB, set from this computer's memory, and 1 MB of it are left."),
+                      "4 MB, set from this computer's memory, and 1 MB of it are left. What the file made before "
+                      "this step holds the other 2 MB."),
             std::string::npos)
       << core->quietMessage;
 }
