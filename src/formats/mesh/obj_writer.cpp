@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/vexabase.h"
@@ -48,6 +49,15 @@ bool HasNormalList(tag_DXF_DATA* c) {
   const tag_CHUNK_EXTRA& x = Chunk_Extra(c);
   return x.vertNormList && x.vertNormSort && x.vertNormGroups > 0;
 }
+
+// The chunks of the list by their layer, each layer's in list order, in one
+// walk: a bevelled trace leaves a chunk an outline, 100,000 of them over
+// 255 layers, and a walk of the list per layer cost 20 s.
+std::unordered_map<const tag_DXF_LAYER*, std::vector<tag_DXF_DATA*>> Chunks_By_Layer(tag_DXF_DATA* first) {
+  std::unordered_map<const tag_DXF_LAYER*, std::vector<tag_DXF_DATA*>> by;
+  for (tag_DXF_DATA* c = first; c; c = c->next) by[c->layer].push_back(c);
+  return by;
+}
 }  // namespace
 
 int64_t TRwwft::Write_WFT_Buffer(uint64_t stream, int indent) {
@@ -75,11 +85,13 @@ void TRwwft::Write_MTL(const char* objPath, tag_DXF_DATA* first) {
   const uint64_t stream = file.Handle();
   my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "# File produced by %s", v.producerName.c_str());
   Write_WFT_Buffer(stream, 0);
+  const auto byLayer = Chunks_By_Layer(first);
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     if (!l->display) continue;
     bool material = false, texels = false;
-    for (tag_DXF_DATA* c = first; c; c = c->next) {
-      if (c->layer != l) continue;
+    const auto own = byLayer.find(l);
+    const std::vector<tag_DXF_DATA*> none;
+    for (tag_DXF_DATA* c : own != byLayer.end() ? own->second : none) {
       if (c->faces) {
         material = true;
         texels = texels || Texels_Of(c);
@@ -360,11 +372,13 @@ void TRwwft::Write_Layers(uint64_t stream, tag_DXF_DATA* first) {
   int vertexOffset = 0;
   v.Io().objTexelBase = v.Io().objNormalBase = 0;
   auto ok = [&] { return v.lastWriteResult >= 0 && v.errorCount == 0; };
+  const auto byLayer = Chunks_By_Layer(first);
   for (tag_DXF_LAYER* l = m->firstLayer; l && ok(); l = l->next) {
     if (!l->display) continue;
     std::vector<tag_DXF_DATA*> meshes, lines;
-    for (tag_DXF_DATA* c = first; c; c = c->next) {
-      if (c->layer != l) continue;
+    const auto own = byLayer.find(l);
+    if (own == byLayer.end()) continue;
+    for (tag_DXF_DATA* c : own->second) {
       if (c->faces) meshes.push_back(c);
       else if (Mesh_SaveLines(v) && c->edges) lines.push_back(c);
     }
