@@ -43,12 +43,14 @@ bool Same_Place(const tag_POYNT& a, const tag_POYNT& b) {
   return std::fabs(a.x - b.x) <= 1e-6 && std::fabs(a.y - b.y) <= 1e-6 && std::fabs(a.z - b.z) <= 1e-6;
 }
 
-// Where the outline passes the bridge's corner more than once (an earlier
-// hole was joined there), the pass whose inside the bridge enters: joined
-// at another, the ring crosses itself at that corner and its division
-// drops triangles and lays others twice. `out` is the outline's ring in
-// the plane, `start` the hole's end of the bridge.
-int Pass_Taking_Bridge(const tag_POYNT* out, int n, int bridge, const tag_POYNT& start) {
+// Where a ring passes the bridge's corner more than once (an earlier hole
+// was joined there, or holes that touch at a corner were joined as one),
+// the pass whose side the bridge leaves on: joined at another, the ring
+// crosses itself at that corner and its division drops triangles and lays
+// others twice. `out` is the ring in the plane, `start` the bridge's other
+// end; the bridge leaves an outline on the side the ring encloses, a hole
+// on the other (`enclosed` false).
+int Pass_Taking_Bridge(const tag_POYNT* out, int n, int bridge, const tag_POYNT& start, bool enclosed = true) {
   const tag_POYNT& at = out[bridge];
   int passes = 0;
   for (int j = 0; j < n; ++j) passes += Same_Place(out[j], at) ? 1 : 0;
@@ -63,7 +65,7 @@ int Pass_Taking_Bridge(const tag_POYNT* out, int n, int bridge, const tag_POYNT&
     // into it: counter-clockwise for a counter-clockwise ring.
     const tag_POYNT &p = out[j ? j - 1 : n - 1], &q = out[j + 1 < n ? j + 1 : 0];
     double ax = q.x - at.x, ay = q.y - at.y, bx = p.x - at.x, by = p.y - at.y;
-    if (area < 0) std::swap(ax, bx), std::swap(ay, by);
+    if ((area < 0) == enclosed) std::swap(ax, bx), std::swap(ay, by);
     const bool convex = cross(ax, ay, bx, by) > 0;
     const bool afterA = cross(ax, ay, sx, sy) > 0, beforeB = cross(sx, sy, bx, by) > 0;
     if (convex ? afterA && beforeB : afterA || beforeB) return j;
@@ -172,7 +174,11 @@ int TEditPart::Join_Closed_Polylines(tag_DXF_DATA* outer, tag_DXF_DATA* inner, i
       }
     }
 
-    if (bridge >= 0) bridge = Pass_Taking_Bridge(&lws.vv[Vi], Vo, bridge, lws.vv[0]);
+    int from = 0;  // the hole's pass that takes the bridge
+    if (bridge >= 0) {
+      from = Pass_Taking_Bridge(lws.vv, Vi, 0, lws.vv[Vi + bridge], false);
+      bridge = Pass_Taking_Bridge(&lws.vv[Vi], Vo, bridge, lws.vv[0]);
+    }
     if (bridge >= 0) {
       const int V = Vi + Vo + 2;
       tag_FVECTORS* vs = core.Storage().Alloc_Vertex_Array(V);
@@ -183,8 +189,8 @@ int TEditPart::Join_Closed_Polylines(tag_DXF_DATA* outer, tag_DXF_DATA* inner, i
         auto put = [&](const tag_FVECTOR* p) {
           if (tag_FVECTOR* to = Get_Vertex(vs, k++); to && p) *to = *p;
         };
-        for (int i = 0; i < Vi; ++i) put(In(i));
-        put(In(0));
+        for (int i = 0; i < Vi; ++i) put(In((from + i) % Vi));
+        put(In(from));
         for (int i = 0; i < Vo; ++i) put(Out((bridge + i) % Vo));
         put(Out(bridge));
         for (int e = 0; e < V; ++e)

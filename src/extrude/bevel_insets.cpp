@@ -1,10 +1,13 @@
 // Bevel insets: every ring of an outline's solid moved inwards by its step's
 // inset distance along one mitre vector per outline vertex, the ends of open
 // lines squared, small loops of self-crossing rings collapsed, and inset caps
+// kept as the outline divides them while that division still holds, else
 // triangulated afresh.
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -554,6 +557,228 @@ void Clean_Ring(TExtrudeBuild& b, int r) {
 }
 }  // namespace
 
+namespace {
+using Tri = std::array<int, 3>;
+constexpr int kMendRounds = 8;             // rings of neighbours taken in about a turned triangle
+constexpr size_t kMostMendCorners = 4096;  // corners the ear clipping of one mend may hold
+
+double Turn(const std::vector<P2>& at, int a, int b, int c) {
+  return (at[size_t(b)].x - at[size_t(a)].x) * (at[size_t(c)].y - at[size_t(a)].y) -
+         (at[size_t(b)].y - at[size_t(a)].y) * (at[size_t(c)].x - at[size_t(a)].x);
+}
+
+// A counter-clockwise ring of distinct corners cut ear by ear, every ear
+// turning left and holding no other corner of the ring. False when no such
+// ear is left.
+bool Clip_Ears(const std::vector<P2>& at, std::vector<int> ring, std::vector<Tri>* out) {
+  while (ring.size() > 3) {
+    bool cut = false;
+    const size_t n = ring.size();
+    for (size_t i = 0; i < n && !cut; ++i) {
+      const int a = ring[(i + n - 1) % n], c = ring[i], d = ring[(i + 1) % n];
+      if (!(Turn(at, a, c, d) > kSame)) continue;
+      bool empty = true;
+      for (int q : ring) {
+        if (q == a || q == c || q == d) continue;
+        if (Turn(at, a, c, q) >= 0 && Turn(at, c, d, q) >= 0 && Turn(at, d, a, q) >= 0) {
+          empty = false;
+          break;
+        }
+      }
+      if (!empty) continue;
+      out->push_back({a, c, d});
+      ring.erase(ring.begin() + std::ptrdiff_t(i));
+      cut = true;
+    }
+    if (!cut) return false;
+  }
+  if (!(Turn(at, ring[0], ring[1], ring[2]) > kSame)) return false;
+  out->push_back({ring[0], ring[1], ring[2]});
+  return true;
+}
+
+uint64_t Side_Key(int a, int c) { return uint64_t(uint32_t(a)) << 32 | uint32_t(c); }
+
+// The triangles marked cut again from the rings of their sides. False when
+// those sides do not make rings of distinct corners that turn left, or a
+// ring has no ear to cut.
+bool Cut_Again(const std::vector<P2>& at, const std::vector<Tri>& tris, const std::vector<uint8_t>& marked,
+               std::vector<Tri>* made) {
+  std::unordered_map<uint64_t, int> sides;  // the marked triangles' sides, by their ends in order
+  for (size_t t = 0; t < tris.size(); ++t)
+    if (marked[t])
+      for (int k = 0; k < 3; ++k) sides.emplace(Side_Key(tris[t][size_t(k)], tris[t][size_t((k + 1) % 3)]), 0);
+  // A side whose reverse is marked too lies inside; the rest run round.
+  std::unordered_map<int, int> next;
+  for (const auto& [key, unused] : sides) {
+    const int a = int(key >> 32), c = int(uint32_t(key));
+    if (sides.count(Side_Key(c, a))) continue;
+    if (!next.emplace(a, c).second) return false;  // a corner the rings pass twice
+  }
+  if (next.size() > kMostMendCorners) return false;
+  made->clear();
+  std::unordered_map<int, int> left = next;
+  while (!left.empty()) {
+    std::vector<int> ring;
+    int a = left.begin()->first;
+    while (true) {
+      const auto it = left.find(a);
+      if (it == left.end()) break;
+      ring.push_back(a);
+      a = it->second;
+      left.erase(it);
+    }
+    if (a != ring[0] || ring.size() < 3) return false;
+    double area = 0;
+    for (size_t i = 0; i < ring.size(); ++i) {
+      const P2 &p = at[size_t(ring[i])], &q = at[size_t(ring[(i + 1) % ring.size()])];
+      area += p.x * q.y - q.x * p.y;
+    }
+    // A ring turning right is the inner side of marked triangles round others.
+    if (!(area > kSame) || !Clip_Ears(at, ring, made)) return false;
+  }
+  return true;
+}
+
+// Corners an inset brought to one place (the loop of a crossing ring
+// collapsed) become the first of them, as the weld makes them one, and the
+// triangles between two of them, gone to a line, are dropped. True when
+// any was.
+bool Join_Same_Places(const std::vector<P2>& at, std::vector<Tri>* tris) {
+  auto same = [&](int a, int c) { return at[size_t(a)].x == at[size_t(c)].x && at[size_t(a)].y == at[size_t(c)].y; };
+  bool any = false;
+  for (const Tri& t : *tris) any = any || same(t[0], t[1]) || same(t[1], t[2]) || same(t[0], t[2]);
+  if (!any) return false;
+  std::vector<int> order(at.size()), first(at.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
+  std::sort(order.begin(), order.end(), [&](int a, int c) {
+    const P2 &p = at[size_t(a)], &q = at[size_t(c)];
+    return p.x != q.x ? p.x < q.x : p.y != q.y ? p.y < q.y : a < c;
+  });
+  for (size_t k = 0; k < order.size(); ++k)
+    first[size_t(order[k])] = k > 0 && same(order[k], order[k - 1]) ? first[size_t(order[k - 1])] : order[k];
+  std::vector<Tri> kept;
+  kept.reserve(tris->size());
+  for (Tri t : *tris) {
+    for (int& w : t) w = first[size_t(w)];
+    if (t[0] != t[1] && t[1] != t[2] && t[0] != t[2]) kept.push_back(t);
+  }
+  tris->swap(kept);
+  return true;
+}
+
+// The outline's own division moved onto ring r. An inset can turn a thin
+// triangle over; the triangles about each such one are then cut again from
+// the ring of their sides, ring after ring of neighbours taken in until
+// every triangle turns as the outline does. The division then covers the
+// inset ring once, as it covered the outline, with the same sides: a ring
+// joined to its holes and divided afresh has been seen to drop triangles,
+// at a cost that grows much faster than the ring. False when the outline's
+// faces cannot be read; `tris` are corners of the outline, and `mended`
+// says whether they differ from the outline's faces.
+bool Moved_Division(TExtrudeBuild& b, int r, std::vector<Tri>* tris, bool* mended) {
+  const tag_DXF_DATA* o = b.outline;
+  if (!o->faces || o->faceCount != b.F || b.F <= 0) return false;
+  const auto F = Paged_At<tag_CONNECTS>{o->faces, o->faceCount}.Now();
+  tris->assign(size_t(b.F), Tri{});
+  double area = 0;
+  for (int f = 0; f < b.F; ++f) {
+    const tag_CONNECT* face = F(f);
+    if (!face) return false;
+    for (int k = 0; k < 3; ++k) {
+      const int w = face->verts[k];
+      if (w < 0 || w >= b.V) return false;
+      (*tris)[size_t(f)][size_t(k)] = w;
+    }
+    const Tri& t = (*tris)[size_t(f)];
+    if (t[0] == t[1] || t[1] == t[2] || t[0] == t[2]) return false;
+    const P2 p = At(b.in[size_t(t[0])]), q = At(b.in[size_t(t[1])]), u = At(b.in[size_t(t[2])]);
+    area += (q.x - p.x) * (u.y - p.y) - (q.y - p.y) * (u.x - p.x);
+  }
+  if (!(std::fabs(area) > kSame)) return false;
+  // Mirrored where the outline turns clockwise, so that every test is of a left turn.
+  const double mirror = area > 0 ? 1 : -1;
+  std::vector<P2> at(size_t(b.V));
+  for (int i = 0; i < b.V; ++i) at[size_t(i)] = {mirror * b.Out(r, i)->x, b.Out(r, i)->y};
+  auto turned = [&](const Tri& t) { return !(Turn(at, t[0], t[1], t[2]) > kSame); };
+  if (Join_Same_Places(at, tris)) *mended = true;
+  if (tris->empty()) return false;
+  std::vector<uint8_t> marked(tris->size(), 0);
+  bool any = false;
+  for (size_t t = 0; t < tris->size(); ++t) any |= (marked[t] = turned((*tris)[t]) ? 1 : 0) != 0;
+  if (!any) return true;
+  // Which triangles lie at each corner, to take in neighbours.
+  std::vector<std::vector<int>> at_corner(size_t(b.V));
+  for (size_t t = 0; t < tris->size(); ++t)
+    for (int w : (*tris)[t]) at_corner[size_t(w)].push_back(int(t));
+  std::vector<Tri> made;
+  for (int round = 0; round < kMendRounds; ++round) {
+    std::vector<uint8_t> grown = marked;
+    for (size_t t = 0; t < tris->size(); ++t)
+      if (marked[t])
+        for (int w : (*tris)[t])
+          for (int u : at_corner[size_t(w)]) grown[size_t(u)] = 1;
+    if (grown == marked) break;
+    marked.swap(grown);
+    if (!Cut_Again(at, *tris, marked, &made)) continue;
+    std::vector<Tri> kept;
+    kept.reserve(tris->size());
+    for (size_t t = 0; t < tris->size(); ++t)
+      if (!marked[t]) kept.push_back((*tris)[t]);
+    kept.insert(kept.end(), made.begin(), made.end());
+    tris->swap(kept);
+    *mended = true;
+    return true;
+  }
+  // The inset turned the ring itself over there (a spur narrower than the
+  // bevel at a sharp corner): the division stays as it was moved, folded
+  // with the ring but closed, where one made afresh left the place open.
+  return true;
+}
+
+// The cap of ring r made of the triangles given, in a chunk of its own as a
+// division made afresh is; the cap's faces in the chunk and its edges that
+// are no side of the ring are blanked.
+void Mended_Cap(TExtrudeBuild& b, int r, int firstEdge, int firstFace, const std::vector<Tri>& tris, tag_DXF_DATA* t) {
+  TVexaBase& v = b.v;
+  tag_DXF_DATA* c = b.chunk;
+  std::unordered_map<uint64_t, int> edgeOf;
+  std::vector<std::array<int, 2>> edges;
+  std::vector<Tri> faceEdges(tris.size());
+  for (size_t f = 0; f < tris.size(); ++f)
+    for (int k = 0; k < 3; ++k) {
+      const int a = tris[f][size_t(k)], d = tris[f][size_t((k + 1) % 3)];
+      const auto [it, added] = edgeOf.emplace(Side_Key(std::min(a, d), std::max(a, d)), int(edges.size()));
+      if (added) edges.push_back({a, d});
+      faceEdges[f][size_t(k)] = it->second;
+    }
+  t->vertexCount = b.V, t->edgeCount = int(edges.size()), t->faceCount = int(tris.size());
+  v.Storage().Alloc_Vertexs(t);
+  if (v.errorCount == 0) v.Storage().Alloc_Edges(t);
+  if (v.errorCount == 0) v.Storage().Alloc_Connects(t);
+  if (v.errorCount || !t->vertexs || !t->edges || !t->faces) return;
+  for (int i = 0; i < b.V; ++i) {
+    tag_FVECTOR* to = Get_Vertex(t->vertexs, i);
+    const tag_FVECTOR* from = b.Out(r, i);
+    to->x = from->x, to->y = from->y, to->z = from->z;
+  }
+  for (size_t e = 0; e < edges.size(); ++e) {
+    tag_EDGE* to = Get_Edge(t->edges, int(e));
+    to->startVertex = edges[e][0], to->endVertex = edges[e][1];
+  }
+  for (size_t f = 0; f < tris.size(); ++f) {
+    tag_CONNECT* to = Get_Connect(t->faces, int(f));
+    for (int k = 0; k < 3; ++k) to->verts[k] = tris[f][size_t(k)], to->edges[k] = faceEdges[f][size_t(k)];
+  }
+  const auto CE = Paged_At<tag_EDGES>{c->edges, c->edgeCount}.Now();
+  const auto CF = Paged_At<tag_CONNECTS>{c->faces, c->faceCount}.Now();
+  for (int e = b.S; e < b.E; ++e)
+    if (tag_EDGE* old = CE(firstEdge + e)) old->startVertex = old->endVertex = 0;
+  for (int f = 0; f < b.F; ++f)
+    if (tag_CONNECT* old = CF(firstFace + f)) old->edges[0] = old->edges[1] = old->edges[2] = 0;
+}
+}  // namespace
+
 void Clean_Ring_Crossings(TExtrudeBuild& b) {
   if (!b.chunk->edges || !b.chunk->vertexs) return;
   for (int r = 0; r < b.R; ++r) Clean_Ring(b, r);
@@ -572,6 +797,12 @@ void Inset_Caps(TExtrudeBuild& b) {
   const auto CF = Paged_At<tag_CONNECTS>{c->faces, c->faceCount}.Now();
   tag_DXF_DATA caps[2] = {};  // bottom, top: chunks of no list
   auto cap = [&](tag_DXF_DATA& t, int ring, int firstEdge, int firstFace) {
+    bool mended = false;
+    std::vector<Tri> tris;
+    if (Moved_Division(b, ring, &tris, &mended)) {
+      if (mended) Mended_Cap(b, ring, firstEdge, firstFace, tris, &t);
+      return;
+    }
     // The ring polygon with its own sides; the old cap's inner edges and
     // faces in the chunk are blanked.
     t.vertexCount = V;
@@ -624,7 +855,7 @@ void Inset_Caps(TExtrudeBuild& b) {
     Settle_Lone_Triangles(v, &t);
   };
   if (bottom) cap(caps[0], 0, 0, 0);
-  if (top && v.errorCount == 0) cap(caps[1], b.R - 1, b.bottomEdges + (b.R - 2) * V, b.bottomFaces);
+  if (top && v.errorCount == 0) cap(caps[1], b.R - 1, b.Ring_Edge_Start(b.R - 1), b.bottomFaces);
 
   // The caps join the chunk, the top first; their vertices are copies of
   // the ring's and the weld joins them.

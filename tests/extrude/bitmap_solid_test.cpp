@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <numeric>
 #include <set>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "app/conversion.h"
+#include "app/picture_part.h"
 #include "app/vexabase.h"
 #include "extrude/extrude_part.h"
 #include "extrude/tmold.h"
@@ -27,6 +29,8 @@
 #include "model/storage_part.h"
 #include "bitmap_fixtures.h"
 #include "support/core_file_test.h"
+#include "textures/pictures.h"
+#include "ui/my_bitmap.h"
 
 namespace {
 using Picture = std::vector<std::vector<uint8_t>>;  // palette indexes, top row first
@@ -190,6 +194,25 @@ TopCover Top_Cover(TVexaBase& core, int w, int h, double top) {
     for (int64_t k = 1; k < g; ++k) t.cornersOnSides += int(corners.count({s[0] + k * dx / g, s[1] + k * dy / g}));
   }
   return t;
+}
+
+// The corpus's map of the earth in grey levels, as a picture read for
+// tracing makes them, cut to w x h pixels from column x and row y (rows
+// from the top); empty when the corpus is absent.
+Picture Earth_Cut(TVexaBase& core, int x, int y, int w, int h) {
+  const std::string path =
+      std::string(VEXA_CORPUS_DIR) + "/assimp-test-models/LWO/LWO2/MappingModes/earthSpherical.jpg";
+  if (!std::filesystem::is_regular_file(path)) return {};
+  TMy_Bitmap bitmap(1);
+  if (!bitmap.GetBitmap() || !core.Pictures().Read_Bitmap(path.c_str(), &bitmap) || bitmap.GetPixelFormat() != pf24bit)
+    return {};
+  w = std::min(w, bitmap.GetWidth() - x), h = std::min(h, bitmap.GetHeight() - y);
+  Picture p(size_t(h), std::vector<uint8_t>(size_t(w), 0));
+  for (int r = 0; r < h; ++r) {
+    const uint8_t* s = bitmap.GetScanLine(y + r) + 3 * x;
+    for (int c = 0; c < w; ++c, s += 3) p[size_t(r)][size_t(c)] = uint8_t(Picture_Grey_Level(s[2], s[1], s[0]));
+  }
+  return p;
 }
 
 class BitmapSolidTest : public CoreFileTest {
@@ -477,4 +500,24 @@ TEST_F(BitmapSolidTest, ARegionHoldingManyHolesGivesAClosedLayer) {
     const Picture p = Drawn(c.rows);
     Expect_Solids(p, Outline_Volumes(p));
   }
+}
+
+// A hole made of holes that touch at a corner passes that corner twice; a
+// bridge from there went in at the hole's first pass, whichever pass's
+// outside it left by, so the joined ring crossed itself and the map of
+// the earth folded: faces laid twice, gaps beside them, an open layer.
+TEST_F(BitmapSolidTest, ACutOfTheEarthMapTilesIt) {
+  const Picture p = Earth_Cut(*core, 49, 543, 96, 96);
+  if (p.empty()) GTEST_SKIP() << "corpus absent";
+  for (const auto& [name, s] : Read(p)) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(s.unpaired, 0);
+    EXPECT_GT(s.volume, 0);
+  }
+  const TopCover t = Top_Cover(*core, 96, 96, 10);
+  EXPECT_NEAR(t.area, 96 * 96, 1e-6);
+  EXPECT_NEAR(t.volume, 10.0 * 96 * 96, 1e-5);
+  EXPECT_EQ(t.gaps, 0);
+  EXPECT_EQ(t.overlaps, 0);
+  EXPECT_EQ(t.cornersOnSides, 0);
 }

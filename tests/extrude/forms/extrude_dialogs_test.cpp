@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "extrude/bevel_tables.h"
@@ -37,6 +40,10 @@ protected:
   std::vector<double> Upper(const tag_IFF_EXTRUSION* s, int from, int to) {
     return std::vector<double>(s->StepWidth + from, s->StepWidth + to + 1);
   }
+  // The picture of palette indexes (the top row first, 0 untraced) traced
+  // and extruded as Bitmap to 3D does, then bevelled 0.25 by the dialog's
+  // OK: every one of the layers closed, facing out.
+  void Bevel_Traced(const std::vector<std::vector<uint8_t>>& levels, size_t layers);
 };
 }  // namespace
 
@@ -231,6 +238,94 @@ TEST_F(ExtrudeForms, OkRefusesBevelsWiderThanHalfTheirOutlines) {
     ASSERT_EQ(ui.messages.size(), shown + 1);
     EXPECT_NE(ui.messages.back().text.find("1 of the outlines that use them are at most twice that wide"), std::string::npos)
         << ui.messages.back().text;
+  }
+}
+
+// A traced region's outline is one ring joined to its holes by bridges, and
+// its inset cap, divided afresh, once lost triangles: bevels that OK took
+// left traced layers open.
+TEST_F(ExtrudeForms, BevelsOfATracedRegionWithJoinedHolesLeaveItsLayerClosed) {
+  const std::vector<std::string> rows = {
+      "1111111111111111", "1111111111111111", "11..111122111111", "11..111122111.11",
+      "1111111111111111", "111.11111..11111", "1111111111.11111", "1111221111111111",
+      "1111221111112211", "11111111.1111111", "1111111111111111", "1111111111111111"};
+  const int h = int(rows.size()), w = int(rows[0].size());
+  std::vector<std::vector<uint8_t>> levels(size_t(h), std::vector<uint8_t>(size_t(w), 0));
+  for (int r = 0; r < h; ++r)
+    for (int c = 0; c < w; ++c) {
+      const char ch = rows[size_t(r)][size_t(c)];
+      levels[size_t(r)][size_t(c)] = uint8_t(ch == '.' ? 0 : ch - '0');
+    }
+  Bevel_Traced(levels, 2);
+}
+
+// A grain of a few levels: outlines with spurs a pixel wide, whose insets
+// turn thin triangles of the outline's division, and small parts of the
+// ring, over; the cap made afresh there once dropped triangles.
+TEST_F(ExtrudeForms, BevelsOfAGrainedPictureLeaveItsLayersClosed) {
+  const int side = 40;
+  std::vector<std::vector<uint8_t>> levels(size_t(side), std::vector<uint8_t>(size_t(side), 0));
+  uint32_t grain = 7;
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      grain = grain * 1103515245u + 12345u;
+      levels[size_t(y)][size_t(x)] = uint8_t(1 + (x / 9 + y / 7 + int(grain >> 16) % 3) % 4);
+    }
+  Bevel_Traced(levels, 4);
+}
+
+void ExtrudeForms::Bevel_Traced(const std::vector<std::vector<uint8_t>>& levels, size_t layers) {
+  const int h = int(levels.size()), w = int(levels[0].size());
+  core->quietMode = 1;
+  core->inputScale = 1;
+  core->Extrude().decode0 = 0;
+  core->Extrude().extrudeHeight = 10;
+  core->Extrude().joinOutlines = core->Extrude().addFaces = core->Extrude().bitmapExtrude = 1;
+  core->Storage().Alloc_inputMap8(w, h, 0, 0);
+  ASSERT_NE(core->input8Picture.pixels, nullptr);
+  for (int r = 0; r < h; ++r)
+    for (int c = 0; c < w; ++c)
+      core->input8Picture.pixels[r * core->input8Picture.rowBytes + c] = levels[size_t(r)][size_t(c)];
+  tmold->Make_Outline_From_Bitmap();
+  core->Storage().Free_inputMap8();
+  ASSERT_NE(m->extrudeDXF, nullptr);
+  core->quietMode = 0;
+  m->currentExtrusionSettings = Profile({{0.25, 2}, {0, 8}});
+  m->currentExtrusionSettings->UpperFaces = 1;
+  const size_t shown = ui.messages.size();
+  TExtrudeDialog d(nullptr);
+  d.Show();
+  Click(d, "OK");
+  ASSERT_EQ(d.ModalResult(), mrOk);
+  EXPECT_EQ(ui.messages.size(), shown);
+  // Per layer, every edge run as often one way as the other, by the places
+  // of its ends, and a positive volume.
+  using Place = std::array<double, 3>;
+  std::map<std::string, std::map<std::pair<Place, Place>, int>> runs;
+  std::map<std::string, double> volumes;
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
+    for (int i = 0; c->faces && c->layer && i < c->faceCount; ++i) {
+      const tag_CONNECT* f = Get_Connect(c->faces, i);
+      Place p[3];
+      for (int k = 0; k < 3; ++k) {
+        const tag_FVECTOR* v = Get_Vertex(c->vertexs, f->verts[k]);
+        p[k] = {v->x, v->y, v->z};
+      }
+      for (int k = 0; k < 3; ++k) ++runs[c->layer->name][{p[k], p[(k + 1) % 3]}];
+      volumes[c->layer->name] += (p[2][0] * (p[1][1] * p[0][2] - p[1][2] * p[0][1]) +
+                                  p[2][1] * (p[1][2] * p[0][0] - p[1][0] * p[0][2]) +
+                                  p[2][2] * (p[1][0] * p[0][1] - p[1][1] * p[0][0])) / 6;
+    }
+  EXPECT_EQ(runs.size(), layers);
+  for (const auto& [name, run] : runs) {
+    SCOPED_TRACE(name);
+    int unpaired = 0;
+    for (const auto& [edge, n] : run) {
+      const auto back = run.find({edge.second, edge.first});
+      unpaired += back == run.end() || back->second != n;
+    }
+    EXPECT_EQ(unpaired, 0);
+    EXPECT_GT(volumes[name], 0);
   }
 }
 
