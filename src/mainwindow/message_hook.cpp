@@ -208,6 +208,14 @@ void MouseLook(TVexaBase& v, MSG& msg, bool& handled) {
   }
 }
 
+// Whether the screen point lies on the view (the picture the wheel zooms).
+bool Wheel_Over_View(int x, int y) {
+  if (!MainForm || !MainForm->Does_SoftImage_Exist()) return false;
+  int left = 0, right = 0, top = 0, bottom = 0;
+  MainForm->Get_SoftImage_Rectangle(&left, &right, &top, &bottom);
+  return x >= left && x <= right && y >= top && y <= bottom;
+}
+
 }  // namespace
 
 TMainWindowPart::TMainWindowPart(TVexaBase& core) : core(core) { pickStatusText[0] = 0; }
@@ -236,7 +244,9 @@ void TMainWindowPart::MainForm_AppMessage(MSG& message, bool& handled) {
   if (core.AreaUi(m).mouseLook && m->firstDXF) MouseLook(core, message, handled);
   if (core.View().panDragging) PanDrag(core, message, handled);
   if (core.View().rotateDragging) RotateDrag(core, message, handled);
-  if (message.message == WM_MOUSEWHEEL) {
+  // Over the view the wheel is the view's; elsewhere it stays the control's
+  // under the pointer, so a list or a window that scrolls scrolls by it.
+  if (message.message == WM_MOUSEWHEEL && Wheel_Over_View(GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam))) {
     handled = true;
     if (m->firstDXF && !wheelBlocked && m->viewOpen && m->demActive != 2 && !core.ctrlHeld)
       MainForm_DoMouseWheel(int(LOWORD(message.wParam)), int(int16_t(HIWORD(message.wParam))),
