@@ -823,7 +823,12 @@ public:
     in->textsize(fl_px(f));
     in->textcolor(to_fl(f.Color(), FL_FOREGROUND_COLOR));
     in->color(to_fl(e->Color(), FL_BACKGROUND2_COLOR));
-    if (e->Focused() && Fl::focus() != in && in->visible_r()) in->take_focus();
+    // The box takes the toolkit's focus back only within its own window: a
+    // window the window manager focused since (a floating window opened
+    // again) keeps the keys.
+    Fl_Widget* has = Fl::focus();
+    if (e->Focused() && has != in && in->visible_r() && (!has || has->top_window() == in->top_window()))
+      in->take_focus();
   }
 };
 

@@ -121,4 +121,34 @@ TEST_F(ProgramClose, SigtermWithAMenuOpenEndsWithinASecond) {
   EXPECT_LT(ms, 1000);
 }
 
+// With the help program connected, the close does not wait for its answer
+// to the leave (it waited up to two seconds).
+TEST_F(ProgramClose, SigtermWithTheHelpProgramConnectedEndsWithinASecond) {
+  ASSERT_TRUE(Start()) << "the main window did not show";
+  const std::string tag = "program_close_" + std::to_string(getpid());
+  const fs::path trace = config / "help_trace.txt";
+  const pid_t help = fork();
+  if (help == 0) {
+    setenv("VEXA_HELP_LINK_TAG", tag.c_str(), 1);
+    setenv("VEXA_HELP_TRACE", trace.c_str(), 1);
+    execl(VEXA_HELP_PROGRAM, VEXA_HELP_PROGRAM, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // The help program offers itself to the program as it starts.
+  bool connected = false;
+  for (int i = 0; i < 1200 && !connected; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    connected = Read_File(trace).find("connected ") != std::string::npos;
+  }
+  kill(pid, SIGTERM);
+  const long ms = Ms_Until_Gone(pid, 10000);
+  pid = -1;
+  // With no program left it ends by itself.
+  const long helpMs = Ms_Until_Gone(help, 60000);
+  ASSERT_TRUE(connected) << "the help program did not connect";
+  EXPECT_GE(ms, 0) << "still running 10 s after SIGTERM";
+  EXPECT_LT(ms, 1000);
+  EXPECT_GE(helpMs, 0) << "the help program stayed after the program ended";
+}
+
 }  // namespace
