@@ -1752,6 +1752,17 @@ int wheel_event(const MSG& m, TControl* target, Fl_Window* win) {
   return 1;
 }
 
+// The server sends the keys to the window that has its focus. Where the
+// toolkit's focus lies in another window (taken back there since by a box
+// of that window), the keys still belong to this one, and so does the focus.
+void take_keys_into(Fl_Window* win) {
+  Fl_Window* top = win ? win->top_window() : nullptr;
+  Fl_Widget* focus = Fl::focus();
+  if (!top || Fl::grab() || (Fl::modal() && Fl::modal() != top) || (focus && focus->top_window() == top)) return;
+  if (!top->take_focus()) Fl::focus(top);
+  follow_focus();
+}
+
 int dispatch_event(int e, Fl_Window* win) {
   const bool altTap = NoteInputForMenus(e);
   if (toolkit_routes(e, win)) {
@@ -1851,6 +1862,7 @@ int dispatch_event(int e, Fl_Window* win) {
         if (MenuBarOf(win) != kb) MenuBarWidget::leaveKeyboard();
         else if (kb->keyboardKey(e, vk, altTap)) return 1;
       }
+      take_keys_into(win);
       if (is_in_place_edit(Fl::focus())) return Fl::handle_(e, win);
       TControl* target = owner_of(Fl::focus());
       if (!target || !dynamic_cast<TWinControl*>(target)) target = owner_of(win);

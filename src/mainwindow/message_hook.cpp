@@ -14,6 +14,7 @@
 #include "platform/vcl/screen.h"
 #include "platform/vcl/stdctrls.h"
 #include "ui/main_form.h"
+#include "ui/ogl_panel.h"
 #include "ui/ui_part.h"
 #include "ui/wrappers.h"
 #include "view/view_part.h"
@@ -208,12 +209,13 @@ void MouseLook(TVexaBase& v, MSG& msg, bool& handled) {
   }
 }
 
-// Whether the screen point lies on the view (the picture the wheel zooms).
-bool Wheel_Over_View(int x, int y) {
-  if (!MainForm || !MainForm->Does_SoftImage_Exist()) return false;
-  int left = 0, right = 0, top = 0, bottom = 0;
-  MainForm->Get_SoftImage_Rectangle(&left, &right, &top, &bottom);
-  return x >= left && x <= right && y >= top && y <= bottom;
+// Whether the message is for the view (the picture the wheel zooms), not
+// for a window or a list over it or beside it.
+bool On_View(const MSG& msg) {
+  if (!VexaAppForm || !msg.hwnd) return false;
+  const auto* target = static_cast<const TControl*>(msg.hwnd);
+  TMyOglPanel* panel = VexaAppForm->OglPanel();
+  return target == VexaAppForm->SoftImage() || (panel && target == static_cast<const TControl*>(panel));
 }
 
 }  // namespace
@@ -246,7 +248,7 @@ void TMainWindowPart::MainForm_AppMessage(MSG& message, bool& handled) {
   if (core.View().rotateDragging) RotateDrag(core, message, handled);
   // Over the view the wheel is the view's; elsewhere it stays the control's
   // under the pointer, so a list or a window that scrolls scrolls by it.
-  if (message.message == WM_MOUSEWHEEL && Wheel_Over_View(GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam))) {
+  if (message.message == WM_MOUSEWHEEL && On_View(message)) {
     handled = true;
     if (m->firstDXF && !wheelBlocked && m->viewOpen && m->demActive != 2 && !core.ctrlHeld)
       MainForm_DoMouseWheel(int(LOWORD(message.wParam)), int(int16_t(HIWORD(message.wParam))),
