@@ -22,6 +22,7 @@
 #include "platform/vcl/forms.h"
 #include "platform/vcl/list_popup.h"
 #include "platform/vcl/view.h"
+#include "platform/win32/messages.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -123,7 +124,9 @@ public:
     Fl::focus(&name_);
     // The proposed name is selected: what the user types replaces it.
     name_.position(name_.size(), 0);
-    while (win_.shown()) Fl::wait();
+    // A session end (SIGTERM) cancels the box: the program ends in its own loop.
+    while (win_.shown() && !SessionEndRequested()) Fl::wait(0.1);
+    win_.hide();
     g_shownBox = nullptr;
     if (!chosen_) return false;
     out = TFileDialogResult{};

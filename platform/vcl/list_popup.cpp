@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "platform/vcl/view.h"
+#include "platform/win32/messages.h"
 
 TListPlace Place_List(int ax, int ay, int aw, int ah, int bx, int by, int bw, int bh, int count, int rowHeight,
                       int textWidth) {
@@ -210,7 +211,8 @@ int Run_List_Popup(Fl_Widget* box, const std::vector<std::string>& items, int cu
   // grab uses the time of the last event, which a grab since may have passed).
   XGrabKeyboard(fl_display, fl_xid(&list), True, GrabModeAsync, GrabModeAsync, CurrentTime);
   g_shown = &list;
-  while (!list.done && list.shown()) Fl::wait();
+  // A session end (SIGTERM) closes the list: the program ends in its own loop.
+  while (!list.done && list.shown() && !SessionEndRequested()) Fl::wait(0.1);
   g_shown = nullptr;
   Fl::grab(nullptr);
   list.hide();

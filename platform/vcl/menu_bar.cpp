@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,32 @@ bool is_alt(int key) { return key == FL_Alt_L || key == FL_Alt_R; }
 bool hotkey_key(int vk) { return (vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'); }
 
 bool g_altArmed = false;  // Alt is down and nothing else happened since
+
+// An open menu runs the toolkit's loop until it closes, and the program
+// carries out a session end (SIGTERM) only in its own loop: the menu is
+// closed as Escape closes it once the end is asked for.
+constexpr double kSessionLookSeconds = 0.1;
+int g_sessionWatch = 0;
+
+void close_menu_at_session_end(void*) {
+  if (SessionEndRequested() && Fl::grab() && MenuBarWidget::pulling) {
+    Fl::e_keysym = FL_Escape;
+    Fl::handle_(FL_KEYBOARD, Fl::grab());
+  }
+  Fl::repeat_timeout(kSessionLookSeconds, close_menu_at_session_end);
+}
+
+// Watches for a session end while a menu may be open (nested uses share one poll).
+struct TSessionEndWatch {
+  TSessionEndWatch() {
+    if (g_sessionWatch++ == 0) Fl::add_timeout(kSessionLookSeconds, close_menu_at_session_end);
+  }
+  ~TSessionEndWatch() {
+    if (--g_sessionWatch == 0) Fl::remove_timeout(close_menu_at_session_end);
+  }
+  TSessionEndWatch(const TSessionEndWatch&) = delete;
+  TSessionEndWatch& operator=(const TSessionEndWatch&) = delete;
+};
 
 // The level of rows from `i` to its closing row (or the end) into `out`,
 // shown entries first, each submenu ordered the same way; returns where the
@@ -157,10 +184,13 @@ int MenuBarWidget::handle(int e) {
   MenuBarWidget* was = pulling;
   pulling = this;
   Fl_Widget_Tracker alive(this);  // a picked command may free the window and its bar
+  const bool opens = e == FL_PUSH || e == FL_KEYBOARD;
+  std::optional<TSessionEndWatch> watch;
+  if (opens) watch.emplace();
   const int r = Fl_Menu_Bar::handle(e);
+  watch.reset();
   pulling = was;
   // Only these open menus; others come also while the window is going.
-  const bool opens = e == FL_PUSH || e == FL_KEYBOARD;
   if (opens && alive.exists() && !Fl::grab() && onHighlight) onHighlight(nullptr);
   return r;
 }
@@ -236,7 +266,11 @@ void MenuBarWidget::openTitle(int title, bool byKeyboard) {
   MenuBarWidget* was = pulling;
   pulling = this;
   Fl_Widget_Tracker alive(this);
-  const Fl_Menu_Item* picked = menu()->pulldown(x(), y(), w(), h(), item, this, nullptr, 1);
+  const Fl_Menu_Item* picked = nullptr;
+  {
+    TSessionEndWatch watch;
+    picked = menu()->pulldown(x(), y(), w(), h(), item, this, nullptr, 1);
+  }
   pulling = was;
   Fl::remove_timeout(select_first_row);
   if (!alive.exists()) return;

@@ -66,6 +66,7 @@
 #include "platform/vcl/view.h"
 #include "platform/win32/shellapi.h"
 #include "platform/win32/message_pump.h"
+#include "platform/win32/messages.h"
 
 namespace vclview {
 namespace {
@@ -170,7 +171,14 @@ public:
   // A window of its own inside the client (the OpenGL view) is drawn by the
   // X server over everything of its parent window, the menu bar and the
   // scroll bars included: it shows only where the client shows.
-  void Clip_Windows() { clip_windows(this); }
+  // The menu bar above is drawn whole again too: a window of its own that
+  // moved over it and away leaves it to be drawn.
+  void Clip_Windows() {
+    clip_windows(this);
+    if (Fl_Group* host = parent())
+      for (int i = 0; i < host->children(); ++i)
+        if (dynamic_cast<Fl_Menu_Bar*>(host->child(i))) host->child(i)->redraw();
+  }
 
 private:
   void scrolled(Fl_Widget* bar, bool horizontal) {
@@ -269,6 +277,7 @@ public:
     int x, y;
     client_origin(c_->Parent(), x, y);
     w_->resize(x + c_->Left(), y + c_->Top(), c_->Width(), c_->Height());
+    clipInScroll();
   }
   virtual bool showsCaption() const { return true; }
   void syncLook() {
@@ -287,8 +296,21 @@ public:
     }
     if (c_->Kind() != ckTabSheet) c_->Visible() ? w_->show() : w_->hide();
     c_->Enabled() ? w_->activate() : w_->deactivate();
+    clipInScroll();
   }
   virtual void syncState() {}
+  // A window of its own (the OpenGL view) that moved or showed in a
+  // scrolling client is clipped to it again: else, scrolled up, it covers
+  // the menu bar.
+  void clipInScroll() {
+    Fl_Window* own = w_->as_window();
+    if (!own || !own->shown()) return;
+    for (Fl_Group* g = w_->parent(); g; g = g->parent())
+      if (auto* scroll = dynamic_cast<FormScroll*>(g)) {
+        scroll->Clip_Windows();
+        return;
+      }
+  }
 
 protected:
   TControl* c_;
@@ -804,7 +826,12 @@ public:
     in->textsize(fl_px(f));
     in->textcolor(to_fl(f.Color(), FL_FOREGROUND_COLOR));
     in->color(to_fl(e->Color(), FL_BACKGROUND2_COLOR));
-    if (e->Focused() && Fl::focus() != in && in->visible_r()) in->take_focus();
+    // The box takes the toolkit's focus back only within its own window: a
+    // window the window manager focused since (a floating window opened
+    // again) keeps the keys.
+    Fl_Widget* has = Fl::focus();
+    if (e->Focused() && has != in && in->visible_r() && (!has || has->top_window() == in->top_window()))
+      in->take_focus();
   }
 };
 
@@ -1693,6 +1720,56 @@ void follow_focus() {
     if (fc->Kind() != ckForm) Application->SetFocused(fc);
 }
 
+// A wheel step the program left to the window's default handling scrolls
+// the nearest window around the pointer that scrolls that way.
+constexpr int kWheelStepPixels = 40;
+
+bool scroll_form_by_wheel(TControl* c, int dx, int dy) {
+  for (; c; c = c->Parent()) {
+    auto* f = dynamic_cast<TForm*>(c);
+    if (!f) continue;
+    const TScrollRange range = dy ? f->VertScrollBar() : f->HorzScrollBar();
+    if (!range.Range) continue;
+    int limitX = 0, limitY = 0;
+    f->ScrollLimits(limitX, limitY);
+    const int to = std::clamp(range.Position + kWheelStepPixels * (dy ? dy : dx), 0, dy ? limitY : limitX);
+    if (to == range.Position) continue;
+    if (dy)
+      f->SetVertScrollPosition(to);
+    else
+      f->SetHorzScrollPosition(to);
+    return true;
+  }
+  return false;
+}
+
+// The wheel goes to the program first; what it leaves reaches a control of
+// the toolkit's own under the pointer (a list scrolls itself), else the
+// window that scrolls.
+int wheel_event(const MSG& m, TControl* target, Fl_Window* win) {
+  const int dx = Fl::event_dx(), dy = Fl::event_dy();
+  if (!target) {
+    deliver(m);
+    return Fl::handle_(FL_MOUSEWHEEL, win);
+  }
+  const bool used = deliver(m);
+  if (g_polling || !Application->LastReachedDefault() || !TControl::IsLive(target)) return 1;
+  if (!used && Fl::handle_(FL_MOUSEWHEEL, win)) return 1;
+  scroll_form_by_wheel(target, dx, dy);
+  return 1;
+}
+
+// The server sends the keys to the window that has its focus. Where the
+// toolkit's focus lies in another window (taken back there since by a box
+// of that window), the keys still belong to this one, and so does the focus.
+void take_keys_into(Fl_Window* win) {
+  Fl_Window* top = win ? win->top_window() : nullptr;
+  Fl_Widget* focus = Fl::focus();
+  if (!top || Fl::grab() || (Fl::modal() && Fl::modal() != top) || (focus && focus->top_window() == top)) return;
+  if (!top->take_focus()) Fl::focus(top);
+  follow_focus();
+}
+
 int dispatch_event(int e, Fl_Window* win) {
   const bool altTap = NoteInputForMenus(e);
   if (toolkit_routes(e, win)) {
@@ -1779,6 +1856,7 @@ int dispatch_event(int e, Fl_Window* win) {
       // moves a control takes never reach the toolkit, so it is told here.
       if (e == FL_MOVE) Fl_Tooltip::enter(hit);
       else if (e == FL_PUSH || e == FL_MOUSEWHEEL) Fl_Tooltip::enter(nullptr);
+      if (e == FL_MOUSEWHEEL) return wheel_event(m, target, win);
       if (deliver(m)) return 1;
       int r = Fl::handle_(e, win);
       if (e == FL_PUSH) follow_focus();
@@ -1791,6 +1869,7 @@ int dispatch_event(int e, Fl_Window* win) {
         if (MenuBarOf(win) != kb) MenuBarWidget::leaveKeyboard();
         else if (kb->keyboardKey(e, vk, altTap)) return 1;
       }
+      take_keys_into(win);
       if (is_in_place_edit(Fl::focus())) return Fl::handle_(e, win);
       TControl* target = owner_of(Fl::focus());
       if (!target || !dynamic_cast<TWinControl*>(target)) target = owner_of(win);
@@ -2288,7 +2367,9 @@ Fl_Color fl_of_colorref(TColor c) { return fl_rgb_color(uchar(c & 0xFF), uchar((
 void run_window(Fl_Window& w) {
   w.set_modal();
   w.show();
-  while (w.shown()) Fl::wait();
+  // A session end (SIGTERM) cancels the box: the program ends in its own loop.
+  while (w.shown() && !SessionEndRequested()) Fl::wait(0.1);
+  w.hide();
 }
 
 // Where a box opens when its caller names no folder: the current folder, as
@@ -3030,6 +3111,21 @@ bool WindowPlaced(TForm* form) {
   if (!XTranslateCoordinates(fl_display, fl_xid(h), root, 0, 0, &x, &y, &child)) return false;
   // The window manager's move reaches the toolkit as an event of its own.
   return x == h->x() && y == h->y();
+}
+
+int ListTopRow(TControl* list) {
+  auto* v = list ? dynamic_cast<WidgetView*>(list->View()) : nullptr;
+  if (auto* b = v ? dynamic_cast<Fl_Browser*>(v->widget()) : nullptr) return b->topline() - 1;
+  return -1;
+}
+
+bool WindowHasFocus(TForm* form) {
+  HostWindow* h = shown_host(form);
+  if (!h) return false;
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(fl_display, &focus, &revert);
+  return focus == fl_xid(h);
 }
 
 bool WindowRect(TForm* form, int& x, int& y, int& w, int& h) {

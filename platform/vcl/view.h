@@ -176,6 +176,10 @@ bool SendWindowManagerClose(TForm* form);
 // The window is on the screen where the toolkit has it: mapped (framed and
 // placed by the window manager when one runs) and its move taken in.
 bool WindowPlaced(TForm* form);
+// The X server sends the keys to the form's window (it has the input focus).
+bool WindowHasFocus(TForm* form);
+// The first row a list box or list view shows (-1 for another control).
+int ListTopRow(TControl* list);
 // The window's frame-less place on the screen.
 bool WindowRect(TForm* form, int& x, int& y, int& w, int& h);
 // Where point (x, y) of the control's client area lies on the screen, as the

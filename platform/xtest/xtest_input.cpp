@@ -157,20 +157,40 @@ xcb_window_t Named_Window(xcb_connection_t* c, xcb_window_t w, const std::string
 // in XCB on a connection of its own, where such an error comes back with the
 // reply: through Xlib it would reach the process-wide error handler, which
 // the program's toolkit (GDK) may have made fatal.
-bool TInput::Find_Window(const std::string& title, double seconds, int& x, int& y, int& w, int& h) {
+bool TInput::Walk_Ready() {
   if (!display_) return false;
-  if (!walk_) {
-    int screen = 0;
-    xcb_connection_t* c = xcb_connect(nullptr, &screen);
-    if (xcb_connection_has_error(c)) {
-      xcb_disconnect(c);
-      return false;
-    }
-    auto roots = xcb_setup_roots_iterator(xcb_get_setup(c));
-    for (int i = 0; i < screen && roots.rem > 1; ++i) xcb_screen_next(&roots);
-    walk_ = c;
-    root_ = roots.data->root;
+  if (walk_) return true;
+  int screen = 0;
+  xcb_connection_t* c = xcb_connect(nullptr, &screen);
+  if (xcb_connection_has_error(c)) {
+    xcb_disconnect(c);
+    return false;
   }
+  auto roots = xcb_setup_roots_iterator(xcb_get_setup(c));
+  for (int i = 0; i < screen && roots.rem > 1; ++i) xcb_screen_next(&roots);
+  walk_ = c;
+  root_ = roots.data->root;
+  return true;
+}
+
+int TInput::Popups_Shown() {
+  if (!Walk_Ready()) return 0;
+  xcb_connection_t* c = Conn(walk_);
+  TAnswer<xcb_query_tree_reply_t> tree;
+  tree.reply = xcb_query_tree_reply(c, xcb_query_tree(c, xcb_window_t(root_)), &tree.error);
+  if (!tree.reply) return 0;
+  const xcb_window_t* children = xcb_query_tree_children(tree.reply);
+  int shown = 0;
+  for (int i = 0; i < xcb_query_tree_children_length(tree.reply); ++i) {
+    TAnswer<xcb_get_window_attributes_reply_t> a;
+    a.reply = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), &a.error);
+    if (a.reply && a.reply->map_state == XCB_MAP_STATE_VIEWABLE && a.reply->override_redirect) ++shown;
+  }
+  return shown;
+}
+
+bool TInput::Find_Window(const std::string& title, double seconds, int& x, int& y, int& w, int& h) {
+  if (!Walk_Ready()) return false;
   xcb_connection_t* c = Conn(walk_);
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   for (;;) {
@@ -205,6 +225,8 @@ void TInput::Type(const std::string&) {}
 void TInput::Sync() {}
 void TInput::SendKey(unsigned, bool) {}
 bool TInput::Find_Window(const std::string&, double, int&, int&, int&, int&) { return false; }
+int TInput::Popups_Shown() { return 0; }
+bool TInput::Walk_Ready() { return false; }
 
 #endif
 

@@ -7,7 +7,8 @@
 
 namespace xtest {
 
-enum Button { kLeft = 1, kMiddle = 2, kRight = 3 };
+// The wheel's steps come as presses of buttons 4 (up) and 5 (down).
+enum Button { kLeft = 1, kMiddle = 2, kRight = 3, kWheelUp = 4, kWheelDown = 5 };
 enum Modifier { kNone = 0, kShift = 1, kCtrl = 2, kAlt = 4 };
 
 class TInput {
@@ -35,8 +36,12 @@ public:
   // to `seconds`; false when none shows. Boxes that run their own loop (the
   // file chooser) are found this way by a hand working from another thread.
   bool Find_Window(const std::string& title, double seconds, int& x, int& y, int& w, int& h);
+  // How many windows that no window manager frames (menus, drop-down lists)
+  // show on the screen now.
+  int Popups_Shown();
 
 private:
+  bool Walk_Ready();
   void SendKey(unsigned code, bool down);
   void* display_ = nullptr;
   void* walk_ = nullptr;  // the window walk's own connection

@@ -1,6 +1,7 @@
 #include "mainwindow/app_form.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -46,6 +47,20 @@ namespace {
 extern "C" void OnSessionEnd(int) { RequestSessionEnd(); }
 
 constexpr unsigned kLogOffPollMs = 200;
+
+// The steps of the close that reach outside the process (the help link, the
+// settings file), then the end: what the process holds in memory and in the
+// window system goes with it.
+[[noreturn]] void End_Process(TVexaBase& core) {
+  core.shuttingDown = 1;
+  core.drawingSuspended = 1;
+  core.Ui().StopContextHelp();
+  core.Ui().IPC_Client_Free();
+  core.Ui().Uninit_HtmlHelp();
+  if (core.Prefs().prefsLoaded) core.Prefs().Save_Prefs();
+  std::fflush(nullptr);
+  _exit(0);
+}
 
 void Place(TControl* c, const TLayoutRect& r) {
   if (c) c->SetBounds(r.left, r.top, r.width, r.height ? r.height : c->Height());
@@ -588,6 +603,7 @@ void TVexaAppForm::Close_vexa() {
   }
   closing_ = true;
   GetWindowParameters();
+  if (endProcessAtClose_) End_Process(*vexa);
   filmstripTimer_->SetEnabled(false);
   // The window hides only after the core let go of its OpenGL names: hiding
   // it first would take the rendering context with it.
@@ -649,6 +665,7 @@ int Run_Main_Window(const TStartupCommand& startup) {
   logOffPoll->SetInterval(kLogOffPollMs);
   logOffPoll->OnTimer = [](TObject*) {};
   Application->MainForm = form;
+  form->EndProcessAtClose();
   form->Show();
   Application->Run();
   logOffPoll->SetEnabled(false);

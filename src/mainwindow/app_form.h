@@ -66,6 +66,9 @@ class TVexaAppForm : public TForm, public IVexaAppForm, public IOglHost {
   void FormCloseQuery(bool& canClose);
   // Stores the placement and closes the core; safe to call twice.
   void Close_vexa();
+  // The close ends the process: it frees nothing the process's end frees
+  // (a large model took seconds to free).
+  void EndProcessAtClose() { endProcessAtClose_ = true; }
   void GetWindowParameters();
   // The stored placement and window state, fitted to the monitor.
   void Place_Window();
@@ -120,6 +123,7 @@ class TVexaAppForm : public TForm, public IVexaAppForm, public IOglHost {
   int startupRunPending_ = 0;
   int firstShowing_ = 1;
   bool closing_ = false;
+  bool endProcessAtClose_ = false;
   TMainMenu* menu_ = nullptr;
   TImage* softImage_ = nullptr;
   TStatusBar* statusBar_ = nullptr;

@@ -14,6 +14,7 @@
 #include "platform/vcl/screen.h"
 #include "platform/vcl/stdctrls.h"
 #include "ui/main_form.h"
+#include "ui/ogl_panel.h"
 #include "ui/ui_part.h"
 #include "ui/wrappers.h"
 #include "view/view_part.h"
@@ -208,6 +209,15 @@ void MouseLook(TVexaBase& v, MSG& msg, bool& handled) {
   }
 }
 
+// Whether the message is for the view (the picture the wheel zooms), not
+// for a window or a list over it or beside it.
+bool On_View(const MSG& msg) {
+  if (!VexaAppForm || !msg.hwnd) return false;
+  const auto* target = static_cast<const TControl*>(msg.hwnd);
+  TMyOglPanel* panel = VexaAppForm->OglPanel();
+  return target == VexaAppForm->SoftImage() || (panel && target == static_cast<const TControl*>(panel));
+}
+
 }  // namespace
 
 TMainWindowPart::TMainWindowPart(TVexaBase& core) : core(core) { pickStatusText[0] = 0; }
@@ -236,7 +246,9 @@ void TMainWindowPart::MainForm_AppMessage(MSG& message, bool& handled) {
   if (core.AreaUi(m).mouseLook && m->firstDXF) MouseLook(core, message, handled);
   if (core.View().panDragging) PanDrag(core, message, handled);
   if (core.View().rotateDragging) RotateDrag(core, message, handled);
-  if (message.message == WM_MOUSEWHEEL) {
+  // Over the view the wheel is the view's; elsewhere it stays the control's
+  // under the pointer, so a list or a window that scrolls scrolls by it.
+  if (message.message == WM_MOUSEWHEEL && On_View(message)) {
     handled = true;
     if (m->firstDXF && !wheelBlocked && m->viewOpen && m->demActive != 2 && !core.ctrlHeld)
       MainForm_DoMouseWheel(int(LOWORD(message.wParam)), int(int16_t(HIWORD(message.wParam))),

@@ -812,17 +812,30 @@ bool Scroll_And_Click(TControl* c) {
   return vclview::SendDisplayClick(c);
 }
 
+// What a window that stayed open was doing: shown, and where the keys went.
+std::string Window_State(IVexaForm* vf) {
+  auto* form = dynamic_cast<TForm*>(vf);
+  if (!form) return "";
+  TWinControl* focused = Application->Focused();
+  TForm* keys = focused ? focused->ParentForm() : nullptr;
+  return std::string(" (still shown: ") + (vclview::WindowShown(form) ? "yes" : "no") +
+         ", placed: " + (vclview::WindowPlaced(form) ? "yes" : "no") +
+         ", has the focus: " + (vclview::WindowHasFocus(form) ? "yes" : "no") + ", keys go to " +
+         (keys ? keys->Name().str() : std::string("nothing")) + ")";
+}
+
 // Alt+F4 from a hand on the keyboard, to the window clicked into first (by
 // its title bar): the window manager's close.
-void Press_Alt_F4(TForm& form) {
+bool Press_Alt_F4(TForm& form) {
   int x, y, w, h;
-  if (!vclview::WindowRect(&form, x, y, w, h)) return;
   xtest::TInput hand;
+  if (!hand.Ready() || !vclview::WindowRect(&form, x, y, w, h)) return false;
   hand.MoveTo(x + w / 2, y - Screen->FrameExtents().Top / 2);
   hand.Press(xtest::kLeft);
   hand.Release(xtest::kLeft);
   Pump_Window_Loop(0.3);
   hand.Key("F4", xtest::kAlt);
+  return true;
 }
 
 // The floating view windows, opened by their menu rows as a click opens them
@@ -841,7 +854,7 @@ TEST_F(DialogCheck, FloatingWindowsPassTheCheck) {
     click(w.menuItem);
     auto* form = dynamic_cast<TForm*>(w.form());
     ASSERT_NE(form, nullptr) << "the menu row opened no window";
-    Pump_Until([&] { return vclview::WindowPlaced(form); });
+    ASSERT_TRUE(Pump_Until([&] { return vclview::WindowPlaced(form); }, 10)) << "not placed by the window manager";
     EXPECT_TRUE(vclview::WindowShown(form));
     EXPECT_EQ(form->Parent(), nullptr) << "it does not float";
     EXPECT_EQ(Off_Screen(*form), "");
@@ -859,10 +872,12 @@ TEST_F(DialogCheck, FloatingWindowsPassTheCheck) {
       }
       pc->SetActivePageIndex(shown);
     }
-    const std::pair<const char*, std::function<void(TForm&)>> ways[] = {
-        {"OK", [](TForm& f) { Scroll_And_Click(f.Find<TSpeedButton>("OK")); }},
-        {"Escape", [](TForm& f) { vclview::SendDisplayKey(&f, kEscape); }},
-        {"the close box", [](TForm& f) { vclview::SendWindowManagerClose(&f); }},
+    // Each step says whether it could be taken, so a failure tells a close
+    // never sent from a window that ignored it.
+    const std::pair<const char*, std::function<bool(TForm&)>> ways[] = {
+        {"OK", [](TForm& f) { return Scroll_And_Click(f.Find<TSpeedButton>("OK")); }},
+        {"Escape", [](TForm& f) { return vclview::SendDisplayKey(&f, kEscape); }},
+        {"the close box", [](TForm& f) { return vclview::SendWindowManagerClose(&f); }},
         {"Alt+F4", Press_Alt_F4},
     };
     for (const auto& [way, end] : ways) {
@@ -870,10 +885,11 @@ TEST_F(DialogCheck, FloatingWindowsPassTheCheck) {
         click(w.menuItem);
         form = dynamic_cast<TForm*>(w.form());
         ASSERT_NE(form, nullptr) << "it does not open again";
-        Pump_Until([&] { return vclview::WindowPlaced(form); });
+        ASSERT_TRUE(Pump_Until([&] { return vclview::WindowPlaced(form); }, 10))
+            << way << ": the window opened again is not placed by the window manager";
       }
-      end(*form);
-      EXPECT_TRUE(gone(w)) << way << " does not end it";
+      ASSERT_TRUE(end(*form)) << way << " could not be sent";
+      EXPECT_TRUE(gone(w)) << way << " does not end it" << Window_State(w.form());
       EXPECT_EQ(Main_Window_Usable(), "") << way;
       if (w.form()) dynamic_cast<TForm*>(w.form())->Hide();
       form = nullptr;

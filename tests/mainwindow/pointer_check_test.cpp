@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "app/prefs_part.h"
+#include "app/dialogs_part.h"
 #include "app/dialog_globals.h"
 #include "app/vexabase.h"
 #include "avatars/av_figure.h"
@@ -1867,6 +1868,114 @@ TEST_F(PointerCheck, LocalWorldSwitchShowsPressed) {
   }
   Click_Control(page->Find<TControl>("AdjustLayerCancel"));
   EXPECT_EQ(m->toolMode, 0);
+}
+
+// How much of the menu bar, as the screen shows it, is not the bar: its
+// titles are thin text on the bar's colour, a bar covered (by the view) or
+// left undrawn shows a block of another colour.
+double Covered_Share_Of_Menu_Bar(TForm& main) {
+  std::vector<unsigned char> rgb;
+  int w = 0, h = 0;
+  if (!vclview::CaptureScreenOver(&main, rgb, w, h) || h < TForm::kMenuBarHeight || w < 10) return -1;
+  // The bar's colour: near its right end, past every title.
+  const unsigned char* bar = &rgb[(size_t(2) * size_t(w) + size_t(w - 3)) * 3];
+  int other = 0;
+  for (int y = 2; y < TForm::kMenuBarHeight - 2; ++y)
+    for (int x = 0; x < w; ++x) {
+      const unsigned char* p = &rgb[(size_t(y) * size_t(w) + size_t(x)) * 3];
+      const bool text = p[0] + p[1] + p[2] < 3 * 96;
+      if (!text && (std::abs(p[0] - bar[0]) > 24 || std::abs(p[1] - bar[1]) > 24 || std::abs(p[2] - bar[2]) > 24))
+        ++other;
+    }
+  return double(other) / double(w * (TForm::kMenuBarHeight - 4));
+}
+
+// The main window at 800 x 600, where it scrolls; put back as it was when
+// the test ends.
+struct TSmallMainWindow {
+  explicit TSmallMainWindow(TForm& main) : main(main), left(main.Left()), top(main.Top()), width(main.Width()),
+                                           height(main.Height()) {
+    main.SetBounds(left, top, 800, 600);
+    Run_Until([&] { return main.Width() == 800 && main.Height() == 600; });
+    Pump_Window_Loop(0.3);
+  }
+  ~TSmallMainWindow() {
+    main.SetHorzScrollPosition(0);
+    main.SetVertScrollPosition(0);
+    main.SetBounds(left, top, width, height);
+    Pump_Window_Loop(0.3);
+  }
+  TForm& main;
+  int left, top, width, height;
+};
+
+// A tool page that scrolls the small window to bring itself into sight
+// leaves the menu bar drawn whole (it was left black over the view's width).
+TEST_F(PointerCheck, TheMenuBarIsDrawnWholeAfterAPageScrollsIntoSight) {
+  Write_File(dir_ / "cube.obj", Cube_Obj());
+  tag_OBJECT_DATA* m = Open_Model(dir_ / "cube.obj");
+  TSmallMainWindow small(*main_);
+  ASSERT_GT(main_->VertScrollBar().Range + main_->HorzScrollBar().Range, 0) << "the window does not scroll";
+  EXPECT_LT(Covered_Share_Of_Menu_Bar(*main_), 0.1) << "covered before any scroll";
+  ASSERT_TRUE(Menu_By_Hand(hand_, "TriangleDelete"));
+  Pump_Window_Loop(0.5);
+  ASSERT_EQ(m->triangleToolMode != 0 || m->toolMode != 0, true) << "Triangle Delete did not start";
+  const double covered = Covered_Share_Of_Menu_Bar(*main_);
+  vexa->Dialogs().Close_Special_Modules();
+  EXPECT_GE(covered, 0) << "the screen could not be read";
+  EXPECT_LT(covered, 0.1) << "the menu bar is not drawn whole after the page scrolled into sight";
+}
+
+// The wheel scrolls the layer list under the pointer, and over the bars of
+// the small window, which scrolls, the window; over the view it zooms.
+TEST_F(PointerCheck, TheWheelScrollsTheListOrTheWindowUnderThePointer) {
+  std::string obj;
+  for (int i = 0; i < 60; ++i) {
+    const std::string z = std::to_string(i);
+    obj += "v 0 0 " + z + "\nv 1 0 " + z + "\nv 0 1 " + z + "\nusemtl L" + z + "\nf " + std::to_string(3 * i + 1) +
+           " " + std::to_string(3 * i + 2) + " " + std::to_string(3 * i + 3) + "\n";
+  }
+  Write_File(dir_ / "layers.obj", obj);
+  tag_OBJECT_DATA* m = Open_Model(dir_ / "layers.obj");
+  ASSERT_NE(m->layerTreeDlg, nullptr);
+  auto* tree = dynamic_cast<TForm*>(m->layerTreeDlg->Form());
+  auto* list = tree ? tree->Find<TListView>("LayersList") : nullptr;
+  ASSERT_NE(list, nullptr);
+  ASSERT_GT(list->Items()->Count(), 40);
+  auto wheel = [&](TControl* over, int x, int y, xtest::Button way, int steps) {
+    int sx = 0, sy = 0;
+    if (!vclview::ScreenPoint(over, x, y, sx, sy)) return false;
+    hand_.MoveTo(sx, sy);
+    Pump_Window_Loop(0.05);
+    for (int i = 0; i < steps; ++i) {
+      hand_.Press(way);
+      hand_.Release(way);
+      Pump_Window_Loop(0.05);
+    }
+    Pump_Window_Loop(0.2);
+    return true;
+  };
+  // The list, at the window's full size.
+  ASSERT_EQ(vclview::ListTopRow(list), 0);
+  ASSERT_TRUE(wheel(list, list->Width() / 2, 40, xtest::kWheelDown, 3));
+  EXPECT_GT(vclview::ListTopRow(list), 0) << "the wheel did not scroll the layer list";
+  ASSERT_TRUE(wheel(list, list->Width() / 2, 40, xtest::kWheelUp, 6));
+  EXPECT_EQ(vclview::ListTopRow(list), 0);
+
+  TSmallMainWindow small(*main_);
+  ASSERT_GT(main_->VertScrollBar().Range, 0) << "the small window does not scroll";
+  main_->SetVertScrollPosition(0);
+  Pump_Window_Loop(0.2);
+  // Over the toolbar below the menu, which no wheel scrolls itself.
+  ASSERT_TRUE(wheel(main_, 6, TForm::kMenuBarHeight + 6, xtest::kWheelDown, 2));
+  EXPECT_GT(main_->VertScrollBar().Position, 0) << "the wheel did not scroll the window";
+  const int scrolled = main_->VertScrollBar().Position;
+  // Over the view the wheel zooms and the window stays.
+  const double distance = m->currentCamera->cameraDistance;
+  TControl* view = main_->OglPanel();
+  ASSERT_TRUE(wheel(view, view->Width() / 2, view->Height() / 2, xtest::kWheelDown, 1));
+  EXPECT_EQ(main_->VertScrollBar().Position, scrolled);
+  EXPECT_NE(m->currentCamera->cameraDistance, distance) << "the wheel over the view did not zoom";
 }
 
 }  // namespace

@@ -222,16 +222,22 @@ TEST_F(ViewInput, RightDoubleClickComesOnlyFromThePlatform) {
   EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "RightMouseDoubleClick"), 1);
 }
 
+// The wheel on the view is the view's; on another control (a list, a
+// window that scrolls) it stays that control's.
 TEST_F(ViewInput, WheelZoomsOnlyInsideTheViewAndShiftCyclesTheSpeed) {
   TImage* image = ui.appForm.softImage;
   image->SetBounds(0, 0, W, H);
   int l, r, t, b;
   MainForm->Get_SoftImage_Rectangle(&l, &r, &t, &b);
   const double distance = m->currentCamera->cameraDistance;
-  auto wheel = [&](unsigned keys, int delta, int x, int y) {
-    return Hook(WM_MOUSEWHEEL, WPARAM(keys | (unsigned(uint16_t(int16_t(delta))) << 16)), MAKELPARAM(x, y));
+  auto wheel = [&](unsigned keys, int delta, int x, int y, TControl* to = nullptr) {
+    return Hook(WM_MOUSEWHEEL, WPARAM(keys | (unsigned(uint16_t(int16_t(delta))) << 16)), MAKELPARAM(x, y),
+                HWND(to ? to : static_cast<TControl*>(image)));
   };
   EXPECT_TRUE(wheel(0, 120, r + 5, t + 5));  // outside: handled, nothing moves
+  EXPECT_EQ(m->currentCamera->cameraDistance, distance);
+  TListBox list(nullptr);
+  EXPECT_FALSE(wheel(0, 120, l + 5, t + 5, &list));  // a list over the view scrolls itself
   EXPECT_EQ(m->currentCamera->cameraDistance, distance);
   EXPECT_TRUE(wheel(0, 120, l + 5, t + 5));
   EXPECT_LT(m->currentCamera->cameraDistance, distance);

@@ -52,6 +52,9 @@ uint32_t LeftUntil(std::chrono::steady_clock::time_point end) {
 constexpr uint32_t kDeathLookMs = 100;
 // How often a connected client looks whether its help program still runs.
 constexpr uint32_t kMonitorLookMs = 1000;
+// How long a leaving client waits for its loop to take its exit message
+// before it stops the loop.
+constexpr uint32_t kLeaveMs = 250;
 
 void Pause(uint32_t ms, const std::atomic<bool>& stop) {
   auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -379,11 +382,14 @@ void TIPC_Client::DeActivate() {
   directory_->RemoveClient(id_, std::max<uint32_t>(budget / 4, 1));
   if (state_ == 0 && !Running()) return;
   if (TIPC_Event* w = wait_.load()) w->Signal(evClientExit);
-  // The loop answers within its own bounded waits; the end is awaited a
-  // little less than what is left of the budget so the stop still fits.
+  // The loop takes its exit message at once and leaves without waiting for
+  // an answer. Another client waiting on the same channel may take the
+  // message instead: the loop is then stopped, and it tells the monitor
+  // the same on its way out. A close never waits long on the link.
   const uint32_t spent = uint32_t(
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
-  Finish(budget > spent + 200 ? budget - spent - 200 : 0);
+  const uint32_t leave = std::min<uint32_t>(kLeaveMs, budget / 4);
+  Finish(leave > spent ? leave - spent : 0);
 }
 
 void TIPC_Client::Execute() {
@@ -434,12 +440,7 @@ void TIPC_Client::Execute() {
           if (OnSignal) OnSignal(this, message.data);
           break;
         case evClientExit:
-          if (MonitorAlive()) {
-            if (state_ == 2)
-              DisconnectFromMonitor(true);
-            else
-              monitor_->Signal(evClientStop);
-          }
+          Leave();
           state_ = 0;
           return;
         default: break;
@@ -447,8 +448,16 @@ void TIPC_Client::Execute() {
     } catch (...) {
     }
   }
-  // Stopped from outside while connected: the monitor still hears of it.
-  if (state_ == 2) DisconnectFromMonitor(true);
+  // Stopped from outside: the monitor still hears of the leave.
+  Leave();
+}
+
+void TIPC_Client::Leave() {
+  if (!MonitorAlive()) return;
+  if (state_ == 2)
+    DisconnectFromMonitor(true);
+  else
+    monitor_->Signal(evClientStop);
 }
 
 void TIPC_Client::ConnectToMonitor() {
@@ -471,15 +480,10 @@ void TIPC_Client::ConnectToMonitor() {
 
 void TIPC_Client::DisconnectFromMonitor(bool initiate) {
   if (state_ != 2) return;
-  // A monitor that is gone answers nothing: no need to wait for it.
-  if (initiate && MonitorAlive()) {
-    monitor_->Signal(evClientDetach);
-    // A flag announcement still on its way does not end the wait for the
-    // detach; the detach would otherwise stay pending for a later connection.
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ipcTiming.answerMs);
-    for (uint32_t left; (left = LeftUntil(end)) > 0 && !stop_ && MonitorAlive();)
-      if (client_->WaitFor(std::min(left, kDeathLookMs), id_, evMonitorDetach)) break;
-  }
+  // The client starts a detach only as it leaves: the monitor's answer would
+  // change nothing, so it is not awaited (the next client to connect clears
+  // the channel it lands on). A monitor that is gone is not told.
+  if (initiate && MonitorAlive()) monitor_->Signal(evClientDetach);
   state_ = 1;
   wait_ = connect_.get();
   if (!initiate) monitor_->Signal(evClientDetach);

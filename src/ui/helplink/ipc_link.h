@@ -213,8 +213,9 @@ public:
   TIPC_Client(uint32_t id, const std::string& name);
   ~TIPC_Client() override;
   void Activate() override;
-  // The client leaves within the answer time however the monitor and the
-  // other clients behave.
+  // The client leaves within a quarter of a second however the monitor and
+  // the other clients behave (a hung process holding the directory may add
+  // a quarter of the answer time).
   void DeActivate();
   void Execute() override;
   void ConnectToMonitor();
@@ -232,6 +233,9 @@ public:
 private:
   // Whether the directory names a help program that still runs.
   bool MonitorAlive() const;
+  // Tells a running help program this client leaves: a detach when
+  // connected, else a stop.
+  void Leave();
   std::atomic<TIPC_Event*> wait_{nullptr};
 };
 
