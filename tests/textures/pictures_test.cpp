@@ -74,6 +74,21 @@ protected:
     core->quietMode = 1;
   }
   std::string Put(const char* name, const Bytes& bytes) { return Write(name, std::string(bytes.begin(), bytes.end())); }
+  // Both conversions of a 4000 x 4000 picture at `path` are refused from its
+  // header: the budget holds the picture (122 MB), not what either makes of it.
+  void Expect_Conversions_Refused_From_Header(const std::string& path) {
+    for (int type : {kInBitmapTo3d, kInBitmapToDem}) {
+      SCOPED_TRACE(type);
+      TReadBudgetScope budget(int64_t(128) << 20);
+      std::string totals, error;
+      EXPECT_NE(Vexa_Convert(*core, path.c_str(), "-", 0, &totals, &error, type), 0);
+      static const char kSaid[] = "The picture of 4000 x 4000 pixels would need about ";
+      const size_t at = error.find(kSaid);
+      ASSERT_NE(at, std::string::npos) << error;
+      EXPECT_GT(std::atoll(error.c_str() + at + sizeof kSaid - 1), 128) << error;
+      EXPECT_EQ(core->input8Picture.pixels, nullptr);
+    }
+  }
   // The picture as rows of blue, green, red (alpha dropped).
   static std::vector<Bytes> Rows(const TMy_Bitmap& b) {
     std::vector<Bytes> rows;
@@ -836,17 +851,7 @@ TEST_F(PicturesTest, TiffWithItsDirectoryAtTheEndIsWeighedBeforeItIsDecoded) {
     ASSERT_TRUE(Picture_File_Header_Size(path.c_str(), &w, &h));
     EXPECT_EQ(w, 4000);
     EXPECT_EQ(h, 4000);
-    for (int type : {kInBitmapTo3d, kInBitmapToDem}) {
-      // Room for the picture (122 MB), none for what the conversion makes of it.
-      TReadBudgetScope budget(int64_t(128) << 20);
-      std::string totals, error;
-      EXPECT_NE(Vexa_Convert(*core, path.c_str(), "-", 0, &totals, &error, type), 0);
-      static const char kSaid[] = "The picture of 4000 x 4000 pixels would need about ";
-      const size_t at = error.find(kSaid);
-      ASSERT_NE(at, std::string::npos) << error;
-      EXPECT_GT(std::atoll(error.c_str() + at + sizeof kSaid - 1), 128) << error;
-      EXPECT_EQ(core->input8Picture.pixels, nullptr);
-    }
+    Expect_Conversions_Refused_From_Header(path);
   }
   // Directories that are not where their offsets say.
   const Bytes file = Tiff_Directory_At_End(4000, false, false, 80 * 1024);
@@ -938,16 +943,7 @@ TEST_F(PicturesTest, TiffSidesOfEveryIntegerTypeAndDuplicateTagsAreWeighedAsLibt
     ASSERT_TRUE(Picture_File_Header_Size(path.c_str(), &w, &h));
     EXPECT_EQ(w, 4000);
     EXPECT_EQ(h, 4000);
-    for (int type : {kInBitmapTo3d, kInBitmapToDem}) {
-      // Room for the picture, none for what the conversion makes of it.
-      TReadBudgetScope budget(int64_t(128) << 20);
-      std::string totals, error;
-      EXPECT_NE(Vexa_Convert(*core, path.c_str(), "-", 0, &totals, &error, type), 0);
-      static const char kSaid[] = "The picture of 4000 x 4000 pixels would need about ";
-      const size_t at = error.find(kSaid);
-      ASSERT_NE(at, std::string::npos) << error;
-      EXPECT_GT(std::atoll(error.c_str() + at + sizeof kSaid - 1), 128) << error;
-    }
+    Expect_Conversions_Refused_From_Header(path);
   }
   // Sides libtiff refuses (below 1, or past its 32 bits) give no size.
   for (const Bytes& file : {Tiff_Sides(uint32_t(-4000), 8, false, false), Tiff_Sides(0, 9, false, false),
