@@ -20,6 +20,7 @@
 #include "model/paged_at.h"
 #include "model/setting_scope.h"
 #include "model/spare_pages.h"
+#include "platform/win32/messages.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
 #include "ui/ui_part.h"
@@ -446,6 +447,8 @@ void TVexaOGL::Create_DisplayLists() {
       if (dirty == 1 || (dirty == 2 && l->listDirty)) elements += LayerListElements(m, l);
   gListBuildProgress.Start(vexa_, elements);
   for (tag_DXF_LAYER* l = PassLayers(m); l; l = l->next) {
+    // A session that ends needs no more lists; the rest stay owed.
+    if (SessionEndRequested()) break;
     if (!(dirty == 1 || (dirty == 2 && l->listDirty))) continue;
     if (m->toolMode >= kToolVertexColours && m->toolMode <= kToolOutlines && dirty == 2 && l->listDirty == 2)
       Create_DisplayList_Edit_Marks(l);

@@ -7,6 +7,7 @@
 #include "app/vexabase.h"
 #include "model/storage_part.h"
 #include "platform/gl/gl_surface.h"
+#include "platform/win32/messages.h"
 #include "render/vexaogl.h"
 
 namespace {
@@ -18,6 +19,20 @@ tag_OGL_DISPLAY_LIST* Chain(tag_DXF_LAYER* layer, int kind) {
 }
 const tag_OGL_DISPLAY_LIST* Chain(const tag_DXF_LAYER* layer, int kind) {
   return layer && kind >= kList3D && kind <= kList4S ? &layer->displayLists[kind - 1] : nullptr;
+}
+
+// A frame of millions of faces takes the software renderer seconds; drawn in
+// pieces, a request to end the session stops it between two, so the program
+// closes at once. Strips and loops are drawn whole: a piece of one is not it.
+constexpr GLsizei kDrawPiece = 12 * 65536;  // whole points, lines, triangles and quads
+void Draw_Arrays_In_Pieces(GLenum primitive, GLint from, GLsizei count) {
+  const bool pieces = primitive == GL_POINTS || primitive == GL_LINES || primitive == GL_TRIANGLES || primitive == GL_QUADS;
+  if (!pieces) {
+    glDrawArrays(primitive, from, count);
+    return;
+  }
+  for (GLsizei done = 0; done < count && !SessionEndRequested(); done += kDrawPiece)
+    glDrawArrays(primitive, from + done, std::min(kDrawPiece, count - done));
 }
 }  // namespace
 
@@ -80,7 +95,7 @@ void TVexaOGL::Do_CallList(const tag_OGL_DISPLAY_LIST* chain) {
   }
   for (const tag_OGL_DISPLAY_LIST* b = chain; b; b = b->next)
     for (int i = 0; i < kBlockSize; ++i) {
-      if (!b->names[i]) return;
+      if (!b->names[i] || SessionEndRequested()) return;
       if (cull && List_Beside_Pick(b->names[i], clip)) continue;
       const auto arrays = listArrays.find(b->names[i]);
       if (arrays != listArrays.end())
@@ -98,7 +113,7 @@ void TVexaOGL::Draw_List_Arrays(const TListArrays& a) {
     // Runs of one normal, each drawn with its normal current.
     for (size_t r = 0, from = 0; r < a.runEnds.size(); from = size_t(a.runEnds[r++])) {
       glNormal3fv(&a.runNormals[3 * r]);
-      glDrawArrays(a.primitive, GLint(from), GLsizei(size_t(a.runEnds[r]) - from));
+      Draw_Arrays_In_Pieces(a.primitive, GLint(from), GLsizei(size_t(a.runEnds[r]) - from));
     }
     glDisableClientState(GL_VERTEX_ARRAY);
     glNormal3fv(a.lastNormal);
@@ -123,7 +138,7 @@ void TVexaOGL::Draw_List_Arrays(const TListArrays& a) {
       glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     else
       glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDrawArrays(a.primitive, from, to - from);
+    Draw_Arrays_In_Pieces(a.primitive, from, to - from);
   }
   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
   glDisableClientState(GL_COLOR_ARRAY);
