@@ -244,7 +244,9 @@ TEST_F(ZeroAreaTest, SheetsLostTheirSurfaceFromTheBorderIn) {
     const std::string said = Removed(before.largest * k.minimumOverLargest);
     const SheetMeasure after = Take_Sheet();
     EXPECT_EQ(said, Said(before.faces - after.faces));
-    if (k.faces >= 0) EXPECT_EQ(after.faces, k.faces);
+    if (k.faces >= 0) {
+      EXPECT_EQ(after.faces, k.faces);
+    }
     EXPECT_NEAR(after.area, before.area, 1e-6);
     EXPECT_NEAR(after.fromAbove, 1.0, 1e-9) << "no face over another";
     EXPECT_EQ(after.turned, 0);

@@ -231,7 +231,9 @@ TEST_F(HeightsTest, QuietRunWritesABigGridWholeToGridFilesAndSaysTheStepOfAMesh)
     ASSERT_EQ(Vexa_Save(*core, Out("g.obj").c_str(), kOutObj, &said), 0) << said;
     const std::string stderrText = testing::internal::GetCapturedStderr();
     EXPECT_EQ(stderrText.find("written at step 2") != std::string::npos, k == 0) << stderrText;
-    if (k == 0) EXPECT_NE(stderrText.find("302 x 2 cells, 604 of its 1,204"), std::string::npos) << stderrText;
+    if (k == 0) {
+      EXPECT_NE(stderrText.find("302 x 2 cells, 604 of its 1,204"), std::string::npos) << stderrText;
+    }
   }
   // A step picked after the read is kept, for grid files too, on its lattice.
   ASSERT_EQ(Vexa_Grid_Step(*core, 2, &error), 0) << error;
