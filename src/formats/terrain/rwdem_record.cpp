@@ -9,6 +9,7 @@
 #include "app/vexabase.h"
 #include "formats/kit/mesh_common.h"
 #include "formats/terrain/rwdem.h"
+#include "io/read_budget.h"
 #include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
 #include "model/mystring.h"
@@ -254,6 +255,10 @@ float* TRwdem::NoData_Cells() {
   tag_SANM_DATA* g = v.currentModel ? v.currentModel->currentGrid : nullptr;
   if (!g || !g->heights || g->heightCount <= 0 || g->heightCount > INT32_MAX) return nullptr;
   if (g->noData) return g->noData;
+  // The map of holes is as large as the heights: a read weighs it as it does them.
+  if (Read_Budget().Open() &&
+      !Read_Budget_Take_Bytes(v, g->heightCount, sizeof(float), "The no-data cells of this elevation grid"))
+    return nullptr;
   g->noData = v.Storage().Alloc_floatArray(int(g->heightCount));
   g->noDataCount = 0;
   if (g->noData) std::fill_n(g->noData, g->heightCount, 0.0f);
