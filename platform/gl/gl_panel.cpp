@@ -30,10 +30,27 @@ class TPanelWindow final : public Fl_Gl_Window {
 
   // The view is drawn only when the core asks; a repaint request from the
   // window system becomes such a request. No swap either: the back buffer
-  // holds nothing of ours at this point.
+  // holds nothing of ours at this point. Damage from exposes alone that a
+  // frame swapped in later already covers is not painted again: a resize
+  // or a closed box over a traced photograph would draw its ten million
+  // faces once more for nothing.
   void flush() override {
+    if (damage() == FL_DAMAGE_EXPOSE && covered_) return;
     if (paint) paint();
   }
+
+  // The server numbers each event with the last of our requests it had
+  // done: an expose made before the swap's first request is painted over by
+  // that swap. The events themselves are left to the toolkit, which needs
+  // every one (a window mapped anew waits for its first).
+  void Note_Expose(unsigned long serial) {
+    if (!swapped_ || static_cast<long>(serial - swapSerial_) >= 0) covered_ = false;
+  }
+  void Note_Swap(unsigned long firstRequest) {
+    swapSerial_ = firstRequest;
+    swapped_ = covered_ = true;
+  }
+  void Note_Uncovered() { covered_ = false; }
   void draw() override {
     if (paint) paint();
   }
@@ -41,7 +58,22 @@ class TPanelWindow final : public Fl_Gl_Window {
     if (event && event(e)) return 1;
     return Fl_Gl_Window::handle(e);
   }
+
+ private:
+  unsigned long swapSerial_ = 0;
+  bool swapped_ = false, covered_ = false;
 };
+
+// Watches the exposes of the view windows on their way to the toolkit.
+int Watch_Exposes(void* event, void*) {
+  const XEvent* e = static_cast<const XEvent*>(event);
+  if (e->type == Expose) {
+    if (auto* w = dynamic_cast<TPanelWindow*>(fl_find(e->xexpose.window))) w->Note_Expose(e->xexpose.serial);
+  } else if (e->type == GraphicsExpose) {
+    if (auto* w = dynamic_cast<TPanelWindow*>(fl_find(e->xgraphicsexpose.drawable))) w->Note_Uncovered();
+  }
+  return 0;
+}
 
 bool HasExtension(const char* list, const char* name) {
   if (!list) return false;
@@ -184,8 +216,10 @@ bool TWindowSurface::MakeCurrent() { return context_.MakeWindowCurrent(); }
 bool TWindowSurface::IsCurrent() const { return context_.IsCurrentContext() && context_.Bound() == nullptr; }
 bool TWindowSurface::SwapBuffers() {
   if (!IsCurrent()) return false;
+  const unsigned long firstRequest = NextRequest(fl_display);
   context_.Window().swap_buffers();
   GLMaskFpExceptions();
+  context_.Window().Note_Swap(firstRequest);
   return true;
 }
 TGLContext& TWindowSurface::Context() { return context_; }
@@ -318,6 +352,8 @@ bool TGLPanel::Realize(std::string* error) {
     return false;
   }
   GLRegisterRelease(TGLApi::Window, ReleaseWindowContext);
+  static const bool watching = (Fl::add_system_handler(Watch_Exposes, nullptr), true);
+  (void)watching;
   w->show();
   if (!w->shown()) {
     if (error) *error = "the panel's window could not be created";

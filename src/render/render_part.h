@@ -34,6 +34,7 @@ public:
   int ghostPast = 0, ghostFuture = 0;
   int objectAxesStale = 0;  // the object page changed the object axes
   int lassoActive = 0;
+  int windowPaintsHeld = 0;  // the view was just cleared: the window system's repaints leave it so
   int filmstripTick = 0;  // the filmstrip timer's redraw runs
   // Pictures and names held while clip-map objects are made.
   TMy_Bitmap* clipMapTextureBitmap = nullptr;

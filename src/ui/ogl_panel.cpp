@@ -9,5 +9,5 @@ TMyOglPanel::TMyOglPanel(TVexaBase* core, TComponent* owner) : TGLHostPanel(owne
 }
 
 void TMyOglPanel::Paint() {
-  if (core_) core_->Render().MainForm_OGL_RenderScene();
+  if (core_ && !core_->Render().windowPaintsHeld) core_->Render().MainForm_OGL_RenderScene();
 }

@@ -2,6 +2,7 @@
 // view, and its one-line forwarders to the view controller (each does
 // nothing while there is no controller).
 #include "geometry/geometry_part.h"
+#include "model/setting_scope.h"
 #include "render/render_part.h"
 #include "view/view_part.h"
 #include "view/viewbase.h"
@@ -58,6 +59,10 @@ void TViewPart::aka_Draw_Surfaces() {
 void TViewPart::Clear_View() {
   if (core.drawingSuspended) return;
   core.Render().MainForm_OGL_ClearScene();
+  // The software view's update paints what waits: the 3D window, just
+  // cleared, would draw the whole model into it again (a resize clears the
+  // view before it draws it at its new size).
+  const auto held = Switch_For(core.Render().windowPaintsHeld, 1);
   if (viewbase) viewbase->Soft_Clear_View();
 }
 

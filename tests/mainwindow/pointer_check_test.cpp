@@ -365,6 +365,16 @@ std::string Grid_Obj() {
   return s;
 }
 
+// The window side, counting the view's redraws asked for (drawn or not).
+class TCountingUi : public TFormsUi {
+public:
+  void Trace(const char* step) override {
+    if (step && !std::strcmp(step, "MainForm_OGL_RenderScene")) ++redraws;
+    TFormsUi::Trace(step);
+  }
+  int redraws = 0;
+};
+
 class PointerCheck : public testing::Test {
 protected:
   static void SetUpTestSuite() {
@@ -373,7 +383,7 @@ protected:
     config_ = Make_Scratch_Dir("pointer_check");
     setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
     setenv("XDG_DATA_HOME", config_.c_str(), 1);  // the file boxes' recent files
-    ui_ = new TFormsUi;
+    ui_ = new TCountingUi;
     SetVexaUi(ui_);
     Register_All_Forms();
     main_ = new TVexaAppForm(Application, TStartupCommand{});
@@ -610,7 +620,7 @@ protected:
   }
 
   static inline fs::path config_;
-  static inline TFormsUi* ui_ = nullptr;
+  static inline TCountingUi* ui_ = nullptr;
   static inline TVexaAppForm* main_ = nullptr;
   static inline TScriptedDialogs boxes_;
   xtest::TInput hand_;
@@ -1976,6 +1986,55 @@ TEST_F(PointerCheck, TheWheelScrollsTheListOrTheWindowUnderThePointer) {
   ASSERT_TRUE(wheel(view, view->Width() / 2, view->Height() / 2, xtest::kWheelDown, 1));
   EXPECT_EQ(main_->VertScrollBar().Position, scrolled);
   EXPECT_NE(m->currentCamera->cameraDistance, distance) << "the wheel over the view did not zoom";
+}
+
+// A resize drew the whole model three times, seconds each for a traced
+// photograph: the view's window was left damaged by its resize and the
+// server's expose for it came after the frame at the new size. Maximised
+// and back by a double click on its title bar, the window draws one frame
+// per change of the view's size, and that frame fills the view at its new
+// size.
+TEST_F(PointerCheck, ResizeDrawsTheViewOnceAtItsNewSize) {
+  Write_File(dir_ / "cube.obj", Cube_Obj());
+  Open_Model(dir_ / "cube.obj");
+  const int left = main_->Left(), top = main_->Top(), width = main_->Width(), height = main_->Height();
+  const TRect frame = Screen->FrameExtents();
+  int sizeChanges = 0;
+  const TNotifyEvent resized = main_->OnResize;
+  main_->OnResize = [&](TObject* sender) {
+    const int w = vexa->View().viewAreaWidth, h = vexa->View().viewAreaHeight;
+    resized(sender);
+    sizeChanges += w != vexa->View().viewAreaWidth || h != vexa->View().viewAreaHeight;
+  };
+  Pump_Window_Loop(0.5);  // what the read asked to be drawn is drawn
+  for (TWindowState state : {wsMaximized, wsNormal}) {
+    const std::string step = state == wsMaximized ? "maximised" : "back from maximised";
+    int x, y, w, h;
+    ASSERT_TRUE(vclview::WindowRect(main_, x, y, w, h));
+    const int wasWidth = vexa->View().viewAreaWidth;
+    sizeChanges = ui_->redraws = 0;
+    hand_.MoveTo(x + w / 2, y - frame.Top / 2);
+    for (int i = 0; i < 2; ++i) hand_.Press(xtest::kLeft), hand_.Release(xtest::kLeft);
+    Run_Until([&] { return main_->WindowState() == state && vexa->View().viewAreaWidth != wasWidth; });
+    Pump_Window_Loop(0.6);  // the server's exposes after the resize come in
+    ASSERT_GE(sizeChanges, 1) << step << ": the view kept its size";
+    EXPECT_EQ(ui_->redraws, sizeChanges) << step;
+    TMyOglPanel* panel = main_->OglPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->Width(), vexa->View().viewAreaWidth) << step;
+    EXPECT_EQ(panel->Height(), vexa->View().viewAreaHeight) << step;
+    // The frame reaches the view's far corner: background there as at the
+    // near one (the cube sits in the middle, the axes at the lower left).
+    const TShownView shown = Shown_View();
+    const unsigned char* near = shown.At(3, 3);
+    const unsigned char* far = shown.At(vexa->View().viewAreaWidth - 4, vexa->View().viewAreaHeight - 4);
+    ASSERT_TRUE(near && far) << step;
+    EXPECT_TRUE(std::equal(near, near + 3, far)) << step << ": the view was not drawn out to its new size";
+  }
+  main_->OnResize = resized;
+  main_->SetWindowState(wsNormal);
+  main_->SetBounds(left, top, width, height);
+  Pump_Window_Loop(0.3);
 }
 
 }  // namespace
