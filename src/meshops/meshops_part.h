@@ -279,13 +279,17 @@ public:
   int ModifyQuads_Free_Quad();
   // Flattens the picked quad by moving the picked vertex, or says why not.
   TMakePlanar ModifyQuads_Make_Planar();
-  void ModifyQuads_Make_Connected_Planar();
+  // The same, then every quad connected to it.
+  TMakePlanar ModifyQuads_Make_Connected_Planar();
   // Moves `moving` (a corner of the quad of `face`) onto the plane of the
   // other three corners along that plane's normal; 1 when it moved.
   int Flatten_Quad(tag_DXF_DATA* chunk, int face, tag_FVECTOR* moving);
   // The quad of `face`, then wave by wave every quad sharing an outer side,
-  // never moving a corner an earlier quad has fixed; 1 when any was flattened.
+  // never moving a corner an earlier quad has fixed; 1 when any was
+  // flattened, -1 when its table did not fit (said).
   int Flatten_Connected_Quads(tag_DXF_DATA* chunk, int face, tag_FVECTOR* moving);
+  // kPlanarMade when a quad and one of its corners are picked, else why not.
+  TMakePlanar Planar_Pick();
   // The modify-quads page asked to be closed (the main form deletes it).
   int modifyQuadsDlgCloseRequest = 0;
   // One step of the vertex buttons (the Layer Edit palette's and this

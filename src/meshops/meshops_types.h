@@ -124,8 +124,9 @@ class TToolStatus {
 // The status bar of the core's window (meshops_commands.cpp).
 TToolStatus Status_Line(TVexaBase& core);
 
-// What Make Planar did, or why it could not.
-enum TMakePlanar : int { kPlanarMade, kPlanarNoQuad, kPlanarNoVertex, kPlanarNotACorner, kPlanarNoPlane };
+// What Make Planar or Make Connected Planar did, or why it could not
+// (kPlanarSaid: a message has said why already).
+enum TMakePlanar : int { kPlanarMade, kPlanarNoQuad, kPlanarNoVertex, kPlanarNotACorner, kPlanarNoPlane, kPlanarSaid };
 
 // Remove Triangles With Zero Area: a triangle under `threshold` square units
 // whose corners lie apart is collapsed.

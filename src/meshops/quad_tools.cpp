@@ -155,7 +155,7 @@ int TMeshopsPart::Flatten_Quad(tag_DXF_DATA* chunk, int face, tag_FVECTOR* movin
   return 1;
 }
 
-TMakePlanar TMeshopsPart::ModifyQuads_Make_Planar() {
+TMakePlanar TMeshopsPart::Planar_Pick() {
   tag_OBJECT_DATA* m = core.currentModel;
   tag_DXF_DATA* c = m->editChunk;
   const int q = m->quadToolQuad;
@@ -168,8 +168,14 @@ TMakePlanar TMeshopsPart::ModifyQuads_Make_Planar() {
   bool corner = false;
   for (int v : {f->verts[0], f->verts[1], f->verts[2], mate->verts[0], mate->verts[1], mate->verts[2]})
     corner = corner || (v >= 0 && v < c->vertexCount && Get_Vertex(c->vertexs, v) == m->pickedVertex);
-  if (!corner) return kPlanarNotACorner;
-  if (!Flatten_Quad(c, q, m->pickedVertex)) return kPlanarNoPlane;
+  return corner ? kPlanarMade : kPlanarNotACorner;
+}
+
+TMakePlanar TMeshopsPart::ModifyQuads_Make_Planar() {
+  const TMakePlanar pick = Planar_Pick();
+  if (pick != kPlanarMade) return pick;
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (!Flatten_Quad(m->editChunk, m->quadToolQuad, m->pickedVertex)) return kPlanarNoPlane;
   Mark_Edit_Layer();
   upcall::Draw_Mesh(core);
   return kPlanarMade;
@@ -183,7 +189,7 @@ int TMeshopsPart::Flatten_Connected_Quads(tag_DXF_DATA* chunk, int face, tag_FVE
   TWorkList<Sides> table(std::max(chunk->edgeCount, 1));
   if (!table) {
     core.Display_OutOfMemory_Msg64("Edge Connect List", Model_ByteCount(chunk->edgeCount, sizeof(Sides)));
-    return 0;
+    return -1;
   }
   // The outer sides of a quad: slots 0 and 1 of each of its triangles.
   auto outer = [&](int q, auto g) {
@@ -243,10 +249,14 @@ int TMeshopsPart::Flatten_Connected_Quads(tag_DXF_DATA* chunk, int face, tag_FVE
   return flattened ? 1 : 0;
 }
 
-void TMeshopsPart::ModifyQuads_Make_Connected_Planar() {
+TMakePlanar TMeshopsPart::ModifyQuads_Make_Connected_Planar() {
+  const TMakePlanar pick = Planar_Pick();
+  if (pick != kPlanarMade) return pick;
   tag_OBJECT_DATA* m = core.currentModel;
-  if (!Quad_Tool_Ready(true) || !m->editChunk || !m->editChunk->faces || !m->pickedVertex) return;
-  if (!Flatten_Connected_Quads(m->editChunk, m->quadToolQuad, m->pickedVertex)) return;
+  const int flattened = Flatten_Connected_Quads(m->editChunk, m->quadToolQuad, m->pickedVertex);
+  // The picked quad goes first: nothing flattened means its corner could not move.
+  if (flattened <= 0) return flattened < 0 ? kPlanarSaid : kPlanarNoPlane;
   Mark_Edit_Layer();
   upcall::Draw_Mesh(core);
+  return kPlanarMade;
 }

@@ -180,11 +180,11 @@ TEST_F(ModifyQuadsTest, HelpModeShowsTheTopicAndChangesNothing) {
   EXPECT_EQ(TModifyQuadsDialog::HelpTopic("VertexScrollZ"), 1412);
 }
 
-// Make Planar with no quad or no vertex picked did nothing and said nothing.
+// Make Planar and Make Connected Planar with no quad or no vertex picked
+// did nothing and said nothing.
 TEST_F(ModifyQuadsTest, MakePlanarThatCannotActSaysWhy) {
   TModifyQuadsDialog page(core);
   tag_DXF_DATA* other = Mesh(Layer("Other"), {{5, 5, 0}, {6, 5, 0}, {5, 6, 0}}, {{0, 1, 2}});
-  V(quad, 2)->z = 0.25;
   F(quad, 0)->quadPart = 1, F(quad, 0)->quadMate = 2;
   F(quad, 1)->quadPart = 2, F(quad, 1)->quadMate = 1;
   core->Storage().Check_Quad_Count(quad);
@@ -199,24 +199,33 @@ TEST_F(ModifyQuadsTest, MakePlanarThatCannotActSaysWhy) {
       {"no vertex", 0, nullptr, "No vertex is picked."},
       {"a vertex of another mesh", 0, V(other, 0), "The picked vertex is not a corner of the picked quad."},
   };
-  for (const auto& k : cases) {
-    SCOPED_TRACE(k.what);
-    m->quadToolQuad = k.quad;
-    m->pickedVertex = k.vertex;
-    m->pickState = k.vertex ? 1 : 0;
+  const struct {
+    const char* title;
+    void (TModifyQuadsDialog::*click)();
+  } buttons[] = {{"Make Planar", &TModifyQuadsDialog::MakePlanarClick},
+                 {"Make Connected Planar", &TModifyQuadsDialog::MakeConnectedPlanarClick}};
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.title);
+    V(quad, 2)->z = 0.25;
+    for (const auto& k : cases) {
+      SCOPED_TRACE(k.what);
+      m->quadToolQuad = k.quad;
+      m->pickedVertex = k.vertex;
+      m->pickState = k.vertex ? 1 : 0;
+      const size_t shown = ui.messages.size();
+      (page.*b.click)();
+      ASSERT_EQ(ui.messages.size(), shown + 1);
+      EXPECT_EQ(ui.messages.back().title, b.title);
+      EXPECT_EQ(ui.messages.back().text.rfind(k.said, 0), 0u) << ui.messages.back().text;
+      EXPECT_EQ(V(quad, 2)->z, 0.25);
+    }
+    // Both picked: the corner goes into the plane of the other three, silently.
+    m->quadToolQuad = 0;
+    m->pickedVertex = V(quad, 2);
+    m->pickState = 1;
     const size_t shown = ui.messages.size();
-    page.MakePlanarClick();
-    ASSERT_EQ(ui.messages.size(), shown + 1);
-    EXPECT_EQ(ui.messages.back().title, "Make Planar");
-    EXPECT_EQ(ui.messages.back().text.rfind(k.said, 0), 0u) << ui.messages.back().text;
-    EXPECT_EQ(V(quad, 2)->z, 0.25);
+    (page.*b.click)();
+    EXPECT_EQ(ui.messages.size(), shown);
+    EXPECT_NEAR(V(quad, 2)->z, 0, 1e-12);
   }
-  // Both picked: the corner goes into the plane of the other three, silently.
-  m->quadToolQuad = 0;
-  m->pickedVertex = V(quad, 2);
-  m->pickState = 1;
-  const size_t shown = ui.messages.size();
-  page.MakePlanarClick();
-  EXPECT_EQ(ui.messages.size(), shown);
-  EXPECT_NEAR(V(quad, 2)->z, 0, 1e-12);
 }

@@ -308,31 +308,36 @@ void TModifyQuadsDialog::FreeQuadClick() {
   if (core_->Meshops().ModifyQuads_Free_Quad()) Set_Total_Polygons();
 }
 
+namespace {
+// Why Make Planar or Make Connected Planar could not act; null when it did
+// (or a message said why already).
+const char* Planar_Refusal(TMakePlanar result) {
+  switch (result) {
+    case kPlanarMade:
+    case kPlanarSaid: return nullptr;
+    case kPlanarNoQuad:
+      return "No quad is picked.\n\nPick a bent quad with \"Select quad\", then the corner to move with \"Select "
+             "vertex\".";
+    case kPlanarNoVertex: return "No vertex is picked.\n\nPick the corner to move with \"Select vertex\".";
+    case kPlanarNotACorner: return "The picked vertex is not a corner of the picked quad.";
+    case kPlanarNoPlane: return "The other three corners of the quad lie on one line: they give no plane.";
+  }
+  return nullptr;
+}
+}  // namespace
+
 void TModifyQuadsDialog::MakePlanarClick() {
   if (Intercepted("MakePlanar")) return;
-  const char* why = nullptr;
-  switch (core_->Meshops().ModifyQuads_Make_Planar()) {
-    case kPlanarMade: break;
-    case kPlanarNoQuad:
-      why = "No quad is picked.\n\nPick a bent quad with \"Select quad\", then the corner to move with \"Select "
-            "vertex\".";
-      break;
-    case kPlanarNoVertex: why = "No vertex is picked.\n\nPick the corner to move with \"Select vertex\"."; break;
-    case kPlanarNotACorner: why = "The picked vertex is not a corner of the picked quad."; break;
-    case kPlanarNoPlane: why = "The other three corners of the quad lie on one line: they give no plane."; break;
-  }
-  if (why) {
-    core_->aka_MessageBox(why, "Make Planar", MB_OK);
-    return;
-  }
-  ShowVertexValues();
+  const TMakePlanar result = core_->Meshops().ModifyQuads_Make_Planar();
+  if (const char* why = Planar_Refusal(result)) core_->aka_MessageBox(why, "Make Planar", MB_OK);
+  if (result == kPlanarMade) ShowVertexValues();
 }
 
 void TModifyQuadsDialog::MakeConnectedPlanarClick() {
-  if (Intercepted("MakeConnectedPlanar") || !Quad_Picked(core_->currentModel) || !core_->currentModel->pickedVertex)
-    return;
-  core_->Meshops().ModifyQuads_Make_Connected_Planar();
-  ShowVertexValues();
+  if (Intercepted("MakeConnectedPlanar")) return;
+  const TMakePlanar result = core_->Meshops().ModifyQuads_Make_Connected_Planar();
+  if (const char* why = Planar_Refusal(result)) core_->aka_MessageBox(why, "Make Connected Planar", MB_OK);
+  if (result == kPlanarMade) ShowVertexValues();
 }
 
 void TModifyQuadsDialog::PolygonHideClick() {
