@@ -31,9 +31,9 @@ class TPanelWindow final : public Fl_Gl_Window {
   // The view is drawn only when the core asks; a repaint request from the
   // window system becomes such a request. No swap either: the back buffer
   // holds nothing of ours at this point. Damage from exposes alone that a
-  // frame swapped in later already covers is not painted again: a resize
-  // or a closed box over a traced photograph would draw its ten million
-  // faces once more for nothing.
+  // frame swapped in later already covers is not painted again: the
+  // server's expose for a resize, read after the frame at the new size,
+  // drew a traced photograph's ten million faces once more for nothing.
   void flush() override {
     if (damage() == FL_DAMAGE_EXPOSE && covered_) return;
     if (paint) paint();
