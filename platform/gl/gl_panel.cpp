@@ -9,7 +9,9 @@
 #include <GL/glext.h>
 #include <GL/glx.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/gl/display.h"
 #include "platform/gl/gl_current.h"
@@ -22,10 +24,20 @@ namespace {
 
 void ReleaseWindowContext() { fl_no_gl_context(); }
 
+// The last popup of ours (a menu, a tip) that the server took off the
+// screen: the serial of that request, which the exposes it made carry too.
+struct TPopups {
+  std::vector<Window> shown;
+  unsigned long goneSerial = 0;
+  bool gone = false;
+};
+TPopups gPopups;
+
 class TPanelWindow final : public Fl_Gl_Window {
  public:
   TPanelWindow(int x, int y, int w, int h) : Fl_Gl_Window(x, y, w, h) {}
   std::function<void()> paint;
+  std::function<bool()> showAgain;
   std::function<bool(int)> event;
 
   // The view is drawn only when the core asks; a repaint request from the
@@ -34,8 +46,14 @@ class TPanelWindow final : public Fl_Gl_Window {
   // frame swapped in later already covers is not painted again: the
   // server's expose for a resize, read after the frame at the new size,
   // drew a traced photograph's ten million faces once more for nothing.
+  // What only closed popups took of the last frame is that frame shown
+  // again, when the core still has it: a menu over a traced photograph
+  // drew it whole when it closed.
   void flush() override {
-    if (damage() == FL_DAMAGE_EXPOSE && covered_) return;
+    if (damage() == FL_DAMAGE_EXPOSE && swapped_ && !lostOtherwise_) {
+      if (!lostToPopups_) return;
+      if (showAgain && showAgain()) return;
+    }
     if (paint) paint();
   }
 
@@ -44,13 +62,18 @@ class TPanelWindow final : public Fl_Gl_Window {
   // that swap. The events themselves are left to the toolkit, which needs
   // every one (a window mapped anew waits for its first).
   void Note_Expose(unsigned long serial) {
-    if (!swapped_ || static_cast<long>(serial - swapSerial_) >= 0) covered_ = false;
+    if (swapped_ && static_cast<long>(serial - swapSerial_) < 0) return;
+    if (swapped_ && gPopups.gone && serial == gPopups.goneSerial)
+      lostToPopups_ = true;
+    else
+      lostOtherwise_ = true;
   }
   void Note_Swap(unsigned long firstRequest) {
     swapSerial_ = firstRequest;
-    swapped_ = covered_ = true;
+    swapped_ = true;
+    lostToPopups_ = lostOtherwise_ = false;
   }
-  void Note_Uncovered() { covered_ = false; }
+  void Note_Uncovered() { lostOtherwise_ = true; }
   void draw() override {
     if (paint) paint();
   }
@@ -61,16 +84,37 @@ class TPanelWindow final : public Fl_Gl_Window {
 
  private:
   unsigned long swapSerial_ = 0;
-  bool swapped_ = false, covered_ = false;
+  bool swapped_ = false, lostToPopups_ = false, lostOtherwise_ = false;
 };
 
-// Watches the exposes of the view windows on their way to the toolkit.
+// Watches the exposes of the view windows, and our popups coming and going,
+// on their way to the toolkit.
 int Watch_Exposes(void* event, void*) {
   const XEvent* e = static_cast<const XEvent*>(event);
-  if (e->type == Expose) {
-    if (auto* w = dynamic_cast<TPanelWindow*>(fl_find(e->xexpose.window))) w->Note_Expose(e->xexpose.serial);
-  } else if (e->type == GraphicsExpose) {
-    if (auto* w = dynamic_cast<TPanelWindow*>(fl_find(e->xgraphicsexpose.drawable))) w->Note_Uncovered();
+  std::vector<Window>& popups = gPopups.shown;
+  switch (e->type) {
+    case Expose:
+      if (auto* w = dynamic_cast<TPanelWindow*>(fl_find(e->xexpose.window))) w->Note_Expose(e->xexpose.serial);
+      break;
+    case GraphicsExpose:
+      if (auto* w = dynamic_cast<TPanelWindow*>(fl_find(e->xgraphicsexpose.drawable))) w->Note_Uncovered();
+      break;
+    case MapNotify:
+      if (const Fl_Window* w = fl_find(e->xmap.window);
+          w && (w->menu_window() || w->tooltip_window() || w->override()) && popups.size() < 64)
+        popups.push_back(e->xmap.window);
+      break;
+    case UnmapNotify:
+    case DestroyNotify: {
+      const Window gone = e->type == UnmapNotify ? e->xunmap.window : e->xdestroywindow.window;
+      const auto at = std::find(popups.begin(), popups.end(), gone);
+      if (at == popups.end()) break;
+      popups.erase(at);
+      gPopups.goneSerial = e->xany.serial;
+      gPopups.gone = true;
+      break;
+    }
+    default: break;
   }
   return 0;
 }
@@ -312,6 +356,7 @@ TGLPanel::~TGLPanel() {
 }
 
 void TGLPanel::SetPaintHandler(std::function<void()> handler) { impl_->window->paint = std::move(handler); }
+void TGLPanel::SetShowAgainHandler(std::function<bool()> handler) { impl_->window->showAgain = std::move(handler); }
 void TGLPanel::SetEventHandler(std::function<bool(int)> handler) { impl_->window->event = std::move(handler); }
 void TGLPanel::SetBounds(int x, int y, int width, int height) { impl_->window->resize(x, y, width, height); }
 int TGLPanel::Left() const { return impl_->window->x(); }

@@ -22,6 +22,10 @@ class TGLPanel {
   TGLPanel& operator=(const TGLPanel&) = delete;
 
   void SetPaintHandler(std::function<void()> handler);
+  // When all the window lost since its last frame went under popups of ours
+  // (menus, tips) that have closed: shows that frame again, true when it
+  // could; the paint handler runs when it could not.
+  void SetShowAgainHandler(std::function<bool()> handler);
   // Toolkit events (FLTK numbers) before the panel's own handling; return
   // true when handled.
   void SetEventHandler(std::function<bool(int event)> handler);

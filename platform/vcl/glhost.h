@@ -20,4 +20,7 @@ public:
   void HandleNeeded();
   // Runs whenever the window system asks for the panel to be painted.
   virtual void Paint() {}
+  // Instead of Paint when only closed popups covered the last frame: shows
+  // that frame again, true when it could.
+  virtual bool ShowAgain() { return false; }
 };

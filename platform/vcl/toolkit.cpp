@@ -1494,6 +1494,7 @@ public:
     gl_->SetPaintHandler([p] {
       if (TControl::IsLive(p)) p->Paint();
     });
+    gl_->SetShowAgainHandler([p] { return TControl::IsLive(p) && p->ShowAgain(); });
   }
   ~GLHostView() override {
     g_owner.erase(w_);

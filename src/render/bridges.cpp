@@ -33,6 +33,12 @@ void TRenderPart::MainForm_OGL_RenderScene() {
   }
 }
 
+bool TRenderPart::MainForm_OGL_Show_Kept_Frame() {
+  if (!UsesOpenGL(&core) || !OGL_Ready() || !Idle() || core.drawingSuspended) return false;
+  TFpuMask mask;
+  return vexaogl->Show_Kept_Frame();
+}
+
 void TRenderPart::MainForm_OGL_ClearScene() {
   if (!UsesOpenGL(&core) || !OGL_Ready() || !Idle() || core.drawingSuspended) return;
   TFpuMask mask;

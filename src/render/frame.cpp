@@ -2,10 +2,13 @@
 // the capture of the matrices and the projection helpers.
 #include <GL/gl.h>
 
+#include <chrono>
 #include <cmath>
+#include <new>
 
 #include "app/vexabase.h"
 #include "platform/gl/gl_surface.h"
+#include "platform/win32/messages.h"
 #include "render/render_part.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
@@ -103,6 +106,7 @@ void TVexaOGL::ClearView() {
     Show_OGL_Message("No display context for SwapBuffers for Clearing.", "OpenGL: SwapBuffers for clear window");
     ++glErrorSeen;
   }
+  ++windowSwaps;
   drawing = 0;
 }
 
@@ -130,15 +134,100 @@ void TVexaOGL::Draw_Display() {
       Draw_PBuffer(&readPBuffer, &readImage);
       Check_For_OGL_Error();
     } else {
+      const auto start = std::chrono::steady_clock::now();
       Draw_Objects();
       Check_For_OGL_Error();
       // A pass that is not shown leaves its picture in the back buffer,
       // where read-backs and thumbnails find it.
-      if (!special && !vexa_->Render().thumbCommandLine && !glSurface->SwapBuffers()) {
-        Show_OGL_Message("No display context for SwapBuffers.", "OpenGL: SwapBuffers for display");
-        ++glErrorSeen;
+      if (!special && !vexa_->Render().thumbCommandLine) {
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (took >= keepFrameFrom && !glErrorSeen && !SessionEndRequested())
+          Keep_Frame();
+        else
+          keptFrame = TKeptFrame{};
+        if (!glSurface->SwapBuffers()) {
+          Show_OGL_Message("No display context for SwapBuffers.", "OpenGL: SwapBuffers for display");
+          ++glErrorSeen;
+        }
+        if (!keptFrame.rgba.empty()) keptFrame.swap = windowSwaps + 1;
+        ++windowSwaps;
       }
     }
   }
   drawing = 0;
+}
+
+// The frame in the back buffer, about to be shown, copied whole.
+void TVexaOGL::Keep_Frame() {
+  keptFrame = TKeptFrame{};
+  const int w = glSurface->Width(), h = glSurface->Height();
+  if (w <= 0 || h <= 0) return;
+  try {
+    keptFrame.rgba.resize(size_t(w) * size_t(h) * 4);
+  } catch (const std::bad_alloc&) {
+    // No copy: a popup closed over the view draws it again.
+    keptFrame = TKeptFrame{};
+    return;
+  }
+  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+  glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, keptFrame.rgba.data());
+  glPopClientAttrib();
+  if (glGetError() != GL_NO_ERROR) {
+    keptFrame = TKeptFrame{};
+    return;
+  }
+  keptFrame.width = w, keptFrame.height = h;
+}
+
+// The kept frame shown again, when it is the one on screen and the window
+// has its size still.
+bool TVexaOGL::Show_Kept_Frame() {
+  const TKeptFrame& k = keptFrame;
+  if (!glSurface || drawing || !contextReady || glErrorSeen || k.rgba.empty() || k.swap != windowSwaps ||
+      k.width != glSurface->Width() || k.height != glSurface->Height())
+    return false;
+  if (!MakeCurrentForDrawing()) return false;
+  drawing = 1;
+  glPushAttrib(GL_ALL_ATTRIB_BITS);
+  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  for (GLenum cap : {GL_DEPTH_TEST, GL_STENCIL_TEST, GL_ALPHA_TEST, GL_SCISSOR_TEST, GL_BLEND, GL_COLOR_LOGIC_OP,
+                     GL_DITHER, GL_FOG, GL_LIGHTING, GL_TEXTURE_2D})
+    glDisable(cap);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glPixelTransferi(GL_MAP_COLOR, GL_FALSE);
+  for (GLenum scale : {GL_RED_SCALE, GL_GREEN_SCALE, GL_BLUE_SCALE, GL_ALPHA_SCALE}) glPixelTransferf(scale, 1.0f);
+  for (GLenum bias : {GL_RED_BIAS, GL_GREEN_BIAS, GL_BLUE_BIAS, GL_ALPHA_BIAS}) glPixelTransferf(bias, 0.0f);
+  glPixelZoom(1.0f, 1.0f);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+  glDrawBuffer(GL_BACK);
+  glViewport(0, 0, k.width, k.height);
+  glRasterPos2f(-1.0f, -1.0f);
+  glDrawPixels(k.width, k.height, GL_RGBA, GL_UNSIGNED_BYTE, k.rgba.data());
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopClientAttrib();
+  glPopAttrib();
+  const bool drawn = glGetError() == GL_NO_ERROR;
+  const bool shown = drawn && glSurface->SwapBuffers();
+  drawing = 0;
+  if (!shown) return false;
+  keptFrame.swap = ++windowSwaps;
+  return true;
 }

@@ -72,6 +72,8 @@ public:
   // floating-point exception masked, only while the renderer can take it.
   void MainForm_OGL_RenderScene();
   void MainForm_OGL_ClearScene();
+  // The last frame shown again; false when the renderer kept none of it.
+  bool MainForm_OGL_Show_Kept_Frame();
   void MainForm_OGL_GetMatrices();
   void MainForm_OGL_GetEyeCoordinates(tag_SVECTOR* sv);
   void MainForm_OGL_MatrixPointMultiply(tag_FVECTOR* vertex, tag_SVECTOR* sv);

@@ -111,6 +111,19 @@ public:
   void Draw_Display();
   void ClearView();
   void Draw_Objects();
+  // The last frame shown, kept when it took long to draw: a menu closed over
+  // the view asks for what it covered, seconds of drawing for a traced
+  // photograph and milliseconds as a copy. Valid while no other swap came.
+  struct TKeptFrame {
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    uint64_t swap = 0;  // the window swap that showed it
+  };
+  TKeptFrame keptFrame;
+  uint64_t windowSwaps = 0;
+  double keepFrameFrom = 0.1;  // seconds of drawing from which a frame is kept
+  void Keep_Frame();
+  bool Show_Kept_Frame();
   // The steps of one Draw_Objects pass, in order.
   struct PassStyle;
   bool Pass_Style_By_Mode(tag_OBJECT_DATA* m, PassStyle& style);

@@ -11,3 +11,7 @@ TMyOglPanel::TMyOglPanel(TVexaBase* core, TComponent* owner) : TGLHostPanel(owne
 void TMyOglPanel::Paint() {
   if (core_ && !core_->Render().windowPaintsHeld) core_->Render().MainForm_OGL_RenderScene();
 }
+
+bool TMyOglPanel::ShowAgain() {
+  return core_ && !core_->Render().windowPaintsHeld && core_->Render().MainForm_OGL_Show_Kept_Frame();
+}

@@ -13,6 +13,8 @@ public:
   TMyOglPanel(TVexaBase* core, TComponent* owner);
   // Calls the core's scene rendering and nothing else: no face, no caption.
   void Paint() override;
+  // The view's last frame again, when the renderer kept it.
+  bool ShowAgain() override;
 
 private:
   TVexaBase* core_;

@@ -49,6 +49,7 @@
 #include "platform/vcl/vcl.h"
 #include "platform/vcl/view.h"
 #include "platform/xtest/xtest_input.h"
+#include "render/render_part.h"
 #include "render/vexaogl.h"
 #include "support/files.h"
 #include "textures/textures_part.h"
@@ -684,6 +685,62 @@ TEST_F(PointerCheck, MenuTitlesOpenByAClickAfterTheWindowManagerResizesTheWindow
   main_->SetWindowState(wsNormal);
   main_->SetBounds(left, top, width, height);
   Pump_Window_Loop(0.3);
+}
+
+// A menu closed over a traced photograph drew its ten million faces again:
+// seconds of drawing for what the menu had covered. A frame that took long
+// to draw is kept (here every frame is, as if each had): a menu opened over
+// the view by a real click on its title and closed by Escape shows that
+// frame again, pixel for pixel, and draws nothing; a window of the program
+// closed over the view has the view drawn, as before.
+TEST_F(PointerCheck, MenuClosedOverTheViewShowsItsFrameAgainUndrawn) {
+  Write_File(dir_ / "cube.obj", Cube_Obj());
+  Open_Model(dir_ / "cube.obj");
+  const double keptFrom = vexaogl->keepFrameFrom;
+  vexaogl->keepFrameFrom = 0;
+  vexa->Render().MainForm_OGL_RenderScene();
+  Pump_Window_Loop(0.3);
+  ASSERT_FALSE(vexaogl->keptFrame.rgba.empty()) << "the frame was not kept";
+  const TShownView before = Shown_View();
+  ASSERT_FALSE(before.rgb.empty());
+  // Tools_1 drops over the view.
+  TMenuItem* menu = main_->Find<TMenuItem>("ModifyQuadFaces")->Parent();
+  TMenuItem* bar = menu->Parent();
+  int title = 0;
+  for (int i = 0; i < bar->Count() && bar->Items(i) != menu; ++i) title += bar->Items(i)->Visible();
+  int x = 0, y = 0, fx = 0, fy = 0, fw = 0, fh = 0;
+  ASSERT_TRUE(vclview::MenuTitlePlace(main_, title, x, y) && vclview::WindowRect(main_, fx, fy, fw, fh));
+  ui_->redraws = 0;
+  vclview::CloseMenusAfter(4.0);
+  auto shown = std::make_shared<bool>(false);
+  vclview::RunAfter(0.4, [this, shown] {
+    *shown = vclview::InputGrabbed();
+    hand_.Key("Escape");
+  });
+  hand_.MoveTo(fx + x, fy + y);
+  hand_.Press(xtest::kLeft);
+  hand_.Release(xtest::kLeft);
+  Run_Until([] { return !vclview::InputGrabbed(); });
+  Pump_Window_Loop(0.5);
+  EXPECT_TRUE(*shown) << "the menu did not open";
+  EXPECT_FALSE(vclview::MenuForcedClosed());
+  EXPECT_EQ(ui_->redraws, 0) << "the view was drawn again for the menu";
+  EXPECT_EQ(Changed_Pixels(before, Shown_View()), 0);
+  // A window over the view, then gone: the view is drawn.
+  {
+    TForm box(nullptr);
+    int vx = 0, vy = 0;
+    ASSERT_TRUE(On_Screen(10, 10, vx, vy));
+    box.SetBounds(vx, vy, 200, 150);
+    box.Show();
+    Pump_Window_Loop(0.5);
+    ui_->redraws = 0;
+    box.Hide();
+    Pump_Window_Loop(0.5);
+  }
+  EXPECT_GE(ui_->redraws, 1) << "a window closed over the view left it undrawn";
+  EXPECT_EQ(Changed_Pixels(before, Shown_View()), 0);
+  vexaogl->keepFrameFrom = keptFrom;
 }
 
 TEST_F(PointerCheck, VertexDragFollowsThePointer) {
