@@ -704,8 +704,11 @@ TEST_F(PointerCheck, MenuClosedOverTheViewShowsItsFrameAgainUndrawn) {
   const TShownView before = Shown_View();
   ASSERT_FALSE(before.rgb.empty());
   // Tools_1 drops over the view.
-  TMenuItem* menu = main_->Find<TMenuItem>("ModifyQuadFaces")->Parent();
-  TMenuItem* bar = menu->Parent();
+  TMenuItem* row = main_->Find<TMenuItem>("ModifyQuadFaces");
+  ASSERT_NE(row, nullptr);
+  TMenuItem* menu = row->Parent();
+  TMenuItem* bar = menu ? menu->Parent() : nullptr;
+  ASSERT_NE(bar, nullptr);
   int title = 0;
   for (int i = 0; i < bar->Count() && bar->Items(i) != menu; ++i) title += bar->Items(i)->Visible();
   int x = 0, y = 0, fx = 0, fy = 0, fw = 0, fh = 0;
