@@ -21,7 +21,9 @@
 #include "model/setting_scope.h"
 #include "model/spare_pages.h"
 #include "platform/win32/messages.h"
+#include "render/closed_solids.h"
 #include "render/render_util.h"
+#include "render/run_planes.h"
 #include "render/vexaogl.h"
 #include "ui/ui_part.h"
 
@@ -165,6 +167,10 @@ struct TFaceRuns {
 };
 TFaceRuns gFaceRuns;
 
+// The rebuild's work area holds faces enough for its layers to be judged
+// closed solids or not.
+bool gJudgeSolids = false;
+
 // The normal at every corner of the faces in so far: the list goes on as one
 // whose faces each sent theirs.
 void Leave_Face_Runs(TVexaOGL::TListArrays& a) {
@@ -186,6 +192,8 @@ void Close_Face_Runs(TVexaOGL::TListArrays& a) {
   f.on = false;
   f.faceRun.resize(size_t(a.corners / 3));
   Put_In_Runs(a, f.faceRun, f.normals, 3);
+  a.facesOwnRuns = !a.runEnds.empty();
+  Split_Runs_By_Plane(a);
 }
 
 // The open list of one maker call and its split every 50,000 primitives.
@@ -446,6 +454,9 @@ void TVexaOGL::Create_DisplayLists() {
     for (tag_DXF_LAYER* l = PassLayers(m); l; l = l->next)
       if (dirty == 1 || (dirty == 2 && l->listDirty)) elements += LayerListElements(m, l);
   gListBuildProgress.Start(vexa_, elements);
+  int64_t faces = 0;
+  for (const tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) faces += l->meshFaceTotal;
+  gJudgeSolids = faces >= cullSolidsFrom;
   for (tag_DXF_LAYER* l = PassLayers(m); l; l = l->next) {
     // A session that ends needs no more lists; the rest stay owed.
     if (SessionEndRequested()) break;
@@ -579,10 +590,22 @@ void TVexaOGL::Make_Object_3D(tag_DXF_LAYER* layer, int kind) {
   };
   if (!vexa_->showQuads) {
     TListSplitter list(*this, layer, kind, GL_TRIANGLES, &made, bound);
+    // Judged as the faces go in, their corners at hand. Lists a tool builds
+    // may change in place: a layer is judged in the plain view only.
+    const bool judge = gJudgeSolids && kind == kList3D && filter == 0 && !m->toolMode && !list.Placed();
+    TClosedSolids solids;
     ForEachLayerChunk(m, layer, [&](tag_DXF_DATA* c) {
       if (!c->faces || list.Failed()) return;
-      faces(c, [&](tag_CONNECT* f, int i) { triangle(list, c, f, i); });
+      if (!judge) return faces(c, [&](tag_CONNECT* f, int i) { triangle(list, c, f, i); });
+      solids.Begin(c);
+      faces(c, [&](tag_CONNECT* f, int i) {
+        triangle(list, c, f, i);
+        solids.Face(f);
+      });
+      solids.End();
     });
+    list.Close();
+    if (judge && !list.Failed()) Note_Closed_Solids(layer, solids.Closed());
     return;
   }
   // Quads on: plain chunks, the lone triangles of quad chunks, then the quads.

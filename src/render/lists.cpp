@@ -3,6 +3,8 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "app/vexabase.h"
 #include "model/storage_part.h"
@@ -99,21 +101,46 @@ void TVexaOGL::Do_CallList(const tag_OGL_DISPLAY_LIST* chain) {
       if (cull && List_Beside_Pick(b->names[i], clip)) continue;
       const auto arrays = listArrays.find(b->names[i]);
       if (arrays != listArrays.end())
-        Draw_List_Arrays(arrays->second);
+        Draw_List_Arrays(arrays->second, cullEyeSet);
       else
         glCallList(b->names[i]);
     }
 }
 
-void TVexaOGL::Draw_List_Arrays(const TListArrays& a) {
+// True when every face of the run, of normal n and least plane offset
+// `nearest`, turns its back on the eye (cullEye) by a margin wider than the
+// rounding of n: culled faces that need not be sent at all.
+bool TVexaOGL::Run_Faces_Away(const float n[3], double nearest) const {
+  const double* e = cullEye;
+  const double towards = n[0] * e[0] + n[1] * e[1] + n[2] * e[2] - e[3] * nearest;
+  const double size = std::fabs(n[0] * e[0]) + std::fabs(n[1] * e[1]) + std::fabs(n[2] * e[2]) + e[3] * std::fabs(nearest);
+  return towards < -1e-5 * size;
+}
+
+void TVexaOGL::Draw_List_Arrays(const TListArrays& a, bool spareAway) {
   if (a.corners <= 0) return;
   glEnableClientState(GL_VERTEX_ARRAY);
   glVertexPointer(3, GL_FLOAT, 0, a.xyz.data());
   if (a.normals.empty()) {
-    // Runs of one normal, each drawn with its normal current.
-    for (size_t r = 0, from = 0; r < a.runEnds.size(); from = size_t(a.runEnds[r++])) {
-      glNormal3fv(&a.runNormals[3 * r]);
-      Draw_Arrays_In_Pieces(a.primitive, GLint(from), GLsizei(size_t(a.runEnds[r]) - from));
+    // Runs of one normal, each drawn with its normal current; neighbours of
+    // one normal in one draw.
+    const bool spare = spareAway && a.facesOwnRuns && a.runNearest.size() == a.runEnds.size();
+    const size_t runs = a.runEnds.size();
+    for (size_t r = 0, from = 0; r < runs;) {
+      const float* n = &a.runNormals[3 * r];
+      if (spare && Run_Faces_Away(n, a.runNearest[r])) {
+        cornersSpared += a.runEnds[r] - int(from);
+        from = size_t(a.runEnds[r++]);
+        continue;
+      }
+      size_t to = r + 1;
+      while (to < runs && std::equal(n, n + 3, &a.runNormals[3 * to]) &&
+             !(spare && Run_Faces_Away(n, a.runNearest[to])))
+        ++to;
+      glNormal3fv(n);
+      Draw_Arrays_In_Pieces(a.primitive, GLint(from), GLsizei(size_t(a.runEnds[to - 1]) - from));
+      from = size_t(a.runEnds[to - 1]);
+      r = to;
     }
     glDisableClientState(GL_VERTEX_ARRAY);
     glNormal3fv(a.lastNormal);
@@ -184,6 +211,55 @@ bool TVexaOGL::List_Beside_Pick(uint32_t id, const double clip[16]) const {
     beyond[3] += q[1] < -s * q[3];
   }
   return beyond[0] == 8 || beyond[1] == 8 || beyond[2] == 8 || beyond[3] == 8;
+}
+
+// The verdict on a layer's faces as its lists hold them, once they are
+// built: the mark goes on every list of the chain, and none when one list
+// fell short.
+void TVexaOGL::Note_Closed_Solids(tag_DXF_LAYER* layer, bool closed) {
+  tag_OGL_DISPLAY_LIST* chain = Chain(layer, kList3D);
+  if (!chain || !chain->names[0]) return;
+  std::vector<TListArrays*> arrays;
+  for (tag_OGL_DISPLAY_LIST* b = chain; b; b = b->next)
+    for (int i = 0; i < kBlockSize && b->names[i]; ++i) {
+      const auto a = listArrays.find(b->names[i]);
+      if (a == listArrays.end() || a->second.full) return;
+      arrays.push_back(&a->second);
+    }
+  for (TListArrays* a : arrays) a->closedSolid = closed;
+}
+
+// True when the layer's lists bound closed solids and every corner of their
+// box lies beyond the near plane: no eye in front of it is inside a solid,
+// and no cut opens one, so each back face lies behind a front face of its own
+// solid and culling it changes no pixel.
+bool TVexaOGL::Culls_As_Solid(const tag_DXF_LAYER* layer, const double clip[16]) const {
+  const tag_OGL_DISPLAY_LIST* chain = Chain(layer, kList3D);
+  if (!chain || !chain->names[0]) return false;
+  TListBounds box;
+  for (const tag_OGL_DISPLAY_LIST* b = chain; b; b = b->next)
+    for (int i = 0; i < kBlockSize && b->names[i]; ++i) {
+      const auto a = listArrays.find(b->names[i]);
+      const auto bounds = listBounds.find(b->names[i]);
+      if (a == listArrays.end() || !a->second.closedSolid || bounds == listBounds.end()) return false;
+      const TListBounds& l = bounds->second;
+      if (l.unbounded) return false;
+      if (l.empty) continue;
+      for (int k = 0; k < 3; ++k) {
+        box.lo[k] = box.empty ? l.lo[k] : std::min(box.lo[k], l.lo[k]);
+        box.hi[k] = box.empty ? l.hi[k] : std::max(box.hi[k], l.hi[k]);
+      }
+      box.empty = false;
+    }
+  if (box.empty) return false;
+  for (int corner = 0; corner < 8; ++corner) {
+    const double p[3] = {corner & 1 ? box.hi[0] : box.lo[0], corner & 2 ? box.hi[1] : box.lo[1],
+                         corner & 4 ? box.hi[2] : box.lo[2]};
+    const double z = clip[2] * p[0] + clip[6] * p[1] + clip[10] * p[2] + clip[14];
+    const double w = clip[3] * p[0] + clip[7] * p[1] + clip[11] * p[2] + clip[15];
+    if (!(w > 0) || !(z > -w * (1 - 1e-6))) return false;
+  }
+  return true;
 }
 
 #define VEXA_LIST_KIND_DEFS(kind)                                                                      \

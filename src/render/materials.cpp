@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/vexabase.h"
 #include "avatars/avatar_model.h"
@@ -332,6 +333,10 @@ void TVexaOGL::CallStatueList() {
   tag_OBJECT_DATA* m = vexa_->currentModel;
   const bool align = vexa_->AreaUi(m).alignMode != 0;
   const int style = vexa_->oglDrawMode;
+  double clip[16];
+  const bool solids = solidCullOn && Clip_Matrix_Turns_Right(clip);
+  const bool eye = solids && Set_Cull_Eye();
+  bool culling = false;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     if (!l->display || !Is_ListName_3D(l)) continue;
     const float t = l->origLD.transparency1;
@@ -354,12 +359,72 @@ void TVexaOGL::CallStatueList() {
       SetMaterial(l);
     LayerPolygonMode(*this, vexa_, l);
     if (cullFaceOn) Check_Cull_State(l);
+    // An opaque layer: its front faces hide its back faces. A see-through
+    // one, or one to be seen from both sides, keeps them.
+    const bool filled = !(vexa_->useRwxMaterials && layerPolygonModes) || lastPolygonMode == GL_FILL;
+    const bool cull = solids && filled && t == 0 && !l->origLD.twoSided && !HasMask(l) &&
+                      !(l->oglTexture && l->oglTexture->hasAlpha) && Culls_As_Solid(l, clip);
+    if (cull != culling) {
+      if (cull)
+        glEnable(GL_CULL_FACE), glCullFace(GL_BACK);
+      else
+        glDisable(GL_CULL_FACE);
+      culling = cull;
+    }
+    solidsCulled += cull;
+    cullEyeSet = cull && eye;
     const bool unlit = l->hasVertexColors && !m->layerHighlight && !align &&
                        (style == kStyleWireMulti || style == kStyleFlat || style == kStyleSmooth);
     if (unlit) glDisable(GL_LIGHTING);
     Do_CallList_3D(l);
     if (unlit) glEnable(GL_LIGHTING);
   }
+  if (culling) glDisable(GL_CULL_FACE);
+  cullEyeSet = false;
+}
+
+// The eye of the current matrices in the lists' coordinates: the point the
+// model-view takes to the origin, or in a parallel view the direction it
+// takes to +z. False for a projection of neither kind.
+bool TVexaOGL::Set_Cull_Eye() {
+  double mv[16], pr[16];
+  glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+  glGetDoublev(GL_PROJECTION_MATRIX, pr);
+  const bool parallel = pr[3] == 0 && pr[7] == 0 && pr[11] == 0 && pr[15] != 0;
+  const bool perspective = pr[3] == 0 && pr[7] == 0 && pr[11] != 0 && pr[15] == 0;
+  if (!parallel && !perspective) return false;
+  // The inverse of the model-view's 3 x 3 part, by cofactors (column-major a).
+  const double* a = mv;
+  const double det = a[0] * (a[5] * a[10] - a[9] * a[6]) - a[4] * (a[1] * a[10] - a[9] * a[2]) +
+                     a[8] * (a[1] * a[6] - a[5] * a[2]);
+  if (!(std::fabs(det) > 1e-300)) return false;
+  double inv[3][3];  // inv[row][column]
+  inv[0][0] = (a[5] * a[10] - a[9] * a[6]) / det, inv[0][1] = (a[8] * a[6] - a[4] * a[10]) / det;
+  inv[0][2] = (a[4] * a[9] - a[8] * a[5]) / det, inv[1][0] = (a[9] * a[2] - a[1] * a[10]) / det;
+  inv[1][1] = (a[0] * a[10] - a[8] * a[2]) / det, inv[1][2] = (a[8] * a[1] - a[0] * a[9]) / det;
+  inv[2][0] = (a[1] * a[6] - a[5] * a[2]) / det, inv[2][1] = (a[4] * a[2] - a[0] * a[6]) / det;
+  inv[2][2] = (a[0] * a[5] - a[4] * a[1]) / det;
+  for (int r = 0; r < 3; ++r)
+    cullEye[r] = parallel ? inv[r][2] : -(inv[r][0] * a[12] + inv[r][1] * a[13] + inv[r][2] * a[14]);
+  cullEye[3] = parallel ? 0 : 1;
+  return true;
+}
+
+// The current projection times model-view, and whether it keeps the turn of
+// faces: a mirrored view would cull the fronts.
+bool TVexaOGL::Clip_Matrix_Turns_Right(double clip[16]) const {
+  double mv[16], pr[16];
+  glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+  glGetDoublev(GL_PROJECTION_MATRIX, pr);
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r) {
+      double sum = 0;
+      for (int k = 0; k < 4; ++k) sum += pr[k * 4 + r] * mv[c * 4 + k];
+      clip[c * 4 + r] = sum;
+    }
+  const double turn = mv[0] * (mv[5] * mv[10] - mv[9] * mv[6]) - mv[4] * (mv[1] * mv[10] - mv[9] * mv[2]) +
+                      mv[8] * (mv[1] * mv[6] - mv[5] * mv[2]);
+  return turn > 0;
 }
 
 void TVexaOGL::SetAlignTexture(tag_DXF_LAYER* layer) {

@@ -313,6 +313,16 @@ public:
   int blendPassActive = 0;
   int cullFaceOn = 0;
   int cullFaceState = 0;
+  // Large layers that bound closed solids are drawn culled in this pass
+  // (materials.cpp); so many were, last frame.
+  bool solidCullOn = false;
+  int solidsCulled = 0;
+  // While a layer is drawn culled: the eye in the lists' coordinates (w 0:
+  // the direction it looks from, in a parallel view), and so many corners
+  // of runs facing away from it were spared sending, last frame.
+  bool cullEyeSet = false;
+  double cullEye[4] = {};
+  int64_t cornersSpared = 0;
   int triangleSelectState = 0;
 
   // ---- captured matrices --------------------------------------------------------------------------------
@@ -386,10 +396,24 @@ public:
     std::vector<float> runNormals;  // with `normals` empty: each run's normal
     std::vector<int> runEnds;       // and the corner each run ends before
     float lastNormal[3] = {0, 0, 1};
+    // Set on each list of a layer whose faces, all in arrays, bound closed solids.
+    bool closedSolid = false;
+    // The runs' normals are their faces' own, made from the corners; then
+    // each run's least plane offset n . p (run_planes.h).
+    bool facesOwnRuns = false;
+    std::vector<double> runNearest;
   };
+  // Faces a work area holds before its layers are judged closed or not: a
+  // frame of fewer costs too little to gain by it.
+  int64_t cullSolidsFrom = 250000;
+  void Note_Closed_Solids(tag_DXF_LAYER* layer, bool closed);
+  bool Culls_As_Solid(const tag_DXF_LAYER* layer, const double clip[16]) const;
+  bool Clip_Matrix_Turns_Right(double clip[16]) const;
+  bool Run_Faces_Away(const float n[3], double nearest) const;
+  bool Set_Cull_Eye();
   std::unordered_map<uint32_t, TListArrays> listArrays;
   TListArrays* openArrays = nullptr;  // the arrays being filled instead of a list
-  void Draw_List_Arrays(const TListArrays& a);
+  void Draw_List_Arrays(const TListArrays& a, bool spareAway = false);
 
   // ---- vertices moved in the edit lists (listmoved.cpp) -------------------------------------------------
   // Where the vertex editor's builder put each face, edge and point of one

@@ -1,0 +1,141 @@
+// A large layer that bounds closed solids is drawn without its back faces,
+// and without sending the runs turned from the eye, only where that covers
+// the same pixels: what changes is the shade of a face seen edge on at a
+// solid's outline, which the depth offset of the frame let the solid's far
+// side show through.
+#include <GL/gl.h>
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "render/render_fixture.h"
+
+namespace {
+
+using Points = std::vector<std::array<double, 3>>;
+using Faces = std::vector<std::array<int, 3>>;
+
+// A box from lo to hi, its faces clockwise seen from outside (the program's
+// outward turn), or the other way round when inside out.
+void Add_Box(Points& points, Faces& faces, std::array<double, 3> lo, std::array<double, 3> hi, bool insideOut = false) {
+  const int first = int(points.size());
+  for (int i = 0; i < 8; ++i) points.push_back({i & 1 ? hi[0] : lo[0], i & 2 ? hi[1] : lo[1], i & 4 ? hi[2] : lo[2]});
+  // Anticlockwise from outside, turned below.
+  static constexpr int kFaces[12][3] = {{0, 2, 3}, {0, 3, 1}, {4, 5, 7}, {4, 7, 6}, {0, 1, 5}, {0, 5, 4},
+                                        {2, 6, 7}, {2, 7, 3}, {0, 4, 6}, {0, 6, 2}, {1, 3, 7}, {1, 7, 5}};
+  for (const auto& f : kFaces)
+    faces.push_back(insideOut ? std::array<int, 3>{first + f[0], first + f[1], first + f[2]}
+                              : std::array<int, 3>{first + f[0], first + f[2], first + f[1]});
+}
+
+class SolidCull : public RenderFixture {
+public:
+  static constexpr Rgb kBackground{0, 0, 255};
+  void SetUp() override {
+    RenderFixture::SetUp();
+    SetColor(272, kBackground);
+    vexaogl->cullSolidsFrom = 0;
+  }
+  tag_DXF_LAYER* Layer(const Points& points, const Faces& faces, const char* name = "Solid") {
+    tag_DXF_LAYER* l = AddLayer(name, 0.8f, 0.6f, 0.2f);
+    AddChunk(l, points, faces, {{0, 1}});  // an edge makes it a mesh
+    return l;
+  }
+  std::vector<uint8_t> Frame() {
+    Draw();
+    EXPECT_TRUE(gl->Main().MakeCurrent());
+    std::vector<uint8_t> p(size_t(W) * H * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+    return p;
+  }
+  // The frame again with the layers drawn whole, as before any judging.
+  // Pixels that one frame covers and the other leaves to the background.
+  static int Coverage_Differs(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    auto background = [](const uint8_t* p) { return p[0] == kBackground.r && p[1] == kBackground.g && p[2] == kBackground.b; };
+    int n = 0;
+    for (size_t i = 0; i + 3 < a.size(); i += 4) n += background(&a[i]) != background(&b[i]);
+    return n;
+  }
+  std::vector<uint8_t> Frame_Uncut() {
+    vexaogl->cullSolidsFrom = std::numeric_limits<int64_t>::max();
+    m->displayListsDirty = 1;
+    std::vector<uint8_t> p = Frame();
+    EXPECT_EQ(vexaogl->solidsCulled, 0);
+    return p;
+  }
+};
+
+TEST_F(SolidCull, OnlyOpaqueLayersWhosePiecesEncloseTheirInsideAndLieBeyondTheNearPlane) {
+  struct Case {
+    std::string what;
+    bool culled;
+  };
+  const std::vector<Case> cases = {
+      {"a box", true},
+      {"two boxes meeting at a corner", true},
+      {"a box inside out", false},
+      {"a box with a face gone", false},
+      {"a box with a second, inside-out box apart", false},
+      {"a see-through box", false},
+      {"a box with the eye inside", false},
+      {"a box the near plane cuts", false},
+      {"a box in a work area of fewer faces than judged", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    Points p;
+    Faces f;
+    Add_Box(p, f, {-1, -1, -1}, {1, 1, 1}, c.what == "a box inside out");
+    if (c.what == "two boxes meeting at a corner") {
+      Add_Box(p, f, {1, 1, 1}, {2, 2, 2});
+      p.erase(p.begin() + 8);  // the second box's first corner is the first box's last
+      for (size_t i = 12; i < f.size(); ++i)
+        for (int& v : f[i]) v = v == 8 ? 7 : v - 1;
+    }
+    if (c.what == "a box with a face gone") f.pop_back();
+    if (c.what == "a box with a second, inside-out box apart") Add_Box(p, f, {3, 3, 3}, {3.5, 3.5, 3.5}, true);
+    tag_DXF_LAYER* l = Layer(p, f);
+    if (c.what == "a see-through box") l->origLD.transparency1 = 0.5f;
+    if (c.what == "a box in a work area of fewer faces than judged") vexaogl->cullSolidsFrom = 13;
+    Finish(c.what == "a box with the eye inside" ? 0.5 : c.what == "a box the near plane cuts" ? 1.005 : 10);
+    const std::vector<uint8_t> culled = Frame();
+    EXPECT_EQ(vexaogl->solidsCulled, c.culled ? 1 : 0);
+    // Met straight on, the box shows no face edge on: every pixel stays.
+    if (c.what == "a box") {
+      EXPECT_TRUE(culled == Frame_Uncut());
+    } else if (c.culled) {
+      EXPECT_EQ(Coverage_Differs(culled, Frame_Uncut()), 0);
+    }
+  }
+}
+
+// A grid of small boxes facing the eye: the runs of faces turned away from
+// it, sliced by how far along their normal they lie, are not sent at all,
+// and the picture is the one the whole layer gives.
+TEST_F(SolidCull, RunsTurnedFromTheEyeAreNotSentAndThePictureStays) {
+  Points p;
+  Faces f;
+  for (int i = 0; i < 34; ++i)
+    for (int k = 0; k < 34; ++k) {
+      const double x = -2 + 0.12 * i, z = -2 + 0.12 * k;
+      Add_Box(p, f, {x, -0.05, z}, {x + 0.1, 0.05, z + 0.1});
+    }
+  Layer(p, f);
+  Finish();
+  const std::vector<uint8_t> culled = Frame();
+  EXPECT_EQ(vexaogl->solidsCulled, 1);
+  const int64_t corners = int64_t(f.size()) * 3;
+  // All faces turned to +y (away) and most of those turned to the sides.
+  EXPECT_GT(vexaogl->cornersSpared, corners * 35 / 100);
+  EXPECT_LE(vexaogl->cornersSpared, corners / 2);
+  EXPECT_EQ(Coverage_Differs(culled, Frame_Uncut()), 0);
+  EXPECT_EQ(vexaogl->cornersSpared, 0);
+}
+
+}  // namespace
