@@ -185,15 +185,12 @@ void Leave_Face_Runs(TVexaOGL::TListArrays& a) {
   f.on = false;
 }
 
-// The runs of a list whose plain faces kept theirs: each face's corners moved
-// to its run, the runs in the order their normals first came.
+// The runs of a list whose plain faces kept theirs (run_planes.h).
 void Close_Face_Runs(TVexaOGL::TListArrays& a) {
   TFaceRuns& f = gFaceRuns;
   f.on = false;
   f.faceRun.resize(size_t(a.corners / 3));
-  Put_In_Runs(a, f.faceRun, f.normals, 3);
-  a.facesOwnRuns = !a.runEnds.empty();
-  Split_Runs_By_Plane(a);
+  Put_Faces_In_Plane_Runs(a, f.faceRun, f.normals, gRunScratch);
 }
 
 // The open list of one maker call and its split every 50,000 primitives.

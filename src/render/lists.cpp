@@ -84,17 +84,7 @@ void TVexaOGL::Do_CallList(const tag_OGL_DISPLAY_LIST* chain) {
   // In a selection pass, the matrices the lists are called with.
   double clip[16];
   const bool cull = pickPass && !listBounds.empty() && chain && chain->names[0];
-  if (cull) {
-    double mv[16], pr[16];
-    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
-    glGetDoublev(GL_PROJECTION_MATRIX, pr);
-    for (int c = 0; c < 4; ++c)
-      for (int r = 0; r < 4; ++r) {
-        double sum = 0;
-        for (int k = 0; k < 4; ++k) sum += pr[k * 4 + r] * mv[c * 4 + k];
-        clip[c * 4 + r] = sum;
-      }
-  }
+  if (cull) Current_Clip_Matrix(clip);
   for (const tag_OGL_DISPLAY_LIST* b = chain; b; b = b->next)
     for (int i = 0; i < kBlockSize; ++i) {
       if (!b->names[i] || SessionEndRequested()) return;

@@ -334,7 +334,7 @@ void TVexaOGL::CallStatueList() {
   const bool align = vexa_->AreaUi(m).alignMode != 0;
   const int style = vexa_->oglDrawMode;
   double clip[16];
-  const bool solids = solidCullOn && Clip_Matrix_Turns_Right(clip);
+  const bool solids = solidCullOn && Current_Clip_Matrix(clip);
   const bool eye = solids && Set_Cull_Eye();
   bool culling = false;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
@@ -412,7 +412,7 @@ bool TVexaOGL::Set_Cull_Eye() {
 
 // The current projection times model-view, and whether it keeps the turn of
 // faces: a mirrored view would cull the fronts.
-bool TVexaOGL::Clip_Matrix_Turns_Right(double clip[16]) const {
+bool TVexaOGL::Current_Clip_Matrix(double clip[16]) const {
   double mv[16], pr[16];
   glGetDoublev(GL_MODELVIEW_MATRIX, mv);
   glGetDoublev(GL_PROJECTION_MATRIX, pr);

@@ -1,18 +1,14 @@
 // A face of normal n turns its back on an eye e exactly when n . e < n . p
 // for its points p, so a run ordered by n . p shows its hidden faces as a
-// tail: slices of that order let a frame stop sending where they begin.
+// tail: cuts of that order let a frame stop sending where they begin.
 #include "render/run_planes.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
-#include <array>
 #include <cstddef>
-#include <vector>
 
 namespace {
-constexpr int kSlices = 8;
-constexpr size_t kFacesToSlice = 2048;  // a run of fewer is not worth the draws it would add
+constexpr int kCuts = 8;
+constexpr int kFacesToCut = 2048;  // a run of fewer is not worth the draws it would add
 
 double Least_Offset(const float* n, const float* corners) {
   double least = 0;
@@ -23,52 +19,57 @@ double Least_Offset(const float* n, const float* corners) {
   }
   return least;
 }
+
+struct TRunSpan {
+  int faces = 0;
+  double lo = 0, hi = 0;
+  int Cuts() const { return faces >= kFacesToCut && hi > lo ? kCuts : 1; }
+  int Cut_Of(double d) const { return Cuts() == 1 ? 0 : std::min(kCuts - 1, int((d - lo) / (hi - lo) * kCuts)); }
+};
 }  // namespace
 
-void Split_Runs_By_Plane(TVexaOGL::TListArrays& a) {
-  if (!a.facesOwnRuns || a.primitive != GL_TRIANGLES || !a.normals.empty()) return;
-  std::vector<int> ends;
-  std::vector<float> normals;
-  std::vector<double> nearest;
-  std::vector<double> offset;
-  std::vector<float> moved;
-  for (size_t r = 0, from = 0; r < a.runEnds.size(); from = size_t(a.runEnds[r++])) {
-    const float* n = &a.runNormals[3 * r];
-    const size_t faces = (size_t(a.runEnds[r]) - from) / 3;
-    offset.resize(faces);
-    double lo = 0, hi = 0;
-    for (size_t f = 0; f < faces; ++f) {
-      offset[f] = Least_Offset(n, &a.xyz[(from + 3 * f) * 3]);
-      lo = f == 0 || offset[f] < lo ? offset[f] : lo;
-      hi = f == 0 || offset[f] > hi ? offset[f] : hi;
-    }
-    const int slices = faces >= kFacesToSlice && hi > lo ? kSlices : 1;
-    auto slice_of = [&](double d) { return std::min(slices - 1, int((d - lo) / (hi - lo) * slices)); };
-    std::array<size_t, kSlices + 1> at{};
-    std::array<double, kSlices> least{};
-    std::array<bool, kSlices> seen{};
-    for (size_t f = 0; f < faces; ++f) {
-      const int s = slices == 1 ? 0 : slice_of(offset[f]);
-      ++at[size_t(s) + 1];
-      if (!seen[size_t(s)] || offset[f] < least[size_t(s)]) least[size_t(s)] = offset[f], seen[size_t(s)] = true;
-    }
-    for (int s = 0; s < slices; ++s) at[size_t(s) + 1] += at[size_t(s)];
-    for (int s = 0; s < slices; ++s) {
-      if (!seen[size_t(s)]) continue;
-      ends.push_back(int(from + 3 * at[size_t(s) + 1]));
-      normals.insert(normals.end(), n, n + 3);
-      nearest.push_back(least[size_t(s)]);
-    }
-    if (slices == 1) continue;
-    // Each face's nine floats to its slice, in their order within it.
-    moved.resize(faces * 9);
-    for (size_t f = 0; f < faces; ++f) {
-      const size_t to = at[size_t(slice_of(offset[f]))]++;
-      std::copy_n(&a.xyz[(from + 3 * f) * 3], 9, &moved[to * 9]);
-    }
-    std::copy(moved.begin(), moved.end(), a.xyz.begin() + std::ptrdiff_t(from * 3));
+void Put_Faces_In_Plane_Runs(TVexaOGL::TListArrays& a, const std::vector<uint8_t>& run,
+                             const std::vector<std::array<float, 3>>& normals, std::vector<float>& scratch) {
+  if (run.empty()) return;
+  const size_t faces = run.size();
+  std::vector<double> offset(faces);
+  std::vector<TRunSpan> spans(normals.size());
+  for (size_t f = 0; f < faces; ++f) {
+    TRunSpan& s = spans[run[f]];
+    offset[f] = Least_Offset(normals[run[f]].data(), &a.xyz[f * 9]);
+    s.lo = s.faces == 0 || offset[f] < s.lo ? offset[f] : s.lo;
+    s.hi = s.faces == 0 || offset[f] > s.hi ? offset[f] : s.hi;
+    ++s.faces;
   }
-  a.runEnds = std::move(ends);
-  a.runNormals = std::move(normals);
-  a.runNearest = std::move(nearest);
+  // Where each cut of each run starts, and its least offset.
+  const size_t keys = normals.size() * kCuts;
+  std::vector<int> at(keys + 1, 0);
+  std::vector<double> least(keys, 0);
+  for (size_t f = 0; f < faces; ++f) {
+    const size_t key = size_t(run[f]) * kCuts + size_t(spans[run[f]].Cut_Of(offset[f]));
+    if (at[key + 1]++ == 0 || offset[f] < least[key]) least[key] = offset[f];
+  }
+  for (size_t k = 0; k < keys; ++k) at[k + 1] += at[k];
+  // Made whole before the arrays change: a failed allocation leaves them as they were.
+  std::vector<int> ends;
+  std::vector<float> runNormals;
+  std::vector<double> nearest;
+  for (size_t k = 0; k < keys; ++k) {
+    if (at[k + 1] == at[k]) continue;
+    ends.push_back(3 * at[k + 1]);
+    runNormals.insert(runNormals.end(), normals[k / kCuts].begin(), normals[k / kCuts].end());
+    nearest.push_back(least[k]);
+  }
+  if (ends.size() > 1) {
+    scratch.resize(faces * 9);
+    for (size_t f = 0; f < faces; ++f) {
+      const size_t key = size_t(run[f]) * kCuts + size_t(spans[run[f]].Cut_Of(offset[f]));
+      std::copy_n(&a.xyz[f * 9], 9, &scratch[size_t(at[key]++) * 9]);
+    }
+    std::copy(scratch.begin(), scratch.begin() + std::ptrdiff_t(faces * 9), a.xyz.begin());
+  }
+  a.runEnds.swap(ends), a.runNormals.swap(runNormals), a.runNearest.swap(nearest);
+  std::copy_n(normals[run.back()].data(), 3, a.lastNormal);
+  std::vector<float>().swap(a.normals);
+  a.facesOwnRuns = true;
 }

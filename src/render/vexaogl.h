@@ -408,7 +408,7 @@ public:
   int64_t cullSolidsFrom = 250000;
   void Note_Closed_Solids(tag_DXF_LAYER* layer, bool closed);
   bool Culls_As_Solid(const tag_DXF_LAYER* layer, const double clip[16]) const;
-  bool Clip_Matrix_Turns_Right(double clip[16]) const;
+  bool Current_Clip_Matrix(double clip[16]) const;
   bool Run_Faces_Away(const float n[3], double nearest) const;
   bool Set_Cull_Eye();
   std::unordered_map<uint32_t, TListArrays> listArrays;
