@@ -336,6 +336,10 @@ void TVexaOGL::CallStatueList() {
   double clip[16];
   const bool solids = solidCullOn && Current_Clip_Matrix(clip);
   const bool eye = solids && Set_Cull_Eye();
+  // Lit on one side while culled: the fronts take the same colour, and the
+  // vertices need no second.
+  GLint twoSidedLight = 0;
+  if (solids) glGetIntegerv(GL_LIGHT_MODEL_TWO_SIDE, &twoSidedLight);
   bool culling = false;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     if (!l->display || !Is_ListName_3D(l)) continue;
@@ -369,6 +373,7 @@ void TVexaOGL::CallStatueList() {
         glEnable(GL_CULL_FACE), glCullFace(GL_BACK);
       else
         glDisable(GL_CULL_FACE);
+      if (twoSidedLight) glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, cull ? 0 : 1);
       culling = cull;
     }
     solidsCulled += cull;
@@ -380,6 +385,7 @@ void TVexaOGL::CallStatueList() {
     if (unlit) glEnable(GL_LIGHTING);
   }
   if (culling) glDisable(GL_CULL_FACE);
+  if (culling && twoSidedLight) glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
   cullEyeSet = false;
 }
 
