@@ -4,11 +4,17 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <cstdio>
 #include <new>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "app/dialog_globals.h"
 #include "app/dialogs_part.h"
@@ -16,8 +22,10 @@
 #include "geometry/flat_normal.h"
 #include "meshops/meshops_part.h"
 #include "meshops/reduced_draw.h"
+#include "model/mystring.h"
 #include "model/paged.h"
 #include "model/paged_at.h"
+#include "model/records.h"
 #include "model/setting_scope.h"
 #include "model/spare_pages.h"
 #include "platform/win32/messages.h"
@@ -143,8 +151,12 @@ struct TFaceRuns {
   std::vector<std::array<float, 3>> normals;
   std::vector<uint8_t> faceRun;  // per face in the arrays
   uint8_t last = 0;
+  // A traced photograph's faces turn from one normal to another face by
+  // face: the run a normal of each hash last took, 1 up, 0 for none.
+  uint8_t seen[64] = {};
   void Start(size_t faces) {
     normals.clear(), faceRun.clear(), last = 0;
+    std::memset(seen, 0, sizeof seen);
     try {
       faceRun.reserve(faces);
       on = true;
@@ -152,14 +164,27 @@ struct TFaceRuns {
       // The faces send their normals at every corner.
     }
   }
+  // Bit for bit, as the runs are told apart: -0 is not 0.
+  static bool Same(const std::array<float, 3>& a, const float n[3]) {
+    for (int k = 0; k < 3; ++k)
+      if (std::bit_cast<uint32_t>(a[size_t(k)]) != std::bit_cast<uint32_t>(n[k])) return false;
+    return true;
+  }
   // The face's run, or -1 when a new normal finds no room.
   int Run_Of(const float n[3]) {
-    if (!normals.empty() && std::memcmp(normals[last].data(), n, sizeof normals[last]) == 0) return last;
-    size_t r = 0;
-    while (r < normals.size() && std::memcmp(normals[r].data(), n, sizeof normals[r]) != 0) ++r;
-    if (r == normals.size()) {
-      if (normals.size() == kMostRuns) return -1;
-      normals.push_back({n[0], n[1], n[2]});
+    if (!normals.empty() && Same(normals[last], n)) return last;
+    const uint32_t hash = std::bit_cast<uint32_t>(n[0]) * 0x9E3779B1u ^ std::bit_cast<uint32_t>(n[1]) * 0x85EBCA77u ^
+                          std::bit_cast<uint32_t>(n[2]) * 0xC2B2AE3Du;
+    uint8_t& at = seen[hash >> 26];
+    size_t r = at ? at - 1u : 0;
+    if (!at || !Same(normals[r], n)) {
+      r = 0;
+      while (r < normals.size() && !Same(normals[r], n)) ++r;
+      if (r == normals.size()) {
+        if (normals.size() == kMostRuns) return -1;
+        normals.push_back({n[0], n[1], n[2]});
+      }
+      at = uint8_t(r + 1);
     }
     last = uint8_t(r);
     return int(r);
@@ -354,12 +379,15 @@ void EmitTexCoord(const TVexaOGL& r, float u, float v) {
   gArrayCorner.uvSet = true;
 }
 
-// Room for n more floats, `reserve` in all when the array grows first.
-void Make_Room(std::vector<float>& to, size_t n, size_t reserve) {
-  if (to.capacity() >= to.size() + n) return;
+void Grow_Room(std::vector<float>& to, size_t n, size_t reserve) {
   to.reserve(std::max(reserve, 2 * to.size() + n));
   // Written whole: its pages in one call rather than a fault each.
   Model_Populate(to.data() + to.size(), uint64_t(to.capacity() - to.size()) * sizeof(float));
+}
+
+// Room for n more floats, `reserve` in all when the array grows first.
+inline void Make_Room(std::vector<float>& to, size_t n, size_t reserve) {
+  if (to.capacity() - to.size() < n) Grow_Room(to, n, reserve);
 }
 
 void PutFloats(std::vector<float>& to, const float* from, int n, size_t reserve) {
@@ -390,6 +418,121 @@ void AppendCorner(TVexaOGL::TListArrays& a, const float v[3]) {
   }
 }
 
+// Flat_Normal of the face's corners, in the view's axes (x, z, -y): its
+// arithmetic in its order. A face square to an axis, two components of the
+// cross product zero, needs neither the root nor the divisions: the length
+// is then the third's size exactly (sqrt(u * u) is |u| short of overflow
+// and underflow), which divides to 1.
+void Plain_Face_Normal(const tag_FVECTOR* const v[3], float n[3]) {
+  const double cx = v[2]->x - v[0]->x, cy = v[2]->y - v[0]->y, cz = v[2]->z - v[0]->z;
+  const double bx = v[1]->x - v[0]->x, by = v[1]->y - v[0]->y, bz = v[1]->z - v[0]->z;
+  const double u[3] = {cy * bz - cz * by, cz * bx - cx * bz, cx * by - cy * bx};
+  float f[3] = {0, 0, 0};
+  const double along = u[0] + u[1] + u[2];
+  if ((u[0] == 0) + (u[1] == 0) + (u[2] == 0) == 2 && std::fabs(along) > 1e-14 && std::fabs(along) < 1e150) {
+    f[u[0] != 0 ? 0 : u[1] != 0 ? 1 : 2] = std::copysign(1.0f, float(along));
+  } else {
+    const double len = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+    if (len > 1e-14)
+      for (int k = 0; k < 3; ++k) {
+        const double w = u[k] / len;
+        f[k] = std::fabs(w) < 1e-14 ? 0.0f : float(w);
+      }
+  }
+  n[0] = f[0], n[1] = f[2], n[2] = -f[1];
+}
+
+// A face's corners in the view's axes (x, z, -y), as my_double_to_float makes
+// them. Face_Corners notes them in the list's bounds and leaves the last in
+// oglVertex; Append_Corners puts them at the end of xyz, which has the room.
+#if defined(__SSE2__)
+struct TFaceCorners {
+  __m128 corner[3];  // and a spare lane each
+};
+
+inline __m128 Load3(const float p[3]) { return _mm_setr_ps(p[0], p[1], p[2], 0); }
+inline void Store3(float p[3], __m128 v) {
+  _mm_storel_pi(reinterpret_cast<__m64*>(p), v);
+  _mm_store_ss(p + 2, _mm_movehl_ps(v, v));
+}
+
+// True when my_double_to_float keeps each coordinate as float() makes it:
+// zero, or of a size between its limits (so no NaN either).
+bool Plain_Coordinates(const __m128d xy[3], const __m128d z[3]) {
+  const __m128d sign = _mm_set1_pd(-0.0), zero = _mm_setzero_pd();
+  const __m128d least = _mm_set1_pd(3e-37), most = _mm_set1_pd(3e38);
+  const __m128d pairs[5] = {xy[0], xy[1], xy[2], _mm_unpacklo_pd(z[0], z[1]), z[2]};
+  __m128d clamped = zero;
+  for (const __m128d& p : pairs) {
+    const __m128d a = _mm_andnot_pd(sign, p);
+    clamped = _mm_or_pd(clamped, _mm_andnot_pd(_mm_cmpeq_pd(a, zero), _mm_cmplt_pd(a, least)));
+    clamped = _mm_or_pd(clamped, _mm_cmpnle_pd(a, most));
+  }
+  return _mm_movemask_pd(clamped) == 0;
+}
+
+// Note_List_Vertex of the three corners at once, none of them NaN. Of equal
+// values (0 and -0) the first noted stays, as one by one: _mm_min_ps(a, b)
+// is a < b ? a : b.
+void Note_Face_Bounds(TVexaOGL::TListBounds& b, const TFaceCorners& c) {
+  __m128 lo = _mm_min_ps(c.corner[2], _mm_min_ps(c.corner[1], c.corner[0]));
+  __m128 hi = _mm_max_ps(c.corner[2], _mm_max_ps(c.corner[1], c.corner[0]));
+  if (!b.empty) lo = _mm_min_ps(lo, Load3(b.lo)), hi = _mm_max_ps(hi, Load3(b.hi));
+  Store3(b.lo, lo), Store3(b.hi, hi);
+  b.empty = false;
+}
+
+// A vertex's x and y are read as one pair.
+static_assert(offsetof(tag_FVECTOR, y) == offsetof(tag_FVECTOR, x) + sizeof(double) &&
+              offsetof(tag_FVECTOR, z) == offsetof(tag_FVECTOR, y) + sizeof(double));
+
+void Face_Corners(TVexaOGL& r, const tag_FVECTOR* const v[3], TFaceCorners& c) {
+  __m128d xy[3], z[3];
+  for (int k = 0; k < 3; ++k) xy[k] = _mm_loadu_pd(&v[k]->x), z[k] = _mm_load_sd(&v[k]->z);
+  if (Plain_Coordinates(xy, z)) {
+    const __m128d flip = _mm_set_sd(-0.0);
+    // (x, z) and (-y, y) of each.
+    for (int k = 0; k < 3; ++k)
+      c.corner[k] = _mm_movelh_ps(_mm_cvtpd_ps(_mm_unpacklo_pd(xy[k], z[k])),
+                                  _mm_cvtpd_ps(_mm_xor_pd(_mm_unpackhi_pd(xy[k], xy[k]), flip)));
+    if (r.boundedList) Note_Face_Bounds(r.openBounds, c);
+  } else {
+    for (int k = 0; k < 3; ++k) {
+      const float p[4] = {my_double_to_float(v[k]->x), my_double_to_float(v[k]->z), my_double_to_float(-v[k]->y), 0};
+      r.Note_List_Vertex(p);
+      c.corner[k] = _mm_loadu_ps(p);
+    }
+  }
+  Store3(r.oglVertex, c.corner[2]);
+}
+
+void Append_Corners(std::vector<float>& xyz, const TFaceCorners& c) {
+  const size_t at = xyz.size();
+  xyz.resize(at + 9);
+  float* to = xyz.data() + at;
+  // Each corner's spare lane is written over by the next.
+  _mm_storeu_ps(to, c.corner[0]);
+  _mm_storeu_ps(to + 3, c.corner[1]);
+  Store3(to + 6, c.corner[2]);
+}
+#else
+// Corner by corner.
+struct TFaceCorners {
+  float xyz[9];
+};
+
+void Face_Corners(TVexaOGL& r, const tag_FVECTOR* const v[3], TFaceCorners& c) {
+  for (int k = 0; k < 3; ++k) {
+    float* p = c.xyz + 3 * k;
+    p[0] = my_double_to_float(v[k]->x), p[1] = my_double_to_float(v[k]->z), p[2] = my_double_to_float(-v[k]->y);
+    r.Note_List_Vertex(p);
+  }
+  std::copy_n(c.xyz + 6, 3, r.oglVertex);
+}
+
+void Append_Corners(std::vector<float>& xyz, const TFaceCorners& c) { xyz.insert(xyz.end(), c.xyz, c.xyz + 9); }
+#endif
+
 // A face that sends only its corners and its normal, straight into the
 // open arrays: a traced photograph's lists take ten million of them.
 void Append_Plain_Face(TVexaOGL& r, const Paged_At<tag_FVECTORS>::Fixed& vertex, const tag_CONNECT* f) {
@@ -398,31 +541,27 @@ void Append_Plain_Face(TVexaOGL& r, const Paged_At<tag_FVECTORS>::Fixed& vertex,
     if (!(v[k] = vertex(f->verts[k]))) return;
   TVexaOGL::TListArrays& a = *r.openArrays;
   if (a.full) return;
-  const double p[3][3] = {{v[0]->x, v[0]->y, v[0]->z}, {v[1]->x, v[1]->y, v[1]->z}, {v[2]->x, v[2]->y, v[2]->z}};
-  float n[3];
-  Flat_Normal(p[0], p[1], p[2], n);
-  const float normal[9] = {n[0], n[2], -n[1], n[0], n[2], -n[1], n[0], n[2], -n[1]};
-  std::copy(normal, normal + 3, gArrayCorner.normal);
-  float corners[9];
-  for (int k = 0; k < 3; ++k) {
-    float* c = corners + 3 * k;
-    c[0] = my_double_to_float(p[k][0]), c[1] = my_double_to_float(p[k][2]), c[2] = my_double_to_float(-p[k][1]);
-    r.Note_List_Vertex(c);
-  }
-  std::copy(corners + 6, corners + 9, r.oglVertex);
+  // Written where the corners' normal is kept, rather than copied there.
+  const float* normal = gArrayCorner.normal;
+  Plain_Face_Normal(v, gArrayCorner.normal);
+  TFaceCorners corners;
+  Face_Corners(r, v, corners);
+  const size_t before = a.xyz.size();
   try {
     Make_Room(a.xyz, 9, gArrayCorner.cornersAhead * 3);
+    // In while the corners are at hand; taken out again should the normal find no room.
+    Append_Corners(a.xyz, corners);
     const int run = gFaceRuns.on ? gFaceRuns.Run_Of(normal) : -1;
     if (run >= 0) {
       gFaceRuns.faceRun.push_back(uint8_t(run));
     } else {
       Leave_Face_Runs(a);
       Make_Room(a.normals, 9, gArrayCorner.cornersAhead * 3);
-      a.normals.insert(a.normals.end(), normal, normal + 9);
+      for (int k = 0; k < 3; ++k) a.normals.insert(a.normals.end(), normal, normal + 3);
     }
-    a.xyz.insert(a.xyz.end(), corners, corners + 9);
     a.corners += 3;
   } catch (const std::bad_alloc&) {
+    a.xyz.resize(before);
     a.full = true;
   }
 }

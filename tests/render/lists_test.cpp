@@ -4,11 +4,16 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "geometry/flat_normal.h"
 #include "layers/layers_part.h"
+#include "model/mystring.h"
 #include "model/paged.h"
 #include "render/render_fixture.h"
 #include "render/render_part.h"
@@ -217,6 +222,115 @@ TEST_F(Lists, EveryCornerKeepsItsFacesNormalWhenRunsGiveOut) {
     }
     EXPECT_EQ(flat, t.tilts);
     EXPECT_EQ(own, t.ownNormals ? 2 : 0);
+  }
+}
+
+// Plain faces go into the arrays bit for bit as the general conversions make
+// them: each coordinate as my_double_to_float gives it, each face's normal as
+// Flat_Normal does, and the list's box as noting its corners one by one
+// leaves it, 0 or -0 as it came first. Squares turning from one normal to the
+// next (runs), faces whose normals outnumber the runs, coordinates about the
+// clamp's limits, cross products of every size, a NaN, a missing vertex.
+TEST_F(Lists, PlainFacesKeepCoordinatesNormalsAndBoxBitForBit) {
+  using Point = std::array<double, 3>;
+  using Face = std::array<int, 3>;
+  // First, corners whose smallest or largest value is 0 and -0 on each axis, in both orders.
+  auto ties = [](std::vector<Point>& points, std::vector<Face>& faces) {
+    points = {{0, 0, 0}, {-0.0, -0.0, -0.0}, {1, 1, -1}};
+    faces = {{0, 1, 2}, {1, 0, 2}};
+  };
+  // The six sides of a box from (-0, -0, -0) to s, two triangles each, taken side after side.
+  auto box = [](double s, std::vector<Point>& points, std::vector<Face>& faces) {
+    const int v = int(points.size());
+    for (int k = 0; k < 8; ++k) points.push_back({k & 1 ? s : -0.0, k & 2 ? s : -0.0, k & 4 ? s : -0.0});
+    const Face sides[6][2] = {{{0, 1, 3}, {0, 3, 2}}, {{4, 6, 7}, {4, 7, 5}}, {{0, 4, 5}, {0, 5, 1}},
+                              {{2, 3, 7}, {2, 7, 6}}, {{0, 2, 6}, {0, 6, 4}}, {{1, 5, 7}, {1, 7, 3}}};
+    for (int half = 0; half < 2; ++half)
+      for (const auto& side : sides) faces.push_back({v + side[half][0], v + side[half][1], v + side[half][2]});
+  };
+  // Every ordered triple of the points given.
+  auto all = [](const std::vector<Point>& given, std::vector<Point>& points, std::vector<Face>& faces) {
+    const int v = int(points.size()), n = int(given.size());
+    points.insert(points.end(), given.begin(), given.end());
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j)
+        for (int k = 0; k < n; ++k)
+          if (i != j && j != k && i != k) faces.push_back({v + i, v + j, v + k});
+  };
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<Point>&, std::vector<Face>&)> more;
+  };
+  const Case cases[] = {
+      {"boxes of every size",
+       [&](auto& p, auto& f) {
+         for (double s : {1.0, 1e-8, 1e-7, 1e75, 1e77, 1e78}) box(s, p, f);
+       }},
+      {"about the clamp's limits",
+       [&](auto& p, auto& f) {
+         all({{0, 0, 0}, {1e-7, 0, 0}, {0, 0, 1.5e-7}, {1e76, 3, 0}, {0, 3, 1e78}, {3.1e38, 1, 1}, {1, -3.2e38, 1},
+              {2.5e-37, 1, 1}, {1, 1, -2e-37}, {3e-37, 1, 1}, {1, -1e-300, 1}, {4.9e-324, 1, 1}, {0.3, -0.7, 2.5}},
+             p, f);
+       }},
+      {"a NaN among plain points",
+       [&](auto& p, auto& f) {
+         all({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {std::nan(""), 1, 2}, {0.3, -0.7, 2.5}}, p, f);
+       }},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    if (&t != cases) TearDown(), SetUp();
+    std::vector<Point> points;
+    std::vector<Face> faces;
+    ties(points, faces);
+    t.more(points, faces);
+    faces.push_back({0, 1, int(points.size())});  // not drawn
+    AddChunk(AddLayer("Plain", 1, 1, 1), points, faces, {{0, 1}});
+    Finish();
+    core->oglDrawMode = kStyleFlat;
+    Draw();
+    ASSERT_EQ(vexaogl->listArrays.size(), 1u);
+    const auto& [id, a] = *vexaogl->listArrays.begin();
+    ASSERT_EQ(a.corners, 3 * int(faces.size() - 1));
+    // Each face as its corners and their normals, whatever the order of the arrays' runs.
+    using Drawn = std::array<uint32_t, 18>;
+    auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+    std::vector<Drawn> got, want;
+    for (int i = 0; i < a.corners; i += 3) {
+      Drawn d;
+      for (int k = 0; k < 9; ++k) d[size_t(k)] = bits(a.xyz[size_t(i) * 3 + size_t(k)]);
+      for (int k = 0; k < 3; ++k)
+        for (int j = 0; j < 3; ++j) d[size_t(9 + 3 * k + j)] = bits(NormalAt(a, i + k)[size_t(j)]);
+      got.push_back(d);
+    }
+    vexaogl->boundedList = id, vexaogl->openBounds = {};
+    for (size_t f = 0; f + 1 < faces.size(); ++f) {
+      Drawn d;
+      const double* p[3];
+      for (int k = 0; k < 3; ++k) {
+        p[k] = points[size_t(faces[f][size_t(k)])].data();
+        const float corner[3] = {my_double_to_float(p[k][0]), my_double_to_float(p[k][2]),
+                                 my_double_to_float(-p[k][1])};
+        vexaogl->Note_List_Vertex(corner);
+        for (int j = 0; j < 3; ++j) d[size_t(3 * k + j)] = bits(corner[j]);
+      }
+      float n[3];
+      Flat_Normal(p[0], p[1], p[2], n);
+      for (int k = 0; k < 3; ++k)
+        d[size_t(9 + 3 * k)] = bits(n[0]), d[size_t(10 + 3 * k)] = bits(n[2]), d[size_t(11 + 3 * k)] = bits(-n[1]);
+      want.push_back(d);
+    }
+    const TVexaOGL::TListBounds noted = vexaogl->openBounds;
+    vexaogl->boundedList = 0;
+    std::sort(got.begin(), got.end()), std::sort(want.begin(), want.end());
+    EXPECT_TRUE(got == want);
+    const auto stored = vexaogl->listBounds.find(id);
+    ASSERT_EQ(stored == vexaogl->listBounds.end(), noted.unbounded);
+    if (noted.unbounded) continue;
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(bits(stored->second.lo[k]), bits(noted.lo[k])) << k;
+      EXPECT_EQ(bits(stored->second.hi[k]), bits(noted.hi[k])) << k;
+    }
   }
 }
 
