@@ -222,7 +222,7 @@ void TVexaOGL::Note_Closed_Solids(tag_DXF_LAYER* layer, bool closed) {
 // True when the layer's lists bound closed solids and every corner of their
 // box lies beyond the near plane: no eye in front of it is inside a solid,
 // and no cut opens one, so each back face lies behind a front face of its own
-// solid and culling it changes no pixel.
+// solid and culling it leaves the same pixels covered.
 bool TVexaOGL::Culls_As_Solid(const tag_DXF_LAYER* layer, const double clip[16]) const {
   const tag_OGL_DISPLAY_LIST* chain = Chain(layer, kList3D);
   if (!chain || !chain->names[0]) return false;
