@@ -4,6 +4,7 @@
 // saves.
 #include "render/closed_solids.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <numeric>
@@ -39,7 +40,7 @@ void Join(std::vector<int>& up, int a, int b) {
 
 void TClosedSolids::Begin(const tag_DXF_DATA* c) {
   chunk_ = nullptr;
-  balance_ = 0;
+  balance_ = 0, extent_ = 0;
   if (!closed_ || !c || c->vertexCount <= 0) {
     closed_ = closed_ && c && c->vertexCount > 0;
     return;
@@ -79,6 +80,10 @@ void TClosedSolids::Face(const tag_CONNECT* f) {
   const double p1[3] = {q[1]->x - q[0]->x, q[1]->y - q[0]->y, q[1]->z - q[0]->z};
   const double p2[3] = {q[2]->x - q[0]->x, q[2]->y - q[0]->y, q[2]->z - q[0]->z};
   const double o[3] = {q[0]->x - origin_[0], q[0]->y - origin_[1], q[0]->z - origin_[2]};
+  for (int k = 0; k < 3; ++k) {
+    const double far = std::max({std::fabs(o[k]), std::fabs(o[k] + p1[k]), std::fabs(o[k] + p2[k])});
+    extent_ = far > extent_ ? far : extent_;
+  }
   const double cx = p1[1] * o[2] - p1[2] * o[1], cy = p1[2] * o[0] - p1[0] * o[2], cz = p1[0] * o[1] - p1[1] * o[0];
   volume_[size_t(a)] += p2[0] * cx + p2[1] * cy + p2[2] * cz;
   faced_[size_t(a)] = 1;
@@ -93,18 +98,13 @@ void TClosedSolids::End() {
     return;
   }
   const int n = c->vertexCount;
-  const auto vertex = Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now();
-  double extent = 0;
   for (int i = 0; i < n; ++i) {
-    if (const tag_FVECTOR* q = vertex(i))
-      for (double x : {std::fabs(q->x - origin_[0]), std::fabs(q->y - origin_[1]), std::fabs(q->z - origin_[2])})
-        extent = x > extent ? x : extent;
     if (!faced_[size_t(i)]) continue;
     const int r = Root(up_, i);
     if (r != i) volume_[size_t(r)] += volume_[size_t(i)], faced_[size_t(r)] = 1;
   }
   // A piece enclosing next to nothing is a sheet drawn both ways, or worse.
-  const double least = 1e-12 * extent * extent * extent;
+  const double least = 1e-12 * extent_ * extent_ * extent_;
   if (!std::isfinite(least)) closed_ = false;
   for (int i = 0; i < n && closed_; ++i)
     if (faced_[size_t(i)] && Root(up_, i) == i && !(volume_[size_t(i)] > least)) closed_ = false;

@@ -25,6 +25,7 @@ private:
   bool closed_ = true;
   uint64_t balance_ = 0;
   double origin_[3] = {};
+  double extent_ = 0;  // how far the corners reach from the origin
   std::vector<int> up_;           // the pieces, joined at corners
   std::vector<double> volume_;    // each face's volume, held at its first corner
   std::vector<uint8_t> faced_;    // the corner holds a volume
