@@ -18,6 +18,16 @@ inline void Flat_Normal(const double a[3], const double b[3], const double c[3],
   const double cx = c[0] - a[0], cy = c[1] - a[1], cz = c[2] - a[2];
   const double bx = b[0] - a[0], by = b[1] - a[1], bz = b[2] - a[2];
   double v[3] = {cy * bz - cz * by, cz * bx - cx * bz, cx * by - cy * bx};
+  // Square to an axis (a traced picture's every face): the length is the one
+  // component's size exactly, short of overflow, and divides it to 1.
+  if ((v[0] == 0) + (v[1] == 0) + (v[2] == 0) == 2) {
+    const double along = v[0] + v[1] + v[2];
+    if (std::fabs(along) > 1e-14 && std::fabs(along) < 1e150) {
+      n[0] = n[1] = n[2] = 0.0f;
+      n[v[0] != 0 ? 0 : v[1] != 0 ? 1 : 2] = std::copysign(1.0f, float(along));
+      return;
+    }
+  }
   const double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
   for (int k = 0; k < 3; ++k) {
     v[k] = len > 1e-14 ? v[k] / len : 0.0;

@@ -418,27 +418,11 @@ void AppendCorner(TVexaOGL::TListArrays& a, const float v[3]) {
   }
 }
 
-// Flat_Normal of the face's corners, in the view's axes (x, z, -y): its
-// arithmetic in its order. A face square to an axis, two components of the
-// cross product zero, needs neither the root nor the divisions: the length
-// is then the third's size exactly (sqrt(u * u) is |u| short of overflow
-// and underflow), which divides to 1.
+// Flat_Normal of the face's corners, in the view's axes (x, z, -y).
 void Plain_Face_Normal(const tag_FVECTOR* const v[3], float n[3]) {
-  const double cx = v[2]->x - v[0]->x, cy = v[2]->y - v[0]->y, cz = v[2]->z - v[0]->z;
-  const double bx = v[1]->x - v[0]->x, by = v[1]->y - v[0]->y, bz = v[1]->z - v[0]->z;
-  const double u[3] = {cy * bz - cz * by, cz * bx - cx * bz, cx * by - cy * bx};
-  float f[3] = {0, 0, 0};
-  const double along = u[0] + u[1] + u[2];
-  if ((u[0] == 0) + (u[1] == 0) + (u[2] == 0) == 2 && std::fabs(along) > 1e-14 && std::fabs(along) < 1e150) {
-    f[u[0] != 0 ? 0 : u[1] != 0 ? 1 : 2] = std::copysign(1.0f, float(along));
-  } else {
-    const double len = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
-    if (len > 1e-14)
-      for (int k = 0; k < 3; ++k) {
-        const double w = u[k] / len;
-        f[k] = std::fabs(w) < 1e-14 ? 0.0f : float(w);
-      }
-  }
+  const double p[3][3] = {{v[0]->x, v[0]->y, v[0]->z}, {v[1]->x, v[1]->y, v[1]->z}, {v[2]->x, v[2]->y, v[2]->z}};
+  float f[3];
+  Flat_Normal(p[0], p[1], p[2], f);
   n[0] = f[0], n[1] = f[2], n[2] = -f[1];
 }
 
