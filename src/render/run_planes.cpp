@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 namespace {
 constexpr int kCuts = 8;
@@ -45,10 +46,14 @@ void Put_Faces_In_Plane_Runs(TVexaOGL::TListArrays& a, const std::vector<uint8_t
   const size_t keys = normals.size() * kCuts;
   std::vector<int> at(keys + 1, 0);
   std::vector<double> least(keys, 0);
+  // Each face's cut, kept for the move: a division a face is not worth twice.
+  std::vector<uint32_t> cutOf(faces);
   for (size_t f = 0; f < faces; ++f) {
     const size_t key = size_t(run[f]) * kCuts + size_t(spans[run[f]].Cut_Of(offset[f]));
+    cutOf[f] = uint32_t(key);
     if (at[key + 1]++ == 0 || offset[f] < least[key]) least[key] = offset[f];
   }
+  std::vector<double>().swap(offset);
   for (size_t k = 0; k < keys; ++k) at[k + 1] += at[k];
   // Made whole before the arrays change: a failed allocation leaves them as they were.
   std::vector<int> ends;
@@ -62,10 +67,7 @@ void Put_Faces_In_Plane_Runs(TVexaOGL::TListArrays& a, const std::vector<uint8_t
   }
   if (ends.size() > 1) {
     scratch.resize(faces * 9);
-    for (size_t f = 0; f < faces; ++f) {
-      const size_t key = size_t(run[f]) * kCuts + size_t(spans[run[f]].Cut_Of(offset[f]));
-      std::copy_n(&a.xyz[f * 9], 9, &scratch[size_t(at[key]++) * 9]);
-    }
+    for (size_t f = 0; f < faces; ++f) std::copy_n(&a.xyz[f * 9], 9, &scratch[size_t(at[cutOf[f]]++) * 9]);
     std::copy(scratch.begin(), scratch.begin() + std::ptrdiff_t(faces * 9), a.xyz.begin());
   }
   a.runEnds.swap(ends), a.runNormals.swap(runNormals), a.runNearest.swap(nearest);
