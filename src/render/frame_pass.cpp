@@ -226,7 +226,7 @@ void TVexaOGL::Pass_Camera_And_State(tag_OBJECT_DATA* m, const PassStyle& style)
   }
   // Without the user's culling, a large layer that bounds closed solids is
   // still drawn without its back faces where no eye can see them (CallStatueList).
-  solidsCulled = 0, cornersSpared = 0;
+  solidsCulled = 0, cornersSpared = 0, sharedCornersSpared = 0;
   solidCullOn = style.mode == GL_FILL && !style.noCulling && !cullFaceOn && depthTestOn && !InSelectionOrCapture(*this) &&
                 !m->toolMode && !m->triangleToolMode && !m->avMode && !m->demActive && !vexa_->AreaUi(m).alignMode;
   Check_For_OGL_Error();

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <cstdio>
 #include <new>
+#include <unordered_set>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -32,6 +33,7 @@
 #include "render/closed_solids.h"
 #include "render/render_util.h"
 #include "render/run_planes.h"
+#include "render/shared_quads.h"
 #include "render/vexaogl.h"
 #include "ui/ui_part.h"
 
@@ -192,6 +194,27 @@ struct TFaceRuns {
 };
 TFaceRuns gFaceRuns;
 
+// While every layer's lists are made together in the plain view: the quads
+// the layers hold back to back are gathered as the faces go in (each face
+// that keeps its run numbered in turn), and the lists' runs wait for the
+// pairs, their faces of shared quads to run apart (run_planes.h).
+struct TWaitingRuns {
+  uint32_t id;     // the list's arrays
+  uint32_t first;  // its first face's number
+  std::vector<uint8_t> faceRun;
+  std::vector<std::array<float, 3>> normals;
+};
+struct TQuadPairing {
+  bool on = false;      // this rebuild pairs
+  bool gather = false;  // the faces going in now are gathered
+  uint32_t faces = 0;   // numbered so far
+  uint32_t listFirst = 0;
+  TSharedQuads quads;
+  std::vector<const tag_DXF_LAYER*> layers;  // numbered as gathered
+  std::vector<TWaitingRuns> waiting;
+};
+TQuadPairing gPairing;
+
 // The rebuild's work area holds faces enough for its layers to be judged
 // closed solids or not.
 bool gJudgeSolids = false;
@@ -215,7 +238,7 @@ void Close_Face_Runs(TVexaOGL::TListArrays& a) {
   TFaceRuns& f = gFaceRuns;
   f.on = false;
   f.faceRun.resize(size_t(a.corners / 3));
-  Put_Faces_In_Plane_Runs(a, f.faceRun, f.normals, gRunScratch);
+  Put_Faces_In_Plane_Runs(a, f.faceRun, f.normals, {}, gRunScratch);
 }
 
 // The open list of one maker call and its split every 50,000 primitives.
@@ -241,6 +264,9 @@ class TListSplitter {
       r_.Begin_List_Bounds(id);
       r_.openArrays = nullptr;
       gFaceRuns.on = false;
+      id_ = id;
+      gPairing.quads.Break();
+      gPairing.listFirst = gPairing.faces;
       if (arrays_ >= 0) {
         try {
           TVexaOGL::TListArrays& a = r_.listArrays[id];
@@ -269,7 +295,9 @@ class TListSplitter {
     if (TVexaOGL::TListArrays* a = arrays_ >= 0 ? r_.openArrays : nullptr) {
       if (a->full) Keep_Whole_Primitives(*a);
       try {
-        if (gFaceRuns.on)
+        if (gFaceRuns.on && gPairing.gather)
+          Wait_For_Pairs();
+        else if (gFaceRuns.on)
           Close_Face_Runs(*a);
         else if (!Placed())
           Run_By_Normal(*a);
@@ -296,7 +324,20 @@ class TListSplitter {
   int* made_;
   int64_t arrays_;
   int count_ = 0;
+  uint32_t id_ = 0;
   bool open_ = false, failed_ = false;
+  // The runs wait for the pairs, or are made now should there be no room.
+  void Wait_For_Pairs() {
+    TFaceRuns& f = gFaceRuns;
+    try {
+      gPairing.waiting.push_back({id_, gPairing.listFirst, {}, {}});
+    } catch (const std::bad_alloc&) {
+      return Close_Face_Runs(*r_.openArrays);
+    }
+    gPairing.waiting.back().faceRun.swap(f.faceRun);
+    gPairing.waiting.back().normals.swap(f.normals);
+    f.on = false;
+  }
 };
 
 // Notes where a face went for the vertex editor's moves (TEditPlaces); a
@@ -538,6 +579,9 @@ void Append_Plain_Face(TVexaOGL& r, const Paged_At<tag_FVECTORS>::Fixed& vertex,
     const int run = gFaceRuns.on ? gFaceRuns.Run_Of(normal) : -1;
     if (run >= 0) {
       gFaceRuns.faceRun.push_back(uint8_t(run));
+      if (gPairing.gather)
+        gPairing.quads.Face(gPairing.faces++, uint16_t(gPairing.layers.size() - 1), vertex.array, f->verts,
+                            a.xyz.data() + before);
     } else {
       Leave_Face_Runs(a);
       Make_Room(a.normals, 9, gArrayCorner.cornersAhead * 3);
@@ -577,9 +621,15 @@ void TVexaOGL::Create_DisplayLists() {
   int64_t faces = 0;
   for (const tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) faces += l->meshFaceTotal;
   gJudgeSolids = faces >= cullSolidsFrom;
+  gPairing.on = gJudgeSolids && dirty == 1 && Pairs_Shared_Quads();
+  if (gPairing.on) gPairing.quads.Reserve(size_t(faces / 2));
+  bool whole = true;
   for (tag_DXF_LAYER* l = PassLayers(m); l; l = l->next) {
     // A session that ends needs no more lists; the rest stay owed.
-    if (SessionEndRequested()) break;
+    if (SessionEndRequested()) {
+      whole = false;
+      break;
+    }
     if (!(dirty == 1 || (dirty == 2 && l->listDirty))) continue;
     if (m->toolMode >= kToolVertexColours && m->toolMode <= kToolOutlines && dirty == 2 && l->listDirty == 2)
       Create_DisplayList_Edit_Marks(l);
@@ -597,9 +647,126 @@ void TVexaOGL::Create_DisplayLists() {
     l->listDirty = 0;
     rebuilt = true;
   }
+  if (gPairing.on) Finish_Shared_Runs(whole);
   gListBuildProgress.Finish();
   std::vector<float>().swap(gRunScratch);
   if (rebuilt && vexa_->showObjectBox) vexa_->Ui().objectBoxRebuild = 1;
+}
+
+// Whether this rebuild of every layer's lists looks for the quads layers
+// share back to back: only in the plain view, where the layers' faces are
+// drawn as the model holds them.
+bool TVexaOGL::Pairs_Shared_Quads() const {
+  const tag_OBJECT_DATA* m = vexa_->currentModel;
+  return m && !m->toolMode && !m->triangleToolMode && !triangleSelectState && !vexa_->showQuads &&
+         !editPlaces.recording;
+}
+
+namespace {
+// A waiting list's runs made, its faces of shared quads (bit set in
+// `marks` by face number) in runs of their own after the others.
+void Finish_Runs(TVexaOGL::TListArrays& a, TWaitingRuns& w, const std::vector<uint64_t>& marks) {
+  w.faceRun.resize(size_t(a.corners / 3));
+  const size_t runs = w.normals.size();
+  std::vector<uint8_t> shared(runs, 0), apart(runs, 0);
+  for (size_t f = 0; f < w.faceRun.size(); ++f) {
+    const size_t face = w.first + f;
+    if (face / 64 >= marks.size() || !(marks[face / 64] >> face % 64 & 1)) continue;
+    uint8_t& r = w.faceRun[f];
+    if (!apart[r]) {
+      apart[r] = uint8_t(w.normals.size());
+      w.normals.push_back(w.normals[r]);
+      shared.push_back(1);
+    }
+    r = apart[r];
+  }
+  Put_Faces_In_Plane_Runs(a, w.faceRun, w.normals, shared, gRunScratch);
+}
+
+// Which pairs of the layers gathered share quads: a table of them, or a
+// set when the layers are too many for one.
+class TLayerPairs {
+ public:
+  explicit TLayerPairs(size_t layers) : n_(layers) {
+    if (n_ <= 2048) table_.assign(n_ * n_, 0);
+  }
+  void Add(uint16_t a, uint16_t b) {
+    if (a > b) std::swap(a, b);
+    if (!table_.empty())
+      table_[a * n_ + b] = 1;
+    else
+      set_.insert(uint32_t(a) << 16 | b);
+  }
+  template <class F>
+  void Each(F&& f) const {
+    if (!table_.empty()) {
+      for (size_t a = 0; a < n_; ++a)
+        for (size_t b = a; b < n_; ++b)
+          if (table_[a * n_ + b]) f(a, b);
+    } else {
+      for (uint32_t k : set_) f(size_t(k >> 16), size_t(k & 0xFFFF));
+    }
+  }
+
+ private:
+  size_t n_;
+  std::vector<uint8_t> table_;
+  std::unordered_set<uint32_t> set_;
+};
+
+// The layer whose faces go in next is numbered for the pairs; false when
+// there are too many to number.
+bool Number_Layer(const tag_DXF_LAYER* layer) {
+  if (gPairing.layers.size() >= TSharedQuads::kMostLayers) return false;
+  try {
+    gPairing.layers.push_back(layer);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+// The pairs of the quads gathered: both quads' faces marked, and each pair's
+// layers partners; then every waiting list's runs made. The pairs are kept
+// only when every layer's lists were made.
+void TVexaOGL::Finish_Shared_Runs(bool whole) {
+  bool kept = whole;
+  std::vector<uint64_t> marks;
+  sharedPartners.clear();
+  try {
+    marks.assign(size_t(gPairing.faces) / 64 + 1, 0);
+    TLayerPairs pairs(gPairing.layers.size());
+    auto mark = [&](uint32_t face) { marks[face / 64] |= 3ull << face % 64; };
+    kept = gPairing.quads.Pairs([&](uint32_t a, uint16_t la, uint32_t b, uint16_t lb) {
+      // A quad's second face may be the first of the next word.
+      mark(a), mark(b);
+      if ((a + 1) % 64 == 0) marks[(a + 1) / 64] |= 1;
+      if ((b + 1) % 64 == 0) marks[(b + 1) / 64] |= 1;
+      pairs.Add(la, lb);
+    }) && kept;
+    pairs.Each([&](size_t a, size_t b) {
+      const tag_DXF_LAYER* la = gPairing.layers[a];
+      const tag_DXF_LAYER* lb = gPairing.layers[b];
+      sharedPartners[la].push_back(lb);
+      if (la != lb) sharedPartners[lb].push_back(la);
+    });
+  } catch (const std::bad_alloc&) {
+    kept = false;
+  }
+  if (!kept) std::vector<uint64_t>().swap(marks);
+  for (TWaitingRuns& w : gPairing.waiting) {
+    const auto it = listArrays.find(w.id);
+    if (it == listArrays.end()) continue;
+    try {
+      Finish_Runs(it->second, w, marks);
+    } catch (const std::bad_alloc&) {
+      kept = false;
+    }
+  }
+  if (!kept) sharedPartners.clear();
+  sharedQuadsKept = kept;
+  gPairing = TQuadPairing{};
 }
 
 void TVexaOGL::Create_DisplayList_General(tag_DXF_LAYER* layer) {
@@ -713,6 +880,7 @@ void TVexaOGL::Make_Object_3D(tag_DXF_LAYER* layer, int kind) {
     // Judged as the faces go in, their corners at hand. Lists a tool builds
     // may change in place: a layer is judged in the plain view only.
     const bool judge = gJudgeSolids && kind == kList3D && filter == 0 && !m->toolMode && !list.Placed();
+    const auto gather = Switch_For(gPairing.gather, gPairing.on && judge && Number_Layer(layer));
     TClosedSolids solids;
     ForEachLayerChunk(m, layer, [&](tag_DXF_DATA* c) {
       if (!c->faces || list.Failed()) return;

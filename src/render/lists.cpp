@@ -43,6 +43,8 @@ int TVexaOGL::Is_ListName(const tag_OGL_DISPLAY_LIST* chain) { return chain && c
 uint32_t TVexaOGL::Get_ListName(tag_OGL_DISPLAY_LIST* chain, int keep) {
   if (!chain) return 0;
   Edit_Places_Touched(chain);
+  // A list made anew may no longer meet its partners' quads.
+  sharedQuadsKept = false;
   if (!keep && chain->names[0]) Delete_ListName(chain);
   int i = chain->count;
   for (tag_OGL_DISPLAY_LIST* b = chain; b;) {
@@ -65,6 +67,7 @@ uint32_t TVexaOGL::Get_ListName(tag_OGL_DISPLAY_LIST* chain, int keep) {
 void TVexaOGL::Delete_ListName(tag_OGL_DISPLAY_LIST* chain) {
   if (!chain) return;
   Edit_Places_Touched(chain);
+  sharedQuadsKept = false;
   for (tag_OGL_DISPLAY_LIST* b = chain; b;) {
     for (int i = 0; i < kBlockSize && b->names[i]; ++i) {
       glDeleteLists(b->names[i], 1);
@@ -91,7 +94,7 @@ void TVexaOGL::Do_CallList(const tag_OGL_DISPLAY_LIST* chain) {
       if (cull && List_Beside_Pick(b->names[i], clip)) continue;
       const auto arrays = listArrays.find(b->names[i]);
       if (arrays != listArrays.end())
-        Draw_List_Arrays(arrays->second, cullEyeSet);
+        Draw_List_Arrays(arrays->second, cullEyeSet, spareSharedSet);
       else
         glCallList(b->names[i]);
     }
@@ -107,7 +110,7 @@ bool TVexaOGL::Run_Faces_Away(const float n[3], double nearest) const {
   return towards < -1e-5 * size;
 }
 
-void TVexaOGL::Draw_List_Arrays(const TListArrays& a, bool spareAway) {
+void TVexaOGL::Draw_List_Arrays(const TListArrays& a, bool spareAway, bool spareShared) {
   if (a.corners <= 0) return;
   glEnableClientState(GL_VERTEX_ARRAY);
   glVertexPointer(3, GL_FLOAT, 0, a.xyz.data());
@@ -115,17 +118,19 @@ void TVexaOGL::Draw_List_Arrays(const TListArrays& a, bool spareAway) {
     // Runs of one normal, each drawn with its normal current; neighbours of
     // one normal in one draw.
     const bool spare = spareAway && a.facesOwnRuns && a.runNearest.size() == a.runEnds.size();
+    const bool shared = spareShared && a.facesOwnRuns && a.runShared.size() == a.runEnds.size();
     const size_t runs = a.runEnds.size();
     for (size_t r = 0, from = 0; r < runs;) {
       const float* n = &a.runNormals[3 * r];
-      if (spare && Run_Faces_Away(n, a.runNearest[r])) {
-        cornersSpared += a.runEnds[r] - int(from);
+      const bool away = spare && Run_Faces_Away(n, a.runNearest[r]);
+      if (away || (shared && a.runShared[r])) {
+        (away ? cornersSpared : sharedCornersSpared) += a.runEnds[r] - int(from);
         from = size_t(a.runEnds[r++]);
         continue;
       }
       size_t to = r + 1;
       while (to < runs && std::equal(n, n + 3, &a.runNormals[3 * to]) &&
-             !(spare && Run_Faces_Away(n, a.runNearest[to])))
+             !(spare && Run_Faces_Away(n, a.runNearest[to])) && !(shared && a.runShared[to]))
         ++to;
       glNormal3fv(n);
       Draw_Arrays_In_Pieces(a.primitive, GLint(from), GLsizei(size_t(a.runEnds[to - 1]) - from));

@@ -340,6 +340,8 @@ void TVexaOGL::CallStatueList() {
   // vertices need no second.
   GLint twoSidedLight = 0;
   if (solids) glGetIntegerv(GL_LIGHT_MODEL_TWO_SIDE, &twoSidedLight);
+  const std::vector<const tag_DXF_LAYER*> culledNow =
+      solids ? Layers_Culled_Together(clip) : std::vector<const tag_DXF_LAYER*>{};
   bool culling = false;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     if (!l->display || !Is_ListName_3D(l)) continue;
@@ -363,11 +365,8 @@ void TVexaOGL::CallStatueList() {
       SetMaterial(l);
     LayerPolygonMode(*this, vexa_, l);
     if (cullFaceOn) Check_Cull_State(l);
-    // An opaque layer: its front faces hide its back faces. A see-through
-    // one, or one to be seen from both sides, keeps them.
     const bool filled = !(vexa_->useRwxMaterials && layerPolygonModes) || lastPolygonMode == GL_FILL;
-    const bool cull = solids && filled && t == 0 && !l->origLD.twoSided && !HasMask(l) &&
-                      !(l->oglTexture && l->oglTexture->hasAlpha) && Culls_As_Solid(l, clip);
+    const bool cull = solids && Draws_Culled(l, filled, clip);
     if (cull != culling) {
       if (cull)
         glEnable(GL_CULL_FACE), glCullFace(GL_BACK);
@@ -378,6 +377,7 @@ void TVexaOGL::CallStatueList() {
     }
     solidsCulled += cull;
     cullEyeSet = cull && eye;
+    spareSharedSet = cull && Partners_Culled(l, culledNow);
     const bool unlit = l->hasVertexColors && !m->layerHighlight && !align &&
                        (style == kStyleWireMulti || style == kStyleFlat || style == kStyleSmooth);
     if (unlit) glDisable(GL_LIGHTING);
@@ -386,7 +386,36 @@ void TVexaOGL::CallStatueList() {
   }
   if (culling) glDisable(GL_CULL_FACE);
   if (culling && twoSidedLight) glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
-  cullEyeSet = false;
+  cullEyeSet = spareSharedSet = false;
+}
+
+// An opaque layer: its front faces hide its back faces. A see-through
+// one, or one to be seen from both sides, keeps them.
+bool TVexaOGL::Draws_Culled(const tag_DXF_LAYER* l, bool filled, const double clip[16]) const {
+  return filled && l->origLD.transparency1 == 0 && !l->origLD.twoSided && !HasMask(l) &&
+         !(l->oglTexture && l->oglTexture->hasAlpha) && Culls_As_Solid(l, clip);
+}
+
+// The layers a pass that culls draws culled, sorted, when the shared quads
+// are kept and every layer fills its faces; else none.
+std::vector<const tag_DXF_LAYER*> TVexaOGL::Layers_Culled_Together(const double clip[16]) {
+  std::vector<const tag_DXF_LAYER*> culled;
+  if (!sharedQuadsKept || (vexa_->useRwxMaterials && layerPolygonModes)) return culled;
+  for (const tag_DXF_LAYER* l = vexa_->currentModel->firstLayer; l; l = l->next)
+    if (l->display && Is_ListName_3D(l) && Draws_Culled(l, true, clip)) culled.push_back(l);
+  std::sort(culled.begin(), culled.end());
+  return culled;
+}
+
+// Whether the layer shares quads back to back and every layer it shares them
+// with is drawn culled too: then each of those quads lies between two closed
+// solids, and the eye, outside both, meets a front face of one before it.
+bool TVexaOGL::Partners_Culled(const tag_DXF_LAYER* layer, const std::vector<const tag_DXF_LAYER*>& culled) const {
+  const auto it = sharedPartners.find(layer);
+  if (culled.empty() || it == sharedPartners.end()) return false;
+  for (const tag_DXF_LAYER* p : it->second)
+    if (!std::binary_search(culled.begin(), culled.end(), p)) return false;
+  return true;
 }
 
 // The eye of the current matrices in the lists' coordinates: the point the

@@ -125,6 +125,7 @@ void TVexaOGL::CloseContext() {
   // The arrays stand for lists that go with the context.
   listArrays.clear();
   openArrays = nullptr;
+  sharedQuadsKept = false;
   if (glSurface) glSurface->Context().ReleaseCurrent();
   glSurface = nullptr;
   contextReady = 0;

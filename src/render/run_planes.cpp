@@ -30,7 +30,8 @@ struct TRunSpan {
 }  // namespace
 
 void Put_Faces_In_Plane_Runs(TVexaOGL::TListArrays& a, const std::vector<uint8_t>& run,
-                             const std::vector<std::array<float, 3>>& normals, std::vector<float>& scratch) {
+                             const std::vector<std::array<float, 3>>& normals, const std::vector<uint8_t>& shared,
+                             std::vector<float>& scratch) {
   if (run.empty()) return;
   const size_t faces = run.size();
   std::vector<double> offset(faces);
@@ -59,18 +60,20 @@ void Put_Faces_In_Plane_Runs(TVexaOGL::TListArrays& a, const std::vector<uint8_t
   std::vector<int> ends;
   std::vector<float> runNormals;
   std::vector<double> nearest;
+  std::vector<uint8_t> runShared;
   for (size_t k = 0; k < keys; ++k) {
     if (at[k + 1] == at[k]) continue;
     ends.push_back(3 * at[k + 1]);
     runNormals.insert(runNormals.end(), normals[k / kCuts].begin(), normals[k / kCuts].end());
     nearest.push_back(least[k]);
+    runShared.push_back(k / kCuts < shared.size() ? shared[k / kCuts] : 0);
   }
   if (ends.size() > 1) {
     scratch.resize(faces * 9);
     for (size_t f = 0; f < faces; ++f) std::copy_n(&a.xyz[f * 9], 9, &scratch[size_t(at[cutOf[f]]++) * 9]);
     std::copy(scratch.begin(), scratch.begin() + std::ptrdiff_t(faces * 9), a.xyz.begin());
   }
-  a.runEnds.swap(ends), a.runNormals.swap(runNormals), a.runNearest.swap(nearest);
+  a.runEnds.swap(ends), a.runNormals.swap(runNormals), a.runNearest.swap(nearest), a.runShared.swap(runShared);
   std::copy_n(normals[run.back()].data(), 3, a.lastNormal);
   std::vector<float>().swap(a.normals);
   a.facesOwnRuns = true;

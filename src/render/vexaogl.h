@@ -323,6 +323,15 @@ public:
   bool cullEyeSet = false;
   double cullEye[4] = {};
   int64_t cornersSpared = 0;
+  // Quads two layers hold back to back (shared_quads.h), found when every
+  // layer's lists were last built together: each layer's partners, kept
+  // while no list has been made or freed since. While a layer and all its
+  // partners are drawn culled, its shared quads are not sent: so many
+  // corners were spared so, last frame.
+  bool sharedQuadsKept = false;
+  std::unordered_map<const tag_DXF_LAYER*, std::vector<const tag_DXF_LAYER*>> sharedPartners;
+  bool spareSharedSet = false;
+  int64_t sharedCornersSpared = 0;
   int triangleSelectState = 0;
 
   // ---- captured matrices --------------------------------------------------------------------------------
@@ -402,18 +411,24 @@ public:
     // each run's least plane offset n . p (run_planes.h).
     bool facesOwnRuns = false;
     std::vector<double> runNearest;
+    std::vector<uint8_t> runShared;  // each run: 1 when its faces make quads shared back to back
   };
   // Faces a work area holds before its layers are judged closed or not: a
   // frame of fewer costs too little to gain by it.
   int64_t cullSolidsFrom = 250000;
   void Note_Closed_Solids(tag_DXF_LAYER* layer, bool closed);
+  bool Pairs_Shared_Quads() const;
+  void Finish_Shared_Runs(bool whole);
+  bool Draws_Culled(const tag_DXF_LAYER* layer, bool filled, const double clip[16]) const;
+  std::vector<const tag_DXF_LAYER*> Layers_Culled_Together(const double clip[16]);
+  bool Partners_Culled(const tag_DXF_LAYER* layer, const std::vector<const tag_DXF_LAYER*>& culled) const;
   bool Culls_As_Solid(const tag_DXF_LAYER* layer, const double clip[16]) const;
   bool Current_Clip_Matrix(double clip[16]) const;
   bool Run_Faces_Away(const float n[3], double nearest) const;
   bool Set_Cull_Eye();
   std::unordered_map<uint32_t, TListArrays> listArrays;
   TListArrays* openArrays = nullptr;  // the arrays being filled instead of a list
-  void Draw_List_Arrays(const TListArrays& a, bool spareAway = false);
+  void Draw_List_Arrays(const TListArrays& a, bool spareAway = false, bool spareShared = false);
 
   // ---- vertices moved in the edit lists (listmoved.cpp) -------------------------------------------------
   // Where the vertex editor's builder put each face, edge and point of one

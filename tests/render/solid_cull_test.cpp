@@ -138,4 +138,45 @@ TEST_F(SolidCull, RunsTurnedFromTheEyeAreNotSentAndThePictureStays) {
   EXPECT_EQ(vexaogl->cornersSpared, 0);
 }
 
+// Two boxes one behind the other, in two layers, holding the face between
+// them back to back: the back box's face toward the eye lies behind the
+// front box and is not sent, while both are drawn culled from lists made
+// together. Any other way the picture needs it, it is sent.
+TEST_F(SolidCull, AFaceTwoLayersHoldBackToBackIsSentOnlyWhenNeitherSideShows) {
+  struct Case {
+    std::string what;
+    bool spared;
+  };
+  const std::vector<Case> cases = {
+      {"both boxes shown", true},
+      {"the front box hidden", false},
+      {"the front box see-through", false},
+      {"the front box's lists made again alone", false},
+      {"the lists made again together", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    Points back, front;
+    Faces backFaces, frontFaces;
+    Add_Box(back, backFaces, {-1, 0, -1}, {1, 1, 1});
+    Add_Box(front, frontFaces, {-1, -1, -1}, {1, 0, 1});
+    Layer(back, backFaces, "Back");
+    tag_DXF_LAYER* l = Layer(front, frontFaces, "Front");
+    Finish();
+    if (c.what == "the front box hidden") l->display = 0;
+    if (c.what == "the front box see-through") l->origLD.transparency1 = 0.5f;
+    std::vector<uint8_t> frame = Frame();
+    if (c.what == "the front box's lists made again alone" || c.what == "the lists made again together") {
+      EXPECT_GT(vexaogl->sharedCornersSpared, 0);
+      m->displayListsDirty = 2, l->listDirty = 1;
+      if (c.what == "the lists made again together") m->displayListsDirty = 1;
+      frame = Frame();
+    }
+    EXPECT_EQ(vexaogl->sharedCornersSpared, c.spared ? 6 : 0);
+    EXPECT_TRUE(frame == Frame_Uncut());
+  }
+}
+
 }  // namespace
