@@ -737,12 +737,9 @@ void TVexaOGL::Finish_Shared_Runs(bool whole) {
   try {
     marks.assign(size_t(gPairing.faces) / 64 + 1, 0);
     TLayerPairs pairs(gPairing.layers.size());
-    auto mark = [&](uint32_t face) { marks[face / 64] |= 3ull << face % 64; };
+    auto mark = [&](uint32_t face) { marks[face / 64] |= uint64_t(1) << face % 64; };
     kept = gPairing.quads.Pairs([&](uint32_t a, uint16_t la, uint32_t b, uint16_t lb) {
-      // A quad's second face may be the first of the next word.
-      mark(a), mark(b);
-      if ((a + 1) % 64 == 0) marks[(a + 1) / 64] |= 1;
-      if ((b + 1) % 64 == 0) marks[(b + 1) / 64] |= 1;
+      mark(a), mark(a + 1), mark(b), mark(b + 1);
       pairs.Add(la, lb);
     }) && kept;
     pairs.Each([&](size_t a, size_t b) {

@@ -1,6 +1,7 @@
 // Shared quads are found by a hash of their sorted corners, taken while the
-// faces go into the arrays with their corners at hand: the records are then
-// sorted by hash, and equal hashes told apart by a second one.
+// faces go into the arrays with their corners at hand: the records are dealt
+// by hash into shares, each matched in a table of its own, and equal hashes
+// told apart by a second one.
 #include "render/shared_quads.h"
 
 #include <algorithm>
@@ -9,8 +10,11 @@
 #include <cstring>
 #include <new>
 
+#include "geometry/position_hash.h"
+
 namespace {
 using TPoint = std::array<float, 3>;
+static_assert(sizeof(TPoint[4]) == 6 * sizeof(uint64_t));  // hashed a word at a time
 
 double Dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
@@ -20,7 +24,10 @@ void Cross(const TPoint& o, const TPoint& a, const TPoint& b, double out[3]) {
   out[0] = u[1] * w[2] - u[2] * w[1], out[1] = u[2] * w[0] - u[0] * w[2], out[2] = u[0] * w[1] - u[1] * w[0];
 }
 
-TPoint Corner(const float* corners, int k) { return {corners[3 * k] + 0.0f, corners[3 * k + 1] + 0.0f, corners[3 * k + 2] + 0.0f}; }
+// -0 and +0 are one place.
+TPoint Corner(const float* corners, int k) {
+  return {corners[3 * k] + 0.0f, corners[3 * k + 1] + 0.0f, corners[3 * k + 2] + 0.0f};
+}
 
 // Faces f and g as one quad, its corners in order round the outline and its
 // normal as f runs: an edge of f met the other way round by g, g's third
@@ -31,7 +38,8 @@ bool Quad_Of(const int fv[3], const float* fc, const int gv[3], const float* gc,
     const int from = fv[k], to = fv[(k + 1) % 3];
     for (int j = 0; j < 3; ++j) {
       if (gv[j] != to || gv[(j + 1) % 3] != from) continue;
-      q[0] = Corner(fc, (k + 2) % 3), q[1] = Corner(fc, k), q[2] = Corner(gc, (j + 2) % 3), q[3] = Corner(fc, (k + 1) % 3);
+      q[0] = Corner(fc, (k + 2) % 3), q[1] = Corner(fc, k);
+      q[2] = Corner(gc, (j + 2) % 3), q[3] = Corner(fc, (k + 1) % 3);
       Cross(q[0], q[1], q[3], normal);
       const double size = Dot(normal, normal);
       const double off[3] = {double(q[2][0]) - q[0][0], double(q[2][1]) - q[0][1], double(q[2][2]) - q[0][2]};
@@ -48,12 +56,6 @@ bool Quad_Of(const int fv[3], const float* fc, const int gv[3], const float* gc,
     }
   }
   return false;
-}
-
-uint64_t Mix(uint64_t z) {
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return z ^ (z >> 31);
 }
 
 // Four corners in order of value, by five exchanges.
@@ -83,10 +85,11 @@ void TSharedQuads::Face(uint32_t ordinal, uint16_t layer, const void* vertexArra
     for (int k = 1; k < 3; ++k)
       if (std::fabs(normal[k]) > std::fabs(normal[axis])) axis = k;
     const uint32_t turn = normal[axis] > 0 ? 0x80000000u : 0;
-    const uint64_t hash = Mix(h);
+    const uint64_t hash = Position_Mix(h);
     try {
       if (shares_.empty()) shares_.resize(size_t(1) << kShareBits);
-      shares_[hash >> (64 - kShareBits)].push_back({hash, uint16_t(Mix(check) >> 48), layer, p.ordinal | turn});
+      const TRecord r{hash, uint16_t(Position_Mix(check) >> 48), layer, p.ordinal | turn};
+      shares_[hash >> (64 - kShareBits)].push_back(r);
     } catch (const std::bad_alloc&) {
       Clear();
       failed_ = true;
