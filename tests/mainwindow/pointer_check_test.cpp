@@ -1460,7 +1460,8 @@ TEST_F(PointerCheck, SaveAsTypingReplacesTheProposedName) {
   std::thread typing([&] {
     xtest::TInput hand;
     int x = 0, y = 0, w = 0, h = 0;
-    if (!hand.Find_Window("Save As", 10, x, y, w, h)) return;
+    // A loaded machine can take a while to show the box: left open, the test would wait on it forever.
+    if (!hand.Find_Window("Save As", 60, x, y, w, h)) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     hand.Type(out.string());
     hand.Key("Return");
