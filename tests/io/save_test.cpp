@@ -209,7 +209,7 @@ TEST_F(SaveTest, RefusalsAndDirectDxfMode) {
   EXPECT_NE(core->errorCount, 0);
 }
 
-TEST_F(SaveTest, OneFilePerLayerKeepsFolderCase) {
+TEST_F(SaveTest, OneFilePerLayerKeepsTheChosenNameAndCase) {
   Build_Three_Layer_Model(*core);
   core->currentModel->firstLayer->next->next->display = 0;  // C is hidden: no file
   Plug(7, Generic_Obj_Writer);
@@ -221,8 +221,9 @@ TEST_F(SaveTest, OneFilePerLayerKeepsFolderCase) {
   Save((dir / "Out Dir" / "Chosen.OBJ").string(), 12);
   EXPECT_EQ(core->errorCount, 0);
   ASSERT_EQ(log.files.size(), 2u);
-  EXPECT_EQ(log.files[0], (dir / "Out Dir" / "model-a.obj").string());
-  EXPECT_EQ(log.files[1], (dir / "Out Dir" / "model-b.obj").string());
+  // Named from the chosen name, in the case the user and the layers gave.
+  EXPECT_EQ(log.files[0], (dir / "Out Dir" / "Chosen-A.OBJ").string());
+  EXPECT_EQ(log.files[1], (dir / "Out Dir" / "Chosen-B.OBJ").string());
   EXPECT_EQ(log.shown[0], "A");
   EXPECT_EQ(log.shown[1], "B");
   // Layer A written relative to its pivot; the next save starts from the old centre.
@@ -272,9 +273,9 @@ TEST_F(SaveTest, OneFilePerLightscapeBlock) {
   Save((dir / "Chosen.obj").string(), 12);
   EXPECT_EQ(core->errorCount, 0);
   ASSERT_EQ(log.files.size(), 2u);
-  EXPECT_EQ(log.files[0], (dir / "door.obj").string());
+  EXPECT_EQ(log.files[0], (dir / "Door.obj").string());
   EXPECT_EQ(log.shown[0], "AC");
-  EXPECT_EQ(log.files[1], (dir / ".._frame.obj").string());
+  EXPECT_EQ(log.files[1], (dir / ".._Frame.obj").string());
   EXPECT_EQ(log.shown[1], "D");
   std::string shown;
   for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next) shown += char('0' + l->display);
