@@ -394,10 +394,11 @@ std::string Left_Out_Text(TVexaBase& v, int kind) {
   return text + ": " + name + holds;
 }
 
-// Said once a save, after the file was written.
+// Said once a save, after the file was written; headed by its path when the
+// save wrote one file.
 void Say_Left_Out(TVexaBase& v, const char* path, const std::string& text) {
   if (text.empty()) return;
-  const std::string said = std::string(path) + "\n" + text;
+  const std::string said = path ? std::string(path) + "\n" + text : text;
   v.aka_MessageBox(said.c_str(), "Write File", MB_ICONINFORMATION);
 }
 
@@ -857,7 +858,7 @@ void Say_Stored_Changes(TVexaBase& v, const char* path, const double centre[3], 
     said += line;
   }
   if (said.empty()) return;
-  said = std::string(path) + "\nThe stored export options changed what was written:" + said;
+  said = (path ? std::string(path) + "\n" : std::string()) + "The stored export options changed what was written:" + said;
   v.aka_MessageBox(said.c_str(), "Write File", MB_ICONINFORMATION);
 }
 }  // namespace
@@ -914,7 +915,7 @@ void TIoPart::Do_Master_Save() {
   if (workWritten && core.errorCount == 0) core.Model().Note_Work_Kept();
   workWritten = 0;
   if (core.errorCount == 0 && !savedFiles.empty()) {
-    const char* path = savedFiles.size() == 1 ? savedFiles.front().c_str() : core.outputPath;
+    const char* path = split ? nullptr : savedFiles.front().c_str();
     Say_Left_Out(core, path, Left_Out_Text(core, core.exportFileKind));
     if (core.quietMode) Say_Stored_Changes(core, path, centre, split, int(savedFiles.size()));
   }

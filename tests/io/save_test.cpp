@@ -9,6 +9,7 @@
 
 #include "app/conversion.h"
 #include "io/io_part.h"
+#include "io/staged_files.h"
 #include "io_fixture.h"
 #include "model/memory.h"
 #include "model/model_part.h"
@@ -233,6 +234,82 @@ TEST_F(SaveTest, OneFilePerLayerKeepsTheChosenNameAndCase) {
   for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next) shown += char('0' + l->display);
   EXPECT_EQ(shown, "110");
   EXPECT_EQ(core->unattendedRun, 1);
+}
+
+// One file per layer replaced files without asking, named its files from
+// the input and lower-cased them, so "Wall" and "WALL" shared one file.
+TEST_F(SaveTest, OneFilePerLayerAsksOnceAndNeverGivesTwoLayersOneFile) {
+  const char* names[] = {"Wall", "WALL", "a/b", "a_b"};
+  double z = 0;
+  for (const char* name : names) {
+    tag_DXF_LAYER* l = Add_Layer(*core, name);
+    my_strcpy(l->name, sizeof l->name, name);
+    Add_Chunk(*core, l, {{{0, 0, z}, {1, 0, z}, {0, 1, z}}, {{0, 1, 2}}, {}, {}});
+    z += 1;
+  }
+  Plug(7, Generic_Obj_Writer);
+  my_strcpy(core->inputPath, sizeof core->inputPath, "/in/pyr.obj");
+  core->writeOneLayerPerFile = 1;
+  core->outputType = 12;
+  core->Set_exportFlag();
+  core->Set_maxIndexFlag();
+  core->Io().outNameChosen = 1;
+  const std::string wall = Write("Mine-Wall.obj", "the user's wall"), ab = Write("Mine-a_b.obj", "the user's a_b");
+  const std::vector<std::string> all = {wall, (dir / "Mine-WALL.obj").string(), ab, (dir / "Mine-a_b-2.obj").string()};
+
+  // The window: one question naming both files that exist; No writes nothing.
+  auto windowSave = [&](int answer) {
+    ui.messages.clear();
+    ui.answers.push_back(answer);
+    // As the window's Save As runs it once the box closed: the run asks.
+    my_strcpy(core->outputPath, sizeof core->outputPath, (dir / "Mine.obj").c_str());
+    core->unattendedRun = 0;
+    core->Io().Do_Master_Save();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "2 of the files this save writes already exist:\n" + wall + "\n" + ab +
+                                       "\nDo you want to replace them?");
+  };
+  windowSave(IDNO);
+  EXPECT_NE(core->errorCount, 0);
+  EXPECT_TRUE(log.files.empty());
+  EXPECT_EQ(Slurp(wall), "the user's wall");
+  windowSave(IDYES);
+  EXPECT_EQ(core->errorCount, 0);
+  EXPECT_EQ(log.files, all);
+  EXPECT_EQ(log.shown, (std::vector<std::string>{"Wall", "WALL", "a/b", "a_b"}));
+  EXPECT_EQ(std::vector<std::string>(core->Io().savedFiles.begin(), core->Io().savedFiles.end()), all);
+
+  // A batch without Overwrite keeps the files there and says which.
+  for (const std::string& f : all) std::filesystem::remove(f);
+  Write("Mine-Wall.obj", "the user's wall");
+  log.files.clear();
+  core->quietMode = 1;
+  core->Io().keepExistingFiles = 1;
+  testing::internal::CaptureStderr();
+  Save((dir / "Mine.obj").string(), 12);
+  const std::string said = testing::internal::GetCapturedStderr();
+  core->Io().keepExistingFiles = 0;
+  EXPECT_EQ(core->errorCount, 0);
+  EXPECT_EQ(Slurp(wall), "the user's wall");
+  EXPECT_EQ(log.files, std::vector<std::string>(all.begin() + 1, all.end()));
+  EXPECT_NE(said.find("Left as they were (they exist, and Overwrite is off):\n" + wall), std::string::npos) << said;
+  EXPECT_NE(said.find("The model was written one file per layer: 3 files."), std::string::npos) << said;
+}
+
+// With the option on, a save that is not split (one layer, or a type that
+// writes one file) asked nothing before replacing the chosen file.
+TEST_F(SaveTest, OneFilePerLayerOptionStillAsksForOneFile) {
+  Add_Chunk(*core, Add_Layer(*core, "A"), {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}, {}, {}});
+  my_strcpy(core->inputPath, sizeof core->inputPath, "/in/pyr.obj");
+  core->writeOneLayerPerFile = 1;
+  core->outputType = 12;
+  core->Set_exportFlag();
+  const std::string kept = Write("pyr.obj", "the user's model");
+  ui.saveAnswers.push_back(kept);
+  ui.answers.push_back(IDNO);  // not replaced: back to the box, which is cancelled
+  EXPECT_EQ(core->Io().Get_outFileName(), 0);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, kept + " already exists.\nDo you want to replace it?");
 }
 
 TEST_F(SaveTest, ConvertDriverReadsAndWrites) {
