@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -294,6 +296,37 @@ TEST_F(SaveTest, OneFilePerLayerAsksOnceAndNeverGivesTwoLayersOneFile) {
   EXPECT_EQ(log.files, std::vector<std::string>(all.begin() + 1, all.end()));
   EXPECT_NE(said.find("Left as they were (they exist, and Overwrite is off):\n" + wall), std::string::npos) << said;
   EXPECT_NE(said.find("The model was written one file per layer: 3 files."), std::string::npos) << said;
+}
+
+// A quiet run doubled or moved every coordinate by the stored options with
+// only its "wrote" line.
+TEST_F(SaveTest, AQuietSaveSaysWhatTheStoredOptionsDidOnce) {
+  Build_Three_Layer_Model(*core);
+  Plug(7, Generic_Obj_Writer);
+  core->quietMode = 1;
+  const struct {
+    std::array<double, 3> factor, centre;
+    const char* said;  // empty: nothing is said
+  } cases[] = {
+      {{1, 1, 1}, {0, 0, 0}, ""},
+      {{2, 2, 2}, {0, 0, 0}, "Every coordinate was multiplied by the output scale factor 2, 2, 2."},
+      {{1, 1, 0.5}, {1, 2, 3}, "Every coordinate was multiplied by the output scale factor 1, 1, 0.5.\n"
+                               "Every coordinate was written relative to the centre point 1, 2, 3."},
+  };
+  for (const auto& c : cases) {
+    std::copy(c.factor.begin(), c.factor.end(), core->outputScale);
+    std::copy(c.centre.begin(), c.centre.end(), core->currentModel->drawingCentre);
+    testing::internal::CaptureStderr();
+    Save((dir / "q.obj").string(), 12);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(core->errorCount, 0);
+    const std::string head = "Write File: " + (dir / "q.obj").string() + "\nThe stored export options changed what was written:\n";
+    if (c.said[0]) {
+      EXPECT_EQ(said, head + c.said + "\n");
+    } else {
+      EXPECT_EQ(said, "");
+    }
+  }
 }
 
 // With the option on, a save that is not split (one layer, or a type that
