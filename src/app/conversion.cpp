@@ -287,6 +287,7 @@ int Run_NoShow(TVexaBase& core, const std::string& input) {
   file.writtenInputs = kNoShowInput;
   file.output = output.c_str();
   file.outputType = core.outputType;
+  core.Io().savedFiles.clear();
   const TQuietResult result = Convert_Quietly(core, file);
   switch (result.step) {
     case TQuietResult::kWritten:

@@ -828,6 +828,8 @@ void Save_One_File_Per_Layer(TVexaBase& v, int kind, bool blockSave) {
     }
     for (size_t i = 0; i < layers.size(); ++i) layers[i]->display = shown[i];
     my_strcpy(v.outputPath, sizeof v.outputPath, chosen.c_str());
+    // Save again names the files from the chosen name, not from the last file.
+    if (!v.Io().savedFiles.empty() && !my_strcpy(m->saveName, sizeof m->saveName, chosen.c_str())) m->saveName[0] = 0;
     v.errorCount = failures;
   }
   // The next save must not inherit the last layer's pivot.

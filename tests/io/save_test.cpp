@@ -280,6 +280,8 @@ TEST_F(SaveTest, OneFilePerLayerAsksOnceAndNeverGivesTwoLayersOneFile) {
   EXPECT_EQ(log.files, all);
   EXPECT_EQ(log.shown, (std::vector<std::string>{"Wall", "WALL", "a/b", "a_b"}));
   EXPECT_EQ(std::vector<std::string>(core->Io().savedFiles.begin(), core->Io().savedFiles.end()), all);
+  // File > Save names the files from the chosen name again, not from the last file's.
+  EXPECT_EQ(std::string(core->currentModel->saveName), (dir / "Mine.obj").string());
 
   // A batch without Overwrite keeps the files there and says which.
   for (const std::string& f : all) std::filesystem::remove(f);
