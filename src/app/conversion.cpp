@@ -19,6 +19,7 @@
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "io/output_name.h"
+#include "io/staged_files.h"
 #include "io/special_modes.h"
 #include "model/keep_values.h"
 #include "model/model_part.h"
@@ -286,10 +287,13 @@ int Run_NoShow(TVexaBase& core, const std::string& input) {
   file.writtenInputs = kNoShowInput;
   file.output = output.c_str();
   file.outputType = core.outputType;
+  core.Io().savedFiles.clear();
   const TQuietResult result = Convert_Quietly(core, file);
   switch (result.step) {
     case TQuietResult::kWritten:
-      std::fprintf(stderr, "vexa: wrote %s\n", output.c_str());
+      // A per-layer save writes files of its own names.
+      if (core.Io().savedFiles.empty()) std::fprintf(stderr, "vexa: wrote %s\n", output.c_str());
+      for (const std::string& written : core.Io().savedFiles) std::fprintf(stderr, "vexa: wrote %s\n", written.c_str());
       break;
     case TQuietResult::kNotConverted:
       Say("this kind of file is not converted: ", input);

@@ -47,11 +47,15 @@ public:
   // `make` is set. Empty when no place can be found.
   std::string Prefs_Folder(bool make = true);
   void Initial_Prefs_Load();
+  void Say_Prefs_Not_Used(const std::string& path, const std::string& why, bool newer);
   void Save_Prefs();
-  // Reads a whole file image into the settings. A structurally bad image
-  // (header, truncation, a chunk running past the end) changes nothing and
-  // returns false with the reason.
-  bool Load_Prefs_Data(const uint8_t* data, size_t size, std::string* reason);
+  // Reads a whole file image into the settings. An image with a bad header
+  // or without one whole chunk changes nothing and returns false with the
+  // reason; one cut short keeps its whole chunks, and `dropped` then says
+  // what was lost (as it does for an integer-settings chunk not used).
+  bool Load_Prefs_Data(const uint8_t* data, size_t size, std::string* reason, std::string* dropped = nullptr);
+  // A file of this program's kind whose format version is later than 3.
+  static bool Made_By_Newer_Version(const uint8_t* data, size_t size);
   void Read_Prefs_Chunk(uint32_t id, uint64_t size, TPrefsIn& in, bool* doublesSeen);
   void Read_Prefs_ClipMap(TPrefsIn& in, uint64_t size);
   void Read_Prefs_Batch(TPrefsIn& in, uint64_t size);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "app/dialogs_part.h"
 #include "app/prefs_part.h"
@@ -21,6 +22,11 @@ const char* const kOlderNames[6] = {"vexa(x64)_2015_0.prefs", "vexa(x64)_2014_4.
                                     "vexa(x64)_2014_2.prefs", "vexa(x64)_2014_1.prefs", "vexa(x64)_2014_0.prefs"};
 // Far beyond any real file (about 50 KB with long folder lists).
 constexpr off_t kMaxPrefsFile = 64 << 20;
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
 
 bool IsFile(const std::string& path) {
   struct stat st;
@@ -134,17 +140,19 @@ void TPrefsPart::Initial_Prefs_Load() {
     toolbarIntroState = 1;
     return;
   }
-  if (why.empty()) Load_Prefs_Data(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &why);
+  const auto* image = reinterpret_cast<const uint8_t*>(bytes.data());
+  std::string dropped;
+  if (why.empty()) Load_Prefs_Data(image, bytes.size(), &why, &dropped);
   if (!why.empty()) {
-    // Keep the file for the user to look at; the next save writes a good one.
-    const std::string kept = path + ".bad";
-    ::rename(path.c_str(), kept.c_str());
-    std::string text = "Preferences file: " + path + "\nwas not used: " + why +
-                       ".\n\nThe default settings are used. The file was kept as " + kept;
-    core.aka_MessageBox(text.c_str(), "Read Vexamorph 3D Preferences File", MB_ICONWARNING);
+    Say_Prefs_Not_Used(path, why, Made_By_Newer_Version(image, bytes.size()));
     helpIntroPending = 1;
     toolbarIntroState = 1;
     return;
+  }
+  if (!dropped.empty()) {
+    const std::string text = "Preferences file: " + path + "\nwas read in part: " + dropped +
+                             ".\n\nThe settings it did not give keep their defaults.";
+    core.aka_MessageBox(text.c_str(), "Read Vexamorph 3D Preferences File", MB_ICONWARNING);
   }
   if (older) {
     helpIntroPending = 1;
@@ -162,6 +170,27 @@ void TPrefsPart::Initial_Prefs_Load() {
     }
   }
   core.Dialogs().Do_All_AssignFont();
+}
+
+// A file that was not used. A newer version's file is left in place and not
+// saved over; a damaged one is kept beside, under a name not taken, for the
+// user to look at. Runs that never write the settings move nothing.
+void TPrefsPart::Say_Prefs_Not_Used(const std::string& path, const std::string& why, bool newer) {
+  std::string text = "Preferences file: " + path + "\n";
+  if (newer) {
+    text += "was made by a newer version, not used.\n\nThe default settings are used; the file is left as it is";
+    if (!prefsReadOnly) text += ", and this run's settings are not saved over it";
+    prefsReadOnly = 1;
+  } else {
+    text += "was not used: " + why + ".\n\nThe default settings are used";
+    if (!prefsReadOnly) {
+      std::string kept = path + ".bad";
+      for (int n = 2; Exists(kept); ++n) kept = path + "." + std::to_string(n) + ".bad";
+      text += ::rename(path.c_str(), kept.c_str()) == 0 ? ". The file was kept as " + kept : "";
+    }
+  }
+  text += ".";
+  core.aka_MessageBox(text.c_str(), "Read Vexamorph 3D Preferences File", MB_ICONWARNING);
 }
 
 void TPrefsPart::Save_Prefs() {

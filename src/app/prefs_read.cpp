@@ -1,11 +1,12 @@
 // Reading the preferences file image. The image is first walked chunk by
-// chunk: a bad header, a cut-short file or a chunk running past the end
-// rejects it whole, so the settings never hold half a file. Then each chunk
-// is taken when its size and count pass its test and skipped otherwise.
+// chunk: a bad header rejects it whole; a file cut short keeps the whole
+// chunks before the cut. Then each chunk is taken when its size and count
+// pass its test and skipped otherwise.
 #include <algorithm>
 #include <cmath>
 #include <new>
 #include <cstring>
+#include <string>
 
 #include "app/dialogs_part.h"
 #include "app/prefs_part.h"
@@ -69,35 +70,60 @@ void StripTrailingSemicolon(char* s) {
 }
 }  // namespace
 
-bool TPrefsPart::Load_Prefs_Data(const uint8_t* data, size_t size, std::string* reason) {
+bool TPrefsPart::Made_By_Newer_Version(const uint8_t* data, size_t size) {
+  if (size < kHeaderSize || std::memcmp(data, "VEXA", 4) || std::memcmp(data + 8, "PREF", 4)) return false;
+  return TPrefsIn(data, size).U32_At(4) > 3;
+}
+
+bool TPrefsPart::Load_Prefs_Data(const uint8_t* data, size_t size, std::string* reason, std::string* dropped) {
   std::string why;
   TPrefsIn file(data, size);
   if (size < kHeaderSize)
     why = "the file is too short to be a preferences file";
   else if (std::memcmp(data, "VEXA", 4) || std::memcmp(data + 8, "PREF", 4))
     why = "it is not a preferences file";
+  else if (Made_By_Newer_Version(data, size))
+    why = "it was made by a newer version";
   else if (file.U32_At(4) != 3)
     why = "its format version " + std::to_string(file.U32_At(4)) + " is not 3";
+  // A file cut short keeps its whole chunks: they are read, and what was
+  // lost is named.
   bool flagsAccepted = false;
+  size_t end = kHeaderSize;
+  int whole = 0;
+  std::string lost, skipped;
   if (why.empty()) {
     uint32_t last = 0;
-    for (size_t at = kHeaderSize; at < size && why.empty();) {
+    for (size_t at = kHeaderSize; at < size;) {
       if (size - at < 8) {
-        why = "it is cut short inside a chunk header";
+        lost = "the file ends inside a chunk header";
         break;
       }
       uint32_t id = file.U32_At(at), n = file.U32_At(at + 4);
       uint64_t need = uint64_t(n) + (n & 1);
-      if (need > size - at - 8) why = "chunk \"" + IdText(id) + "\" runs past the end of the file";
-      if (why.empty() && id == Prefs_Id("FLGS") && n >= 4) {
+      if (need > size - at - 8) {
+        lost = "chunk \"" + IdText(id) + "\" runs past the end of the file and was not used";
+        break;
+      }
+      if (id == Prefs_Id("FLGS") && n >= 4) {
         int64_t count = file.I32_At(at + 8);
-        flagsAccepted = flagsAccepted || (count >= 0 && 4 + uint64_t(count) * 4 == n);
+        const bool fits = count >= 0 && 4 + uint64_t(count) * 4 == n;
+        flagsAccepted = flagsAccepted || fits;
+        if (!fits)
+          skipped = "chunk \"FLGS\" was not used: its count of " + std::to_string(count) +
+                    " values disagrees with its size of " + std::to_string(n) +
+                    " bytes, so its integer settings keep their defaults";
       }
       last = id;
       at += 8 + size_t(need);
+      end = at;
+      ++whole;
     }
     // The writer always ends with "MNAM": a file that stops before it was cut.
-    if (why.empty() && last != Prefs_Id("MNAM")) why = "it is cut short (its last chunk is missing)";
+    if (lost.empty() && last != Prefs_Id("MNAM"))
+      lost = whole ? "it ends after chunk \"" + IdText(last) + "\": the chunks after it are missing"
+                   : "it is cut short (it holds no chunk)";
+    if (!lost.empty() && whole == 0) why = lost;
   }
   if (!why.empty()) {
     if (reason) *reason = why;
@@ -105,10 +131,16 @@ bool TPrefsPart::Load_Prefs_Data(const uint8_t* data, size_t size, std::string* 
     core.Dialogs().ImportDlg_SetImportLabels();
     return false;
   }
+  if (dropped) {
+    dropped->clear();
+    if (!lost.empty())
+      *dropped = lost + "; the " + std::to_string(whole) + " whole chunks before it were read";
+    if (!skipped.empty()) *dropped += (dropped->empty() ? "" : ".\n") + skipped;
+  }
 
   bool doublesSeen = false;
   core.errorCount = 0;
-  for (size_t at = kHeaderSize; at < size;) {
+  for (size_t at = kHeaderSize; at < end;) {
     const uint32_t id = file.U32_At(at), n = file.U32_At(at + 4);
     TPrefsIn in(data + at + 8, n);
     at += 8 + size_t(n) + (n & 1);

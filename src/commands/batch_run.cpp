@@ -19,6 +19,7 @@
 #include "edit/edit_part.h"
 #include "geometry/geometry_part.h"
 #include "io/format_table.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "io/output_name.h"
 #include "layers/layers_part.h"
@@ -26,6 +27,7 @@
 #include "model/keep_values.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
+#include "model/setting_scope.h"
 #include "platform/rtl/findfile.h"
 #include "textures/textures_part.h"
 #include "view/view_part.h"
@@ -210,6 +212,8 @@ bool Convert_One(TVexaBase& core, const BatchJob& job, int firstInputType) {
     Post_Steps(c, job);
     return true;
   };
+  // Files of a per-layer save that exist stay untouched as well.
+  const auto keep = Switch_For(core.Io().keepExistingFiles, core.batchOverwrite ? 0 : 1);
   const TQuietResult result = Convert_Quietly(core, file);
   const bool wrote = result.step == TQuietResult::kWritten || result.step == TQuietResult::kNotWritten;
   if (core.Commands().cancelSeen) {

@@ -105,9 +105,12 @@ bool Open_Read_Window(uint64_t handle, tag_INMEM_BUFFER* buffer, int64_t size, i
   return true;
 }
 
-TIoPart::TIoPart(TVexaBase& core) : core(core), stagedFiles(*new TStagedFiles) {}
+TIoPart::TIoPart(TVexaBase& core) : core(core), stagedFiles(*new TStagedFiles), savedFiles(*new TSavedFiles) {}
 
-TIoPart::~TIoPart() { delete &stagedFiles; }
+TIoPart::~TIoPart() {
+  delete &stagedFiles;
+  delete &savedFiles;
+}
 
 const TIoPart::StagedFile* TIoPart::Staged_File(const char* path) const {
   if (!path) return nullptr;

@@ -68,6 +68,7 @@ enum : unsigned {
   kWriteFreshLists = 1u << 23,    // the chunks' normal, texture and colour lists start and end empty
   kWriteKeepsCentre = 1u << 24,   // the drawing centre comes back when the write ends
   kWriteKeepsQuads = 1u << 25,    // the quad-face setting comes back when the write ends
+  kWriteNoLines = 1u << 26,       // no line chunks (point clouds still)
 };
 
 // What the model read from a kind needs after or during its read: the facts

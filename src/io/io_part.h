@@ -293,6 +293,12 @@ public:
   int Settle_Output_Name();
   // Set when a writer of the master save wrote its file whole.
   int workWritten = 0;
+  // The files the last master save wrote, in order (a per-layer save writes several).
+  struct TSavedFiles;                  // io/staged_files.h
+  TSavedFiles& savedFiles;             // owned
+  // Set for a batch run without Overwrite: a per-layer save leaves the files
+  // that exist as they are.
+  int keepExistingFiles = 0;
   void Do_Save_Other_Files();
   void Do_Save_TDDD_File();
   // A write problem: a box, or a line on stderr in a silent run (never blocks).

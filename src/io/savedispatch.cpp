@@ -9,6 +9,7 @@
 #include <array>
 #include <new>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "app/dialogs_part.h"
@@ -20,6 +21,7 @@
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "io/special_modes.h"
+#include "io/staged_files.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
 #include "model/model_part.h"
@@ -55,11 +57,6 @@ double Model_Size(TVexaBase& v) {
   double size = 0;
   for (int k = 0; k < 3; ++k) size = std::fmax(size, hi[k] - lo[k]);
   return size;
-}
-
-void Lower_Case(char* s) {
-  for (; s && *s; ++s)
-    if (*s >= 'A' && *s <= 'Z') *s = char(*s - 'A' + 'a');
 }
 
 // The extensions of entry i of the save box's type list, from its "*.ext"
@@ -116,6 +113,18 @@ int Listed_Type_Of_Extension(const TVexaBase& v, const char* ext, int filterType
     if (known(t) && !(Output_Row(t).flags & kOlderForm)) return t;
   return named.front();
 }
+
+// A Lightscape model written one file per block.
+bool Block_Save(const TVexaBase& v) {
+  bool anyBlock = false;
+  for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l; l = l->next) anyBlock = anyBlock || l->blockName[0];
+  return v.importFileKind == kKindLightscape && v.writeOneBlockPerFile && !v.writeOneLayerPerFile && anyBlock;
+}
+
+// Whether a save as `kind` writes one file per layer or per block.
+bool Splits_Into_Files(const TVexaBase& v, int kind) {
+  return ((v.writeOneLayerPerFile && v.currentModel->layerCount > 1) || Block_Save(v)) && !Kind_Writes(kind, kWriteWhole);
+}
 }  // namespace
 
 // A box, or in a quiet or unattended run a line on stderr that never waits.
@@ -138,7 +147,8 @@ int TIoPart::Get_outFileName() {
   const int kind = core.exportFileKind;
   const bool kindOk = kind >= 0 && kind < kFileKinds;
   PathParts in(core.inputPath);
-  const char* name = core.writeOneLayerPerFile ? "WriteOneLayerPerFile" : in.name;
+  // A per-layer save names its files from this name too.
+  const char* name = in.name;
   char folder[520] = {};
   if (kindOk && core.Io().outFolders[kind][0]) {
     PathParts last(core.Io().outFolders[kind]);
@@ -214,8 +224,8 @@ int TIoPart::Get_outFileName() {
   PathParts prop(proposed);
   my_strcpy(core.outFileExtension, sizeof core.outFileExtension, prop.ext);
 
-  // The box asks before replacing a file; a per-layer save writes several
-  // names at once.
+  // The box asks before replacing a file; a per-layer save asks once about
+  // the files it will write, which it names from this one.
   const uint32_t options = core.writeOneLayerPerFile ? 0u : TDialogsPart::kSaveAskReplace;
   for (;;) {
     const int ok = core.Dialogs().Do_MySaveFileDlg(options, filter, filterIndex, folder, proposed, "");
@@ -232,9 +242,10 @@ int TIoPart::Get_outFileName() {
       continue;
     }
     // The box asked about the name it gave; a name that got its type's
-    // extension here is asked about now, and No goes back to the box.
-    if (!options || std::strcmp(core.fileDlgName.c_str(), core.outputPath) == 0 ||
-        core.Dialogs().Replace_Confirmed(core.outputPath))
+    // extension here, or that a per-layer option leaves whole, is asked
+    // about now, and No goes back to the box.
+    const bool boxAsked = options && std::strcmp(core.fileDlgName.c_str(), core.outputPath) == 0;
+    if (boxAsked || Splits_Into_Files(core, core.exportFileKind) || core.Dialogs().Replace_Confirmed(core.outputPath))
       break;
     PathParts again(core.outputPath);
     my_sprintf(proposed, sizeof proposed, "%s%s", again.name, again.ext);
@@ -299,10 +310,18 @@ int TIoPart::Settle_Output_Name() {
 // ---- dispatch -----------------------------------------------------------------------------------
 
 namespace {
-// Writers that write only faces; the others also write line chunks and
-// point clouds when the export options ask for them (Wavefront: lines only).
-bool Writes_Only_Faces(int kind) { return Kind_Writes(kind, kWriteOnlyFaces); }
+// What a writer holds besides faces, from its kind's facts: line chunks and
+// point clouds (when the export options ask for them).
+bool Writes_Lines(int kind) { return !Kind_Writes(kind, kWriteOnlyFaces | kWriteNoLines); }
 bool Writes_Clouds(int kind) { return !Kind_Writes(kind, kWriteOnlyFaces | kWriteNoClouds); }
+
+enum class TChunkSort { kEmpty, kMesh, kLines, kPoints };
+TChunkSort Sort_Of(const tag_DXF_DATA* c) {
+  if (c->vertexCount <= 0) return TChunkSort::kEmpty;
+  if (c->faces && c->faceCount > 0) return TChunkSort::kMesh;
+  if (c->edges && c->edgeCount > 0) return TChunkSort::kLines;
+  return TChunkSort::kPoints;
+}
 
 // A shown chunk of a DXF-to-DXF drawing that keeps its record: it is written
 // back as it was read.
@@ -319,20 +338,68 @@ bool Holds_Kept_Records(const tag_OBJECT_DATA* m) {
 // Whether the shown layers hold anything the writer of `kind` would write.
 bool Has_Writable_Content(TVexaBase& v, int kind) {
   tag_OBJECT_DATA* m = v.currentModel;
-  if (m->demActive) return true;
+  // A grid, and the modes that write DXF of what they hold, have their own.
+  if (m->demActive || (m->dxfToDxfMode != 0 && m->dxfToDxfMode != kDxfKeptRecords)) return true;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
     if (!c->layer || !c->layer->display) continue;
     if (Is_Kept_Record(m, c)) return true;
-    if (c->vertexCount <= 0) continue;
-    if (c->faces && c->faceCount > 0) return true;
-    if (Writes_Only_Faces(kind)) continue;
-    if (c->edges && c->edgeCount > 0) {
-      if (v.saveLines) return true;
-    } else if (v.savePointCloud && Writes_Clouds(kind)) {
-      return true;
+    switch (Sort_Of(c)) {
+      case TChunkSort::kMesh: return true;
+      case TChunkSort::kLines:
+        if (v.saveLines && Writes_Lines(kind)) return true;
+        break;
+      case TChunkSort::kPoints:
+        if (v.savePointCloud && Writes_Clouds(kind)) return true;
+        break;
+      default: break;
     }
   }
   return false;
+}
+
+// "30 points (layer PTS)", "58 lines (2 layers)".
+std::string Counted(long n, const char* one, const char* many, const std::vector<const tag_DXF_LAYER*>& layers) {
+  std::string text = std::to_string(n) + " " + (n == 1 ? one : many);
+  if (layers.size() == 1) return text + " (layer " + layers.front()->name + ")";
+  return text + " (" + std::to_string(layers.size()) + " layers)";
+}
+
+// The lines and points of the shown layers that the writer of `kind` does
+// not hold, though the export options ask for them; empty when none.
+std::string Left_Out_Text(TVexaBase& v, int kind) {
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (m->demActive || m->dxfToDxfMode != 0 || kind < 0 || kind >= kFileKinds) return {};
+  const bool dropsLines = v.saveLines && !Writes_Lines(kind), dropsPoints = v.savePointCloud && !Writes_Clouds(kind);
+  if (!dropsLines && !dropsPoints) return {};
+  long lines = 0, points = 0;
+  std::vector<const tag_DXF_LAYER*> lineLayers, pointLayers;
+  auto note = [](std::vector<const tag_DXF_LAYER*>& in, const tag_DXF_LAYER* l) {
+    if (std::find(in.begin(), in.end(), l) == in.end()) in.push_back(l);
+  };
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+    if (!c->layer || !c->layer->display) continue;
+    const TChunkSort sort = Sort_Of(c);
+    if (sort == TChunkSort::kLines && dropsLines) lines += c->edgeCount, note(lineLayers, c->layer);
+    if (sort == TChunkSort::kPoints && dropsPoints) points += c->vertexCount, note(pointLayers, c->layer);
+  }
+  if (!lines && !points) return {};
+  std::string text = "Left out: ";
+  if (points) text += Counted(points, "point", "points", pointLayers);
+  if (points && lines) text += " and ";
+  if (lines) text += Counted(lines, "line", "lines", lineLayers);
+  const char* name = Kind_Row(kind).dialogName ? Kind_Row(kind).dialogName : Output_Type_Label(v, v.outputType);
+  const char* holds = !Writes_Lines(kind) && !Writes_Clouds(kind) ? " holds only faces."
+                      : !Writes_Clouds(kind)                      ? " holds no points."
+                                                                  : " holds no lines.";
+  return text + ": " + name + holds;
+}
+
+// Said once a save, after the file was written; headed by its path when the
+// save wrote one file.
+void Say_Left_Out(TVexaBase& v, const char* path, const std::string& text) {
+  if (text.empty()) return;
+  const std::string said = path ? std::string(path) + "\n" + text : text;
+  v.aka_MessageBox(said.c_str(), "Write File", MB_ICONINFORMATION);
 }
 
 void Say_Nothing_Written(TVexaBase& v) {
@@ -470,7 +537,7 @@ void TIoPart::Do_Save_Other_Files() {
     if (core.importFileKind == kKindDxf && Kind_Writes(core.exportFileKind, kWriteByColor) && !core.oneObject &&
         core.layersByColor)
       colors.Begin(core);
-    if (core.errorCount == 0 && core.quietMode && !Has_Writable_Content(core, core.exportFileKind)) {
+    if (core.errorCount == 0 && !Has_Writable_Content(core, core.exportFileKind)) {
       Say_Nothing_Written(core);
       ++core.errorCount;
     }
@@ -644,83 +711,165 @@ bool Save_Avatar_As_Plain_Model(TVexaBase& v) {
                                v.avatarMsg);
 }
 
-// One file per shown layer ("<input>-<layer>") or per block, each with only
-// its own layers shown; the first failure ends the run.
+// One file of a per-layer or per-block save: the layers it shows and its path.
+struct TPartFile {
+  std::vector<size_t> layers;
+  std::string path;
+};
+
+// The files of the save, named from the chosen name ("<chosen>-<layer>", or
+// the block's name) in the chosen folder with the layers' own case; a name
+// taken already gets a number. Files that would hold nothing are left out.
+std::vector<TPartFile> Plan_Part_Files(TVexaBase& v, const std::vector<tag_DXF_LAYER*>& layers,
+                                       const std::vector<uint8_t>& shown, bool blockSave, const std::string& chosen,
+                                       int kind) {
+  PathParts out(chosen.c_str());
+  std::vector<TPartFile> files;
+  std::set<std::string> used;
+  std::vector<uint8_t> pending(layers.size(), 1);
+  for (size_t i = 0; i < layers.size(); ++i) {
+    TPartFile file;
+    char name[600];
+    if (blockSave) {
+      // One file per block: every layer of the block, whatever its case.
+      if (!pending[i] || !layers[i]->blockName[0]) continue;
+      for (size_t j = i; j < layers.size(); ++j)
+        if (pending[j] && my_stricmp(layers[j]->blockName, layers[i]->blockName) == 0) {
+          pending[j] = 0;
+          file.layers.push_back(j);
+        }
+      my_sprintf(name, sizeof name, "%s", layers[i]->blockName);
+    } else {
+      if (!shown[i]) continue;
+      file.layers.push_back(i);
+      my_sprintf(name, sizeof name, "%s-%s", out.name, layers[i]->name);
+    }
+    Name_Part(name);
+    const std::string folder = std::string(out.drive) + out.dir;
+    file.path = folder + name + out.ext;
+    for (int n = 2; !used.insert(file.path).second; ++n) file.path = folder + name + "-" + std::to_string(n) + out.ext;
+    for (size_t k : file.layers) layers[k]->display = 1;
+    const bool holds = Has_Writable_Content(v, kind);
+    for (size_t k : file.layers) layers[k]->display = 0;
+    if (holds) files.push_back(std::move(file));
+  }
+  return files;
+}
+
+// Files of the save that exist already. The window asks once about all of
+// them; a batch without Overwrite leaves them as they are; other quiet runs
+// replace them, as their single files. False when nothing is to be written.
+bool Settle_Existing_Part_Files(TVexaBase& v, std::vector<TPartFile>& files) {
+  std::vector<std::string> existing;
+  for (const TPartFile& f : files)
+    if (v.Io().MyFileExists(f.path.c_str())) existing.push_back(f.path);
+  if (existing.empty()) return true;
+  if (v.quietMode || v.unattendedRun) {
+    if (!v.Io().keepExistingFiles) return true;
+    std::string said = "Left as they were (they exist, and Overwrite is off):";
+    for (const std::string& e : existing) said += "\n" + e;
+    v.aka_MessageBox(said.c_str(), "Write File", MB_ICONINFORMATION);
+    std::erase_if(files, [&](const TPartFile& f) {
+      return std::find(existing.begin(), existing.end(), f.path) != existing.end();
+    });
+    return !files.empty();
+  }
+  if (existing.size() == 1) return v.Dialogs().Replace_Confirmed(existing.front().c_str());
+  std::string text = std::to_string(existing.size()) + " of the files this save writes already exist:";
+  constexpr size_t kListed = 12;
+  for (size_t i = 0; i < existing.size() && i < kListed; ++i) text += "\n" + existing[i];
+  if (existing.size() > kListed) text += "\n... and " + std::to_string(existing.size() - kListed) + " more";
+  text += "\nDo you want to replace them?";
+  return v.aka_MessageBox(text.c_str(), "Confirm Save As", MB_YESNO | MB_ICONWARNING) == IDYES;
+}
+
+// One file per shown layer or per block, each with only its own layers
+// shown; the first failure ends the run.
 void Save_One_File_Per_Layer(TVexaBase& v, int kind, bool blockSave) {
   tag_OBJECT_DATA* m = v.currentModel;
   const auto worlds = Switch_For(v.forWorldsPlayer, 0);
   double keptCentre[3];
   std::memcpy(keptCentre, m->drawingCentre, sizeof keptCentre);
-  PathParts in(v.inputPath);
   if (v.Io().Get_outFileName()) {
-    // A picture that found no file fails the save before any file is written.
-    if (Texture_Copy_Wanted(v, kind) && !v.Io().Copy_Textures_On_Save()) return;
-    auto unattended = Switch_For(v.unattendedRun, 1);
     std::vector<tag_DXF_LAYER*> layers;
-    std::vector<uint8_t> shown, pending;
+    std::vector<uint8_t> shown;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
       layers.push_back(l);
       shown.push_back(l->display);
-      pending.push_back(1);
       l->display = 0;
     }
     const std::string chosen = v.outputPath;
-    int failures = 0, files = 0;
-    for (size_t i = 0; i < layers.size(); ++i) {
-      tag_DXF_LAYER* l = layers[i];
-      char name[600];
-      if (blockSave) {
-        // One file per block: every layer of the block, whatever its case.
-        if (!pending[i] || !l->blockName[0]) continue;
-        for (size_t j = i; j < layers.size(); ++j)
-          if (pending[j] && my_stricmp(layers[j]->blockName, l->blockName) == 0) {
-            pending[j] = 0;
-            layers[j]->display = 1;
-          }
-        my_sprintf(name, sizeof name, "%s", l->blockName);
-      } else {
-        if (!shown[i]) continue;
-        l->display = 1;
-        my_sprintf(name, sizeof name, "%s-%s", in.name, l->name);
-      }
-      // Only the file name is lower-cased: folders keep their case.
-      PathParts out(chosen.c_str());
-      Name_Part(name);
-      my_strcat(name, sizeof name, out.ext);
-      Lower_Case(name);
-      my_sprintf(v.outputPath, sizeof v.outputPath, "%s%s%s", out.drive, out.dir, name);
-      // A quiet run writes the files that have something in them.
-      if (v.quietMode && !Has_Writable_Content(v, kind)) {
+    std::vector<TPartFile> files = Plan_Part_Files(v, layers, shown, blockSave, chosen, kind);
+    int failures = 0;
+    if (files.empty()) {
+      for (size_t i = 0; i < layers.size(); ++i) layers[i]->display = shown[i];
+      Say_Nothing_Written(v);
+      failures = 1;
+    } else if (!Settle_Existing_Part_Files(v, files)) {
+      failures = 1;  // declined, or every file kept: nothing written
+    } else if (Texture_Copy_Wanted(v, kind) && !v.Io().Copy_Textures_On_Save()) {
+      failures = 1;  // a picture that found no file fails the save before any file is written
+    } else {
+      auto unattended = Switch_For(v.unattendedRun, 1);
+      for (const TPartFile& file : files) {
+        for (size_t k : file.layers) layers[k]->display = 1;
+        my_strcpy(v.outputPath, sizeof v.outputPath, file.path.c_str());
+        tag_DXF_LAYER* l = layers[file.layers.front()];
+        if (v.writeOneLayerPerFile && v.lessPivotPoint) std::memcpy(m->drawingCentre, l->position, sizeof keptCentre);
+        Save_As_Kind(v, kind);
         for (tag_DXF_LAYER* k : layers) k->display = 0;
-        continue;
-      }
-      ++files;
-      if (v.writeOneLayerPerFile && v.lessPivotPoint) std::memcpy(m->drawingCentre, l->position, sizeof keptCentre);
-      Save_As_Kind(v, kind);
-      for (tag_DXF_LAYER* k : layers) k->display = 0;
-      // A failed file ends the run: later files must not hide it.
-      if (v.errorCount) {
-        failures = v.errorCount;
-        break;
+        // A failed file ends the run: later files must not hide it.
+        if (v.errorCount) {
+          failures = v.errorCount;
+          break;
+        }
+        v.Io().savedFiles.push_back(file.path);
       }
     }
     for (size_t i = 0; i < layers.size(); ++i) layers[i]->display = shown[i];
-    unattended.Restore();
-    if (files == 0 && failures == 0 && v.quietMode) {
-      my_strcpy(v.outputPath, sizeof v.outputPath, chosen.c_str());
-      Say_Nothing_Written(v);
-      failures = 1;
-    }
+    my_strcpy(v.outputPath, sizeof v.outputPath, chosen.c_str());
+    // Save again names the files from the chosen name, not from the last file.
+    if (!v.Io().savedFiles.empty() && !my_strcpy(m->saveName, sizeof m->saveName, chosen.c_str())) m->saveName[0] = 0;
     v.errorCount = failures;
   }
   // The next save must not inherit the last layer's pivot.
   std::memcpy(m->drawingCentre, keptCentre, sizeof keptCentre);
+}
+// A quiet run asks nothing, so what the stored options did to the data is
+// said once: a scale factor other than 1, a centre moved from the origin,
+// and a save split into files.
+void Say_Stored_Changes(TVexaBase& v, const char* path, const double centre[3], bool split, int files) {
+  std::string said;
+  char line[400];
+  const double* f = v.outputScale;
+  if (f[0] != 1 || f[1] != 1 || f[2] != 1) {
+    my_sprintf(line, sizeof line, "\nEvery coordinate was multiplied by the output scale factor %g, %g, %g.", f[0], f[1],
+               f[2]);
+    said += line;
+  }
+  if (split && v.writeOneLayerPerFile && v.lessPivotPoint) {
+    said += "\nEach file was written relative to its layer's pivot point.";
+  } else if (centre[0] != 0 || centre[1] != 0 || centre[2] != 0) {
+    my_sprintf(line, sizeof line, "\nEvery coordinate was written relative to the centre point %g, %g, %g.", centre[0],
+               centre[1], centre[2]);
+    said += line;
+  }
+  if (split) {
+    my_sprintf(line, sizeof line, "\nThe model was written one file per %s: %d files.",
+               v.writeOneLayerPerFile ? "layer" : "block", files);
+    said += line;
+  }
+  if (said.empty()) return;
+  said = (path ? std::string(path) + "\n" : std::string()) + "The stored export options changed what was written:" + said;
+  v.aka_MessageBox(said.c_str(), "Write File", MB_ICONINFORMATION);
 }
 }  // namespace
 
 void TIoPart::Do_Master_Save() {
   tag_OBJECT_DATA* m = core.currentModel;
   workWritten = 0;
+  savedFiles.clear();
+  const double centre[3] = {m->drawingCentre[0], m->drawingCentre[1], m->drawingCentre[2]};
   if (Save_Stops_Before_Writing(core)) return;
   const int kind = core.exportFileKind;
 
@@ -728,13 +877,10 @@ void TIoPart::Do_Master_Save() {
   const bool reduced = core.AreaUi(m).polygonReduceActive != 0;
   if (reduced) core.Meshops().Setup_Polygon_Reduce_Save_Legacy(1);
 
-  bool anyBlock = false;
-  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) anyBlock = anyBlock || l->blockName[0];
-  const bool blockSave = core.importFileKind == kKindLightscape && core.writeOneBlockPerFile && !core.writeOneLayerPerFile && anyBlock;
+  const bool blockSave = Block_Save(core);
   auto avatar = Keep_For(core.avatarOut);
   auto quads = Keep_For(core.quadFace);
-  const bool split = ((core.writeOneLayerPerFile && m->layerCount > 1) || blockSave) &&
-                     !Kind_Writes(kind, kWriteWhole);
+  const bool split = Splits_Into_Files(core, kind);
   if (split) {
     core.avatarOut = 0;
     if (!Kind_Writes(kind, kWriteSplitQuads)) core.quadFace = 0;
@@ -756,10 +902,12 @@ void TIoPart::Do_Master_Save() {
     core.errorCount = 1;
     go = false;
   }
-  if (go && split)
+  if (go && split) {
     Save_One_File_Per_Layer(core, kind, blockSave);
-  else if (go)
+  } else if (go) {
     Save_As_Kind(core, kind);
+    if (core.errorCount == 0 && workWritten) savedFiles.push_back(core.outputPath);
+  }
   pose.End(core);
   avatar.Restore();
   quads.Restore();
@@ -768,4 +916,9 @@ void TIoPart::Do_Master_Save() {
   // meshes are back first).
   if (workWritten && core.errorCount == 0) core.Model().Note_Work_Kept();
   workWritten = 0;
+  if (core.errorCount == 0 && !savedFiles.empty()) {
+    const char* path = split ? nullptr : savedFiles.front().c_str();
+    Say_Left_Out(core, path, Left_Out_Text(core, core.exportFileKind));
+    if (core.quietMode) Say_Stored_Changes(core, path, centre, split, int(savedFiles.size()));
+  }
 }

@@ -19,3 +19,7 @@ struct TStagedFiles : std::vector<TIoPart::StagedFile> {
   using std::vector<TIoPart::StagedFile>::vector;
   using std::vector<TIoPart::StagedFile>::operator=;
 };
+
+struct TIoPart::TSavedFiles : std::vector<std::string> {
+  using std::vector<std::string>::vector;
+};

@@ -98,8 +98,8 @@ class PrefsTest : public CoreTest {
     m = core->currentModel;
     if (read) core->Prefs().Initial_Prefs_Load();
   }
-  bool Load(const std::string& bytes, std::string* why = nullptr) {
-    return core->Prefs().Load_Prefs_Data(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), why);
+  bool Load(const std::string& bytes, std::string* why = nullptr, std::string* dropped = nullptr) {
+    return core->Prefs().Load_Prefs_Data(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), why, dropped);
   }
   fs::path dir;
   std::string defaults;  // the image of a fresh core
@@ -416,10 +416,10 @@ TEST_F(PrefsTest, BadFilesChangeNothing) {
   const std::string flags = Ints("FLGS", 4, [](int) { return 5; });
   const std::vector<std::pair<std::string, std::string>> cases = {
       {File(flags, 2), "version 2"},
-      {File(flags, 4), "version 4"},
+      {File(flags, 4), "made by a newer version"},
       {"PREF" + File(flags).substr(4), "not a preferences file"},
-      {Header() + flags, "cut short"},
-      {Header() + flags + Chunk("MNAM", std::string(300, '\0')).substr(0, 200), "runs past"},
+      {Header(), "holds no chunk"},
+      {Header() + Chunk("MNAM", std::string(300, '\0')).substr(0, 200), "runs past"},
       {"VEXA", "too short"},
   };
   for (const auto& [bytes, reason] : cases) {
@@ -431,29 +431,104 @@ TEST_F(PrefsTest, BadFilesChangeNothing) {
   }
 }
 
-// Cut anywhere, a file is refused whole: nothing of it is applied.
-TEST_F(PrefsTest, EveryPrefixOfAFileIsRefused) {
+// A file one byte short lost every setting, though all but its last chunk
+// were whole; cut anywhere, a file keeps each whole chunk before the cut.
+TEST_F(PrefsTest, ACutFileKeepsEveryWholeChunk) {
   core->outputType = 5;
   const std::string image = core->Prefs().Build_Prefs_Data();
+  // Where each chunk ends; the integer settings (the output type among them) are "FLGS".
+  std::vector<size_t> ends;
+  size_t flagsEnd = 0;
+  for (size_t at = 12; at < image.size();) {
+    const uint32_t id = uint32_t(uint8_t(image[at])) << 24 | uint32_t(uint8_t(image[at + 1])) << 16 |
+                        uint32_t(uint8_t(image[at + 2])) << 8 | uint8_t(image[at + 3]);
+    const uint32_t n = uint32_t(uint8_t(image[at + 4])) << 24 | uint32_t(uint8_t(image[at + 5])) << 16 |
+                       uint32_t(uint8_t(image[at + 6])) << 8 | uint8_t(image[at + 7]);
+    at += 8 + n + (n & 1);
+    ends.push_back(at);
+    if (id == Prefs_Id("FLGS")) flagsEnd = at;
+  }
+  ASSERT_GT(flagsEnd, 0u);
+  std::set<size_t> cuts;
+  for (size_t e : ends)
+    for (size_t k : {e - 1, e, e + 1}) cuts.insert(k);
+  for (size_t k = 0; k < image.size(); k += 97) cuts.insert(k);
   Restart(false);
-  for (size_t k = 0; k < image.size(); ++k) ASSERT_FALSE(Load(image.substr(0, k))) << "cut at " << k;
-  EXPECT_EQ(core->outputType, 1);
-  EXPECT_TRUE(Load(image));
+  for (size_t k : cuts) {
+    if (k >= image.size()) continue;
+    core->outputType = 1;
+    std::string why, dropped;
+    const bool used = Load(image.substr(0, k), &why, &dropped);
+    EXPECT_EQ(used, k >= ends.front()) << "cut at " << k << ": " << why;
+    EXPECT_EQ(core->outputType, k >= flagsEnd ? 5 : 1) << "cut at " << k;
+    if (used) EXPECT_FALSE(dropped.empty()) << "cut at " << k;
+  }
+  // One byte short: only the last chunk is lost, and it is named.
+  Restart(false);
+  std::string why, dropped;
+  ASSERT_TRUE(Load(image.substr(0, image.size() - 1), &why, &dropped)) << why;
+  EXPECT_EQ(dropped, "chunk \"MNAM\" runs past the end of the file and was not used; the " +
+                         std::to_string(ends.size() - 1) + " whole chunks before it were read");
   EXPECT_EQ(core->outputType, 5);
+  // In the window, said once; the file stays where it is.
+  fs::create_directories(Folder());
+  ASSERT_TRUE(Write_File(PrefsFile(), image, image.size() - 1));
+  Restart();
+  EXPECT_EQ(core->outputType, 5);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].text.find("was read in part: chunk \"MNAM\""), std::string::npos) << ui.messages[0].text;
+  EXPECT_TRUE(fs::exists(PrefsFile()));
 }
 
-TEST_F(PrefsTest, DamagedFileIsKeptAsBadWithOneNote) {
-  core->outputType = 5;
-  const std::string image = core->Prefs().Build_Prefs_Data();
-  fs::create_directories(Folder());
-  ASSERT_TRUE(Write_File(PrefsFile(), image, image.size() / 2));
-  Restart();
+// An integer-settings chunk whose count disagrees with its size was dropped
+// without a word.
+TEST_F(PrefsTest, AnIntegerSettingsChunkNotUsedIsNamed) {
+  std::string why, dropped;
+  EXPECT_TRUE(Load(File(Ints("FLGS", 4, [](int) { return 5; }, 6)), &why, &dropped)) << why;
+  EXPECT_EQ(dropped, "chunk \"FLGS\" was not used: its count of 6 values disagrees with its size of 20 bytes, so its "
+                     "integer settings keep their defaults");
   EXPECT_EQ(core->outputType, 1);
-  ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_NE(ui.messages[0].text.find(PrefsFile().string()), std::string::npos);
+  EXPECT_TRUE(Load(File(Ints("FLGS", 4, [](int) { return 5; })), &why, &dropped));
+  EXPECT_EQ(dropped, "");
+}
+
+// A damaged file is kept beside under a name not taken; a quiet run, which
+// never writes the settings, moves nothing; a newer version's file is left
+// in place and not saved over.
+TEST_F(PrefsTest, DamagedFileIsKeptAsBadWithOneNote) {
+  fs::create_directories(Folder());
+  // The file as a run finds it (the last run's close has saved its own).
+  auto start = [&](const std::string& bytes, bool quiet) {
+    Restart(false);
+    ASSERT_TRUE(Write_File(PrefsFile(), bytes));
+    core->Prefs().prefsReadOnly = quiet ? 1 : 0;
+    core->Prefs().Initial_Prefs_Load();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find(PrefsFile().string()), std::string::npos);
+  };
+  start("first damaged file", false);
   EXPECT_NE(ui.messages[0].text.find("was not used: "), std::string::npos);
-  EXPECT_EQ(Read_File(PrefsFile().string() + ".bad").size(), image.size() / 2);
+  EXPECT_EQ(Read_File(PrefsFile().string() + ".bad"), "first damaged file");
   EXPECT_FALSE(fs::exists(PrefsFile()));
+  start("second damaged file", false);
+  EXPECT_EQ(Read_File(PrefsFile().string() + ".bad"), "first damaged file");
+  EXPECT_EQ(Read_File(PrefsFile().string() + ".2.bad"), "second damaged file");
+
+  start("third damaged file", true);
+  EXPECT_NE(ui.messages[0].text.find("was not used: "), std::string::npos);
+  EXPECT_EQ(ui.messages[0].text.find(".bad"), std::string::npos) << ui.messages[0].text;
+  EXPECT_EQ(Read_File(PrefsFile()), "third damaged file");
+
+  const std::string newer = File(Ints("FLGS", 4, [](int) { return 5; }), 4);
+  for (bool quiet : {true, false}) {
+    start(newer, quiet);
+    EXPECT_NE(ui.messages[0].text.find("was made by a newer version, not used."), std::string::npos);
+    core->Prefs().Save_Prefs();
+    EXPECT_EQ(Read_File(PrefsFile()), newer);
+  }
+  Restart(false);
+  EXPECT_EQ(Read_File(PrefsFile()), newer) << "not saved over at the close either";
+  EXPECT_FALSE(fs::exists(PrefsFile().string() + ".3.bad"));
 }
 
 TEST_F(PrefsTest, FileThatCannotBeOpenedIsNamedAndLeftAlone) {

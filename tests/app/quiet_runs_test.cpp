@@ -3,6 +3,8 @@
 // switches as it found them, however it ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <new>
@@ -11,9 +13,11 @@
 
 #include "app/conversion.h"
 #include "app/vexabase.h"
+#include "io/format_table.h"
 #include "io/formattables.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
+#include "io/output_name.h"
 #include "model/mystring.h"
 #include "support/core_test.h"
 #include "support/files.h"
@@ -111,6 +115,176 @@ TEST_F(QuietRuns, NoShowAndTheConverterJudgeAndWriteAlike) {
       fs::remove_all(byNoShow);
     }
   }
+}
+
+// DXF entities: a face, lines and points on layers of their own.
+std::string Dxf_Entity(const char* kind, const char* layer, std::vector<std::array<double, 3>> corners) {
+  std::string text = std::string("0\n") + kind + "\n8\n" + layer + "\n";
+  for (size_t i = 0; i < corners.size(); ++i)
+    for (int a = 0; a < 3; ++a) text += std::to_string(10 * (a + 1) + int(i)) + "\n" + std::to_string(corners[i][a]) + "\n";
+  return text;
+}
+std::string Dxf(const std::string& entities) { return "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n"; }
+const std::string kTwoLines = Dxf_Entity("LINE", "LN0", {{0, 2, 0}, {1, 2, 0}}) + Dxf_Entity("LINE", "LN1", {{0, 3, 0}, {1, 3, 1}});
+const std::string kThreePoints =
+    Dxf_Entity("POINT", "PTS", {{0, 4, 0}}) + Dxf_Entity("POINT", "PTS", {{1, 4, 1}}) + Dxf_Entity("POINT", "PTS", {{2, 5, 1}});
+const std::string kOneFace = Dxf_Entity("3DFACE", "MESH", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1, 1, 0}});
+
+// What each output type holds besides faces, as the files read back show it;
+// `reads` where this program reads the type back.
+struct TypeHolds {
+  int type;
+  bool lines, points, reads;
+};
+constexpr TypeHolds kHolds[] = {
+    {kOutDxf, true, true, true},           {kOutImagine1, true, true, true},      {kOutImagine2, true, true, true},
+    {kOutTurboSilver, true, true, true},   {kOutLightWave1, true, true, true},    {kOutLightWave2, true, true, true},
+    {kOutVideoScape, true, false, true},   {kOutSculpt, true, false, true},       {kOut3ds, false, false, true},
+    {kOut3dsAscii, false, false, true},    {kOutTrueSpace, false, false, true},   {kOutTrueSpaceAscii, false, false, true},
+    {kOutObj, true, false, true},          {kOutStlAscii, false, false, true},    {kOutStlBinary, false, false, true},
+    {kOutVrml1, true, true, true},         {kOutVrml2, true, true, true},         {kOutPov, false, false, false},
+    {kOutRealiMation, true, false, true},  {kOutLightscape, false, false, true},  {kOutRwx, false, false, true},
+    {kOut3dmfAscii, true, false, true},    {kOut3dmf, true, false, true},         {kOutViewpoint, true, false, false},
+    {kOutMayaMa, false, true, false},      {kOutDirectXAscii, false, false, false}, {kOutDirectX, false, false, false},
+    {kOutXsi, false, false, false},        {kOutXgl, true, true, true},           {kOutX3d, true, true, false},
+    {kOutZgl, true, true, true},           {kOutOpenInventor, true, true, false}, {kOutXyz, true, true, false},
+    {kOutCollada, true, false, true},      {kOutStk, false, false, true},         {kOutCableMod, false, false, true},
+    {kOutKerkythea, false, false, false},  {kOutModo, true, true, true},          {kOutKmz, true, false, true},
+    {kOutXaml, false, false, false},
+};
+
+// Every model type a save writes is in the table: a grid type, a picture or
+// a type without a writer is not.
+TEST_F(QuietRuns, TheHoldsTableCoversEveryModelOutputType) {
+  for (int type = 0; type < kOutputTypes; ++type) {
+    const int kind = Output_Type_Kind(type);
+    const bool model = kind >= 0 && Kind_Row(kind).writer && !Kind_Writes(kind, kWriteGridOnly) &&
+                       type != kOutBmp && type != kOutThumbnail && type != kOutLas;
+    bool listed = false;
+    for (const TypeHolds& h : kHolds) listed = listed || h.type == type;
+    EXPECT_EQ(listed, model) << type;
+  }
+}
+
+// A writer that can hold none of a model's data refused in no entry, wrote
+// an empty shell and passed for written; one that holds part of it said
+// nothing of the rest. Every entry: the converter, -noshow, the batch and
+// the window's save.
+TEST_F(QuietRuns, EveryEntryRefusesAnEmptyFileAndSaysWhatItLeavesOut) {
+  const struct {
+    const char* name;
+    std::string dxf;
+  } models[] = {{"lines_only", Dxf(kTwoLines)}, {"points_only", Dxf(kThreePoints)},
+                {"mixed", Dxf(kOneFace + kTwoLines + kThreePoints)}};
+  const int* batchTypes = Batch_Output_Types();
+  for (const TypeHolds& h : kHolds) {
+    for (const auto& model : models) {
+      SCOPED_TRACE(std::string(model.name) + " as type " + std::to_string(h.type));
+      const std::string input = Fixture(std::string(model.name) + ".dxf", model.dxf);
+      const std::string which = model.name;
+      const bool holds = which == "mixed" || (which == "lines_only" ? h.lines : h.points);
+      const bool batched = std::find(batchTypes, batchTypes + Type_Count(batchTypes), h.type) != batchTypes + Type_Count(batchTypes);
+      std::string said, written;
+      for (const char* entry : {"converter", "-noshow", "batch", "window"}) {
+        if (std::string(entry) == "batch" && !batched) continue;
+        SCOPED_TRACE(entry);
+        const fs::path out = dir / "out";
+        fs::create_directories(out);
+        testing::internal::CaptureStderr();
+        const int status = With_Core([&](TVexaBase& core) {
+          std::string totals, error, report;
+          core.outputType = h.type;
+          core.Set_exportFlag();
+          const std::string path = (out / (which + Output_Extension(core))).string();
+          written = path;
+          if (std::string(entry) == "converter") return Vexa_Convert(core, input.c_str(), path.c_str(), h.type, &totals, &error);
+          if (std::string(entry) == "-noshow") return NoShow(core, input, out, h.type);
+          if (std::string(entry) == "batch") {
+            Vexa_Batch(core, out.c_str(), h.type, {input}, 1, &report);
+            return report == "written=1" ? 0 : 1;
+          }
+          Vexa_Convert(core, input.c_str(), "-", 0, &totals, &error);
+          my_strcpy(core.outputPath, sizeof core.outputPath, path.c_str());
+          core.outputType = h.type;
+          core.Set_exportFlag();
+          core.Set_maxIndexFlag();
+          core.Io().outNameChosen = 1;
+          ui.messages.clear();
+          ui.modalResults["GoogleEarthOutDlg"] = 1;  // the placement as it stands
+          core.Io().Do_Master_Save();
+          core.Io().outNameChosen = 0;
+          for (const FakeMessage& m : ui.messages) std::fprintf(stderr, "%s: %s\n", m.title.c_str(), m.text.c_str());
+          return core.errorCount != 0 ? 1 : 0;
+        });
+        said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, holds ? 0 : 1) << said;
+        EXPECT_EQ(fs::is_empty(out), !holds) << said;
+        // Refused with the quiet run's sentence, or written without it (a
+        // Viewpoint scene's points once got it for a part file of its own).
+        EXPECT_EQ(said.find("Nothing was written: no shown layer holds anything this format can write.") !=
+                      std::string::npos,
+                  !holds)
+            << said;
+        if (which == "mixed") {
+          EXPECT_EQ(said.find("3 points (layer PTS)") != std::string::npos, !h.points) << said;
+          EXPECT_EQ(said.find("2 lines (2 layers)") != std::string::npos, !h.lines) << said;
+          const size_t first = said.find("Left out:");
+          if (first != std::string::npos) {
+            EXPECT_EQ(said.find("Left out:", first + 1), std::string::npos) << "said once";
+          }
+        }
+        if (h.reads && holds && std::string(entry) == "converter") {
+          std::string totals, error;
+          EXPECT_EQ(With_Core([&](TVexaBase& core) {
+                      return Vexa_Convert(core, written.c_str(), "-", 0, &totals, &error);
+                    }),
+                    0)
+              << error;
+          // Read back, the file holds what the model gave it.
+          const char* lost = which == "lines_only" ? "edges=0" : which == "points_only" ? "vertices=0" : "faces=0";
+          EXPECT_EQ(totals.find(lost), std::string::npos) << totals;
+        }
+        fs::remove_all(out);
+      }
+      if (h.type == kOut3ds && which == "mixed") {
+        EXPECT_NE(said.find("Left out: 3 points (layer PTS) and 2 lines (2 layers): 3D Studio holds only faces."),
+                  std::string::npos)
+            << said;
+      }
+    }
+  }
+}
+
+// -noshow with one file per layer stored named a file it never wrote, and a
+// stored scale factor doubled the model without a word.
+TEST_F(QuietRuns, NoShowListsItsFilesAndSaysWhatTheStoredOptionsDid) {
+  const std::string input = Fixture("mixed.dxf", Dxf(kOneFace + kTwoLines + kThreePoints));
+  const fs::path out = dir / "out";
+  fs::create_directories(out);
+  testing::internal::CaptureStderr();
+  const int status = With_Core([&](TVexaBase& core) {
+    core.writeOneLayerPerFile = 1;
+    core.outputScale[0] = core.outputScale[1] = core.outputScale[2] = 2;
+    return NoShow(core, input, out, kOutObj);
+  });
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 0) << said;
+  std::string wrote;
+  for (const char* layer : {"LN0", "LN1", "MESH"}) {
+    const std::string path = (out / (std::string("mixed-") + layer + ".obj")).string();
+    EXPECT_TRUE(fs::exists(path)) << path;
+    wrote += "vexa: wrote " + path + "\n";
+  }
+  EXPECT_NE(said.find(wrote), std::string::npos) << said;
+  EXPECT_EQ(said.find("mixed.obj"), std::string::npos) << said;
+  EXPECT_NE(said.find("Left out: 3 points (layer PTS): Wavefront holds no points."), std::string::npos) << said;
+  EXPECT_NE(said.find("The stored export options changed what was written:\n"
+                      "Every coordinate was multiplied by the output scale factor 2, 2, 2.\n"
+                      "The model was written one file per layer: 3 files."),
+            std::string::npos)
+      << said;
+  // Doubled as said.
+  EXPECT_NE(Read_File(out / "mixed-LN1.obj").find("v 2.0 2.0 -6.0"), std::string::npos);
 }
 
 void Throw_Out_Of_Memory(TVexaBase&, const char*, tag_DXF_DATA*) { throw std::bad_alloc(); }

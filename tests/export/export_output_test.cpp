@@ -231,7 +231,7 @@ TEST_F(ExportOutputTest, OneFilePerLayer) {
     Choose(type);
     Tick("WriteOneLayerPerFile", true);
     const char* ext = type == kOutObj ? ".obj" : type == kOutStlAscii ? ".stl" : ".xgl";
-    ui.saveAnswers.push_back(folder + "/WriteOneLayerPerFile" + ext);
+    ui.saveAnswers.push_back(folder + "/bridge" + ext);  // the name proposed: the files are "bridge-<layer>"
     Click("Write");
     EXPECT_EQ(core->errorCount, 0);
     int files = 0;

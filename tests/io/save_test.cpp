@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -9,6 +11,7 @@
 
 #include "app/conversion.h"
 #include "io/io_part.h"
+#include "io/staged_files.h"
 #include "io_fixture.h"
 #include "model/memory.h"
 #include "model/model_part.h"
@@ -209,7 +212,7 @@ TEST_F(SaveTest, RefusalsAndDirectDxfMode) {
   EXPECT_NE(core->errorCount, 0);
 }
 
-TEST_F(SaveTest, OneFilePerLayerKeepsFolderCase) {
+TEST_F(SaveTest, OneFilePerLayerKeepsTheChosenNameAndCase) {
   Build_Three_Layer_Model(*core);
   core->currentModel->firstLayer->next->next->display = 0;  // C is hidden: no file
   Plug(7, Generic_Obj_Writer);
@@ -221,8 +224,9 @@ TEST_F(SaveTest, OneFilePerLayerKeepsFolderCase) {
   Save((dir / "Out Dir" / "Chosen.OBJ").string(), 12);
   EXPECT_EQ(core->errorCount, 0);
   ASSERT_EQ(log.files.size(), 2u);
-  EXPECT_EQ(log.files[0], (dir / "Out Dir" / "model-a.obj").string());
-  EXPECT_EQ(log.files[1], (dir / "Out Dir" / "model-b.obj").string());
+  // Named from the chosen name, in the case the user and the layers gave.
+  EXPECT_EQ(log.files[0], (dir / "Out Dir" / "Chosen-A.OBJ").string());
+  EXPECT_EQ(log.files[1], (dir / "Out Dir" / "Chosen-B.OBJ").string());
   EXPECT_EQ(log.shown[0], "A");
   EXPECT_EQ(log.shown[1], "B");
   // Layer A written relative to its pivot; the next save starts from the old centre.
@@ -232,6 +236,115 @@ TEST_F(SaveTest, OneFilePerLayerKeepsFolderCase) {
   for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next) shown += char('0' + l->display);
   EXPECT_EQ(shown, "110");
   EXPECT_EQ(core->unattendedRun, 1);
+}
+
+// One file per layer replaced files without asking, named its files from
+// the input and lower-cased them, so "Wall" and "WALL" shared one file.
+TEST_F(SaveTest, OneFilePerLayerAsksOnceAndNeverGivesTwoLayersOneFile) {
+  const char* names[] = {"Wall", "WALL", "a/b", "a_b"};
+  double z = 0;
+  for (const char* name : names) {
+    tag_DXF_LAYER* l = Add_Layer(*core, name);
+    my_strcpy(l->name, sizeof l->name, name);
+    Add_Chunk(*core, l, {{{0, 0, z}, {1, 0, z}, {0, 1, z}}, {{0, 1, 2}}, {}, {}});
+    z += 1;
+  }
+  Plug(7, Generic_Obj_Writer);
+  my_strcpy(core->inputPath, sizeof core->inputPath, "/in/pyr.obj");
+  core->writeOneLayerPerFile = 1;
+  core->outputType = 12;
+  core->Set_exportFlag();
+  core->Set_maxIndexFlag();
+  core->Io().outNameChosen = 1;
+  const std::string wall = Write("Mine-Wall.obj", "the user's wall"), ab = Write("Mine-a_b.obj", "the user's a_b");
+  const std::vector<std::string> all = {wall, (dir / "Mine-WALL.obj").string(), ab, (dir / "Mine-a_b-2.obj").string()};
+
+  // The window: one question naming both files that exist; No writes nothing.
+  auto windowSave = [&](int answer) {
+    ui.messages.clear();
+    ui.answers.push_back(answer);
+    // As the window's Save As runs it once the box closed: the run asks.
+    my_strcpy(core->outputPath, sizeof core->outputPath, (dir / "Mine.obj").c_str());
+    core->unattendedRun = 0;
+    core->Io().Do_Master_Save();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "2 of the files this save writes already exist:\n" + wall + "\n" + ab +
+                                       "\nDo you want to replace them?");
+  };
+  windowSave(IDNO);
+  EXPECT_NE(core->errorCount, 0);
+  EXPECT_TRUE(log.files.empty());
+  EXPECT_EQ(Slurp(wall), "the user's wall");
+  windowSave(IDYES);
+  EXPECT_EQ(core->errorCount, 0);
+  EXPECT_EQ(log.files, all);
+  EXPECT_EQ(log.shown, (std::vector<std::string>{"Wall", "WALL", "a/b", "a_b"}));
+  EXPECT_EQ(std::vector<std::string>(core->Io().savedFiles.begin(), core->Io().savedFiles.end()), all);
+  // File > Save names the files from the chosen name again, not from the last file's.
+  EXPECT_EQ(std::string(core->currentModel->saveName), (dir / "Mine.obj").string());
+
+  // A batch without Overwrite keeps the files there and says which.
+  for (const std::string& f : all) std::filesystem::remove(f);
+  Write("Mine-Wall.obj", "the user's wall");
+  log.files.clear();
+  core->quietMode = 1;
+  core->Io().keepExistingFiles = 1;
+  testing::internal::CaptureStderr();
+  Save((dir / "Mine.obj").string(), 12);
+  const std::string said = testing::internal::GetCapturedStderr();
+  core->Io().keepExistingFiles = 0;
+  EXPECT_EQ(core->errorCount, 0);
+  EXPECT_EQ(Slurp(wall), "the user's wall");
+  EXPECT_EQ(log.files, std::vector<std::string>(all.begin() + 1, all.end()));
+  EXPECT_NE(said.find("Left as they were (they exist, and Overwrite is off):\n" + wall), std::string::npos) << said;
+  EXPECT_NE(said.find("The model was written one file per layer: 3 files."), std::string::npos) << said;
+}
+
+// A quiet run doubled or moved every coordinate by the stored options with
+// only its "wrote" line.
+TEST_F(SaveTest, AQuietSaveSaysWhatTheStoredOptionsDidOnce) {
+  Build_Three_Layer_Model(*core);
+  Plug(7, Generic_Obj_Writer);
+  core->quietMode = 1;
+  const struct {
+    std::array<double, 3> factor, centre;
+    const char* said;  // empty: nothing is said
+  } cases[] = {
+      {{1, 1, 1}, {0, 0, 0}, ""},
+      {{2, 2, 2}, {0, 0, 0}, "Every coordinate was multiplied by the output scale factor 2, 2, 2."},
+      {{1, 1, 0.5}, {1, 2, 3}, "Every coordinate was multiplied by the output scale factor 1, 1, 0.5.\n"
+                               "Every coordinate was written relative to the centre point 1, 2, 3."},
+  };
+  for (const auto& c : cases) {
+    std::copy(c.factor.begin(), c.factor.end(), core->outputScale);
+    std::copy(c.centre.begin(), c.centre.end(), core->currentModel->drawingCentre);
+    testing::internal::CaptureStderr();
+    Save((dir / "q.obj").string(), 12);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(core->errorCount, 0);
+    const std::string head = "Write File: " + (dir / "q.obj").string() + "\nThe stored export options changed what was written:\n";
+    if (c.said[0]) {
+      EXPECT_EQ(said, head + c.said + "\n");
+    } else {
+      EXPECT_EQ(said, "");
+    }
+  }
+}
+
+// With the option on, a save that is not split (one layer, or a type that
+// writes one file) asked nothing before replacing the chosen file.
+TEST_F(SaveTest, OneFilePerLayerOptionStillAsksForOneFile) {
+  Add_Chunk(*core, Add_Layer(*core, "A"), {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}, {}, {}});
+  my_strcpy(core->inputPath, sizeof core->inputPath, "/in/pyr.obj");
+  core->writeOneLayerPerFile = 1;
+  core->outputType = 12;
+  core->Set_exportFlag();
+  const std::string kept = Write("pyr.obj", "the user's model");
+  ui.saveAnswers.push_back(kept);
+  ui.answers.push_back(IDNO);  // not replaced: back to the box, which is cancelled
+  EXPECT_EQ(core->Io().Get_outFileName(), 0);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, kept + " already exists.\nDo you want to replace it?");
 }
 
 TEST_F(SaveTest, ConvertDriverReadsAndWrites) {
@@ -272,9 +385,9 @@ TEST_F(SaveTest, OneFilePerLightscapeBlock) {
   Save((dir / "Chosen.obj").string(), 12);
   EXPECT_EQ(core->errorCount, 0);
   ASSERT_EQ(log.files.size(), 2u);
-  EXPECT_EQ(log.files[0], (dir / "door.obj").string());
+  EXPECT_EQ(log.files[0], (dir / "Door.obj").string());
   EXPECT_EQ(log.shown[0], "AC");
-  EXPECT_EQ(log.files[1], (dir / ".._frame.obj").string());
+  EXPECT_EQ(log.files[1], (dir / ".._Frame.obj").string());
   EXPECT_EQ(log.shown[1], "D");
   std::string shown;
   for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next) shown += char('0' + l->display);

@@ -307,12 +307,13 @@ bool TRwmtx::Write_Payload(const std::vector<tag_DXF_LAYER*>& objects) {
   bool ok = true;
   for (auto [l, on] : was) {
     if (m->demActive ? l != gridLayer : !on) continue;
+    // A layer the scene does not load (points alone) gets no file: the
+    // save says what it left out.
+    if (!m->demActive && std::find(objects.begin(), objects.end(), l) == objects.end()) continue;
     l->display = 1;
     SetInstanceName(l);
     if (Layout_Tree()) std::memcpy(m->drawingCentre, l->centerMark, sizeof m->drawingCentre);
-    // Only a file the scene loads can fail it; a layer of points alone
-    // gets its file when its format can hold it.
-    if (!Save_Obj(Part_Name(l)) && std::find(objects.begin(), objects.end(), l) != objects.end()) ok = false;
+    if (!Save_Obj(Part_Name(l))) ok = false;
     l->display = 0;
   }
   for (auto [l, on] : was) l->display = on;

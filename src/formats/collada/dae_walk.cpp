@@ -3,9 +3,11 @@
 // the after-steps (layer names, duplicates, unit, KMZ factors).
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "app/vexabase.h"
 #include "formats/collada/dae_internal.h"
+#include "formats/kit/not_read.h"
 #include "formats/collada/rwdae.h"
 #include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
@@ -72,6 +74,7 @@ void TRwdae::Do_Read_DAE_File(int archive) {
   currentNode = nullptr;
   depth = 0;
   nestingRefused = 0;
+  camerasNotRead = lightsNotRead = 0;
   meshSerial = 0;
   // Only this read's chunks are turned and scaled: they go in front of these.
   tag_DXF_DATA* const before = m->firstDXF;
@@ -169,6 +172,8 @@ void TRwdae::Do_Read_DAE_File(int archive) {
           p->z *= unitScale;
         }
   if (fromArchive) Apply_KMZ_Input_Factors();
+  const std::string notRead = Cameras_And_Lights_Not_Read(camerasNotRead, lightsNotRead);
+  if (!notRead.empty()) v.aka_MessageBox(notRead.c_str(), "Collada File Read", MB_ICONINFORMATION);
 }
 
 int TRwdae::Handle_Collada_Asset(int position) {
@@ -212,6 +217,12 @@ int TRwdae::Handle_Library(int element, int position) {
       continue;
     }
     switch (element) {
+      case 145:
+        if (t == kDaeCamera) ++camerasNotRead;
+        break;
+      case 151:
+        if (t == kDaeLight) ++lightsNotRead;
+        break;
       case 147:
         if (t == 81) {
           effects.push_back(std::make_unique<tag_DAE_EFFECT>());

@@ -30,9 +30,11 @@ enum : int {
   kDaeEnd = 2000,
   kDaeAsset = 13,
   kDaeCollada = 41,
+  kDaeCamera = 31,
   kDaeExtra = 86,
   kDaeGeometry = 105,
   kDaeImage = 110,
+  kDaeLight = 158,
   kDaeNode = 212,
   kDaeScene = 275,
   kDaeVisualScene = 353,
@@ -199,6 +201,8 @@ class TRwdae {
   double unitScale = 1.0;
   int depth = 0;        // node nesting while reading
   int nestingRefused = 0;
+  // Cameras and lights of the libraries, which are read past: said once.
+  int camerasNotRead = 0, lightsNotRead = 0;
 
   // Writer state.
   const char* outPath = nullptr;

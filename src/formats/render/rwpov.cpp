@@ -304,7 +304,7 @@ void TRwpov::Write_POV_File(const char* path, tag_DXF_DATA* first) {
       if (mesh) layers.push_back(l);
     }
   }
-  if (layers.empty() && !v.quietMode) {
+  if (layers.empty()) {
     const std::string text = std::string(path) + "\nNo data for output";
     v.aka_MessageBox(text.c_str(), "Write POV File", MB_ICONINFORMATION);
     ++v.errorCount;  // no file: the save must not look successful

@@ -255,9 +255,10 @@ void TRwstk::Write_SatelliteToolKit_File(const char* path, tag_DXF_DATA* first) 
   v.errorCount = 0;
   v.Storage().Get_Layer_Totals(first);
   v.lineEnd = "\r\n";
-  bool anyOn = false;
-  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) anyOn = anyOn || l->display;
-  if (!anyOn) {
+  // Only faces are written: a layer of lines or points alone holds nothing here.
+  bool anyFaces = m->demActive;
+  for (tag_DXF_DATA* c = first; c && !anyFaces; c = c->next) anyFaces = c->layer && c->layer->display && Is_Mesh(c);
+  if (!anyFaces) {
     v.Io().Report_Write_Problem("No data for output", "Writing Satellite Tool Kit File");
     ++v.errorCount;
     return;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "avatars/avatars_part.h"
 #include "extrude/letter_source.h"
 #include "formats/kit/mesh_common.h"
+#include "formats/kit/not_read.h"
 #include "formats/vrml/rwvrml_walk.h"
 #include "io/filescope.h"
 #include "io/inmem_buffer.h"
@@ -263,6 +265,10 @@ void TRwvrml::Read_VRML_File(const char* path) {
       Turn(s->position);
       if (v.errorCount) break;
     }
+    // A VRML 1.0 world's cameras and lights are read past: said once.
+    const std::string notRead = Cameras_And_Lights_Not_Read(build.Cameras_Not_Read(), build.Lights_Not_Read());
+    if (!notRead.empty() && !v.errorCount && !made.empty())
+      v.aka_MessageBox(notRead.c_str(), "VRML File Read", MB_ICONINFORMATION);
     v.Model().Remove_Unused_Layers(kKeepLayerNode);
     v.Layers().Assemble_Layer_Names();
     std::vector<tag_DXF_LAYER*> kept;

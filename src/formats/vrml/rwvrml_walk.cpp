@@ -18,10 +18,10 @@ namespace {
 // Kind codes of the nodes the walk acts on.
 enum : int {
   k1Group = 1000, k1AsciiText = 1001, k1Cone = 1002, k1Coordinate3 = 1003, k1Cube = 1004, k1Cylinder = 1005,
-  k1IndexedFaceSet = 1008, k1IndexedLineSet = 1009, k1LOD = 1011, k1Material = 1012, k1MatrixTransform = 1014,
+  k1DirectionalLight = 1006, k1IndexedFaceSet = 1008, k1IndexedLineSet = 1009, k1LOD = 1011, k1Material = 1012, k1MatrixTransform = 1014,
   k1Normal = 1015,
-  k1PointSet = 1020, k1Rotation = 1021, k1Scale = 1022, k1Separator = 1023, k1ShapeHints = 1024, k1Sphere = 1025,
-  k1Switch = 1027, k1Texture2 = 1028, k1TextureCoordinate2 = 1030, k1Transform = 1031, k1TransformSeparator = 1032,
+  k1OrthographicCamera = 1017, k1PerspectiveCamera = 1018, k1PointLight = 1019, k1PointSet = 1020, k1Rotation = 1021, k1Scale = 1022, k1Separator = 1023, k1ShapeHints = 1024, k1Sphere = 1025,
+  k1SpotLight = 1026, k1Switch = 1027, k1Texture2 = 1028, k1TextureCoordinate2 = 1030, k1Transform = 1031, k1TransformSeparator = 1032,
   k1Translation = 1033, k1WWWAnchor = 1034, k1WWWInline = 1035,
   k2Anchor = 2000, k2Appearance = 2001, k2Billboard = 2004, k2Box = 2005, k2Collision = 2006, k2Color = 2007,
   k2Cone = 2009, k2Coordinate = 2010, k2Cylinder = 2012, k2DirectionalLight = 2014, k2ElevationGrid = 2015,
@@ -387,6 +387,16 @@ void TVrmlBuild::Walk_V1(tag_VRML_NODE* n, State& s, int depth) {
     case k1Cylinder:
     case k1Sphere:
       Geometry(n, n, s.material, s.texture, nullptr, s);
+      break;
+    // Read past; the read says how many.
+    case k1PerspectiveCamera:
+    case k1OrthographicCamera:
+      ++camerasNotRead_;
+      break;
+    case k1DirectionalLight:
+    case k1PointLight:
+    case k1SpotLight:
+      ++lightsNotRead_;
       break;
     default:
       // A VRML 2.0 world inlined into a VRML 1.0 one, say.

@@ -60,6 +60,9 @@ public:
   const std::vector<tag_DXF_DATA*>& Made() const { return made_; }
   const std::vector<Light>& Lights() const { return lights_; }
   const std::vector<Camera>& Cameras() const { return cameras_; }
+  // VRML 1.0 cameras and lights, which are read past.
+  int Cameras_Not_Read() const { return camerasNotRead_; }
+  int Lights_Not_Read() const { return lightsNotRead_; }
   // Links each surviving layer to its parent: the first surviving layer of
   // the nearest enclosing Transform that has one. Layers freed since the
   // build are passed over.
@@ -118,6 +121,7 @@ private:
   std::vector<Camera> cameras_;
   int64_t walked_ = 0;  // nodes walked, for the cancel poll
   int pixelTextures_ = 0;
+  int camerasNotRead_ = 0, lightsNotRead_ = 0;
   bool stop_ = false;
 };
 

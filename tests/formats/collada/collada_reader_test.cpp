@@ -55,6 +55,24 @@ TEST_F(DaeTest, UpAxisAndUnitTurnAndScaleTheReadsVertices) {
   }
 }
 
+// The libraries' cameras and lights were read past without a word.
+TEST_F(DaeTest, CamerasAndLightsNotReadAreSaidOnce) {
+  const std::string cameras = "<library_cameras><camera id=\"c1\"><optics/></camera><camera id=\"c2\"/></library_cameras>";
+  const std::string lights = "<library_lights><light id=\"l1\"><technique_common><point/></technique_common></light>"
+                             "<light id=\"l2\"/><light id=\"l3\"/></library_lights>";
+  testing::internal::CaptureStderr();
+  Read(cameras + lights + Box());
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(core->errorCount, 0);
+  const std::string sentence = "Collada File Read: 2 cameras and 3 lights were not read.";
+  ASSERT_NE(said.find(sentence), std::string::npos) << said;
+  EXPECT_EQ(said.find(sentence, said.find(sentence) + 1), std::string::npos) << "said once: " << said;
+  Clear();
+  testing::internal::CaptureStderr();
+  Read(Box());
+  EXPECT_EQ(testing::internal::GetCapturedStderr().find("not read"), std::string::npos);
+}
+
 TEST_F(DaeTest, AChunkAlreadyInTheModelIsNotTurned) {
   Read(Box("first"), "Y_UP");
   tag_DXF_DATA* earlier = Chunks().back();

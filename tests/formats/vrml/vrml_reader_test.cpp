@@ -486,6 +486,30 @@ TEST_F(VrmlTest, LightsMergeAndCameras) {
   EXPECT_DOUBLE_EQ(cam->position[2], 2);
 }
 
+// A VRML 1.0 world's cameras and lights were dropped without a word; those
+// of a VRML 2.0 world are read, and nothing is said of them.
+TEST_F(VrmlTest, Vrml1CamerasAndLightsNotReadAreSaidOnce) {
+  const std::string face = "Coordinate3 { point [0 0 0, 1 0 0, 0 1 0] }\nIndexedFaceSet { coordIndex [0, 1, 2, -1] }\n";
+  const struct {
+    std::string world, said;
+  } cases[] = {
+      {k1 + "Separator {\nPerspectiveCamera { position 0 0 10 }\nOrthographicCamera { position 10 0 0 }\n"
+            "DirectionalLight { direction 0 -1 0 }\nPointLight { location 1 2 3 }\nSpotLight { location 3 3 3 }\n" +
+           face + "}\n",
+       "2 cameras and 3 lights were not read."},
+      {k1 + "Separator {\nPointLight { location 1 2 3 }\n" + face + "}\n", "1 light was not read."},
+      {k2 + "Viewpoint { position 0 0 10 }\nPointLight { location 1 2 3 }\n"
+            "Shape { geometry IndexedFaceSet { coord Coordinate { point [0 0 0, 1 0 0, 0 1 0] } coordIndex [0 1 2] } }\n",
+       ""},
+  };
+  for (const auto& c : cases) {
+    core->quietMessage[0] = 0;
+    Read(c.world);
+    EXPECT_EQ(core->errorCount, 0);
+    EXPECT_EQ(std::string(core->quietMessage), c.said) << c.world;
+  }
+}
+
 TEST_F(VrmlTest, ExtrusionAndPrimitiveCounts) {
   const struct {
     std::string world;
