@@ -15,7 +15,7 @@
 namespace {
 // Work codes of the contour map.
 constexpr uint8_t kBelow = 4, kAbove = 216, kOnLevel = 255, kOnLevelInside = 249, kRowLeft = 144, kRowRight = 162,
-                  kColumnLower = 5, kColumnUpper = 70, kUsed = 1;
+                  kColumnLower = 5, kColumnUpper = 70, kUsed = 1, kHole = 2;
 
 bool Starts_Element(uint8_t b) {
   return b == kRowLeft || b == kRowRight || b == kColumnLower || b == kColumnUpper || b == kOnLevel;
@@ -169,7 +169,15 @@ void TRwdxf::WriteDXF_Dem_Contour_Lines(uint64_t stream) {
   const int width = k.Width();
   std::vector<uint8_t> map(size_t(width) * size_t(k.r1 - k.r0 + 1));
   auto at = [&](int c, int r) -> uint8_t& { return map[size_t(r - k.r0) * size_t(width) + size_t(c - k.c0)]; };
-  auto height = [&](int c, int r) { return g->heights[int64_t(r) * g->side + c]; };
+  auto height = [&](int c, int r) { return g->Height(r, c); };
+  // A hole is neither below nor above a level: no contour crosses it, and a
+  // line that would pass over one ends before it.
+  auto holeAmong = [&](int c0, int r0, int c1, int r1) {
+    for (int r = std::max(std::min(r0, r1), k.r0); r <= std::min(std::max(r0, r1), k.r1); ++r)
+      for (int c = std::max(std::min(c0, c1), k.c0); c <= std::min(std::max(c0, c1), k.c1); ++c)
+        if (g->Hole(r, c)) return true;
+    return false;
+  };
   DemPolyline line{*this, stream, layer};
 
   for (int64_t j = 0; j < levels; ++j) {
@@ -187,6 +195,7 @@ void TRwdxf::WriteDXF_Dem_Contour_Lines(uint64_t stream) {
     }
     const float level = float(base + double(j) * interval);
     auto cls = [&](int c, int r) {
+      if (g->Hole(r, c)) return kHole;
       const float d = height(c, r) - level;
       return d < -0.001f ? kBelow : d > 0.001f ? kAbove : kOnLevel;
     };
@@ -281,6 +290,11 @@ void TRwdxf::WriteDXF_Dem_Contour_Lines(uint64_t stream) {
               break;
             }
           }
+          // The step spans the posts of both elements; past a hole the line starts anew.
+          if (next.kind && g->noData &&
+              holeAmong(std::min(e.c, next.c), std::min(e.r, next.r), std::max(e.c + (e.kind == 1), next.c + (next.kind == 1)),
+                        std::max(e.r + (e.kind == 2), next.r + (next.kind == 2))))
+            line.End();
           e = next;
         }
         line.End();
