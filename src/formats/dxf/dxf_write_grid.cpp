@@ -1,6 +1,7 @@
 // Elevation grids as DXF polylines without a mesh: contour lines at a fixed
 // height interval, and profiles along the grid's rows and columns.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -39,6 +40,16 @@ tag_FVECTOR Post_Point(double x, double y, double z) {
   tag_FVECTOR p{};
   p.x = x, p.y = y, p.z = z;
   return p;
+}
+// A hole is neither below nor above a level: no contour crosses it, and a
+// line whose step from one element to the next (each given by its posts'
+// corners c0, r0, c1, r1) spans one ends before it.
+bool Hole_Between(const tag_SANM_DATA& g, const Region& k, const std::array<int, 4>& a, const std::array<int, 4>& b) {
+  if (!g.noData) return false;
+  for (int r = std::max(std::min(a[1], b[1]), k.r0); r <= std::min(std::max(a[3], b[3]), k.r1); ++r)
+    for (int c = std::max(std::min(a[0], b[0]), k.c0); c <= std::min(std::max(a[2], b[2]), k.c1); ++c)
+      if (g.Hole(r, c)) return true;
+  return false;
 }
 bool Grid_Usable(const tag_SANM_DATA* g) {
   return g && g->heights && g->side > 0 && int64_t(g->side) * g->side <= g->heightCount;
@@ -170,14 +181,6 @@ void TRwdxf::WriteDXF_Dem_Contour_Lines(uint64_t stream) {
   std::vector<uint8_t> map(size_t(width) * size_t(k.r1 - k.r0 + 1));
   auto at = [&](int c, int r) -> uint8_t& { return map[size_t(r - k.r0) * size_t(width) + size_t(c - k.c0)]; };
   auto height = [&](int c, int r) { return g->Height(r, c); };
-  // A hole is neither below nor above a level: no contour crosses it, and a
-  // line that would pass over one ends before it.
-  auto holeAmong = [&](int c0, int r0, int c1, int r1) {
-    for (int r = std::max(std::min(r0, r1), k.r0); r <= std::min(std::max(r0, r1), k.r1); ++r)
-      for (int c = std::max(std::min(c0, c1), k.c0); c <= std::min(std::max(c0, c1), k.c1); ++c)
-        if (g->Hole(r, c)) return true;
-    return false;
-  };
   DemPolyline line{*this, stream, layer};
 
   for (int64_t j = 0; j < levels; ++j) {
@@ -290,10 +293,8 @@ void TRwdxf::WriteDXF_Dem_Contour_Lines(uint64_t stream) {
               break;
             }
           }
-          // The step spans the posts of both elements; past a hole the line starts anew.
-          if (next.kind && g->noData &&
-              holeAmong(std::min(e.c, next.c), std::min(e.r, next.r), std::max(e.c + (e.kind == 1), next.c + (next.kind == 1)),
-                        std::max(e.r + (e.kind == 2), next.r + (next.kind == 2))))
+          if (next.kind && Hole_Between(*g, k, {e.c, e.r, e.c + (e.kind == 1), e.r + (e.kind == 2)},
+                                        {next.c, next.r, next.c + (next.kind == 1), next.r + (next.kind == 2)}))
             line.End();
           e = next;
         }
