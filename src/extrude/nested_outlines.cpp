@@ -108,7 +108,10 @@ int Nested_Outlines(const tag_DXF_DATA* list, int kind, std::string* lines) {
       byLayer[c->layer].push_back(std::move(o));
   }
   int nested = 0;
-  for (auto& [layer, outlines] : byLayer) {
+  for (auto& entry : byLayer) {
+    // Named, not bound: the lambdas below take them, which clang refuses for bindings.
+    const tag_DXF_LAYER* layer = entry.first;
+    std::vector<TNestOutline>& outlines = entry.second;
     if (outlines.size() < 2) continue;
     TNestOutline all;
     for (const TNestOutline& o : outlines)
