@@ -69,6 +69,7 @@ void Install_Model_Upcalls() {
   // the extrusion, edit and avatar tools
   hooks.aka_StripPolygonsToOutline = [](TVexaBase& c) { c.Extrude().aka_StripPolygonsToOutline(); };
   hooks.aka_Perform_Extrusion = [](TVexaBase& c) { c.Extrude().aka_Perform_Extrusion(); };
+  hooks.aka_Hold_Nested_Outlines = [](TVexaBase& c) { return c.Extrude().aka_Hold_Nested_Outlines(); };
   hooks.aka_Make_Outline_From_Bitmap = [](TVexaBase& c) { c.Extrude().aka_Make_Outline_From_Bitmap(); };
   hooks.Free_TTF_Letters = [](TVexaBase& c, int slot) { c.Extrude().Free_TTF_Letters(slot); };
   hooks.Divide_Polygon = [](TVexaBase& c, tag_DXF_DATA* chunk) { return c.Edit().Divide_Polygon(chunk); };

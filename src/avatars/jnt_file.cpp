@@ -5,6 +5,7 @@
 // the file holds is never walked.
 #include "avatars/jnt_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -21,6 +22,7 @@
 #include "layers/layers_part.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
+#include "platform/vcl/message_box_codes.h"
 
 namespace {
 // 81 joints of 65,700 key frames each are 150 MB; a larger file is no joints file.
@@ -90,8 +92,64 @@ struct TJntReader {
   // The sizes were checked against the bytes present before any record is read.
   double D() {
     double d = 0;
-    in.Finite_F64(&d);
+    in.F64(&d);
     return d;
+  }
+
+  // What the read left out, said once at its end.
+  std::vector<std::string> refusedChunks = {};
+  int64_t refusedValues = 0;
+  std::string firstRefused = {};
+  // Joint places and stage distances further than this from the model's
+  // middle are no place of this avatar: a thousand times its size.
+  double centre[3] = {}, reach = 0;
+
+  void Measure_Model() {
+    const tag_OBJECT_DATA* m = v.currentModel;
+    double side = 0;
+    for (int k = 0; k < 3; ++k) {
+      centre[k] = (m->modelMin[k] + m->modelMax[k]) / 2;
+      side = std::max(side, std::fabs(m->modelMax[k] - m->modelMin[k]));
+    }
+    reach = 1000 * std::max(side, 1.0);
+  }
+  static std::string Chunk_Name(uint32_t id) {
+    const char four[5] = {char(id >> 24), char(id >> 16), char(id >> 8), char(id), 0};
+    return std::string("\"") + four + "\"";
+  }
+  void Refuse_Chunk(uint32_t id, const std::string& why) {
+    refusedChunks.push_back("Its chunk " + Chunk_Name(id) + " " + why + ": the chunk is not read.");
+  }
+  // Whether a record's values may be stored: finite, places near the model
+  // (`near` of them, the rest angles) and angles of at most a million degrees.
+  bool Values_Taken(const double* d, int n, int near, uint32_t id, int64_t tag, int64_t frame) {
+    bool sound = true;
+    for (int k = 0; k < n && sound; ++k)
+      sound = std::isfinite(d[k]) &&
+              (k < near ? std::fabs(d[k] - (near == 3 ? centre[k] : 0)) <= reach : std::fabs(d[k]) <= 1e6);
+    if (sound) return true;
+    if (refusedValues++ == 0) {
+      char where[160];
+      if (tag >= 0)
+        my_sprintf(where, sizeof where, "joint %lld%s in chunk %s", static_cast<long long>(tag),
+                   frame >= 0 ? (", frame " + std::to_string(frame)).c_str() : "", Chunk_Name(id).c_str());
+      else
+        my_sprintf(where, sizeof where, "frame %lld in chunk %s", static_cast<long long>(frame), Chunk_Name(id).c_str());
+      firstRefused = where;
+    }
+    return false;
+  }
+  // One message for all that was left out.
+  void Say_Refused(const char* path) {
+    if (refusedChunks.empty() && refusedValues == 0) return;
+    std::string text = path;
+    for (const std::string& line : refusedChunks) text += "\n" + line;
+    if (refusedValues > 0)
+      text += "\n" + std::to_string(refusedValues) +
+              (refusedValues == 1 ? " record holds" : " records hold") +
+              " a value that is no number or lies far outside the model (the first: " + firstRefused +
+              "); they are not read.";
+    v.aka_MessageBox(text.c_str(), "Read Joints File", MB_OK | MB_ICONWARNING);
   }
 
   tag_AV_ACTION* Stack() const { return static_cast<tag_AV_ACTION*>(v.currentModel->avActionStack); }
@@ -111,8 +169,8 @@ struct TJntReader {
     if (v.errorCount) stopped = true;
   }
 
-  void Joint_Key(int64_t tag, int64_t frame, const double r[3]) {
-    if (frame < 0 || frame >= Capacity()) return;
+  void Joint_Key(uint32_t id, int64_t tag, int64_t frame, const double r[3]) {
+    if (frame < 0 || frame >= Capacity() || !Values_Taken(r, 3, 0, id, tag, frame)) return;
     Stack()[frame].jointKey = 1;
     tag_DXF_LAYER* l = Jnt_Tagged_Layer(v, tag);
     if (!l || !l->avFrames || frame >= l->avFrameCount) return;
@@ -122,14 +180,16 @@ struct TJntReader {
     f.rotationQuat = TGeometryPart::EulerAngles_To_Quaternion(4, &e);
   }
 
-  void Positions(uint64_t size) {
+  void Positions(uint32_t id, uint64_t size) {
     uint32_t n = 0;
-    if (!in.U32(&n) || size != 4 + 28 * uint64_t(n)) return;
+    if (!in.U32(&n) || size != 4 + 28 * uint64_t(n))
+      return Refuse_Chunk(id, "gives " + std::to_string(n) + " joints in " + std::to_string(size) + " bytes");
     for (uint32_t i = 0; i < n && Goes_On(); ++i) {
       int32_t tag = 0;
       in.I32(&tag);
       double p[3] = {D(), D(), D()};
-      if (tag_DXF_LAYER* l = Jnt_Tagged_Layer(v, tag)) std::memcpy(l->jointValues, p, sizeof p);
+      tag_DXF_LAYER* l = Jnt_Tagged_Layer(v, tag);
+      if (l && Values_Taken(p, 3, 3, id, tag, -1)) std::memcpy(l->jointValues, p, sizeof p);
     }
   }
 
@@ -137,12 +197,20 @@ struct TJntReader {
   // block, so the extent comes from the counts. 1: read, carry on after
   // the records; 0: skip the chunk by its size; -1: the records are not all
   // there, so the file ends here.
-  int Rotations_V1(uint64_t size) {
+  int Rotations_V1(uint32_t id, uint64_t size) {
     int32_t j = 0, f = 0;
-    if (!in.I32(&j) || !in.I32(&f)) return -1;
-    if (j < 0 || size != 8 + 28 * uint64_t(j)) return 0;
-    if (f < 1 || f > kAvMaxFrames) return 0;
-    if (uint64_t(j) * 28 * uint64_t(f) > in.Left()) return -1;
+    if (!in.I32(&j) || !in.I32(&f)) return Refuse_Chunk(id, "ends inside its counts"), -1;
+    if (j < 0 || size != 8 + 28 * uint64_t(j))
+      return Refuse_Chunk(id, "gives " + std::to_string(j) + " joints in " + std::to_string(size) + " bytes"), 0;
+    if (f < 1 || f > kAvMaxFrames)
+      return Refuse_Chunk(id, "gives " + std::to_string(f) + " frames; a joints file holds 1 to " +
+                                  std::to_string(kAvMaxFrames)),
+             0;
+    if (uint64_t(j) * 28 * uint64_t(f) > in.Left()) {
+      Refuse_Chunk(id, "gives " + std::to_string(f) + " frames of " + std::to_string(j) +
+                           " joints, more than the file holds");
+      return -1;
+    }
     Rebuild(f);
     for (int32_t frame = 0; frame < f; ++frame) {
       if (frame < Capacity()) Stack()[frame].jointKey = 1;
@@ -151,17 +219,19 @@ struct TJntReader {
         int32_t tag = 0;
         in.I32(&tag);
         const double r[3] = {D(), D(), D()};
-        Joint_Key(tag, frame, r);
+        Joint_Key(id, tag, frame, r);
       }
     }
     return 1;
   }
 
-  void Rotations_V2(uint64_t size) {
+  void Rotations_V2(uint32_t id, uint64_t size) {
     int32_t j = 0, k = 0, total = 0;
-    if (!in.I32(&j) || !in.I32(&k) || !in.I32(&total)) return;
-    if (!Rebuild_First(total)) return;
-    if (j < 0 || k < 0 || size != 12 + uint64_t(j) * (4 + 28 * uint64_t(k)) || total < 1) return;
+    if (!in.I32(&j) || !in.I32(&k) || !in.I32(&total)) return Refuse_Chunk(id, "ends inside its counts");
+    if (!Rebuild_First(id, total)) return;
+    if (j < 0 || k < 0 || size != 12 + uint64_t(j) * (4 + 28 * uint64_t(k)) || total < 1)
+      return Refuse_Chunk(id, "gives " + std::to_string(k) + " keys of " + std::to_string(j) + " joints in " +
+                                  std::to_string(size) + " bytes");
     for (int32_t b = 0; b < j; ++b) {
       int32_t tag = 0;
       in.I32(&tag);
@@ -170,32 +240,39 @@ struct TJntReader {
         int32_t frame = 0;
         in.I32(&frame);
         const double r[3] = {D(), D(), D()};
-        Joint_Key(tag, frame, r);
+        Joint_Key(id, tag, frame, r);
       }
     }
   }
 
   // The first animation chunk of a version-2 file sets the stores' size;
   // a total past the cap (or none) makes no stores and the chunk is skipped.
-  bool Rebuild_First(int64_t total) {
-    if (total < 1 || total > kAvMaxFrames) return false;
+  bool Rebuild_First(uint32_t id, int64_t total) {
+    if (total < 1 || total > kAvMaxFrames) {
+      Refuse_Chunk(id, "gives a frame total of " + std::to_string(total) + "; a joints file holds 1 to " +
+                           std::to_string(kAvMaxFrames));
+      return false;
+    }
     if (!rebuilt) Rebuild(total);
     return true;
   }
 
   void Stage(uint32_t id, uint64_t size) {
     int32_t c = 0, total = 0;
-    if (!in.I32(&c) || !in.I32(&total)) return;
+    if (!in.I32(&c) || !in.I32(&total)) return Refuse_Chunk(id, "ends inside its counts");
     const uint64_t each = id == Jnt_Id("STGL") ? 20 : id == Jnt_Id("STGA") ? 12 : 28;
-    if (!Rebuild_First(total)) return;
-    if (c < 0 || size != 8 + each * uint64_t(c)) return;
+    if (!Rebuild_First(id, total)) return;
+    if (c < 0 || size != 8 + each * uint64_t(c))
+      return Refuse_Chunk(id, "gives " + std::to_string(c) + " keys in " + std::to_string(size) + " bytes");
     for (int32_t i = 0; i < c && Goes_On(); ++i) {
       int32_t frame = 0;
       in.I32(&frame);
       double d[3] = {D(), 0, 0};
       if (each >= 20) d[1] = D();
       if (each == 28) d[2] = D();
-      if (frame < 0 || frame >= Capacity()) continue;
+      // Location and altitude are distances from the model, facing angles.
+      if (frame < 0 || frame >= Capacity() || !Values_Taken(d, int(each - 4) / 8, each == 28 ? 0 : 2, id, -1, frame))
+        continue;
       tag_AV_ACTION& a = Stack()[frame];
       if (each == 20) {
         a.locationXKey = a.locationYKey = 1, a.locationX = d[0], a.locationY = d[1];
@@ -224,19 +301,29 @@ void Jnt_Read_File(TVexaBase& v, const char* path, int withJoints) {
       v.errorCount = 0;
       TJntReader r{v, in, bytes.size()};
       r.Hold();
+      r.Measure_Model();
       uint32_t id = 0, size = 0;
-      // A chunk that runs past the end is where the file ends.
-      while (!r.stopped && in.U32(&id) && in.U32(&size) && size <= in.Left()) {
+      while (!r.stopped && in.Left() > 0) {
+        // A chunk that runs past the end is where the file ends.
+        const size_t head = in.At();
+        const bool named = in.U32(&id);
+        if (!named || !in.U32(&size) || size > in.Left()) {
+          r.refusedChunks.push_back("The file ends inside " +
+                                    (named ? "its chunk " + TJntReader::Chunk_Name(id) : std::string("a chunk's head")) +
+                                    " (at byte " + std::to_string(head) + " of " + std::to_string(bytes.size()) +
+                                    "): nothing from there on is read.");
+          break;
+        }
         const size_t start = in.At();
         const uint64_t next = uint64_t(start) + size + (size & 1);
         if (id == Jnt_Id("JNTR") && version == 1) {
-          const int read = r.Rotations_V1(size);
+          const int read = r.Rotations_V1(id, size);
           if (read < 0) break;
           if (read > 0) continue;  // the records ran past the size field: carry on where they end
         } else if (id == Jnt_Id("JNT ") && withJoints) {
-          r.Positions(size);
+          r.Positions(id, size);
         } else if (id == Jnt_Id("JNTR")) {
-          r.Rotations_V2(size);
+          r.Rotations_V2(id, size);
         } else if (version == 2 && (id == Jnt_Id("STGL") || id == Jnt_Id("STGA") || id == Jnt_Id("STGF"))) {
           r.Stage(id, size);
         }
@@ -249,6 +336,12 @@ void Jnt_Read_File(TVexaBase& v, const char* path, int withJoints) {
         return;
       }
       r.Let_Go();
+      r.Say_Refused(path);
+    } else {
+      const std::string text = std::string(path) +
+                               "\nIt is no joints file: it does not begin with \"VEXA\", version 1 or 2 and \"JNTS\"; "
+                               "nothing of it is read.";
+      v.aka_MessageBox(text.c_str(), "Read Joints File", MB_OK | MB_ICONWARNING);
     }
   }
   if (!m) return;

@@ -200,7 +200,15 @@ int TRwseq::Is_It_SEQ() {
              : 0;
 }
 
-void TRwseq::Read_AWSQ_Line() {
+int64_t TRwseq::Line_Number(size_t at) const {
+  int64_t line = 1;
+  const uint8_t* p = inBuffer.data();
+  for (size_t k = 0; k < at && k < inBuffer.size(); ++k)
+    if (p[k] == '\n' || (p[k] == '\r' && (k + 1 >= inBuffer.size() || p[k + 1] != '\n'))) ++line;
+  return line;
+}
+
+void TRwseq::Read_AWSQ_Line(bool keyLine) {
   const uint8_t* p = inBuffer.data();
   const size_t n = inBuffer.size();
   while (at_ < n) {
@@ -210,6 +218,7 @@ void TRwseq::Read_AWSQ_Line() {
     size_t len = end - at_;
     if (len > sizeof lineBuffer - 1) len = sizeof lineBuffer - 1;
     const uint8_t* line = p + at_;
+    lineStart_ = at_;
     at_ = end;
     if (at_ < n && p[at_] == '\r') ++at_;
     if (at_ < n && p[at_] == '\n') ++at_;
@@ -224,6 +233,7 @@ void TRwseq::Read_AWSQ_Line() {
     lineBuffer[o] = 0;
     const char c = lineBuffer[0];
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return;
+    if (keyLine && (c == '-' || c == '+') && lineBuffer[1] >= '0' && lineBuffer[1] <= '9') return;
   }
   lineBuffer[0] = 0;
 }

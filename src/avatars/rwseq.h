@@ -25,8 +25,9 @@ public:
 
   // Content test of the file in inBuffer: 1 binary form, 2 text form, 0 neither.
   int Is_It_SEQ();
-  // The next data line of the text in inBuffer into lineBuffer, empty at the end.
-  void Read_AWSQ_Line();
+  // The next data line of the text in inBuffer into lineBuffer, empty at the
+  // end; a key line may begin with a sign, so that a negative time is seen.
+  void Read_AWSQ_Line(bool keyLine = false);
   // Parse inBuffer into the joint list; 0 success, 1 failure.
   int Read_AW_SEQ_File();
   int Read_LF_SEQ_File();
@@ -75,12 +76,21 @@ private:
   int Check_Joints(int64_t joints, uint64_t bytes, bool text);
   void Say_Error();
   char failReason_[320] = {};
+  // Keys left out of a read that goes on: at frames outside 1..last, or with
+  // a value that is no number; the first one described. Said once at the end.
+  bool Key_Taken(const char* owner, int key, int64_t frame, int64_t last, const float* values, int n);
+  void Say_Keys_Left_Out(const char* name, int32_t frames);
+  int64_t keysOutside_ = 0, keysNotFinite_ = 0;
+  char firstLeftOut_[160] = {};
+  // The line of the text in inBuffer that starts at byte `at`, from 1.
+  int64_t Line_Number(size_t at) const;
+  size_t lineStart_ = 0;
   void Fill_Name_Tables();
   template <class T>
   T* Pool_Keys(int64_t n);
   void Free_Key_Pool();
   // New frames for the read keys in place of the old; false leaves the old.
-  bool Replace_Frames(bool text);
+  bool Replace_Frames();
   bool Place_Keys();
   bool Fill_Between_Keys();
   // Every so many keys: the share of the file read so far, and a look for

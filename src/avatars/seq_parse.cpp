@@ -3,6 +3,7 @@
 // bytes that claim millions of joints or keys are refused at once.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/vexabase.h"
@@ -125,23 +126,52 @@ int TRwseq::Read_AW_SEQ_File() {
       return Fail("Limb %s gives %d frames, more than the %zu bytes after it can hold.", joint.jointName, keys,
                   inBuffer.size() - at_);
     if (Alloc_SeqJoint_DataArrays(j, keys)) return Fail_Memory();
+    char owner[100];
+    my_sprintf(owner, sizeof owner, "limb %s", joint.jointName);
+    int kept = 0;
     for (int k = 0; k < keys; ++k) {
       if (!Read_Goes_On()) return 1;
-      Read_AWSQ_Line();
+      Read_AWSQ_Line(true);
       if (!lineBuffer[0])
         return Fail("The file ends inside limb %s: it gives %d frames and holds %d.", joint.jointName, keys, k);
       const int n = Seq_Tokens(lineBuffer, t, 8);
-      joint.keyFrames[k] = Seq_Atoi(t[0]);
+      const int time = Seq_Atoi(t[0]);
+      if (time < 0)
+        return Fail("Line %lld gives key %d of limb %s the time %d ms; a time is at least 0.",
+                    static_cast<long long>(Line_Number(lineStart_)), k + 1, joint.jointName, time);
+      // What the line's numbers read as, before they are taken; my_atof_d reads no number as 0.
+      float values[7] = {};
+      for (int c = 0; c < 7 && c + 1 < n; ++c) values[c] = std::isfinite(std::strtod(t[c + 1], nullptr)) ? 0.0f : NAN;
+      if (!Key_Taken(owner, k + 1, 1, 1, values, 7)) continue;
+      joint.keyFrames[kept] = time;
       if (n >= 5) {
         const tag_QUAT axisAngle{my_atof_d(t[1]), my_atof_d(t[2]), my_atof_d(t[3]), my_atof_d(t[4])};
-        joint.keyRotations[k] = TGeometryPart::AxisAngle_To_Quaternion(&axisAngle);
+        joint.keyRotations[kept] = TGeometryPart::AxisAngle_To_Quaternion(&axisAngle);
       }
       float* to[3] = {joint.keyTranslationX, joint.keyTranslationY, joint.keyTranslationZ};
       for (int c = 0; c < 3; ++c)
-        if (n > 5 + c) to[c][k] = my_atof_f(t[5 + c]);
+        if (n > 5 + c) to[c][kept] = my_atof_f(t[5 + c]);
+      ++kept;
     }
+    joint.keyCount = kept;
   }
   return 0;
+}
+
+bool TRwseq::Key_Taken(const char* owner, int key, int64_t frame, int64_t last, const float* values, int n) {
+  bool finite = true;
+  for (int c = 0; c < n; ++c) finite = finite && std::isfinite(values[c]);
+  const bool inside = frame >= 1 && frame <= last;
+  if (finite && inside) return true;
+  ++(inside ? keysNotFinite_ : keysOutside_);
+  if (keysOutside_ + keysNotFinite_ == 1) {
+    if (inside)
+      my_sprintf(firstLeftOut_, sizeof firstLeftOut_, "%s, key %d, holds a value that is no number", owner, key);
+    else
+      my_sprintf(firstLeftOut_, sizeof firstLeftOut_, "%s, key %d, at frame %lld", owner, key,
+                 static_cast<long long>(frame));
+  }
+  return false;
 }
 
 int TRwseq::Read_LF_SEQ_File() {
@@ -169,20 +199,23 @@ int TRwseq::Read_LF_SEQ_File() {
       return Fail("Joint %s gives %d keys, more than the %zu bytes after it can hold.", joint.jointName, keys, in.Left());
     if (keys == 0) continue;
     if (Alloc_SeqJoint_DataArrays(j, keys)) return Fail_Memory();
+    char owner[100];
+    my_sprintf(owner, sizeof owner, "joint %s", joint.jointName);
+    int kept = 0;
     for (int k = 0; k < keys; ++k) {
       at_ = in.At();
       if (!Read_Goes_On()) return 1;
       int32_t f = 0;
       float q[4];
-      if (!in.I32(&f) || !in.Finite_F32(&q[0]) || !in.Finite_F32(&q[1]) || !in.Finite_F32(&q[2]) ||
-          !in.Finite_F32(&q[3]))
+      if (!in.I32(&f) || !in.F32(&q[0]) || !in.F32(&q[1]) || !in.F32(&q[2]) || !in.F32(&q[3]))
         return Fail("The file ends inside the keys of joint %s.", joint.jointName);
-      if (f < 1) f = 1;
-      if (f > seqFrameCount) continue;  // read whole, kept out
-      joint.keyFrames[k] = f;
+      // Read whole; a key off the frames or with no number is left out, never moved.
+      if (!Key_Taken(owner, k + 1, f, seqFrameCount, q, 4)) continue;
+      joint.keyFrames[kept] = f;
       stageData[f - 1].keyAtFrame = 1;
-      joint.keyRotations[k] = Seq_Key_Quat(q[0], q[1], q[2], q[3]);
+      joint.keyRotations[kept++] = Seq_Key_Quat(q[0], q[1], q[2], q[3]);
     }
+    joint.keyCount = kept;
   }
   int32_t tracks = 0, keySize = 0;
   if (!in.I32(&tracks) || !in.I32(&keySize)) return Fail("The file ends before its stage tracks.");
@@ -203,14 +236,15 @@ int TRwseq::Read_LF_SEQ_File() {
       return Fail("Its %s track gives %d keys, more than the %zu bytes after it can hold.", kTrack[track], keys,
                   in.Left());
     if (keys > 0) (track == 1 ? v.Avatars().seqStageAltitude : track == 3 ? v.Avatars().seqStageFacing : v.Avatars().seqStageLocation) = 1;
+    char owner[40];
+    my_sprintf(owner, sizeof owner, "the %s track", kTrack[track]);
     for (int k = 0; k < keys; ++k) {
       int32_t f = 0;
       float q[4] = {};
       if (!in.I32(&f)) return Fail("The file ends inside its %s track.", kTrack[track]);
       for (int c = 0; c < (track == 3 ? 4 : 1); ++c)
-        if (!in.Finite_F32(&q[c])) return Fail("The file ends inside its %s track.", kTrack[track]);
-      if (f < 1) f = 1;
-      if (f > seqFrameCount) continue;
+        if (!in.F32(&q[c])) return Fail("The file ends inside its %s track.", kTrack[track]);
+      if (!Key_Taken(owner, k + 1, f, seqFrameCount, q, track == 3 ? 4 : 1)) continue;
       tag_SEQ_STAGE& s = stageData[f - 1];
       switch (track) {
         case 0: s.hasLocationX = 1, s.stageLocationX = q[0]; break;

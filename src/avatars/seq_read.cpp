@@ -21,6 +21,7 @@
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/setting_scope.h"
+#include "platform/vcl/message_box_codes.h"
 
 namespace {
 // A text SEQ of 65,000 frames by 20 joints is well under this.
@@ -75,6 +76,8 @@ bool TRwseq::Read_SEQ_File(const char* path) {
   keysToPoll_ = 0;
   cancelled_ = false;
   failReason_[0] = 0;
+  keysOutside_ = keysNotFinite_ = 0;
+  firstLeftOut_[0] = 0;
   const bool text = v.Avatars().seqFileKind == 2;
   bool failed = (text ? Read_AW_SEQ_File() : Read_LF_SEQ_File()) != 0;
   bool tooLong = false;  // a key past the last frame an animation may have
@@ -153,7 +156,8 @@ bool TRwseq::Read_SEQ_File(const char* path) {
     }
     if (seqFrameCount <= 0) failed = true;
   }
-  if (!failed) failed = !Replace_Frames(text);
+  const int32_t frames = seqFrameCount;
+  if (!failed) failed = !Replace_Frames();
   Free_stageData();
   Free_SeqJoint_Array();
   v.SetStatusbarText(nullptr);
@@ -174,7 +178,21 @@ bool TRwseq::Read_SEQ_File(const char* path) {
   }
   const std::string name = std::filesystem::path(path).filename().string();
   my_strcpy(m->avSeqFileName, sizeof m->avSeqFileName, name.c_str());
+  Say_Keys_Left_Out(name.c_str(), frames);
   return true;
+}
+
+void TRwseq::Say_Keys_Left_Out(const char* name, int32_t frames) {
+  if (keysOutside_ + keysNotFinite_ == 0) return;
+  auto keys = [](int64_t n) { return std::to_string(n) + (n == 1 ? " key" : " keys"); };
+  std::string text = std::string(name) + "\n";
+  if (keysOutside_)
+    text += keys(keysOutside_) + " lay outside frames 1 to " + std::to_string(frames);
+  if (keysOutside_ && keysNotFinite_) text += " and ";
+  if (keysNotFinite_) text += keys(keysNotFinite_) + " held a value that is no number";
+  text += std::string("; ") + (keysOutside_ + keysNotFinite_ == 1 ? "it was" : "they were") + " left out (the first: " +
+          firstLeftOut_ + ").";
+  vexa_->aka_MessageBox(text.c_str(), "Read SEQ File", MB_OK | MB_ICONWARNING);
 }
 
 void TRwseq::Say_Error() {
@@ -227,7 +245,7 @@ bool TRwseq::Place_Goes_On() {
   return !cancelled_;
 }
 
-bool TRwseq::Replace_Frames(bool text) {
+bool TRwseq::Replace_Frames() {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   // The new frames are made beside the old, which go only once every key is
@@ -239,7 +257,7 @@ bool TRwseq::Replace_Frames(bool text) {
   bool made = m->avActionStack && v.errorCount == 0;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) made = made && l->avFrames;
   keysToPoll_ = 0;
-  made = made && stageData && Place_Keys() && (!text || Fill_Between_Keys());
+  made = made && stageData && Place_Keys() && Fill_Between_Keys();
   if (!made) {
     held.Put_Back();
     return false;
@@ -304,6 +322,9 @@ bool TRwseq::Place_Keys() {
   return true;
 }
 
+// Both forms: a frame another joint keys takes, for a joint not keyed
+// there, the slerp of the joint's keys around it, or the first (last) key
+// before the first (after the last), so that no joint falls back to its rest.
 bool TRwseq::Fill_Between_Keys() {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
@@ -312,13 +333,22 @@ bool TRwseq::Fill_Between_Keys() {
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     tag_AV_FRAME* fr = Seq_Frames(l);
     const int n = frames < l->avFrameCount ? frames : l->avFrameCount;
-    if (!fr || n <= 0 || !fr[0].seqKey) continue;
-    int prev = 0;
-    for (int k = 1; k < n; ++k) {
-      if (!fr[k].seqKey) continue;
+    if (!fr || n <= 0) continue;
+    int prev = -1;
+    for (int k = 0; k <= n; ++k) {
+      if (k < n && !fr[k].seqKey) continue;
+      if (k == n && prev < 0) break;  // a layer no key reaches stays at rest
       for (int i = prev + 1; i < k; ++i) {
         if (!stack[i].jointKey) continue;
         if (!Place_Goes_On()) return false;
+        if (prev < 0 || k == n) {
+          // Held: the nearest key, whole.
+          const tag_AV_FRAME& from = fr[prev < 0 ? k : prev];
+          std::memcpy(fr[i].rotation, from.rotation, sizeof fr[i].rotation);
+          fr[i].rotationQuat = from.rotationQuat;
+          std::memcpy(fr[i].translation, from.translation, sizeof fr[i].translation);
+          continue;
+        }
         const double t = double(i - prev) / double(k - prev);
         tag_QUAT to = fr[k].rotationQuat;
         TGeometryPart::Check_Before_Slerp(&fr[prev].rotationQuat, &to);

@@ -174,6 +174,8 @@ void TExtrudePart::aka_Perform_Extrusion() {
   if (tmold) tmold->Perform_Extrusion();
 }
 
+int TExtrudePart::aka_Hold_Nested_Outlines() { return tmold && tmold->Hold_Nested_Outlines() ? 1 : 0; }
+
 void TExtrudePart::aka_StripPolygonsToOutline() {
   if (tmold) tmold->StripPolygonsToOutline();
 }

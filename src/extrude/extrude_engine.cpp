@@ -978,6 +978,8 @@ void Order_Layer_Solids(tag_OBJECT_DATA* m, const TLayerMap& layers) {
 void TExtrude::Perform_Extrusion(bool byLayer) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
+  // A traced picture's outlines come with their holes joined.
+  if (!byLayer) Say_Nested_Outlines();
   v.SetCursor_ScreenBusy();
   v.errorCount = 0;
   v.viewAbort = 0;

@@ -22,6 +22,7 @@ public:
   // ---- what the model's hooks call ----
   void aka_StripPolygonsToOutline();
   void aka_Perform_Extrusion();
+  int aka_Hold_Nested_Outlines();
   void aka_Make_Outline_From_Bitmap();
   // Whether a picture of this size can be traced into outlines (its cell
   // grid has a 32-bit count); false after saying so.

@@ -68,6 +68,12 @@ public:
   // several put together in one chunk, as the read's layer merge puts them,
   // and welded as the read's weld would weld it when that weld follows.
   void Perform_Extrusion(bool byLayer = false);
+  // Says which held closed outlines lie inside another closed outline of
+  // their layer: each becomes a solid of its own, not a hole.
+  void Say_Nested_Outlines();
+  // A drawing read to be extruded whose closed outlines nest: in the window
+  // they are left for Join Polylines, and the user is told; true then.
+  bool Hold_Nested_Outlines();
   // Whether the solids of a merged layer's outlines of a shape built before
   // are made from that one's records (see quick_solids.cpp), and whether a
   // traced picture's merged layers are welded before the read's weld (see

@@ -304,7 +304,9 @@ void TModelPart::After_Read_Extrude_Dxf(int kind) {
     int bevels = 0;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
       if (isBevelLayer(l) && l->display) ++bevels;
-    if (bevels == 0) {
+    // Nested closed outlines wait, in the window, for Join Polylines to make holes of them.
+    const bool held = bevels == 0 && upcall::aka_Hold_Nested_Outlines(core);
+    if (bevels == 0 && !held) {
       // Closed outlines get the default profile too: without one nothing
       // would be extruded, and the drawing was opened to be extruded.
       Box2 box;

@@ -556,6 +556,13 @@ struct tag_SANM_DATA {
   // them as holes again.
   float* noData;
   int64_t noDataCount;
+
+  // Cell (row, column): its place in the heights and in the hole mask.
+  int64_t Cell(int64_t row, int64_t column) const { return row * side + column; }
+  float& Height(int64_t row, int64_t column) { return heights[Cell(row, column)]; }
+  float Height(int64_t row, int64_t column) const { return heights[Cell(row, column)]; }
+  // Whether the source held no height for the cell: its height is only the fill.
+  bool Hole(int64_t row, int64_t column) const { return noData && noData[Cell(row, column)] != 0; }
 };
 
 struct tag_MY_FILE_PATH {

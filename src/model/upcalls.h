@@ -56,6 +56,7 @@ struct tag_SANM_DATA;
   /* the extrusion, edit and avatar tools */                                                                       \
   X(void, aka_StripPolygonsToOutline, (), ())                                                                      \
   X(void, aka_Perform_Extrusion, (), ())                                                                           \
+  X(int, aka_Hold_Nested_Outlines, (), ())                                                                         \
   X(void, aka_Make_Outline_From_Bitmap, (), ())                                                                    \
   X(void, Free_TTF_Letters, (int slot), (slot))                                                                    \
   X(int, Divide_Polygon, (tag_DXF_DATA * chunk), (chunk))                                                          \

@@ -229,7 +229,7 @@ void TViewBase::Add_demBrush_To_DEM(int x, int y) {
       const float h = brushHeights[int64_t(e - 1 - a) * brushSide + (i - x0)];
       if (!(h > -32676.0f)) continue;  // empty cells leave the grid as it is
       const int c = v->TerrainTools().Get_demX(i), r = v->TerrainTools().Get_demY(a);
-      if (c >= 0 && c < g->columns && r >= 0 && r < g->rows) g->heights[int64_t(r) * g->side + c] = h;
+      if (c >= 0 && c < g->columns && r >= 0 && r < g->rows && !g->Hole(r, c)) g->Height(r, c) = h;
     }
   if (rwdem) rwdem->Check_DEM_Min_Max();
   Fill_DEM_2D_Bitmap();

@@ -66,7 +66,7 @@ void TViewBase::Flip_DEM_UD() {
   tag_SANM_DATA* g = Editable_Grid(core);
   if (!g) return;
   core->SetCursor_ScreenBusy();
-  Grid_Flip_Heights(g->heights, g->side, g->rows, g->columns, g->flipSum);
+  Grid_Record_Flip_Heights(*g);
   Grid_Edit_Finish(this, core);
 }
 
@@ -101,7 +101,7 @@ void TViewBase::Smooth_DEM() {
   core->errorCount = 0;
   core->viewAbort = 0;
   core->SetCursor_ScreenBusy();
-  Grid_Smooth(g->heights, g->side, g->rows, g->columns, false);
+  Grid_Record_Smooth(*g);
   if (rwdem) rwdem->Check_DEM_Min_Max();
   Fill_DEM_2D_Bitmap();
   core->View().Draw_DEM();
@@ -127,8 +127,8 @@ void TViewBase::Add_Pens_To_DEM() {
         if (!Map_Pixel_Is(*this, backTBM, x, y, kFirstDrawPen + k)) continue;
         const int c = v->TerrainTools().Get_demX(x), r = v->TerrainTools().Get_demY(y);
         // One pixel is one cell; a pixel off the grid changes nothing.
-        if (c >= 0 && c < g->columns && r >= 0 && r < g->rows)
-          g->heights[int64_t(r) * g->side + c] += float(v->demAddHeightPens[k]);
+        if (c >= 0 && c < g->columns && r >= 0 && r < g->rows && !g->Hole(r, c))
+          g->Height(r, c) += float(v->demAddHeightPens[k]);
         backTBM->SetPixel(x, y, empty);
         appTBM->SetPixel(x, y, empty);
         break;
@@ -156,8 +156,9 @@ void TViewBase::Erase_Pens_From_DEM() {
     for (int x = d->blitLeft; x <= d->blitRight; ++x) {
       if (!Map_Pixel_Is(*this, backTBM, x, y, 0)) continue;
       const int c = v->TerrainTools().Get_demX(x), r = v->TerrainTools().Get_demY(y);
-      const double h = g->heights && c >= 0 && c < g->columns && r >= 0 && r < g->rows
-                           ? g->heights[int64_t(r) * g->side + c]
+      // Off the grid and on a hole the map shows no height.
+      const double h = g->heights && c >= 0 && c < g->columns && r >= 0 && r < g->rows && !g->Hole(r, c)
+                           ? g->Height(r, c)
                            : -32767.0;
       const uint32_t colour = CanvasColor(Get_demPen(h), backTBM);
       backTBM->SetPixel(x, y, colour);

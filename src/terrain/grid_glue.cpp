@@ -48,12 +48,12 @@ void TViewPart::ShowDemPosition(int x, int y) {
   std::string east, north, height;
   if (x > d->outlineLeft && x < d->outlineRight && y > d->outlineTop && y < d->outlineBottom) {
     const int c = core.TerrainTools().Get_demX(x), r = core.TerrainTools().Get_demY(y);
-    const double h = g->heights && c >= 0 && r >= 0 && c < g->columns && r < g->rows
-                         ? g->heights[int64_t(r) * g->side + c]
-                         : 0.0;
+    const bool on = g->heights && c >= 0 && r >= 0 && c < g->columns && r < g->rows;
+    const double h = on ? g->Height(r, c) : 0.0;
     east = core.FormatCommaFloat(core.dropZerosDisplay, 2, c * g->xSpacing).c_str();
     north = core.FormatCommaFloat(core.dropZerosDisplay, 2, r * g->ySpacing).c_str();
-    height = core.FormatCommaFloat(core.dropZerosDisplay, 6, h).c_str();
+    // A hole's stored height is only its fill, never shown as a height.
+    height = on && g->Hole(r, c) ? "NoData" : core.FormatCommaFloat(core.dropZerosDisplay, 6, h).c_str();
   }
   if (MakeLakeDlg)
     MakeLakeDlg->SetText(east.c_str(), north.c_str(), height.c_str());

@@ -112,6 +112,35 @@ void Grid_Smooth(float* heights, int side, int rows, int columns, bool brushForm
   }
 }
 
+// Holes keep their fill, and a triple that holds one is left alone: the
+// fill is no height to smooth towards.
+void Grid_Record_Smooth(tag_SANM_DATA& g) {
+  if (!g.heights) return;
+  if (!g.noData) {
+    Grid_Smooth(g.heights, g.side, g.rows, g.columns, false);
+    return;
+  }
+  for (int64_t r = 0; r < g.rows; ++r)
+    for (int64_t j = 0; j + 2 < g.columns; ++j)
+      if (!g.Hole(r, j) && !g.Hole(r, j + 1) && !g.Hole(r, j + 2))
+        Grid_Smooth_Triple(g.Height(r, j), g.Height(r, j + 1), g.Height(r, j + 2), false);
+  for (int64_t j = 0; j + 2 < g.rows; ++j)
+    for (int64_t c = 0; c < g.columns; ++c)
+      if (!g.Hole(j, c) && !g.Hole(j + 1, c) && !g.Hole(j + 2, c))
+        Grid_Smooth_Triple(g.Height(j, c), g.Height(j + 1, c), g.Height(j + 2, c), false);
+}
+
+void Grid_Record_Flip_Heights(tag_SANM_DATA& g) {
+  if (!g.heights) return;
+  if (!g.noData) {
+    Grid_Flip_Heights(g.heights, g.side, g.rows, g.columns, g.flipSum);
+    return;
+  }
+  for (int64_t r = 0; r < g.rows; ++r)
+    for (int64_t c = 0; c < g.columns; ++c)
+      if (!g.Hole(r, c)) g.Height(r, c) = my_double_to_float(g.flipSum - double(g.Height(r, c)));
+}
+
 namespace {
 void Grid_Mirror_Sides(int32_t& low, int32_t& high, int last) {
   const int32_t l = low, h = high;

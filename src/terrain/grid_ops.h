@@ -43,6 +43,10 @@ double Grid_Typed_Spacing(double typed, double old, double minimum);
 void Grid_Record_Flip_NS(tag_SANM_DATA& g);
 void Grid_Record_Flip_WE(tag_SANM_DATA& g);
 void Grid_Record_Rotate(tag_SANM_DATA& g, int counterClockwise);
+// Smoothing and the height flip (about flipSum) of the record's real cells:
+// a hole is never written to, and a triple holding one is left alone.
+void Grid_Record_Smooth(tag_SANM_DATA& g);
+void Grid_Record_Flip_Heights(tag_SANM_DATA& g);
 
 // Marks the cells joined to (column, row) through neighbours (diagonals
 // too) no higher than level: marks[r * columns + c] 1 for each cell reached,

@@ -112,8 +112,7 @@ void TViewBase::Fill_DEM_2D_Bitmap() {
   const int rows = std::min(g->rows, g->demMapHeight), cols = std::min(g->columns, g->demMapRowBytes);
   for (int r = 0; r < rows && g->heights; ++r) {
     uint8_t* line = g->demMap8 + int64_t(g->demMapHeight - 1 - r) * g->demMapRowBytes;
-    const float* heights = g->heights + int64_t(r) * g->side;
-    for (int c = 0; c < cols && c < g->side; ++c) line[c] = uint8_t(Get_demPen(heights[c]));
+    for (int c = 0; c < cols && c < g->side; ++c) line[c] = uint8_t(g->Hole(r, c) ? kNoDataPen : Get_demPen(g->Height(r, c)));
   }
   core->SetStatusbarText(nullptr);
 }

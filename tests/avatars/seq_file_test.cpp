@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <cmath>
 #include <cstring>
@@ -269,7 +270,7 @@ TEST_F(SeqFileTest, TextTimesBecomeFramesAndKeysAreFilledBetween) {
   core->seqInFrameRate = 25;
   ASSERT_TRUE(Read("AWSQ Version=1 Limbs=3 Duration=400\r\n"
                    "# a comment line\n"
-                   "RU_Arm frames=2\r\n0 1 0 0 0 0 0 0\r\n-5 skipped\r\n400 1 0 0 90 1 2 3\r\n"
+                   "RU_Arm frames=2\r\n0 1 0 0 0 0 0 0\r\n. skipped\r\n400 1 0 0 90 1 2 3\r\n"
                    "\tlu_arm, frames=1\r"
                    "200 0 1 0 30\r\n"
                    "Torso frames=4\n0 0 0 1 10\n19 0 0 1 20\n40 0 0 1 30\n80 0 0 1 40\n",
@@ -328,10 +329,10 @@ TEST_F(SeqFileTest, BinaryKeysFramesAndStageTracks) {
   stage.I32(4).I32(4).I32(1).I32(3).F32(2.5f).I32(4).I32(0).I32(4).I32(1).I32(5).F32(-1).I32(16).I32(0);
   core->seqScale[0] = 2;
   ASSERT_TRUE(Read(stage.s)) << LastMessage();
-  // Frame 0 counts as 1, frame 99 lies beyond and is skipped; the key of
-  // frame -3 lands on frame 1 too, but the first key there wins.
-  EXPECT_EQ(Frame("RU_Arm", 0)->seqKey, 1);
-  EXPECT_NEAR(Frame("RU_Arm", 0)->rotation[0], 90, 1e-4);
+  // Frames 0, 99 and -3 lie outside 1 to 12: left out, never moved, and said.
+  EXPECT_EQ(LastMessage(), "in.seq\n3 keys lay outside frames 1 to 12; they were left out (the first: joint "
+                           "rtshoulder, key 1, at frame 0).");
+  EXPECT_EQ(Frame("RU_Arm", 0)->seqKey, 0);
   EXPECT_EQ(Frame("RU_Arm", 6)->seqKey, 1);
   EXPECT_EQ(Action(1)->jointKey, 0);  // only an unmatched joint keys frame 2
   EXPECT_EQ(Action(2)->locationXKey, 1);
@@ -641,6 +642,115 @@ TEST_F(SeqFileTest, JointsFileVersionOneAndHostileChunks) {
     EXPECT_EQ(m->avActionStackSize, 300) << h.what;
     EXPECT_EQ(Action(3)->jointKey, 1) << h.what;
     EXPECT_EQ(LayerNamed("Torso")->jointValues[0], 7) << h.what;
+  }
+}
+
+// Animation files that lie were read as other data: a joint with no key at
+// another joint's key frame snapped to rest (binary form), keys off the
+// header's frames were moved or dropped, NaN read as 0, a joints value of
+// 1e300 or NaN was taken, and counts that lie or a cut file loaded without a
+// word. Each is read as far as it is sound and what was left out is said, or
+// the file is refused naming what is wrong; nothing is moved.
+TEST_F(SeqFileTest, FilesThatLieAreSaidOrRefusedAndNothingIsMoved) {
+  const int torso = LayerNamed("Torso")->origLD.avTag;
+  const float half = float(std::sqrt(0.5));
+  const float kNan = std::nanf("");
+  const std::vector<float> none{1, 0, 0, 0}, quarterZ{half, 0, 0, half};  // w x y z: 90 degrees about file z
+  auto jnt = [] { return SeqBe().Id("VEXA").I32(2).Id("JNTS"); };
+  // A binary SEQ with three stage tracks: its joints alone.
+  auto Joints_Only = [](int frames, const std::vector<SeqJointKeys>& keys) {
+    SeqBe b = Seq_Binary(frames, keys);
+    return b.I32(3).I32(4).s;
+  };
+  // A version-2 joints file whose "JNT " chunk gives the Torso joint (x, y, z).
+  auto joints = [&](double x, double y, double z) {
+    return jnt().Id("JNT ").I32(32).I32(1).I32(torso).F64(x).F64(y).F64(z).s;
+  };
+  std::string thirteen = jnt().Id("JNT ").I32(4 + 28 * 13).I32(1000).s;
+  for (int i = 0; i < 13; ++i) thirteen += SeqBe().I32(torso).F64(1).F64(2).F64(3).s;
+  std::string rotations = jnt().Id("JNTR").I32(12 + 2 * (4 + 28)).I32(2).I32(1).I32(50).s;
+  rotations += SeqBe().I32(torso).I32(4).F64(10).F64(20).F64(30).I32(LayerNamed("RU_Arm")->origLD.avTag).I32(4).F64(kNan).F64(0).F64(0).s;
+  const std::string cut = (joints(1, 2, 3) + rotations.substr(12)).substr(0, 70);
+  const struct {
+    const char* what;
+    bool seq;
+    std::string bytes;
+    std::string said;  // the whole message, or its start up to the first reason
+    std::function<void()> check;
+  } rows[] = {
+      {"binary gap between keys", true,
+       Joints_Only(40, {{"Torso", {{10, none}, {30, quarterZ}}}, {"RU_Arm", {{5, none}, {20, none}, {40, none}}}}), "",
+       [&] {
+         // Between its keys the torso turns half way; before them it holds its first, after them its last.
+         EXPECT_EQ(Frame("Torso", 19)->seqKey, 0);
+         EXPECT_NEAR(std::fabs(Frame("Torso", 19)->rotation[1]) + std::fabs(Frame("Torso", 19)->rotation[2]), 45, 1e-3);
+         EXPECT_NEAR(Frame("Torso", 4)->rotation[2] + Frame("Torso", 4)->rotation[1], 0, 1e-9);
+         EXPECT_NEAR(std::fabs(Frame("Torso", 39)->rotation[1]) + std::fabs(Frame("Torso", 39)->rotation[2]), 90, 1e-3);
+       }},
+      {"header frame count that lies", true, Joints_Only(20, {{"Torso", {{10, none}, {30, quarterZ}, {30, none}}}}),
+       "in.seq\n2 keys lay outside frames 1 to 20; they were left out (the first: joint Torso, key 2, at frame 30).",
+       [&] { EXPECT_EQ(Frame("Torso", 9)->seqKey, 1); }},
+      {"frames -5 and 2^31-1", true, Joints_Only(12, {{"Torso", {{-5, quarterZ}, {2147483647, quarterZ}, {3, none}}}}),
+       "in.seq\n2 keys lay outside frames 1 to 12; they were left out (the first: joint Torso, key 1, at frame -5).",
+       [&] {
+         EXPECT_EQ(Frame("Torso", 0)->seqKey, 0);  // never moved to frame 1
+         EXPECT_EQ(Frame("Torso", 2)->seqKey, 1);
+       }},
+      {"binary NaN", true, Joints_Only(12, {{"Torso", {{2, {kNan, 0, 0, 1}}, {3, none}}}}),
+       "in.seq\n1 key held a value that is no number; it was left out (the first: joint Torso, key 1, holds a value "
+       "that is no number).",
+       [&] { EXPECT_EQ(Frame("Torso", 1)->seqKey, 0); }},
+      {"text negative time", true, "AWSQ Version=1 Limbs=2 Duration=400\r\nTorso frames=1\r\n0 0 0 1 10\r\n"
+       "RU_Arm frames=2\r\n0 1 0 0 10\r\n-33 1 0 0 20\r\n",
+       "Error reading SEQ file.\nLine 6 gives key 2 of limb RU_Arm the time -33 ms; a time is at least 0.", nullptr},
+      {"text NaN", true, "AWSQ Version=1 Limbs=1 Duration=400\r\nTorso frames=2\r\n0 0 0 1 10\r\n100 nan 0 1 20\r\n",
+       "in.seq\n1 key held a value that is no number; it was left out (the first: limb Torso, key 2, holds a value "
+       "that is no number).",
+       [&] { EXPECT_EQ(Frame("Torso", 3)->seqKey, 0); }},
+      {"joints 1e300", false, joints(1, 1e300, 3), "h.jnt\n1 record holds a value that is no number or lies far "
+       "outside the model (the first: joint " + std::to_string(torso) + " in chunk \"JNT \"); they are not read.",
+       [&] { EXPECT_EQ(LayerNamed("Torso")->jointValues[1], 7); }},
+      {"joints NaN", false, joints(1, kNan, 3), "h.jnt\n1 record holds a value that is no number",
+       [&] { EXPECT_EQ(LayerNamed("Torso")->jointValues[1], 7); }},
+      {"joints count that lies", false, thirteen,
+       "h.jnt\nIts chunk \"JNT \" gives 1000 joints in 368 bytes: the chunk is not read.",
+       [&] { EXPECT_EQ(LayerNamed("Torso")->jointValues[1], 7); }},
+      {"joints rotation NaN", false, rotations, "h.jnt\n1 record holds a value that is no number or lies far outside "
+       "the model (the first: joint " + std::to_string(LayerNamed("RU_Arm")->origLD.avTag) + ", frame 4 in chunk \"JNTR\")",
+       [&] {
+         EXPECT_DOUBLE_EQ(Frame("Torso", 4)->rotation[1], 20);
+         EXPECT_EQ(Frame("RU_Arm", 4)->rotation[0], 0);
+       }},
+      {"cut joints file", false, cut, "h.jnt\nThe file ends inside its chunk \"JNTR\" (at byte 52 of 70): nothing from "
+       "there on is read.",
+       [&] { EXPECT_DOUBLE_EQ(LayerNamed("Torso")->jointValues[1], 2); }},
+      {"no joints file", false, std::string("VEXA\0\0\0\3JNTS", 12), "h.jnt\nIt is no joints file", nullptr},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    Stores(300);
+    Key("Torso", 5, 1, 2, 3);
+    LayerNamed("Torso")->jointValues[1] = 7;
+    ui.messages.clear();
+    bool read = true;
+    if (row.seq)
+      read = Read(row.bytes);
+    else
+      Jnt_Read_File(*core, Write("h.jnt", row.bytes).c_str(), 1);
+    const std::string said = LastMessage();
+    const std::string shown = said.substr(said.find_last_of('/') == std::string::npos ? 0 : said.find_last_of('/') + 1);
+    if (row.said.empty())
+      EXPECT_EQ(said, "");
+    else
+      EXPECT_EQ(shown.substr(0, row.said.size()), row.said);
+    EXPECT_EQ(read, row.check != nullptr || !row.seq);
+    if (row.check) {
+      row.check();
+    } else if (row.seq) {
+      // Refused: the animation as it was.
+      EXPECT_EQ(m->avActionStackSize, 300);
+      EXPECT_DOUBLE_EQ(Frame("Torso", 5)->rotation[0], 1);
+    }
   }
 }
 

@@ -24,6 +24,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,7 @@
 #include "avatars/avatar_model.h"
 #include "commands/commands_part.h"
 #include "edit/edit_types.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "geometry/flat_normal.h"
 #include "io/iotypes.h"
 #include "mainwindow/app_form.h"
@@ -1181,6 +1183,195 @@ TEST_F(ElevationEditCheck, BrushPickedUpShowsUnderThePointerAndStampsItsHeights)
   EXPECT_EQ(m->demBrushState, 0);
 }
 
+// The grid tools over holes, as a hand reaches them: a plane of 20 x 15
+// cells with five holes, shown as the 2D map. Under the pointer a hole reads
+// as no height; "Smth" leaves every real cell of the plane as it is (the
+// saved XYZ file holds them and leaves the holes out), and the contour map
+// saved from the page gives the holes the colour of no height.
+namespace {
+constexpr int kHoledColumns = 20, kHoledRows = 15;
+float Holed_Height(int c, int r) { return float(100 + 3 * c + 7 * r); }
+bool Holed_Hole(int c, int r) {
+  return (c == 0 && r == 0) || (c == 19 && r == 14) || (c == 5 && r == 7) || (c == 12 && r == 3) || (c == 15 && r == 10);
+}
+std::string Holed_Asc() {
+  std::string s = "ncols 20\nnrows 15\nxllcorner 0\nyllcorner 0\ncellsize 10\nNODATA_value -9999\n";
+  for (int r = kHoledRows - 1; r >= 0; --r) {
+    for (int c = 0; c < kHoledColumns; ++c)
+      s += (Holed_Hole(c, r) ? std::string("-9999") : std::to_string(int(Holed_Height(c, r)))) + " ";
+    s += "\n";
+  }
+  return s;
+}
+}  // namespace
+
+TEST_F(ElevationEditCheck, HolesOfAPlaneReadAsHolesAndStayThroughSmoothAndTheContourMap) {
+  Write_File(dir_ / "holed.asc", Holed_Asc());
+  Application->SetModalScript("TArcInfoAsciiDialog", [](TForm&) { return mrOk; });
+  tag_OBJECT_DATA* m = Open_Model(dir_ / "holed.asc");
+  Application->ClearModalScripts();
+  ASSERT_NE(m->currentGrid, nullptr);
+  Menu("DemSelect2D3D");
+  page_ = DemDlg ? dynamic_cast<TForm*>(DemDlg->Form()) : nullptr;
+  ASSERT_EQ(m->demActive, 2);
+  ASSERT_NE(page_, nullptr);
+  for (const auto& [c, r, want] : {std::tuple{5, 7, "NoData"}, std::tuple{6, 7, "167.0"}}) {
+    const auto [x, y] = Cell(c, r);
+    Point_At(x, y + 1);
+    Point_At(x, y);
+    EXPECT_STREQ(page_->Find<TEdit>("HeightEdit")->Text().c_str(), want) << c << "," << r;
+  }
+
+  Click_Control(page_->Find<TControl>("DemSmooth"));
+  const auto saved = Save_Heights("smoothed.xyz");
+  EXPECT_EQ(saved.size(), size_t(kHoledColumns * kHoledRows - 5)) << "the holes are left out";
+  int wrong = 0;
+  for (const auto& [cell, z] : saved)
+    wrong += Holed_Hole(cell.first, cell.second) || std::fabs(z - Holed_Height(cell.first, cell.second)) > 1e-6;
+  EXPECT_EQ(wrong, 0) << "Smooth changes no cell of a plane";
+
+  vexa->demMapStepChoice = 2;  // the lowest height at colour 0
+  vexa->TerrainFormats().mapGreyScale = 0;
+  const fs::path map = dir_ / "holed.bmp";
+  boxes_.ExpectSave(map.string());
+  Application->SetModalScript("TDemMapDialog", [](TForm&) { return mrOk; });
+  Click_Control(page_->Find<TControl>("SaveContourMap"));
+  Application->ClearModalScripts();
+  const std::string b = Read_File(map);
+  ASSERT_EQ(b.size(), size_t(1078 + kHoledColumns * kHoledRows)) << "20 cells a row need no padding";
+  const double lo = 103, hi = 252, step = (hi - lo) / 255;
+  int wrongPixels = 0;
+  for (int r = 0; r < kHoledRows; ++r)
+    for (int c = 0; c < kHoledColumns; ++c) {
+      const double h = Holed_Height(c, r);
+      const int want = Holed_Hole(c, r) ? 0 : h <= lo ? 0 : std::min(255, int((h - lo) / step) + 1);
+      wrongPixels += uint8_t(b[1078 + size_t(r * kHoledColumns + c)]) != want;
+    }
+  EXPECT_EQ(wrongPixels, 0);
+}
+
+// Mesh to elevation grid through its dialog: a 40 x 40 plane at x 1000 and
+// y 2000, one 10 x 10 quad missing, gridded at spacing 5. The one point
+// under no face is said and saved as no data, and the ArcInfo grid lies at
+// the mesh's corner, not at a stand-in 400 km away.
+TEST_F(PointerCheck, MeshToGridSaysThePointUnderNoFaceAndKeepsTheMeshesPlace) {
+  // As an ASCII STL; its y is the model's height, its z the model's -y.
+  std::string stl = "solid plane\n";
+  auto corner = [](int i, int j) {
+    return "vertex " + std::to_string(1000 + 10 * i) + " " + std::to_string(100 + 10 * i + 20 * j) + " " +
+           std::to_string(-(2000 + 10 * j)) + "\n";
+  };
+  for (int j = 0; j < 4; ++j)
+    for (int i = 0; i < 4; ++i) {
+      if (i == 2 && j == 1) continue;
+      stl += "facet normal 0 0 1\nouter loop\n" + corner(i, j) + corner(i + 1, j) + corner(i + 1, j + 1) +
+             "endloop\nendfacet\nfacet normal 0 0 1\nouter loop\n" + corner(i, j) + corner(i + 1, j + 1) +
+             corner(i, j + 1) + "endloop\nendfacet\n";
+    }
+  Write_File(dir_ / "plane.stl", stl + "endsolid plane\n");
+  tag_OBJECT_DATA* m = Open_Model(dir_ / "plane.stl");
+  ASSERT_NE(m->firstDXF, nullptr);
+  Application->SetModalScript("TMeshToDemDialog", [this](TForm& dialog) {
+    Application->SetModalScript("TMeshToDemDialog", nullptr);
+    Run_Until([&] { return vclview::WindowShown(&dialog); });
+    Pump_Window_Loop(0.3);
+    Type_Into(dialog, "XSpacing", "5");
+    Type_Into(dialog, "YSpacing", "5");
+    Click_Control(dialog.Find<TControl>("Calculate"));
+    Click_Control(dialog.Find<TControl>("ConvertDem"));
+    Click_Control(dialog.Find<TControl>("OK"));
+    Run_Until([&] { return dialog.ModalResult() != mrNone; });
+    return mrNone;
+  });
+  std::string said;
+  Answer_Message_With("OK", &said);
+  ASSERT_TRUE(Menu_By_Hand(hand_, "ConvertMeshToDem"));
+  Run_Until([&] { return vexa->currentModel->demActive != 0; });
+  Application->ClearModalScripts();
+  EXPECT_EQ(said, "1 grid point lies under no face.");
+  ASSERT_NE(vexa->currentModel->demActive, 0);
+
+  const fs::path file = dir_ / "plane.asc";
+  vexa->outputType = kOutArcInfoGrid;  // as the type list of the save box gives it
+  vexa->Set_exportFlag();
+  vexa->demStepIndex = 0;
+  boxes_.ExpectSave(file.string());
+  Application->SetModalScript("TDemStepDialog", [](TForm&) { return mrOk; });
+  Menu("FileSaveAs");
+  Application->ClearModalScripts();
+  const std::string asc = Read_File(file);
+  EXPECT_NE(asc.find("ncols 9\r\nnrows 9\r\nxllcenter 1000.0\r\nyllcenter 2000.0\r\n"), std::string::npos)
+      << asc.substr(0, 100);
+  std::istringstream in(asc.substr(asc.find("NODATA_value -9999\r\n") + 20));
+  int holes = 0, exact = 0, row = 8, column = 0;
+  for (double z; in >> z; ++column) {
+    if (column == 9) column = 0, --row;
+    holes += z == -9999;
+    exact += z == 100 + 5 * column + 10 * row;
+  }
+  EXPECT_EQ(holes, 1);
+  EXPECT_EQ(exact, 80);
+}
+
+// Paste and Move Layers From Clipboard, into a full work area and into an
+// empty one: the layers are pasted, Adjust Layers starts and its Move step
+// is on, so "<X>" dragged moves the pasted layer at once; the saved model
+// has the copy moved along x and the first layer where it was.
+TEST_F(PointerCheck, PasteAndMoveStartsAdjustingAndMovesThePastedLayer) {
+  Write_File(dir_ / "cube.obj", Cube_Obj());
+  tag_OBJECT_DATA* m = Open_Model(dir_ / "cube.obj");
+  ASSERT_TRUE(Menu_By_Hand(hand_, "CopyLayersToClipboard"));
+  auto* page = LayerEditDlg ? dynamic_cast<TForm*>(LayerEditDlg->Form()) : nullptr;
+  ASSERT_NE(page, nullptr);
+  for (const bool empty : {false, true}) {
+    SCOPED_TRACE(empty ? "an empty work area" : "a full work area");
+    if (empty) {
+      Click_Control(main_->ToolbarControl("Area3"));
+      ASSERT_EQ(vexa->currentModel->firstDXF, nullptr);
+    }
+    ASSERT_TRUE(Menu_By_Hand(hand_, "PasteMoveLayersFromClipboard"));
+    m = vexa->currentModel;
+    ASSERT_EQ(m->toolMode, 3) << "adjusting, at its Move step";
+    EXPECT_TRUE(page->Find<TSpeedButton>("MoveLayer")->Down());
+    for (const char* tool : {"MoveLayer", "AdjustX", "AdjustLayerOkay"})
+      EXPECT_TRUE(page->Find<TControl>(tool)->Enabled()) << tool;
+    Click_Control(page->Find<TControl>("AdjustStep4"));  // steps of 1.0
+    TControl* x = page->Find<TControl>("AdjustX");
+    int sx = 0, sy = 0;
+    ASSERT_TRUE(vclview::ScreenPoint(x, x->Width() / 2, x->Height() / 2, sx, sy));
+    hand_.MoveTo(sx, sy);
+    Pump_Window_Loop(0.03);
+    hand_.Press(xtest::kLeft);
+    for (int k = 1; k <= 6; ++k) {
+      hand_.MoveTo(sx + 5 * k, sy);
+      Pump_Window_Loop(0.05);
+    }
+    hand_.Release(xtest::kLeft);
+    Pump_Window_Loop(0.05);
+    Click_Control(page->Find<TControl>("AdjustLayerOkay"));
+    EXPECT_EQ(m->toolMode, 0);
+
+    const fs::path file = dir_ / (empty ? "pasted_empty.stl" : "pasted_full.stl");
+    boxes_.ExpectSave(file.string());
+    Application->SetModalScript("TMsgBoxDialog", [](TForm&) { return mrOk; });  // several layers in one STL
+    Menu("FileSaveAs");
+    Application->ClearModalScripts();
+    // The x of every corner of the saved file.
+    std::vector<double> xs;
+    for (const auto& polygon : Read_Stl_Surface(Read_File(file)).polygons)
+      for (const auto& p : polygon) xs.push_back(p[0]);
+    ASSERT_GE(xs.size(), size_t(36)) << "twelve triangles of a cube at least";
+    const double least = *std::min_element(xs.begin(), xs.end()), most = *std::max_element(xs.begin(), xs.end());
+    if (empty) {
+      EXPECT_GE(least, 0) << "the copy alone, moved along +x";
+    } else {
+      EXPECT_DOUBLE_EQ(least, -1) << "the first cube stays";
+      EXPECT_GE(most, 2) << "the copy moved at least a step along +x";
+    }
+  }
+  Click_Control(main_->ToolbarControl("Area1"));  // the next checks start in the first work area
+}
+
 TEST_F(PointerCheck, AvatarMoveStepShowsAtOnce) {
   TForm* page = Open_Avatar_Page("MoveSheet");
   ASSERT_NE(page, nullptr);
@@ -1626,6 +1817,47 @@ TEST_F(PointerCheck, ExtrudeOutlinesLowerBevelsTurnedTheSolidInsideOutThroughThe
   EXPECT_EQ(s.unmatched, 0) << "closed";
   // Frustums of 10 to 8 over 2 and 8 to 7 over 1.25, facing outwards.
   EXPECT_NEAR(s.volume, 2.0 / 3 * (100 + 64 + 80) + 1.25 / 3 * (64 + 49 + 56), 1e-3);
+}
+
+// A closed 4 x 4 square inside a closed 10 x 10 one, opened to be
+// extruded: the nesting is said and the outlines wait; Join Polylines joins
+// the inner square into the outer as its hole, "Face: All" and the extrude
+// mode it offers extrude the plate with its hole, closed, of volume 42.
+TEST_F(PointerCheck, SquareWithAHoleIsSaidAndExtrudedWithItsHoleAfterJoinPolylines) {
+  std::string dxf = "0\nSECTION\n2\nENTITIES\n";
+  for (const auto& [a, b] : {std::pair{0, 10}, std::pair{3, 7}})
+    dxf += "0\nLWPOLYLINE\n8\nSQ\n90\n4\n70\n1\n10\n" + std::to_string(a) + "\n20\n" + std::to_string(a) + "\n10\n" +
+           std::to_string(b) + "\n20\n" + std::to_string(a) + "\n10\n" + std::to_string(b) + "\n20\n" +
+           std::to_string(b) + "\n10\n" + std::to_string(a) + "\n20\n" + std::to_string(b) + "\n";
+  Write_File(dir_ / "holed.dxf", dxf + "0\nENDSEC\n0\nEOF\n");
+  vexa->currentModel->dxfExtrude = 1;
+  std::string said;
+  Answer_Message_With("OK", &said);
+  tag_OBJECT_DATA* m = Open_Model(dir_ / "holed.dxf");
+  Application->ClearModalScripts();
+  m->dxfExtrude = 0;
+  EXPECT_NE(said.find("the closed outline from 3, 3 to 7, 7 lies inside the one from 0, 0 to 10, 10"),
+            std::string::npos) << said;
+  EXPECT_NE(said.find("Join Polylines"), std::string::npos) << said;
+  ASSERT_TRUE(Menu_By_Hand(hand_, "JoinPolylines"));
+  auto* page = JoinDlg ? dynamic_cast<TForm*>(JoinDlg->Form()) : nullptr;
+  ASSERT_NE(page, nullptr);
+  Click_Control(page->Find<TControl>("Join"));
+  EXPECT_EQ(m->joinDXFCount, 1);
+  Answer_Message_With("Yes");  // "Activate Extrude Mode?"
+  Click_Control(page->Find<TControl>("FaceAll"));
+  Application->ClearModalScripts();
+  EXPECT_EQ(m->ExtrudeMode, 1);
+  Click_Control(page->Find<TControl>("OK"));
+  Run_Until([&] { return !JoinDlg; });
+
+  const fs::path file = dir_ / "holed.stl";
+  boxes_.ExpectSave(file.string());
+  Menu("FileSaveAs");
+  const TSurfaceMeasure s = Measure_Surface(Read_Stl_Surface(Read_File(file)));
+  EXPECT_GT(s.triangles, 0);
+  EXPECT_EQ(s.unmatched, 0) << "closed";
+  EXPECT_NEAR(s.volume, 42, 1e-6);
 }
 
 // ---- The tool states the menus, the picks and the pick pass read ----------------------------

@@ -3,10 +3,18 @@
 // region clip, the guards of the commands, and a spare load that fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <filesystem>
+#include <functional>
+#include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "commands/commands_part.h"
+#include "formats/dxf/rwdxf.h"
 #include "grid_fixture.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
@@ -314,4 +322,160 @@ TEST_F(DemEditTest, SpareGridLoadsSwapsAndClearsAndAFailedLoadLeavesNothing) {
   EXPECT_EQ(M()->firstDXF, proxy);
   EXPECT_EQ(M()->layerCount, layers);
   EXPECT_EQ(H(11, 11), 22);
+}
+
+// The grid tools read the fill of a hole as land: Smooth moved the real
+// cells of a plane next to filled corners, Inv flipped about a level the
+// fill widened, the contour map gave holes land colours and the contour
+// lines drew levels and loops of the fill. On a plane with five holes whose
+// fill is far off the plane, each tool changes no real cell wrongly and
+// writes no hole.
+namespace {
+constexpr int kPlaneRows = 15, kPlaneColumns = 20;
+float Plane_Height(int r, int c) { return float(100 + 3 * c + 7 * r); }
+bool Plane_Hole(int r, int c) {
+  static const int kHoles[5][2] = {{0, 0}, {14, 19}, {7, 5}, {3, 12}, {10, 15}};
+  for (const auto& h : kHoles)
+    if (h[0] == r && h[1] == c) return true;
+  return false;
+}
+// The plane as an ArcInfo grid, its northern row first.
+std::string Plane_With_Holes_Asc() {
+  std::string asc = "ncols 20\nnrows 15\nxllcorner 0\nyllcorner 0\ncellsize 10\nNODATA_value -9999\n";
+  for (int r = kPlaneRows - 1; r >= 0; --r) {
+    for (int c = 0; c < kPlaneColumns; ++c)
+      asc += (Plane_Hole(r, c) ? std::string("-9999") : std::to_string(int(Plane_Height(r, c)))) + " ";
+    asc += "\n";
+  }
+  return asc;
+}
+// The DXF contour lines as polylines of (x, y, z).
+std::vector<std::vector<std::array<double, 3>>> Dxf_Polylines(const std::string& text) {
+  std::vector<std::vector<std::array<double, 3>>> lines;
+  std::istringstream in(text);
+  std::string code, value;
+  while (std::getline(in, code) && std::getline(in, value)) {
+    const int k = std::atoi(code.c_str());
+    if (k == 0 && value == "POLYLINE") lines.emplace_back();
+    if (k == 0 && value == "VERTEX" && !lines.empty()) lines.back().push_back({});
+    if ((k == 10 || k == 20 || k == 30) && !lines.empty() && !lines.back().empty())
+      lines.back().back()[size_t(k / 10 - 1)] = std::atof(value.c_str());
+  }
+  return lines;
+}
+}  // namespace
+
+TEST_F(DemEditTest, PlaneWithHolesKeepsItsRealCellsAndItsHolesThroughEveryTool) {
+  const float kFill[5] = {0, 900, 900, 900, 0};  // stand-ins that are no height
+  auto open = [&] {
+    EXPECT_EQ(Read(Write("holes.asc", Plane_With_Holes_Asc()), kInArcInfoGrid), 0) << error;
+    tag_SANM_DATA& g = *M()->currentGrid;
+    M()->viewOpen = 1;
+    int k = 0;
+    for (int r = 0; r < kPlaneRows; ++r)
+      for (int c = 0; c < kPlaneColumns; ++c)
+        if (Plane_Hole(r, c)) {
+          EXPECT_TRUE(g.Hole(r, c)) << r << "," << c;
+          g.Height(r, c) = kFill[k++];
+        }
+    EXPECT_EQ(g.noDataCount, 5);
+    rwdem->Check_DEM_Min_Max();
+    return &g;
+  };
+  // Every real cell as `want` gives it, every hole with its fill and mark.
+  auto cellsAre = [&](const tag_SANM_DATA& g, const std::function<float(int, int)>& want) {
+    int wrong = 0, k = 0;
+    for (int r = 0; r < kPlaneRows; ++r)
+      for (int c = 0; c < kPlaneColumns; ++c)
+        wrong += Plane_Hole(r, c) ? !g.Hole(r, c) || g.Height(r, c) != kFill[k++] : g.Height(r, c) != want(r, c);
+    return wrong;
+  };
+  const double lo = 103, hi = 252;  // (0, 1) and (14, 18): the corners are holes
+  const struct {
+    const char* tool;
+    std::function<void(tag_SANM_DATA&)> check;
+  } cases[] = {
+      {"min/max",
+       [&](tag_SANM_DATA& g) {
+         EXPECT_EQ(g.minimum, lo);
+         EXPECT_EQ(g.maximum, hi);
+         EXPECT_EQ(g.regionMinimum, lo);
+         EXPECT_EQ(g.regionMaximum, hi);
+         EXPECT_EQ(g.flipSum, lo + hi);
+       }},
+      {"Smooth",
+       [&](tag_SANM_DATA& g) {
+         core->Commands().Cm_Dem_Smooth_Cliffs();
+         EXPECT_EQ(cellsAre(g, Plane_Height), 0);
+       }},
+      {"Inv",
+       [&](tag_SANM_DATA& g) {
+         core->Commands().Cm_Dem_Flip_Up_Down();
+         EXPECT_EQ(cellsAre(g, [&](int r, int c) { return float(lo + hi) - Plane_Height(r, c); }), 0);
+         EXPECT_EQ(g.minimum, lo);
+         EXPECT_EQ(g.maximum, hi);
+       }},
+      {"contour map",
+       [&](tag_SANM_DATA& g) {
+         core->demMapStepChoice = 2;  // the lowest height at colour 0
+         const std::string path = Out("holes.bmp");
+         core->TerrainFormats().Write_BMP_ContourMap_File(path.c_str());
+         const std::string b = Slurp(path);
+         ASSERT_EQ(b.size(), size_t(1078 + kPlaneColumns * kPlaneRows));
+         const double step = (hi - lo) / 255;
+         int wrong = 0;
+         for (int r = 0; r < kPlaneRows; ++r)
+           for (int c = 0; c < kPlaneColumns; ++c) {
+             const double h = Plane_Height(r, c);
+             const int want = Plane_Hole(r, c) ? 0 : h <= lo ? 0 : std::min(255, int((h - lo) / step) + 1);
+             wrong += uint8_t(b[1078 + size_t(r * kPlaneColumns + c)]) != want;
+           }
+         EXPECT_EQ(wrong, 0);
+         EXPECT_EQ(cellsAre(g, Plane_Height), 0);
+       }},
+      {"contour lines",
+       [&](tag_SANM_DATA& g) {
+         core->demInterval = 10;
+         const std::string path = Out("holes.dxf");
+         const uint64_t h = core->Io().MyFile_OpenWrite(path.c_str());
+         ASSERT_NE(h, 0u);
+         core->lineEnd = "\n";
+         rwdxf->WriteDXF_Dem_Contour_Lines(h);
+         core->Io().MyFileClose(h);
+         const auto lines = Dxf_Polylines(Slurp(path));
+         ASSERT_FALSE(lines.empty());
+         std::set<double> levels;
+         int overHole = 0;
+         for (const auto& line : lines)
+           for (size_t i = 0; i < line.size(); ++i) {
+             levels.insert(line[i][2]);
+             if (i == 0) continue;
+             // Every spot of a segment lies on cells whose four posts are real.
+             for (int s = 0; s <= 20; ++s) {
+               const double x = (line[i - 1][0] + (line[i][0] - line[i - 1][0]) * s / 20) / 10;
+               const double y = (line[i - 1][1] + (line[i][1] - line[i - 1][1]) * s / 20) / 10;
+               const int c0 = std::clamp(int(std::floor(x)), 0, kPlaneColumns - 2);
+               const int r0 = std::clamp(int(std::floor(y)), 0, kPlaneRows - 2);
+               bool hole = false;
+               for (int dr = 0; dr < 2; ++dr)
+                 for (int dc = 0; dc < 2; ++dc)
+                   // A spot on a cell's side belongs to the cells on both sides of it.
+                   hole = hole || (g.Hole(r0 + dr, c0 + dc) && std::fabs(x - (c0 + dc)) < 1 - 1e-6 &&
+                                   std::fabs(y - (r0 + dr)) < 1 - 1e-6);
+               overHole += hole;
+             }
+           }
+         EXPECT_EQ(overHole, 0);
+         // Levels step from the lowest real height and reach no further than the highest.
+         EXPECT_GE(*levels.begin(), lo);
+         EXPECT_LE(*levels.rbegin(), hi);
+         for (double z : levels) EXPECT_EQ(std::fmod(z - lo, 10), 0) << z;
+         EXPECT_EQ(cellsAre(g, Plane_Height), 0);
+       }},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.tool);
+    tag_SANM_DATA* g = open();
+    k.check(*g);
+  }
 }

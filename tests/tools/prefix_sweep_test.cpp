@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -521,12 +522,22 @@ TEST(PrefixSweepOwnFiles, JointsFile) {
   const std::string whole = (dir / "whole.jnt").string(), cut = (dir / "cut.jnt").string();
   ASSERT_TRUE(Jnt_Save_File(core, whole.c_str()));
   const std::string bytes = Read_File(whole);
+  // Where the whole file's chunks end: a prefix cut anywhere else is said.
+  std::set<size_t> ends{12};
+  for (size_t at = 12; at + 8 <= bytes.size();) {
+    const size_t size = size_t(uint8_t(bytes[at + 4])) << 24 | size_t(uint8_t(bytes[at + 5])) << 16 |
+                        size_t(uint8_t(bytes[at + 6])) << 8 | uint8_t(bytes[at + 7]);
+    at += 8 + size;
+    ends.insert(at);
+  }
   for (size_t k = 0; k <= bytes.size(); ++k) {
     ASSERT_TRUE(Write_File(cut, bytes, k));
     core.Avatars().Free_AvatarFrames();
     core.Avatars().SetNew_avActionStackTotal(600);
     core.Avatars().Alloc_AvatarFrames();
+    ui.messages.clear();
     Jnt_Read_File(core, cut.c_str(), 1);
+    EXPECT_EQ(ui.messages.empty(), ends.count(k) > 0) << "cut at " << k;
     const auto* a = static_cast<const tag_AV_ACTION*>(m->avActionStack);
     ASSERT_NE(a, nullptr);
     for (int i = 0; i < m->avActionStackSize; ++i) {

@@ -1,6 +1,7 @@
 // Elevation grids as DXF polylines without a mesh: contour lines at a fixed
 // height interval, and profiles along the grid's rows and columns.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -15,7 +16,7 @@
 namespace {
 // Work codes of the contour map.
 constexpr uint8_t kBelow = 4, kAbove = 216, kOnLevel = 255, kOnLevelInside = 249, kRowLeft = 144, kRowRight = 162,
-                  kColumnLower = 5, kColumnUpper = 70, kUsed = 1;
+                  kColumnLower = 5, kColumnUpper = 70, kUsed = 1, kHole = 2;
 
 bool Starts_Element(uint8_t b) {
   return b == kRowLeft || b == kRowRight || b == kColumnLower || b == kColumnUpper || b == kOnLevel;
@@ -39,6 +40,16 @@ tag_FVECTOR Post_Point(double x, double y, double z) {
   tag_FVECTOR p{};
   p.x = x, p.y = y, p.z = z;
   return p;
+}
+// A hole is neither below nor above a level: no contour crosses it, and a
+// line whose step from one element to the next (each given by its posts'
+// corners c0, r0, c1, r1) spans one ends before it.
+bool Hole_Between(const tag_SANM_DATA& g, const Region& k, const std::array<int, 4>& a, const std::array<int, 4>& b) {
+  if (!g.noData) return false;
+  for (int r = std::max(std::min(a[1], b[1]), k.r0); r <= std::min(std::max(a[3], b[3]), k.r1); ++r)
+    for (int c = std::max(std::min(a[0], b[0]), k.c0); c <= std::min(std::max(a[2], b[2]), k.c1); ++c)
+      if (g.Hole(r, c)) return true;
+  return false;
 }
 bool Grid_Usable(const tag_SANM_DATA* g) {
   return g && g->heights && g->side > 0 && int64_t(g->side) * g->side <= g->heightCount;
@@ -169,7 +180,7 @@ void TRwdxf::WriteDXF_Dem_Contour_Lines(uint64_t stream) {
   const int width = k.Width();
   std::vector<uint8_t> map(size_t(width) * size_t(k.r1 - k.r0 + 1));
   auto at = [&](int c, int r) -> uint8_t& { return map[size_t(r - k.r0) * size_t(width) + size_t(c - k.c0)]; };
-  auto height = [&](int c, int r) { return g->heights[int64_t(r) * g->side + c]; };
+  auto height = [&](int c, int r) { return g->Height(r, c); };
   DemPolyline line{*this, stream, layer};
 
   for (int64_t j = 0; j < levels; ++j) {
@@ -187,6 +198,7 @@ void TRwdxf::WriteDXF_Dem_Contour_Lines(uint64_t stream) {
     }
     const float level = float(base + double(j) * interval);
     auto cls = [&](int c, int r) {
+      if (g->Hole(r, c)) return kHole;
       const float d = height(c, r) - level;
       return d < -0.001f ? kBelow : d > 0.001f ? kAbove : kOnLevel;
     };
@@ -281,6 +293,9 @@ void TRwdxf::WriteDXF_Dem_Contour_Lines(uint64_t stream) {
               break;
             }
           }
+          if (next.kind && Hole_Between(*g, k, {e.c, e.r, e.c + (e.kind == 1), e.r + (e.kind == 2)},
+                                        {next.c, next.r, next.c + (next.kind == 1), next.r + (next.kind == 2)}))
+            line.End();
           e = next;
         }
         line.End();

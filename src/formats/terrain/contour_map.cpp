@@ -92,12 +92,12 @@ void TTerrainFormatsPart::Write_BMP_ContourMap_File(const char* path) {
   const double above = core.demMapSteps[1] > 0.000001 ? core.demMapSteps[1] : 1.0;
   const double base = mapBaseHeight;
   for (int64_t r = 0; r < H; ++r) {
-    const float* row = g->heights + (S0 + r) * int64_t(g->side) + W0;
     uint8_t* out = pixels.data() + r * rowBytes;
     for (int64_t c = 0; c < W; ++c) {
-      const double h = row[c];
+      const double h = g->Height(S0 + r, W0 + c);
       int index;
-      if (std::fabs(h - kNoData) <= 0.000001)
+      // A hole's stored height is only its fill.
+      if (g->Hole(S0 + r, W0 + c) || std::fabs(h - kNoData) <= 0.000001)
         index = mode == 0 ? 4 : 0;
       else if (mode == 0)
         index = h < 0 ? std::max(0, Band(h / below, 4)) : h == 0 ? 4 : std::min(255, Band((h - base) / above, 5));

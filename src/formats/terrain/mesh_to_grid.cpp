@@ -129,16 +129,20 @@ void Span_At(Shape shape, const tag_FVECTOR* const P[3], double py, double* left
 
 // The height of a wall's edges where the point's coordinate t (y for a
 // wall along y, x for one along x) crosses them.
+// True when an edge stands over the point.
 template <class Coordinate>
-void Raise_By_Wall(const tag_FVECTOR* const P[3], double t, Coordinate at, double* z) {
+bool Raise_By_Wall(const tag_FVECTOR* const P[3], double t, Coordinate at, double* z) {
   static const int kEdges[3][2] = {{0, 1}, {0, 2}, {1, 2}};
+  bool over = false;
   for (const auto& e : kEdges) {
     const tag_FVECTOR &a = *P[e[0]], &b = *P[e[1]];
     const double ta = at(a), tb = at(b);
     if (t < std::min(ta, tb) || t > std::max(ta, tb) || std::fabs(ta - tb) <= 0.001) continue;
     const double h = a.z - (a.z - b.z) * (ta - t) / (ta - tb);
     if (h > *z) *z = h;
+    over = true;
   }
+  return over;
 }
 
 // The model's chunks and layers, taken out of the work area while their
@@ -299,9 +303,10 @@ int TTerrainFormatsPart::Calculate_Mesh_To_Dem_Data() {
 // ---- the conversion ----
 
 namespace {
-// Raises every grid point under the face to the face's height there.
-void Sample_Face(const TVexaBase& v, tag_FVECTOR* grid, const tag_FVECTOR& A, const tag_FVECTOR& B,
-                 const tag_FVECTOR& C) {
+// Raises every grid point under the face to the face's height there, and
+// marks it as under a face in `covered`.
+void Sample_Face(const TVexaBase& v, tag_FVECTOR* grid, uint8_t* covered, const tag_FVECTOR& A,
+                 const tag_FVECTOR& B, const tag_FVECTOR& C) {
   const int columns = v.TerrainFormats().m2dColumns, rows = v.TerrainFormats().m2dRows;
   const double sx = v.meshToDem[0], sy = v.meshToDem[1];
   const double tminX = std::min({A.x, B.x, C.x}), tmaxX = std::max({A.x, B.x, C.x});
@@ -336,14 +341,17 @@ void Sample_Face(const TVexaBase& v, tag_FVECTOR* grid, const tag_FVECTOR& A, co
           v.TerrainFormats().m2dMinX + double(i) * sx + (i == columns - 1 ? v.TerrainFormats().m2dRestX : 0);
       if (px < tminX || px > tmaxX) continue;
       double& z = row[i].z;
+      bool over = false;
       if (shape == kWallY) {
-        Raise_By_Wall(P, py, [](const tag_FVECTOR& p) { return p.y; }, &z);
+        over = Raise_By_Wall(P, py, [](const tag_FVECTOR& p) { return p.y; }, &z);
       } else if (shape == kWallX) {
-        Raise_By_Wall(P, px, [](const tag_FVECTOR& p) { return p.x; }, &z);
+        over = Raise_By_Wall(P, px, [](const tag_FVECTOR& p) { return p.x; }, &z);
       } else if (left <= px && px <= right) {
         const double h = (plane.a * px + plane.b * py + plane.d) / -plane.c;
         if (h > z) z = h;
+        over = true;
       }
+      if (over) covered[j * columns + i] = 1;
     }
   }
 }
@@ -404,9 +412,9 @@ void Write_Grid_Xyz(TVexaBase& v, const tag_FVECTOR* grid, int count) {
 
 namespace {
 // Lays the grid over the meshes' extent and raises each point to the highest
-// face above it, into the samples; false (said, the samples freed) when no
-// copy of the grid could be made.
-bool Sample_Mesh_To_Dem_Grid(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVECTORS* samples) {
+// face above it, into the samples, marking in `covered` the points under a
+// face; false (said, the samples freed) when no copy of the grid could be made.
+bool Sample_Mesh_To_Dem_Grid(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVECTORS* samples, std::vector<uint8_t>* covered) {
   const double sx = v.meshToDem[0], sy = v.meshToDem[1];
   // A grid made in one block is indexed directly; otherwise it is sampled
   // from a copy in one piece.
@@ -415,16 +423,15 @@ bool Sample_Mesh_To_Dem_Grid(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVECTORS* sam
   const bool direct = samples->block && samples->blockCount >= count;
   tag_FVECTOR* grid = direct ? static_cast<tag_FVECTOR*>(samples->block) : nullptr;
   std::vector<tag_FVECTOR> copy;
-  if (!grid) {
-    try {
-      copy.resize(size_t(count));
-    } catch (...) {
-      v.Storage().Free_Vertex_Array(samples);
-      v.Display_OutOfMemory_Msg64("Vertex Array", uint64_t(count) * sizeof(tag_FVECTOR));
-      return false;
-    }
-    grid = copy.data();
+  try {
+    covered->assign(size_t(count), 0);
+    if (!grid) copy.resize(size_t(count));
+  } catch (...) {
+    v.Storage().Free_Vertex_Array(samples);
+    v.Display_OutOfMemory_Msg64("Vertex Array", uint64_t(count) * sizeof(tag_FVECTOR));
+    return false;
   }
+  if (!grid) grid = copy.data();
   // Each sample's place in the grid, from 0 to 1 across, beside it.
   for (int j = 0; j < R; ++j)
     for (int i = 0; i < C; ++i) {
@@ -451,7 +458,7 @@ bool Sample_Mesh_To_Dem_Grid(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVECTORS* sam
       const int a = t->verts[0], b = t->verts[1], d = t->verts[2];
       const tag_FVECTOR *A = vertex(a), *B = vertex(b), *D = vertex(d);
       if (!A || !B || !D || a == b || b == d || a == d) continue;
-      Sample_Face(v, grid, *A, *B, *D);
+      Sample_Face(v, grid, covered->data(), *A, *B, *D);
     }
   }
   if (!direct)
@@ -508,15 +515,29 @@ bool Add_Mesh_To_Dem_Cloud(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVECTORS* sampl
   return true;
 }
 
-// The current grid made from the samples (errors counted).
-void Build_Mesh_To_Dem_Elevation_Grid(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVECTORS* samples) {
+// The current grid made from the samples (errors counted): a point under no
+// face is a hole, its height only the fill; the grid lies where the meshes did.
+void Build_Mesh_To_Dem_Elevation_Grid(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVECTORS* samples,
+                                      const std::vector<uint8_t>& covered) {
   const int C = v.TerrainFormats().m2dColumns, R = v.TerrainFormats().m2dRows;
   m->currentGrid = &m->demMain;
   tag_SANM_DATA* g = m->currentGrid;
   if (rwdem && rwdem->Setup_Grid(C, R, v.meshToDem[0], v.meshToDem[1])) {
-    for (int j = 0; j < R; ++j)
-      for (int i = 0; i < C; ++i)
-        g->heights[int64_t(j) * g->side + i] = my_double_to_float(Get_Vertex(samples, j * C + i)->z);
+    const bool anyHole = std::find(covered.begin(), covered.end(), 0) != covered.end();
+    float* holes = anyHole ? rwdem->NoData_Cells() : nullptr;
+    if (anyHole && !holes) ++v.errorCount;
+    for (int j = 0; j < R && v.errorCount == 0; ++j)
+      for (int i = 0; i < C; ++i) {
+        g->Height(j, i) = my_double_to_float(Get_Vertex(samples, j * C + i)->z);
+        if (holes && !covered[size_t(j) * size_t(C) + size_t(i)]) {
+          holes[g->Cell(j, i)] = 1;
+          ++g->noDataCount;
+        }
+      }
+    g->originX = v.TerrainFormats().m2dMinX;
+    g->originY = v.TerrainFormats().m2dMinY;
+    // The first post is the lower-left cell's centre, in the mesh's own units.
+    rwdem->Set_Grid_Place(1, g->originX, g->originY, 1.0);
     if (v.errorCount == 0) rwdem->Check_DEM_Min_Max();
     if (v.errorCount == 0) rwdem->Create_SANM_DXF_Data(1);
     if (!g->proxyChunk) ++v.errorCount;
@@ -554,7 +575,8 @@ bool Build_Mesh_To_Dem_Mesh(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVECTORS* samp
 
 // The model replaced by the grid, built beside it: on failure the model is
 // put back as it was. True when a new mesh took the samples.
-bool Replace_Model_By_Mesh_To_Dem(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVECTORS* samples) {
+bool Replace_Model_By_Mesh_To_Dem(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVECTORS* samples,
+                                  const std::vector<uint8_t>& covered) {
   char name[80] = {};
   if (m->firstLayer && !m->firstLayer->next && m->firstLayer->name[0])
     my_strncpy(name, sizeof name, m->firstLayer->name, 79);
@@ -564,7 +586,7 @@ bool Replace_Model_By_Mesh_To_Dem(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVECTORS
   THeldModel held(v);
   bool handed = false;
   if (v.meshToDemConvert == 1)
-    Build_Mesh_To_Dem_Elevation_Grid(v, m, samples);
+    Build_Mesh_To_Dem_Elevation_Grid(v, m, samples, covered);
   else
     handed = Build_Mesh_To_Dem_Mesh(v, m, samples, name);
   if (v.errorCount || !m->firstDXF) {
@@ -587,6 +609,19 @@ bool Replace_Model_By_Mesh_To_Dem(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVECTORS
 }
 }  // namespace
 
+namespace {
+// Once for the conversion: the points no face covers keep the lowest height
+// as a stand-in (a hole of the elevation grid).
+void Say_Points_Under_No_Face(TVexaBase& v, const std::vector<uint8_t>& covered) {
+  const auto bare = std::count(covered.begin(), covered.end(), 0);
+  if (bare == 0) return;
+  char text[200];
+  my_sprintf(text, sizeof text, bare == 1 ? "%lld grid point lies under no face." : "%lld grid points lie under no face.",
+             static_cast<long long>(bare));
+  v.aka_MessageBox(text, "Convert Mesh To Landscape \\ Terrain", MB_OK | MB_ICONINFORMATION);
+}
+}  // namespace
+
 void TTerrainFormatsPart::Convert_Mesh_To_Dem() {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstLayer || !m->firstDXF || m->demActive) return;
@@ -601,14 +636,16 @@ void TTerrainFormatsPart::Convert_Mesh_To_Dem() {
     core.errorCount = 0;
     return;
   }
-  if (!Sample_Mesh_To_Dem_Grid(core, m, samples)) {
+  std::vector<uint8_t> covered;
+  if (!Sample_Mesh_To_Dem_Grid(core, m, samples, &covered)) {
     core.errorCount = 0;
     return;
   }
+  Say_Points_Under_No_Face(core, covered);
   if (core.meshToDemWriteXyz) Write_Mesh_To_Dem_Xyz(core, samples);
   bool handed = false;
   if (core.meshToDemConvert == 0 && core.meshToDemAddPointCloud) handed = Add_Mesh_To_Dem_Cloud(core, m, samples);
-  else if (core.meshToDemConvert != 0) handed = Replace_Model_By_Mesh_To_Dem(core, m, samples);
+  else if (core.meshToDemConvert != 0) handed = Replace_Model_By_Mesh_To_Dem(core, m, samples, covered);
   if (!handed) core.Storage().Free_Vertex_Array(samples);
   core.errorCount = 0;
   core.viewAbort = 0;

@@ -56,30 +56,42 @@ void TRwdem::Set_SANM_Defaults() {
   std::memcpy(g->vistaPalette, kVistaPalette, sizeof kVistaPalette);
 }
 
+namespace {
+// Lowest and highest height of rows s..n, columns w..e: of the real cells,
+// or of every cell when `holesToo` (a range of holes alone has no other).
+struct THeightRange {
+  double lo = 0, hi = 0;
+  bool seen = false;
+};
+THeightRange Height_Range(const tag_SANM_DATA& g, int64_t w, int64_t e, int64_t s, int64_t n, bool holesToo) {
+  THeightRange k;
+  for (int64_t r = std::max<int64_t>(s, 0); r <= n && r < g.rows; ++r)
+    for (int64_t c = std::max<int64_t>(w, 0); c <= e && c < g.columns; ++c) {
+      if (!holesToo && g.Hole(r, c)) continue;
+      const double h = g.Height(r, c);
+      k.lo = k.seen ? std::min(k.lo, h) : h;
+      k.hi = k.seen ? std::max(k.hi, h) : h;
+      k.seen = true;
+    }
+  return k;
+}
+THeightRange Real_Height_Range(const tag_SANM_DATA& g, int64_t w, int64_t e, int64_t s, int64_t n) {
+  const THeightRange k = Height_Range(g, w, e, s, n, false);
+  return k.seen ? k : Height_Range(g, w, e, s, n, true);
+}
+}  // namespace
+
+// The range comes from the real cells: a hole's fill is no height.
 void TRwdem::Check_DEM_Min_Max() {
   TVexaBase& v = *vexa_;
   tag_SANM_DATA* g = v.currentModel ? v.currentModel->currentGrid : nullptr;
   if (!g || !g->heights || g->rows <= 0 || g->columns <= 0) return;
-  double lo = g->heights[0], hi = lo;
-  double rlo = 0, rhi = 0;
-  bool regionSeen = false;
-  for (int64_t r = 0; r < g->rows; ++r) {
-    const float* row = g->heights + r * g->side;
-    const bool rowIn = r >= g->regionSouth && r <= g->regionNorth;
-    for (int64_t c = 0; c < g->columns; ++c) {
-      const double h = row[c];
-      lo = std::min(lo, h);
-      hi = std::max(hi, h);
-      if (rowIn && c >= g->regionWest && c <= g->regionEast) {
-        if (!regionSeen) {
-          rlo = rhi = h;
-          regionSeen = true;
-        }
-        rlo = std::min(rlo, h);
-        rhi = std::max(rhi, h);
-      }
-    }
-  }
+  const THeightRange all = Real_Height_Range(*g, 0, g->columns - 1, 0, g->rows - 1);
+  const bool whole = g->regionWest <= 0 && g->regionSouth <= 0 && g->regionEast >= g->columns - 1 &&
+                     g->regionNorth >= g->rows - 1;
+  const THeightRange region =
+      whole ? all : Real_Height_Range(*g, g->regionWest, g->regionEast, g->regionSouth, g->regionNorth);
+  const double lo = all.lo, hi = all.hi, rlo = region.lo, rhi = region.hi;
   g->minimum = lo;
   g->maximum = hi;
   g->regionMinimum = rlo;

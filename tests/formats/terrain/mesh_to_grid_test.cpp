@@ -121,6 +121,58 @@ TEST_F(MeshToGridTest, EachPointTakesTheHighestFaceOverIt) {
   EXPECT_FLOAT_EQ(H(4, 3), 0);
 }
 
+// A point under no face was written as the mesh's minimum, without a word,
+// and the grid was saved at the writer's stand-in corner some 400 km away.
+// A 40 x 40 plane of 10 x 10 quads, one inner quad missing, at spacing 5:
+// the one point under no face is a hole, said once, and the grid lies at
+// the mesh's lower-left corner, (0, 0) as well as (1000, 2000).
+TEST_F(MeshToGridTest, PlaneWithAMissingQuadGivesAHoleAndKeepsItsPlace) {
+  for (const double x0 : {1000.0, 0.0}) {
+    SCOPED_TRACE(x0);
+    const double y0 = x0 * 2;
+    core->Free_Object_Data_Memory();
+    auto z = [](double dx, double dy) { return 100 + dx + 2 * dy; };
+    std::vector<P3> points;
+    for (int j = 0; j <= 4; ++j)
+      for (int i = 0; i <= 4; ++i) points.push_back({x0 + 10 * i, y0 + 10 * j, z(10 * i, 10 * j)});
+    std::vector<std::array<int, 3>> faces;
+    for (int j = 0; j < 4; ++j)
+      for (int i = 0; i < 4; ++i) {
+        if (i == 2 && j == 1) continue;  // the missing quad, its middle at (25, 15)
+        const int a = j * 5 + i;
+        faces.push_back({a, a + 1, a + 6});
+        faces.push_back({a, a + 6, a + 5});
+      }
+    Mesh(points, faces);
+    core->quietMessage[0] = 0;
+    Convert(1, 5);
+    ASSERT_EQ(core->currentModel->demActive, 1);
+    ASSERT_EQ(G().columns, 9);
+    ASSERT_EQ(G().rows, 9);
+    EXPECT_STREQ(core->quietMessage, "1 grid point lies under no face.");
+    EXPECT_EQ(G().noDataCount, 1);
+    int exact = 0;
+    for (int r = 0; r < 9; ++r)
+      for (int c = 0; c < 9; ++c) {
+        EXPECT_EQ(G().Hole(r, c), r == 3 && c == 5) << r << "," << c;
+        exact += !G().Hole(r, c) && H(r, c) == float(z(5 * c, 5 * r));
+      }
+    EXPECT_EQ(exact, 80);
+    EXPECT_EQ(G().minimum, 100);  // of the real cells
+    // Saved as ArcInfo: at the mesh's place, the hole as no data.
+    Step(1);
+    const std::string path = Out("placed.asc");
+    rwdem->Write_DEM_Heights_File(path.c_str(), 2);
+    const std::string asc = Slurp(path);
+    const char* place = x0 ? "xllcenter 1000.0\r\nyllcenter 2000.0\r\n" : "xllcenter 0\r\nyllcenter 0\r\n";
+    EXPECT_NE(asc.find(place), std::string::npos) << asc.substr(0, 120);
+    const std::string body = asc.substr(asc.find("NODATA_value -9999\r\n") + 20);
+    size_t holes = 0;
+    for (size_t at = body.find("-9999"); at != std::string::npos; at = body.find("-9999", at + 1)) ++holes;
+    EXPECT_EQ(holes, 1u) << asc;
+  }
+}
+
 TEST_F(MeshToGridTest, NewMeshPointCloudAndTheModelKept) {
   Plane();
   core->meshToDemAddPointCloud = 1;
