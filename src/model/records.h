@@ -512,7 +512,8 @@ struct tag_SANM_DATA {
   int32_t textureOffsetU, textureOffsetV;
   uint8_t* demMap8;
   int32_t demMapWidth, demMapHeight, demMapRowBytes, demMapByteCount;
-  // Heights: side x side floats; cell (r, c) is element r * side + c.
+  // Heights: rows x columns floats, row by row; cell (r, c) is element
+  // r * side + c, side being the row stride (the columns).
   int32_t side;
   int64_t heightCount;
   float* heights;
@@ -556,6 +557,11 @@ struct tag_SANM_DATA {
   // them as holes again.
   float* noData;
   int64_t noDataCount;
+
+  // The heights are there and hold every row at its stride.
+  bool Holds_Grid() const {
+    return heights && rows > 0 && columns > 0 && side >= columns && heightCount >= int64_t(rows) * side;
+  }
 };
 
 struct tag_MY_FILE_PATH {

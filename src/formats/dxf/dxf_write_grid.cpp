@@ -32,7 +32,7 @@ Region Region_Of(const tag_SANM_DATA& g) {
   k.c0 = std::max(0, g.regionWest);
   k.c1 = std::min(std::min(g.columns, g.side) - 1, g.regionEast);
   k.r0 = std::max(0, g.regionSouth);
-  k.r1 = std::min(std::min(g.rows, g.side) - 1, g.regionNorth);
+  k.r1 = std::min(g.rows - 1, g.regionNorth);
   return k;
 }
 tag_FVECTOR Post_Point(double x, double y, double z) {
@@ -41,7 +41,7 @@ tag_FVECTOR Post_Point(double x, double y, double z) {
   return p;
 }
 bool Grid_Usable(const tag_SANM_DATA* g) {
-  return g && g->heights && g->side > 0 && int64_t(g->side) * g->side <= g->heightCount;
+  return g && g->Holds_Grid();
 }
 }  // namespace
 

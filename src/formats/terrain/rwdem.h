@@ -97,8 +97,8 @@ public:
   // Sizes the current grid's counts from its rows and columns and allocates
   // its zero-filled heights.
   void Alloc_demHeights();
-  // What holding a grid of `rows` x `columns` takes: its square array of
-  // heights and the byte a cell of the map that shows it.
+  // What holding a grid of `rows` x `columns` takes: its heights and the
+  // byte a cell of the map that shows it.
   static int64_t Grid_Bytes(int64_t rows, int64_t columns);
   // Releases everything the record owns; the main record also lowers the
   // work area's grid flag.

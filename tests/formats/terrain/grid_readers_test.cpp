@@ -14,6 +14,7 @@
 #include "formats/kit/terrain_formats_part.h"
 #include "grid_fixture.h"
 #include "io/iotypes.h"
+#include "io/read_budget.h"
 
 
 TEST_F(GridReadTest, ArcInfoCorpusGridsReadWithTheirSizeAndHeights) {
@@ -320,6 +321,20 @@ TEST_F(GridReadTest, BinaryGridHeaderPixelTypeIsFollowedNotGuessedOrWrapped) {
   int same = 0;
   for (int i = 0; i < kColumns * kRows; ++i) same += cells[size_t(i)] == std::to_string(stored(i));
   EXPECT_EQ(same, kColumns * kRows);
+}
+
+// A 60 KB BIL of one row by 30,000 columns was held as a square of 30,000
+// a side: 3,440 MB, refused as "would need about 4292 MB" under a 4 GB limit.
+TEST_F(GridReadTest, AGridOfOneRowIsHeldAndWeighedAsItsCells) {
+  std::string bytes;
+  for (int i = 0; i < 30000; ++i) bytes += Be16({i % 3000});
+  Write("row.hdr", "BYTEORDER M\nNROWS 1\nNCOLS 30000\nNBITS 16\n");
+  TReadBudgetScope budget(int64_t(8) << 20);
+  ASSERT_EQ(Read(Write("row.bil", bytes), kInBinaryToDem), 0) << error;
+  EXPECT_EQ(G().rows, 1);
+  EXPECT_EQ(G().columns, 30000);
+  EXPECT_EQ(G().heightCount, 30000);
+  EXPECT_EQ(H(0, 29999), 29999 % 3000);
 }
 
 TEST_F(GridReadTest, BinarySizeIsGuessedSquareAndRefusedBeyondTheFile) {
