@@ -578,6 +578,55 @@ TEST_F(TileReadTest, SrtmTilesAreSquaresSizedByTheFile) {
   EXPECT_NE(Refused(Write("tiny.hgt", "ab"), kInSrtm).find("SRTM"), std::string::npos);
 }
 
+// A 1201 x 1201 tile less its last byte read as 1200 x 1200 at 30 m, each
+// row one sample further on; one byte too many read as the tile, silently.
+TEST_F(TileReadTest, SrtmTileCutOrRunningOnIsReadAsFarAsItGoesAndSaid) {
+  constexpr int64_t kWhole = 2 * 1201 * 1201;
+  std::string tile;
+  tile.reserve(size_t(kWhole) + 1);
+  for (int r = 0; r < 1201; ++r)
+    for (int c = 0; c < 1201; ++c) tile += Be16({(r * 7 + c) % 30000});
+  struct Case {
+    const char* what;
+    int64_t size;
+    int rows;
+    const char* said;
+  } cases[] = {
+      {"less its last byte", kWhole - 1, 1200, "ends inside row 1201 of its 1201 x 1201 tile, 1 byte short"},
+      {"two and a half rows", 2 * 1201 * 5 / 2, 2, "ends inside row 3 of its 1201 x 1201 tile"},
+      {"one byte too many", kWhole + 1, 1201, "1 byte past the end of its 1201 x 1201 tile"},
+  };
+  for (const Case& c : cases) {
+    std::string bytes = tile.substr(0, size_t(std::min(c.size, kWhole)));
+    bytes.resize(size_t(c.size), 'x');
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(Read(Write("N37W120.hgt", bytes), kInSrtm), 0) << c.what << ": " << error;
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(c.said), std::string::npos) << c.what << ": " << said;
+    EXPECT_EQ(G().columns, 1201) << c.what;
+    EXPECT_EQ(G().rows, c.rows) << c.what;
+    EXPECT_DOUBLE_EQ(G().xSpacing, 90) << c.what;
+    // The first stored row is the northern one, every row whole and in place.
+    int wrong = 0;
+    for (int r = 0; r < c.rows; ++r)
+      for (int col = 0; col < 1201; col += 100) wrong += H(c.rows - 1 - r, col) != float((r * 7 + col) % 30000);
+    EXPECT_EQ(wrong, 0) << c.what;
+    // The rows held are the tile's northern ones.
+    EXPECT_NEAR(G().cornerY, 37 + double(1201 - c.rows) / 1200, 1e-12) << c.what;
+  }
+  // A 3601 tile less one sample, sparse; a size no tile has is refused with it.
+  const std::string path = Write("N01E001.hgt", "");
+  std::filesystem::resize_file(path, int64_t(2) * 3601 * 3601 - 2);
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(Read(path, kInSrtm), 0) << error;
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("row 3601 of its 3601 x 3601 tile, 2 bytes short"),
+            std::string::npos);
+  EXPECT_EQ(G().rows, 3600);
+  EXPECT_EQ(G().columns, 3601);
+  std::filesystem::resize_file(path, int64_t(2) * 3601 * 3601 + 3 * 3601);
+  EXPECT_NE(Refused(path, kInSrtm).find("holds 25945205 bytes"), std::string::npos);
+}
+
 // A sparse 800 MB tile (20,000 x 20,000 heights) is weighed before the grid
 // is made or the file held: refused at once with a message.
 TEST_F(TileReadTest, SparseHgtIsWeighedBeforeItIsHeld) {
