@@ -5,14 +5,15 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "formats/terrain/rwdem.h"
 #include "formats/kit/terrain_read.h"
-#include "geometry/geometry_part.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "io/io_part.h"
@@ -96,6 +97,26 @@ bool Is_Geographic(const char* path, double xll, double yll, int kind, int64_t c
 }
 
 constexpr const char* kArcTitle = "ArcInfo ASCII Grid";
+
+// A height no cell of the grid holds, from the lowest float up.
+float Absent_Height(const tag_SANM_DATA* g) {
+  auto held = [g](float mark) {
+    for (int64_t r = 0; r < g->rows; ++r)
+      for (int64_t c = 0; c < g->columns; ++c)
+        if (g->heights[r * g->side + c] == mark) return true;
+    return false;
+  };
+  float mark = -FLT_MAX;
+  while (held(mark)) mark = std::nextafter(mark, 0.0f);
+  return mark;
+}
+
+// A float no-data value as a float sample holds it: -3.4028235e+38 is the
+// lowest float, not a value beyond it.
+float Sample_Float(double d) {
+  if (std::isnan(d)) return NAN;
+  return std::fabs(d) >= double(FLT_MAX) ? std::copysign(FLT_MAX, float(d > 0 ? 1 : -1)) : float(d);
+}
 }  // namespace
 
 // ---- ArcInfo ASCII grid ----
@@ -367,6 +388,9 @@ void Derive_Binary_Settings(TRwdem& d, int64_t fileSize) {
 
 const char* TRwdem::Binary_Header_Fault(int64_t fileSize) const {
   const TGridHeader& h = gridHeader;
+  if (h.tooLarge)
+    return "The .hdr file beside it is larger than 16 MB, more than any header of a grid; give the samples' "
+           "layout in the Binary To DEM dialog.";
   if (!h.found || (h.rows <= 0 && h.columns <= 0)) return nullptr;
   if (!h.usable)
     return "The .hdr file beside it describes samples other than one band of 16-bit whole numbers or 32-bit "
@@ -386,10 +410,18 @@ bool TRwdem::Take_Binary_Header(int64_t fileSize) {
   binNWCorner = 1;  // the first row stored is the northern one
   binByColumn = 0;
   binReadClip = 0;
-  // The fill compares with a whole number; a fractional no-data value has no match.
-  if (h.hasNoData && h.noData == std::trunc(h.noData) && std::fabs(h.noData) <= 2147483647.0) {
-    binUseNoData = 1;
-    binNoDataValue = int(h.noData);
+  // Degrees become metres as GTOPO30's 30 seconds become 900 m.
+  if (h.hasSpacing) {
+    const double perUnit = h.degrees ? 108000.0 : 1.0;
+    binXSpacing = h.xdim * perUnit;
+    binYSpacing = h.ydim * perUnit;
+  }
+  // A no-data value the samples cannot hold marks nothing; NaN samples of a
+  // float grid are holes whatever it says.
+  if (h.hasNoData) {
+    const bool marks = h.NoData_Held() && !std::isnan(h.noData);
+    binUseNoData = marks ? 1 : 0;
+    if (marks) binNoDataValue = h.noData;
   }
   return true;
 }
@@ -407,6 +439,7 @@ void TRwdem::Read_DEM_Binary(const char* path) {
     my_strncpy(lastBinaryPath_, sizeof lastBinaryPath_, path, sizeof lastBinaryPath_ - 1);
   }
   gridHeader = Read_Grid_Header(path);
+  Header_Spacing_Units(path, gridHeader);
   binUnsigned = gridHeader.found && gridHeader.isUnsigned ? 1 : 0;
   if (v.quietMode || v.unattendedRun) {
     // A quiet run has no dialog to correct a guess: a header that gives a
@@ -438,13 +471,16 @@ void TRwdem::Read_DEM_Binary(const char* path) {
   }
   if (!Setup_Grid(c1 - c0, r1 - r0, binXSpacing, binYSpacing)) return;
   const int64_t R = g->rows, C = g->columns, S = g->side;
+  const bool noDataGiven = binUseNoData != 0;
+  float noData = binFloat ? Sample_Float(binNoDataValue) : float(binNoDataValue);
+  int64_t noNumber = 0;
   auto sample = [&](float* out) {
     uint8_t b[4];
     if (v.Io().MyFileRead(stream, b, s, &inBuf_) < s) return false;
     if (binMotorola) std::reverse(b, b + s);
     if (binFloat) {
       std::memcpy(out, b, 4);
-      TGeometryPart::Check_Float1_For_NAN(out);
+      noNumber += std::isfinite(*out) ? 0 : 1;
     } else if (binUnsigned) {
       uint16_t u;
       std::memcpy(&u, b, 2);
@@ -484,5 +520,50 @@ void TRwdem::Read_DEM_Binary(const char* path) {
   if (h.hasPlace && h.Fits(v.inputFileSize) && h.columns == binColumns && h.rows == binRows && binNWCorner &&
       !binByColumn && h.skip == binSkipBytes && binXSpacing > 0)
     Set_Grid_Place(1, h.ulx + double(c0) * h.xdim, h.uly - double(r1 - 1) * h.ydim, h.xdim / g->xSpacing);
-  Finish_Grid(binUseNoData != 0, float(binNoDataValue));
+  // NaN and infinite float samples have no height: they are holes, marked
+  // as the no-data value in use or, without one, as a value no sample holds.
+  if (noNumber > 0) {
+    if (!noDataGiven) noData = Absent_Height(g);
+    for (int64_t r = 0; r < R; ++r)
+      for (int64_t c = 0; c < C; ++c)
+        if (!std::isfinite(g->heights[r * S + c])) g->heights[r * S + c] = noData;
+  }
+  Finish_Grid(noDataGiven || noNumber > 0, noData);
+  if (v.errorCount == 0 && g->heights) Say_Binary_Header_Reading(path);
+}
+
+void TRwdem::Header_Spacing_Units(const char* path, TGridHeader& h) {
+  h.degrees = h.degreesGuessed = false;
+  if (!h.hasSpacing) return;
+  if (h.hasPlace && h.rows > 0 && h.columns > 0)
+    h.degrees = Is_Geographic(path, h.ulx, h.uly - double(h.rows - 1) * h.ydim, 1, h.columns, h.rows,
+                              std::max(h.xdim, h.ydim), &h.degreesGuessed);
+  else
+    h.degrees = Projection_Beside(path) == 1;
+}
+
+void TRwdem::Say_Binary_Header_Reading(const char* path) {
+  TVexaBase& v = *vexa_;
+  const TGridHeader& h = gridHeader;
+  // Only a read in the header's layout took what it says.
+  if (!h.Fits(v.inputFileSize) || h.columns != binColumns || h.rows != binRows || h.skip != binSkipBytes ||
+      h.isFloat != (binFloat != 0))
+    return;
+  std::string said;
+  if (h.hasNoData && !h.NoData_Held()) {
+    const char* samples = h.isFloat ? "32-bit floats" : h.isUnsigned ? "unsigned 16-bit whole numbers"
+                                                                     : "signed 16-bit whole numbers";
+    said += "\nThe NODATA value " + h.noDataText + " of the .hdr file beside it is no value its " + samples +
+            " can hold: no cell was taken as no-data.";
+  }
+  if (h.degrees && h.degreesGuessed && (v.quietMode || v.unattendedRun) && h.hasSpacing) {
+    char text[400];
+    my_sprintf(text, sizeof text,
+               "\nThe spacing XDIM %.10g, YDIM %.10g of the .hdr file beside it was taken as degrees (cells %.10g by "
+               "%.10g m apart), because the grid lies on the globe's longitudes and latitudes and no .prj file "
+               "beside it said otherwise.",
+               h.xdim, h.ydim, binXSpacing, binYSpacing);
+    said += text;
+  }
+  if (!said.empty()) v.aka_MessageBox((std::string(path) + said).c_str(), "Binary To DEM", MB_ICONWARNING);
 }
