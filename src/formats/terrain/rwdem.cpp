@@ -46,12 +46,28 @@ void TRwdem::Alloc_demHeights() {
   g->heights = v.Storage().Alloc_floatArray(int(cells));
   if (!g->heights) return;
   std::memset(g->heights, 0, size_t(cells) * sizeof(float));
-  // The whole grid fits one allocation below 2^31 cells, so its counts fit too.
-  g->vertexCount = int32_t(cells);
-  g->edgeCount = int32_t(C * (3 * R - 2) - 2 * R + 1);
-  g->faceCount = int32_t(2 * (C - 1) * (R - 1));
   g->side = int32_t(C);
   g->heightCount = cells;
+  Set_Grid_Counts(g);
+}
+
+void TRwdem::Set_Grid_Counts(tag_SANM_DATA* g) {
+  const int64_t R = g->rows, C = g->columns;
+  // The whole grid fits one allocation below 2^31 cells, so its counts fit too.
+  g->vertexCount = int32_t(R * C);
+  g->edgeCount = int32_t(C * (3 * R - 2) - 2 * R + 1);
+  g->faceCount = int32_t(2 * (C - 1) * (R - 1));
+}
+
+void TRwdem::Keep_Grid_Rows(int64_t rows) {
+  tag_SANM_DATA* g = vexa_->currentModel ? vexa_->currentModel->currentGrid : nullptr;
+  if (!g || rows <= 0 || rows > g->rows) return;
+  g->rows = int32_t(rows);
+  g->regionSouth = g->savedSouth = 0;
+  g->regionNorth = g->savedNorth = g->rows - 1;
+  g->textureSizeV = g->rows;
+  g->textureOffsetV = 0;
+  Set_Grid_Counts(g);
 }
 
 void TRwdem::Free_SANM_Data(tag_SANM_DATA* g) {

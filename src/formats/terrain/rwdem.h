@@ -108,6 +108,11 @@ public:
   // Sizes the current grid's counts from its rows and columns and allocates
   // its zero-filled heights.
   void Alloc_demHeights();
+  // The vertex, edge and face counts of a grid of its rows and columns.
+  static void Set_Grid_Counts(tag_SANM_DATA* record);
+  // The current grid cut to its first (southern) rows: a file that ended
+  // before its last row keeps what it held.
+  void Keep_Grid_Rows(int64_t rows);
   // What holding a grid of `rows` x `columns` takes: its heights and the
   // byte a cell of the map that shows it.
   static int64_t Grid_Bytes(int64_t rows, int64_t columns);

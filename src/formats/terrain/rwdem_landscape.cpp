@@ -30,12 +30,14 @@ bool Id_Is(const uint8_t* p, const char* id) { return std::memcmp(p, id, 4) == 0
 
 // The rows of a "DEM " chunk into the grid: a 16-bit first height, then one
 // signed delta byte a cell; the byte -128 brings a whole 16-bit height. A
-// negative height marks a lake cell, whose deltas are ignored.
-void Decode_Sanm_Rows(TVexaBase& v, tag_SANM_DATA* g, TByteReader& in, uint64_t stream,
-                      tag_INMEM_BUFFER* buffer) {
+// negative height marks a lake cell, whose deltas are ignored. Returns how
+// many rows the data held whole.
+int64_t Decode_Sanm_Rows(TVexaBase& v, tag_SANM_DATA* g, TByteReader& in, uint64_t stream,
+                         tag_INMEM_BUFFER* buffer) {
   int16_t value = 0;
   bool lake = false;
   for (int64_t r = 0; r < g->rows; ++r) {
+    if (in.Short()) return r - 1;
     float* row = g->heights + r * g->side;
     for (int64_t c = 0; c < g->columns && !in.Short(); ++c) {
       ++v.currentModel->readPointCount;
@@ -55,8 +57,24 @@ void Decode_Sanm_Rows(TVexaBase& v, tag_SANM_DATA* g, TByteReader& in, uint64_t 
       v.DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(uintptr_t(stream)), buffer);
     }
   }
+  return in.Short() ? g->rows - 1 : g->rows;
 }
 }  // namespace
+
+void Say_Landscape_Rows(TVexaBase& v, const char* title, int64_t headerRows, int64_t rowsRead, int cut,
+                        int64_t bytesPast) {
+  if (!cut && bytesPast <= 0) return;
+  std::string said = std::string(v.inputPath) + "\n";
+  const std::string row = "row " + std::to_string(rowsRead + 1) + " of the " + std::to_string(headerRows) +
+                          " its header gives";
+  if (cut)
+    said += (cut == 2 ? "The file's " + row + " holds no height" : "The file ends inside " + row) +
+            ": the grid holds the " + std::to_string(rowsRead) + " rows before it.";
+  else
+    said += "The file holds " + std::to_string(bytesPast) + (bytesPast == 1 ? " byte" : " bytes") +
+            " of heights past row " + std::to_string(headerRows) + ", the last its header gives; they were left out.";
+  v.aka_MessageBox(said.c_str(), title, MB_ICONWARNING);
+}
 
 int TRwdem::Is_It_SceneryAnimator(uint64_t handle) {
   TVexaBase& v = *vexa_;
@@ -84,6 +102,7 @@ void TRwdem::Read_SANM_File(const char* path) {
   int16_t lakeLevels[128] = {};
   TByteReader in(inBuf_.base, size_t(inBuf_.size), TByteReader::kBigEndian);
   in.Seek(8);
+  int64_t rowsRead = 0, bytesPast = 0;
   while (in.Left() >= 8 && v.errorCount == 0) {
     const uint8_t* id = in.Here();
     in.Skip(4);
@@ -122,19 +141,22 @@ void TRwdem::Read_SANM_File(const char* path) {
       if (data.Left() >= 66) std::memcpy(g->name, data.Here(), 66);
       g->name[65] = 0;
     } else if (Id_Is(id, "DEM ")) {
-      // Rows take at least one byte a cell: a chunk shorter than the grid,
-      // or a header past any grid, is refused before anything is held.
-      const int64_t cells = int64_t(g->rows) * int64_t(g->columns);
+      // A row takes at least a byte a cell and one more: no more rows are
+      // held than the chunk could give, whatever the header says.
+      const int64_t bytes = dataEnd - int64_t(in.At());
+      const int64_t fit = g->columns > 0 ? std::min<int64_t>(g->rows, bytes / (int64_t(g->columns) + 1)) : 0;
       if (g->rows <= 0 || g->columns <= 0) {
         terrain::Refuse_Read(v, "The height rows come before a header with the grid's size.", kSanmTitle);
-      } else if (dataEnd - int64_t(in.At()) >= cells) {
+      } else if (fit > 0) {
         if (g->heights) {
           v.Storage().Free_floatArray(g->heights);
           g->heights = nullptr;
         }
+        g->rows = int32_t(fit);
         Alloc_demHeights();
         if (g->heights) {
-          Decode_Sanm_Rows(v, g, data, stream, &inBuf_);
+          rowsRead = Decode_Sanm_Rows(v, g, data, stream, &inBuf_);
+          bytesPast = rowsRead == g->headerRows ? data.Left() : 0;
           v.Io().MyFileSeek(stream, data.At(), 0, &inBuf_);
           v.DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(uintptr_t(stream)), &inBuf_);
         }
@@ -149,18 +171,25 @@ void TRwdem::Read_SANM_File(const char* path) {
   v.Io().MyFileSeek(stream, in.At(), 0, &inBuf_);
   v.DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(uintptr_t(stream)), &inBuf_);
   file.Close();
-  if (!g->heights) {
+  if (!g->heights || rowsRead <= 0) {
     if (v.errorCount == 0)
-      terrain::Refuse_Read(v, "The file holds no height rows that fit its grid's size.", kSanmTitle);
+      terrain::Refuse_Read(v,
+                           g->heights ? "The file ends inside the first row of heights."
+                                      : "The file holds no height rows that fit its grid's size.",
+                           kSanmTitle);
     Free_SANM_Data(g);
     return;
   }
+  // The rows the file did not give are not made up.
+  Keep_Grid_Rows(rowsRead);
   for (int64_t r = 0; r < g->rows; ++r)
     for (int64_t c = 0; c < g->columns; ++c) {
       float& h = g->heights[r * g->side + c];
       if (h < 0) h = float(lakeLevels[(int(h) & 0x7F00) >> 8]);
     }
   Finish_Grid(false, 0);
+  if (v.errorCount == 0 && g->heights)
+    Say_Landscape_Rows(v, kSanmTitle, g->headerRows, rowsRead, rowsRead < g->headerRows ? 1 : 0, bytesPast);
 }
 
 // ---- writing ----

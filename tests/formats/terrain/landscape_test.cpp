@@ -2,6 +2,7 @@
 // bytes written, the row codings read, round trips and hostile headers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -40,6 +41,17 @@ std::string Vista(int64_t columns, int64_t rows, const std::string& records) {
   h.replace(0, 14, "Vista DEM File");
   h.replace(128, 24, Be32({1, 1, columns, rows, 1, 0}));
   return h + records;
+}
+
+// `rows` VistaPro row records of `columns` cells of height 7: the first
+// height, then repeat runs of up to 129 steps of 0.
+std::string Flat_Rows(int64_t columns, int64_t rows) {
+  std::string record = Bytes({1}) + Be16({7});
+  for (int64_t left = columns - 1; left > 0; left -= std::min<int64_t>(left, 129))
+    record += Bytes({int(1 - std::min<int64_t>(left, 129)), 0});
+  std::string out;
+  for (int64_t r = 0; r < rows; ++r) out += Be16({int(record.size())}) + record;
+  return out;
 }
 
 class LandscapeTest : public GridReadTest {
@@ -173,9 +185,10 @@ TEST_F(LandscapeTest, VistaProRowRecords) {
   }
   // Columns 0 means 258 x 258; rows 1 means as many rows as columns.
   for (auto [columns, rows, side] : {std::tuple{0, 9, 258}, std::tuple{200, 1, 200}}) {
-    ASSERT_EQ(Read(Write("z.dem", Vista(columns, rows, std::string(3000, '\0'))), kInVistaPro), 0) << error;
+    ASSERT_EQ(Read(Write("z.dem", Vista(columns, rows, Flat_Rows(side, side))), kInVistaPro), 0) << error;
     EXPECT_EQ(G().columns, side);
     EXPECT_EQ(G().rows, side);
+    EXPECT_EQ(H(side - 1, side - 1), 7);
     EXPECT_DOUBLE_EQ(G().xSpacing, 30);
   }
 }
@@ -296,6 +309,39 @@ TEST_F(LandscapeTest, LandscapeSaysOnceWhatItsSixteenBitsChanged) {
   ASSERT_EQ(G().columns, 12000);
   EXPECT_EQ(H(1, 1), 1000);
   EXPECT_EQ(H(1, 2), 0);
+}
+
+// A 30 x 20 grid whose header was changed to say 40 rows read as 30 x 40
+// with rows 21-40 all 0; one that said 5 rows dropped the other 15 silently.
+TEST_F(LandscapeTest, LandscapeWhoseRowCountLiesKeepsTheRowsItHoldsAndSaysSo) {
+  auto cliffs = [](int r, int c) { return float((c < 15 ? 100 : 900) + 7 * r); };
+  struct Case {
+    int kind, inputType;
+    int headerRows, rows;
+    const char* said;
+  } cases[] = {
+      {kKindSceneryAnimator, kInSceneryAnimator, 40, 20, "ends inside row 21 of the 40 its header gives"},
+      {kKindSceneryAnimator, kInSceneryAnimator, 5, 5, "of heights past row 5, the last its header gives"},
+      {kKindVistaPro, kInVistaPro, 700, 20, "ends inside row 21 of the 700 its header gives"},
+      {kKindVistaPro, kInVistaPro, 3, 3, "of heights past row 3, the last its header gives"},
+  };
+  for (const Case& c : cases) {
+    MakeGrid(20, 30, 30, 30, cliffs);
+    std::string file = WriteLandscape(c.kind, 1, "lie.dem");
+    const size_t rowsAt = c.kind == kKindVistaPro ? 140 : file.find("DEMH") + 12;
+    file.replace(rowsAt, 4, Be32({c.headerRows}));
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(Read(Write("lie.dem", file), c.inputType), 0) << c.headerRows << ": " << error;
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(c.said), std::string::npos) << c.headerRows << ": " << said;
+    ASSERT_EQ(G().columns, 30);
+    ASSERT_EQ(G().rows, c.rows) << c.headerRows;
+    EXPECT_EQ(G().regionNorth, c.rows - 1);
+    int wrong = 0;
+    for (int r = 0; r < c.rows; ++r)
+      for (int k = 0; k < 30; ++k) wrong += H(r, k) != cliffs(r, k);
+    EXPECT_EQ(wrong, 0) << c.headerRows;
+  }
 }
 
 // Heights past 16 bits wrapped onto the other sign: 40000 became -25536.
