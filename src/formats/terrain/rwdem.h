@@ -138,6 +138,11 @@ public:
   // yet; null without heights or memory. Free_NoData_Cells lets them go.
   float* NoData_Cells();
   void Free_NoData_Cells(tag_SANM_DATA* record);
+  // The line a read says of the current grid's holes, what the mesh and the
+  // view show for them (their fill, or 0); empty without holes.
+  std::string Holes_Line(bool atZero) const;
+  // Lines (each after a line end) said once under the input's path.
+  void Say_Read_Changes(const std::string& lines, const char* title);
 
   // ---- readers (the file kinds of the read dispatch) ----
   void Read_DEM_Binary(const char* path);

@@ -257,16 +257,24 @@ void TRwdem::Read_ArcInfo_Ascii(const char* path) {
         if (std::fabs(double(h - arcNoDataValue)) > 1e-6) h *= arcHeightFactor;
       }
   Finish_Grid(true, arcNoDataValue);
+  if (!g->heights) return;
+  std::string said;
+  // A cut file's cells past its last value are holes the file never gave.
+  if (stored < columns * rows)
+    said += "\nThe file ends after " + std::to_string(stored) + " of its " + std::to_string(columns) + " x " +
+            std::to_string(rows) + " cells: the " + std::to_string(columns * rows - stored) +
+            " cells after them are not there.";
+  if (const std::string holes = Holes_Line(false); !holes.empty()) said += "\n" + holes;
   // A quiet run takes the guess without a dialog to show it: it is said.
-  if (degrees && guessed && arcCellSizeUnits == 0 && (v.quietMode || v.unattendedRun) && g->heights &&
-      v.errorCount == 0) {
-    char text[1400];
+  if (degrees && guessed && arcCellSizeUnits == 0 && (v.quietMode || v.unattendedRun)) {
+    char text[400];
     my_sprintf(text, sizeof text,
-               "%s\nThe cell size %.10g was taken as degrees (cells %.10g m apart), because the grid lies on the "
+               "\nThe cell size %.10g was taken as degrees (cells %.10g m apart), because the grid lies on the "
                "globe's longitudes and latitudes and no .prj file beside it said otherwise.",
-               v.inputPath, arcCellSize, g->xSpacing);
-    v.aka_MessageBox(text, kArcTitle, MB_ICONWARNING);
+               arcCellSize, g->xSpacing);
+    said += text;
   }
+  Say_Read_Changes(said, kArcTitle);
 }
 
 // ---- plain ASCII grid ----

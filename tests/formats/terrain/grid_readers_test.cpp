@@ -50,16 +50,38 @@ TEST_F(GridReadTest, ArcInfoCorpusGridsReadWithTheirSizeAndHeights) {
   EXPECT_STREQ(G().proxyLayer->name, "4x3_no_nodata");
 }
 
+// A cut file read as a whole grid without a word: the cells it never gave
+// became holes, filled in a mesh. Both are said, once.
 TEST_F(GridReadTest, ArcInfoNoDataIsFilledFromItsNeighbours) {
   // Row 0 (the last line) has one missing cell between 10 and 20; a short
   // file leaves the northern cells to the fill.
   const std::string head = "ncols 6\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 5\nNODATA_value -9999\n";
+  testing::internal::CaptureStderr();
   ASSERT_EQ(Read(Write("a.asc", head + "1 1 1 1 1 1\n10 -9999 20 20 20 20\n"), kInArcInfoGrid), 0) << error;
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("1 cell holds no height in the file: the mesh and the view show it filled"), std::string::npos)
+      << said;
+  EXPECT_EQ(said.find("ends after"), std::string::npos) << said;
   EXPECT_FLOAT_EQ(H(0, 1), 15);
+  testing::internal::CaptureStderr();
   ASSERT_EQ(Read(Write("b.asc", head + "4 5 6 7 8 9\n10 11 12\n"), kInArcInfoGrid), 0) << error;
+  said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("The file ends after 9 of its 6 x 2 cells: the 3 cells after them are not there."),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("3 cells hold no height"), std::string::npos) << said;
+  EXPECT_EQ(said.find("b.asc"), said.rfind("b.asc")) << said;
   EXPECT_FLOAT_EQ(H(0, 2), 12);
   EXPECT_FLOAT_EQ(H(0, 5), 12);  // a run to the east end takes the last height
   EXPECT_FLOAT_EQ(H(1, 0), 4);
+  // The corpus grid cut at 11,000 of its bytes.
+  const std::filesystem::path hugo =
+      std::filesystem::path(VEXA_CORPUS_DIR) / "public-samples" / "aaigrid" / "hugo_site_nodata.asc";
+  if (!std::filesystem::exists(hugo)) GTEST_SKIP() << "corpus file absent: " << hugo;
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(Read(Write("hugo_cut.asc", Slurp(hugo.string()).substr(0, 11000)), kInArcInfoGrid), 0) << error;
+  said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("ends after 1987 of its 76 x 55 cells: the 2193 cells after them"), std::string::npos) << said;
 }
 
 TEST_F(GridReadTest, BadArcInfoHeadersGiveNoGridAndSayWhy) {
