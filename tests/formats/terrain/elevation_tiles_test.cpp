@@ -370,9 +370,10 @@ TEST_F(TileReadTest, UsgsFileCutAnywhereKeepsItsHeadersShapeAndSaysWhatIsMissing
 TEST_F(TileReadTest, UsgsMisnumberedProfilesAreNamedAndTheFileEndsOnlyAtItsEnd) {
   struct Case {
     const char* what;
-    int columns[3];
+    std::vector<int> columns;
     std::vector<std::string> said;
     int column1;  // the height at the foot of column 1
+    int column3 = 0;  // the height at the foot of column 3; 0: not looked at
   } cases[] = {
       {"all column 1",
        {1, 1, 1},
@@ -383,12 +384,20 @@ TEST_F(TileReadTest, UsgsMisnumberedProfilesAreNamedAndTheFileEndsOnlyAtItsEnd) 
       {"999999", {1, 999999, 3}, {"1 profile(s) name a column or row outside the grid and were left out: "
                                   "profile 2 (column 999999).", "No profile gives column 2."}, 10},
       {"-5", {-5, 2, 3}, {"profile 1 (column -5).", "No profile gives column 1."}, 0},
+      // The repeat used up a column of the count: profile 4 was left out as
+      // past it, and its column said to be given by none.
+      {"a repeat before the last column",
+       {1, 2, 2, 3},
+       {"1 profile(s) give the column and row of an earlier profile and were left out: profile 3 (column 2)."},
+       10,
+       40},
   };
   for (const Case& c : cases) {
     UsgsHeader h;
     h.columns = 3;
     std::string file = Usgs_Header(h);
-    for (int k = 0; k < 3; ++k) file += Usgs_Profile(1, c.columns[k], {10 * (k + 1), 10 * (k + 1) + 1});
+    for (size_t k = 0; k < c.columns.size(); ++k)
+      file += Usgs_Profile(1, c.columns[k], {10 * int(k + 1), 10 * int(k + 1) + 1});
     testing::internal::CaptureStderr();
     ASSERT_EQ(Read(Write("m.dem", file), kInUsgsDem), 0) << c.what << ": " << error;
     const std::string said = testing::internal::GetCapturedStderr();
@@ -398,6 +407,10 @@ TEST_F(TileReadTest, UsgsMisnumberedProfilesAreNamedAndTheFileEndsOnlyAtItsEnd) 
     EXPECT_EQ(said.find("past the header's count"), std::string::npos) << c.what << ": " << said;
     if (c.column1) {
       EXPECT_FLOAT_EQ(H(0, 0), float(c.column1)) << c.what;
+    }
+    if (c.column3) {
+      EXPECT_FLOAT_EQ(H(0, 2), float(c.column3)) << c.what;
+      EXPECT_EQ(said.find("No profile gives"), std::string::npos) << c.what << ": " << said;
     }
   }
 }
