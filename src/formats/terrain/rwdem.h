@@ -55,6 +55,9 @@ TGridHeader Read_Grid_Header(const char* dataPath);
 // 2 a projection, 0 nothing (no file, or no word of either).
 int Projection_Beside(const char* dataPath);
 
+// Where a headerless grid's shape came from.
+enum class TShapeFrom { kHeader, kLines, kSquareRoot, kSettings };
+
 class TRwdem {
 public:
   explicit TRwdem(TVexaBase* core) : vexa_(core) {}
@@ -238,6 +241,10 @@ private:
   // What a binary grid read in its ".hdr"'s layout did not take as the
   // header says (a NODATA its samples cannot hold, degrees guessed), said once.
   void Say_Binary_Header_Reading(const char* path);
+  // The line a quiet read says of a headerless grid's shape, taken `from`
+  // a guess over `values` values (`lines` counted); empty for a shape the
+  // file gives.
+  static std::string Shape_Line(TShapeFrom from, int64_t columns, int64_t rows, int64_t values, int64_t lines);
   // A reader's dialog: skipped in quiet and unattended runs, where it counts as OK.
   int Reader_Dialog(int (TDialogsPart::*runner)());
   // Appends a crossing point, growing the list when full; false when it cannot grow.

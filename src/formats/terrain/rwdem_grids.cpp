@@ -336,7 +336,10 @@ void TRwdem::Read_DEM_Ascii(const char* path) {
   } else {
     asciiRows = asciiColumns = int(std::sqrt(double(values)));
   }
-  if (v.quietMode || v.unattendedRun) Derive_Ascii_Settings();
+  // A quiet run says a shape its lines do not give; the dialog shows it.
+  const bool quiet = v.quietMode || v.unattendedRun;
+  const TShapeFrom shapeFrom = !quiet ? TShapeFrom::kHeader : lines > 0 ? TShapeFrom::kLines : TShapeFrom::kSquareRoot;
+  if (quiet) Derive_Ascii_Settings();
   if (!Reader_Dialog(&TDialogsPart::Do_AsciiDemDlg)) return;
   v.Dialogs().aka_UpdateWindow();
   v.Display_InMsg1("Reading DEM ASCII File");
@@ -367,6 +370,22 @@ void TRwdem::Read_DEM_Ascii(const char* path) {
   v.currentModel->readPointCount = int(std::min<int64_t>(slots, INT32_MAX));
   file.Close();
   Finish_Grid(asciiUseNoData != 0, float(asciiNoDataValue));
+  if (v.errorCount || !g->heights) return;
+  const std::string holes = Holes_Line(false);
+  Say_Read_Changes(Shape_Line(shapeFrom, C, R, values, lines) + (holes.empty() ? "" : "\n" + holes), "ASCII To DEM");
+}
+
+std::string TRwdem::Shape_Line(TShapeFrom from, int64_t columns, int64_t rows, int64_t values, int64_t lines) {
+  const int64_t left = values - columns * rows;
+  // Rows a line, every value taken: the file's own shape.
+  if (from == TShapeFrom::kHeader || (from == TShapeFrom::kLines && left == 0)) return {};
+  std::string why = from == TShapeFrom::kSquareRoot ? "the square root of its " + std::to_string(values) + " values"
+                    : from == TShapeFrom::kLines    ? "its " + std::to_string(lines) + " lines"
+                                                    : "the columns this run's settings give";
+  return "\nNo header gives this grid's shape: it was taken as " + std::to_string(columns) + " columns by " +
+         std::to_string(rows) + " rows, from " + why + "; " +
+         (left > 0 ? std::to_string(left) + (left == 1 ? " value was" : " values were") + " left over."
+                   : "no value was left over.");
 }
 
 // ---- headerless binary grid ----
@@ -375,22 +394,25 @@ namespace {
 // What the binary dialog proposes when it opens, for a size not given yet:
 // the header's layout, else a square grid of the whole file and rows from
 // the file size; the clip window is corrected to the grid as the dialog's
-// OK does.
-void Derive_Binary_Settings(TRwdem& d, int64_t fileSize) {
+// OK does. How the columns came: the header's, guessed, or the run's.
+TShapeFrom Derive_Binary_Settings(TRwdem& d, int64_t fileSize) {
   if (d.Take_Binary_Header(fileSize)) {
     terrain::Correct_Clip(&d.binClipFromRow, &d.binClipToRow, d.binRows);
     terrain::Correct_Clip(&d.binClipFromColumn, &d.binClipToColumn, d.binColumns);
-    return;
+    return TShapeFrom::kHeader;
   }
   const int64_t s = d.binFloat ? 4 : 2;
+  TShapeFrom from = TShapeFrom::kSettings;
   if (d.binColumns <= 0) {
     d.binSkipBytes = 0;
     d.binColumns = int(std::max<int64_t>(2, int64_t(std::sqrt(double(fileSize / s)))));
+    from = TShapeFrom::kSquareRoot;
   }
   if (d.binRows <= 0 && d.binSkipBytes >= 0)
     d.binRows = int(std::min<int64_t>((fileSize - d.binSkipBytes) / (s * d.binColumns), INT32_MAX));
   terrain::Correct_Clip(&d.binClipFromRow, &d.binClipToRow, d.binRows);
   terrain::Correct_Clip(&d.binClipFromColumn, &d.binClipToColumn, d.binColumns);
+  return from;
 }
 }  // namespace
 
@@ -448,6 +470,7 @@ void TRwdem::Read_DEM_Binary(const char* path) {
   }
   gridHeader = Read_Grid_Header(path);
   Header_Spacing_Units(path, gridHeader);
+  TShapeFrom shapeFrom = TShapeFrom::kHeader;  // the dialog shows what it takes
   binUnsigned = gridHeader.found && gridHeader.isUnsigned ? 1 : 0;
   if (v.quietMode || v.unattendedRun) {
     // A quiet run has no dialog to correct a guess: a header that gives a
@@ -456,7 +479,7 @@ void TRwdem::Read_DEM_Binary(const char* path) {
       Refuse_Read(v, fault, "Binary To DEM");
       return;
     }
-    Derive_Binary_Settings(*this, v.inputFileSize);
+    shapeFrom = Derive_Binary_Settings(*this, v.inputFileSize);
   }
   if (!Reader_Dialog(&TDialogsPart::Do_BinaryDemDlg)) return;
   if (binReadBuffer) file.Load();
@@ -537,7 +560,11 @@ void TRwdem::Read_DEM_Binary(const char* path) {
         if (!std::isfinite(g->heights[r * S + c])) g->heights[r * S + c] = noData;
   }
   Finish_Grid(noDataGiven || noNumber > 0, noData);
-  if (v.errorCount == 0 && g->heights) Say_Binary_Header_Reading(path);
+  if (v.errorCount || !g->heights) return;
+  Say_Binary_Header_Reading(path);
+  const int64_t values = std::max<int64_t>(0, v.inputFileSize - binSkipBytes) / s;
+  Say_Read_Changes(Shape_Line(shapeFrom, C, R, values, 0) + (Holes_Line(false).empty() ? "" : "\n" + Holes_Line(false)),
+                   "Binary To DEM");
 }
 
 void TRwdem::Header_Spacing_Units(const char* path, TGridHeader& h) {

@@ -1,8 +1,9 @@
 // Readers of the binary elevation tiles: GTOPO30 and SRTM30 (16-bit rows
 // from the north, big-endian unless the header beside them says otherwise,
-// a clip window), SRTM-1 and SRTM-3 height tiles (a
-// square grid sized by the file, cut tiles read as far as they go) and MICRODEM grids (a text prologue that
-// points at a binary header and at columns of samples from the south).
+// a clip window), SRTM-1 and SRTM-3 height tiles (a square grid sized by
+// the file, a cut tile read as far as it goes) and MICRODEM grids (a text
+// prologue that points at a binary header and at columns of samples from
+// the south).
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -148,6 +149,10 @@ void TRwdem::Read_USGS_GTOPO30_File(const char* path) {
   if (h.hasPlace && h.columns == gtopoColumns && h.rows == gtopoRows)
     Set_Grid_Place(1, h.ulx + double(c0) * h.xdim, h.uly - double(r1 - 1) * h.ydim, h.xdim / g->xSpacing);
   Finish_Grid(false, 0);
+  if (g->heights && v.errorCount == 0) {
+    const std::string sea = Holes_Line(true);
+    Say_Read_Changes(sea.empty() ? sea : "\n" + sea, kTitle);
+  }
 }
 
 // ---- SRTM-1 and SRTM-3 ----
@@ -258,18 +263,19 @@ void TRwdem::Read_USGS_SRTM_1_3_File(const char* path) {
   if (Tile_Corner_From_Name(path, &lat, &lon))
     Set_Grid_Place(1, lon, lat + double(n - rows) / double(n - 1), 1.0 / double(n - 1) / g->xSpacing);
   Finish_Grid(true, -32768.0f);
-  if (v.errorCount || !g->heights || (!shape.shortBy && !shape.extra)) return;
+  if (v.errorCount || !g->heights) return;
   const std::string tile = std::to_string(n) + " x " + std::to_string(n) + " tile";
   auto bytesText = [](int64_t k) { return std::to_string(k) + (k == 1 ? " byte" : " bytes"); };
-  std::string text = std::string(v.inputPath) + "\n";
+  std::string text;
   if (shape.shortBy)
-    text += "The file ends inside row " + std::to_string(rows + 1) + " of its " + tile + ", " +
+    text += "\nThe file ends inside row " + std::to_string(rows + 1) + " of its " + tile + ", " +
             bytesText(shape.shortBy) + " short: the " + std::to_string(rows) +
             " whole rows from the north were read; the rows after them are not there.";
-  else
-    text += "The file holds " + bytesText(shape.extra) + " past the end of its " + tile +
+  else if (shape.extra)
+    text += "\nThe file holds " + bytesText(shape.extra) + " past the end of its " + tile +
             "; they were left out.";
-  v.aka_MessageBox(text.c_str(), "SRTM-1 / SRTM-3", MB_ICONWARNING);
+  if (const std::string holes = Holes_Line(false); !holes.empty()) text += "\n" + holes;
+  Say_Read_Changes(text, "SRTM-1 / SRTM-3");
 }
 
 // ---- MICRODEM ----
@@ -447,4 +453,5 @@ void TRwdem::Read_MICRODEM_File(const char* path) {
   g->xSpacing = columnSpacing > 0 ? columnSpacing : 30.0;
   g->ySpacing = rowSpacing > 0 ? rowSpacing : 30.0;
   Finish_Grid(true, 32767.0f);
+  if (const std::string holes = Holes_Line(false); !holes.empty() && g->heights) Say_Read_Changes("\n" + holes, kTitle);
 }

@@ -286,9 +286,6 @@ std::string Profile_Faults(const Profile_Walk& w, int64_t named, int64_t walked,
     if (drops.emptyColumns.size() > 8) columns += " and " + std::to_string(drops.emptyColumns.size() - 8) + " more";
     add((drops.emptyColumns.size() == 1 ? "No profile gives column " : "No profile gives columns ") + columns + ".");
   }
-  const bool dropped = !drops.repeats.empty() || !drops.outside.empty() || !drops.emptyColumns.empty();
-  if (w.cutInside || named > kept || w.intoAccuracy || dropped)
-    add("The cells without a height were filled from their neighbours.");
   return text;
 }
 
@@ -457,10 +454,8 @@ void TRwdem::Read_USGS_1_Degree_DEM_File(const char* path) {
   std::sort(drops.outside.begin(), drops.outside.end(),
             [](const Profile& a, const Profile& b) { return a.place < b.place; });
   const std::string faults = Profile_Faults(walk, named, walked, drops, wholeBlocks);
-  if (!faults.empty() && v.errorCount == 0 && g->heights) {
-    const std::string text = std::string(v.inputPath) + "\n" + faults;
-    v.aka_MessageBox(text.c_str(), title, MB_ICONWARNING);
-  }
+  const std::string holes = g->heights ? Holes_Line(false) : std::string();
+  Say_Read_Changes((faults.empty() ? faults : "\n" + faults) + (holes.empty() ? holes : "\n" + holes), title);
 }
 
 void TRwdem::Read_Ordnance_Survey_DTM_File(const char* path) {

@@ -298,7 +298,11 @@ TEST_F(TileReadTest, UsgsProfilesNumberedFromZeroKeepTheirFirstProfile) {
   const std::string file = Usgs_Header(h) + Usgs_Profile(1, 0, Count_Up(77, 100)) + Usgs_Profile(1, 1, Count_Up(148, 500));
   testing::internal::CaptureStderr();
   ASSERT_EQ(Read(Write("zero.dem", file), kInUsgsDem), 0) << error;
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  // Column 0's profile is the shorter: the 71 cells it does not reach are filled, and that is said.
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("\n71 cells hold no height in the file: the mesh and the view show them filled"),
+            std::string::npos)
+      << said;
   EXPECT_EQ(G().columns, 2);
   EXPECT_EQ(G().rows, 148);
   EXPECT_EQ(core->currentModel->readPointCount, 77 + 148);
@@ -724,21 +728,30 @@ TEST_F(TileReadTest, NoDataCellsGoBackAsHolesNotAsTheFillsMadeUpHeights) {
     std::string bytes;
     int columns, rows;
     std::vector<std::pair<int, int>> holes;  // (row, column), row 0 the southern
+    const char* shown;  // what the read says the mesh shows for them
   } cases[] = {
       {"ArcInfo NODATA_value", "a.asc", kInArcInfoGrid,
        "ncols 3\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 10\nNODATA_value -32768\n1 -32768 3\n4 5 -32768\n", 3, 2,
-       {{1, 1}, {0, 2}}},
+       {{1, 1}, {0, 2}}, "filled from their neighbours"},
       {"BIL with NODATA in its .hdr", "g.bil", kInBinaryToDem, Be16({1, -9999, 3, 4, 5, -9999}), 3, 2,
-       {{1, 1}, {0, 2}}},
+       {{1, 1}, {0, 2}}, "filled from their neighbours"},
       {"GTOPO30 sea", "t.dem", kInGtopo30, Be16({1, 2, 3, 4, -9999, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, -9999}), 4, 4,
-       {{2, 0}, {0, 3}}},
+       {{2, 0}, {0, 3}}, "at 0"},
       {"USGS DEM voids", "u.dem", kInUsgsDem,
-       Usgs_Header(usgs) + Usgs_Profile(1, 1, {1, 2, 3, 4}) + Usgs_Profile(2, 2, {10, 20}), 2, 4, {{0, 1}, {3, 1}}},
+       Usgs_Header(usgs) + Usgs_Profile(1, 1, {1, 2, 3, 4}) + Usgs_Profile(2, 2, {10, 20}), 2, 4, {{0, 1}, {3, 1}},
+       "filled from their neighbours"},
   };
   for (const Case& c : cases) {
     rwdem->binColumns = rwdem->binRows = rwdem->binSkipBytes = 0;
     rwdem->binUseNoData = 0;
+    // The fill was said by the USGS reader only: each read says it once.
+    testing::internal::CaptureStderr();
     ASSERT_EQ(Read(Write(c.file, c.bytes), c.type), 0) << c.what << ": " << error;
+    const std::string read = testing::internal::GetCapturedStderr();
+    EXPECT_NE(read.find("2 cells hold no height in the file: the mesh and the view show them " + std::string(c.shown)),
+              std::string::npos)
+        << c.what << ": " << read;
+    EXPECT_EQ(read.find(c.file), read.rfind(c.file)) << c.what << ": " << read;
     ASSERT_EQ(G().columns, c.columns) << c.what;
     ASSERT_EQ(G().rows, c.rows) << c.what;
     EXPECT_EQ(G().noDataCount, int64_t(c.holes.size())) << c.what;

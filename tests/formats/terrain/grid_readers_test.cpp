@@ -331,9 +331,9 @@ TEST_F(GridReadTest, BinaryGridHeaderPixelTypeIsFollowedNotGuessedOrWrapped) {
       {"NaN no-data value of whole numbers", "NBITS 16\nNODATA nan\n", false, false, {}, "NODATA value nan"},
       // What gdal_translate -ot Float32 writes: its lowest float kept as a height of -3.4e38.
       {"float no-data value -3.4028235e+38", floatType + "NODATA -3.4028235e+38\n", true, false, {kLowest, kNaN},
-       nullptr},
-      {"float no-data value nan", floatType + "NODATA nan\n", true, false, {kNaN}, nullptr},
-      {"float NaN samples without a no-data value", floatType, true, false, {kNaN}, nullptr},
+       "2 cells hold no height in the file"},
+      {"float no-data value nan", floatType + "NODATA nan\n", true, false, {kNaN}, "1 cell holds no height"},
+      {"float NaN samples without a no-data value", floatType, true, false, {kNaN}, "1 cell holds no height"},
       // A header past 64 KB was not read: the samples became a 28 x 29 guess.
       {"a .hdr over 64 KB", "NBITS 16\nCOMMENT " + std::string(70000, 'x') + "\n", false, false, {}, nullptr},
   };
@@ -399,6 +399,39 @@ TEST_F(GridReadTest, AGridOfOneRowIsHeldAndWeighedAsItsCells) {
   EXPECT_EQ(G().columns, 30000);
   EXPECT_EQ(G().heightCount, 30000);
   EXPECT_EQ(H(0, 29999), 29999 % 3000);
+}
+
+// Binary heights and DEM To ASCII carry no shape: read back in a quiet run,
+// a 33 x 25 grid became 28 x 29, 13 of its heights left over, without a word.
+TEST_F(GridReadTest, HeaderlessGridReadBackSaysItsGuessedShape) {
+  struct Case {
+    const char* what;
+    int mode, type, rows, columns;
+    const char* said;
+  } cases[] = {
+      {"binary heights", 1, kInBinaryToDem, 25, 33,
+       "taken as 28 columns by 29 rows, from the square root of its 825 values; 13 values were left over."},
+      {"DEM To ASCII", 0, kInAsciiToDem, 25, 33,
+       "taken as 28 columns by 29 rows, from the square root of its 825 values; 13 values were left over."},
+      {"a square, binary", 1, kInBinaryToDem, 5, 5, "taken as 5 columns by 5 rows, from the square root of its 25 "
+                                                  "values; no value was left over."},
+  };
+  for (const Case& c : cases) {
+    MakeGrid(c.rows, c.columns, 30, 30, [](int r, int k) { return float(r * 40 + k); });
+    Step(1);
+    const std::string path = Out(c.mode ? "h.bin" : "h.txt");
+    rwdem->Write_DEM_Heights_File(path.c_str(), c.mode);
+    rwdem->binColumns = rwdem->binRows = rwdem->binSkipBytes = 0;
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(Read(path, c.type), 0) << c.what << ": " << error;
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(c.said), std::string::npos) << c.what << ": " << said;
+    EXPECT_EQ(said.find("h."), said.rfind("h.")) << c.what << ": " << said;
+  }
+  // A row a line, every value taken: the file gives its shape; nothing is said.
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(Read(Write("g.txt", "1 2 3\n4 5 6\n"), kInAsciiToDem), 0) << error;
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(GridReadTest, BinarySizeIsGuessedSquareAndRefusedBeyondTheFile) {
