@@ -11,8 +11,9 @@ struct tag_SANM_DATA;
 // whole 16-bit height.
 bool Landscape_Step_Fits(short value, short before);
 // The Scenery Animator file after its heights are prepared; the header
-// takes the layer's name and the current UTM corner.
-void Write_Sanm_Body(TVexaBase& v, uint64_t stream, tag_SANM_DATA* g, int Co, int Ro, const short* values);
+// takes the layer's name and the current UTM corner. Returns the spacing
+// word written.
+uint16_t Write_Sanm_Body(TVexaBase& v, uint64_t stream, tag_SANM_DATA* g, int Co, int Ro, const short* values);
 // The VistaPro file after its heights are prepared: Co x Ro values, row 0
 // the southern edge. A failed write is counted. Returns how many heights
 // come back otherwise (steps of rows too long for the escapes they need).

@@ -228,8 +228,8 @@ namespace {
 // Said once after the file is written: what the 16 bits of a landscape
 // height made of the grid's heights.
 void Say_Landscape_Changes(TVexaBase& v, const char* path, const char* title, int64_t beyond16, int lift,
-                           int64_t heldByLift, int64_t heldInRows) {
-  if (beyond16 == 0 && lift == 0 && heldInRows == 0) return;
+                           int64_t heldByLift, int64_t heldInRows, const std::string& more) {
+  if (beyond16 == 0 && lift == 0 && heldInRows == 0 && more.empty()) return;
   std::string said = path;
   char line[300];
   if (beyond16 > 0) {
@@ -258,7 +258,24 @@ void Say_Landscape_Changes(TVexaBase& v, const char* path, const char* title, in
                static_cast<long long>(heldInRows));
     said += line;
   }
-  v.aka_MessageBox(said.c_str(), title, MB_ICONWARNING);
+  v.aka_MessageBox((said + more).c_str(), title, MB_ICONWARNING);
+}
+
+// The most cells a VistaPro row holds: its record's 16-bit byte count takes
+// the first height, a byte a step and a control byte for every 100 steps.
+constexpr int64_t kVistaWidest = 32441;
+
+// The line said when the Scenery Animator spacing word (whole units, at
+// least 1) is not the grid's spacing at the step.
+std::string Sanm_Spacing_Line(const tag_SANM_DATA* g, int64_t step, uint16_t word) {
+  const double x = g->xSpacing * double(step), y = g->ySpacing * double(step);
+  if (x == word && y == word) return {};
+  char line[300];
+  my_sprintf(line, sizeof line,
+             "\nThe spacing of %.10g by %.10g was written as %u: the file holds one spacing, in whole units of at "
+             "least 1.",
+             x, y, unsigned(word));
+  return line;
 }
 }  // namespace
 
@@ -271,10 +288,19 @@ void TRwdem::Write_SANM_VistaPro_File(const char* path) {
   // The edges east and north are kept only when the step lands on them.
   const int64_t s = w.s;
   const int Co = int((w.E - w.W) / s + 1), Ro = int((w.N - w.S) / s + 1);
+  const bool sanm = v.exportFileKind == kKindSceneryAnimator;
+  if (!sanm && Co > kVistaWidest) {
+    const std::string said = std::string(path) + "\nThe grid is " + std::to_string(Co) +
+                             " cells wide at this step: a VistaPro row holds at most " + std::to_string(kVistaWidest) +
+                             " cells, the most its record's 16-bit byte count can hold. Nothing was written.";
+    v.aka_MessageBox(said.c_str(), "VistaPro", MB_ICONWARNING);
+    ++v.errorCount;
+    return;
+  }
   short* values = v.Storage().Alloc_int16Array(Co * Ro);
   if (!values) return;
   out.Release([&v, values] { v.Storage().Free_int16Array(values); });
-  int64_t i = 0, beyond16 = 0;
+  int64_t i = 0, beyond16 = 0, cut = 0;
   for (int64_t r = w.S; r <= w.N; r += s)
     for (int64_t c = w.W; c <= w.E; c += s) {
       const double h = double(w.Height(r, c));
@@ -282,26 +308,27 @@ void TRwdem::Write_SANM_VistaPro_File(const char* path) {
       // wrapped onto the other sign.
       const double t = std::isfinite(h) ? std::trunc(h) : 0;
       if (t < -32768 || t > 32767) ++beyond16;
+      if (t != h && std::isfinite(h) && !w.Hole(r, c)) ++cut;
       values[i++] = short(std::clamp(t, -32768.0, 32767.0));
     }
   int64_t heldByLift = 0;
   const int lift = Examine_DEM_intHeights(Co, Ro, values, &heldByLift);
-  const bool sanm = v.exportFileKind == kKindSceneryAnimator;
   int64_t heldInRows = 0;
+  std::string more = Cut_Heights_Line(cut);
   if (sanm)
-    Write_Sanm_Body(v, out.Handle(), g, Co, Ro, values);
+    more += Sanm_Spacing_Line(g, s, Write_Sanm_Body(v, out.Handle(), g, Co, Ro, values));
   else
     heldInRows = Write_VistaPro_Body(v, out.Handle(), g, Co, Ro, values);
   const bool written = v.errorCount == 0 && v.lastWriteResult >= 0;
   out.Close();
   v.Display_OutMsg1(".");
   if (written) {
-    Say_Landscape_Changes(v, path, sanm ? kSanmTitle : "VistaPro", beyond16, lift, heldByLift, heldInRows);
+    Say_Landscape_Changes(v, path, sanm ? kSanmTitle : "VistaPro", beyond16, lift, heldByLift, heldInRows, more);
     Say_Filled_Cells(v, path, w.Lattice().Holes(), "Write Landscape File");
   }
 }
 
-void Write_Sanm_Body(TVexaBase& v, uint64_t stream, tag_SANM_DATA* g, int Co, int Ro, const short* values) {
+uint16_t Write_Sanm_Body(TVexaBase& v, uint64_t stream, tag_SANM_DATA* g, int Co, int Ro, const short* values) {
   v.Display_OutMsg1("Writing Scenery Animator File");
   std::vector<uint8_t> head;
   TByteWriter out(head, TByteWriter::kBigEndian);
@@ -343,7 +370,7 @@ void Write_Sanm_Body(TVexaBase& v, uint64_t stream, tag_SANM_DATA* g, int Co, in
     for (int64_t c = 1; c < Co; ++c)
       if (!Landscape_Step_Fits(values[r * Co + c], values[r * Co + c - 1])) size += 2;
   out.Chunk("DEM ", uint32_t(std::min<int64_t>(size, UINT32_MAX)));
-  if (Grid_Direct(v, stream, head.data(), int64_t(head.size())) < 0 || v.errorCount) return;
+  if (Grid_Direct(v, stream, head.data(), int64_t(head.size())) < 0 || v.errorCount) return word;
   std::vector<uint8_t> row;
   for (int64_t r = 0; r < Ro && v.errorCount == 0; ++r) {
     const short* p = values + r * Co;
@@ -359,4 +386,5 @@ void Write_Sanm_Body(TVexaBase& v, uint64_t stream, tag_SANM_DATA* g, int Co, in
       }
     Grid_Direct(v, stream, row.data(), int64_t(row.size()));
   }
+  return word;
 }

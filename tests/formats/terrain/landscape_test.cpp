@@ -280,6 +280,7 @@ TEST_F(LandscapeTest, LandscapeSaysOnceWhatItsSixteenBitsChanged) {
     int kind, columns;
     std::function<float(int, int)> h;
     std::vector<std::string> said;  // empty: nothing said
+    double spacing = 30;
   } cases[] = {
       {"negative heights, Scenery Animator", kKindSceneryAnimator, 4, [](int, int c) { return float(c - 10); },
        {"Every height was written 10 higher"}},
@@ -289,11 +290,21 @@ TEST_F(LandscapeTest, LandscapeSaysOnceWhatItsSixteenBitsChanged) {
       {"pushed past 16 bits by the move", kKindSceneryAnimator, 3,
        [](int, int c) { return c == 0 ? -100.0f : 32700.0f; },
        {"Every height was written 100 higher", "4 heights then lay past 32767"}},
+      // 1234.56 was written as 1234, -0.7 as 0, without a word.
+      {"decimals cut, VistaPro", kKindVistaPro, 3, [](int, int c) { return c == 0 ? 1234.56f : -0.7f; },
+       {"6 heights have decimals, which whole numbers do not hold"}},
+      {"decimals cut, Scenery Animator", kKindSceneryAnimator, 3, [](int, int c) { return c == 0 ? 1234.56f : 5.0f; },
+       {"2 heights have decimals"}},
+      // A spacing of 2.5 was written as 3, 5 cm as 1.
+      {"spacing rounded, Scenery Animator", kKindSceneryAnimator, 3, [](int, int) { return 5.0f; },
+       {"The spacing of 2.5 by 2.5 was written as 3"}, 2.5},
+      {"spacing of 5 cm, Scenery Animator", kKindSceneryAnimator, 3, [](int, int) { return 5.0f; },
+       {"The spacing of 0.05 by 0.05 was written as 1"}, 0.05},
       {"a row too long for its escapes", kKindVistaPro, 12000, [](int, int c) { return float(c % 2 ? 1000 : 0); },
        {"heights were written within 127 of the height before them"}},
   };
   for (const Case& c : cases) {
-    MakeGrid(2, c.columns, 30, 30, c.h);
+    MakeGrid(2, c.columns, c.spacing, c.spacing, c.h);
     testing::internal::CaptureStderr();
     WriteLandscape(c.kind, 1, "said.land");
     const std::string said = testing::internal::GetCapturedStderr();
@@ -304,7 +315,7 @@ TEST_F(LandscapeTest, LandscapeSaysOnceWhatItsSixteenBitsChanged) {
     // One message, whatever it holds.
     EXPECT_EQ(said.find("said.land"), said.rfind("said.land")) << c.what << ": " << said;
   }
-  // The long row still reads back whole, its escaped cells exact.
+  // The long row, written last, still reads back whole, its escaped cells exact.
   ASSERT_EQ(Read(Out("said.land"), kInVistaPro), 0) << error;
   ASSERT_EQ(G().columns, 12000);
   EXPECT_EQ(H(1, 1), 1000);
@@ -341,6 +352,33 @@ TEST_F(LandscapeTest, LandscapeWhoseRowCountLiesKeepsTheRowsItHoldsAndSaysSo) {
     for (int r = 0; r < c.rows; ++r)
       for (int k = 0; k < 30; ++k) wrong += H(r, k) != cliffs(r, k);
     EXPECT_EQ(wrong, 0) << c.headerRows;
+  }
+}
+
+// A VistaPro grid 33,000 cells wide was written with exit 0, every cell
+// reading back wrong: its rows' 16-bit byte counts overflowed.
+TEST_F(LandscapeTest, VistaProRowsWiderThanTheirByteCountAreRefused) {
+  MakeGrid(3, 33000, 30, 30, [](int r, int c) { return float(r + c % 50); });
+  core->exportFileKind = kKindVistaPro;
+  Step(1);
+  testing::internal::CaptureStderr();
+  rwdem->Write_SANM_VistaPro_File(Out("wide.dem").c_str());
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(core->errorCount, 0);
+  EXPECT_NE(said.find("The grid is 33000 cells wide at this step: a VistaPro row holds at most 32441 cells"),
+            std::string::npos)
+      << said;
+  // The widest row that fits reads back whole; at step 2 the wide grid fits too.
+  for (auto [columns, step] : {std::pair{32441, 1}, std::pair{33000, 2}}) {
+    MakeGrid(2, columns, 30, 30, [](int r, int c) { return float(r + c % 50); });
+    WriteLandscape(kKindVistaPro, step, "widest.dem");
+    core->Free_Object_Data_Memory();
+    ASSERT_EQ(Read(Out("widest.dem"), kInVistaPro), 0) << error;
+    const int written = (columns - 1) / step + 1;
+    ASSERT_EQ(G().columns, written);
+    int wrong = 0;
+    for (int k = 0; k < written; ++k) wrong += H(0, k) != float((k * step) % 50);
+    EXPECT_EQ(wrong, 0) << columns;
   }
 }
 
