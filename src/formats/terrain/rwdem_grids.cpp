@@ -41,8 +41,13 @@ double Token_Double(const char* p, const char* end) {
   if (ec != std::errc() || !std::isfinite(d)) return 0.0;
   return d;
 }
-// Heights are floats.
-float Token_Float(const char* p, const char* end) { return my_double_to_float(Token_Double(p, end)); }
+// A height as the nearest float: the lowest float (a float grid's no-data
+// value) stays itself, a value past it takes the float's end.
+float Nearest_Float(double d) {
+  if (std::isnan(d) || std::fabs(d) <= double(FLT_MAX)) return float(d);
+  return d > 0 ? FLT_MAX : -FLT_MAX;
+}
+float Token_Float(const char* p, const char* end) { return Nearest_Float(Token_Double(p, end)); }
 // A count, its fraction dropped, held where a product of two stays in range.
 int64_t Token_Count(const char* p, const char* end) {
   return int64_t(std::trunc(std::clamp(Token_Double(p, end), -4e9, 4e9)));
@@ -111,12 +116,6 @@ float Absent_Height(const tag_SANM_DATA* g) {
   return mark;
 }
 
-// A float no-data value as a float sample holds it: -3.4028235e+38 is the
-// lowest float, not a value beyond it.
-float Sample_Float(double d) {
-  if (std::isnan(d)) return NAN;
-  return std::fabs(d) >= double(FLT_MAX) ? std::copysign(FLT_MAX, float(d > 0 ? 1 : -1)) : float(d);
-}
 }  // namespace
 
 // ---- ArcInfo ASCII grid ----
@@ -503,7 +502,7 @@ void TRwdem::Read_DEM_Binary(const char* path) {
   if (!Setup_Grid(c1 - c0, r1 - r0, binXSpacing, binYSpacing)) return;
   const int64_t R = g->rows, C = g->columns, S = g->side;
   const bool noDataGiven = binUseNoData != 0;
-  float noData = binFloat ? Sample_Float(binNoDataValue) : float(binNoDataValue);
+  float noData = binFloat ? Nearest_Float(binNoDataValue) : float(binNoDataValue);
   int64_t noNumber = 0;
   auto sample = [&](float* out) {
     uint8_t b[4];

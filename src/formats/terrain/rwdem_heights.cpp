@@ -22,9 +22,9 @@
 #include "platform/vcl/message_box_codes.h"
 
 namespace {
-// A height cut toward zero, as the integer layouts store it. Text holds any
-// whole number; 16 bits hold -32768 to 32767, so a height beyond is written
-// as the nearest end and counted, never wrapped onto the other sign.
+// A height cut toward zero, as the 16-bit layout stores it: a height beyond
+// -32768 to 32767 is written as the nearest end and counted, never wrapped
+// onto the other sign.
 int64_t Height_Int(float h) {
   if (!std::isfinite(h)) return 0;
   return int64_t(std::trunc(std::clamp(double(h), -2147483648.0, 2147483647.0)));
@@ -188,8 +188,8 @@ void TRwdem::Write_DEM_Heights_File(const char* path, int mode) {
         Put_Height(number, sizeof number, h, noData);
       else if (asFloat)
         v.Io().FormatOutFloat(number, sizeof number, "0.0#", double(h));
-      else
-        my_sprintf(number, sizeof number, "%lld", static_cast<long long>(Height_Int(h)));
+      else  // text holds a whole number of any size: only the decimals go
+        my_sprintf(number, sizeof number, "%.0f", std::isfinite(h) && std::trunc(h) != 0 ? std::trunc(double(h)) : 0.0);
       const bool blank = lineEnds ? k > 0 : !first;
       my_sprintf(line, sizeof line, "%s%s", blank ? " " : "", number);
       first = false;

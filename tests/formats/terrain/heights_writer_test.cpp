@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -138,6 +139,22 @@ TEST_F(HeightsTest, ArcInfoNoDataValueIsOneNoCellHolds) {
   EXPECT_EQ(back->noDataCount, 1);
   EXPECT_EQ(back->heights[1], -9999.0f);
   EXPECT_EQ(back->heights[3], -99999.0f);
+}
+
+// DEM To ASCII held its whole numbers to 32 bits: the lowest float, a
+// height of a float grid, was written as -2147483648; read back, ASCII
+// heights past 3e38 were held to 3e38.
+TEST_F(HeightsTest, DemToAsciiWholeNumbersOfAnySizeReadBackAsThemselves) {
+  MakeGrid(1, 3, 10, 10, [](int, int c) { return c == 0 ? -FLT_MAX : c == 1 ? 5e9f : -2.7f; });
+  Step(1);
+  core->ascReturn = 1;
+  core->ascCorner = core->ascOrder = core->ascNumberType = 0;
+  EXPECT_EQ(WriteHeights("big.txt", 0), "-340282346638528859811704183484516925440 5000000000 -2\r\n");
+  std::string totals, error;
+  ASSERT_EQ(Vexa_Convert(*core, Out("big.txt").c_str(), "-", 0, &totals, &error, kInAsciiToDem), 0) << error;
+  const tag_SANM_DATA* g = core->currentModel->currentGrid;
+  EXPECT_EQ(g->heights[0], -FLT_MAX);
+  EXPECT_EQ(g->heights[1], 5e9f);
 }
 
 // DEM To ASCII and binary heights wrote 1234.56 as 1234 and -0.7 as 0 without a word.
