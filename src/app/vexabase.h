@@ -202,11 +202,12 @@ public:
   int64_t inputFileSize = 0;
   int multiOpenActive = 0, multiOpenFileNumber = 0, multiOpenFileCount = 0;
   char lineBuffer[32768] = {};
-  char msgText[520] = {};
+  // Room for a path and the lines a grid read or write says of it.
+  char msgText[2048] = {};
   char msgTitle[260] = {};
   // The last message a quiet or unattended run wrote to stderr instead of a box,
   // so that a command-line caller can say why a read or save failed.
-  char quietMessage[520] = {};
+  char quietMessage[2048] = {};
   int msgStyle = 0;
   int msgNoDisplayAgain = 0;
   int outFileBufferSize = 0;

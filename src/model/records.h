@@ -512,7 +512,8 @@ struct tag_SANM_DATA {
   int32_t textureOffsetU, textureOffsetV;
   uint8_t* demMap8;
   int32_t demMapWidth, demMapHeight, demMapRowBytes, demMapByteCount;
-  // Heights: side x side floats; cell (r, c) is element r * side + c.
+  // Heights: rows x columns floats, row by row; cell (r, c) is element
+  // r * side + c, side being the row stride (the columns).
   int32_t side;
   int64_t heightCount;
   float* heights;
@@ -563,6 +564,10 @@ struct tag_SANM_DATA {
   float Height(int64_t row, int64_t column) const { return heights[Cell(row, column)]; }
   // Whether the source held no height for the cell: its height is only the fill.
   bool Hole(int64_t row, int64_t column) const { return noData && noData[Cell(row, column)] != 0; }
+  // The heights are there and hold every row at its stride.
+  bool Holds_Grid() const {
+    return heights && rows > 0 && columns > 0 && side >= columns && heightCount >= int64_t(rows) * side;
+  }
 };
 
 struct tag_MY_FILE_PATH {

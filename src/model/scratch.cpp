@@ -316,8 +316,7 @@ void TStoragePart::Free_inputMap8() {
 void TStoragePart::Alloc_demMap8(tag_SANM_DATA* grid, int width, int height) {
   if (!grid) return;
   if (grid->demMap8) Free_demMap8(grid);
-  int side = width > height ? width : height;
-  int64_t rowBytes = (int64_t(side) + 3) / 4 * 4;
+  int64_t rowBytes = (int64_t(width) + 3) / 4 * 4;
   int64_t bytes = rowBytes * height;
   grid->demMapWidth = width;
   grid->demMapHeight = height;

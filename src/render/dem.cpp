@@ -132,7 +132,7 @@ void TRenderPart::aka_DoDraw_DEM_3D(int textured) {
         s.tx = g->textureSizeU > 1 ? double(c + g->textureOffsetU) / (g->textureSizeU - 1) : 0.0;
         s.ty = g->textureSizeV > 1 ? double(r + g->textureOffsetV) / (g->textureSizeV - 1) : 0.0;
       } else {
-        const int mapRow = side - 1 - r;
+        const int mapRow = g->demMapHeight - 1 - r;
         uint8_t pen = 0;
         if (g->demMap8 && mapRow >= 0 && mapRow < g->demMapHeight && c < g->demMapWidth)
           pen = g->demMap8[size_t(mapRow) * size_t(g->demMapRowBytes) + size_t(c)];

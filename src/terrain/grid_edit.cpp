@@ -91,7 +91,16 @@ void TViewBase::Rotate_DEM(int counterClockwise) {
   if (!g) return;
   core->SetCursor_ScreenBusy();
   if (tag_DEM_VIEW* d = Area()->demView) d->scrollX = d->scrollY = 0;
-  Grid_Record_Rotate(*g, counterClockwise);
+  if (!Grid_Record_Rotate(*g, counterClockwise)) {
+    core->SetCursor_ScreenDefault();
+    core->Display_OutOfMemory_Msg64("float Array", uint64_t(g->rows) * uint64_t(g->columns) * sizeof(float));
+    return;
+  }
+  // The map takes the turned grid's shape.
+  if (g->demMap8 && (g->demMapHeight != g->rows || g->demMapWidth < g->columns)) {
+    core->Storage().Free_demMap8(g);
+    Allocate_demMap_saLive();
+  }
   Grid_Edit_Finish(this, core);
 }
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <utility>
+#include <vector>
 
 #include "model/mystring.h"
 #include "model/records.h"
@@ -55,26 +57,15 @@ void Grid_Rotate_Square(float* heights, int side, int counterClockwise) {
   }
 }
 
-void Grid_Rotate(float* heights, int side, int rows, int columns, int counterClockwise) {
-  if (!heights || side <= 0) return;
-  const int64_t n = side;
-  Grid_Rotate_Square(heights, side, counterClockwise);
-  if (counterClockwise) {
-    // The old rows now lie against the east side: back to column 0.
-    if (rows < n) {
-      const int64_t shift = n - rows;
-      for (int64_t r = 0; r < n; ++r) {
-        float* row = heights + r * n;
-        std::memmove(row, row + shift, size_t(rows) * sizeof(float));
-        std::fill(row + rows, row + n, 0.0f);
-      }
-    }
-  } else {
-    // The old columns now lie against the north side: back to row 0.
-    if (columns < n) {
-      const int64_t shift = n - columns;
-      std::memmove(heights, heights + shift * n, size_t(columns * n) * sizeof(float));
-      std::fill(heights + int64_t(columns) * n, heights + n * n, 0.0f);
+void Grid_Turn(const float* from, int side, int rows, int columns, float* to, int counterClockwise) {
+  if (!from || !to || rows <= 0 || columns <= 0) return;
+  const int64_t R = rows, C = columns;
+  for (int64_t r = 0; r < R; ++r) {
+    const float* row = from + r * side;
+    if (counterClockwise) {
+      for (int64_t c = 0; c < C; ++c) to[c * R + (R - 1 - r)] = row[c];
+    } else {
+      for (int64_t c = 0; c < C; ++c) to[(C - 1 - c) * R + r] = row[c];
     }
   }
 }
@@ -164,10 +155,27 @@ void Grid_Record_Flip_WE(tag_SANM_DATA& g) {
   Grid_Mirror_Sides(g.savedWest, g.savedEast, g.columns - 1);
 }
 
-void Grid_Record_Rotate(tag_SANM_DATA& g, int counterClockwise) {
+bool Grid_Record_Rotate(tag_SANM_DATA& g, int counterClockwise) {
   const int R = g.rows, C = g.columns;
-  Grid_Rotate(g.heights, g.side, R, C, counterClockwise);
-  if (g.noData) Grid_Rotate(g.noData, g.side, R, C, counterClockwise);
+  if (R == C && g.side == C) {
+    Grid_Rotate_Square(g.heights, C, counterClockwise);
+    if (g.noData) Grid_Rotate_Square(g.noData, C, counterClockwise);
+  } else {
+    // Another shape turns through a copy of its cells, then lies at the
+    // stride of its new columns.
+    std::vector<float> copy;
+    try {
+      copy.resize(size_t(int64_t(R) * C));
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    for (float* cells : {g.heights, g.noData}) {
+      if (!cells) continue;
+      for (int64_t r = 0; r < R; ++r) std::copy_n(cells + r * g.side, C, copy.data() + r * C);
+      Grid_Turn(copy.data(), C, R, C, cells, counterClockwise);
+    }
+    g.side = R;
+  }
   const TGridSides now = Grid_Rotate_Sides({g.regionWest, g.regionEast, g.regionSouth, g.regionNorth}, R, C,
                                            counterClockwise);
   const TGridSides saved =
@@ -176,6 +184,7 @@ void Grid_Record_Rotate(tag_SANM_DATA& g, int counterClockwise) {
   g.savedWest = saved.west, g.savedEast = saved.east, g.savedSouth = saved.south, g.savedNorth = saved.north;
   g.rows = C;
   g.columns = R;
+  return true;
 }
 
 namespace {
@@ -259,12 +268,12 @@ TGridResize Grid_Resize_Plan(int rows, int columns, double xs, double ys, double
 void Grid_Resize_Copy(const float* from, int fromSide, int rows, int columns, float* to, int toSide,
                       const TGridResize& p) {
   if (!from || !to) return;
-  const int64_t toCells = int64_t(toSide) * toSide, fromCells = int64_t(fromSide) * fromSide;
+  const int64_t toCells = int64_t(toSide) * p.newRows, fromCells = int64_t(fromSide) * rows;
   const int c0 = std::max(p.removeWest, 0), c1 = (p.addEast < 0 ? columns + p.addEast : columns) - 1;
   const int r0 = std::max(p.removeSouth, 0), r1 = (p.addNorth < 0 ? rows + p.addNorth : rows) - 1;
   const int cols = std::min(p.newColumns, toSide);
   int newRow = p.removeSouth < 0 ? -p.removeSouth : 0;
-  for (int r = r0; r <= r1 && newRow < p.newRows && newRow < toSide; ++r, ++newRow) {
+  for (int r = r0; r <= r1 && newRow < p.newRows; ++r, ++newRow) {
     const int64_t base = int64_t(r) * fromSide;
     if (c0 > c1 || base + c1 >= fromCells) continue;
     float* out = to + int64_t(newRow) * toSide;
@@ -274,7 +283,7 @@ void Grid_Resize_Copy(const float* from, int fromSide, int rows, int columns, fl
     for (int i = 0; i < p.addEast && k < cols; ++i) out[k++] = from[base + c1];
   }
   auto copyRow = [&](int dst, int src) {
-    if (dst < 0 || src < 0 || dst >= toSide || src >= toSide) return;
+    if (dst < 0 || src < 0 || dst >= p.newRows || src >= p.newRows) return;
     if ((int64_t(dst) + 1) * toSide > toCells) return;
     std::memcpy(to + int64_t(dst) * toSide, to + int64_t(src) * toSide, size_t(cols) * sizeof(float));
   };

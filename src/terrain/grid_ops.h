@@ -1,5 +1,5 @@
-// Whole-grid edits of elevation heights held in a square array (cell (r, c)
-// at r * side + c, row 0 the southern row): flips, quarter turns, slope
+// Whole-grid edits of elevation heights held row by row (cell (r, c) at
+// r * side + c, side the row stride, row 0 the southern row): flips, quarter turns, slope
 // smoothing, the lake fill and the resize copy. Plain functions over plain
 // arrays, so the view's commands, the brush and the benchmarks share them.
 #pragma once
@@ -22,11 +22,10 @@ void Grid_Flip_Columns(float* heights, int side, int rows, int columns);
 // A quarter turn of the whole side x side array in place: clockwise
 // (r, c) goes to (side - 1 - c, r), counter-clockwise to (c, side - 1 - r).
 void Grid_Rotate_Square(float* heights, int side, int counterClockwise);
-// The same turn, after which the grid of rows x
-// columns then starts at row 0, column 0 again with zeros beyond it:
-// clockwise old (r, c) lands at (columns - 1 - c, r), counter-clockwise at
-// (c, rows - 1 - r).
-void Grid_Rotate(float* heights, int side, int rows, int columns, int counterClockwise);
+// A quarter turn of rows x columns (at stride side) into `to`, which takes
+// columns rows at stride rows: clockwise old (r, c) lands at
+// (columns - 1 - c, r), counter-clockwise at (c, rows - 1 - r).
+void Grid_Turn(const float* from, int side, int rows, int columns, float* to, int counterClockwise);
 // The region's sides after such a turn of a grid of rows x columns.
 TGridSides Grid_Rotate_Sides(TGridSides s, int rows, int columns, int counterClockwise);
 // One west-to-east pass over each row, then one south-to-north pass over
@@ -42,7 +41,9 @@ double Grid_Typed_Spacing(double typed, double old, double minimum);
 // the saved region kept in step.
 void Grid_Record_Flip_NS(tag_SANM_DATA& g);
 void Grid_Record_Flip_WE(tag_SANM_DATA& g);
-void Grid_Record_Rotate(tag_SANM_DATA& g, int counterClockwise);
+// A turn of a grid that is no square needs a copy of its cells: false,
+// nothing changed, when there is no memory for it.
+bool Grid_Record_Rotate(tag_SANM_DATA& g, int counterClockwise);
 // Smoothing and the height flip (about flipSum) of the record's real cells:
 // a hole is never written to, and a triple holding one is left alone.
 void Grid_Record_Smooth(tag_SANM_DATA& g);
@@ -69,7 +70,8 @@ TGridResize Grid_Resize_Plan(int rows, int columns, double xs, double ys, double
 bool Grid_Resize_Unchanged(int rows, int columns, double xs, double ys, double west, double east, double south,
                            double north);
 bool Grid_Resize_Too_Small(double xs, double ys, double west, double east, double south, double north);
-// Fills `to` (side toSide, zeroed) from `from`: kept cells copied, added
-// columns and rows copies of the nearest old edge.
+// Fills `to` (plan.newRows at stride toSide, zeroed) from `from` (rows at
+// stride fromSide): kept cells copied, added columns and rows copies of the
+// nearest old edge.
 void Grid_Resize_Copy(const float* from, int fromSide, int rows, int columns, float* to, int toSide,
                       const TGridResize& plan);

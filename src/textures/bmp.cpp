@@ -361,9 +361,9 @@ void TTexturesPart::Write_BMP_File(const char* path) {
   }
   tag_SANM_DATA* grid = m->currentGrid;
   const int C = grid ? grid->columns : 0, R = grid ? grid->rows : 0;
-  const int side = grid ? std::max(grid->demMapWidth, grid->demMapHeight) : 0;
-  if (!grid || !grid->demMap8 || C <= 0 || R <= 0 || C > grid->demMapWidth || side - R < 0 ||
-      side > grid->demMapHeight)
+  // The grid's rows are the map's last ones, northern row first.
+  const int top = grid ? grid->demMapHeight - R : -1;
+  if (!grid || !grid->demMap8 || C <= 0 || R <= 0 || C > grid->demMapWidth || top < 0)
     return Refuse_Picture(core, path, "The elevation grid has no two-dimensional map to write.");
   const int S = (C + 3) / 4 * 4;
   std::vector<uint8_t> head;
@@ -379,7 +379,7 @@ void TTexturesPart::Write_BMP_File(const char* path) {
   }
   std::vector<uint8_t> row(size_t(S), 0);
   for (int y = R - 1; ok && y >= 0; --y) {
-    std::memcpy(row.data(), grid->demMap8 + size_t(y + (side - R)) * size_t(grid->demMapRowBytes), size_t(C));
+    std::memcpy(row.data(), grid->demMap8 + size_t(y + top) * size_t(grid->demMapRowBytes), size_t(C));
     ok = core.Io().MyFileWrite(h, row.data(), S) == S;
   }
   out.Close();

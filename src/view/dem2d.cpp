@@ -95,12 +95,10 @@ void TViewBase::Allocate_demMap_saLive() {
   if (!g || !d) return;
   core->View().Set_DEM_2D_Borders_saLive();
   if (g->demMap8) return;
-  const int side = std::max(g->rows, g->columns);
-  if (side <= 0) return;
-  d->mapSide = side;
-  d->mapRowLength = ((side - 1) / 16 + 1) * 16;
+  if (g->rows <= 0 || g->columns <= 0) return;
+  d->mapRowLength = ((g->columns - 1) / 16 + 1) * 16;
   d->scrollX = d->scrollY = 0;
-  core->Storage().Alloc_demMap8(g, d->mapRowLength, side);
+  core->Storage().Alloc_demMap8(g, d->mapRowLength, g->rows);
 }
 
 void TViewBase::Fill_DEM_2D_Bitmap() {

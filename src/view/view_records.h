@@ -46,7 +46,7 @@ struct tag_MEASURE_DISPLAY {
 // The two-dimensional elevation view: the frame, the picture inside it and
 // the scroll offsets, in pixels or cells.
 struct tag_DEM_VIEW {
-  int32_t mapRowLength, mapSide;
+  int32_t mapRowLength;
   int32_t outlineLeft, outlineRight, outlineTop, outlineBottom;
   int32_t blitLeft, blitRight, blitTop, blitBottom;
   int32_t scrollX, scrollY;

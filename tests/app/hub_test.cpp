@@ -136,11 +136,11 @@ TEST_F(Hub, DefaultsFollowTheTables) {
 }
 
 TEST_F(Hub, MessageBoxesCutCopeWithTheirOwnBufferAndNest) {
-  std::string longText(600, 'x'), longTitle(300, 't');
+  std::string longText(3000, 'x'), longTitle(300, 't');
   ui.answers = {1};
   EXPECT_EQ(core->aka_MessageBox(longText.c_str(), longTitle.c_str(), 0x30), 1);
   ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_EQ(ui.messages[0].text.size(), 519u);
+  EXPECT_EQ(ui.messages[0].text.size(), 2047u);
   EXPECT_EQ(ui.messages[0].title.size(), 259u);
   // The caller's text already lies in the message buffer.
   my_strcpy(core->msgText, sizeof core->msgText, "Built in place");

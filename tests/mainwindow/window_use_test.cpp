@@ -553,10 +553,15 @@ TEST_F(WindowOnDisplay, PanelsOverTheOpenGLViewTakeClicks) {
   EXPECT_FALSE(ButtonPlaceOrigDlg->Visible());
 }
 
-// An elevation grid shows in its landscape colours, not black.
+// An elevation grid shows in its landscape colours, not black. Its two
+// cells without a height are said in a box, which OK closes.
 TEST_F(WindowOnDisplay, ElevationGridIsNotBlack) {
   Application->SetModalScript("TArcInfoAsciiDialog", [](TForm&) { return mrOk; });
+  Application->SetModalScript("TMsgBoxDialog", [](TForm&) { return mrOk; });
   if (!Start_With(Write_Grid(config))) GTEST_SKIP() << "OpenGL did not start on this display";
+  Application->SetModalScript("TMsgBoxDialog", nullptr);
+  EXPECT_NE(std::string(vexa->msgText).find("2 cells hold no height in the file"), std::string::npos)
+      << vexa->msgText;
   ASSERT_NE(vexa->currentModel->demActive, 0);
   const int w = vexa->View().viewAreaWidth, h = vexa->View().viewAreaHeight;
   std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4);

@@ -9,33 +9,52 @@
 #include "terrain/grid_ops.h"
 
 namespace {
-// A rows x columns grid in a square array; h(r, c) = 100 r + c + 1, zeros beyond.
+// A rows x columns grid at stride side; h(r, c) = 100 r + c + 1, zeros beyond.
 std::vector<float> Square(int rows, int columns, int side) {
-  std::vector<float> a(size_t(side) * side, 0.0f);
+  std::vector<float> a(size_t(rows) * side, 0.0f);
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < columns; ++c) a[size_t(r) * side + c] = float(100 * r + c + 1);
   return a;
 }
 }  // namespace
 
-TEST(GridOps, QuarterTurnsPlaceEveryCellAndKeepZerosBeyondTheGrid) {
+TEST(GridOps, QuarterTurnsPlaceEveryCell) {
   struct Case {
     int rows, columns;
   } cases[] = {{3, 5}, {5, 3}, {4, 4}, {1, 6}, {7, 2}, {33, 70}};
   for (const Case& k : cases) {
-    const int n = std::max(k.rows, k.columns);
     for (int ccw = 0; ccw < 2; ++ccw) {
-      std::vector<float> a = Square(k.rows, k.columns, n);
-      Grid_Rotate(a.data(), n, k.rows, k.columns, ccw);
-      std::vector<float> want(size_t(n) * n, 0.0f);
+      const std::vector<float> a = Square(k.rows, k.columns, k.columns);
+      std::vector<float> turned(a.size(), 0.0f);
+      Grid_Turn(a.data(), k.columns, k.rows, k.columns, turned.data(), ccw);
+      std::vector<float> want(size_t(k.rows) * k.columns, 0.0f);
       for (int r = 0; r < k.rows; ++r)
         for (int c = 0; c < k.columns; ++c) {
           const int nr = ccw ? c : k.columns - 1 - c, nc = ccw ? k.rows - 1 - r : r;
-          want[size_t(nr) * n + nc] = float(100 * r + c + 1);
+          want[size_t(nr) * k.rows + nc] = float(100 * r + c + 1);
         }
-      EXPECT_EQ(a, want) << k.rows << "x" << k.columns << (ccw ? " counter-clockwise" : " clockwise");
+      EXPECT_EQ(std::vector<float>(turned.begin(), turned.begin() + k.rows * k.columns), want)
+          << k.rows << "x" << k.columns << (ccw ? " counter-clockwise" : " clockwise");
     }
   }
+}
+
+// A grid of one row held as its cells, not as a square of its length.
+TEST(GridOps, ALongThinGridTurnsWithinItsOwnCells) {
+  tag_SANM_DATA g{};
+  std::vector<float> a = {1, 2, 3, 4, 5, 6}, marks = {0, 1, 0, 0, 0, 1};
+  g.heights = a.data(), g.noData = marks.data(), g.side = 6, g.rows = 1, g.columns = 6, g.heightCount = 6;
+  g.regionEast = g.savedEast = 5;
+  ASSERT_TRUE(Grid_Record_Rotate(g, 0));
+  EXPECT_EQ(g.rows, 6);
+  EXPECT_EQ(g.columns, 1);
+  EXPECT_EQ(g.side, 1);
+  EXPECT_TRUE(g.Holds_Grid());
+  EXPECT_EQ(a, (std::vector<float>{6, 5, 4, 3, 2, 1}));  // the east end is the new south row
+  EXPECT_EQ(marks, (std::vector<float>{1, 0, 0, 0, 1, 0}));
+  ASSERT_TRUE(Grid_Record_Rotate(g, 1));
+  EXPECT_EQ(a, (std::vector<float>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(g.side, 6);
 }
 
 TEST(GridOps, FourTurnsGiveBackTheGridAndItsRegions) {

@@ -59,12 +59,14 @@ TEST_F(ElevationMap, ColourMapOfAGridAndItsLayout) {
   OpenView(64, 48);
   const tag_SANM_DATA& g = m->demMain;
   ASSERT_NE(g.demMap8, nullptr);
-  EXPECT_EQ(m->demView->mapSide, 300);
+  // A row a cell of the grid's rows, the columns padded to 16.
   EXPECT_EQ(m->demView->mapRowLength, 304);
-  EXPECT_EQ(g.demMapHeight, 300);
-  // Grid row 0 is the map's last row; the rows past the grid hold no data.
-  EXPECT_EQ(g.demMap8[299 * g.demMapRowBytes + 0], 4);
-  EXPECT_EQ(g.demMap8[0], 244);
+  EXPECT_EQ(g.demMapHeight, 200);
+  EXPECT_EQ(g.demMapRowBytes, 304);
+  // Grid row 0 is the map's last row; the columns past the grid hold no data.
+  EXPECT_EQ(g.demMap8[199 * g.demMapRowBytes + 0], 4);
+  EXPECT_EQ(g.demMap8[0], view()->Get_demPen(100.0 + 199));
+  EXPECT_EQ(g.demMap8[300], 244);
   // The frame and the picture: clipLeft + 5, one pixel inside, as wide as fits.
   const tag_DEM_VIEW& d = *m->demView;
   EXPECT_EQ(d.outlineLeft, 6);

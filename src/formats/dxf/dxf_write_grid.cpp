@@ -33,7 +33,7 @@ Region Region_Of(const tag_SANM_DATA& g) {
   k.c0 = std::max(0, g.regionWest);
   k.c1 = std::min(std::min(g.columns, g.side) - 1, g.regionEast);
   k.r0 = std::max(0, g.regionSouth);
-  k.r1 = std::min(std::min(g.rows, g.side) - 1, g.regionNorth);
+  k.r1 = std::min(g.rows - 1, g.regionNorth);
   return k;
 }
 tag_FVECTOR Post_Point(double x, double y, double z) {
@@ -52,7 +52,7 @@ bool Hole_Between(const tag_SANM_DATA& g, const Region& k, const std::array<int,
   return false;
 }
 bool Grid_Usable(const tag_SANM_DATA* g) {
-  return g && g->heights && g->side > 0 && int64_t(g->side) * g->side <= g->heightCount;
+  return g && g->Holds_Grid();
 }
 }  // namespace
 

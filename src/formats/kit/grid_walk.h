@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "app/vexabase.h"
 #include "formats/kit/step_callers.h"
@@ -85,6 +86,9 @@ bool Open_Grid_Write(TVexaBase& v, TExportScope& out, const char* path, int call
 // Says once that `filled` written cells carry the fill of cells the source
 // held no height for, the format having no mark for them; nothing for 0.
 void Say_Filled_Cells(TVexaBase& v, const char* path, int64_t filled, const char* title);
+// The line (after a line end) a whole-number layout says of `cut` heights
+// whose decimals it dropped; empty for none.
+std::string Cut_Heights_Line(int64_t cut);
 
 // Bytes that the trueSpace text form of the grid's vertices, and of its
 // faces, will take at the walk's step: its writer puts the object's size

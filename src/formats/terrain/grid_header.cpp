@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,8 +19,10 @@
 namespace {
 namespace fs = std::filesystem;
 
-// A header is a page of text; anything larger is no header.
-constexpr std::uintmax_t kLargestHeader = 64 * 1024;
+// A ".prj" is a page of text; anything larger is no projection.
+constexpr std::uintmax_t kLargestProjection = 64 * 1024;
+// A ".hdr" may carry long comments and lists; beyond this it is no header.
+constexpr std::uintmax_t kLargestHeader = 16 * 1024 * 1024;
 
 // The file beside the samples with the same name and the extension `ext`
 // (".hdr"), in any case.
@@ -41,6 +44,20 @@ fs::path File_Beside(const char* dataPath, const char* ext, const char* upperExt
   return {};
 }
 
+// The largest double that rounds to a finite float: -3.4028235e+38, the
+// no-data value of float grids, is one.
+constexpr double kFloatLimit = 3.4028235677973366e38;
+
+// A NODATA value: NaN for "nan" in any case or sign, infinity (no value)
+// for text that is no number.
+double No_Data_Value(const std::string& text) {
+  const char* t = text.c_str() + (text[0] == '-' || text[0] == '+' ? 1 : 0);
+  if (my_stricmp(t, "nan") == 0) return NAN;
+  char* end = nullptr;
+  const double d = std::strtod(text.c_str(), &end);
+  return end && *end == 0 && std::isfinite(d) ? d : INFINITY;
+}
+
 bool Whole(const std::string& text, int64_t* out) {
   const double d = my_atof_d(text.c_str());
   if (!std::isfinite(d) || d != std::trunc(d) || std::fabs(d) > 2147483647.0) return false;
@@ -54,7 +71,12 @@ TGridHeader Read_Grid_Header(const char* dataPath) {
   if (!dataPath || !*dataPath) return h;
   const fs::path path = File_Beside(dataPath, ".hdr", ".HDR");
   std::error_code ec;
-  if (path.empty() || fs::file_size(path, ec) > kLargestHeader || ec) return h;
+  const std::uintmax_t size = path.empty() ? 0 : fs::file_size(path, ec);
+  if (path.empty() || ec) return h;
+  if (size > kLargestHeader) {
+    h.found = h.tooLarge = true;
+    return h;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) return h;
   h.found = true;
@@ -90,19 +112,21 @@ TGridHeader Read_Grid_Header(const char* dataPath) {
       *to = my_atof_d(value.c_str());
       placed |= is("ULXMAP") ? 1 : is("ULYMAP") ? 2 : is("XDIM") ? 4 : 8;
     } else if (is("NODATA") || is("NODATA_VALUE")) {
-      h.noData = my_atof_d(value.c_str());
-      h.hasNoData = std::isfinite(h.noData);
+      h.noDataText = value;
+      h.noData = No_Data_Value(value);
+      h.hasNoData = !std::isinf(h.noData);
     }
   }
-  h.hasPlace = placed == 15 && std::isfinite(h.ulx) && std::isfinite(h.uly) && h.xdim > 0 && h.ydim > 0 &&
-               std::isfinite(h.xdim) && std::isfinite(h.ydim);
+  h.hasSpacing = (placed & 12) == 12 && h.xdim > 0 && h.ydim > 0 && std::isfinite(h.xdim) && std::isfinite(h.ydim);
+  h.hasPlace = placed == 15 && h.hasSpacing && std::isfinite(h.ulx) && std::isfinite(h.uly);
   const int64_t bytes = h.bits / 8;
   h.isFloat = my_stricmp(h.pixelType.c_str(), "FLOAT") == 0;
   const bool signedInt = my_stricmp(h.pixelType.c_str(), "SIGNEDINT") == 0;
   const bool wholeNumbers = h.pixelType.empty() || signedInt || my_stricmp(h.pixelType.c_str(), "UNSIGNEDINT") == 0;
-  // 16-bit samples have a sign only when the header says so, or gives a
-  // no-data value below 0 (GTOPO30's -9999); 40000 is not -25536.
-  h.isUnsigned = h.bits == 16 && wholeNumbers && !signedInt && !(h.hasNoData && h.noData < 0);
+  // 16-bit samples have a sign only when the header says so, or gives no
+  // pixel type and a no-data value below 0 (GTOPO30's -9999); 40000 is not
+  // -25536, and an explicit pixel type wins over the no-data value.
+  h.isUnsigned = h.bits == 16 && wholeNumbers && !signedInt && !(h.pixelType.empty() && h.hasNoData && h.noData < 0);
   // Only what the grid readers take: one band of 16-bit whole numbers or
   // 32-bit floats, rows packed one after the other.
   h.usable = sane && h.rows > 0 && h.columns > 0 && h.bands == 1 && h.skip >= 0 &&
@@ -110,6 +134,13 @@ TGridHeader Read_Grid_Header(const char* dataPath) {
              (h.byteOrder == 0 || h.byteOrder == 'I' || h.byteOrder == 'M') &&
              (h.rowBytes == 0 || h.rowBytes == h.columns * bytes);
   return h;
+}
+
+bool TGridHeader::NoData_Held() const {
+  if (!hasNoData) return false;
+  if (isFloat) return std::isnan(noData) || std::fabs(noData) <= kFloatLimit;
+  if (std::isnan(noData) || noData != std::trunc(noData)) return false;
+  return isUnsigned ? noData >= 0 && noData <= 65535 : noData >= -32768 && noData <= 32767;
 }
 
 bool TGridHeader::Fits(int64_t fileSize) const {
@@ -121,7 +152,7 @@ int Projection_Beside(const char* dataPath) {
   if (!dataPath || !*dataPath) return 0;
   const fs::path path = File_Beside(dataPath, ".prj", ".PRJ");
   std::error_code ec;
-  if (path.empty() || fs::file_size(path, ec) > kLargestHeader || ec) return 0;
+  if (path.empty() || fs::file_size(path, ec) > kLargestProjection || ec) return 0;
   std::ifstream in(path, std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));

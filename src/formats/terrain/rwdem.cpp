@@ -20,14 +20,11 @@
 
 TRwdem* rwdem = nullptr;
 
-// The square array of heights is more than the cells when the grid is long
-// and thin. The grid is drawn, edited and written from the heights row by
-// row; only Grid to Mesh makes points and faces of it, and says when they
-// do not fit.
+// The heights row by row, and the byte a cell of the map that shows them
+// (its rows padded to 16 bytes).
 int64_t TRwdem::Grid_Bytes(int64_t rows, int64_t columns) {
-  const int64_t side = std::max(rows, columns);
-  const int64_t mapBytes = Budget_Times(Budget_Plus(side, 15) / 16 * 16, side);
-  return Budget_Plus(Budget_Times(Budget_Times(side, side), sizeof(float)), mapBytes);
+  const int64_t mapBytes = Budget_Times(Budget_Plus(columns, 15) / 16 * 16, rows);
+  return Budget_Plus(Budget_Times(Budget_Times(rows, columns), sizeof(float)), mapBytes);
 }
 
 void TRwdem::Alloc_demHeights() {
@@ -35,13 +32,11 @@ void TRwdem::Alloc_demHeights() {
   tag_SANM_DATA* g = v.currentModel ? v.currentModel->currentGrid : nullptr;
   if (!g) return;
   const int64_t R = g->rows, C = g->columns;
-  const int64_t vertices = R > 0 && C > 0 ? R * C : 0;
-  if (vertices <= 0) {
+  const int64_t cells = R > 0 && C > 0 ? R * C : 0;
+  if (cells <= 0) {
     ++v.errorCount;
     return;
   }
-  const int64_t side = std::max(R, C);
-  const int64_t cells = side * side;
   if (!Read_Budget_Take_Bytes(v, 1, Grid_Bytes(R, C), "The heights of this elevation grid")) return;
   if (cells > INT_MAX) {
     ++v.errorCount;
@@ -51,12 +46,28 @@ void TRwdem::Alloc_demHeights() {
   g->heights = v.Storage().Alloc_floatArray(int(cells));
   if (!g->heights) return;
   std::memset(g->heights, 0, size_t(cells) * sizeof(float));
+  g->side = int32_t(C);
+  g->heightCount = cells;
+  Set_Grid_Counts(g);
+}
+
+void TRwdem::Set_Grid_Counts(tag_SANM_DATA* g) {
+  const int64_t R = g->rows, C = g->columns;
   // The whole grid fits one allocation below 2^31 cells, so its counts fit too.
-  g->vertexCount = int32_t(vertices);
+  g->vertexCount = int32_t(R * C);
   g->edgeCount = int32_t(C * (3 * R - 2) - 2 * R + 1);
   g->faceCount = int32_t(2 * (C - 1) * (R - 1));
-  g->side = int32_t(side);
-  g->heightCount = cells;
+}
+
+void TRwdem::Keep_Grid_Rows(int64_t rows) {
+  tag_SANM_DATA* g = vexa_->currentModel ? vexa_->currentModel->currentGrid : nullptr;
+  if (!g || rows <= 0 || rows > g->rows) return;
+  g->rows = int32_t(rows);
+  g->regionSouth = g->savedSouth = 0;
+  g->regionNorth = g->savedNorth = g->rows - 1;
+  g->textureSizeV = g->rows;
+  g->textureOffsetV = 0;
+  Set_Grid_Counts(g);
 }
 
 void TRwdem::Free_SANM_Data(tag_SANM_DATA* g) {

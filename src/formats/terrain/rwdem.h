@@ -26,25 +26,37 @@ void Sort_pointListY(void* items, int count, int size);
 struct TGridHeader {
   bool found = false;   // a header was there and read
   bool usable = false;  // one band of samples the grid readers take
+  bool tooLarge = false;  // a file beside of a size no header has: not read
   int64_t rows = 0, columns = 0, bands = 1, bits = 16, skip = 0, rowBytes = 0;
   char byteOrder = 0;  // 'I', 'M', or 0 when not given
   std::string pixelType;
-  // isUnsigned: 16-bit samples without a sign, unless PIXELTYPE SIGNEDINT or
-  // a negative NODATA says they have one.
+  // isUnsigned: 16-bit samples without a sign, unless PIXELTYPE SIGNEDINT,
+  // or no PIXELTYPE and a negative NODATA, says they have one.
   bool isFloat = false, isUnsigned = false, hasNoData = false;
+  // NaN for "NODATA nan"; noDataText as the header wrote it.
   double noData = 0;
+  std::string noDataText;
   // The centre of the upper-left sample and the sample spacing (ULXMAP,
-  // ULYMAP, XDIM, YDIM), in the map's units; hasPlace when all four are given.
-  bool hasPlace = false;
+  // ULYMAP, XDIM, YDIM), in the map's units; hasPlace when all four are
+  // given, hasSpacing when XDIM and YDIM are.
+  bool hasPlace = false, hasSpacing = false;
   double ulx = 0, uly = 0, xdim = 0, ydim = 0;
+  // Set by the reader from the place and the ".prj" beside: XDIM and YDIM
+  // are degrees (guessed: no ".prj" said so).
+  bool degrees = false, degreesGuessed = false;
   // Usable, and the samples it describes lie within a file of this size.
   bool Fits(int64_t fileSize) const;
+  // The NODATA value is one the samples can hold (NaN only in floats).
+  bool NoData_Held() const;
 };
 // The header beside the samples at dataPath (same name, ".hdr" in any case).
 TGridHeader Read_Grid_Header(const char* dataPath);
 // What the ".prj" beside a grid says of its place: 1 longitude and latitude,
 // 2 a projection, 0 nothing (no file, or no word of either).
 int Projection_Beside(const char* dataPath);
+
+// Where a headerless grid's shape came from.
+enum class TShapeFrom { kHeader, kLines, kSquareRoot, kSettings };
 
 class TRwdem {
 public:
@@ -73,7 +85,9 @@ public:
   int binMotorola = 0, binFloat = 0, binNWCorner = 0, binByColumn = 0;
   int binSkipBytes = 0, binColumns = 0, binRows = 0;
   int binReadClip = 0, binClipFromRow = 0, binClipToRow = 0, binClipFromColumn = 0, binClipToColumn = 0;
-  int binUseNoData = 0, binNoDataValue = -32768;
+  int binUseNoData = 0;
+  // A float grid's no-data value need not be a whole number.
+  double binNoDataValue = -32768;
   // Set from the ".hdr" beside the file, not by the dialog: whole-number
   // samples without a sign (0 to 65535).
   int binUnsigned = 0;
@@ -97,8 +111,13 @@ public:
   // Sizes the current grid's counts from its rows and columns and allocates
   // its zero-filled heights.
   void Alloc_demHeights();
-  // What holding a grid of `rows` x `columns` takes: its square array of
-  // heights and the byte a cell of the map that shows it.
+  // The vertex, edge and face counts of a grid of its rows and columns.
+  static void Set_Grid_Counts(tag_SANM_DATA* record);
+  // The current grid cut to its first (southern) rows: a file that ended
+  // before its last row keeps what it held.
+  void Keep_Grid_Rows(int64_t rows);
+  // What holding a grid of `rows` x `columns` takes: its heights and the
+  // byte a cell of the map that shows it.
   static int64_t Grid_Bytes(int64_t rows, int64_t columns);
   // Releases everything the record owns; the main record also lowers the
   // work area's grid flag.
@@ -122,6 +141,11 @@ public:
   // yet; null without heights or memory. Free_NoData_Cells lets them go.
   float* NoData_Cells();
   void Free_NoData_Cells(tag_SANM_DATA* record);
+  // The line a read says of the current grid's holes, what the mesh and the
+  // view show for them (their fill, or 0); empty without holes.
+  std::string Holes_Line(bool atZero) const;
+  // Lines (each after a line end) said once under the input's path.
+  void Say_Read_Changes(const std::string& lines, const char* title);
 
   // ---- readers (the file kinds of the read dispatch) ----
   void Read_DEM_Binary(const char* path);
@@ -168,6 +192,9 @@ public:
   // The binary grid's layout from `gridHeader` when it fits a file of this
   // size (rows from the north, no clip); false, nothing changed, otherwise.
   bool Take_Binary_Header(int64_t fileSize);
+  // Whether the ".hdr"'s XDIM and YDIM are degrees: the ".prj" beside
+  // says so, or the place lies on the globe's longitudes and latitudes.
+  static void Header_Spacing_Units(const char* path, TGridHeader& header);
   // Why the ".hdr" beside a binary grid names a layout the reader cannot
   // take or the file does not hold; nullptr when it can, or names no grid.
   const char* Binary_Header_Fault(int64_t fileSize) const;
@@ -211,6 +238,13 @@ private:
   // The start both landscape readers share: the kind's front door, then the
   // point count and the header values reset. False when there is nothing to read.
   bool Begin_Landscape_Read(TReadScope& file, int kind);
+  // What a binary grid read in its ".hdr"'s layout did not take as the
+  // header says (a NODATA its samples cannot hold, degrees guessed), said once.
+  void Say_Binary_Header_Reading(const char* path);
+  // The line a quiet read says of a headerless grid's shape, taken `from`
+  // a guess over `values` values (`lines` counted); empty for a shape the
+  // file gives.
+  static std::string Shape_Line(TShapeFrom from, int64_t columns, int64_t rows, int64_t values, int64_t lines);
   // A reader's dialog: skipped in quiet and unattended runs, where it counts as OK.
   int Reader_Dialog(int (TDialogsPart::*runner)());
   // Appends a crossing point, growing the list when full; false when it cannot grow.

@@ -5,14 +5,15 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "formats/terrain/rwdem.h"
 #include "formats/kit/terrain_read.h"
-#include "geometry/geometry_part.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "io/io_part.h"
@@ -40,8 +41,13 @@ double Token_Double(const char* p, const char* end) {
   if (ec != std::errc() || !std::isfinite(d)) return 0.0;
   return d;
 }
-// Heights are floats.
-float Token_Float(const char* p, const char* end) { return my_double_to_float(Token_Double(p, end)); }
+// A height as the nearest float: the lowest float (a float grid's no-data
+// value) stays itself, a value past it takes the float's end.
+float Nearest_Float(double d) {
+  if (std::isnan(d) || std::fabs(d) <= double(FLT_MAX)) return float(d);
+  return d > 0 ? FLT_MAX : -FLT_MAX;
+}
+float Token_Float(const char* p, const char* end) { return Nearest_Float(Token_Double(p, end)); }
 // A count, its fraction dropped, held where a product of two stays in range.
 int64_t Token_Count(const char* p, const char* end) {
   return int64_t(std::trunc(std::clamp(Token_Double(p, end), -4e9, 4e9)));
@@ -96,6 +102,20 @@ bool Is_Geographic(const char* path, double xll, double yll, int kind, int64_t c
 }
 
 constexpr const char* kArcTitle = "ArcInfo ASCII Grid";
+
+// A height no cell of the grid holds, from the lowest float up.
+float Absent_Height(const tag_SANM_DATA* g) {
+  auto held = [g](float mark) {
+    for (int64_t r = 0; r < g->rows; ++r)
+      for (int64_t c = 0; c < g->columns; ++c)
+        if (g->heights[r * g->side + c] == mark) return true;
+    return false;
+  };
+  float mark = -FLT_MAX;
+  while (held(mark)) mark = std::nextafter(mark, 0.0f);
+  return mark;
+}
+
 }  // namespace
 
 // ---- ArcInfo ASCII grid ----
@@ -236,16 +256,24 @@ void TRwdem::Read_ArcInfo_Ascii(const char* path) {
         if (std::fabs(double(h - arcNoDataValue)) > 1e-6) h *= arcHeightFactor;
       }
   Finish_Grid(true, arcNoDataValue);
+  if (!g->heights) return;
+  std::string said;
+  // A cut file's cells past its last value are holes the file never gave.
+  if (stored < columns * rows)
+    said += "\nThe file ends after " + std::to_string(stored) + " of its " + std::to_string(columns) + " x " +
+            std::to_string(rows) + " cells: the " + std::to_string(columns * rows - stored) +
+            " cells after them are not there.";
+  if (const std::string holes = Holes_Line(false); !holes.empty()) said += "\n" + holes;
   // A quiet run takes the guess without a dialog to show it: it is said.
-  if (degrees && guessed && arcCellSizeUnits == 0 && (v.quietMode || v.unattendedRun) && g->heights &&
-      v.errorCount == 0) {
-    char text[1400];
+  if (degrees && guessed && arcCellSizeUnits == 0 && (v.quietMode || v.unattendedRun)) {
+    char text[400];
     my_sprintf(text, sizeof text,
-               "%s\nThe cell size %.10g was taken as degrees (cells %.10g m apart), because the grid lies on the "
+               "\nThe cell size %.10g was taken as degrees (cells %.10g m apart), because the grid lies on the "
                "globe's longitudes and latitudes and no .prj file beside it said otherwise.",
-               v.inputPath, arcCellSize, g->xSpacing);
-    v.aka_MessageBox(text, kArcTitle, MB_ICONWARNING);
+               arcCellSize, g->xSpacing);
+    said += text;
   }
+  Say_Read_Changes(said, kArcTitle);
 }
 
 // ---- plain ASCII grid ----
@@ -307,7 +335,10 @@ void TRwdem::Read_DEM_Ascii(const char* path) {
   } else {
     asciiRows = asciiColumns = int(std::sqrt(double(values)));
   }
-  if (v.quietMode || v.unattendedRun) Derive_Ascii_Settings();
+  // A quiet run says a shape its lines do not give; the dialog shows it.
+  const bool quiet = v.quietMode || v.unattendedRun;
+  const TShapeFrom shapeFrom = !quiet ? TShapeFrom::kHeader : lines > 0 ? TShapeFrom::kLines : TShapeFrom::kSquareRoot;
+  if (quiet) Derive_Ascii_Settings();
   if (!Reader_Dialog(&TDialogsPart::Do_AsciiDemDlg)) return;
   v.Dialogs().aka_UpdateWindow();
   v.Display_InMsg1("Reading DEM ASCII File");
@@ -338,6 +369,22 @@ void TRwdem::Read_DEM_Ascii(const char* path) {
   v.currentModel->readPointCount = int(std::min<int64_t>(slots, INT32_MAX));
   file.Close();
   Finish_Grid(asciiUseNoData != 0, float(asciiNoDataValue));
+  if (v.errorCount || !g->heights) return;
+  const std::string holes = Holes_Line(false);
+  Say_Read_Changes(Shape_Line(shapeFrom, C, R, values, lines) + (holes.empty() ? "" : "\n" + holes), "ASCII To DEM");
+}
+
+std::string TRwdem::Shape_Line(TShapeFrom from, int64_t columns, int64_t rows, int64_t values, int64_t lines) {
+  const int64_t left = values - columns * rows;
+  // Rows a line, every value taken: the file's own shape.
+  if (from == TShapeFrom::kHeader || (from == TShapeFrom::kLines && left == 0)) return {};
+  std::string why = from == TShapeFrom::kSquareRoot ? "the square root of its " + std::to_string(values) + " values"
+                    : from == TShapeFrom::kLines    ? "its " + std::to_string(lines) + " lines"
+                                                    : "the columns this run's settings give";
+  return "\nNo header gives this grid's shape: it was taken as " + std::to_string(columns) + " columns by " +
+         std::to_string(rows) + " rows, from " + why + "; " +
+         (left > 0 ? std::to_string(left) + (left == 1 ? " value was" : " values were") + " left over."
+                   : "no value was left over.");
 }
 
 // ---- headerless binary grid ----
@@ -346,27 +393,33 @@ namespace {
 // What the binary dialog proposes when it opens, for a size not given yet:
 // the header's layout, else a square grid of the whole file and rows from
 // the file size; the clip window is corrected to the grid as the dialog's
-// OK does.
-void Derive_Binary_Settings(TRwdem& d, int64_t fileSize) {
+// OK does. How the columns came: the header's, guessed, or the run's.
+TShapeFrom Derive_Binary_Settings(TRwdem& d, int64_t fileSize) {
   if (d.Take_Binary_Header(fileSize)) {
     terrain::Correct_Clip(&d.binClipFromRow, &d.binClipToRow, d.binRows);
     terrain::Correct_Clip(&d.binClipFromColumn, &d.binClipToColumn, d.binColumns);
-    return;
+    return TShapeFrom::kHeader;
   }
   const int64_t s = d.binFloat ? 4 : 2;
+  TShapeFrom from = TShapeFrom::kSettings;
   if (d.binColumns <= 0) {
     d.binSkipBytes = 0;
     d.binColumns = int(std::max<int64_t>(2, int64_t(std::sqrt(double(fileSize / s)))));
+    from = TShapeFrom::kSquareRoot;
   }
   if (d.binRows <= 0 && d.binSkipBytes >= 0)
     d.binRows = int(std::min<int64_t>((fileSize - d.binSkipBytes) / (s * d.binColumns), INT32_MAX));
   terrain::Correct_Clip(&d.binClipFromRow, &d.binClipToRow, d.binRows);
   terrain::Correct_Clip(&d.binClipFromColumn, &d.binClipToColumn, d.binColumns);
+  return from;
 }
 }  // namespace
 
 const char* TRwdem::Binary_Header_Fault(int64_t fileSize) const {
   const TGridHeader& h = gridHeader;
+  if (h.tooLarge)
+    return "The .hdr file beside it is larger than 16 MB, more than any header of a grid; give the samples' "
+           "layout in the Binary To DEM dialog.";
   if (!h.found || (h.rows <= 0 && h.columns <= 0)) return nullptr;
   if (!h.usable)
     return "The .hdr file beside it describes samples other than one band of 16-bit whole numbers or 32-bit "
@@ -386,10 +439,18 @@ bool TRwdem::Take_Binary_Header(int64_t fileSize) {
   binNWCorner = 1;  // the first row stored is the northern one
   binByColumn = 0;
   binReadClip = 0;
-  // The fill compares with a whole number; a fractional no-data value has no match.
-  if (h.hasNoData && h.noData == std::trunc(h.noData) && std::fabs(h.noData) <= 2147483647.0) {
-    binUseNoData = 1;
-    binNoDataValue = int(h.noData);
+  // Degrees become metres as GTOPO30's 30 seconds become 900 m.
+  if (h.hasSpacing) {
+    const double perUnit = h.degrees ? 108000.0 : 1.0;
+    binXSpacing = h.xdim * perUnit;
+    binYSpacing = h.ydim * perUnit;
+  }
+  // A no-data value the samples cannot hold marks nothing; NaN samples of a
+  // float grid are holes whatever it says.
+  if (h.hasNoData) {
+    const bool marks = h.NoData_Held() && !std::isnan(h.noData);
+    binUseNoData = marks ? 1 : 0;
+    if (marks) binNoDataValue = h.noData;
   }
   return true;
 }
@@ -407,6 +468,8 @@ void TRwdem::Read_DEM_Binary(const char* path) {
     my_strncpy(lastBinaryPath_, sizeof lastBinaryPath_, path, sizeof lastBinaryPath_ - 1);
   }
   gridHeader = Read_Grid_Header(path);
+  Header_Spacing_Units(path, gridHeader);
+  TShapeFrom shapeFrom = TShapeFrom::kHeader;  // the dialog shows what it takes
   binUnsigned = gridHeader.found && gridHeader.isUnsigned ? 1 : 0;
   if (v.quietMode || v.unattendedRun) {
     // A quiet run has no dialog to correct a guess: a header that gives a
@@ -415,7 +478,7 @@ void TRwdem::Read_DEM_Binary(const char* path) {
       Refuse_Read(v, fault, "Binary To DEM");
       return;
     }
-    Derive_Binary_Settings(*this, v.inputFileSize);
+    shapeFrom = Derive_Binary_Settings(*this, v.inputFileSize);
   }
   if (!Reader_Dialog(&TDialogsPart::Do_BinaryDemDlg)) return;
   if (binReadBuffer) file.Load();
@@ -438,13 +501,16 @@ void TRwdem::Read_DEM_Binary(const char* path) {
   }
   if (!Setup_Grid(c1 - c0, r1 - r0, binXSpacing, binYSpacing)) return;
   const int64_t R = g->rows, C = g->columns, S = g->side;
+  const bool noDataGiven = binUseNoData != 0;
+  float noData = binFloat ? Nearest_Float(binNoDataValue) : float(binNoDataValue);
+  int64_t noNumber = 0;
   auto sample = [&](float* out) {
     uint8_t b[4];
     if (v.Io().MyFileRead(stream, b, s, &inBuf_) < s) return false;
     if (binMotorola) std::reverse(b, b + s);
     if (binFloat) {
       std::memcpy(out, b, 4);
-      TGeometryPart::Check_Float1_For_NAN(out);
+      noNumber += std::isfinite(*out) ? 0 : 1;
     } else if (binUnsigned) {
       uint16_t u;
       std::memcpy(&u, b, 2);
@@ -484,5 +550,54 @@ void TRwdem::Read_DEM_Binary(const char* path) {
   if (h.hasPlace && h.Fits(v.inputFileSize) && h.columns == binColumns && h.rows == binRows && binNWCorner &&
       !binByColumn && h.skip == binSkipBytes && binXSpacing > 0)
     Set_Grid_Place(1, h.ulx + double(c0) * h.xdim, h.uly - double(r1 - 1) * h.ydim, h.xdim / g->xSpacing);
-  Finish_Grid(binUseNoData != 0, float(binNoDataValue));
+  // NaN and infinite float samples have no height: they are holes, marked
+  // as the no-data value in use or, without one, as a value no sample holds.
+  if (noNumber > 0) {
+    if (!noDataGiven) noData = Absent_Height(g);
+    for (int64_t r = 0; r < R; ++r)
+      for (int64_t c = 0; c < C; ++c)
+        if (!std::isfinite(g->heights[r * S + c])) g->heights[r * S + c] = noData;
+  }
+  Finish_Grid(noDataGiven || noNumber > 0, noData);
+  if (v.errorCount || !g->heights) return;
+  Say_Binary_Header_Reading(path);
+  const int64_t values = std::max<int64_t>(0, v.inputFileSize - binSkipBytes) / s;
+  Say_Read_Changes(Shape_Line(shapeFrom, C, R, values, 0) + (Holes_Line(false).empty() ? "" : "\n" + Holes_Line(false)),
+                   "Binary To DEM");
+}
+
+void TRwdem::Header_Spacing_Units(const char* path, TGridHeader& h) {
+  h.degrees = h.degreesGuessed = false;
+  if (!h.hasSpacing) return;
+  if (h.hasPlace && h.rows > 0 && h.columns > 0)
+    h.degrees = Is_Geographic(path, h.ulx, h.uly - double(h.rows - 1) * h.ydim, 1, h.columns, h.rows,
+                              std::max(h.xdim, h.ydim), &h.degreesGuessed);
+  else
+    h.degrees = Projection_Beside(path) == 1;
+}
+
+void TRwdem::Say_Binary_Header_Reading(const char* path) {
+  TVexaBase& v = *vexa_;
+  const TGridHeader& h = gridHeader;
+  // Only a read in the header's layout took what it says.
+  if (!h.Fits(v.inputFileSize) || h.columns != binColumns || h.rows != binRows || h.skip != binSkipBytes ||
+      h.isFloat != (binFloat != 0))
+    return;
+  std::string said;
+  if (h.hasNoData && !h.NoData_Held()) {
+    const char* samples = h.isFloat ? "32-bit floats" : h.isUnsigned ? "unsigned 16-bit whole numbers"
+                                                                     : "signed 16-bit whole numbers";
+    said += "\nThe NODATA value " + h.noDataText + " of the .hdr file beside it is no value its " + samples +
+            " can hold: no cell was taken as no-data.";
+  }
+  if (h.degrees && h.degreesGuessed && (v.quietMode || v.unattendedRun) && h.hasSpacing) {
+    char text[400];
+    my_sprintf(text, sizeof text,
+               "\nThe spacing XDIM %.10g, YDIM %.10g of the .hdr file beside it was taken as degrees (cells %.10g by "
+               "%.10g m apart), because the grid lies on the globe's longitudes and latitudes and no .prj file "
+               "beside it said otherwise.",
+               h.xdim, h.ydim, binXSpacing, binYSpacing);
+    said += text;
+  }
+  if (!said.empty()) v.aka_MessageBox((std::string(path) + said).c_str(), "Binary To DEM", MB_ICONWARNING);
 }

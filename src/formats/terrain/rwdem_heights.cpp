@@ -5,7 +5,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
@@ -20,9 +22,9 @@
 #include "platform/vcl/message_box_codes.h"
 
 namespace {
-// A height cut toward zero, as the integer layouts store it. Text holds any
-// whole number; 16 bits hold -32768 to 32767, so a height beyond is written
-// as the nearest end and counted, never wrapped onto the other sign.
+// A height cut toward zero, as the 16-bit layout stores it: a height beyond
+// -32768 to 32767 is written as the nearest end and counted, never wrapped
+// onto the other sign.
 int64_t Height_Int(float h) {
   if (!std::isfinite(h)) return 0;
   return int64_t(std::trunc(std::clamp(double(h), -2147483648.0, 2147483647.0)));
@@ -32,14 +34,27 @@ int16_t Height_Int16(float h, int64_t* beyond) {
   if (t < -32768 || t > 32767) ++*beyond;
   return int16_t(std::clamp<int64_t>(t, -32768, 32767));
 }
-constexpr const char* kArcNoData = "-9999";
+// The ArcInfo no-data value: -9999 unless a written cell holds that
+// height, which would then read back as a hole.
+const char* ArcInfo_NoData(const Grid_Walk& w) {
+  static const char* const kValues[] = {"-9999", "-99999", "-999999", "-9999999", "-3.4028235e+38"};
+  for (const char* value : kValues) {
+    const float mark = float(std::strtod(value, nullptr));
+    bool held = false;
+    for (int64_t j = 0; j < w.Ro && !held; ++j)
+      for (int64_t k = 0; k < w.Co && !held; ++k)
+        held = !w.Hole(w.Row(j), w.Col(k)) && w.Height(w.Row(j), w.Col(k)) == mark;
+    if (!held) return value;
+  }
+  return kValues[0];
+}
 
 // A height as it is held: the shortest decimal that reads back as the same
 // float, a whole number without a point. A height that is no number is
 // written as the file's no-data value.
-void Put_Height(char* out, int size, float h) {
+void Put_Height(char* out, int size, float h, const char* noData) {
   if (!std::isfinite(h)) {
-    my_sprintf(out, uint64_t(size), "%s", kArcNoData);
+    my_sprintf(out, uint64_t(size), "%s", noData);
     return;
   }
   if (h == 0) h = 0;  // no "-0"
@@ -58,7 +73,7 @@ void Put_Exact(TVexaBase& v, char* out, int size, double value, int least) {
 // an ArcInfo header gave (in its units, with the cell size in them too), or
 // the world place of a grid made from contour lines; else its easting and
 // northing, and a stand-in place when it has none.
-void ArcInfo_Header(TVexaBase& v, const Grid_Walk& w, char* line, int size) {
+void ArcInfo_Header(TVexaBase& v, const Grid_Walk& w, const char* noData, char* line, int size) {
   const tag_SANM_DATA* g = w.g;
   const double s = double(w.s), W = double(w.W), S = double(w.S);
   char x[64], y[64], cell[64];
@@ -81,7 +96,7 @@ void ArcInfo_Header(TVexaBase& v, const Grid_Walk& w, char* line, int size) {
   }
   Put_Exact(v, cell, sizeof cell, g->xSpacing * s * f, 2);
   my_sprintf(line, size, "ncols %lld\r\nnrows %lld\r\nxll%s %s\r\nyll%s %s\r\ncellsize %s\r\nNODATA_value %s\r\n",
-             static_cast<long long>(w.Co), static_cast<long long>(w.Ro), kind, x, kind, y, cell, kArcNoData);
+             static_cast<long long>(w.Co), static_cast<long long>(w.Ro), kind, x, kind, y, cell, noData);
 }
 }  // namespace
 
@@ -131,11 +146,13 @@ void TRwdem::Write_DEM_Heights_File(const char* path, int mode) {
   char line[400], number[64];
   auto text = [&](const char* s) { return Grid_Direct(v, stream, s, int64_t(std::strlen(s))) >= 0 && !v.errorCount; };
   const bool arcInfo = mode == 2;
+  const char* noData = nullptr;
   if (arcInfo) {
     // One cell size a file: a last short interval would put its cells
     // where they are not.
     w = w.Lattice();
-    ArcInfo_Header(v, w, line, sizeof line);
+    noData = ArcInfo_NoData(w);
+    ArcInfo_Header(v, w, noData, line, sizeof line);
     if (!text(line)) return;
   }
   const bool binary = mode == 1;
@@ -145,7 +162,7 @@ void TRwdem::Write_DEM_Heights_File(const char* path, int mode) {
   const bool lineEnds = mode == 0 && v.ascReturn;
   const int64_t lines = byColumn ? w.Co : w.Ro, across = byColumn ? w.Ro : w.Co;
   bool first = true;
-  int64_t beyond16 = 0, filled = 0;
+  int64_t beyond16 = 0, filled = 0, cut = 0;
   TByteWriter bytes(v, stream, v.binByteOrder ? TByteWriter::kBigEndian : TByteWriter::kLittleEndian);
   for (int64_t l = 0; l < lines; ++l) {
     for (int64_t k = 0; k < across; ++k) {
@@ -154,6 +171,7 @@ void TRwdem::Write_DEM_Heights_File(const char* path, int mode) {
       const float h = w.Height(row, column);
       const bool hole = w.Hole(row, column);
       if (hole && !arcInfo) ++filled;
+      if (!arcInfo && !asFloat && !hole && std::isfinite(h) && h != std::trunc(h)) ++cut;
       if (binary) {
         if (asFloat)
           bytes.F32(h);
@@ -165,13 +183,13 @@ void TRwdem::Write_DEM_Heights_File(const char* path, int mode) {
       // An ArcInfo grid holds each height as it is: a 16-bit integer would
       // drop the decimals and wrap what lies beyond +-32767.
       if (arcInfo && hole)
-        my_sprintf(number, sizeof number, "%s", kArcNoData);
+        my_sprintf(number, sizeof number, "%s", noData);
       else if (arcInfo)
-        Put_Height(number, sizeof number, h);
+        Put_Height(number, sizeof number, h, noData);
       else if (asFloat)
         v.Io().FormatOutFloat(number, sizeof number, "0.0#", double(h));
-      else
-        my_sprintf(number, sizeof number, "%lld", static_cast<long long>(Height_Int(h)));
+      else  // text holds a whole number of any size: only the decimals go
+        my_sprintf(number, sizeof number, "%.0f", std::isfinite(h) && std::trunc(h) != 0 ? std::trunc(double(h)) : 0.0);
       const bool blank = lineEnds ? k > 0 : !first;
       my_sprintf(line, sizeof line, "%s%s", blank ? " " : "", number);
       first = false;
@@ -182,12 +200,20 @@ void TRwdem::Write_DEM_Heights_File(const char* path, int mode) {
   out.Close();
   v.Display_OutMsg1(".");
   Say_Filled_Cells(v, path, filled, kMessages[std::clamp(mode, 0, 2)]);
-  if (beyond16 > 0) {
-    char text[300];
-    my_sprintf(text, sizeof text,
-               "%s\n%lld heights lie beyond -32768 to 32767, what 16-bit integers hold; they were written as the "
-               "nearest of the two. Save floating-point heights to keep them.",
-               path, static_cast<long long>(beyond16));
-    v.aka_MessageBox(text, kMessages[1], MB_ICONWARNING);
-  }
+  std::string said;
+  if (beyond16 > 0)
+    said += "\n" + std::to_string(beyond16) +
+            " heights lie beyond -32768 to 32767, what 16-bit integers hold; they were written as the nearest of the "
+            "two.";
+  said += Cut_Heights_Line(cut);
+  if (!said.empty())
+    v.aka_MessageBox((std::string(path) + said + " Save floating-point heights to keep them.").c_str(),
+                     kMessages[std::clamp(mode, 0, 2)], MB_ICONWARNING);
+}
+
+std::string Cut_Heights_Line(int64_t cut) {
+  if (cut <= 0) return {};
+  return "\n" + std::to_string(cut) + (cut == 1 ? " height has" : " heights have") +
+         " decimals, which whole numbers do not hold; " + (cut == 1 ? "it was" : "they were") +
+         " written cut toward zero (1234.56 as 1234, -0.7 as 0).";
 }

@@ -30,12 +30,14 @@ bool Id_Is(const uint8_t* p, const char* id) { return std::memcmp(p, id, 4) == 0
 
 // The rows of a "DEM " chunk into the grid: a 16-bit first height, then one
 // signed delta byte a cell; the byte -128 brings a whole 16-bit height. A
-// negative height marks a lake cell, whose deltas are ignored.
-void Decode_Sanm_Rows(TVexaBase& v, tag_SANM_DATA* g, TByteReader& in, uint64_t stream,
-                      tag_INMEM_BUFFER* buffer) {
+// negative height marks a lake cell, whose deltas are ignored. Returns how
+// many rows the data held whole.
+int64_t Decode_Sanm_Rows(TVexaBase& v, tag_SANM_DATA* g, TByteReader& in, uint64_t stream,
+                         tag_INMEM_BUFFER* buffer) {
   int16_t value = 0;
   bool lake = false;
   for (int64_t r = 0; r < g->rows; ++r) {
+    if (in.Short()) return r - 1;
     float* row = g->heights + r * g->side;
     for (int64_t c = 0; c < g->columns && !in.Short(); ++c) {
       ++v.currentModel->readPointCount;
@@ -55,8 +57,24 @@ void Decode_Sanm_Rows(TVexaBase& v, tag_SANM_DATA* g, TByteReader& in, uint64_t 
       v.DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(uintptr_t(stream)), buffer);
     }
   }
+  return in.Short() ? g->rows - 1 : g->rows;
 }
 }  // namespace
+
+void Say_Landscape_Rows(TVexaBase& v, const char* title, int64_t headerRows, int64_t rowsRead, int cut,
+                        int64_t bytesPast) {
+  if (!cut && bytesPast <= 0) return;
+  std::string said = std::string(v.inputPath) + "\n";
+  const std::string row = "row " + std::to_string(rowsRead + 1) + " of the " + std::to_string(headerRows) +
+                          " its header gives";
+  if (cut)
+    said += (cut == 2 ? "The file's " + row + " holds no height" : "The file ends inside " + row) +
+            ": the grid holds the " + std::to_string(rowsRead) + " rows before it.";
+  else
+    said += "The file holds " + std::to_string(bytesPast) + (bytesPast == 1 ? " byte" : " bytes") +
+            " of heights past row " + std::to_string(headerRows) + ", the last its header gives; they were left out.";
+  v.aka_MessageBox(said.c_str(), title, MB_ICONWARNING);
+}
 
 int TRwdem::Is_It_SceneryAnimator(uint64_t handle) {
   TVexaBase& v = *vexa_;
@@ -84,6 +102,7 @@ void TRwdem::Read_SANM_File(const char* path) {
   int16_t lakeLevels[128] = {};
   TByteReader in(inBuf_.base, size_t(inBuf_.size), TByteReader::kBigEndian);
   in.Seek(8);
+  int64_t rowsRead = 0, bytesPast = 0;
   while (in.Left() >= 8 && v.errorCount == 0) {
     const uint8_t* id = in.Here();
     in.Skip(4);
@@ -122,19 +141,22 @@ void TRwdem::Read_SANM_File(const char* path) {
       if (data.Left() >= 66) std::memcpy(g->name, data.Here(), 66);
       g->name[65] = 0;
     } else if (Id_Is(id, "DEM ")) {
-      // Rows take at least one byte a cell: a chunk shorter than the grid,
-      // or a header past any grid, is refused before anything is held.
-      const int64_t cells = int64_t(g->rows) * int64_t(g->columns);
+      // A row takes at least a byte a cell and one more: no more rows are
+      // held than the chunk could give, whatever the header says.
+      const int64_t bytes = dataEnd - int64_t(in.At());
+      const int64_t fit = g->columns > 0 ? std::min<int64_t>(g->rows, bytes / (int64_t(g->columns) + 1)) : 0;
       if (g->rows <= 0 || g->columns <= 0) {
         terrain::Refuse_Read(v, "The height rows come before a header with the grid's size.", kSanmTitle);
-      } else if (dataEnd - int64_t(in.At()) >= cells) {
+      } else if (fit > 0) {
         if (g->heights) {
           v.Storage().Free_floatArray(g->heights);
           g->heights = nullptr;
         }
+        g->rows = int32_t(fit);
         Alloc_demHeights();
         if (g->heights) {
-          Decode_Sanm_Rows(v, g, data, stream, &inBuf_);
+          rowsRead = Decode_Sanm_Rows(v, g, data, stream, &inBuf_);
+          bytesPast = rowsRead == g->headerRows ? data.Left() : 0;
           v.Io().MyFileSeek(stream, data.At(), 0, &inBuf_);
           v.DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(uintptr_t(stream)), &inBuf_);
         }
@@ -149,18 +171,25 @@ void TRwdem::Read_SANM_File(const char* path) {
   v.Io().MyFileSeek(stream, in.At(), 0, &inBuf_);
   v.DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(uintptr_t(stream)), &inBuf_);
   file.Close();
-  if (!g->heights) {
+  if (!g->heights || rowsRead <= 0) {
     if (v.errorCount == 0)
-      terrain::Refuse_Read(v, "The file holds no height rows that fit its grid's size.", kSanmTitle);
+      terrain::Refuse_Read(v,
+                           g->heights ? "The file ends inside the first row of heights."
+                                      : "The file holds no height rows that fit its grid's size.",
+                           kSanmTitle);
     Free_SANM_Data(g);
     return;
   }
+  // The rows the file did not give are not made up.
+  Keep_Grid_Rows(rowsRead);
   for (int64_t r = 0; r < g->rows; ++r)
     for (int64_t c = 0; c < g->columns; ++c) {
       float& h = g->heights[r * g->side + c];
       if (h < 0) h = float(lakeLevels[(int(h) & 0x7F00) >> 8]);
     }
   Finish_Grid(false, 0);
+  if (v.errorCount == 0 && g->heights)
+    Say_Landscape_Rows(v, kSanmTitle, g->headerRows, rowsRead, rowsRead < g->headerRows ? 1 : 0, bytesPast);
 }
 
 // ---- writing ----
@@ -199,8 +228,8 @@ namespace {
 // Said once after the file is written: what the 16 bits of a landscape
 // height made of the grid's heights.
 void Say_Landscape_Changes(TVexaBase& v, const char* path, const char* title, int64_t beyond16, int lift,
-                           int64_t heldByLift, int64_t heldInRows) {
-  if (beyond16 == 0 && lift == 0 && heldInRows == 0) return;
+                           int64_t heldByLift, int64_t heldInRows, const std::string& more) {
+  if (beyond16 == 0 && lift == 0 && heldInRows == 0 && more.empty()) return;
   std::string said = path;
   char line[300];
   if (beyond16 > 0) {
@@ -229,7 +258,24 @@ void Say_Landscape_Changes(TVexaBase& v, const char* path, const char* title, in
                static_cast<long long>(heldInRows));
     said += line;
   }
-  v.aka_MessageBox(said.c_str(), title, MB_ICONWARNING);
+  v.aka_MessageBox((said + more).c_str(), title, MB_ICONWARNING);
+}
+
+// The most cells a VistaPro row holds: its record's 16-bit byte count takes
+// the first height, a byte a step and a control byte for every 100 steps.
+constexpr int64_t kVistaWidest = 32441;
+
+// The line said when the Scenery Animator spacing word (whole units, at
+// least 1) is not the grid's spacing at the step.
+std::string Sanm_Spacing_Line(const tag_SANM_DATA* g, int64_t step, uint16_t word) {
+  const double x = g->xSpacing * double(step), y = g->ySpacing * double(step);
+  if (x == word && y == word) return {};
+  char line[300];
+  my_sprintf(line, sizeof line,
+             "\nThe spacing of %.10g by %.10g was written as %u: the file holds one spacing, in whole units of at "
+             "least 1.",
+             x, y, unsigned(word));
+  return line;
 }
 }  // namespace
 
@@ -242,10 +288,19 @@ void TRwdem::Write_SANM_VistaPro_File(const char* path) {
   // The edges east and north are kept only when the step lands on them.
   const int64_t s = w.s;
   const int Co = int((w.E - w.W) / s + 1), Ro = int((w.N - w.S) / s + 1);
+  const bool sanm = v.exportFileKind == kKindSceneryAnimator;
+  if (!sanm && Co > kVistaWidest) {
+    const std::string said = std::string(path) + "\nThe grid is " + std::to_string(Co) +
+                             " cells wide at this step: a VistaPro row holds at most " + std::to_string(kVistaWidest) +
+                             " cells, the most its record's 16-bit byte count can hold. Nothing was written.";
+    v.aka_MessageBox(said.c_str(), "VistaPro", MB_ICONWARNING);
+    ++v.errorCount;
+    return;
+  }
   short* values = v.Storage().Alloc_int16Array(Co * Ro);
   if (!values) return;
   out.Release([&v, values] { v.Storage().Free_int16Array(values); });
-  int64_t i = 0, beyond16 = 0;
+  int64_t i = 0, beyond16 = 0, cut = 0;
   for (int64_t r = w.S; r <= w.N; r += s)
     for (int64_t c = w.W; c <= w.E; c += s) {
       const double h = double(w.Height(r, c));
@@ -253,26 +308,27 @@ void TRwdem::Write_SANM_VistaPro_File(const char* path) {
       // wrapped onto the other sign.
       const double t = std::isfinite(h) ? std::trunc(h) : 0;
       if (t < -32768 || t > 32767) ++beyond16;
+      if (t != h && std::isfinite(h) && !w.Hole(r, c)) ++cut;
       values[i++] = short(std::clamp(t, -32768.0, 32767.0));
     }
   int64_t heldByLift = 0;
   const int lift = Examine_DEM_intHeights(Co, Ro, values, &heldByLift);
-  const bool sanm = v.exportFileKind == kKindSceneryAnimator;
   int64_t heldInRows = 0;
+  std::string more = Cut_Heights_Line(cut);
   if (sanm)
-    Write_Sanm_Body(v, out.Handle(), g, Co, Ro, values);
+    more += Sanm_Spacing_Line(g, s, Write_Sanm_Body(v, out.Handle(), g, Co, Ro, values));
   else
     heldInRows = Write_VistaPro_Body(v, out.Handle(), g, Co, Ro, values);
   const bool written = v.errorCount == 0 && v.lastWriteResult >= 0;
   out.Close();
   v.Display_OutMsg1(".");
   if (written) {
-    Say_Landscape_Changes(v, path, sanm ? kSanmTitle : "VistaPro", beyond16, lift, heldByLift, heldInRows);
+    Say_Landscape_Changes(v, path, sanm ? kSanmTitle : "VistaPro", beyond16, lift, heldByLift, heldInRows, more);
     Say_Filled_Cells(v, path, w.Lattice().Holes(), "Write Landscape File");
   }
 }
 
-void Write_Sanm_Body(TVexaBase& v, uint64_t stream, tag_SANM_DATA* g, int Co, int Ro, const short* values) {
+uint16_t Write_Sanm_Body(TVexaBase& v, uint64_t stream, tag_SANM_DATA* g, int Co, int Ro, const short* values) {
   v.Display_OutMsg1("Writing Scenery Animator File");
   std::vector<uint8_t> head;
   TByteWriter out(head, TByteWriter::kBigEndian);
@@ -314,7 +370,7 @@ void Write_Sanm_Body(TVexaBase& v, uint64_t stream, tag_SANM_DATA* g, int Co, in
     for (int64_t c = 1; c < Co; ++c)
       if (!Landscape_Step_Fits(values[r * Co + c], values[r * Co + c - 1])) size += 2;
   out.Chunk("DEM ", uint32_t(std::min<int64_t>(size, UINT32_MAX)));
-  if (Grid_Direct(v, stream, head.data(), int64_t(head.size())) < 0 || v.errorCount) return;
+  if (Grid_Direct(v, stream, head.data(), int64_t(head.size())) < 0 || v.errorCount) return word;
   std::vector<uint8_t> row;
   for (int64_t r = 0; r < Ro && v.errorCount == 0; ++r) {
     const short* p = values + r * Co;
@@ -330,4 +386,5 @@ void Write_Sanm_Body(TVexaBase& v, uint64_t stream, tag_SANM_DATA* g, int Co, in
       }
     Grid_Direct(v, stream, row.data(), int64_t(row.size()));
   }
+  return word;
 }

@@ -25,8 +25,7 @@
 
 bool Make_Grid_Walk(TVexaBase& v, Grid_Walk* w) {
   const tag_SANM_DATA* g = v.currentModel ? v.currentModel->currentGrid : nullptr;
-  if (!g || !g->heights || g->rows <= 0 || g->columns <= 0) return false;
-  if (g->side < std::max(g->rows, g->columns) || g->heightCount < int64_t(g->side) * g->side) return false;
+  if (!g || !g->Holds_Grid()) return false;
   w->g = g;
   w->W = std::max(0, g->regionWest);
   w->E = std::min(g->columns - 1, g->regionEast);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
@@ -16,6 +17,7 @@
 #include "model/names.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
+#include "platform/vcl/message_box_codes.h"
 
 namespace {
 // The landscape program's own colours, which a grid starts with.
@@ -275,6 +277,21 @@ float* TRwdem::NoData_Cells() {
   g->noDataCount = 0;
   if (g->noData) std::fill_n(g->noData, g->heightCount, 0.0f);
   return g->noData;
+}
+
+std::string TRwdem::Holes_Line(bool atZero) const {
+  const tag_SANM_DATA* g = vexa_->currentModel ? vexa_->currentModel->currentGrid : nullptr;
+  if (!g || !g->heights || !g->noData || g->noDataCount <= 0) return {};
+  return std::to_string(g->noDataCount) + (g->noDataCount == 1 ? " cell holds" : " cells hold") +
+         " no height in the file: the mesh and the view show " + (g->noDataCount == 1 ? "it" : "them") +
+         (atZero ? " at 0" : " filled from their neighbours") + ", and an ArcInfo grid written keeps " +
+         (g->noDataCount == 1 ? "it as a hole." : "them as holes.");
+}
+
+void TRwdem::Say_Read_Changes(const std::string& lines, const char* title) {
+  TVexaBase& v = *vexa_;
+  if (lines.empty() || v.errorCount) return;
+  v.aka_MessageBox((std::string(v.inputPath) + lines).c_str(), title, MB_ICONWARNING);
 }
 
 void TRwdem::Free_NoData_Cells(tag_SANM_DATA* g) {

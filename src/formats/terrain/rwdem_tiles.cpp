@@ -1,8 +1,9 @@
 // Readers of the binary elevation tiles: GTOPO30 and SRTM30 (16-bit rows
 // from the north, big-endian unless the header beside them says otherwise,
-// a clip window), SRTM-1 and SRTM-3 height tiles (a
-// square grid sized by the file) and MICRODEM grids (a text prologue that
-// points at a binary header and at columns of samples from the south).
+// a clip window), SRTM-1 and SRTM-3 height tiles (a square grid sized by
+// the file, a cut tile read as far as it goes) and MICRODEM grids (a text
+// prologue that points at a binary header and at columns of samples from
+// the south).
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -46,6 +47,7 @@ bool Names_A_Grid(const TGridHeader& h) { return h.found && (h.rows > 0 || h.col
 
 const char* TRwdem::Gtopo30_Header_Fault(int64_t fileSize) const {
   const TGridHeader& h = gridHeader;
+  if (h.tooLarge) return "The .hdr file beside it is larger than 16 MB, more than any header of a grid.";
   if (!Names_A_Grid(h)) return nullptr;
   if (!h.usable || h.bits != 16 || h.skip != 0 || my_stricmp(h.pixelType.c_str(), "UNSIGNEDINT") == 0)
     return "The .hdr file beside it describes samples other than one band of 16-bit signed whole numbers from "
@@ -147,6 +149,10 @@ void TRwdem::Read_USGS_GTOPO30_File(const char* path) {
   if (h.hasPlace && h.columns == gtopoColumns && h.rows == gtopoRows)
     Set_Grid_Place(1, h.ulx + double(c0) * h.xdim, h.uly - double(r1 - 1) * h.ydim, h.xdim / g->xSpacing);
   Finish_Grid(false, 0);
+  if (g->heights && v.errorCount == 0) {
+    const std::string sea = Holes_Line(true);
+    Say_Read_Changes(sea.empty() ? sea : "\n" + sea, kTitle);
+  }
 }
 
 // ---- SRTM-1 and SRTM-3 ----
@@ -175,6 +181,39 @@ bool Tile_Corner_From_Name(const char* path, int* lat, int* lon) {
   *lon = ew == 'W' ? -b : b;
   return true;
 }
+
+// What a tile file of `size` bytes holds: a square of `side` (the file its
+// only measure), or a tile of 1201 or 3601 a side that was cut (`rows` whole
+// rows from the north, `shortBy` bytes missing) or runs on past its end
+// (`extra` bytes). No fault when it can be read.
+struct Tile_Shape {
+  int64_t side = 0, rows = 0, shortBy = 0, extra = 0;
+  std::string fault;
+};
+Tile_Shape Srtm_Tile_Shape(int64_t size) {
+  Tile_Shape t;
+  const int64_t n = int64_t(std::sqrt(double(size / 2)));
+  for (int64_t k = std::max<int64_t>(0, n - 1); k <= n + 1; ++k)
+    if (k >= 2 && 2 * k * k == size) t.side = t.rows = k;
+  if (t.side) return t;
+  // Less than a row past a tile is something after it; more is a cut tile of the next size.
+  for (const int64_t side : {int64_t(1201), int64_t(3601)}) {
+    const int64_t whole = 2 * side * side;
+    if (size < whole) {
+      t.side = side, t.rows = size / (2 * side), t.shortBy = whole - size;
+      if (t.rows < 1) t.fault = "The file holds " + std::to_string(size) + " bytes: not one row of an SRTM tile.";
+      return t;
+    }
+    if (size < whole + 2 * side) {
+      t.side = t.rows = side, t.extra = size - whole;
+      return t;
+    }
+  }
+  t.fault = "The file holds " + std::to_string(size) +
+            " bytes: an SRTM tile holds 2 bytes for each of its 1201 x 1201 or 3601 x 3601 samples (2884802 or "
+            "25934402 bytes).";
+  return t;
+}
 }  // namespace
 
 void TRwdem::Read_USGS_SRTM_1_3_File(const char* path) {
@@ -184,15 +223,17 @@ void TRwdem::Read_USGS_SRTM_1_3_File(const char* path) {
   TReadScope file(v, path, &inBuf_);
   if (!file.Enter(kKindSrtm)) return;
   const uint64_t stream = file.Handle();
-  // The tile is square and the file its only measure: n x n samples.
-  const int64_t n = int64_t(std::sqrt(double(v.inputFileSize / 2)));
-  if (n < 2) {
-    terrain::Refuse_Read(v, "The file is too small for a grid of heights.", "SRTM-1 / SRTM-3");
+  // The file is the tile's only measure: n x n samples, or a tile of a
+  // standard size that was cut or runs on.
+  const Tile_Shape shape = Srtm_Tile_Shape(v.inputFileSize);
+  if (!shape.fault.empty()) {
+    terrain::Refuse_Read(v, shape.fault.c_str(), "SRTM-1 / SRTM-3");
     return;
   }
+  const int64_t n = shape.side, rows = shape.rows;
   // Sized before the file is loaded, so a tile too large for memory is
   // refused without holding the file as well.
-  if (!Setup_Grid(n, n, n == 1201 ? 90.0 : 30.0, n == 1201 ? 90.0 : 30.0)) return;
+  if (!Setup_Grid(n, rows, n == 1201 ? 90.0 : 30.0, n == 1201 ? 90.0 : 30.0)) return;
   if (!file.Load()) {
     terrain::Refuse_Read(v, "The file could not be held in memory.", "SRTM-1 / SRTM-3");
     Free_SANM_Data(g);
@@ -202,9 +243,9 @@ void TRwdem::Read_USGS_SRTM_1_3_File(const char* path) {
   v.currentModel->readPointCount = 0;
   const int64_t S = g->side;
   std::vector<uint8_t> bytes;
-  for (int64_t l = 0; l < n && v.errorCount == 0; ++l) {
+  for (int64_t l = 0; l < rows && v.errorCount == 0; ++l) {
     const int64_t got = Read_Samples(v, stream, &inBuf_, bytes, n);
-    float* row = g->heights + (n - 1 - l) * S;
+    float* row = g->heights + (rows - 1 - l) * S;
     TByteReader in(bytes, TByteReader::kBigEndian);
     for (int64_t c = 0; c < got; ++c) row[c] = float(in.I16());
     v.currentModel->readPointCount += int(got);
@@ -217,10 +258,24 @@ void TRwdem::Read_USGS_SRTM_1_3_File(const char* path) {
     return;
   }
   // A tile spans one degree from the whole degrees of its name, its edge
-  // samples on both lines.
+  // samples on both lines; a cut tile holds its northern rows.
   int lat = 0, lon = 0;
-  if (Tile_Corner_From_Name(path, &lat, &lon)) Set_Grid_Place(1, lon, lat, 1.0 / double(n - 1) / g->xSpacing);
+  if (Tile_Corner_From_Name(path, &lat, &lon))
+    Set_Grid_Place(1, lon, lat + double(n - rows) / double(n - 1), 1.0 / double(n - 1) / g->xSpacing);
   Finish_Grid(true, -32768.0f);
+  if (v.errorCount || !g->heights) return;
+  const std::string tile = std::to_string(n) + " x " + std::to_string(n) + " tile";
+  auto bytesText = [](int64_t k) { return std::to_string(k) + (k == 1 ? " byte" : " bytes"); };
+  std::string text;
+  if (shape.shortBy)
+    text += "\nThe file ends inside row " + std::to_string(rows + 1) + " of its " + tile + ", " +
+            bytesText(shape.shortBy) + " short: the " + std::to_string(rows) +
+            " whole rows from the north were read; the rows after them are not there.";
+  else if (shape.extra)
+    text += "\nThe file holds " + bytesText(shape.extra) + " past the end of its " + tile +
+            "; they were left out.";
+  if (const std::string holes = Holes_Line(false); !holes.empty()) text += "\n" + holes;
+  Say_Read_Changes(text, "SRTM-1 / SRTM-3");
 }
 
 // ---- MICRODEM ----
@@ -398,4 +453,5 @@ void TRwdem::Read_MICRODEM_File(const char* path) {
   g->xSpacing = columnSpacing > 0 ? columnSpacing : 30.0;
   g->ySpacing = rowSpacing > 0 ? rowSpacing : 30.0;
   Finish_Grid(true, 32767.0f);
+  if (const std::string holes = Holes_Line(false); !holes.empty() && g->heights) Say_Read_Changes("\n" + holes, kTitle);
 }

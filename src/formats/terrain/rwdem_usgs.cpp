@@ -79,19 +79,23 @@ struct Profile_Walk {
   std::vector<Profile> profiles;
   std::vector<Profile> past;  // profiles after the header's count of columns
   int64_t cutInside = 0;   // the profile (from 1) the file ends inside; 0 for none
+  int64_t distinct = 0;    // kept profiles that repeat no earlier one's column and row
   bool intoAccuracy = false;  // a profile ran into the accuracy block
   const char* fault = nullptr;
 };
 
 // The profiles from block 1 to `dataEnd` (the accuracy block excluded), each
 // with the elevation fields the file holds whole. Those after the header's
-// count of columns (`named`, 0 when it gives none) are counted, not kept.
+// count of columns (`named`, 0 when it gives none) are counted, not kept; a
+// profile that repeats the column and row of an earlier one uses up none of
+// the count (it is left out later as a repeat).
 Profile_Walk Walk_Profiles(const uint8_t* data, int64_t size, int64_t dataEnd, int64_t named) {
   Profile_Walk w;
+  std::set<std::pair<int64_t, int64_t>> given;
   for (int64_t at = kBlock; at < dataEnd;) {
-    const bool past = named > 0 && int64_t(w.profiles.size()) >= named;
+    const bool full = named > 0 && int64_t(given.size()) >= named;
     if (at + 144 > size) {
-      if (!past) w.cutInside = int64_t(w.profiles.size()) + 1;
+      if (!full) w.cutInside = int64_t(w.profiles.size()) + 1;
       break;
     }
     const uint8_t* b = data + at;
@@ -111,11 +115,14 @@ Profile_Walk Walk_Profiles(const uint8_t* data, int64_t size, int64_t dataEnd, i
       continue;
     }
     const int64_t end = at + kBlock * Profile_Blocks(p.named);
-    if (past) {
+    const bool repeat = given.count({p.column, p.row}) != 0;
+    if (full && !repeat) {
       w.past.push_back(p);
       at = end;
       continue;
     }
+    given.insert({p.column, p.row});
+    w.distinct = int64_t(given.size());
     p.count = p.named;
     if (end > dataEnd) {
       if (dataEnd < size) {  // the accuracy block follows: this is no profile
@@ -279,9 +286,6 @@ std::string Profile_Faults(const Profile_Walk& w, int64_t named, int64_t walked,
     if (drops.emptyColumns.size() > 8) columns += " and " + std::to_string(drops.emptyColumns.size() - 8) + " more";
     add((drops.emptyColumns.size() == 1 ? "No profile gives column " : "No profile gives columns ") + columns + ".");
   }
-  const bool dropped = !drops.repeats.empty() || !drops.outside.empty() || !drops.emptyColumns.empty();
-  if (w.cutInside || named > kept || w.intoAccuracy || dropped)
-    add("The cells without a height were filled from their neighbours.");
   return text;
 }
 
@@ -350,7 +354,7 @@ void TRwdem::Read_USGS_1_Degree_DEM_File(const char* path) {
   // last block is one only when the profiles before it are all there.
   const bool wholeBlocks = size % kBlock == 0;
   Profile_Walk walk = Walk_Profiles(data, size, size - (accuracy != 0 && wholeBlocks ? kBlock : 0), named);
-  if (accuracy != 0 && wholeBlocks && !walk.fault && named > int64_t(walk.profiles.size()))
+  if (accuracy != 0 && wholeBlocks && !walk.fault && named > walk.distinct)
     walk = Walk_Profiles(data, size, size, named);
   if (walk.fault) {
     terrain::Refuse_Read(v, walk.fault, title);
@@ -450,10 +454,8 @@ void TRwdem::Read_USGS_1_Degree_DEM_File(const char* path) {
   std::sort(drops.outside.begin(), drops.outside.end(),
             [](const Profile& a, const Profile& b) { return a.place < b.place; });
   const std::string faults = Profile_Faults(walk, named, walked, drops, wholeBlocks);
-  if (!faults.empty() && v.errorCount == 0 && g->heights) {
-    const std::string text = std::string(v.inputPath) + "\n" + faults;
-    v.aka_MessageBox(text.c_str(), title, MB_ICONWARNING);
-  }
+  const std::string holes = g->heights ? Holes_Line(false) : std::string();
+  Say_Read_Changes((faults.empty() ? faults : "\n" + faults) + (holes.empty() ? holes : "\n" + holes), title);
 }
 
 void TRwdem::Read_Ordnance_Survey_DTM_File(const char* path) {

@@ -189,20 +189,28 @@ void TRwdem::Read_VistaPro_File(const char* path) {
   int64_t columns = in.I32(), rows = in.I32();
   if (columns == 0) columns = rows = 258;
   if (rows == 1) rows = columns;
-  // A byte of row data makes at most 65 cells (a repeat run of 129 in two bytes).
+  // A row record takes at least 2 bytes, and a byte of row data makes at
+  // most 65 cells (a repeat run of 129 in two bytes): no more rows are held
+  // than the data could give, whatever the header says.
   const int64_t data = std::max<int64_t>(0, inBuf_.size - kVistaHeader);
-  if (in.Short() || columns <= 0 || rows <= 0 || rows > data / 2 || columns * rows > 65 * data) {
+  const int64_t fit = columns > 0 ? std::min({rows, data / 2, 65 * data / columns}) : 0;
+  if (in.Short() || columns <= 0 || rows <= 0 || fit <= 0) {
     terrain::Refuse_Read(v, "The header's grid size is not backed by the file's rows.", kVistaTitle);
     return;
   }
-  if (!Setup_Grid(columns, rows, 30.0, 30.0)) return;
+  if (!Setup_Grid(columns, fit, 30.0, 30.0)) return;
   in.Seek(1116);
   for (int32_t& c : g->vistaPalette) c = in.I32();
   in.Seek(kVistaHeader);
   int16_t value = 0;
   bool split = false;
-  for (int64_t r = 0; r < rows && v.errorCount == 0 && !in.Short(); ++r) {
+  int64_t rowsRead = 0;
+  bool empty = false;  // a row record that gave no height ends the rows
+  for (int64_t r = 0; r < fit && v.errorCount == 0 && !in.Short() && !empty; ++r) {
+    const int before = m->readPointCount;
     Decode_Vista_Row(in, g->heights + r * g->side, columns, value, split, m->readPointCount);
+    empty = !in.Short() && m->readPointCount == before;
+    rowsRead += in.Short() || empty ? 0 : 1;
     if ((r + 1) % 11 == 0) {
       v.Io().MyFileSeek(stream, in.At(), 0, &inBuf_);
       v.DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(uintptr_t(stream)), &inBuf_);
@@ -211,7 +219,17 @@ void TRwdem::Read_VistaPro_File(const char* path) {
   v.Io().MyFileSeek(stream, in.At(), 0, &inBuf_);
   v.DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(uintptr_t(stream)), &inBuf_);
   file.Close();
+  if (rowsRead <= 0 && v.errorCount == 0) {
+    terrain::Refuse_Read(v, "The file holds no whole row of heights.", kVistaTitle);
+    Free_SANM_Data(g);
+    return;
+  }
+  // The rows the file did not give are not made up.
+  Keep_Grid_Rows(rowsRead);
   Finish_Grid(false, 0);
+  if (v.errorCount == 0 && g->heights)
+    Say_Landscape_Rows(v, kVistaTitle, rows, rowsRead, rowsRead < rows ? (empty ? 2 : 1) : 0,
+                       rowsRead == rows ? in.Left() : 0);
 }
 
 int64_t Write_VistaPro_Body(TVexaBase& v, uint64_t stream, const tag_SANM_DATA* g, int Co, int Ro,

@@ -298,7 +298,11 @@ TEST_F(TileReadTest, UsgsProfilesNumberedFromZeroKeepTheirFirstProfile) {
   const std::string file = Usgs_Header(h) + Usgs_Profile(1, 0, Count_Up(77, 100)) + Usgs_Profile(1, 1, Count_Up(148, 500));
   testing::internal::CaptureStderr();
   ASSERT_EQ(Read(Write("zero.dem", file), kInUsgsDem), 0) << error;
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  // Column 0's profile is the shorter: the 71 cells it does not reach are filled, and that is said.
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("\n71 cells hold no height in the file: the mesh and the view show them filled"),
+            std::string::npos)
+      << said;
   EXPECT_EQ(G().columns, 2);
   EXPECT_EQ(G().rows, 148);
   EXPECT_EQ(core->currentModel->readPointCount, 77 + 148);
@@ -370,9 +374,10 @@ TEST_F(TileReadTest, UsgsFileCutAnywhereKeepsItsHeadersShapeAndSaysWhatIsMissing
 TEST_F(TileReadTest, UsgsMisnumberedProfilesAreNamedAndTheFileEndsOnlyAtItsEnd) {
   struct Case {
     const char* what;
-    int columns[3];
+    std::vector<int> columns;
     std::vector<std::string> said;
     int column1;  // the height at the foot of column 1
+    int column3 = 0;  // the height at the foot of column 3; 0: not looked at
   } cases[] = {
       {"all column 1",
        {1, 1, 1},
@@ -383,12 +388,20 @@ TEST_F(TileReadTest, UsgsMisnumberedProfilesAreNamedAndTheFileEndsOnlyAtItsEnd) 
       {"999999", {1, 999999, 3}, {"1 profile(s) name a column or row outside the grid and were left out: "
                                   "profile 2 (column 999999).", "No profile gives column 2."}, 10},
       {"-5", {-5, 2, 3}, {"profile 1 (column -5).", "No profile gives column 1."}, 0},
+      // The repeat used up a column of the count: profile 4 was left out as
+      // past it, and its column said to be given by none.
+      {"a repeat before the last column",
+       {1, 2, 2, 3},
+       {"1 profile(s) give the column and row of an earlier profile and were left out: profile 3 (column 2)."},
+       10,
+       40},
   };
   for (const Case& c : cases) {
     UsgsHeader h;
     h.columns = 3;
     std::string file = Usgs_Header(h);
-    for (int k = 0; k < 3; ++k) file += Usgs_Profile(1, c.columns[k], {10 * (k + 1), 10 * (k + 1) + 1});
+    for (size_t k = 0; k < c.columns.size(); ++k)
+      file += Usgs_Profile(1, c.columns[k], {10 * int(k + 1), 10 * int(k + 1) + 1});
     testing::internal::CaptureStderr();
     ASSERT_EQ(Read(Write("m.dem", file), kInUsgsDem), 0) << c.what << ": " << error;
     const std::string said = testing::internal::GetCapturedStderr();
@@ -398,6 +411,10 @@ TEST_F(TileReadTest, UsgsMisnumberedProfilesAreNamedAndTheFileEndsOnlyAtItsEnd) 
     EXPECT_EQ(said.find("past the header's count"), std::string::npos) << c.what << ": " << said;
     if (c.column1) {
       EXPECT_FLOAT_EQ(H(0, 0), float(c.column1)) << c.what;
+    }
+    if (c.column3) {
+      EXPECT_FLOAT_EQ(H(0, 2), float(c.column3)) << c.what;
+      EXPECT_EQ(said.find("No profile gives"), std::string::npos) << c.what << ": " << said;
     }
   }
 }
@@ -578,6 +595,55 @@ TEST_F(TileReadTest, SrtmTilesAreSquaresSizedByTheFile) {
   EXPECT_NE(Refused(Write("tiny.hgt", "ab"), kInSrtm).find("SRTM"), std::string::npos);
 }
 
+// A 1201 x 1201 tile less its last byte read as 1200 x 1200 at 30 m, each
+// row one sample further on; one byte too many read as the tile, silently.
+TEST_F(TileReadTest, SrtmTileCutOrRunningOnIsReadAsFarAsItGoesAndSaid) {
+  constexpr int64_t kWhole = 2 * 1201 * 1201;
+  std::string tile;
+  tile.reserve(size_t(kWhole) + 1);
+  for (int r = 0; r < 1201; ++r)
+    for (int c = 0; c < 1201; ++c) tile += Be16({(r * 7 + c) % 30000});
+  struct Case {
+    const char* what;
+    int64_t size;
+    int rows;
+    const char* said;
+  } cases[] = {
+      {"less its last byte", kWhole - 1, 1200, "ends inside row 1201 of its 1201 x 1201 tile, 1 byte short"},
+      {"two and a half rows", 2 * 1201 * 5 / 2, 2, "ends inside row 3 of its 1201 x 1201 tile"},
+      {"one byte too many", kWhole + 1, 1201, "1 byte past the end of its 1201 x 1201 tile"},
+  };
+  for (const Case& c : cases) {
+    std::string bytes = tile.substr(0, size_t(std::min(c.size, kWhole)));
+    bytes.resize(size_t(c.size), 'x');
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(Read(Write("N37W120.hgt", bytes), kInSrtm), 0) << c.what << ": " << error;
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(c.said), std::string::npos) << c.what << ": " << said;
+    EXPECT_EQ(G().columns, 1201) << c.what;
+    EXPECT_EQ(G().rows, c.rows) << c.what;
+    EXPECT_DOUBLE_EQ(G().xSpacing, 90) << c.what;
+    // The first stored row is the northern one, every row whole and in place.
+    int wrong = 0;
+    for (int r = 0; r < c.rows; ++r)
+      for (int col = 0; col < 1201; col += 100) wrong += H(c.rows - 1 - r, col) != float((r * 7 + col) % 30000);
+    EXPECT_EQ(wrong, 0) << c.what;
+    // The rows held are the tile's northern ones.
+    EXPECT_NEAR(G().cornerY, 37 + double(1201 - c.rows) / 1200, 1e-12) << c.what;
+  }
+  // A 3601 tile less one sample, sparse; a size no tile has is refused with it.
+  const std::string path = Write("N01E001.hgt", "");
+  std::filesystem::resize_file(path, int64_t(2) * 3601 * 3601 - 2);
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(Read(path, kInSrtm), 0) << error;
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("row 3601 of its 3601 x 3601 tile, 2 bytes short"),
+            std::string::npos);
+  EXPECT_EQ(G().rows, 3600);
+  EXPECT_EQ(G().columns, 3601);
+  std::filesystem::resize_file(path, int64_t(2) * 3601 * 3601 + 3 * 3601);
+  EXPECT_NE(Refused(path, kInSrtm).find("holds 25945205 bytes"), std::string::npos);
+}
+
 // A sparse 800 MB tile (20,000 x 20,000 heights) is weighed before the grid
 // is made or the file held: refused at once with a message.
 TEST_F(TileReadTest, SparseHgtIsWeighedBeforeItIsHeld) {
@@ -662,21 +728,30 @@ TEST_F(TileReadTest, NoDataCellsGoBackAsHolesNotAsTheFillsMadeUpHeights) {
     std::string bytes;
     int columns, rows;
     std::vector<std::pair<int, int>> holes;  // (row, column), row 0 the southern
+    const char* shown;  // what the read says the mesh shows for them
   } cases[] = {
       {"ArcInfo NODATA_value", "a.asc", kInArcInfoGrid,
        "ncols 3\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 10\nNODATA_value -32768\n1 -32768 3\n4 5 -32768\n", 3, 2,
-       {{1, 1}, {0, 2}}},
+       {{1, 1}, {0, 2}}, "filled from their neighbours"},
       {"BIL with NODATA in its .hdr", "g.bil", kInBinaryToDem, Be16({1, -9999, 3, 4, 5, -9999}), 3, 2,
-       {{1, 1}, {0, 2}}},
+       {{1, 1}, {0, 2}}, "filled from their neighbours"},
       {"GTOPO30 sea", "t.dem", kInGtopo30, Be16({1, 2, 3, 4, -9999, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, -9999}), 4, 4,
-       {{2, 0}, {0, 3}}},
+       {{2, 0}, {0, 3}}, "at 0"},
       {"USGS DEM voids", "u.dem", kInUsgsDem,
-       Usgs_Header(usgs) + Usgs_Profile(1, 1, {1, 2, 3, 4}) + Usgs_Profile(2, 2, {10, 20}), 2, 4, {{0, 1}, {3, 1}}},
+       Usgs_Header(usgs) + Usgs_Profile(1, 1, {1, 2, 3, 4}) + Usgs_Profile(2, 2, {10, 20}), 2, 4, {{0, 1}, {3, 1}},
+       "filled from their neighbours"},
   };
   for (const Case& c : cases) {
     rwdem->binColumns = rwdem->binRows = rwdem->binSkipBytes = 0;
     rwdem->binUseNoData = 0;
+    // The fill was said by the USGS reader only: each read says it once.
+    testing::internal::CaptureStderr();
     ASSERT_EQ(Read(Write(c.file, c.bytes), c.type), 0) << c.what << ": " << error;
+    const std::string read = testing::internal::GetCapturedStderr();
+    EXPECT_NE(read.find("2 cells hold no height in the file: the mesh and the view show them " + std::string(c.shown)),
+              std::string::npos)
+        << c.what << ": " << read;
+    EXPECT_EQ(read.find(c.file), read.rfind(c.file)) << c.what << ": " << read;
     ASSERT_EQ(G().columns, c.columns) << c.what;
     ASSERT_EQ(G().rows, c.rows) << c.what;
     EXPECT_EQ(G().noDataCount, int64_t(c.holes.size())) << c.what;

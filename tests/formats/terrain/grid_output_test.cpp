@@ -16,16 +16,19 @@ float Flat(int, int) { return 0; }
 TEST_F(GridTest, HeightsAndCountsFollowTheGridSize) {
   struct Case {
     int rows, columns;
-    int vertices, edges, faces, side;
-  } cases[] = {{1, 1, 1, 0, 0, 1}, {2, 3, 6, 9, 4, 3}, {3, 2, 6, 9, 4, 3}};
+    int vertices, edges, faces;
+  } cases[] = {{1, 1, 1, 0, 0}, {2, 3, 6, 9, 4}, {3, 2, 6, 9, 4},
+               // one row of many: its cells, never a square of its length
+               {1, 30000, 30000, 29999, 0}, {30000, 2, 60000, 119997, 59998}};
   for (const Case& c : cases) {
     tag_SANM_DATA* g = MakeGrid(c.rows, c.columns, 1, 1, Flat);
     ASSERT_NE(g->heights, nullptr);
     EXPECT_EQ(g->vertexCount, c.vertices);
     EXPECT_EQ(g->edgeCount, c.edges);
     EXPECT_EQ(g->faceCount, c.faces);
-    EXPECT_EQ(g->side, c.side);
-    EXPECT_EQ(g->heightCount, int64_t(c.side) * c.side);
+    EXPECT_EQ(g->side, c.columns);
+    EXPECT_EQ(g->heightCount, int64_t(c.rows) * c.columns);
+    EXPECT_EQ(TRwdem::Grid_Bytes(c.rows, c.columns), int64_t(c.rows) * (c.columns * 4 + (c.columns + 15) / 16 * 16));
     core->TerrainFormats().aka_Free_SANM_Data(g);
     EXPECT_EQ(g->heights, nullptr);
     EXPECT_EQ(g->proxyLayer, nullptr);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "formats/kit/terrain_formats_part.h"
 #include "grid_fixture.h"
 #include "io/iotypes.h"
+#include "io/read_budget.h"
 
 
 TEST_F(GridReadTest, ArcInfoCorpusGridsReadWithTheirSizeAndHeights) {
@@ -48,16 +50,38 @@ TEST_F(GridReadTest, ArcInfoCorpusGridsReadWithTheirSizeAndHeights) {
   EXPECT_STREQ(G().proxyLayer->name, "4x3_no_nodata");
 }
 
+// A cut file read as a whole grid without a word: the cells it never gave
+// became holes, filled in a mesh. Both are said, once.
 TEST_F(GridReadTest, ArcInfoNoDataIsFilledFromItsNeighbours) {
   // Row 0 (the last line) has one missing cell between 10 and 20; a short
   // file leaves the northern cells to the fill.
   const std::string head = "ncols 6\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 5\nNODATA_value -9999\n";
+  testing::internal::CaptureStderr();
   ASSERT_EQ(Read(Write("a.asc", head + "1 1 1 1 1 1\n10 -9999 20 20 20 20\n"), kInArcInfoGrid), 0) << error;
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("1 cell holds no height in the file: the mesh and the view show it filled"), std::string::npos)
+      << said;
+  EXPECT_EQ(said.find("ends after"), std::string::npos) << said;
   EXPECT_FLOAT_EQ(H(0, 1), 15);
+  testing::internal::CaptureStderr();
   ASSERT_EQ(Read(Write("b.asc", head + "4 5 6 7 8 9\n10 11 12\n"), kInArcInfoGrid), 0) << error;
+  said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("The file ends after 9 of its 6 x 2 cells: the 3 cells after them are not there."),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("3 cells hold no height"), std::string::npos) << said;
+  EXPECT_EQ(said.find("b.asc"), said.rfind("b.asc")) << said;
   EXPECT_FLOAT_EQ(H(0, 2), 12);
   EXPECT_FLOAT_EQ(H(0, 5), 12);  // a run to the east end takes the last height
   EXPECT_FLOAT_EQ(H(1, 0), 4);
+  // The corpus grid cut at 11,000 of its bytes.
+  const std::filesystem::path hugo =
+      std::filesystem::path(VEXA_CORPUS_DIR) / "public-samples" / "aaigrid" / "hugo_site_nodata.asc";
+  if (!std::filesystem::exists(hugo)) GTEST_SKIP() << "corpus file absent: " << hugo;
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(Read(Write("hugo_cut.asc", Slurp(hugo.string()).substr(0, 11000)), kInArcInfoGrid), 0) << error;
+  said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("ends after 1987 of its 76 x 55 cells: the 2193 cells after them"), std::string::npos) << said;
 }
 
 TEST_F(GridReadTest, BadArcInfoHeadersGiveNoGridAndSayWhy) {
@@ -186,7 +210,8 @@ TEST_F(GridReadTest, BinaryGridsFollowByteOrderCornerClipAndSize) {
   } cases[] = {
       {"big-endian, north-west first", &be, 1, 0, 1, 0, 0, 0, 0, 0, 5, 4, {{3, 0, 1}, {3, 4, 5}, {0, 4, 20}}},
       {"clip rows 2-3, columns 2-4", &le, 0, 0, 0, 1, 2, 3, 2, 4, 3, 2, {{0, 0, 7}, {0, 2, 9}, {1, 0, 12}}},
-      {"float with a NaN", &fl, 0, 1, 0, 0, 0, 0, 0, 0, 5, 4, {{1, 1, 0}, {1, 2, 8}, {3, 4, 20}}},
+      // The NaN is a hole, filled (here by the lowest height) for the mesh and the view.
+      {"float with a NaN", &fl, 0, 1, 0, 0, 0, 0, 0, 0, 5, 4, {{1, 1, 1}, {1, 2, 8}, {3, 4, 20}}},
   };
   for (const Case& c : cases) {
     rwdem->binMotorola = c.motorola;
@@ -205,6 +230,7 @@ TEST_F(GridReadTest, BinaryGridsFollowByteOrderCornerClipAndSize) {
     EXPECT_EQ(G().columns, c.columns) << c.what;
     EXPECT_EQ(G().rows, c.rows) << c.what;
     for (const auto& cell : c.cells) EXPECT_EQ(H(cell[0], cell[1]), cell[2]) << c.what << " " << cell[0] << "," << cell[1];
+    EXPECT_EQ(G().noDataCount, c.isFloat ? 1 : 0) << c.what;
   }
 }
 
@@ -269,36 +295,75 @@ TEST_F(GridReadTest, BinaryGridsTakeTheirLayoutFromTheHeaderBeside) {
 // A ".hdr" that said PIXELTYPE UNSIGNEDINT was not taken: the quiet read
 // guessed a grid of 28 x 29 at the stand-in corner. Without PIXELTYPE, 40000
 // came back as -25536. 16-bit samples are signed only when the header says
-// SIGNEDINT or gives a no-data value below 0.
+// SIGNEDINT, or gives no pixel type and a no-data value below 0. Every grid
+// here is spaced XDIM 10, which was read as 30.
 TEST_F(GridReadTest, BinaryGridHeaderPixelTypeIsFollowedNotGuessedOrWrapped) {
   constexpr int kColumns = 33, kRows = 25;
-  auto stored = [](int i) { return uint16_t(2000 + 70 * i); };  // past 32767 from i = 440
-  std::string bytes;
-  for (int i = 0; i < kColumns * kRows; ++i) bytes += Be16({stored(i)});
+  constexpr int kLowest = 5, kNaN = 9;  // the float samples -3.4028235e+38 and NaN
+  auto stored = [](int i) { return uint16_t(i == 0 ? 0 : 2000 + 70 * i); };  // past 32767 from i = 440
+  auto real = [](int i) { return i == kLowest ? -FLT_MAX : i == kNaN ? NAN : 0.5f + float(i); };
+  std::string words, floats;
+  for (int i = 0; i < kColumns * kRows; ++i) {
+    words += Be16({stored(i)});
+    const float f = real(i);
+    char b[4];
+    std::memcpy(b, &f, 4);
+    std::reverse(b, b + 4);
+    floats.append(b, 4);
+  }
   const std::string place = "ULXMAP 712345\nULYMAP 4500240\nXDIM 10\nYDIM 10\n";
+  const std::string floatType = "NBITS 32\nPIXELTYPE FLOAT\n";
   struct Case {
     const char* what;
     std::string header;
-    bool isSigned;
+    bool isFloat, isSigned;
+    std::vector<int> holes;  // samples read as no-data
+    const char* said;        // nullptr: nothing
   } cases[] = {
-      {"unsigned", "PIXELTYPE UNSIGNEDINT\n", false},
-      {"no pixel type", "", false},
-      {"signed", "PIXELTYPE SIGNEDINT\n", true},
-      {"negative no-data value", "NODATA -9999\n", true},
+      {"unsigned", "NBITS 16\nPIXELTYPE UNSIGNEDINT\n", false, false, {}, nullptr},
+      {"no pixel type", "NBITS 16\n", false, false, {}, nullptr},
+      {"signed", "NBITS 16\nPIXELTYPE SIGNEDINT\n", false, true, {}, nullptr},
+      {"negative no-data value", "NBITS 16\nNODATA -9999\n", false, true, {}, nullptr},
+      // The explicit type wins: 40000 stays 40000, and -9999 marks nothing.
+      {"unsigned with a negative no-data value", "NBITS 16\nPIXELTYPE UNSIGNEDINT\nNODATA -9999\n", false, false,
+       {}, "NODATA value -9999 of the .hdr file beside it is no value its unsigned 16-bit whole numbers can hold"},
+      // "nan" was read as 0: every height of 0 became a hole.
+      {"NaN no-data value of whole numbers", "NBITS 16\nNODATA nan\n", false, false, {}, "NODATA value nan"},
+      // What gdal_translate -ot Float32 writes: its lowest float kept as a height of -3.4e38.
+      {"float no-data value -3.4028235e+38", floatType + "NODATA -3.4028235e+38\n", true, false, {kLowest, kNaN},
+       "2 cells hold no height in the file"},
+      {"float no-data value nan", floatType + "NODATA nan\n", true, false, {kNaN}, "1 cell holds no height"},
+      {"float NaN samples without a no-data value", floatType, true, false, {kNaN}, "1 cell holds no height"},
+      // A header past 64 KB was not read: the samples became a 28 x 29 guess.
+      {"a .hdr over 64 KB", "NBITS 16\nCOMMENT " + std::string(70000, 'x') + "\n", false, false, {}, nullptr},
   };
   for (const Case& c : cases) {
     rwdem->binColumns = rwdem->binRows = rwdem->binSkipBytes = 0;
-    Write("u.hdr", "BYTEORDER M\nLAYOUT BIL\nNROWS 25\nNCOLS 33\nNBANDS 1\nNBITS 16\n" + c.header + place);
-    ASSERT_EQ(Read(Write("u.bil", bytes), kInBinaryToDem), 0) << c.what << ": " << error;
+    rwdem->binUseNoData = 0;
+    Write("u.hdr", "BYTEORDER M\nLAYOUT BIL\nNROWS 25\nNCOLS 33\nNBANDS 1\n" + c.header + place);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(Read(Write("u.bil", c.isFloat ? floats : words), kInBinaryToDem), 0) << c.what << ": " << error;
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(c.said ? said.find(c.said) != std::string::npos : said.empty(), true) << c.what << ": " << said;
     ASSERT_EQ(G().columns, kColumns) << c.what;
     ASSERT_EQ(G().rows, kRows) << c.what;
+    EXPECT_DOUBLE_EQ(G().xSpacing, 10) << c.what;
+    EXPECT_DOUBLE_EQ(G().ySpacing, 10) << c.what;
+    EXPECT_EQ(G().noDataCount, int64_t(c.holes.size())) << c.what;
     int wrong = 0;
     for (int i = 0; i < kColumns * kRows; ++i) {
-      const float want = c.isSigned ? float(int16_t(stored(i))) : float(stored(i));
-      wrong += H(kRows - 1 - i / kColumns, i % kColumns) != want;
+      const int r = kRows - 1 - i / kColumns, col = i % kColumns;
+      const bool hole = std::find(c.holes.begin(), c.holes.end(), i) != c.holes.end();
+      if (hole) {
+        wrong += !(G().noData && G().noData[int64_t(r) * G().side + col] != 0);
+        continue;
+      }
+      const float want = c.isFloat ? real(i) : c.isSigned ? float(int16_t(stored(i))) : float(stored(i));
+      wrong += H(r, col) != want;
     }
     EXPECT_EQ(wrong, 0) << c.what;
   }
+  Write("u.bil", words);
   // Written as ArcInfo: at the header's corner, every cell as stored.
   Write("u.hdr", "BYTEORDER M\nNROWS 25\nNCOLS 33\nNBITS 16\nPIXELTYPE UNSIGNEDINT\n" + place);
   ASSERT_EQ(Read(Out("u.bil"), kInBinaryToDem), 0) << error;
@@ -320,6 +385,53 @@ TEST_F(GridReadTest, BinaryGridHeaderPixelTypeIsFollowedNotGuessedOrWrapped) {
   int same = 0;
   for (int i = 0; i < kColumns * kRows; ++i) same += cells[size_t(i)] == std::to_string(stored(i));
   EXPECT_EQ(same, kColumns * kRows);
+}
+
+// A 60 KB BIL of one row by 30,000 columns was held as a square of 30,000
+// a side: 3,440 MB, refused as "would need about 4292 MB" under a 4 GB limit.
+TEST_F(GridReadTest, AGridOfOneRowIsHeldAndWeighedAsItsCells) {
+  std::string bytes;
+  for (int i = 0; i < 30000; ++i) bytes += Be16({i % 3000});
+  Write("row.hdr", "BYTEORDER M\nNROWS 1\nNCOLS 30000\nNBITS 16\n");
+  TReadBudgetScope budget(int64_t(8) << 20);
+  ASSERT_EQ(Read(Write("row.bil", bytes), kInBinaryToDem), 0) << error;
+  EXPECT_EQ(G().rows, 1);
+  EXPECT_EQ(G().columns, 30000);
+  EXPECT_EQ(G().heightCount, 30000);
+  EXPECT_EQ(H(0, 29999), 29999 % 3000);
+}
+
+// Binary heights and DEM To ASCII carry no shape: read back in a quiet run,
+// a 33 x 25 grid became 28 x 29, 13 of its heights left over, without a word.
+TEST_F(GridReadTest, HeaderlessGridReadBackSaysItsGuessedShape) {
+  struct Case {
+    const char* what;
+    int mode, type, rows, columns;
+    const char* said;
+  } cases[] = {
+      {"binary heights", 1, kInBinaryToDem, 25, 33,
+       "taken as 28 columns by 29 rows, from the square root of its 825 values; 13 values were left over."},
+      {"DEM To ASCII", 0, kInAsciiToDem, 25, 33,
+       "taken as 28 columns by 29 rows, from the square root of its 825 values; 13 values were left over."},
+      {"a square, binary", 1, kInBinaryToDem, 5, 5, "taken as 5 columns by 5 rows, from the square root of its 25 "
+                                                  "values; no value was left over."},
+  };
+  for (const Case& c : cases) {
+    MakeGrid(c.rows, c.columns, 30, 30, [](int r, int k) { return float(r * 40 + k); });
+    Step(1);
+    const std::string path = Out(c.mode ? "h.bin" : "h.txt");
+    rwdem->Write_DEM_Heights_File(path.c_str(), c.mode);
+    rwdem->binColumns = rwdem->binRows = rwdem->binSkipBytes = 0;
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(Read(path, c.type), 0) << c.what << ": " << error;
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(c.said), std::string::npos) << c.what << ": " << said;
+    EXPECT_EQ(said.find("h."), said.rfind("h.")) << c.what << ": " << said;
+  }
+  // A row a line, every value taken: the file gives its shape; nothing is said.
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(Read(Write("g.txt", "1 2 3\n4 5 6\n"), kInAsciiToDem), 0) << error;
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(GridReadTest, BinarySizeIsGuessedSquareAndRefusedBeyondTheFile) {

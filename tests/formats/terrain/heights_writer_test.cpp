@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -120,6 +121,66 @@ TEST_F(HeightsTest, ArcInfoHeightsKeepTheirDecimalsAndSignsNotCutTo16BitIntegers
   const float back[2][3] = {{32767.9f, -40000, 5}, {40000, 1234.56f, -0.7f}};
   for (int r = 0; r < 2; ++r)
     for (int c = 0; c < 3; ++c) EXPECT_EQ(g->heights[r * g->side + c], back[r][c]) << r << "," << c;
+}
+
+// ArcInfo wrote NODATA_value -9999 whatever the grid held: a real height of
+// -9999 (from a BIL whose no-data is another value) came back as a hole.
+TEST_F(HeightsTest, ArcInfoNoDataValueIsOneNoCellHolds) {
+  tag_SANM_DATA* g = MakeGrid(1, 4, 10, 10, [](int, int c) { return c == 1 ? -9999.0f : c == 3 ? -99999.0f : 7.0f; });
+  float* holes = rwdem->NoData_Cells();
+  ASSERT_NE(holes, nullptr);
+  holes[2] = 1, g->noDataCount = 1;
+  Step(1);
+  const std::string text = WriteHeights("nd.asc", 2);
+  EXPECT_NE(text.find("NODATA_value -999999\r\n7 -9999 -999999 -99999"), std::string::npos) << text;
+  std::string totals, error;
+  ASSERT_EQ(Vexa_Convert(*core, Out("nd.asc").c_str(), "-", 0, &totals, &error, kInArcInfoGrid), 0) << error;
+  const tag_SANM_DATA* back = core->currentModel->currentGrid;
+  EXPECT_EQ(back->noDataCount, 1);
+  EXPECT_EQ(back->heights[1], -9999.0f);
+  EXPECT_EQ(back->heights[3], -99999.0f);
+}
+
+// DEM To ASCII held its whole numbers to 32 bits: the lowest float, a
+// height of a float grid, was written as -2147483648; read back, ASCII
+// heights past 3e38 were held to 3e38.
+TEST_F(HeightsTest, DemToAsciiWholeNumbersOfAnySizeReadBackAsThemselves) {
+  MakeGrid(1, 3, 10, 10, [](int, int c) { return c == 0 ? -FLT_MAX : c == 1 ? 5e9f : -2.7f; });
+  Step(1);
+  core->ascReturn = 1;
+  core->ascCorner = core->ascOrder = core->ascNumberType = 0;
+  EXPECT_EQ(WriteHeights("big.txt", 0), "-340282346638528859811704183484516925440 5000000000 -2\r\n");
+  std::string totals, error;
+  ASSERT_EQ(Vexa_Convert(*core, Out("big.txt").c_str(), "-", 0, &totals, &error, kInAsciiToDem), 0) << error;
+  const tag_SANM_DATA* g = core->currentModel->currentGrid;
+  EXPECT_EQ(g->heights[0], -FLT_MAX);
+  EXPECT_EQ(g->heights[1], 5e9f);
+}
+
+// DEM To ASCII and binary heights wrote 1234.56 as 1234 and -0.7 as 0 without a word.
+TEST_F(HeightsTest, WholeNumberLayoutsSayHowManyDecimalsTheyCut) {
+  struct Case {
+    const char* what;
+    int mode, asFloat;
+    const char* said;  // nullptr: nothing
+  } cases[] = {
+      {"DEM To ASCII, whole numbers", 0, 0, "2 heights have decimals, which whole numbers do not hold"},
+      {"binary heights, 16-bit", 1, 0, "2 heights have decimals, which whole numbers do not hold"},
+      {"DEM To ASCII, decimals", 0, 1, nullptr},
+      {"binary heights, floats", 1, 1, nullptr},
+  };
+  for (const Case& c : cases) {
+    MakeGrid(1, 4, 10, 10, [](int, int k) { return k == 0 ? 1234.56f : k == 1 ? -0.7f : float(k); });
+    Step(1);
+    core->ascNumberType = core->binNumberType = c.asFloat;
+    testing::internal::CaptureStderr();
+    WriteHeights(c.mode ? "cut.bin" : "cut.txt", c.mode);
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (c.said)
+      EXPECT_NE(said.find(c.said), std::string::npos) << c.what << ": " << said;
+    else
+      EXPECT_EQ(said, "") << c.what;
+  }
 }
 
 namespace {

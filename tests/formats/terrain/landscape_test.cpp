@@ -2,6 +2,7 @@
 // bytes written, the row codings read, round trips and hostile headers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -40,6 +41,17 @@ std::string Vista(int64_t columns, int64_t rows, const std::string& records) {
   h.replace(0, 14, "Vista DEM File");
   h.replace(128, 24, Be32({1, 1, columns, rows, 1, 0}));
   return h + records;
+}
+
+// `rows` VistaPro row records of `columns` cells of height 7: the first
+// height, then repeat runs of up to 129 steps of 0.
+std::string Flat_Rows(int64_t columns, int64_t rows) {
+  std::string record = Bytes({1}) + Be16({7});
+  for (int64_t left = columns - 1; left > 0; left -= std::min<int64_t>(left, 129))
+    record += Bytes({int(1 - std::min<int64_t>(left, 129)), 0});
+  std::string out;
+  for (int64_t r = 0; r < rows; ++r) out += Be16({int(record.size())}) + record;
+  return out;
 }
 
 class LandscapeTest : public GridReadTest {
@@ -173,9 +185,10 @@ TEST_F(LandscapeTest, VistaProRowRecords) {
   }
   // Columns 0 means 258 x 258; rows 1 means as many rows as columns.
   for (auto [columns, rows, side] : {std::tuple{0, 9, 258}, std::tuple{200, 1, 200}}) {
-    ASSERT_EQ(Read(Write("z.dem", Vista(columns, rows, std::string(3000, '\0'))), kInVistaPro), 0) << error;
+    ASSERT_EQ(Read(Write("z.dem", Vista(columns, rows, Flat_Rows(side, side))), kInVistaPro), 0) << error;
     EXPECT_EQ(G().columns, side);
     EXPECT_EQ(G().rows, side);
+    EXPECT_EQ(H(side - 1, side - 1), 7);
     EXPECT_DOUBLE_EQ(G().xSpacing, 30);
   }
 }
@@ -267,6 +280,7 @@ TEST_F(LandscapeTest, LandscapeSaysOnceWhatItsSixteenBitsChanged) {
     int kind, columns;
     std::function<float(int, int)> h;
     std::vector<std::string> said;  // empty: nothing said
+    double spacing = 30;
   } cases[] = {
       {"negative heights, Scenery Animator", kKindSceneryAnimator, 4, [](int, int c) { return float(c - 10); },
        {"Every height was written 10 higher"}},
@@ -276,11 +290,21 @@ TEST_F(LandscapeTest, LandscapeSaysOnceWhatItsSixteenBitsChanged) {
       {"pushed past 16 bits by the move", kKindSceneryAnimator, 3,
        [](int, int c) { return c == 0 ? -100.0f : 32700.0f; },
        {"Every height was written 100 higher", "4 heights then lay past 32767"}},
+      // 1234.56 was written as 1234, -0.7 as 0, without a word.
+      {"decimals cut, VistaPro", kKindVistaPro, 3, [](int, int c) { return c == 0 ? 1234.56f : -0.7f; },
+       {"6 heights have decimals, which whole numbers do not hold"}},
+      {"decimals cut, Scenery Animator", kKindSceneryAnimator, 3, [](int, int c) { return c == 0 ? 1234.56f : 5.0f; },
+       {"2 heights have decimals"}},
+      // A spacing of 2.5 was written as 3, 5 cm as 1.
+      {"spacing rounded, Scenery Animator", kKindSceneryAnimator, 3, [](int, int) { return 5.0f; },
+       {"The spacing of 2.5 by 2.5 was written as 3"}, 2.5},
+      {"spacing of 5 cm, Scenery Animator", kKindSceneryAnimator, 3, [](int, int) { return 5.0f; },
+       {"The spacing of 0.05 by 0.05 was written as 1"}, 0.05},
       {"a row too long for its escapes", kKindVistaPro, 12000, [](int, int c) { return float(c % 2 ? 1000 : 0); },
        {"heights were written within 127 of the height before them"}},
   };
   for (const Case& c : cases) {
-    MakeGrid(2, c.columns, 30, 30, c.h);
+    MakeGrid(2, c.columns, c.spacing, c.spacing, c.h);
     testing::internal::CaptureStderr();
     WriteLandscape(c.kind, 1, "said.land");
     const std::string said = testing::internal::GetCapturedStderr();
@@ -291,11 +315,71 @@ TEST_F(LandscapeTest, LandscapeSaysOnceWhatItsSixteenBitsChanged) {
     // One message, whatever it holds.
     EXPECT_EQ(said.find("said.land"), said.rfind("said.land")) << c.what << ": " << said;
   }
-  // The long row still reads back whole, its escaped cells exact.
+  // The long row, written last, still reads back whole, its escaped cells exact.
   ASSERT_EQ(Read(Out("said.land"), kInVistaPro), 0) << error;
   ASSERT_EQ(G().columns, 12000);
   EXPECT_EQ(H(1, 1), 1000);
   EXPECT_EQ(H(1, 2), 0);
+}
+
+// A 30 x 20 grid whose header was changed to say 40 rows read as 30 x 40
+// with rows 21-40 all 0; one that said 5 rows dropped the other 15 silently.
+TEST_F(LandscapeTest, LandscapeWhoseRowCountLiesKeepsTheRowsItHoldsAndSaysSo) {
+  auto cliffs = [](int r, int c) { return float((c < 15 ? 100 : 900) + 7 * r); };
+  struct Case {
+    int kind, inputType;
+    int headerRows, rows;
+    const char* said;
+  } cases[] = {
+      {kKindSceneryAnimator, kInSceneryAnimator, 40, 20, "ends inside row 21 of the 40 its header gives"},
+      {kKindSceneryAnimator, kInSceneryAnimator, 5, 5, "of heights past row 5, the last its header gives"},
+      {kKindVistaPro, kInVistaPro, 700, 20, "ends inside row 21 of the 700 its header gives"},
+      {kKindVistaPro, kInVistaPro, 3, 3, "of heights past row 3, the last its header gives"},
+  };
+  for (const Case& c : cases) {
+    MakeGrid(20, 30, 30, 30, cliffs);
+    std::string file = WriteLandscape(c.kind, 1, "lie.dem");
+    const size_t rowsAt = c.kind == kKindVistaPro ? 140 : file.find("DEMH") + 12;
+    file.replace(rowsAt, 4, Be32({c.headerRows}));
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(Read(Write("lie.dem", file), c.inputType), 0) << c.headerRows << ": " << error;
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(c.said), std::string::npos) << c.headerRows << ": " << said;
+    ASSERT_EQ(G().columns, 30);
+    ASSERT_EQ(G().rows, c.rows) << c.headerRows;
+    EXPECT_EQ(G().regionNorth, c.rows - 1);
+    int wrong = 0;
+    for (int r = 0; r < c.rows; ++r)
+      for (int k = 0; k < 30; ++k) wrong += H(r, k) != cliffs(r, k);
+    EXPECT_EQ(wrong, 0) << c.headerRows;
+  }
+}
+
+// A VistaPro grid 33,000 cells wide was written with exit 0, every cell
+// reading back wrong: its rows' 16-bit byte counts overflowed.
+TEST_F(LandscapeTest, VistaProRowsWiderThanTheirByteCountAreRefused) {
+  MakeGrid(3, 33000, 30, 30, [](int r, int c) { return float(r + c % 50); });
+  core->exportFileKind = kKindVistaPro;
+  Step(1);
+  testing::internal::CaptureStderr();
+  rwdem->Write_SANM_VistaPro_File(Out("wide.dem").c_str());
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(core->errorCount, 0);
+  EXPECT_NE(said.find("The grid is 33000 cells wide at this step: a VistaPro row holds at most 32441 cells"),
+            std::string::npos)
+      << said;
+  // The widest row that fits reads back whole; at step 2 the wide grid fits too.
+  for (auto [columns, step] : {std::pair{32441, 1}, std::pair{33000, 2}}) {
+    MakeGrid(2, columns, 30, 30, [](int r, int c) { return float(r + c % 50); });
+    WriteLandscape(kKindVistaPro, step, "widest.dem");
+    core->Free_Object_Data_Memory();
+    ASSERT_EQ(Read(Out("widest.dem"), kInVistaPro), 0) << error;
+    const int written = (columns - 1) / step + 1;
+    ASSERT_EQ(G().columns, written);
+    int wrong = 0;
+    for (int k = 0; k < written; ++k) wrong += H(0, k) != float((k * step) % 50);
+    EXPECT_EQ(wrong, 0) << columns;
+  }
 }
 
 // Heights past 16 bits wrapped onto the other sign: 40000 became -25536.

@@ -314,7 +314,9 @@ void TBinaryDemDialog::Form_Setup() {
   Open_Window(&d.binClipFromColumn, &d.binClipToColumn, d.binColumns);
   Find<TEdit>("FileSize")->SetText(Thousands(v->inputFileSize).c_str());
   ShowClipData();
-  Find<TEdit>("NoDataValue")->SetText(std::to_string(d.binNoDataValue).c_str());
+  char noData[40];
+  my_sprintf(noData, sizeof noData, "%.9g", d.binNoDataValue);
+  Find<TEdit>("NoDataValue")->SetText(noData);
   Find<TEdit>("XSpacing")->SetText(v->FormatShowFloat(v->dropZerosDisplay, 2, d.binXSpacing).c_str());
   Find<TEdit>("YSpacing")->SetText(v->FormatShowFloat(v->dropZerosDisplay, 2, d.binYSpacing).c_str());
   Set_All_Radio_Buttons();
@@ -339,7 +341,8 @@ void TBinaryDemDialog::OKClick() {
   TRwdem& d = *rwdem;
   DoCalculation();
   GetClipData();
-  d.binNoDataValue = User_Integer(Find<TEdit>("NoDataValue")->Text(), -32767);
+  const double noData = User_Number(Find<TEdit>("NoDataValue")->Text(), -32767);
+  d.binNoDataValue = std::isfinite(noData) ? noData : -32767;
   auto spacing = [this](const char* name) {
     const double s = User_Number(Find<TEdit>(name)->Text(), 30.0);
     return s > 0 ? s : 30.0;
