@@ -338,6 +338,26 @@ TEST_F(ExportTest, ScaleFactorPage) {
   EXPECT_EQ(core->outputScale[1], 1.0);
 }
 
+// A factor from "Use Units" is kept whole through a read-back of the page
+// (millimetres to miles shows as 0.000000621); a decimal comma is a point.
+TEST_F(ExportTest, FactorsAreReadBackWhole) {
+  Open();
+  ui.modalResults["MsfUnitsDlg"] = 1;
+  core->unitFactors[1] = 0.001 / 1609.344;
+  Click("UseUnits");
+  Click("Update");
+  for (double f : core->outputScale) EXPECT_EQ(f, 0.001 / 1609.344);
+  Type("OsfX", "2,5");
+  Type("OsfY", "1,000,5");
+  Click("Update");
+  EXPECT_EQ(core->outputScale[0], 2.5);
+  EXPECT_EQ(core->outputScale[1], 1.0);  // no number
+  EXPECT_EQ(core->outputScale[2], 0.001 / 1609.344);
+  Type("OsfX", "0,25");
+  Click("CopyXtoYandZ");
+  EXPECT_EQ(core->outputScale[2], 0.25);
+}
+
 // "Close" used to ask "Do you want to CLEAR your work?" and clear the model.
 TEST_F(ExportTest, CloseEndsTheDialogAndKeepsTheWork) {
   for (double& f : core->outputScale) f = 2;

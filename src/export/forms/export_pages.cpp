@@ -109,7 +109,7 @@ void TExportDialog::BuildOsfPage() {
   });
   button("CopyXtoYandZ", [this, v] {
     double x = 0;
-    if (!ReadNumber(Text("OsfX").c_str(), &x)) x = 1.0;
+    if (!Read_Factor(0, &x)) x = 1.0;
     for (double& f : v->outputScale) f = x;
     ShowOSF();
   });
@@ -254,6 +254,7 @@ void TExportDialog::ShowOSF() {
   triple(mins, m->modelMin, true);
   triple(maxs, m->modelMax, true);
   triple(factors, v->outputScale, false);
+  for (int k = 0; k < 3; ++k) factorText_[k] = Text(factors[k]), factorValue_[k] = v->outputScale[k];
   for (int k = 0; k < 3; ++k)
     C<TEdit>(centre[k])->SetText(v->FormatShowFloat(dz, 9, m->outputCentre[k]).c_str());
   double size[3], middle[3];
@@ -263,6 +264,20 @@ void TExportDialog::ShowOSF() {
   }
   triple(sizes, size, true);
   triple(centres, middle, true);
+}
+
+bool TExportDialog::Read_Factor(int axis, double* value) const {
+  const char* names[3] = {"OsfX", "OsfY", "OsfZ"};
+  std::string text = Text(names[axis]);
+  if (text == factorText_[axis]) {
+    *value = factorValue_[axis];
+    return true;
+  }
+  if (text.find('.') == std::string::npos && text.find(',') == text.rfind(',')) {
+    const size_t comma = text.find(',');
+    if (comma != std::string::npos) text[comma] = '.';
+  }
+  return ReadNumber(text.c_str(), value);
 }
 
 void TExportDialog::GetVertexPrecision() {
