@@ -1,10 +1,12 @@
 // The picture file front end: reading and writing pictures by extension.
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <unordered_set>
 
 #include "app/picture_part.h"
 #include "app/png_bytes.h"
@@ -118,6 +120,24 @@ int TPicturePart::Picture_File_Usable(const char* path) {
   return picture.GetBitmap() && Read_Bitmap(path, &picture) ? 1 : 0;
 }
 
+namespace {
+// Whether a true-colour picture holds more colours than a palette can.
+bool Over_A_Palette(TMy_Bitmap* picture) {
+  const int format = picture->GetPixelFormat();
+  if (format != pf24bit && format != pf32bit) return false;
+  const size_t step = format == pf32bit ? 4 : 3;
+  std::unordered_set<uint32_t> seen;
+  for (int y = 0; y < picture->GetHeight(); ++y) {
+    const uint8_t* row = picture->GetScanLine(y);
+    for (int x = 0; row && x < picture->GetWidth(); ++x) {
+      const uint8_t* p = row + size_t(x) * step;
+      if (seen.insert(p[0] | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16).second && seen.size() > 256) return true;
+    }
+  }
+  return false;
+}
+}  // namespace
+
 int TPicturePart::Write_Bitmap(const char* path, TMy_Bitmap* bitmap) {
   if (!path || !bitmap) return 0;
   int format = bitmap->GetPixelFormat();
@@ -129,7 +149,10 @@ int TPicturePart::Write_Bitmap(const char* path, TMy_Bitmap* bitmap) {
   if (!my_fnsplit(path, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext)) return 0;
   std::function<int(const char*)> write;
   if (my_stricmp(ext, ".bmp") == 0) {
-    if (bitmap->GetPixelFormat() != pf8bit && !Picture_Set_Format(core, path, bitmap, pf8bit)) return 0;
+    // 8 bits with a palette of the picture's own colours where they fit,
+    // else 24 bits: no colour is changed.
+    const int bmpFormat = Over_A_Palette(bitmap) ? pf24bit : pf8bit;
+    if (bitmap->GetPixelFormat() != bmpFormat && !Picture_Set_Format(core, path, bitmap, bmpFormat)) return 0;
     write = [bitmap](const char* name) { return bitmap->SaveToFile(name); };
   } else if (my_stricmp(ext, ".jpg") == 0 && rwpng) {
     if (!Picture_Set_Format(core, path, bitmap, pf24bit)) return 0;

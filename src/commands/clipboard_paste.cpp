@@ -23,6 +23,7 @@
 namespace {
 // While a paste runs, the source layers it copies carry this displayed value.
 constexpr uint8_t kCopyMark = 2;
+constexpr size_t kLayerNameMax = sizeof tag_DXF_LAYER::name - 1;
 
 bool Has_Vertices(const tag_DXF_DATA* c) { return c->vertexCount > 0 && c->vertexs; }
 
@@ -175,16 +176,20 @@ int TCommandsPart::Paste_Layers_From_Clipboard(tag_OBJECT_DATA* source, int repl
   }
   (void)targetHasFrames;  // avatar frames of pasted layers come with the avatar tools
 
+  // A new layer's output name holds its source's name until the follow-up.
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) l->outName[0] = 0;
   // Each new target layer's source name, in the order the layers were made.
   std::unordered_map<tag_DXF_LAYER*, std::string> pastedFrom;
+  std::vector<std::string> unnumbered;
   std::vector<tag_DXF_LAYER*> made;
   tag_DXF_LAYER* filling = nullptr;
   bool failed = false;
   for (tag_DXF_LAYER* s = source->firstLayer; s && !failed; s = s->next) {
     if (s->display != kCopyMark) continue;
     tag_DXF_LAYER* t = nullptr;
+    bool skip = false;
     For_Layer_Chunks(source, s, [&](tag_DXF_DATA* c) {
-      if (failed || !Has_Vertices(c)) return;
+      if (failed || skip || !Has_Vertices(c)) return;
       if (!t) {
         t = replace ? Layer_Named(m, s->name) : nullptr;
         bool isNew = false;
@@ -192,14 +197,17 @@ int TCommandsPart::Paste_Layers_From_Clipboard(tag_OBJECT_DATA* source, int repl
           For_Layer_Chunks(m, t, [&](tag_DXF_DATA* old) { m->firstDXF = core.Storage().Free_One_DXF_Data(old, m->firstDXF); });
           t->firstDXF = nullptr;
         } else {
-          // An earlier paste's number prefix goes before numbering again.
-          const std::string base = Number_Prefix_Candidate(s->name);
-          char name[80] = {};
-          for (int n = 1;; ++n) {
-            std::snprintf(name, sizeof name, "%d_%s", n, base.c_str());  // cut to 79 characters
-            if (!Layer_Named(m, name)) break;
+          // A free name stays; a taken one gets a number in front, which the
+          // follow-up takes back where it can. A name is never cut for it.
+          std::string name = s->name;
+          for (int n = 1; Layer_Named(m, name.c_str()) && name.size() <= kLayerNameMax; ++n)
+            name = std::to_string(n) + "_" + s->name;
+          if (name.size() > kLayerNameMax) {
+            unnumbered.push_back(s->name);
+            skip = true;
+            return;
           }
-          my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, name);
+          my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, name.c_str());
           t = core.Layers().Find_Layer(kNewLayer);
           if (!t) {
             failed = true;
@@ -207,6 +215,7 @@ int TCommandsPart::Paste_Layers_From_Clipboard(tag_OBJECT_DATA* source, int repl
           }
           isNew = true;
           pastedFrom[t] = s->name;
+          my_strcpy(t->outName, sizeof t->outName, s->name);
           made.push_back(t);
           core.Layers().aka_Set_Node_Data(core.Layers().LayerTreeDlg_LayersTree_Add(nullptr, t->name), t);
         }
@@ -231,5 +240,11 @@ int TCommandsPart::Paste_Layers_From_Clipboard(tag_OBJECT_DATA* source, int repl
     Paste_Hierarchy(core, source, pastedFrom, made);
   }
   core.Layers().After_Paste_Layers_From_Clipboard(source, targetWasEmpty);
+  if (!unnumbered.empty()) {
+    const std::string text = Names_Said("These layers were not pasted: a layer of the same name is here already, and a "
+                                        "number in front would make the name longer than 79 characters:",
+                                        unnumbered);
+    core.aka_MessageBox(text.c_str(), "Paste Layers From Clipboard", MB_ICONWARNING);
+  }
   return 1;
 }

@@ -5,10 +5,14 @@
 // they read and write stays in the core or its subsystems' parts.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "commands/command_table.h"
 
 class TVexaBase;
 struct TBatchProblems;
+struct tag_DXF_LAYER;
 struct tag_OBJECT_DATA;
 
 class TCommandsPart {
@@ -71,6 +75,14 @@ public:
   tag_AREA_FILES& AreaFiles(const tag_OBJECT_DATA* m = nullptr);
   void Open_View_After_Read();
   void Do_Multi_Open();
+  // The layers Add New File numbered during a multi-open, with the name it
+  // gave each and the layer's own.
+  struct tag_NUMBERED_LAYER {
+    const tag_DXF_LAYER* layer;
+    std::string given, own;
+  };
+  std::vector<tag_NUMBERED_LAYER> multiOpenNumbered;
+  void Take_Back_Multi_Open_Numbers();
 
   // ---- the layer clipboard ---------------------------------------------------------------------
   // Copies the ticked layers of `source` that hold vertices into the current

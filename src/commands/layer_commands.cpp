@@ -181,8 +181,15 @@ void TCommandsPart::Cm_Layers_Names_Upper() {
 void TCommandsPart::Cm_Layers_Add_Prefix() {
   if (!Cm_Gate(kCmd_Layers_Add_Prefix)) return;
   if (!core.currentModel->firstLayer || core.Dialogs().Do_AddPrefixDlg() <= 0 || !core.newPrefix[0]) return;
-  for (tag_DXF_LAYER* l : Layer_List(core.currentModel)) Set_Layer_Name(l, std::string(core.newPrefix) + l->name);
-  core.Layers().Resort_Layers_After_Rename();
+  std::vector<std::string> candidates;
+  for (tag_DXF_LAYER* l : Layer_List(core.currentModel))
+    candidates.push_back((std::string(core.newPrefix) + l->name).substr(0, 79));
+  const std::vector<std::string> kept = Rename_Layers_Unique(core, candidates);
+  if (kept.empty()) return;
+  // Cut to 79 characters, these names would have become one.
+  const std::string text =
+      Names_Said("These layers keep their names: with the prefix they would bear the same name as another layer:", kept);
+  core.aka_MessageBox(text.c_str(), "Add Prefix", MB_ICONWARNING);
 }
 
 void TCommandsPart::Cm_Layers_Remove_Change_Prefix() {

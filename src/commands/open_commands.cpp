@@ -26,6 +26,8 @@
 #include "view/view_part.h"
 
 namespace {
+using Numbered_Layers = std::vector<TCommandsPart::tag_NUMBERED_LAYER>;
+
 bool Has_Data(const tag_OBJECT_DATA* m) { return m->firstDXF || m->xyzPoints; }
 
 void Split_Input_Path(TVexaBase& core) {
@@ -54,12 +56,20 @@ bool Any_Old_Name_Begins(const std::vector<tag_DXF_LAYER*>& old, const char* pre
   return false;
 }
 
+// Puts "N_" in front of a layer's name, and notes its own name for a
+// multi-open to take the number back.
+void Number_Layer(tag_DXF_LAYER* l, int number, Numbered_Layers* numbered) {
+  const std::string own = l->name;
+  my_strcpy(l->name, sizeof l->name, Cut_Layer_Name(std::to_string(number) + "_" + own).c_str());
+  if (numbered) numbered->push_back({l, l->name, own});
+}
+
 // Names the layers of an added file: "base_name" (numbered on collision)
 // with Prefix File Name on, else "N_name" with the first N no old layer
 // name starts with. Every loop ends: a name that cannot be made unique
 // within 79 characters keeps the last try.
 void Name_Added_Layers(TVexaBase& core, const std::vector<tag_DXF_LAYER*>& added,
-                       const std::vector<tag_DXF_LAYER*>& old) {
+                       const std::vector<tag_DXF_LAYER*>& old, Numbered_Layers* numbered) {
   tag_OBJECT_DATA* m = core.currentModel;
   if (core.prefixFileName) {
     char drive[3], dir[256], base[256], ext[256];
@@ -85,8 +95,7 @@ void Name_Added_Layers(TVexaBase& core, const std::vector<tag_DXF_LAYER*>& added
     if (!Any_Old_Name_Begins(old, prefix) || m->fileNumber >= 1000000) break;
     ++m->fileNumber;
   }
-  for (tag_DXF_LAYER* l : added)
-    my_strcpy(l->name, sizeof l->name, Cut_Layer_Name(std::to_string(m->fileNumber) + "_" + l->name).c_str());
+  for (tag_DXF_LAYER* l : added) Number_Layer(l, m->fileNumber, numbered);
 }
 }  // namespace
 
@@ -265,6 +274,7 @@ void TCommandsPart::Do_Multi_Open() {
   const tag_DXF_IMPORT_OPTIONS keep = tag_DXF_IMPORT_OPTIONS::Of(m);
   core.multiOpenFileNumber = 1;
   core.multiOpenFileCount = 0;
+  multiOpenNumbered.clear();
   for (const tag_MY_FILE_PATH* p = core.batchPaths; p; p = p->next) ++core.multiOpenFileCount;
   for (const tag_MY_FILE_PATH* p = core.batchPaths; p; p = p->next) {
     if (Has_Data(m)) {
@@ -290,7 +300,7 @@ void TCommandsPart::Do_Multi_Open() {
   if (Has_Data(m)) {
     m->displayListsDirty = 1;
     core.Textures().Fill_OglTextureList();
-    Cm_Layers_Remove_Number_Prefix();
+    Take_Back_Multi_Open_Numbers();
     core.Geometry().Calculate_dwgDXF_Min_Max();
     core.Geometry().Set_objCenterPoint();
     core.Geometry().Set_objPivotPoint_To_objCenterPoint();
@@ -302,11 +312,23 @@ void TCommandsPart::Do_Multi_Open() {
   core.MainForm_UpdateMenuItems();
 }
 
+// Only the numbers the added files got go, so the first file's own leading
+// digits stay.
+void TCommandsPart::Take_Back_Multi_Open_Numbers() {
+  std::vector<std::pair<const tag_DXF_LAYER*, std::string>> own;
+  for (const tag_DXF_LAYER* l = core.currentModel->firstLayer; l; l = l->next)
+    for (const tag_NUMBERED_LAYER& n : multiOpenNumbered)
+      if (n.layer == l && n.given == l->name) own.emplace_back(l, n.own);
+  multiOpenNumbered.clear();
+  core.Model().Take_Back_Layer_Numbers(own);
+}
+
 void TCommandsPart::Cm_File_Add_New_File(int openView) {
   if (!Cm_Gate(kCmd_File_Add_New_File)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstDXF || m->demActive) return;
   TCommandsPart::tag_AREA_FILES& files = AreaFiles(m);
+  Numbered_Layers* numbered = core.multiOpenActive ? &multiOpenNumbered : nullptr;
   // The file is asked for first, so that a cancelled box leaves the work
   // area as it was. The box offers only the formats that can be added and
   // starts on the type added last; an unattended read names its file already.
@@ -353,8 +375,7 @@ void TCommandsPart::Cm_File_Add_New_File(int openView) {
     my_strcpy(files.firstPath, sizeof files.firstPath, core.inputPath);
     my_strcpy(files.lastAddedPath, sizeof files.lastAddedPath, core.inputPath);
     if (!core.prefixFileName) {
-      for (tag_DXF_LAYER* l : old)
-        my_strcpy(l->name, sizeof l->name, Cut_Layer_Name(std::string("1_") + l->name).c_str());
+      for (tag_DXF_LAYER* l : old) Number_Layer(l, 1, numbered);
       core.Layers().LayerTreeDlg_LayersTree_SetNames();
     }
     ++m->fileNumber;
@@ -398,7 +419,7 @@ void TCommandsPart::Cm_File_Add_New_File(int openView) {
   std::vector<tag_DXF_LAYER*> added;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) added.push_back(l);
   if (!added.empty()) {
-    Name_Added_Layers(core, added, old);
+    Name_Added_Layers(core, added, old, numbered);
     if (m->layerTreeDlg) {
       core.Layers().LayerTreeDlg_LayersTree_SetNames();
       if (!Kind_Reads(core.importFileKind, kReadOwnLayerTree))

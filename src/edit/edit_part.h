@@ -160,6 +160,7 @@ public:
   void Vertex_Snap_DoLeave(int weld);
   void Scale_Verts_DoScale();
   void Scale_Verts_DoOkay();
+  void Scale_Group_Faces(const double f[3]);
   void Scale_Verts_DoCancel();
   void Scale_Verts_DoLeave();
   void Rotate_Verts_DoRotation();
@@ -181,6 +182,15 @@ public:
   // clear the drawing centre; 3 scale about 0,0,0 (a zero factor leaves its
   // axis); 4 move the origin point onto 0,0,0.
   void Object_SetMinPosition(int kind, double x, double y, double z);
+  // The faces of a chunk whose corners were just scaled by f (only those
+  // `taken` marks, one flag a face, or all): their normals follow the scale,
+  // and where the factors' product is negative their corners are reversed,
+  // as a mirror does, so that their outside stays out.
+  void Scale_Face_Normals(tag_DXF_DATA* chunk, const double f[3], const char* taken = nullptr);
+  // The first axis whose factor takes a vertex of the model (or only the
+  // picked group of the edited chunk) past the largest number, said in a box
+  // titled `title`; -1 when every axis fits.
+  int Scale_Past_Range(const double f[3], const double centre[3], const char* title, bool groupOnly = false);
   void ZeroAll_Z();
   // The scale-factor calculator's result and wanted size (its axis is
   // scaleFactorAxis).

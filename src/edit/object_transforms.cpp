@@ -6,6 +6,7 @@
 
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
+#include "geometry/flat_normal.h"
 #include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
@@ -150,6 +151,45 @@ void TEditPart::Object_DoRotation(int kind, double angle, int redraw) {
   core.SetCursor_ScreenDefault();
 }
 
+void TEditPart::Scale_Face_Normals(tag_DXF_DATA* c, const double f[3], const char* taken) {
+  if (!c || !c->faces || c->faceCount <= 0 || (f[0] > 0 && f[0] == f[1] && f[1] == f[2])) return;
+  auto in = [&](int i) { return !taken || (i >= 0 && i < c->faceCount && taken[i]); };
+  if (f[0] * f[1] * f[2] < 0)
+    for (int i = 0; i < c->faceCount; ++i) {
+      tag_CONNECT* face = Get_Connect(c->faces, i);
+      // A quad's second half turns with its first, when both were scaled.
+      if (!face || face->quadPart == 2 || !in(i) || (face->quadMate > 0 && !in(face->quadMate - 1))) continue;
+      core.Meshops().Reverse_Triangle(face, c, kReverseTurn, kLeaveEdgeDirections);
+    }
+  if (!Has_Face_Extras(c->faces)) return;
+  for (int i = 0; i < c->faceCount; ++i)
+    if (in(i))
+      if (tag_FACE_CORNERS* x = Face_Extra_Set(c->faces, i))
+        for (auto& n : x->normals) Scale_Normal(f, n);
+}
+
+int TEditPart::Scale_Past_Range(const double f[3], const double centre[3], const char* title, bool groupOnly) {
+  const tag_OBJECT_DATA* m = core.currentModel;
+  for (const tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
+    for (int i = 0; i < c->vertexCount && (!groupOnly || c == m->editChunk); ++i) {
+      if (groupOnly && (i >= m->pointMarkerCount || !m->pointMarkers[i].selected)) continue;
+      const tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
+      if (!v) break;
+      const double p[3] = {v->x, v->y, v->z};
+      for (int k = 0; k < 3; ++k)
+        if (!std::isfinite((p[k] - centre[k]) * f[k] + centre[k])) {
+          char text[300];
+          my_sprintf(text, sizeof text,
+                     "The scale factor for %c (%g) would take coordinates past the largest number.\nNothing was "
+                     "scaled.",
+                     "XYZ"[k], f[k]);
+          core.aka_MessageBox(text, title, MB_ICONWARNING);
+          return k;
+        }
+    }
+  return -1;
+}
+
 void TEditPart::Object_SetMinPosition(int kind, double x, double y, double z) {
   tag_OBJECT_DATA* m = core.currentModel;
   tag_VIEW_CAMERA* cam = m->currentCamera;
@@ -165,6 +205,11 @@ void TEditPart::Object_SetMinPosition(int kind, double x, double y, double z) {
   // A zero factor would flatten the model for good; it means "leave this axis".
   for (double& v : f)
     if (!(std::fabs(v) >= 1e-9) || !std::isfinite(v)) v = 1.0;
+  const double origin[3] = {0, 0, 0};
+  if (scale && Scale_Past_Range(f, origin, "Scale") >= 0) {
+    core.SetCursor_ScreenDefault();
+    return;
+  }
   auto apply = [&](double* p) {
     for (int k = 0; k < 3; ++k) p[k] = scale ? p[k] * f[k] : p[k] + d[k];
   };
@@ -180,6 +225,7 @@ void TEditPart::Object_SetMinPosition(int kind, double x, double y, double z) {
       apply(c->text->insertion);
       if (scale) c->text->height *= f[1];
     }
+    if (scale) Scale_Face_Normals(c, f);
   }
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) apply(l->position);
   for (tag_SCENE_CAMERA* s = m->sceneCameras; s; s = s->next) apply(s->position);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
@@ -215,6 +216,22 @@ void TEditPart::Bevel_Profile_To_Origin() {
   core.View().aka_Calculate_Projections();
 }
 
+// The faces whose corners all belong to the scaled group, as the whole
+// model's faces under the Object page's Scale.
+void TEditPart::Scale_Group_Faces(const double f[3]) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  tag_DXF_DATA* c = m->editChunk;
+  if (!c || !c->faces || !m->pointMarkers || c->vertexCount > m->pointMarkerCount) return;
+  auto inGroup = [&](int k) {
+    return k >= 0 && k < c->vertexCount && (m->pointMarkers[k].selected || Get_Vertex(c->vertexs, k) == m->pickedVertex);
+  };
+  std::vector<char> taken(size_t(c->faceCount), 0);
+  for (int i = 0; i < c->faceCount; ++i)
+    if (const tag_CONNECT* face = Get_Connect(c->faces, i))
+      taken[size_t(i)] = inGroup(face->verts[0]) && inGroup(face->verts[1]) && inGroup(face->verts[2]);
+  Scale_Face_Normals(c, f, taken.data());
+}
+
 void TEditPart::Scale_Verts_DoOkay() {
   tag_OBJECT_DATA* m = core.currentModel;
   TVexaBase::tag_AREA_UI& a = core.AreaUi(m);
@@ -222,6 +239,7 @@ void TEditPart::Scale_Verts_DoOkay() {
   a.scaleGroupOn = 0;
   const double* f = a.groupScaleFactors;
   if (f[0] != 1.0 || f[1] != 1.0 || f[2] != 1.0) {
+    Scale_Group_Faces(f);
     Bevel_Profile_To_Origin();
     core.Geometry().Calculate_dwgDXF_Min_Max();
   }

@@ -1,5 +1,5 @@
-// The flat normal of a triangle and the unit vector: plain math that needs
-// no core state.
+// The flat normal of a triangle, a normal under a scale and the unit
+// vector: plain math that needs no core state.
 #pragma once
 
 #include <cmath>
@@ -33,6 +33,22 @@ inline void Flat_Normal(const double a[3], const double b[3], const double c[3],
     v[k] = len > 1e-14 ? v[k] / len : 0.0;
     n[k] = std::fabs(v[k]) < 1e-14 ? 0.0f : float(v[k]);
   }
+}
+// A surface normal after the surface is scaled by f per axis: the scale's
+// cofactor times n, (fy*fz*nx, fx*fz*ny, fx*fy*nz), made unit length. It is
+// the normal of the scaled surface with its corners in the same order, so
+// where fx*fy*fz < 0 the corners are reversed as well (which negates n
+// first), as a mirror does. A result with no direction leaves n as it was.
+template <class T>
+inline void Scale_Normal(const double f[3], T n[3]) {
+  // Factors over their largest, so that products of huge ones stay finite.
+  const double big = std::fmax(std::fabs(f[0]), std::fmax(std::fabs(f[1]), std::fabs(f[2])));
+  if (!(big > 0) || !std::isfinite(big)) return;
+  const double g[3] = {f[0] / big, f[1] / big, f[2] / big};
+  double v[3] = {g[1] * g[2] * double(n[0]), g[0] * g[2] * double(n[1]), g[0] * g[1] * double(n[2])};
+  const double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+  if (!(len > 0) || !std::isfinite(len)) return;
+  for (int k = 0; k < 3; ++k) n[k] = T(v[k] / len);
 }
 // Makes x, y, z unit length, tiny components snapped to 0; a zero vector
 // stays zero. Inline: per-corner loops over millions of faces call it.

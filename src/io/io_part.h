@@ -169,6 +169,11 @@ public:
   void Set_normOutFormatStr();
   void Set_attrOutFormatStr();
   void Scale_FVector_By_OutFactor(tag_FVECTOR* out, const tag_FVECTOR* in);
+  // Whether the output factors turn normals: unequal, or not all positive.
+  bool Normals_Follow_OutFactor() const;
+  // A corner normal as written: it follows the output factors (a negative
+  // product's faces are reversed for the write, which negates it first).
+  void Scale_Normal_By_OutFactor(float n[3]) const;
   // (x, y, z) as written: the output scale times its offset from the
   // drawing centre. Inline for writers that scale every corner.
   static void Scale_For_Output(const double scale[3], const double centre[3], double x, double y, double z,
@@ -276,6 +281,7 @@ public:
   int outputOpenedBySave = 0;   // the writer opened outputPath for writing in this save
   int outputOpenTried = 0;      // the writer tried to open outputPath for writing
   int outputWriteFailures = 0;  // writes of this save that did not take every byte
+  int nonFiniteWritten = 0;     // numbers of this save's text that were not finite
   int watchOutputOpen = 0;      // set while the dispatch runs a writer: the files it writes are staged
   int stagingPaused = 0;        // set while a writer writes a scratch file of its own: that file is not staged
   // A file a save writes goes to a staged file beside its target and takes the

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "geometry/flat_normal.h"
 #include "io/io_part.h"
 #include "io/put_digits.h"
 #include "model/mystring.h"
@@ -370,6 +371,8 @@ bool Fast_Out_Float(char* text, int textSize, const char* pattern, double value)
 
 void TIoPart::FormatOutFloat(char* text, int textSize, const char* pattern, double value) {
   if (!text || textSize <= 0 || !pattern) return;
+  // Counted, so that the save fails rather than keeps the "0" written.
+  if (!std::isfinite(value)) ++nonFiniteWritten;
   if (Fast_Out_Float(text, textSize, pattern, value)) return;
   UnicodeString result = FormatFloat(UnicodeString(pattern), value, InvariantFormatSettings());
   // A value that rounds away to nothing, or a negative zero, is written as
@@ -460,6 +463,15 @@ void TIoPart::Set_normOutFormatStr() {
 void TIoPart::Set_attrOutFormatStr() {
   core.attrOutPrecision = Clamp_Decimals(core.attrOutPrecision, 2);
   core.attrOutMinimum = float(Build_Out_Pattern(core.attrOutFormatStr, sizeof core.attrOutFormatStr, core.dropZerosOut, core.attrOutPrecision));
+}
+
+bool TIoPart::Normals_Follow_OutFactor() const {
+  const double* f = core.outputScale;
+  return !(f[0] > 0 && f[0] == f[1] && f[1] == f[2]);
+}
+
+void TIoPart::Scale_Normal_By_OutFactor(float n[3]) const {
+  if (Normals_Follow_OutFactor()) Scale_Normal(core.outputScale, n);
 }
 
 void TIoPart::Scale_FVector_By_OutFactor(tag_FVECTOR* out, const tag_FVECTOR* in) {

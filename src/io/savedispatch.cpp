@@ -20,6 +20,7 @@
 #include "io/formattables.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
+#include "io/output_factors.h"
 #include "io/special_modes.h"
 #include "io/staged_files.h"
 #include "layers/layers_part.h"
@@ -420,11 +421,13 @@ void Run_Writer(TVexaBase& v, int kind) {
   v.Io().outputOpenedBySave = 0;
   v.Io().outputOpenTried = 0;
   v.Io().outputWriteFailures = 0;
+  v.Io().nonFiniteWritten = 0;
   v.Io().watchOutputOpen = 1;
   if (writer) {
     // Memory that runs out inside a writer fails this save, like a disk that
     // fills: its staged files go and the work stays as it was.
     try {
+      TOutputTurn turn(v);
       writer(v, v.outputPath, v.currentModel->firstDXF);
     } catch (const std::bad_alloc&) {
       char text[600];
@@ -438,6 +441,12 @@ void Run_Writer(TVexaBase& v, int kind) {
     ++v.errorCount;
   }
   v.Io().watchOutputOpen = 0;
+  if (v.Io().nonFiniteWritten && !v.errorCount) {
+    v.Io().Report_Write_Problem("A number to be written is past the largest number a file can hold.\nNothing was "
+                                "written.",
+                                "Write File");
+    ++v.errorCount;
+  }
   if (v.Io().outputWriteFailures) {
     char text[600];
     my_sprintf(text, sizeof text, "%s\n%s", v.outputPath, "The file could NOT be written whole (disk full or write error).");
@@ -675,6 +684,12 @@ bool Save_Stops_Before_Writing(TVexaBase& v) {
     my_sprintf(text, sizeof text, "%s\nWriting %s files is not supported.\nNothing was written.", v.outputPath,
                Output_Type_Label(v, v.outputType));
     v.Io().Report_Write_Problem(text, "Write File");
+    v.errorCount = 1;
+    return true;
+  }
+  const std::string factors = Output_Factor_Problem(v);
+  if (!factors.empty()) {
+    v.Io().Report_Write_Problem(factors.c_str(), "Output Scale Factor");
     v.errorCount = 1;
     return true;
   }

@@ -1,7 +1,11 @@
 // The follow-up of every layer paste, and of the mesh counter filling the
 // clipboard: the pasted layers become one chunk each, sorted, bounded and
 // named, and the work area may take the source's identity.
+#include <cstring>
 #include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/vexabase.h"
 #include "geometry/geometry_part.h"
@@ -17,7 +21,12 @@
 void TLayersPart::After_Paste_Layers_From_Clipboard(tag_OBJECT_DATA* source, int targetWasEmpty) {
   tag_OBJECT_DATA* m = core.currentModel;
   upcall::Mark_WorkArea_Recolour(core);
-  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) l->outName[0] = 0;
+  // The layers the paste numbered: their output names hold their own.
+  std::vector<std::pair<const tag_DXF_LAYER*, std::string>> numbered;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+    if (l->outName[0] && std::strcmp(l->outName, l->name) != 0) numbered.emplace_back(l, l->outName);
+    l->outName[0] = 0;
+  }
   if (source)
     for (tag_DXF_LAYER* l = source->firstLayer; l; l = l->next)
       if (l->display) l->display = 1;
@@ -35,7 +44,7 @@ void TLayersPart::After_Paste_Layers_From_Clipboard(tag_OBJECT_DATA* source, int
   core.Layers().SortLayers(kSortShowUsed);
   core.Storage().Set_layerPtrs();
   if (m->layerTreeDlg) LayerTreeDlg_SetLayersList();
-  core.Model().Remove_Layer_Number_Prefixes();
+  core.Model().Take_Back_Layer_Numbers(numbered);
   core.Geometry().Calculate_dwgDXF_Min_Max();
   core.Geometry().Set_objCenterPoint();
   core.projectionDirty = 1;

@@ -9,7 +9,6 @@ constexpr size_t kNameMax = 79;
 bool Ascii_Letter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 char Upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
-bool Prefix_Run_Char(char c) { return (c >= '0' && c <= '9') || c == '_' || c == '-'; }
 }  // namespace
 
 std::string Layer_Name_Case(const std::string& name, NameCase rule) {
@@ -31,17 +30,12 @@ std::string Layer_Name_Case(const std::string& name, NameCase rule) {
 }
 
 std::string Number_Prefix_Candidate(const std::string& name) {
-  if (name.empty() || name[0] < '0' || name[0] > '9') return name;
-  size_t run = 0;
-  while (run < name.size() && Prefix_Run_Char(name[run])) ++run;
-  if (run == name.size()) {
-    // All digits, '_' and '-': the prefix ends at the last '_'.
-    const size_t last = name.rfind('_');
-    if (last == std::string::npos) return name;
-    run = last + 1;
-  }
-  if (run >= 2 && run < name.size()) return name.substr(run);
-  return name;
+  // Only the "N_" that Add New File and the clipboard put in front: the
+  // name's own digits, '-' and further groups stay.
+  size_t digits = 0;
+  while (digits < name.size() && name[digits] >= '0' && name[digits] <= '9') ++digits;
+  if (digits == 0 || digits + 1 >= name.size() || name[digits] != '_') return name;
+  return name.substr(digits + 1);
 }
 
 std::string Prefix_Candidate(const std::string& name, const std::string& oldPrefix, const std::string& newPrefix,
@@ -55,6 +49,14 @@ std::string Prefix_Candidate(const std::string& name, const std::string& oldPref
   std::string out = replace ? newPrefix + rest : rest;
   if (out.size() > kNameMax) out.resize(kNameMax);
   return out;
+}
+
+std::string Names_Said(const std::string& head, const std::vector<std::string>& names) {
+  constexpr size_t kShown = 20;
+  std::string text = head;
+  for (size_t i = 0; i < names.size() && i < kShown; ++i) text += "\n" + names[i];
+  if (names.size() > kShown) text += "\n... and " + std::to_string(names.size() - kShown) + " more";
+  return text;
 }
 
 int Rename_Number_Width(int count) {

@@ -15,8 +15,8 @@ enum class NameCase { Lower, Upper, LowCap };
 // name or follows a byte that is not a letter.
 std::string Layer_Name_Case(const std::string& name, NameCase rule);
 
-// The name without its number prefix ("12_Chair" -> "Chair"), or the name
-// itself when it has none that could go.
+// The name without one leading group of digits and its '_' ("2_01_floor"
+// -> "01_floor"), or the name itself when it has none or nothing follows.
 std::string Number_Prefix_Candidate(const std::string& name);
 
 // The name with `oldPrefix` (any letter case) removed or, with `replace`,
@@ -28,9 +28,14 @@ std::string Prefix_Candidate(const std::string& name, const std::string& oldPref
 int Rename_Number_Width(int count);
 
 // Gives each layer of the current work area, in list order, its candidate
-// name where no other layer would get the same one (ignoring case); layers
-// whose candidates collide keep their names. The layers are sorted again.
-void Rename_Layers_Unique(TVexaBase& core, const std::vector<std::string>& candidates);
+// name where no other layer would then bear the same one (ignoring case);
+// layers whose candidates collide keep their names. The layers are sorted
+// again. Returns the names of the layers kept back from a new name.
+std::vector<std::string> Rename_Layers_Unique(TVexaBase& core, const std::vector<std::string>& candidates);
+
+// A message's text: the head, then the names one a line (the first 20, then
+// how many more).
+std::string Names_Said(const std::string& head, const std::vector<std::string>& names);
 
 // The layers of a work area in list order.
 std::vector<tag_DXF_LAYER*> Layer_List(const tag_OBJECT_DATA* m);

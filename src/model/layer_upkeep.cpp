@@ -2,8 +2,9 @@
 // pipeline, the release routines and the paste: batch attributes, empty
 // layers, inverted transparencies and renaming. The commands add their gate,
 // question and menu refresh around these.
-#include <algorithm>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <strings.h>
@@ -28,21 +29,41 @@ void Set_Layer_Name(tag_DXF_LAYER* layer, const std::string& name) {
   layer->name[kNameSize - 1] = 0;
 }
 
-void Rename_Layers_Unique(TVexaBase& core, const std::vector<std::string>& candidates) {
+namespace {
+std::string Folded(const std::string& name) {
+  std::string out = name;
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return out;
+}
+}  // namespace
+
+std::vector<std::string> Rename_Layers_Unique(TVexaBase& core, const std::vector<std::string>& candidates) {
   std::vector<tag_DXF_LAYER*> layers = Layer_List(core.currentModel);
-  std::vector<size_t> order(layers.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    return strcasecmp(candidates[a].c_str(), candidates[b].c_str()) < 0;
-  });
-  for (size_t i = 0; i < order.size();) {
-    size_t j = i + 1;
-    while (j < order.size() && strcasecmp(candidates[order[i]].c_str(), candidates[order[j]].c_str()) == 0) ++j;
-    if (j - i == 1) Set_Layer_Name(layers[order[i]], candidates[order[i]]);
-    i = j;
+  const size_t n = layers.size();
+  std::vector<std::string> key(n);
+  std::unordered_map<std::string, int> sharing;
+  for (size_t i = 0; i < n; ++i) ++sharing[key[i] = Folded(candidates[i])];
+  std::vector<char> moves(n);
+  for (size_t i = 0; i < n; ++i) moves[i] = candidates[i] != layers[i]->name && sharing[key[i]] == 1;
+  // A layer kept back keeps its name, which no other layer may then take.
+  for (bool again = true; again;) {
+    again = false;
+    std::unordered_set<std::string> kept;
+    for (size_t i = 0; i < n; ++i)
+      if (!moves[i]) kept.insert(Folded(layers[i]->name));
+    for (size_t i = 0; i < n; ++i)
+      if (moves[i] && kept.count(key[i])) moves[i] = 0, again = true;
   }
+  std::vector<std::string> keptBack;
+  for (size_t i = 0; i < n; ++i)
+    if (moves[i])
+      Set_Layer_Name(layers[i], candidates[i]);
+    else if (candidates[i] != layers[i]->name)
+      keptBack.push_back(layers[i]->name);
   for (tag_DXF_LAYER* l : layers) l->outName[0] = 0;
   core.Layers().Resort_Layers_After_Rename();
+  return keptBack;
 }
 
 void TLayersPart::Resort_Layers_After_Rename() {
@@ -80,5 +101,17 @@ void TModelPart::Remove_Layer_Number_Prefixes() {
   if (!core.currentModel->firstLayer) return;
   std::vector<std::string> candidates;
   for (tag_DXF_LAYER* l : Layer_List(core.currentModel)) candidates.push_back(Number_Prefix_Candidate(l->name));
+  Rename_Layers_Unique(core, candidates);
+}
+
+void TModelPart::Take_Back_Layer_Numbers(const std::vector<std::pair<const tag_DXF_LAYER*, std::string>>& own) {
+  if (!core.currentModel->firstLayer) return;
+  std::unordered_map<const tag_DXF_LAYER*, const std::string*> ownName;
+  for (const auto& [layer, name] : own) ownName[layer] = &name;
+  std::vector<std::string> candidates;
+  for (tag_DXF_LAYER* l : Layer_List(core.currentModel)) {
+    const auto found = ownName.find(l);
+    candidates.push_back(found != ownName.end() ? *found->second : std::string(l->name));
+  }
   Rename_Layers_Unique(core, candidates);
 }

@@ -218,10 +218,11 @@ void TLayersPart::Fix_Duplicate_Layer_Names() {
       if (d > 0) {
         renamed = true;
         int width = digitsOf(d);
-        std::string base(t[s]->outName);
         size_t room = size_t(kNameMax - 1 - width);
-        if (base.size() > room) base.resize(room);
         for (int k = 1; k <= d; ++k) {
+          // Each keeps its own name, letter case too, before the number.
+          std::string base(t[s + size_t(k)]->outName);
+          if (base.size() > room) base.resize(room);
           char name[160];
           std::snprintf(name, sizeof name, "%s_%0*d", base.c_str(), width, k);
           putName(t[s + size_t(k)]->name, name);

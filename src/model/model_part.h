@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 class TMy_Bitmap;
@@ -71,6 +73,9 @@ public:
   bool Remove_Empty_Layers();
   bool Invert_All_Layer_Transparencies();
   void Remove_Layer_Number_Prefixes();
+  // Gives the listed layers of the current work area the names they had
+  // before a number was put in front, where that leaves every name unique.
+  void Take_Back_Layer_Numbers(const std::vector<std::pair<const tag_DXF_LAYER*, std::string>>& own);
 
   // Whole-model release and clearing.
   void Clear_Memory();

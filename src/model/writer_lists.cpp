@@ -5,6 +5,7 @@
 #include "app/vexabase.h"
 #include "geometry/geometry_part.h"
 #include "io/format_table.h"
+#include "io/io_part.h"
 #include "model/model_part.h"
 #include "model/msort.h"
 #include "model/paged.h"
@@ -191,9 +192,11 @@ void TModelPart::Alloc_vertNormLists(tag_DXF_DATA* chunk) {
       return;
     }
     x->vertNormSort = sorted;
+    const bool follow = core.Io().Normals_Follow_OutFactor();
     walkCorners(&core, c, quads, [&](int64_t i, tag_CONNECT*, int face, int corner) {
       const tag_FACE_EXTRA values = Face_Extra(c->faces, face);
-      const float* normal = values.normals[corner];
+      float normal[3] = {values.normals[corner][0], values.normals[corner][1], values.normals[corner][2]};
+      if (follow) core.Io().Scale_Normal_By_OutFactor(normal);
       list[i] = {normal[0], normal[1], normal[2], -1, nullptr};
       sorted[i] = &list[i];
     });

@@ -12,6 +12,7 @@
 #include "app/vexabase.h"
 #include "geometry/geometry_part.h"
 #include "io/format_table.h"
+#include "io/io_part.h"
 #include "model/memory.h"
 #include "model/mystring.h"
 #include "model/paged.h"
@@ -288,6 +289,7 @@ void TTexturesPart::Alloc_vertNormUVLists(tag_DXF_DATA* first) {
     NormUvSort(side) = sorted;
     side->normUvCount = int32_t(n);
     int64_t at = 0;
+    const bool follow = core.Io().Normals_Follow_OutFactor();
     for (int i = 0; i < c->faceCount; ++i) {
       tag_CONNECT* f = Get_Connect(c->faces, i);
       if (!f) continue;
@@ -297,7 +299,11 @@ void TTexturesPart::Alloc_vertNormUVLists(tag_DXF_DATA* first) {
         if (!p) continue;
         tag_VERTNORMUV& e = list[at++];
         e.x = p->x, e.y = p->y, e.z = p->z;
-        if (core.vertexNormalsOut) e.nx = x.normals[k][0], e.ny = x.normals[k][1], e.nz = x.normals[k][2];
+        if (core.vertexNormalsOut) {
+          float n[3] = {x.normals[k][0], x.normals[k][1], x.normals[k][2]};
+          if (follow) core.Io().Scale_Normal_By_OutFactor(n);
+          e.nx = n[0], e.ny = n[1], e.nz = n[2];
+        }
         if (core.uvOut) e.u = x.uv[k][0], e.v = x.uv[k][1];
       }
     }

@@ -110,9 +110,9 @@ TEST_F(ClipboardTest, PastedNamesAvoidTakenOnes) {
     std::vector<std::string> after;
   } cases[] = {
       {{"box"}, "box", {"1_box", "box"}},
-      {{"Lid"}, "box", {"Lid", "box"}},          // the number prefix goes again
+      {{"Lid"}, "box", {"Lid", "box"}},          // a free name stays
       {{"BOX"}, "box", {"1_box", "BOX"}},        // names compare without case
-      {{"1_box", "box"}, "1_box", {"1_box", "2_box", "box"}},  // its own run is dropped first
+      {{"1_box", "box"}, "1_box", {"1_1_box", "1_box", "box"}},  // its own number stays
   };
   for (const Case& k : cases) {
     Clear_Area(0);

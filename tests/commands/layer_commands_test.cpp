@@ -33,8 +33,9 @@ TEST(LayerNames, CaseRules) {
 
 TEST(LayerNames, NumberPrefixCandidates) {
   const std::pair<const char*, const char*> cases[] = {
-      {"12_Chair", "Chair"}, {"1_Chair2", "Chair2"}, {"10-Lid", "Lid"}, {"12_34", "34"}, {"1Chair", "1Chair"},
-      {"123", "123"},        {"1_", "1_"},           {"Box", "Box"},    {"", ""},       {"1-2_3-4_x", "x"},
+      {"12_Chair", "Chair"}, {"1_Chair2", "Chair2"}, {"10-Lid", "10-Lid"}, {"12_34", "34"}, {"1Chair", "1Chair"},
+      {"123", "123"},        {"1_", "1_"},           {"Box", "Box"},       {"", ""},       {"1-2_3-4_x", "1-2_3-4_x"},
+      {"2_01_floor", "01_floor"}, {"1_7up", "7up"},  {"3d_walls", "3d_walls"}, {"_1", "_1"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(Number_Prefix_Candidate(in), out) << in;
 }

@@ -338,6 +338,62 @@ TEST_F(ExportTest, ScaleFactorPage) {
   EXPECT_EQ(core->outputScale[1], 1.0);
 }
 
+// The number boxes and lists of the Kerkythea, Maya, RenderWare, Lightscape,
+// CableMod, Softimage and Viewpoint pages stood without their captions:
+// each has a label on its left on its row, or just above it.
+TEST_F(ExportTest, OptionPagesCaptionTheirBoxes) {
+  Open();
+  int boxes = 0;
+  for (const char* sheet : {"KerkytheaSheet", "MayaSheet", "RenderWareSheet", "LightscapeSheet", "CableModSheet",
+                            "SoftimageSheet", "ViewpointSheet"}) {
+    std::vector<TControl*> todo{Get(sheet)}, all;
+    while (!todo.empty()) {
+      TControl* c = todo.back();
+      todo.pop_back();
+      all.push_back(c);
+      if (auto* w = dynamic_cast<TWinControl*>(c))
+        for (int i = 0; i < w->ControlCount(); ++i) todo.push_back(w->Controls(i));
+    }
+    for (TControl* box : all) {
+      if (box->Kind() != ckEdit && box->Kind() != ckComboBox) continue;
+      ++boxes;
+      bool named = false;
+      for (TControl* c : all) {
+        if (c->Kind() != ckLabel || c->Parent() != box->Parent() || c->Caption().str().empty()) continue;
+        const bool left = c->Left() + c->Width() <= box->Left() && c->Top() < box->Top() + box->Height() &&
+                          box->Top() < c->Top() + c->Height();
+        const bool above = c->Top() + c->Height() <= box->Top() && box->Top() - (c->Top() + c->Height()) < 8 &&
+                           c->Left() < box->Left() + box->Width() && box->Left() < c->Left() + c->Width();
+        const bool right = c->Left() >= box->Left() + box->Width() && c->Left() - (box->Left() + box->Width()) < 12 &&
+                           c->Top() < box->Top() + box->Height() && box->Top() < c->Top() + c->Height();
+        named = named || left || above || right;
+      }
+      EXPECT_TRUE(named) << sheet << " " << box->Name().str();
+    }
+  }
+  EXPECT_GE(boxes, 24);
+}
+
+// A factor from "Use Units" is kept whole through a read-back of the page
+// (millimetres to miles shows as 0.000000621); a decimal comma is a point.
+TEST_F(ExportTest, FactorsAreReadBackWhole) {
+  Open();
+  ui.modalResults["MsfUnitsDlg"] = 1;
+  core->unitFactors[1] = 0.001 / 1609.344;
+  Click("UseUnits");
+  Click("Update");
+  for (double f : core->outputScale) EXPECT_EQ(f, 0.001 / 1609.344);
+  Type("OsfX", "2,5");
+  Type("OsfY", "1,000,5");
+  Click("Update");
+  EXPECT_EQ(core->outputScale[0], 2.5);
+  EXPECT_EQ(core->outputScale[1], 1.0);  // no number
+  EXPECT_EQ(core->outputScale[2], 0.001 / 1609.344);
+  Type("OsfX", "0,25");
+  Click("CopyXtoYandZ");
+  EXPECT_EQ(core->outputScale[2], 0.25);
+}
+
 // "Close" used to ask "Do you want to CLEAR your work?" and clear the model.
 TEST_F(ExportTest, CloseEndsTheDialogAndKeepsTheWork) {
   for (double& f : core->outputScale) f = 2;

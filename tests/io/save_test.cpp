@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -75,6 +76,15 @@ void Careless_Writer(TVexaBase& v, const char* path, tag_DXF_DATA*) {
   }
 }
 
+// Writes a number that is not finite, as a writer fed one would.
+void Infinite_Number_Writer(TVexaBase& v, const char* path, tag_DXF_DATA*) {
+  uint64_t h = v.Io().MyFile_OpenWrite(path);
+  char text[40];
+  v.Io().FormatOutFloat(text, sizeof text, v.vertOutFormatStr, HUGE_VAL);
+  v.Io().MyFileWrite(h, text, int(std::strlen(text)));
+  v.Io().MyFileClose(h);
+}
+
 void Recording_Writer(TVexaBase& v, const char*, tag_DXF_DATA*) {
   if (!g_log) return;
   g_log->kindSeen = v.exportFileKind;
@@ -142,6 +152,19 @@ TEST_F(SaveTest, FailedWriteDeletesOnlyWhatItOpened) {
   EXPECT_NE(core->errorCount, 0);
   EXPECT_EQ(Slurp(kept), "the user's scene");
   EXPECT_NE(report.find("can not be written"), std::string::npos) << report;
+}
+
+// No file holds a number that is not finite: the save fails and says so.
+TEST_F(SaveTest, NonFiniteNumberFailsTheSave) {
+  Build_Three_Layer_Model(*core);
+  Plug(7, Infinite_Number_Writer);
+  const std::string kept = Write("kept.obj", "the user's model");
+  testing::internal::CaptureStderr();
+  Save(kept, 12);
+  const std::string report = testing::internal::GetCapturedStderr();
+  EXPECT_NE(core->errorCount, 0);
+  EXPECT_EQ(Slurp(kept), "the user's model");
+  EXPECT_NE(report.find("past the largest number"), std::string::npos) << report;
 }
 
 // A save writes beside its target and takes the target's place only when it

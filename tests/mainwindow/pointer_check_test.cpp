@@ -1860,6 +1860,183 @@ TEST_F(PointerCheck, SquareWithAHoleIsSaidAndExtrudedWithItsHoleAfterJoinPolylin
   EXPECT_NEAR(s.volume, 42, 1e-6);
 }
 
+// ---- Values the user gave, through the window ---------------------------------------------
+
+// The layer names of a saved OBJ file, sorted.
+std::vector<std::string> Obj_Materials(const std::string& text) {
+  std::set<std::string> names;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("usemtl ", 0) == 0) names.insert(line.substr(7, line.find_last_not_of("\r") - 6));
+  return {names.begin(), names.end()};
+}
+// One quad a name, side by side.
+std::string Quads_Obj(const std::vector<std::string>& names) {
+  std::string s;
+  int base = 0;
+  for (const std::string& n : names) {
+    const std::string x = std::to_string(2 * base / 4);
+    s += "v " + x + " 0 0\nv " + x + ".5 0 0\nv " + x + ".5 1 0\nv " + x + " 1 0\nusemtl " + n + "\nf " +
+         std::to_string(base + 1) + " " + std::to_string(base + 2) + " " + std::to_string(base + 3) + " " +
+         std::to_string(base + 4) + "\n";
+    base += 4;
+  }
+  return s;
+}
+
+// The clipboard took the layers' leading digits: "7up" came back as "up",
+// and Copy then Replace into the same work area doubled its layers. Copied,
+// pasted into another work area and replaced into the first by the hand on
+// the menus, every name comes back as given and no face is added.
+TEST_F(PointerCheck, LayerNamesComeThroughTheClipboardAsGiven) {
+  const std::vector<std::string> names = {"01_floor", "3d_walls", "7up"};
+  Write_File(dir_ / "layers.obj", Quads_Obj(names));
+  tag_OBJECT_DATA* first = Open_Model(dir_ / "layers.obj");
+  auto faces = [](const tag_OBJECT_DATA* m) {
+    int n = 0;
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) n += c->faceCount;
+    return n;
+  };
+  const int before = faces(first);
+  ASSERT_TRUE(Menu_By_Hand(hand_, "CopyLayersToClipboard"));
+  ASSERT_TRUE(Menu_By_Hand(hand_, "ReplaceLayersFromClipboard"));
+  EXPECT_EQ(faces(first), before) << "Copy then Replace leaves the work area as it was";
+  ASSERT_TRUE(Menu_By_Hand(hand_, "WorkArea2"));
+  ASSERT_TRUE(Run_Until([&] { return vexa->currentModel != first; }));
+  vexa->Model().Note_Work_Kept();
+  ASSERT_TRUE(Menu_By_Hand(hand_, "PasteLayersFromClipboard"));
+  ASSERT_TRUE(Run_Until([] { return vexa->currentModel->firstDXF != nullptr; }));
+  for (const char* area : {"pasted", "replaced"}) {
+    SCOPED_TRACE(area);
+    const fs::path file = dir_ / (std::string(area) + ".obj");
+    boxes_.ExpectSave(file.string());
+    Application->SetModalScript("TMsgBoxDialog", [](TForm&) { return mrOk; });
+    Menu("FileSaveAs");
+    Application->ClearModalScripts();
+    // OBJ names begin with no digit: the writer puts '_' before, which its
+    // reader drops again.
+    EXPECT_EQ(Obj_Materials(Read_File(file)), (std::vector<std::string>{"_01_floor", "_3d_walls", "_7up"}));
+    if (std::string(area) == "pasted") {
+      vexa->Model().Note_Work_Kept();
+      Application->SetModalScript("TMsgBoxDialog", [](TForm&) { return mrOk; });
+      Menu("FileClose");  // the next checks find the second work area empty
+      Application->ClearModalScripts();
+      ASSERT_EQ(vexa->currentModel->firstDXF, nullptr);
+      ASSERT_TRUE(Menu_By_Hand(hand_, "WorkArea1"));
+      ASSERT_TRUE(Run_Until([&] { return vexa->currentModel == first; }));
+    }
+  }
+  vexa->Model().Note_Work_Kept();
+}
+
+// The Object page: opened by the hand, Precision typed, closed by its OK.
+TForm* Open_Object_Page(xtest::TInput& hand) {
+  if (!Menu_By_Hand(hand, "AdjustObject") || !ObjectDlg) return nullptr;
+  auto* page = dynamic_cast<TForm*>(ObjectDlg->Form());
+  return page && Run_Until([&] { return page->Showing(); }) ? page : nullptr;
+}
+
+// Units put its factor into the Object page as text of the page's decimals,
+// and Scale read that back: at 2 decimals 254 mm became 10.16 inches. Units
+// and Scale by the hand now make the 254 wide box 10 wide in the file.
+TEST_F(PointerCheck, UnitsFactorReachesTheModelWholeThroughTheWindow) {
+  Write_File(dir_ / "plank.obj", "v 0 0 0\nv 254 0 0\nv 254 25.4 0\nv 0 25.4 0\nf 1 2 3 4\n");
+  Open_Model(dir_ / "plank.obj");
+  TForm* page = Open_Object_Page(hand_);
+  ASSERT_NE(page, nullptr);
+  Type_Into(*page, "Precision", "2");
+  hand_.Key("Return");
+  Pump_Window_Loop(0.1);
+  bool ok = false;
+  Application->SetModalScript("TMsfUnitsDialog", [&](TForm& units) {
+    Application->SetModalScript("TMsfUnitsDialog", nullptr);
+    Run_Until([&] { return vclview::WindowShown(&units); });
+    Pump_Window_Loop(0.3);
+    Click_Control(units.Find<TControl>("InMillimeters"));
+    Click_Control(units.Find<TControl>("OutInches"));
+    Click_Control(units.Find<TControl>("OK"));
+    ok = Run_Until([&] { return units.ModalResult() != mrNone; });
+    return mrNone;
+  });
+  Click_Control(page->Find<TControl>("UseUnits"));
+  Application->ClearModalScripts();
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(page->Find<TEdit>("EditX")->Text().str(), "0.04") << "shown with the page's decimals";
+  Click_Control(page->Find<TControl>("DoScale"));
+  Click_Control(page->Find<TControl>("OK"));
+  Pump_Window_Loop(0.2);
+  const fs::path file = dir_ / "inches.obj";
+  boxes_.ExpectSave(file.string());
+  Menu("FileSaveAs");
+  double wide = 0;
+  for (const auto& polygon : Read_Obj_Surface(Read_File(file)).polygons)
+    for (const auto& p : polygon) wide = std::max(wide, p[0]);
+  EXPECT_NEAR(wide, 10.0, 1e-6);
+}
+
+// Scale -1 on the Object page turned the cube inside out, where Mirror X
+// keeps it: typed and clicked by the hand, the file's cube is mirrored and
+// still faces out.
+TEST_F(PointerCheck, ScaleMinusOneKeepsTheOutsideOutThroughTheWindow) {
+  Write_File(dir_ / "cube.obj", Cube_Obj());
+  Open_Model(dir_ / "cube.obj");
+  const fs::path plain = dir_ / "plain.obj";
+  boxes_.ExpectSave(plain.string());
+  Menu("FileSaveAs");
+  const double volume = Measure_Surface(Read_Obj_Surface(Read_File(plain))).volume;
+  ASSERT_NEAR(std::fabs(volume), 8, 1e-6);
+  TForm* page = Open_Object_Page(hand_);
+  ASSERT_NE(page, nullptr);
+  Type_Into(*page, "EditX", "-1");
+  Type_Into(*page, "EditY", "1");
+  Type_Into(*page, "EditZ", "1");
+  Click_Control(page->Find<TControl>("DoScale"));
+  Click_Control(page->Find<TControl>("OK"));
+  Pump_Window_Loop(0.2);
+  const fs::path file = dir_ / "mirrored.obj";
+  boxes_.ExpectSave(file.string());
+  Menu("FileSaveAs");
+  const TSurfaceMeasure s = Measure_Surface(Read_Obj_Surface(Read_File(file)));
+  EXPECT_EQ(s.unmatched, 0);
+  EXPECT_NEAR(s.volume, volume, 1e-6) << "the same sign: the outside stays out";
+}
+
+// A value typed in Layer Attributes and left with Tab was dropped at OK:
+// typed by the hand with Tab after each, the file's material holds them.
+TEST_F(PointerCheck, LayerAttributesTakeValuesLeftWithTabThroughTheWindow) {
+  Write_File(dir_ / "tab.mtl", "newmtl m\nKd 1 1 1\nNs 10\n");
+  Write_File(dir_ / "tab.obj", "mtllib tab.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl m\nf 1 2 3\n");
+  Open_Model(dir_ / "tab.obj");
+  vexa->layerAttrPage = 3;
+  bool closed = false;
+  Application->SetModalScript("TPrefsDialog", [&](TForm& d) {
+    Application->SetModalScript("TPrefsDialog", nullptr);
+    Run_Until([&] { return vclview::WindowShown(&d); });
+    Pump_Window_Loop(0.3);
+    auto* pages = d.Find<TPageControl>("MainPageControl");
+    Simulate::SelectTab(pages, d.Find<TTabSheet>("WavefrontSheet")->PageIndex());
+    Pump_Window_Loop(0.1);
+    for (auto [edit, text] : {std::pair{"RedEdit2", "0.35"}, {"GreenEdit2", "0.45"}, {"BlueEdit2", "0.55"},
+                              {"ShininessEdit", "25"}}) {
+      Type_Into(d, edit, text);
+      hand_.Key("Tab");
+      Pump_Window_Loop(0.05);
+    }
+    Click_Control(d.Find<TControl>("OK"));
+    closed = Run_Until([&] { return d.ModalResult() != mrNone; });
+    return mrNone;
+  });
+  ASSERT_TRUE(Menu_By_Hand(hand_, "EditPrefs"));
+  Application->ClearModalScripts();
+  ASSERT_TRUE(closed);
+  const fs::path file = dir_ / "tabbed.obj";
+  boxes_.ExpectSave(file.string());
+  Menu("FileSaveAs");
+  const std::string mtl = Read_File(fs::path(file).replace_extension(".mtl"));
+  EXPECT_NE(mtl.find("Kd 0.35 0.45 0.55"), std::string::npos) << mtl;
+  EXPECT_NE(mtl.find("Ns 25"), std::string::npos) << mtl;
+}
+
 // ---- The tool states the menus, the picks and the pick pass read ----------------------------
 
 // A main-menu row run as a hand runs it: a click on its menu's title, then,

@@ -2,7 +2,9 @@
 // shared last cell, the white and merge options, and paths that are no picture.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "app/picture_part.h"
 #include "commands/commands_part.h"
@@ -63,6 +65,11 @@ protected:
     EXPECT_TRUE(core->Pictures().Read_Bitmap(path.c_str(), &chart));
     return chart.GetPixel(x, chart.GetHeight() - 1 - yFromBottom);
   }
+  // The bits a pixel of the BMP file written.
+  int Bmp_Bits() {
+    const std::string bytes = Read_File(path);
+    return bytes.size() > 30 ? uint8_t(bytes[28]) | uint8_t(bytes[29]) << 8 : 0;
+  }
   int Side() {
     TMy_Bitmap chart(1);
     return core->Pictures().Read_Bitmap(path.c_str(), &chart) ? chart.GetWidth() : 0;
@@ -117,6 +124,40 @@ TEST_F(ColorToTextureTest, SizesRowsAndTheSharedLastCell) {
     EXPECT_EQ(Side(), k.side) << k.size;
     EXPECT_EQ(Cell(layers[65], k.side), std::make_pair(65 % (k.side / 8), 65 / (k.side / 8))) << k.size;
   }
+}
+
+// A BMP chart of 400 colours was written with a 256-entry palette, every
+// cell some levels off; written in 24 bits, each cell holds its layer's
+// colour exactly. A chart of few colours still gets its exact palette.
+TEST_F(ColorToTextureTest, BmpChartOf400ColoursKeepsEveryCell) {
+  std::vector<tag_DXF_LAYER*> layers;
+  // 400 colours: red and green step through a 20 x 20 grid of levels.
+  const auto level = [](int i, int k) { return float(k == 0 ? i % 20 * 13 : k == 1 ? i / 20 * 13 : i * 7 % 256) / 255.0f; };
+  for (int i = 0; i < 400; ++i)
+    layers.push_back(Colored("L" + std::to_string(i), level(i, 0), level(i, 1), level(i, 2)));
+  core->Storage().Put_firstDXF_In_Layers();
+  Convert("chart.bmp", 2);
+  TMy_Bitmap chart(1);
+  ASSERT_TRUE(core->Pictures().Read_Bitmap(path.c_str(), &chart));
+  ASSERT_EQ(chart.GetWidth(), 256);
+  int wrong = 0;
+  for (int i = 0; i < 400; ++i) {
+    const auto [c, r] = Cell(layers[size_t(i)], 256);
+    const uint32_t want = uint32_t(std::lround(level(i, 0) * 255)) | uint32_t(std::lround(level(i, 1) * 255)) << 8 |
+                          uint32_t(std::lround(level(i, 2) * 255)) << 16;
+    wrong += chart.GetPixel(8 * c + 3, chart.GetHeight() - 1 - (8 * r + 3)) != want;
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(Bmp_Bits(), 24);
+  // Two colours and the white of the empty cells: 8 bits, exact.
+  layerChunk.clear();
+  core->Free_Object_Data_Memory();
+  Colored("Red", 1, 0, 0);
+  Colored("Blue", 0, 0, 1);
+  core->Storage().Put_firstDXF_In_Layers();
+  Convert("few.bmp", 0);
+  EXPECT_EQ(Bmp_Bits(), 8);
+  EXPECT_EQ(Pixel(8, 0), 0xFF0000u);
 }
 
 TEST_F(ColorToTextureTest, WhiteAndMergeOptions) {

@@ -405,7 +405,7 @@ TEST_F(ModelTest, DuplicateLayerNames) {
     std::vector<std::string> in;
     std::multiset<std::string> out;
   } cases[] = {
-      {{"A", "a", "A"}, {"A", "A_1", "A_2"}},
+      {{"A", "a", "A"}, {"A", "a_1", "A_2"}},  // each keeps its own letter case
       {{"A", "A", "A_1"}, {"A", "A_1", "A_1_1"}},
       {std::vector<std::string>(11, "X"), {"X", "X_01", "X_02", "X_03", "X_04", "X_05", "X_06", "X_07", "X_08",
                                            "X_09", "X_10"}},
@@ -415,12 +415,7 @@ TEST_F(ModelTest, DuplicateLayerNames) {
     for (const std::string& n : c.in) layer(n.c_str());
     core->Layers().Fix_Duplicate_Layer_Names();
     std::vector<std::string> got = names();
-    std::multiset<std::string> folded;
-    for (std::string s : got) {
-      if (s == "a") s = "A";  // the group keeps one spelling
-      folded.insert(s);
-    }
-    EXPECT_EQ(folded, c.out);
+    EXPECT_EQ(std::multiset<std::string>(got.begin(), got.end()), c.out);
   }
   // Names at the length limit still end unique.
   core->Layers().Free_All_Layers();

@@ -377,9 +377,12 @@ void TObjectDialog::Form_Setup() {
 
 void TObjectDialog::Show_In_Edits(double x, double y, double z) {
   const int d = vexa->dialogPrecision;
-  Find<TEdit>("EditX")->SetText(Object_Number(d, x).c_str());
-  Find<TEdit>("EditY")->SetText(Object_Number(d, y).c_str());
-  Find<TEdit>("EditZ")->SetText(Object_Number(d, z).c_str());
+  const double values[3] = {x, y, z};
+  for (int k = 0; k < 3; ++k) {
+    shownValue_[k] = values[k];
+    shownText_[k] = Object_Number(d, values[k]);
+    Find<TEdit>(kObjEdit[k])->SetText(shownText_[k].c_str());
+  }
 }
 
 void TObjectDialog::ShowMinMaxObject() {
@@ -423,7 +426,8 @@ void TObjectDialog::SetMinPositionObject(int kind) {
   double xyz[3] = {0, 0, 0};
   if (kind != 0 && kind != 4)
     for (int k = 0; k < 3; ++k) {
-      const double typed = User_Number(Find<TEdit>(kObjEdit[k])->Text(), 0.0);
+      const std::string text = Find<TEdit>(kObjEdit[k])->Text().str();
+      const double typed = text == shownText_[k] ? shownValue_[k] : User_Number(text.c_str(), 0.0);
       xyz[k] = std::isfinite(typed) ? typed : 0.0;
       // A factor of 0 (or nothing typed) leaves that axis as it is.
       if (kind == 3 && std::fabs(xyz[k]) < 1e-9) {

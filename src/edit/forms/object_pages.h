@@ -4,6 +4,8 @@
 // transforms; the pages read their edits and show the result.
 #pragma once
 
+#include <string>
+
 #include "platform/vcl/vcl.h"
 #include "ui/vexa_dialog.h"
 
@@ -33,6 +35,10 @@ public:
 private:
   void Show_In_Edits(double x, double y, double z);
   void Origin_Moved();
+  // What Show_In_Edits wrote and the values behind it: a box left as it was
+  // written gives the value whole, not its rounded text.
+  std::string shownText_[3];
+  double shownValue_[3] = {};
 };
 
 class TCalcScaleFactorDialog : public TVexaDialog<ICalcScaleFactorDialog> {

@@ -806,12 +806,18 @@ void TScaleDialog::Redraw_View() {
 }
 
 void TScaleDialog::SetSizesClick() {
-  double* f = vexa->AreaUi().groupScaleFactors;
+  TVexaBase* v = vexa;
+  double typed[3];
   const char* edits[3] = {"EditX", "EditY", "EditZ"};
   for (int k = 0; k < 3; ++k) {
-    const double typed = User_Number(Find<TEdit>(edits[k])->Text(), kUnreadableScale);
-    f[k] = std::isfinite(typed) ? typed : kUnreadableScale;
+    typed[k] = User_Number(Find<TEdit>(edits[k])->Text(), kUnreadableScale);
+    if (!std::isfinite(typed[k])) typed[k] = kUnreadableScale;
   }
+  // Factors that would take the group past the largest number are refused.
+  const tag_FVECTOR* picked = v->currentModel->pickedVertex;
+  const double centre[3] = {picked ? picked->x : 0, picked ? picked->y : 0, picked ? picked->z : 0};
+  if (v->Edit().Scale_Past_Range(typed, centre, "Scale Group", true) < 0)
+    for (int k = 0; k < 3; ++k) v->AreaUi().groupScaleFactors[k] = typed[k];
   Redraw_View();
 }
 

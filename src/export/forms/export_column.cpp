@@ -129,7 +129,14 @@ void TExportDialog::Buttons_And_Lists() {
     if (!row.setting) continue;
     int& top = nextTop[row.parent];
     if (!top) top = 20;
-    BuildControls(this, {{ckComboBox, row.name, "", "", row.parent, 8, top, 160, 21, row.items}});
+    // A captioned list has its caption on its left, as the pages' boxes do.
+    if (row.caption) {
+      const std::string label = std::string(row.name) + "Label";
+      BuildControls(this, {{ckLabel, label.c_str(), row.caption, "", row.parent, 8, top + 3, 70, 15},
+                           {ckComboBox, row.name, "", "", row.parent, 80, top, 128, 21, row.items}});
+    } else {
+      BuildControls(this, {{ckComboBox, row.name, "", "", row.parent, 8, top, 160, 21, row.items}});
+    }
     top += 26;
     TComboBox* combo = C<TComboBox>(row.name);
     combo->SetStyle(csDropDownList);

@@ -352,9 +352,7 @@ void TExportDialog::GetFromTransfer() {
   v->embedTextureOption = ReadNumber(Text("EmbedCount").c_str(), &value) && value == double(int(value)) && value > 0
                               ? int(value)
                               : 0;
-  const char* factors[3] = {"OsfX", "OsfY", "OsfZ"};
-  for (int k = 0; k < 3; ++k)
-    v->outputScale[k] = ReadNumber(Text(factors[k]).c_str(), &value) ? value : 1.0;
+  for (int k = 0; k < 3; ++k) v->outputScale[k] = Read_Factor(k, &value) ? value : 1.0;
   v->outputScaleSetTo = ReadNumber(Text("SetEdit").c_str(), &value) ? value : 0.1;
   const char* centre[3] = {"DcpX", "DcpY", "DcpZ"};
   for (int k = 0; k < 3; ++k)

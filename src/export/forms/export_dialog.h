@@ -84,6 +84,12 @@ private:
   void Buttons_And_Lists();
   void PlaceTextureRows();
   bool Offered(const char* name) const;
+  // An output factor box read back: the factor shown whole while the box
+  // holds the text ShowOSF wrote, else the number typed (a decimal comma
+  // taken as the point); false when it is no number.
+  bool Read_Factor(int axis, double* value) const;
   int settingUp_ = 0;
   int texRow_ = -1, texRows_ = 0;  // where the texture rows start and how many they took
+  std::string factorText_[3];
+  double factorValue_[3] = {1, 1, 1};
 };

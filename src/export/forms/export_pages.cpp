@@ -109,7 +109,7 @@ void TExportDialog::BuildOsfPage() {
   });
   button("CopyXtoYandZ", [this, v] {
     double x = 0;
-    if (!ReadNumber(Text("OsfX").c_str(), &x)) x = 1.0;
+    if (!Read_Factor(0, &x)) x = 1.0;
     for (double& f : v->outputScale) f = x;
     ShowOSF();
   });
@@ -184,25 +184,33 @@ void TExportDialog::BuildFormatPages() {
            170, 17},
           {ckCheckBox, "KerkytheaDirectionalAsSun", "Save As Sun", "", "KerkytheaDirectionalGroup", 220, 140, 170, 17},
           {ckTabSheet, "LightscapeSheet", "Lightscape", "", "PageControl1"},
-          {ckEdit, "LightscapeBlockName", "", "", "LightscapeSheet", 220, 16, 190, 21},
+          {ckLabel, "LightscapeBlockNameLabel", "Block Name", "", "LightscapeSheet", 220, 19, 74, 15},
+          {ckEdit, "LightscapeBlockName", "", "", "LightscapeSheet", 296, 16, 114, 21},
           {ckSpeedButton, "LsHelp", "", "Get Help on writing Lightscape files ", "LightscapeSheet", 380, 580, 30, 26},
           {ckTabSheet, "MayaSheet", "Maya", "", "PageControl1"},
-          {ckEdit, "MayaVersion", "", "", "MayaSheet", 220, 16, 100, 21},
+          {ckLabel, "MayaVersionLabel", "Version", "", "MayaSheet", 220, 19, 56, 15},
+          {ckEdit, "MayaVersion", "", "", "MayaSheet", 280, 16, 100, 21},
           {ckTabSheet, "ModoSheet", "modo", "", "PageControl1"},
           {ckTabSheet, "OpenInventorSheet", "Open Inventor", "", "PageControl1"},
           {ckSpeedButton, "IvHelp", "", "Get Help on writing VRML files", "OpenInventorSheet", 380, 580, 30, 26},
           {ckTabSheet, "RenderWareSheet", "RenderWare", "", "PageControl1"},
           {ckGroupBox, "RwxOutputGroup", "", "", "RenderWareSheet", 220, 8, 200, 94},
-          {ckEdit, "RwxProtoName", "", "", "RenderWareSheet", 220, 110, 190, 21},
-          {ckEdit, "RwxTransPrecision", "", "", "RenderWareSheet", 220, 140, 40, 21},
+          {ckLabel, "RwxProtoNameLabel", "Prototype Name", "", "RenderWareSheet", 220, 108, 190, 15},
+          {ckEdit, "RwxProtoName", "", "", "RenderWareSheet", 220, 124, 190, 21},
+          {ckEdit, "RwxTransPrecision", "", "", "RenderWareSheet", 220, 158, 40, 21},
+          {ckLabel, "RwxPrecisionLabel1", "Decimal Places of", "", "RenderWareSheet", 266, 152, 150, 14},
+          {ckLabel, "RwxPrecisionLabel2", "Translation", "", "RenderWareSheet", 266, 166, 150, 14},
+          {ckLabel, "RwxPrecisionLabel3", "Accuracy ( 0 to 15)", "", "RenderWareSheet", 266, 180, 150, 14},
           {ckGroupBox, "RwxCommentsGroup", "Comments", "", "RenderWareSheet", 220, 400, 200, 170},
           {ckMemo, "RwxMemo", "", "", "RwxCommentsGroup", 8, 44, 184, 120},
           {ckSpeedButton, "RwxHelp", "", "Get Help on writing RenderWare files", "RenderWareSheet", 380, 580, 30, 26},
           {ckTabSheet, "SoftimageSheet", "Softimage", "", "PageControl1"},
-          {ckEdit, "XsiAuthorName", "", "", "SoftimageSheet", 220, 16, 190, 21},
+          {ckLabel, "XsiAuthorLabel", "Author", "", "SoftimageSheet", 220, 19, 50, 15},
+          {ckEdit, "XsiAuthorName", "", "", "SoftimageSheet", 272, 16, 138, 21},
           {ckSpeedButton, "XsiHelp", "", "Get Help on writing Viewpoint files", "SoftimageSheet", 380, 580, 30, 26},
           {ckTabSheet, "ViewpointSheet", "Viewpoint", "", "PageControl1"},
-          {ckEdit, "MtxAuthorName", "", "", "ViewpointSheet", 220, 16, 190, 21},
+          {ckLabel, "MtxAuthorLabel", "Author", "", "ViewpointSheet", 220, 19, 50, 15},
+          {ckEdit, "MtxAuthorName", "", "", "ViewpointSheet", 272, 16, 138, 21},
           {ckSpeedButton, "MtxHelp", "", "Get Help on writing Viewpoint files", "ViewpointSheet", 380, 580, 30, 26},
           {ckTabSheet, "VrmlSheet", "VRML", "", "PageControl1"},
           {ckGroupBox, "Vrml1Group", "Write VRML 1 Nodes", "", "VrmlSheet", 8, 8, 200, 50},
@@ -217,13 +225,18 @@ void TExportDialog::BuildFormatPages() {
                             {"KerkytheaSpotGroup", "Spot"}};
   for (auto& group : edits) {
     int top = 20;
+    const char* captions[4] = {"Multiplier", "Fall Off", "Hot Spot", "Radius"};
+    int k = 0;
     for (const char* what : {"Multiplier", "FallOff", "HotSpot", "Radius"}) {
-      const std::string name = std::string("Kerkythea") + group[1] + what;
-      BuildControls(this, {{ckEdit, name.c_str(), "", "", group[0], 300, top, 90, 21}});
+      const std::string name = std::string("Kerkythea") + group[1] + what, label = name + "Label";
+      BuildControls(this, {{ckLabel, label.c_str(), captions[k++], "", group[0], 212, top + 3, 86, 15},
+                           {ckEdit, name.c_str(), "", "", group[0], 300, top, 90, 21}});
       top += 24;
     }
   }
-  BuildControls(this, {{ckEdit, "KerkytheaSpotHotFraction", "", "", "KerkytheaSpotGroup", 300, 116, 90, 21}});
+  BuildControls(this, {{ckLabel, "KerkytheaSpotHotFractionLabel", "Hot Spot Fraction", "", "KerkytheaSpotGroup", 212,
+                        119, 86, 15},
+                       {ckEdit, "KerkytheaSpotHotFraction", "", "", "KerkytheaSpotGroup", 300, 116, 90, 21}});
   Buttons_And_Lists();
   C<TEdit>("LightscapeBlockName")->SetMaxLength(79);
   C<TEdit>("RwxProtoName")->SetMaxLength(79);
@@ -254,6 +267,7 @@ void TExportDialog::ShowOSF() {
   triple(mins, m->modelMin, true);
   triple(maxs, m->modelMax, true);
   triple(factors, v->outputScale, false);
+  for (int k = 0; k < 3; ++k) factorText_[k] = Text(factors[k]), factorValue_[k] = v->outputScale[k];
   for (int k = 0; k < 3; ++k)
     C<TEdit>(centre[k])->SetText(v->FormatShowFloat(dz, 9, m->outputCentre[k]).c_str());
   double size[3], middle[3];
@@ -263,6 +277,20 @@ void TExportDialog::ShowOSF() {
   }
   triple(sizes, size, true);
   triple(centres, middle, true);
+}
+
+bool TExportDialog::Read_Factor(int axis, double* value) const {
+  const char* names[3] = {"OsfX", "OsfY", "OsfZ"};
+  std::string text = Text(names[axis]);
+  if (text == factorText_[axis]) {
+    *value = factorValue_[axis];
+    return true;
+  }
+  if (text.find('.') == std::string::npos && text.find(',') == text.rfind(',')) {
+    const size_t comma = text.find(',');
+    if (comma != std::string::npos) text[comma] = '.';
+  }
+  return ReadNumber(text.c_str(), value);
 }
 
 void TExportDialog::GetVertexPrecision() {

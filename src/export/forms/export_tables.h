@@ -45,6 +45,7 @@ struct TComboRow {
   const char* items;  // '\n' separated
   Setting setting;
   int slot;
+  const char* caption = nullptr;  // the label to its left, if any
 };
 extern const std::span<const TComboRow> kCombos;
 enum { kSlotExport = 0, kSlotCopyFormat = 1, kSlotCount = 12 };

@@ -344,6 +344,8 @@ void TRwmaya::Write_MA_VertNormals(uint64_t stream, tag_DXF_LAYER* layer, tag_DX
     }
     base += c->vertexCount;
   });
+  if (v.Io().Normals_Follow_OutFactor())
+    for (int64_t i = 0; i < total; ++i) v.Io().Scale_Normal_By_OutFactor(&table[size_t(i) * 3]);
   const char* np = v.normOutFormatStr;
   Line(stream, 1, "setAttr -s %lld \".vn\";", (long long)total);
   for (int64_t i = 0; i < total && !Failed(); ++i) {

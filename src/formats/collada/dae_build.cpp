@@ -268,7 +268,7 @@ void TRwdae::Transfer_Effect_To_Layer(tag_DAE_EFFECT* effect, tag_DXF_LAYER* lay
   find(images);
   find(effect->images);
   if (!image || image->initFrom.empty()) return;
-  std::string path = image->initFrom;
+  std::string path = Dae_Uri_Unescape(image->initFrom);
   // A file URI names a local file.
   if (my_strnicmp(path.c_str(), "file://", 7) == 0) path.erase(0, 7);
   if (fromArchive) path = Archive_Picture(path);
@@ -281,6 +281,24 @@ void TRwdae::Transfer_Effect_To_Layer(tag_DAE_EFFECT* effect, tag_DXF_LAYER* lay
     my_strcpy(ld->textureDir, sizeof ld->textureDir, "c:\\vexa_embedded_file\\");
   else
     my_sprintf(ld->textureDir, sizeof ld->textureDir, "%s%s", drive, dir);
+}
+
+// A URI's %XX escapes as their bytes ("check%20A.png" names "check A.png");
+// a '%' that starts none stays.
+std::string Dae_Uri_Unescape(const std::string& uri) {
+  auto hex = [](char c) {
+    return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+  };
+  std::string out;
+  for (size_t i = 0; i < uri.size(); ++i) {
+    if (uri[i] == '%' && i + 2 < uri.size() && hex(uri[i + 1]) >= 0 && hex(uri[i + 2]) >= 0) {
+      out += char(hex(uri[i + 1]) * 16 + hex(uri[i + 2]));
+      i += 2;
+    } else {
+      out += uri[i];
+    }
+  }
+  return out;
 }
 
 namespace {

@@ -257,6 +257,24 @@ void TRwdae::Write_Setup(tag_DXF_DATA* first) {
 
 // ---- images, materials, effects ------------------------------------------------------------
 
+namespace {
+// A picture path as the URI init_from holds: a blank is %20, and the
+// characters a URI gives other meanings (%, #, ?) are escaped too.
+std::string Dae_Uri_Path(const std::string& path) {
+  std::string out;
+  for (char c : path) {
+    if (c == ' ' || c == '%' || c == '#' || c == '?') {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", unsigned(uint8_t(c)));
+      out += hex;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+}  // namespace
+
 void TRwdae::Write_Library_Images(uint64_t stream, tag_DXF_DATA* first, int indent) {
   TVexaBase& v = *vexa_;
   bool open = false;
@@ -271,7 +289,7 @@ void TRwdae::Write_Library_Images(uint64_t stream, tag_DXF_DATA* first, int inde
     open = true;
     const std::string n = Xml_Escape(Out_Name(l));
     Write_Line(stream, indent, "<image id=\"Image_%s\" name=\"Image_%s\" depth=\"1\">", n.c_str(), n.c_str());
-    Write_Line(stream, indent + 1, "<init_from>%s</init_from>", Xml_Escape(path).c_str());
+    Write_Line(stream, indent + 1, "<init_from>%s</init_from>", Xml_Escape(Dae_Uri_Path(path).c_str()).c_str());
     Write_Line(stream, indent, "</image>");
   }
   if (open) Write_Line(stream, indent - 1, "</library_images>");

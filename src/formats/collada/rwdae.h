@@ -294,3 +294,5 @@ extern TRwdae* rwdae;
 
 // Entities back to characters, for texts read from XML.
 std::string Dae_Unescape(const std::string& text);
+// A URI's %XX escapes as their bytes; a '%' that starts none stays.
+std::string Dae_Uri_Unescape(const std::string& uri);

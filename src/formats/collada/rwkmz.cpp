@@ -771,6 +771,21 @@ std::string TRwkmz::Doc_KML_Text(const std::string& modelEntry) {
 }
 
 namespace {
+// Whether a name holds bytes past ASCII and all of them form UTF-8.
+bool Kmz_Utf8_Name(const std::string& name) {
+  bool wide = false;
+  for (size_t i = 0; i < name.size();) {
+    const uint8_t c = uint8_t(name[i]);
+    const size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (!n || i + n > name.size()) return false;
+    for (size_t k = 1; k < n; ++k)
+      if ((uint8_t(name[i + k]) >> 6) != 2) return false;
+    wide = wide || n > 1;
+    i += n;
+  }
+  return wide;
+}
+
 // One archive being written; every step's result is kept.
 struct ZipOut {
   zipFile zip = nullptr;
@@ -796,8 +811,12 @@ struct ZipOut {
       info.tmz_date.tm_mon = unsigned(t->tm_mon);
       info.tmz_date.tm_year = unsigned(t->tm_year + 1900);
     }
-    ok = zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                               Z_DEFAULT_COMPRESSION, size >= 0xffffffffu) == ZIP_OK;
+    // A name past ASCII is marked as UTF-8 (bit 11), as readers need to
+    // show it as it was given.
+    const uLong utf8 = Kmz_Utf8_Name(name) ? 1u << 11 : 0;
+    ok = zipOpenNewFileInZip4_64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                 Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0,
+                                 0, utf8, size >= 0xffffffffu) == ZIP_OK;
     entryOpen = ok;
   }
   void Close_Entry() {

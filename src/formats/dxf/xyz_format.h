@@ -85,6 +85,37 @@ struct Tokens {
   }
 };
 
+// Whether every line of a text body (past empty lines and, with `comments`,
+// lines that begin with "#" or "*") holds exactly six values, as points
+// written with their colours do: x y z r g b. `largestColour` gets the
+// largest of the last three values.
+inline bool Six_Values_A_Line(const char* p, const char* end, const Separators& sep, bool comments,
+                              double* largestColour) {
+  bool any = false;
+  *largestColour = 0;
+  while (p < end) {
+    const char* stop = p;
+    while (stop < end && *stop != '\n' && *stop != '\r') ++stop;
+    const char* q = p;
+    while (q < stop && (*q == ' ' || *q == '\t')) ++q;
+    if (q < stop && !(comments && (*q == '#' || *q == '*'))) {
+      Tokens t{p, stop, sep};
+      const char *a, *b;
+      int n = 0;
+      while (t.Next(&a, &b))
+        if (++n > 3 && n <= 6) *largestColour = std::fmax(*largestColour, Token_Value(a, b, nullptr, "rRgGbB"));
+      if (n == 0) {
+        p = stop + 1;
+        continue;
+      }
+      if (n != 6) return false;
+      any = true;
+    }
+    p = stop + 1;
+  }
+  return any;
+}
+
 // Binary numbers in the byte order the settings give.
 inline TByteReader Binary_Numbers(const void* data, int64_t size, bool bigEndian) {
   const auto order = bigEndian ? TByteReader::kBigEndian : TByteReader::kLittleEndian;

@@ -127,13 +127,7 @@ void TRwdxf::Read_XYZ_No_Mesh_File(const char* path) {
   const char* data = reinterpret_cast<const char*>(inBuffer.base);
   const int64_t size = inBuffer.size;
   const bool binary = v.TerrainFormats().xyzBinary != 0;
-  const int extra = binary ? 0 : v.TerrainFormats().xyzExtraParams;
-  const int64_t perPoint = extra == 1   ? 4
-                           : extra == 2 ? 6
-                           : extra == 3 ? 3 + std::abs(int64_t(v.TerrainFormats().xyzSkipCount))
-                                        : 3;
-  const bool ids = extra == 1, rgb = extra == 2;
-
+  int extra = binary ? 0 : v.TerrainFormats().xyzExtraParams;
   // Text values are walked twice: once to count them, once to store them.
   const int64_t width = v.TerrainFormats().xyzDouble ? 8 : 4;
   const xyz::Separators sep(v.xyzDelimiters);
@@ -144,6 +138,21 @@ void TRwdxf::Read_XYZ_No_Mesh_File(const char* path) {
     while (first < data + size && *first != '\r' && *first != '\n') ++first;
     if (first - data == 5 && my_strnicmp(data, "X,Y,Z", 5) == 0) body = first;
   }
+  // Lines of six values are points with their colours, as this program
+  // writes them: one point a line, not two. A colour above 1 is 0..255.
+  bool wholeColours = v.TerrainFormats().xyzRgbIntegers != 0;
+  if (extra == 0 && !binary) {
+    double largest = 0;
+    if (xyz::Six_Values_A_Line(body, data + size, sep, true, &largest)) {
+      extra = 2;
+      wholeColours = wholeColours || largest > 1;
+    }
+  }
+  const int64_t perPoint = extra == 1   ? 4
+                           : extra == 2 ? 6
+                           : extra == 3 ? 3 + std::abs(int64_t(v.TerrainFormats().xyzSkipCount))
+                                        : 3;
+  const bool ids = extra == 1, rgb = extra == 2;
   auto each_token = [&](auto&& take) {
     const char* p = body;
     const char* end = data + size;
@@ -204,7 +213,7 @@ void TRwdxf::Read_XYZ_No_Mesh_File(const char* path) {
       if (k < 3) {
         (k == 0 ? q->x : k == 1 ? q->y : q->z) = d;
       } else {
-        if (v.TerrainFormats().xyzRgbIntegers) d = my_change_256_int_to_float(int(std::clamp(d, -1e9, 1e9)));
+        if (wholeColours) d = my_change_256_int_to_float(int(std::clamp(d, -1e9, 1e9)));
         colour[k - 3] = float(std::clamp(d, 0.0, 1.0));
       }
     }

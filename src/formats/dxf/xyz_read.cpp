@@ -448,11 +448,24 @@ void TRwdxf::Read_XYZ(const char* path, const tag_XYZ_READ_OPTIONS* fixed) {
   v.SetStatusbarText(kind == kKindGeoGratis ? "Reading GeoGratis Canada CSV File" : "Reading XYZ File");
 
   std::vector<double> values;
+  // Lines of six values are points with their colours, as this program
+  // writes them: a point a line, its colour left out of the mesh.
+  double largest = 0;
+  const char* text = reinterpret_cast<const char*>(inBuffer.base);
+  const bool coloured = !mesh && xyzRead_.dataKind == 1 && !xyzRead_.binary && inBuffer.size > dataStart &&
+                        xyz::Six_Values_A_Line(text + dataStart, text + inBuffer.size,
+                                               xyz::Separators(v.xyzDelimiters), false, &largest);
+  int64_t at = 0;
   if (mesh)
     Read_XYZ_Grid_Values(dataStart, window);
   else
-    Each_Xyz_Body_Value(v, xyzRead_.binary != 0, inBuffer.base, inBuffer.size, dataStart,
-                        [&](double value) { values.push_back(value == 0 ? 0.0 : value); });
+    Each_Xyz_Body_Value(v, xyzRead_.binary != 0, inBuffer.base, inBuffer.size, dataStart, [&](double value) {
+      if (!coloured || at++ % 6 < 3) values.push_back(value == 0 ? 0.0 : value);
+    });
+  if (coloured && !v.errorCount)
+    v.aka_MessageBox("Each line holds six values: its first three are read as a point, the other three (a colour) "
+                     "are left out of the mesh.",
+                     kXyzTitle, MB_ICONINFORMATION);
   file.Close();
   if (v.errorCount) return Let_Go_Xyz_Grid(*this);  // Esc: nothing is kept
 

@@ -7,6 +7,7 @@
 #include "app/vexabase.h"
 #include "formats/lightwave/lwo2_writer.h"
 #include "formats/kit/terrain_formats_part.h"
+#include "io/io_part.h"
 #include "model/paged.h"
 
 namespace {
@@ -109,8 +110,9 @@ void Lw2Writer::Build_Maps() {
 }
 
 namespace {
-// One map value as written: u, v; r, g, b (a); a normal as x, z, -y.
-void Values(Lw_Out& out, Lw_Map kind, const float* value, bool rgb) {
+// One map value as written: u, v; r, g, b (a); a normal as x, z, -y, after
+// the output factors.
+void Values(Lw_Out& out, Lw_Map kind, const float* value, bool rgb, const TIoPart& io) {
   switch (kind) {
     case Lw_Map::kUv:
       out.F4(value[0]);
@@ -119,11 +121,14 @@ void Values(Lw_Out& out, Lw_Map kind, const float* value, bool rgb) {
     case Lw_Map::kColour:
       for (int k = 0; k < (rgb ? 3 : 4); ++k) out.F4(value[k]);
       break;
-    case Lw_Map::kNormal:
-      out.F4(value[0]);
-      out.F4(value[2]);
-      out.F4(-value[1]);
+    case Lw_Map::kNormal: {
+      float n[3] = {value[0], value[1], value[2]};
+      io.Scale_Normal_By_OutFactor(n);
+      out.F4(n[0]);
+      out.F4(n[2]);
+      out.F4(-n[1]);
       break;
+    }
   }
 }
 }  // namespace
@@ -149,7 +154,7 @@ void Lw2Writer::VMAP(Lw_Out& out, const tag_LW2_OUT_LAYER& r, Lw_Map kind) const
       auto write = [&](const auto& map) {
         for (size_t i = 0; i < map.entries.size(); ++i) {
           out.VX(uint32_t(base + int64_t(i)));
-          Values(out, kind, map.entries[i].value, rgb);
+          Values(out, kind, map.entries[i].value, rgb, v.Io());
         }
       };
       if (kind == Lw_Map::kUv && cm.hasUv) write(cm.uv);
@@ -194,7 +199,7 @@ void Lw2Writer::VMAD(Lw_Out& out, const tag_LW2_OUT_LAYER& r, Lw_Map kind) const
                      if (!Differs<4>(point[k], corners[k], compared)) continue;
                      out.VX(uint32_t(base + idx[k]));
                      out.VX(uint32_t(polygon));
-                     Values(out, kind, corners[k], rgb);
+                     Values(out, kind, corners[k], rgb, v.Io());
                    }
                  }
                  ++polygon;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -33,6 +34,9 @@
 namespace {
 
 int Clamp(int value, int count) { return value < 0 ? 0 : value >= count ? count - 1 : value; }
+// A corner's normal number; one that names none takes the list's last entry,
+// the mark put there past the file's own normals.
+int Normal_Number(int value, int count) { return value < 0 ? count : Clamp(value, count); }
 
 // Corner k of a face whose corner numbers start at p.
 inline tag_WFT_CORNER Corner_At(const int32_t* p, uint8_t numbers, int k) {
@@ -64,6 +68,27 @@ void TRwwft::Build_Geometry() {
   Start_Polygon_Context();
   if (!v.errorCount) Build_Materials();
   End_Build();
+}
+
+void TRwwft::Give_Missing_Normals() {
+  for (tag_DXF_DATA* c = vexa_->currentModel->firstDXF; c; c = c->next) {
+    if (!c->faces || !Has_Face_Extras(c->faces)) continue;
+    for (int i = 0; i < c->faceCount; ++i) {
+      const tag_FACE_EXTRA x = Face_Extra(c->faces, i);
+      bool missing = false;
+      for (const auto& n : x.normals) missing = missing || std::isnan(n[0]);
+      if (!missing) continue;
+      tag_CONNECT* f = Get_Connect(c->faces, i);
+      tag_FACE_CORNERS* set = Face_Extra_Set(c->faces, i);
+      if (!f || !set) continue;
+      tag_FVECTOR* p[3];
+      for (int k = 0; k < 3; ++k)
+        p[k] = f->verts[k] >= 0 && f->verts[k] < c->vertexCount ? Get_Vertex(c->vertexs, f->verts[k]) : nullptr;
+      const tag_FNORMAL flat = Get_Normal(p[0], p[1], p[2]);
+      for (auto& n : set->normals)
+        if (std::isnan(n[0])) n[0] = flat.x, n[1] = flat.y, n[2] = flat.z;
+    }
+  }
 }
 
 bool TRwwft::Start_Work_Vertices() {
@@ -119,6 +144,11 @@ void TRwwft::Start_Polygon_Context() {
   if (texelCount_ && context_.points) context_.uvIndexes = v.Storage().Alloc_lwc_uvPoints32(lws.maxPoints);
   if (normalCount_ && context_.points) context_.normalIndexes = v.Storage().Alloc_lwc_vnPoints32(lws.maxPoints);
   if (!v.errorCount) v.Storage().Alloc_LW_Special();
+  // A corner that names no normal gets the mark, made its face's own below.
+  if (normalMissing_ && normalCount_) {
+    const float none = std::numeric_limits<float>::quiet_NaN();
+    normals_->Add(none, none, none);
+  }
   // The builder takes corner coordinates and normals from the core's lists.
   v.objUvList = uvs_;
   v.objNormalList = normals_;
@@ -163,6 +193,7 @@ void TRwwft::End_Build() {
   // Pages the builder gave back (its buckets, the last blocks as read) are
   // taken by nothing that follows: not held through the after-read set-up.
   Model_Release_Spare_Pages();
+  if (normalMissing_ && normalCount_) Give_Missing_Normals();
   if (!v.errorCount) {
     Copy_Materials_To_Layers();
     v.Layers().Fix_Duplicate_Layer_Names();
@@ -185,6 +216,11 @@ void TRwwft::Build_Mesh(tag_WFT_MATERIAL_ID* mat) {
   Check_For_Illegal_Characters(m->dxfCommon.currentLayerName);
   tag_DXF_LAYER* layer = v.Layers().Find_Layer(kNewLayer);
   if (!layer) return;
+  try {
+    layerMaterials_.emplace_back(layer, mat->written);
+  } catch (const std::bad_alloc&) {
+    // The layer goes without its MTL material.
+  }
   char status[120];
   my_sprintf(status, sizeof status, "Building Mesh: %s", layer->name);
   Mesh_InMsg(v, status);
@@ -427,6 +463,8 @@ public:
       face[0] = n.x, face[1] = n.y, face[2] = n.z;
     }
     for (auto& corner : normals) {
+      // A corner without a normal keeps its mark for its face's own.
+      if (std::isnan(corner[0])) continue;
       uint32_t in[3];
       std::memcpy(in, corner, sizeof in);
       if (haveLast_ && in[0] == lastIn_[0] && in[1] == lastIn_[1] && in[2] == lastIn_[2]) {
@@ -561,7 +599,7 @@ template <class NormalAt>
 inline void Load_Corner_Normals(float (*cornerNormals)[3], NormalAt& normalAt, const tag_WFT_CORNER c[3],
                                 int normalCount) {
   for (int k = 0; k < 3; ++k)
-    if (const tag_VNORM_ITEM* item = normalAt(Clamp(c[k].normal, normalCount))) {
+    if (const tag_VNORM_ITEM* item = normalAt(Normal_Number(c[k].normal, normalCount))) {
       cornerNormals[k][0] = item->x;
       cornerNormals[k][1] = item->y;
       cornerNormals[k][2] = item->z;
@@ -734,7 +772,7 @@ struct TRwwft::Polygon_Walk {
       const tag_WFT_CORNER c = Corner_At(p, f.numbers, k);
       context.points[k] = uint32_t(Clamp(c.vertex, r.vertexCount_));
       if (uvIndexes) uvIndexes[k] = uint32_t(Clamp(c.texel, r.texelCount_));
-      if (normalIndexes) normalIndexes[k] = uint32_t(Clamp(c.normal, r.normalCount_));
+      if (normalIndexes) normalIndexes[k] = uint32_t(Normal_Number(c.normal, r.normalCount_));
     }
     context.pointCount = n;
     // A face without texture numbers gets no coordinates.

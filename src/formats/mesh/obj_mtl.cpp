@@ -10,6 +10,7 @@
 #include <new>
 #include <string>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 #include "app/vexabase.h"
@@ -56,6 +57,7 @@ void TRwwft::Read_MTL_File(const char*) {
           tag_WFT_MATERIAL mat = {};
           mat.dissolve = 1;
           my_strncpy(mat.name, sizeof mat.name, Wft_Drop_Underscore(rest), 79);
+          my_strcpy(mat.written, sizeof mat.written, mat.name);
           Check_For_Illegal_Characters(mat.name);
           mtlMaterials_.push_back(mat);
           current = &mtlMaterials_.back();
@@ -129,11 +131,21 @@ void TRwwft::Set_Material(const tag_WFT_MATERIAL* mat, tag_DXF_LAYER* layer) {
 void TRwwft::Copy_Materials_To_Layers() {
   tag_OBJECT_DATA* m = vexa_->currentModel;
   if (!m->firstLayer || mtlMaterials_.empty()) return;
+  // A layer takes the MTL material of its name as written; only when none
+  // is written so, the first whose name matches without regard to case.
+  std::unordered_map<std::string, const tag_WFT_MATERIAL*> exact;
   std::vector<const tag_WFT_MATERIAL*> sorted;
-  for (const tag_WFT_MATERIAL& mat : mtlMaterials_) sorted.push_back(&mat);
+  for (const tag_WFT_MATERIAL& mat : mtlMaterials_) {
+    exact.try_emplace(mat.written, &mat);
+    sorted.push_back(&mat);
+  }
   std::stable_sort(sorted.begin(), sorted.end(),
                    [](const tag_WFT_MATERIAL* a, const tag_WFT_MATERIAL* b) { return my_stricmp(a->name, b->name) < 0; });
-  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+  for (const auto& [l, written] : layerMaterials_) {
+    if (const auto found = exact.find(written); found != exact.end()) {
+      Set_Material(found->second, l);
+      continue;
+    }
     auto it = std::lower_bound(sorted.begin(), sorted.end(), l->name, [](const tag_WFT_MATERIAL* a, const char* n) {
       return my_stricmp(a->name, n) < 0;
     });

@@ -211,13 +211,13 @@ void TRwwft::Parse_Face(uint64_t stream) {
     }
   };
   auto corner = [&](const char* t, const char* end, const char* a, const char* b) {
-    tag_WFT_CORNER c = {0, 0, 0};
+    tag_WFT_CORNER c = {0, 0, kWftNoNormal};
     c.vertex = Corner_Number(t, a ? a : end, vertexCount_, kWftNoVertex);
     if (a) {
       const char* texEnd = b > a ? b : end;
       if (texEnd > a + 1) hasTexels = true;
       c.texel = Corner_Number(a + 1, texEnd, texelCount_);
-      if (b > a) c.normal = Corner_Number(b + 1, end, normalCount_);
+      if (b > a) c.normal = Corner_Number(b + 1, end, normalCount_, kWftNoNormal);
     }
     keep(c);
   };
@@ -270,7 +270,7 @@ void TRwwft::Parse_Face(uint64_t stream) {
         // As Corner_Number reads them.
         auto from1 = [](uint32_t n, int zero) { return n > 0 ? int(n) - 1 : zero; };
         hasTexels = hasTexels || digits[1] > 0;
-        keep({from1(number[0], kWftNoVertex), from1(number[1], 0), from1(number[2], 0)});
+        keep({from1(number[0], kWftNoVertex), from1(number[1], 0), from1(number[2], kWftNoNormal)});
       } else {
         corner(t, p, a, b);
       }
@@ -319,6 +319,7 @@ inline void TRwwft::Keep_Face_Of(const tag_WFT_CORNER* cs, int n, bool hasTexels
   bool vertexOnly = true, sameThree = true;
   int lowest = lowestNamed_, highest = highestNamed_;
   for (int k = 0; k < n; ++k) {
+    normalMissing_ = normalMissing_ || cs[k].normal < 0;
     vertexOnly = vertexOnly && (cs[k].texel | cs[k].normal) == 0;
     sameThree = sameThree && cs[k].texel == cs[k].vertex && cs[k].normal == cs[k].vertex;
     lowest = std::min(lowest, cs[k].vertex);
@@ -462,7 +463,7 @@ bool TRwwft::Quick_Face(const char* p, const char* e, const char* limit) {
   for (;;) {
     while (*p == ' ') ++p;
     if (p >= e || *p == 0) break;
-    tag_WFT_CORNER c = {0, 0, 0};
+    tag_WFT_CORNER c = {0, 0, kWftNoNormal};
     if (number(&c.vertex, kWftNoVertex) > 9 || n == kMost) return false;
     if (*p == '/') {
       ++p;
@@ -471,7 +472,7 @@ bool TRwwft::Quick_Face(const char* p, const char* e, const char* limit) {
       hasTexels = hasTexels || texel > 0;
       if (*p == '/') {
         ++p;
-        if (number(&c.normal) > 9 || *p == '/') return false;
+        if (number(&c.normal, kWftNoNormal) > 9 || *p == '/') return false;
       }
     }
     if (!(p >= e || *p == ' ' || *p == 0)) return false;

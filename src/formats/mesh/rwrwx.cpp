@@ -680,11 +680,22 @@ bool TRwrwx::Material_Statement(const std::vector<std::string>& w) {
       }
   } else if (Is(k, "Texture")) {
     if (w.size() < 2) return true;
-    if (Is(w[1], "null")) material_.texture.clear();
-    else if (w[1].size() < 80) material_.texture = w[1];
+    // A name runs to the next keyword: "Texture check A mask m" names "check A".
+    auto name_from = [&](size_t& i) {
+      std::string name = w[i++];
+      for (; i < w.size() && !Is(w[i], "mask") && !Is(w[i], "bump"); ++i) name += " " + w[i];
+      return name;
+    };
+    size_t i = 1;
+    const std::string texture = name_from(i);
+    if (Is(texture, "null")) material_.texture.clear();
+    else if (texture.size() < 80) material_.texture = texture;
     material_.mask.clear();
-    for (size_t i = 2; i + 1 < w.size(); i += 2)
-      if (Is(w[i], "mask") && w[i + 1].size() < 80) material_.mask = w[i + 1];
+    while (i + 1 < w.size()) {
+      const bool mask = Is(w[i++], "mask");
+      const std::string other = name_from(i);
+      if (mask && other.size() < 80) material_.mask = other;
+    }
     resetLayer();
   } else if (Is(k, "Collision") || Is(k, "#!Collision") || (Is(k, "#!") && w.size() > 1 && Is(w[1], "Collision"))) {
     size_t at = Is(k, "#!") ? 2 : 1;

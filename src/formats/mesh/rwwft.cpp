@@ -16,7 +16,6 @@
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
-#include "model/folded_key.h"
 #include "model/lists.h"
 #include "model/mystring.h"
 #include "model/names.h"
@@ -51,16 +50,20 @@ void TRwwft::Remove_Comment_From_Line(char* text) {
 // Files with thousands of materials look each one up by name: an index of
 // the names kept, which a longer name (kept cut to 79 characters) never
 // matches, as a comparison with the kept name would not.
-int TRwwft::Add_Material_ID(const char* name) {
+int TRwwft::Add_Material_ID(const char* name, const char* written) {
   if (!name) return -1;
+  if (!written) written = name;
   try {
-    const auto found = materialIndex_.find(my_folded_key(name));
+    char kept[80] = {};
+    my_strncpy(kept, sizeof kept, written, 79);
+    const auto found = materialIndex_.find(kept);
     if (found != materialIndex_.end()) return found->second;
     auto m = std::make_unique<tag_WFT_MATERIAL_ID>();
     std::memset(m->name, 0, sizeof m->name);
     m->lineEdgeBudget = m->polygonEdgeBudget = m->triangleBudget = m->largerPolygons = 0;
     my_strncpy(m->name, sizeof m->name, name, 79);
-    std::string key = my_folded_key(m->name);
+    my_strcpy(m->written, sizeof m->written, kept);
+    std::string key = kept;
     materials_.push_back(std::move(m));
     try {
       materialIndex_.emplace(std::move(key), int(materials_.size()) - 1);
@@ -104,10 +107,12 @@ void TRwwft::Reset() {
   progressCount_ = lineCount_ = 0;
   countingOff_ = 0;
   vertexCount_ = texelCount_ = normalCount_ = 0;
+  normalMissing_ = false;
   mtlNames_.clear();
   mtlMaterials_.clear();
   materials_.clear();
   materialIndex_.clear();
+  layerMaterials_.clear();
   currentMaterial_ = -1;
   faceCount_ = 0;
   lowestNamed_ = INT_MAX, highestNamed_ = INT_MIN;
@@ -207,7 +212,7 @@ void TRwwft::Read_Usemtl_Line() {
   if (name[0] && std::strlen(Wft_Drop_Underscore(name)) < 80) {
     my_strcpy(materialName_, sizeof materialName_, Wft_Drop_Underscore(name));
     Check_For_Illegal_Characters(materialName_);
-    currentMaterial_ = Add_Material_ID(materialName_);
+    currentMaterial_ = Add_Material_ID(materialName_, Wft_Drop_Underscore(name));
   }
 }
 

@@ -11,6 +11,7 @@
 #include <new>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "io/inmem_buffer.h"
@@ -32,6 +33,9 @@ struct tag_WFT_CORNER {
 // The vertex number of a corner written as 0 (or with no number at all):
 // it names no vertex, and its face is left out as one past the count is.
 constexpr int32_t kWftNoVertex = -1;
+// A corner of a file with normals that names none: its face takes its own
+// flat normal, not another face's.
+constexpr int32_t kWftNoNormal = -1;
 
 // Storage that grows in blocks and never moves what it holds: a read of
 // millions of faces allocates a few dozen blocks instead of a record each.
@@ -244,6 +248,9 @@ struct Wft_Used_Vertices {
 
 struct tag_WFT_MATERIAL_ID {
   char name[80];
+  // The name as "usemtl" gave it (only a leading '_' dropped): materials
+  // whose names differ in letter case or punctuation stay apart.
+  char written[80];
   tag_WFT_FACE_LIST lineFaces;
   tag_WFT_FACE_LIST polygonFaces;
   int64_t lineEdgeBudget, polygonEdgeBudget, triangleBudget;
@@ -280,6 +287,7 @@ struct tag_WFT_MATERIAL {
   float diffuse[3], ambient[3], specular[3];
   char texturePath[260];
   char name[80];
+  char written[80];  // as "newmtl" gave it, as tag_WFT_MATERIAL_ID's
 };
 
 class TRwwft {
@@ -293,7 +301,7 @@ public:
   void Read_WFT_File(const char* path);
   void Read_WFT_Line(uint64_t stream, tag_INMEM_BUFFER* buffer);
   static void Remove_Comment_From_Line(char* text);
-  int Add_Material_ID(const char* name);
+  int Add_Material_ID(const char* name, const char* written = nullptr);
   void Read_MTL_File(const char* objPath);
   void Copy_Materials_To_Layers();
   void Set_Material(const tag_WFT_MATERIAL* material, tag_DXF_LAYER* layer);
@@ -368,6 +376,7 @@ private:
   void Start_Polygon_Context();
   void Build_Materials();
   void End_Build();
+  void Give_Missing_Normals();
   // The walks of Transfer_Polygons and Make_Triangle_Chunk over the faces as read.
   struct Polygon_Walk;
   struct Triangle_Walk;
@@ -408,11 +417,15 @@ private:
   int lineCount_ = 0;
   int countingOff_ = 0;
   int vertexCount_ = 0, texelCount_ = 0, normalCount_ = 0;
+  bool normalMissing_ = false;  // a corner of a file with normals named none
   std::vector<std::string> mtlNames_;
   std::vector<tag_WFT_MATERIAL> mtlMaterials_;
   std::vector<std::unique_ptr<tag_WFT_MATERIAL_ID>> materials_;
-  // The first material of each name, without regard to case.
+  // The material of each name as written.
   std::unordered_map<std::string, int> materialIndex_;
+  // Each layer built and the written name of its material, for the MTL
+  // materials; the layers' names may still be made unique after.
+  std::vector<std::pair<tag_DXF_LAYER*, std::string>> layerMaterials_;
   int currentMaterial_ = -1;
   int faceCount_ = 0;
   // The least and greatest vertex number the faces name, and the faces left

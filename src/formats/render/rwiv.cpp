@@ -138,7 +138,8 @@ void TRwiv::Write_Mesh_Group(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA
     Yup_Line(v, stream, d + 2, "]");
     Yup_Line(v, stream, d + 1, "}");
   }
-  Write_Material(stream, layer, d + 1, v.whiteBaseOut && uv && !grid);
+  // White only under the texture the layer names: coordinates alone show none.
+  Write_Material(stream, layer, d + 1, v.whiteBaseOut && uv && !grid && layer->origLD.textureName[0]);
   Yup_Line(v, stream, d + 1, "IndexedFaceSet {");
   Yup_Line(v, stream, d + 2, "coordIndex [");
   faces();

@@ -519,6 +519,7 @@ struct TRw3dmf::Writer {
         if (a && b && d) {
           const tag_FNORMAL g = Get_Normal(a, b, d);
           n[0] = float(g.x), n[1] = float(g.y), n[2] = float(g.z);
+          v.Io().Scale_Normal_By_OutFactor(n);
         }
         Normal(c + 2, n, "%s %s %s");
       }
@@ -568,8 +569,10 @@ struct TRw3dmf::Writer {
     Chunks(l, [&](tag_DXF_DATA* ch) {
       auto corner = [&](const tag_CONNECT* f, int i, int k) {
         const tag_FACE_EXTRA x = Face_Extra(ch->faces, i);
-        return Corner{Get_Vertex(ch->vertexs, f->verts[k]), {x.uv[k][0], x.uv[k][1]},
+        Corner corner{Get_Vertex(ch->vertexs, f->verts[k]), {x.uv[k][0], x.uv[k][1]},
                       {x.normals[k][0], x.normals[k][1], x.normals[k][2]}};
+        v.Io().Scale_Normal_By_OutFactor(corner.normal);
+        return corner;
       };
       if (form == kFormQuads && ch->quadCount) {
         for (int pass = 0; pass < 2; ++pass)

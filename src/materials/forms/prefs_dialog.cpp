@@ -439,6 +439,29 @@ void TPrefsDialog::ReadDxfAndIr() {
   ld->refraction = Clamped(User_Number(Find<TEdit>("IrEdit")->Text(), 1.0), 1.0, 3.55);
 }
 
+// ---- values typed -----------------------------------------------------------------------------
+
+void TPrefsDialog::Typed_Box(const std::string& name, std::function<std::string()> shown, std::function<void()> take) {
+  typedBoxes_.push_back({name, std::move(shown), std::move(take)});
+  const size_t at = typedBoxes_.size() - 1;
+  TEdit* box = Find<TEdit>(name.c_str());
+  box->OnKeyDown = [this, at](TObject*, WORD& key, TShiftState) {
+    if (!Prefs_Enter(key) || vexa->helpMode || !Edited()) return;
+    typedBoxes_[at].take();
+  };
+  box->OnExit = [this, at](TObject*) { Take_Typed(typedBoxes_[at]); };
+}
+
+void TPrefsDialog::Take_Typed(const TTypedBox& box) {
+  TEdit* edit = Find<TEdit>(box.name.c_str());
+  if (vexa->helpMode || !Edited() || !edit->Visible()) return;
+  if (edit->Text().str() != box.shown()) box.take();
+}
+
+void TPrefsDialog::Take_Typed_Values() {
+  for (const TTypedBox& box : typedBoxes_) Take_Typed(box);
+}
+
 // ---- single values --------------------------------------------------------------------------
 
 void TPrefsDialog::ShowOneRadioButtons() {
@@ -938,26 +961,27 @@ void TPrefsDialog::Bind() {
     Find<TRadioButton>(kChannels[k].radio)->OnClick = [this, k](TObject*) {
       if (Find<TRadioButton>(kChannels[k].radio)->Checked()) ChannelClick(k);
     };
-  const char* comps[3] = {"Red", "Green", "Blue"};
   for (int c = 0; c < 3; ++c) {
-    Find<TEdit>((std::string(comps[c]) + "Edit1").c_str())->OnKeyDown = [this, v, c](TObject*, WORD& key, TShiftState) {
-      if (!Prefs_Enter(key) || v->helpMode || !Edited()) return;
-      const char* name = c == 0 ? "RedEdit1" : c == 1 ? "GreenEdit1" : "BlueEdit1";
-      int n = User_Integer(Find<TEdit>(name)->Text(), 0);
-      n = n < 0 ? 0 : n > 255 ? 255 : n;
-      v->Ui().rgbValue[c] = n;
-      v->Render().rgbFraction[c] = my_change_256_int_to_float(n);
-      ApplyRgb();
-      ShowRgbEdits();
-    };
-    Find<TEdit>((std::string(comps[c]) + "Edit2").c_str())->OnKeyDown = [this, v, c](TObject*, WORD& key, TShiftState) {
-      if (!Prefs_Enter(key) || v->helpMode || !Edited()) return;
-      const char* n = c == 0 ? "RedEdit2" : c == 1 ? "GreenEdit2" : "BlueEdit2";
-      v->Render().rgbFraction[c] = Clamped(User_Number(Find<TEdit>(n)->Text(), 0), 0, 1);
-      v->Ui().rgbValue[c] = my_change_float_to_256_int(v->Render().rgbFraction[c]);
-      ApplyRgb();
-      ShowRgbEdits();
-    };
+    const char* whole = c == 0 ? "RedEdit1" : c == 1 ? "GreenEdit1" : "BlueEdit1";
+    Typed_Box(
+        whole, [v, c] { return std::to_string(v->Ui().rgbValue[c]); },
+        [this, v, c, whole] {
+          int n = User_Integer(Find<TEdit>(whole)->Text(), 0);
+          n = n < 0 ? 0 : n > 255 ? 255 : n;
+          v->Ui().rgbValue[c] = n;
+          v->Render().rgbFraction[c] = my_change_256_int_to_float(n);
+          ApplyRgb();
+          ShowRgbEdits();
+        });
+    const char* fraction = c == 0 ? "RedEdit2" : c == 1 ? "GreenEdit2" : "BlueEdit2";
+    Typed_Box(
+        fraction, [v, c] { return Prefs_Number(v->Render().rgbFraction[c], 4); },
+        [this, v, c, fraction] {
+          v->Render().rgbFraction[c] = Clamped(User_Number(Find<TEdit>(fraction)->Text(), 0), 0, 1);
+          v->Ui().rgbValue[c] = my_change_float_to_256_int(v->Render().rgbFraction[c]);
+          ApplyRgb();
+          ShowRgbEdits();
+        });
   }
   const char* scrolls[5] = {"Red", "Green", "Blue", "RGBScroll", "DxfScroll"};
   const int ids[5] = {79, 80, 81, 82, 84}, topics[5] = {582, 552, 529, 1216, 545};
@@ -1056,14 +1080,19 @@ void TPrefsDialog::Bind() {
     Find<TRadioButton>(n.c_str())->OnClick = [this, i, n](TObject*) {
       if (!displayResetting && Find<TRadioButton>(n.c_str())->Checked()) OneRowClick(i);
     };
-    Find<TEdit>((n + "Edit").c_str())->OnKeyDown = [this, v, i, n](TObject*, WORD& key, TShiftState) {
-      if (!Prefs_Enter(key) || v->helpMode || !Edited()) return;
-      StoreOne(i, Typed_Fraction(i, Page(), User_Number(Find<TEdit>((n + "Edit").c_str())->Text(), 0)));
-      oneScrollBusy = 1;
-      PositionOneScroll();
-      oneScrollBusy = 0;
-      DoRgbColorPanels();
-    };
+    Typed_Box(
+        n + "Edit",
+        [this, i] {
+          const tag_LAYERDATA* ld = Edited();
+          return ld ? Prefs_Number(Shown(i, Page(), ld->*kOnes[i].field), Shown_Decimals(i, Page())) : std::string();
+        },
+        [this, i, n] {
+          StoreOne(i, Typed_Fraction(i, Page(), User_Number(Find<TEdit>((n + "Edit").c_str())->Text(), 0)));
+          oneScrollBusy = 1;
+          PositionOneScroll();
+          oneScrollBusy = 0;
+          DoRgbColorPanels();
+        });
   }
   auto storeSelected = [this](float fraction) {
     if (!Edited()) return;
@@ -1073,25 +1102,31 @@ void TPrefsDialog::Bind() {
     oneScrollBusy = 0;
     DoRgbColorPanels();
   };
-  Find<TEdit>("OneEdit1")->OnKeyDown = [this, v, storeSelected](TObject*, WORD& key, TShiftState) {
-    if (!Prefs_Enter(key) || v->helpMode) return;
-    int n = User_Integer(Find<TEdit>("OneEdit1")->Text(), 0);
-    n = n < 0 ? 0 : n > 255 ? 255 : n;
-    storeSelected(my_change_256_int_to_float(n));
-  };
-  Find<TEdit>("OneEdit2")->OnKeyDown = [this, v, storeSelected](TObject*, WORD& key, TShiftState) {
-    if (!Prefs_Enter(key) || v->helpMode || !Edited()) return;
-    const double typed = User_Number(Find<TEdit>("OneEdit2")->Text(), 0);
-    const int page = Page();
-    if (oneValueIndex == kShininess && (page == kRealiMation || page == kWavefront)) {
-      StoreOne(kShininess, Typed_Fraction(kShininess, page, typed));
-      oneScrollBusy = 1;
-      PositionOneScroll();
-      oneScrollBusy = 0;
-      return;
-    }
-    storeSelected(Clamped(typed, 0, 1));
-  };
+  Typed_Box(
+      "OneEdit1", [v] { return std::to_string(v->Ui().layerOneComponent); },
+      [this, storeSelected] {
+        int n = User_Integer(Find<TEdit>("OneEdit1")->Text(), 0);
+        n = n < 0 ? 0 : n > 255 ? 255 : n;
+        storeSelected(my_change_256_int_to_float(n));
+      });
+  Typed_Box(
+      "OneEdit2",
+      [this] {
+        const tag_LAYERDATA* ld = Edited();
+        return ld ? Prefs_Number(Shown(oneValueIndex, Page(), ld->*kOnes[oneValueIndex].field), 4) : std::string();
+      },
+      [this, storeSelected] {
+        const double typed = User_Number(Find<TEdit>("OneEdit2")->Text(), 0);
+        const int page = Page();
+        if (oneValueIndex == kShininess && (page == kRealiMation || page == kWavefront)) {
+          StoreOne(kShininess, Typed_Fraction(kShininess, page, typed));
+          oneScrollBusy = 1;
+          PositionOneScroll();
+          oneScrollBusy = 0;
+          return;
+        }
+        storeSelected(Clamped(typed, 0, 1));
+      });
   const std::pair<const char*, void (*)(tag_LAYERDATA&)> tds[] = {
       {"TdsBlurOff", [](tag_LAYERDATA& l) { l.useReflectionBlur = 0; }},
       {"TdsBlurOn", [](tag_LAYERDATA& l) { l.useReflectionBlur = 1; }},
@@ -1264,6 +1299,7 @@ void TPrefsDialog::Bind() {
   Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
     if (Blocked(kTopicOk)) return;
     tag_OBJECT_DATA* m = v->currentModel;
+    Take_Typed_Values();
     if (!m->editedAttributes) return SetModalResult(mrOk);
     GetSpecialEditBoxes();
     ReadDxfAndIr();

@@ -3,6 +3,10 @@
 // template); OK commits every layer's copy, Cancel drops them all.
 #pragma once
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "model/records.h"
 #include "platform/vcl/vcl.h"
 #include "ui/vexa_dialog.h"
@@ -84,4 +88,16 @@ private:
   void ColorDivide();
 
   String creaseShown[2];  // the crease-angle texts as last shown
+  // The value boxes that act on Enter: what each shows of the values, and
+  // what its Enter does. A box left (Tab, a click elsewhere, OK) with other
+  // text than it shows takes it as Enter would.
+  struct TTypedBox {
+    std::string name;
+    std::function<std::string()> shown;
+    std::function<void()> take;
+  };
+  std::vector<TTypedBox> typedBoxes_;
+  void Typed_Box(const std::string& name, std::function<std::string()> shown, std::function<void()> take);
+  void Take_Typed(const TTypedBox& box);
+  void Take_Typed_Values();
 };

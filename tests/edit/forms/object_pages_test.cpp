@@ -112,6 +112,39 @@ TEST_F(ObjectPages, UnitsGiveTheirFactor) {
   EXPECT_NEAR(Y(0), 2 * 25.4, 1e-9);
 }
 
+// The factor the units dialog or the calculator gives reaches the model
+// whole, whatever the page's decimals show of it; a typed factor is read
+// as typed.
+TEST_F(ObjectPages, HelperFactorsReachTheModelWhole) {
+  struct Case {
+    const char* button;
+    int decimals;
+    double factor;
+  } const cases[] = {
+      {"UseUnits", 6, 0.001 / 1609.344},  // millimetres to miles: shown 0.000001
+      {"UseUnits", 2, 1 / 25.4},          // millimetres to inches: shown 0.04
+      {"UseUnits", 2, 0.001 / 1000},      // millimetres to kilometres: shown 0.0
+      {"CalcScaleFactor", 2, 1 / 3.0},
+  };
+  ui.modalResults["MsfUnitsDlg"] = ui.modalResults["CalcScaleFactorDlg"] = 1;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.factor);
+    const double before = X(1);
+    TObjectDialog page(nullptr);
+    page.Find<TEdit>("Precision")->SetText(std::to_string(k.decimals).c_str());
+    Enter(page.Find<TEdit>("Precision"));
+    core->unitFactors[1] = core->Edit().calcScaleFactor = k.factor;
+    page.Find<TSpeedButton>(k.button)->Click();  // the dialog ends with OK at once
+    page.Find<TSpeedButton>("DoScale")->Click();
+    EXPECT_DOUBLE_EQ(X(1), before * k.factor);
+    // Typed over, the box gives what it holds.
+    for (const char* e : {"EditX", "EditY", "EditZ"}) page.Find<TEdit>(e)->SetText("2");
+    page.Find<TSpeedButton>("DoScale")->Click();
+    EXPECT_DOUBLE_EQ(X(1), 2 * before * k.factor);
+    page.Do_Exit();
+  }
+}
+
 TEST_F(ObjectPages, ScaleFactorCalculator) {
   struct Case {
     int axis;

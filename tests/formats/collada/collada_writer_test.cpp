@@ -133,6 +133,26 @@ TEST_F(DaeWriterTest, TexturesAndSpecialCharactersSurviveARoundTrip) {
   }
 }
 
+// A picture path with a blank was written as it stands, which an anyURI
+// cannot hold: init_from escapes it as %20, and reads back as the name.
+TEST_F(DaeWriterTest, PictureNameWithABlankIsWrittenAsAUri) {
+  const std::string mtl = (dir / "m.mtl").string();
+  ASSERT_TRUE(Write_File(mtl, "newmtl K\nmap_Kd check A#1.png\n"));
+  ASSERT_TRUE(Write_File(dir / "check A#1.png", "x"));
+  const std::string obj = (dir / "m.obj").string();
+  ASSERT_TRUE(Write_File(obj, "mtllib m.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 0 1\nusemtl K\nf 1/1 2/2 3/3\n"));
+  core->uvOut = 1;
+  const std::string out = (dir / "out.dae").string();
+  const std::string text = Convert(obj, out);
+  EXPECT_NE(text.find("check%20A%231.png</init_from>"), std::string::npos) << text;
+  core->Free_Object_Data_Memory();
+  std::string totals, error;
+  ASSERT_EQ(Vexa_Convert(*core, out.c_str(), "-", 0, &totals, &error), 0) << error;
+  EXPECT_STREQ(m->firstLayer->origLD.textureName, "check A#1");
+  EXPECT_EQ(Dae_Uri_Unescape("a%2"), "a%2");
+  EXPECT_EQ(Dae_Uri_Unescape("100%zz%41"), "100%zzA");
+}
+
 TEST_F(DaeWriterTest, NothingToWriteIsAFailureWithoutAFile) {
   // Points only: COLLADA output holds no point clouds.
   const std::string in = Write("in.dae", Doc("<library_geometries>" +

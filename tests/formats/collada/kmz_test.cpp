@@ -413,6 +413,39 @@ TEST_F(KmzTest, OnlyPicturesArePacked) {
         << type << ": " << error;
 }
 
+// A picture name past ASCII was stored without the UTF-8 flag, so readers
+// showed it in another code page: the entry is marked, ASCII ones are not.
+TEST_F(KmzTest, NonAsciiPictureNamesAreMarkedUtf8) {
+  const std::string bmp("BM\x3a\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\1\0\0\0\1\0\0\0\1\0\x18\0"
+                        "\0\0\0\0\4\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x10\x20\x30\0",
+                        58);
+  Write("m/k\xc3\xa4rtchen.bmp", bmp);
+  Write("m/m.mtl", "newmtl K\nmap_Kd k\xc3\xa4rtchen.bmp\n");
+  const std::string model =
+      Write("m/model.obj", "mtllib m.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 0 1\nusemtl K\nf 1/1 2/2 3/3\n");
+  std::string totals, error;
+  ASSERT_EQ(Vexa_Convert(*core, model.c_str(), "-", 0, &totals, &error), 0) << error;
+  core->uvOut = 1;
+  const std::string out = (dir / "out.kmz").string();
+  ASSERT_EQ(Vexa_Save(*core, out.c_str(), kOutKmz, &error), 0) << error;
+  unzFile z = unzOpen64(out.c_str());
+  ASSERT_TRUE(z);
+  int marked = 0, plain = 0;
+  for (int r = unzGoToFirstFile(z); r == UNZ_OK; r = unzGoToNextFile(z)) {
+    char name[300];
+    unz_file_info64 info;
+    unzGetCurrentFileInfo64(z, &info, name, sizeof name, nullptr, 0, nullptr, 0);
+    const bool utf8 = (info.flag & (1u << 11)) != 0;
+    if (std::string(name).find("k\xc3\xa4rtchen.bmp") != std::string::npos)
+      marked += utf8;
+    else
+      plain += !utf8;
+  }
+  unzClose(z);
+  EXPECT_EQ(marked, 1);
+  EXPECT_GE(plain, 2);  // doc.kml and the model
+}
+
 TEST_F(KmzTest, SaveThroughTheConverterPacksTheWholeModel) {
   // The save stages what it writes; the model packed into the archive must
   // still be the written one, and nothing but the archive is left beside it.

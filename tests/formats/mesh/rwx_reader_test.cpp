@@ -170,6 +170,27 @@ TEST_F(RwxReaderTest, VertexTexturesAndPrelight) {
   EXPECT_FLOAT_EQ(l->origLD.emissiveRGB[1], 0.7f);
 }
 
+// A texture name with a space was cut at it ("check A" read as "check"):
+// a name runs to the next keyword.
+TEST_F(RwxReaderTest, TextureNameWithASpaceIsWhole) {
+  const struct {
+    const char* statement;
+    const char *texture, *mask;
+  } cases[] = {
+      {"Texture check A", "check A", ""},
+      {"Texture check A mask m b", "check A", "m b"},
+      {"Texture wood mask wood_m", "wood", "wood_m"},
+  };
+  for (const auto& c : cases) {
+    Read(std::string("ClumpBegin\n") + c.statement +
+         "\nVertex 0 0 0 UV 0 0\nVertex 1 0 0 UV 1 0\nVertex 0 1 0 UV 0 1\nTriangle 1 2 3\nClumpEnd\n");
+    tag_DXF_LAYER* l = LayerNamed("Object_000");
+    ASSERT_NE(l, nullptr) << c.statement;
+    EXPECT_STREQ(l->origLD.textureName, c.texture) << c.statement;
+    EXPECT_STREQ(l->origLD.maskName, c.mask) << c.statement;
+  }
+}
+
 TEST_F(RwxReaderTest, JointsTagsAndAvatarNames) {
   const std::string avatar = std::string(
                                  "ModelBegin\n"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "formats/mesh/rwwft.h"
+#include "geometry/flat_normal.h"
 #include "io/io_part.h"
 #include "mesh_fixture.h"
 #include "meshops/meshops_part.h"
@@ -122,10 +123,11 @@ TEST_F(MeshTest, ObjMaterialsLinesAndGroups) {
     std::string text;
     std::vector<LayerSummary> layers;
   } cases[] = {
-      // Faces before any usemtl join the default material; equal names merge.
+      // Faces before any usemtl join the default material; equal names merge,
+      // names that differ in letter case stay apart.
       {"v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nf 1 2 3\nusemtl _red # c\nf 2 4 3\ng body arm\nusemtl blue\nf 1 2 4\n"
-       "usemtl RED\nf 1 3 4\n",
-       {{"Object", 1, 3, 3, 1}, {"red", 1, 4, 5, 2}, {"blue", 1, 3, 3, 1}}},
+       "usemtl RED\nf 1 3 4\nusemtl red\nf 1 2 3\n",
+       {{"Object", 1, 3, 3, 1}, {"red", 1, 4, 5, 2}, {"blue", 1, 3, 3, 1}, {"RED_1", 1, 3, 3, 1}}},
       // Polygons and lines of one material: a mesh chunk and a line chunk.
       {"v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\nf 1 3\nf 2 2 4 4\n", {{"Object", 2, 4 + 4, 5 + 2, 2}}},
       // A face may name points given after it.
@@ -401,6 +403,58 @@ TEST_F(MeshTest, ObjMaterialLibraries) {
   EXPECT_STREQ(s.textureExt, ".PNG");
   EXPECT_FLOAT_EQ(mat->origLD.transparency1, 1.0f);
   EXPECT_FLOAT_EQ(mat->origLD.ambientRGB[2], 0.3f);
+}
+
+// Materials whose names differ only in letter case or punctuation were one
+// layer with the first one's colour; each keeps its own MTL colour.
+TEST_F(MeshTest, ObjWallAndwallStayTwoMaterials) {
+  Write("walls.mtl", "newmtl Wall\nKd 1 0 0\nnewmtl wall\nKd 0 1 0\nnewmtl x!\nKd 0 0 1\nnewmtl x?\nKd 1 1 0\n");
+  std::string obj = "mtllib walls.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\n";
+  for (const char* name : {"Wall", "wall", "x!", "x?"}) obj += std::string("usemtl ") + name + "\nf 1 2 3\n";
+  rwwft->Read_WFT_File(Write("walls.obj", obj).c_str());
+  const struct {
+    const char* layer;
+    float rgb[3];
+  } cases[] = {{"Wall", {1, 0, 0}}, {"wall_1", {0, 1, 0}}, {"x_", {0, 0, 1}}, {"x__1", {1, 1, 0}}};
+  for (const auto& k : cases) {
+    tag_DXF_LAYER* l = LayerNamed(k.layer);
+    ASSERT_TRUE(l) << k.layer;
+    EXPECT_EQ(std::vector<float>(l->origLD.diffuseRGB, l->origLD.diffuseRGB + 3),
+              std::vector<float>(k.rgb, k.rgb + 3))
+        << k.layer;
+  }
+}
+
+// A face without normals in a file whose other faces have them took the
+// file's first normal (a base quad read with a side's normal): it takes
+// its own flat normal, and the faces with normals keep theirs.
+TEST_F(MeshTest, ObjBaseQuadWithoutVnTakesItsOwnNormal) {
+  const char* forms[] = {"f 1 4 3 2\n", "f 1/1 4/1 3/1 2/1\n", "f 1// 4// 3// 2//\n"};
+  for (const char* base : forms) {
+    SCOPED_TRACE(base);
+    Clear();
+    const std::string obj = std::string("v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0.5 0.5 1\nvt 0 0\nvn 0 -0.8944 0.4472\n") +
+                            "f 1//1 2//1 5//1\n" + base;
+    rwwft->Read_WFT_File(Write("pyramid.obj", obj).c_str());
+    tag_DXF_DATA* c = ChunkOf(LayerNamed("Object"));
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(c->faceCount, 3);
+    int own = 0, side = 0;
+    for (int i = 0; i < c->faceCount; ++i) {
+      const tag_CONNECT* f = Get_Connect(c->faces, i);
+      const tag_FNORMAL flat = Get_Normal(Get_Vertex(c->vertexs, f->verts[0]), Get_Vertex(c->vertexs, f->verts[1]),
+                                          Get_Vertex(c->vertexs, f->verts[2]));
+      const tag_FACE_EXTRA x = Face_Extra(c->faces, i);
+      for (int k = 0; k < 3; ++k) {
+        EXPECT_FALSE(std::isnan(x.normals[k][0]));
+        own += std::fabs(x.normals[k][0] - flat.x) < 1e-4f && std::fabs(x.normals[k][1] - flat.y) < 1e-4f &&
+               std::fabs(x.normals[k][2] - flat.z) < 1e-4f;
+        side += std::fabs(x.normals[k][2]) > 0.1f && std::fabs(x.normals[k][2]) < 0.9f;  // the side's (0, -z, y)
+      }
+    }
+    EXPECT_EQ(own, 9);  // the side's normal is its flat one too
+    EXPECT_EQ(side, 3);
+  }
 }
 
 TEST_F(MeshTest, ObjRoundTripKeepsMaterialsTexelsNormalsAndQuads) {

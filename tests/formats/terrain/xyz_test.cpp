@@ -275,6 +275,48 @@ TEST_F(XyzTest, NoMeshIdsUnderAddLeaveTheHeldLayerAlone) {
   core->currentModel->fileNumber = keptNumber;
 }
 
+// Lines of x y z r g b, as this program writes coloured points, were read
+// as two points each, half of them at the colour values: a point a line,
+// with its colour where the reader keeps colours; a scan says it left the
+// colours out.
+TEST_F(XyzTest, ColouredPointLinesAreOnePointALine) {
+  const struct {
+    const char* text;
+    float red;  // of the first point
+  } cases[] = {{"1 2 3 255 0 128\n4 5 6 0 255 0\n", 1.0f}, {"1 2 3 0.5 0 1\n# c\n4 5 6 0 1 0\n", 0.5f}};
+  for (const auto& k : cases) {
+    core->Model().Clear_Memory();
+    core->TerrainFormats().Reset_XYZ_Read_Settings();
+    ASSERT_EQ(Read(Write("rgb.xyz", k.text), kInXyzNoMesh), 0) << error;
+    EXPECT_EQ(Points(), (std::vector<std::vector<double>>{{1, 2, 3}, {4, 5, 6}})) << k.text;
+    ASSERT_TRUE(First()->cloudColors) << k.text;
+    EXPECT_EQ(Get_Cloud_Color(First()->cloudColors, 0)->r, k.red) << k.text;
+    EXPECT_EQ(Get_Cloud_Color(First()->cloudColors, 1)->g, 1.0f) << k.text;
+  }
+  // The writer's own coloured lines come back point for point.
+  core->xyzPlusRgb = 1, core->xyzRgbAsInteger = 1;
+  const std::string out = Out("own.xyz");
+  ASSERT_EQ(Save(out, kOutXyz), 0) << error;
+  core->Model().Clear_Memory();
+  ASSERT_EQ(Read(out, kInXyzNoMesh), 0) << error;
+  EXPECT_EQ(Points(), (std::vector<std::vector<double>>{{1, 2, 3}, {4, 5, 6}}));
+  ASSERT_TRUE(First()->cloudColors);
+  EXPECT_EQ(Get_Cloud_Color(First()->cloudColors, 0)->b, 1.0f);
+  EXPECT_EQ(Get_Cloud_Color(First()->cloudColors, 1)->g, 1.0f);
+  core->xyzPlusRgb = core->xyzRgbAsInteger = 0;
+
+  // A probe scan of such lines meshes one point a line.
+  core->Model().Clear_Memory();
+  core->TerrainFormats().xyzDataKind = 1;
+  ui.messages.clear();
+  std::string grid;
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 3; ++x) grid += std::to_string(x) + " " + std::to_string(y) + " 1 200 100 50\n";
+  ASSERT_EQ(Read(Write("scan.xyz", grid), kInXyz), 0) << error;
+  EXPECT_EQ(Vertices(), 9);
+  for (const auto& p : Points()) EXPECT_EQ(p[2], 1.0);
+}
+
 TEST_F(XyzTest, ModelWriterLinesDuplicatesAxesAndBinary) {
   ASSERT_EQ(Read(Write("p.xyz", "0.5 1 2\n1 2 3\n1 2 3.0000000001\n1 2 4\n"), kInXyzNoMesh), 0) << error;
   tag_DXF_LAYER* l = First()->layer;

@@ -539,6 +539,26 @@ TEST_F(SceneTest, CornerListsReversedWithBases) {
   EXPECT_TRUE(Has(iv, "NormalBinding {"));
 }
 
+// White Base whitened a layer that has texture coordinates but no texture:
+// only a layer whose texture is written turns white.
+TEST_F(SceneTest, InventorWhiteBaseOnlyUnderATexture) {
+  tag_DXF_LAYER* l = Layer("Red", 1, 0, 0);
+  tag_DXF_DATA* c = Chunk(l, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
+  Get_Connect(c->faces, 0)->uvFlag = 1;
+  for (int k = 0; k < 3; ++k) Face_Extra_Set(c->faces, 0)->uv[k][0] = float(k) / 2;
+  l->hasTexels = 1;
+  Bounds({0, 0, 0}, {1, 1, 0});
+  core->uvOut = core->whiteBaseOut = 1;
+  const std::string bare = Save(kOutOpenInventor);
+  EXPECT_TRUE(Has(bare, "TextureCoordinate2 {")) << bare;
+  EXPECT_TRUE(Has(bare, "diffuseColor 1 0 0")) << bare;
+  my_strcpy(l->origLD.textureName, sizeof l->origLD.textureName, "check");
+  my_strcpy(l->origLD.textureExt, sizeof l->origLD.textureExt, ".png");
+  const std::string textured = Save(kOutOpenInventor);
+  EXPECT_TRUE(Has(textured, "Texture2 {")) << textured;
+  EXPECT_TRUE(Has(textured, "diffuseColor 1 1 1")) << textured;
+}
+
 TEST_F(SceneTest, NoIndentAndFieldOfView) {
   Two_Layers();
   core->noIndent = 1;

@@ -142,6 +142,33 @@ TEST_F(LayerAttributes, WavefrontPageValuesComeOutOfTheMtlAndCancelKeepsIt) {
   EXPECT_NE(mtl, before);
 }
 
+// A value typed and left with Tab was dropped at OK while its box still
+// showed it: it is taken on leaving its box, and at OK one left untaken.
+TEST_F(LayerAttributes, ValuesLeftWithTabAreTaken) {
+  const fs::path obj = dir / "tab_dropped_value.obj";
+  ASSERT_TRUE(Write_File(obj, "mtllib tab_dropped_value.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl m\nf 1 2 3\n"));
+  ASSERT_TRUE(Write_File(dir / "tab_dropped_value.mtl", "newmtl m\nKd 1 1 1\nNs 10\n"));
+  ASSERT_TRUE(Read(obj.string()));
+  core->layerAttrPage = 3;
+  EditLayers([&](TPrefsDialog& d) {
+    Page(d, "WavefrontSheet");
+    for (auto [edit, text] : {std::pair{"RedEdit2", "0.35"}, {"GreenEdit2", "0.45"}, {"ShininessEdit", "25"}}) {
+      TEdit* e = d.Find<TEdit>(edit);
+      e->SetFocus();
+      e->SetText(text);
+      Simulate::PressKey(e, VK_TAB);
+      d.Find<TEdit>("BlueEdit1")->SetFocus();  // where the next box is
+      EXPECT_EQ(std::stod(e->Text().str()), std::stod(text)) << edit;  // taken, shown again
+    }
+    d.Find<TEdit>("BlueEdit2")->SetFocus();
+    d.Find<TEdit>("BlueEdit2")->SetText("0.55");  // typed, then OK at once
+    Simulate::Click(d.Find<TSpeedButton>("OK"));
+  });
+  const std::string mtl = Read_File(fs::path(Save("edited.obj", kOutObj)).replace_extension(".mtl"));
+  EXPECT_NE(mtl.find("Kd 0.35 0.45 0.55"), std::string::npos) << mtl;
+  EXPECT_NE(mtl.find("Ns 25"), std::string::npos) << mtl;
+}
+
 // Values typed on the 3D Studio and RenderWare pages survive their writers.
 TEST_F(LayerAttributes, EditedValuesSurviveThe3dsAndRwxWriters) {
   struct Case {

@@ -1,0 +1,273 @@
+// Scale factors that reach the model and the files whole: the output
+// factors of the writers that carry normals, the Object page and Scale
+// Group. Whatever the factors, a closed box keeps its outside out, its
+// normals square to its faces, and its size is the factors' times.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/conversion.h"
+#include "app/tool_commands_part.h"
+#include "commands/commands_part.h"
+#include "edit/edit_part.h"
+#include "edit/forms/object_pages.h"
+#include "edit/forms/vertex_pages.h"
+#include "geometry/flat_normal.h"
+#include "geometry/geometry_part.h"
+#include "io/iotypes.h"
+#include "model/paged.h"
+#include "platform/vcl/buttons.h"
+#include "support/files.h"
+#include "view/view_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// A 2 x 3 x 4 box of quads and a tetrahedron with a slanted face beside it,
+// a normal on every face: turned inside out when a negative factor mirrored
+// their corners and kept their turn, the slanted normal off its face when
+// the factors differ and it was written as it stood.
+const char kMirroredBoxInsideOut[] =
+    "v 0 0 0\nv 2 0 0\nv 2 3 0\nv 0 3 0\nv 0 0 4\nv 2 0 4\nv 2 3 4\nv 0 3 4\n"
+    "vn 0 0 -1\nvn 0 0 1\nvn 0 -1 0\nvn 0 1 0\nvn -1 0 0\nvn 1 0 0\n"
+    "usemtl box\n"
+    "f 1//1 4//1 3//1 2//1\nf 5//2 6//2 7//2 8//2\nf 1//3 2//3 6//3 5//3\n"
+    "f 3//4 4//4 8//4 7//4\nf 1//5 5//5 8//5 4//5\nf 2//6 3//6 7//6 6//6\n"
+    "v 5 0 0\nv 6 0 0\nv 5 1 0\nv 5 0 1\n"
+    "vn 0 0 -1\nvn 0 -1 0\nvn -1 0 0\nvn 0.57735027 0.57735027 0.57735027\n"
+    "usemtl tetrahedron\n"
+    "f 9//7 11//7 10//7\nf 9//8 10//8 12//8\nf 9//9 12//9 11//9\nf 10//10 11//10 12//10\n";
+
+// The factors of every table below; a save refuses the last two, naming
+// their axis. The Object page takes a 0 as 1 (its box then shows "1"), and
+// Scale Group flattens the group with it; both refuse the factor that
+// would take a coordinate past the largest number.
+struct Factors {
+  double f[3];
+  const char* refusedAxis;
+};
+const Factors kFactors[] = {
+    {{1, 1, 10}, nullptr}, {{2, 3, 4}, nullptr}, {{-1, 1, 1}, nullptr}, {{1, 0, 1}, "Y"}, {{1e308, 1, 1}, "X"},
+};
+std::string Factor_Text(double f) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.17g", f);
+  return text;
+}
+
+// What a model measures: its box, its signed volume (faces' corners as the
+// program turns them) and the largest angle between a corner normal and its
+// face, over the chunks that carry normals.
+struct Measure {
+  double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
+  double volume = 0, worstDegrees = 0;
+  int normalFaces = 0;
+};
+
+Measure Measure_Model(const tag_OBJECT_DATA* m, const tag_DXF_DATA* only = nullptr) {
+  Measure r;
+  for (const tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+    if (only && c != only) continue;
+    for (int i = 0; i < c->vertexCount; ++i) {
+      const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
+      const double q[3] = {p->x, p->y, p->z};
+      for (int k = 0; k < 3; ++k) r.lo[k] = std::fmin(r.lo[k], q[k]), r.hi[k] = std::fmax(r.hi[k], q[k]);
+    }
+    for (int i = 0; c->faces && i < c->faceCount; ++i) {
+      const tag_CONNECT* f = Get_Connect(c->faces, i);
+      double p[3][3];
+      for (int k = 0; k < 3; ++k) {
+        const tag_FVECTOR* v = Get_Vertex(c->vertexs, f->verts[k]);
+        p[k][0] = v->x, p[k][1] = v->y, p[k][2] = v->z;
+      }
+      // (C - A) x (B - A) faces out, as the program's flat normals do.
+      r.volume -= (p[0][0] * (p[1][1] * p[2][2] - p[1][2] * p[2][1]) - p[0][1] * (p[1][0] * p[2][2] - p[1][2] * p[2][0]) +
+                   p[0][2] * (p[1][0] * p[2][1] - p[1][1] * p[2][0])) /
+                  6;
+      if (!c->hasNormals || !Has_Face_Extras(c->faces)) continue;
+      float flat[3];
+      Flat_Normal(p[0], p[1], p[2], flat);
+      const tag_FACE_EXTRA x = Face_Extra(c->faces, i);
+      ++r.normalFaces;
+      for (int k = 0; k < 3; ++k) {
+        const float* n = x.normals[k];
+        const double len = std::sqrt(double(n[0]) * n[0] + double(n[1]) * n[1] + double(n[2]) * n[2]);
+        const double dot = (n[0] * flat[0] + n[1] * flat[1] + n[2] * flat[2]) / (len > 0 ? len : 1);
+        r.worstDegrees = std::fmax(r.worstDegrees, std::acos(std::fmin(1.0, std::fmax(-1.0, dot))) * 180 / M_PI);
+      }
+    }
+  }
+  return r;
+}
+
+class ScaleFactorsTest : public ViewTest {
+ protected:
+  void SetUp() override {
+    Application->ResetForTests();
+    ViewTest::SetUp();
+    dir = Make_Scratch_Dir("scale_factors");
+    fixture = (dir / "mirrored_box_inside_out.obj").string();
+    ASSERT_TRUE(Write_File(fixture, kMirroredBoxInsideOut));
+  }
+  void TearDown() override {
+    ViewTest::TearDown();
+    Application->ResetForTests();
+    Remove_Scratch_Dir(dir);
+  }
+  // The fixture in memory as a model whose every face carries normals, with
+  // a view, as the pages find it.
+  void Read_With_Normals() {
+    Read(fixture);
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+      core->Geometry().Calculate_Flat_Normals(c);
+      c->hasNormals = 1;
+    }
+    OpenView(64, 64);
+  }
+  void Type_Factors(TForm& page, const double f[3]) {
+    const char* edits[3] = {"EditX", "EditY", "EditZ"};
+    for (int a = 0; a < 3; ++a) page.Find<TEdit>(edits[a])->SetText(Factor_Text(f[a]).c_str());
+  }
+  void Read(const std::string& path) {
+    std::string totals, error;
+    ASSERT_EQ(Vexa_Convert(*core, path.c_str(), "-", 0, &totals, &error), 0) << error;
+    m = core->currentModel;
+  }
+  fs::path dir;
+  std::string fixture;
+};
+
+// Each writer that carries normals, read back by this program: the box is
+// the factors' times the model's, the normals square to their faces and
+// the volume's sign that of the model written with factors 1.
+TEST_F(ScaleFactorsTest, OutputFactorsKeepBoxesClosedAndNormalsSquare) {
+  struct Writer {
+    int type;
+    const char* ext;
+  } const writers[] = {{kOutObj, ".obj"}, {kOutVrml2, ".wrl"}, {kOutXgl, ".xgl"}, {kOutCollada, ".dae"},
+                       {kOut3dmfAscii, ".3dmf"}, {kOutLightWave2, ".lwo"}, {kOutStlAscii, ".stl"}};
+  for (const Writer& w : writers) {
+    SCOPED_TRACE(w.ext);
+    Read(fixture);
+    const Measure before = Measure_Model(m);
+    core->vertexNormalsOut = 1;
+    std::string error;
+    const std::string plain = (dir / ("plain" + std::string(w.ext))).string();
+    ASSERT_EQ(Vexa_Save(*core, plain.c_str(), w.type, &error), 0) << error;
+    Read(plain);
+    const Measure base = Measure_Model(m);
+    EXPECT_LT(base.worstDegrees, 1.0);
+    for (const Factors& k : kFactors) {
+      SCOPED_TRACE(std::to_string(k.f[0]) + " " + std::to_string(k.f[1]) + " " + std::to_string(k.f[2]));
+      Read(fixture);
+      core->vertexNormalsOut = 1;
+      for (int a = 0; a < 3; ++a) core->outputScale[a] = k.f[a];
+      const std::string out = (dir / ("scaled" + std::string(w.ext))).string();
+      fs::remove(out);
+      const int failed = Vexa_Save(*core, out.c_str(), w.type, &error);
+      for (double& f : core->outputScale) f = 1;
+      if (k.refusedAxis) {
+        EXPECT_NE(failed, 0);
+        EXPECT_NE(error.find(std::string("factor for ") + k.refusedAxis), std::string::npos) << error;
+        EXPECT_FALSE(fs::exists(out));
+        continue;
+      }
+      ASSERT_EQ(failed, 0) << error;
+      Read(out);
+      const Measure got = Measure_Model(m);
+      for (int a = 0; a < 3; ++a) {
+        const double lo = std::fmin(before.lo[a] * k.f[a], before.hi[a] * k.f[a]);
+        const double hi = std::fmax(before.lo[a] * k.f[a], before.hi[a] * k.f[a]);
+        EXPECT_NEAR(got.lo[a], lo, 1e-4) << a;
+        EXPECT_NEAR(got.hi[a], hi, 1e-4) << a;
+      }
+      EXPECT_NEAR(got.volume, base.volume * std::fabs(k.f[0] * k.f[1] * k.f[2]), 1e-3 * std::fabs(got.volume));
+      EXPECT_LT(got.worstDegrees, 1.0);
+      EXPECT_EQ(got.normalFaces, base.normalFaces);
+    }
+  }
+}
+
+// The Object page's Scale over the whole model: the factors' box about the
+// origin, the normals square, the outside out.
+TEST_F(ScaleFactorsTest, ObjectPageScaleKeepsBoxesClosedAndNormalsSquare) {
+  for (const Factors& k : kFactors) {
+    SCOPED_TRACE(Factor_Text(k.f[0]) + " " + Factor_Text(k.f[1]) + " " + Factor_Text(k.f[2]));
+    Read_With_Normals();
+    const Measure before = Measure_Model(m);
+    ui.messages.clear();
+    TObjectDialog page(nullptr);
+    Type_Factors(page, k.f);
+    page.Find<TSpeedButton>("DoScale")->Click();
+    const Measure got = Measure_Model(m);
+    const bool refused = k.refusedAxis && k.f[1] != 0;
+    EXPECT_EQ(!ui.messages.empty(), refused);
+    if (refused) {
+      EXPECT_NE(ui.messages.back().text.find(std::string("factor for ") + k.refusedAxis), std::string::npos);
+    }
+    double f[3];
+    for (int a = 0; a < 3; ++a) f[a] = refused || k.f[a] == 0 ? 1.0 : k.f[a];
+    for (int a = 0; a < 3; ++a) {
+      EXPECT_NEAR(got.lo[a], std::fmin(before.lo[a] * f[a], before.hi[a] * f[a]), 1e-9) << a;
+      EXPECT_NEAR(got.hi[a], std::fmax(before.lo[a] * f[a], before.hi[a] * f[a]), 1e-9) << a;
+    }
+    EXPECT_NEAR(got.volume, before.volume * std::fabs(f[0] * f[1] * f[2]), 1e-9 * std::fabs(got.volume));
+    EXPECT_LT(got.worstDegrees, 1.0);
+    if (k.f[1] == 0) {
+      EXPECT_EQ(page.Find<TEdit>("EditY")->Text().str(), "1");
+    }
+  }
+}
+
+// Scale Group over the whole box, about its first vertex: the group's box,
+// normals and turn as the Object page's; a 0 flattens the group.
+TEST_F(ScaleFactorsTest, ScaleGroupKeepsTheGroupClosedAndNormalsSquare) {
+  for (const Factors& k : kFactors) {
+    SCOPED_TRACE(Factor_Text(k.f[0]) + " " + Factor_Text(k.f[1]) + " " + Factor_Text(k.f[2]));
+    Read_With_Normals();
+    tag_DXF_DATA* box = m->firstDXF;
+    while (box && std::strcmp(box->layer->name, "box") != 0) box = box->next;
+    ASSERT_TRUE(box);
+    core->ToolCommands().Start_Edit_Vertices(10);
+    m->editLayer = box->layer;
+    m->pickTool = 1;
+    ASSERT_EQ(core->Edit().Set_First_Find_Vertex(box, 0, Get_Vertex(box->vertexs, 0)), 1);
+    core->Commands().Cm_Edit_Pick_All_Vertices();
+    core->AreaUi().scaleGroupOn = 1;
+    for (double& f : core->AreaUi().groupScaleFactors) f = 1.0;
+    core->Edit().Save_Verts_To_PointMarkers();
+    const tag_FVECTOR* p0 = Get_Vertex(box->vertexs, 0);
+    const double c[3] = {p0->x, p0->y, p0->z};
+    const Measure before = Measure_Model(m, box);
+    ui.messages.clear();
+    TScaleDialog page(nullptr);
+    Type_Factors(page, k.f);
+    page.SetSizesClick();
+    core->Edit().Scale_Verts_DoOkay();
+    page.DoLeaveForm();
+    const Measure got = Measure_Model(m, box);
+    const bool refused = k.refusedAxis && k.f[1] != 0;
+    EXPECT_EQ(!ui.messages.empty(), refused);
+    if (refused) {
+      EXPECT_NE(ui.messages.back().text.find(std::string("factor for ") + k.refusedAxis), std::string::npos);
+    }
+    double f[3];
+    for (int a = 0; a < 3; ++a) f[a] = refused ? 1.0 : k.f[a];
+    for (int a = 0; a < 3; ++a) {
+      const double lo = c[a] + (before.lo[a] - c[a]) * f[a], hi = c[a] + (before.hi[a] - c[a]) * f[a];
+      EXPECT_NEAR(got.lo[a], std::fmin(lo, hi), 1e-9) << a;
+      EXPECT_NEAR(got.hi[a], std::fmax(lo, hi), 1e-9) << a;
+    }
+    EXPECT_NEAR(got.volume, before.volume * std::fabs(f[0] * f[1] * f[2]), 1e-9 * std::fabs(before.volume));
+    if (f[0] * f[1] * f[2] != 0) {
+      EXPECT_LT(got.worstDegrees, 1.0);
+    }
+    core->ToolCommands().Stop_Edit_Vertices(0);
+  }
+}
+}  // namespace
