@@ -256,9 +256,13 @@ void TIoPart::Do_Master_Read() {
   const bool chosen = !core.unattendedRun && !givenInputPath;
   if (chosen) readIt = Choose_Input_File();
   core.openAllKnownFormats = 0;
-  // Edits not read or saved are not dropped without a question; No leaves
-  // the model, and the file it came from, as they were.
-  if (chosen && readIt && core.currentModel->firstDXF && !core.Model().May_Replace_Work()) {
+  // In the window a file that will not be read (missing, empty, unreadable,
+  // of no known kind) replaces nothing: identification says why. Edits not
+  // read or saved are not dropped without a question. Either way the model,
+  // and the file it came from, stay as they were. A quiet run's read always
+  // replaces: a model kept there would pass for the file's.
+  const bool replaces = readIt && core.currentModel->firstDXF && !core.unattendedRun;
+  if (replaces && (!Universal_File_Indentifier() || (chosen && !core.Model().May_Replace_Work()))) {
     my_strcpy(core.inputPath, sizeof core.inputPath, keptPath.c_str());
     core.inputType = keptType;
     core.Set_importFlag();

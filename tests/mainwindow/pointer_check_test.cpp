@@ -1449,6 +1449,57 @@ TEST_F(PointerCheck, FileBoxesTakeATypedPath) {
   EXPECT_FLOAT_EQ(m->firstLayer->origLD.diffuseRGB[1], 0);
 }
 
+// File > Open with a typed name that does not exist cleared the model and
+// said nothing. Typed by the hand into the real box, the missing name keeps
+// the box open with its own notice; an empty file typed next is refused by
+// the read with its reason, and the model, its layers and the caption stay.
+TEST_F(PointerCheck, OpenOfAMissingOrEmptyFileTypedInTheBoxKeepsTheModel) {
+  Write_File(dir_ / "cube.obj", Cube_Obj());
+  tag_OBJECT_DATA* m = Open_Model(dir_ / "cube.obj");
+  ASSERT_NE(m->firstDXF, nullptr);
+  Write_File(dir_ / "empty.obj", "");
+  const int faces = m->firstDXF->faceCount;
+  const std::string caption = main_->CaptionText();
+  SetDialogServices(nullptr);
+  bool insisted = false;
+  std::thread typing([&] {
+    xtest::TInput hand;
+    int x = 0, y = 0, w = 0, h = 0;
+    if (!hand.Find_Window("Open", 60, x, y, w, h)) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    hand.Type((dir_ / "missing.obj").string());
+    hand.Key("Return");
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    // Still up: the box did not take the name. Its notice goes with Escape.
+    insisted = hand.Find_Window("Open", 0, x, y, w, h);
+    if (!insisted) return;
+    hand.Key("Escape");
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    if (!hand.Find_Window("Open", 5, x, y, w, h)) return;
+    hand.MoveTo(x + 150, y + h - 78);  // the name line
+    hand.Press(xtest::kLeft);
+    hand.Release(xtest::kLeft);
+    hand.Key("End");
+    hand.Key("Home", xtest::kShift);
+    hand.Type((dir_ / "empty.obj").string());
+    hand.Key("Return");
+    for (int i = 0; i < 30 && hand.Find_Window("Open", 0, x, y, w, h); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (hand.Find_Window("Open", 0, x, y, w, h)) hand.Key("Escape");
+  });
+  std::string said;
+  Answer_Message_With("OK", &said);
+  vexa->Model().Note_Work_Kept();
+  Menu("FileOpenNew");
+  typing.join();
+  Application->ClearModalScripts();
+  EXPECT_TRUE(insisted) << "the box took a name that does not exist";
+  EXPECT_EQ(said, (dir_ / "empty.obj").string() + "\nFile is empty");
+  ASSERT_NE(m->firstDXF, nullptr) << "the model was cleared";
+  EXPECT_EQ(m->firstDXF->faceCount, faces);
+  EXPECT_EQ(main_->CaptionText(), caption);
+}
+
 // Save As proposed its name with the cursor after it: a path typed by a
 // newcomer went after the name. The name is selected, so typing replaces it.
 TEST_F(PointerCheck, SaveAsTypingReplacesTheProposedName) {
