@@ -1409,6 +1409,39 @@ TEST_F(PointerCheck, BatchTypedOutputFolderIsWhereTheFilesGo) {
   vexa->Storage().DeleteBatchPaths();
 }
 
+// A listed file that does not exist was dropped without a word: only the
+// real file was written and no end box came. Run by the hand, the end box
+// names the missing file, and the real one is written into the typed folder.
+TEST_F(PointerCheck, BatchNamesAListedFileThatDoesNotExist) {
+  fs::create_directories(dir_ / "in");
+  Write_File(dir_ / "in" / "cube.obj", Cube_Obj());
+  const fs::path missing = dir_ / "in" / "nonexist.dxf";
+  vexa->Storage().DeleteBatchPaths();
+  vexa->Commands().Add_Batch_Path(missing.c_str());
+  vexa->Commands().Add_Batch_Path((dir_ / "in" / "cube.obj").c_str());
+  vexa->outputType = kOutStlAscii;
+  const fs::path typed = dir_ / "new" / "out";
+  std::string said;
+  Application->SetModalScript("TBatchDialog", [&](TForm& dialog) {
+    Application->SetModalScript("TBatchDialog", nullptr);
+    Run_Until([&] { return vclview::WindowShown(&dialog); });
+    Pump_Window_Loop(0.3);  // the window manager places the dialog
+    Type_Into(dialog, "Path", typed.c_str());
+    hand_.Key("Tab");
+    Pump_Window_Loop(0.05);
+    Answer_Message_With("OK", &said);
+    Click_Control(dialog.Find<TControl>("OK"));
+    Run_Until([&] { return dialog.ModalResult() != mrNone; });
+    return mrNone;
+  });
+  vexa->Model().Note_Work_Kept();
+  Menu("FileBatch");
+  Application->ClearModalScripts();
+  EXPECT_TRUE(fs::exists(typed / "cube.stl"));
+  EXPECT_EQ(said, "These files could not be converted:\n" + missing.string() + ": the file does not exist");
+  vexa->Storage().DeleteBatchPaths();
+}
+
 TEST_F(PointerCheck, FileBoxesTakeATypedPath) {
   Write_File(dir_ / "cube.obj", Cube_Obj());
   tag_OBJECT_DATA* m = Open_Model(dir_ / "cube.obj");
