@@ -111,6 +111,30 @@ TEST_F(MeshTest, TecplotElementsNamingMissingNodesAreTestedFirstAndCounted) {
   EXPECT_EQ(std::string(core->quietMessage), "");
 }
 
+// An index written "1e3" or "1.5" was cut to 1 and built a face the file
+// never named, without a word. An index that is no whole number naming a
+// node is counted with the missing ones; a whole number in any spelling is
+// its node.
+TEST_F(MeshTest, TecplotIndexesThatAreNoWholeNumberAreCountedAsMissing) {
+  const std::string zone = std::string(kHead) +
+                           "ZONE T=\"q\"\nNodes=8, Elements=6, ZONETYPE=FEQuadrilateral\nDATAPACKING=POINT\n"
+                           "0 0 0\n1 0 0\n1 1 0\n0 1 0\n0 0 1\n1 0 1\n1 1 1\n0 1 1\n"
+                           "1 4 3 2\n5 6 7 8\n1e3 2 6 5\n2 3 7 6.5\n3 4 8 7x\n+4 1 5 8.0\n";
+  core->quietMessage[0] = 0;
+  rwtecplot->Read_Tecplot_File(Write("q.dat", zone).c_str());
+  EXPECT_EQ(std::string(core->quietMessage), "3 faces name vertices that are not there; they were left out.");
+  tag_DXF_DATA* c = ChunkOf(LayerNamed("q"));
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->vertexCount, 8);
+  // The last element, "+4 1 5 8.0", is the third quad built: nodes 3, 0, 4, 7 from 0.
+  tag_CONNECT* f = Get_Connect(c->faces, 4);
+  EXPECT_EQ(std::vector<int>(f->verts, f->verts + 3), (std::vector<int>{4, 0, 3}));
+  for (int i = 6; i < c->faceCount; ++i) {
+    tag_CONNECT* g = Get_Connect(c->faces, i);
+    EXPECT_EQ(std::vector<int>(g->verts, g->verts + 3), (std::vector<int>{0, 0, 0})) << "face " << i << " was built";
+  }
+}
+
 // A ".dat" file that no content test claims is read as Tecplot through the
 // identification and read dispatch; the same text under another name is not.
 TEST_F(MeshTest, TecplotIsTheFallbackForDatFiles) {
