@@ -83,6 +83,10 @@ public:
   void Fill_OglTextureList();
   void Expand_Texture_Mask_Relative_Path();
   void Check_Texture_Mask_Names();
+  // After a read: each texture and mask the layers name that is neither a
+  // file nor held in the model is noted as left out (those the search asked
+  // about are not).
+  void Note_Pictures_Not_Found();
   void Add_Texture_Folder(const char* folder);
   void Update_MaskColor_Change(tag_DXF_LAYER* layer);
 

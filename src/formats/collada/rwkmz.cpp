@@ -447,24 +447,15 @@ void TRwkmz::Read_KMZ_File(const char* path) {
   // The model may name its pictures otherwise than the archive does.
   if (rwdae && unpack.haveKml) rwdae->Set_Archive_Aliases(Kml_Aliases(unpack.kml), unpack.daeName);
   v.Collada().aka_Do_Read_DAE_File(1);
-  if (rwdae && v.errorCount == 0) Say_Pictures_Outside(rwdae->picturesOutsideArchive);
+  if (rwdae && v.errorCount == 0) Note_Pictures_Outside(rwdae->picturesOutsideArchive);
   if (rwdae) rwdae->Set_Archive_Aliases({});
 }
 
 // Pictures whose alias leads out of the archive are left out, as only the
-// archive's own files are read: said once, with the first few of them.
-void TRwkmz::Say_Pictures_Outside(const std::vector<std::pair<std::string, std::string>>& pictures) {
-  if (pictures.empty()) return;
-  constexpr size_t kNamed = 4;
-  std::string list;
-  for (size_t i = 0; i < pictures.size() && i < kNamed; ++i)
-    list += (i ? ", " : "") + pictures[i].first.substr(0, 120) + " (" + pictures[i].second.substr(0, 120) + ")";
-  if (pictures.size() > kNamed) list += " and " + std::to_string(pictures.size() - kNamed) + " more";
-  const std::string text =
-      std::to_string(pictures.size()) + (pictures.size() == 1 ? " picture is" : " pictures are") +
-      " named by the archive's map as a file outside the archive, and only the archive's own files are read; " +
-      (pictures.size() == 1 ? "it was" : "they were") + " left out: " + list + ".";
-  vexa_->aka_MessageBox(text.c_str(), "Read KMZ File", MB_ICONWARNING);
+// archive's own files are read: noted with the rest the read leaves out.
+void TRwkmz::Note_Pictures_Outside(const std::vector<std::pair<std::string, std::string>>& pictures) {
+  for (const auto& [name, target] : pictures)
+    vexa_->Model().picturesLeftOut.Note(name, "the archive's map names a file outside the archive: " + target);
 }
 
 void TRwkmz::Take_KML_Placement(const std::string& kml, tag_OBJECT_DATA* m) {
