@@ -40,21 +40,26 @@ bool TPicturesLeftOut::Was_Asked(const std::string& path) const {
 std::string TPicturesLeftOut::Sentence() const {
   if (notes_.empty()) return std::string();
   constexpr size_t kNamed = 4;
-  const size_t n = notes_.size();
+  // In name order, whatever order the writer met them in.
+  std::vector<TNote> notes = notes_;
+  std::sort(notes.begin(), notes.end(), [](const TNote& a, const TNote& b) { return a.name < b.name; });
+  const size_t n = notes.size();
   std::string text = std::to_string(n) + (n == 1 ? " picture could not be found or read and was left out: "
                                                  : " pictures could not be found or read and were left out: ");
   for (size_t i = 0; i < n && i < kNamed; ++i)
-    text += (i ? ", " : "") + Shown(notes_[i].name) + " (" + Shown(notes_[i].why) + ")";
+    text += (i ? ", " : "") + Shown(notes[i].name) + " (" + Shown(notes[i].why) + ")";
   if (n > kNamed) text += " and " + std::to_string(n - kNamed) + " more";
   return text + ".";
 }
 
 void TPicturesLeftOut::Say(TVexaBase& core, const char* title) {
+  if (held > 0) return;
   if (!notes_.empty()) core.aka_MessageBox(Sentence().c_str(), title, MB_ICONWARNING);
   Forget();
 }
 
 void TPicturesLeftOut::Forget() {
+  if (held > 0) return;
   notes_.clear();
   asked_.clear();
 }

@@ -27,6 +27,9 @@ public:
   // The sentence once, under `title`, then everything is forgotten.
   void Say(TVexaBase& core, const char* title);
   void Forget();
+  // While above 0 (the saves of a scene's parts), Say and Forget leave the
+  // notes to the save around them.
+  int held = 0;
 
 private:
   struct TNote {

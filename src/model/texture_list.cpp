@@ -337,6 +337,24 @@ void TTexturesPart::Note_Pictures_Not_Found() {
     }
 }
 
+void TTexturesPart::Note_Picture_Not_Read(const char* picture) {
+  if (!picture || !*picture) return;
+  TPicturesLeftOut& out = core.Model().picturesLeftOut;
+  const std::string path = picture;
+  const size_t cut = path.find_last_of("/\\");
+  const std::string folder = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+  const std::string file = path.substr(folder.size());
+  if (Is_Pseudo_Folder(folder.c_str())) {
+    const size_t dot = file.rfind('.');
+    const std::string name = file.substr(0, dot), ext = dot == std::string::npos ? std::string() : file.substr(dot);
+    out.Note(file, core.Model().Find_EmbeddedImageFile(name.c_str(), ext.c_str()) ? TPicturesLeftOut::kNotReadable
+                                                                                  : TPicturesLeftOut::kNotInFile);
+    return;
+  }
+  out.Note(path, FileKindOf(UnicodeString(ToHostPath(path).c_str())) == fkRegular ? TPicturesLeftOut::kNotReadable
+                                                                               : TPicturesLeftOut::kNotFound);
+}
+
 void TTexturesPart::Add_Texture_Folder(const char* folder) {
   tag_MY_FILE_PATH* f = new (std::nothrow) tag_MY_FILE_PATH{};
   if (!f) return;

@@ -34,6 +34,7 @@
 #include "io/io_part.h"
 #include "io/read_budget.h"
 #include "model/model_part.h"
+#include "textures/textures_part.h"
 #include "model/mystring.h"
 #include "model/storage_part.h"
 #include "textures/pictures.h"
@@ -870,15 +871,17 @@ std::vector<Kmz_Picture> Kmz_Picture_Entries(TVexaBase& v, TExportScope& keep, c
 
 // Embedded files go in from memory, embedded images through a scratch
 // file; a texture name may point at any file, so only a picture is packed.
+// One that cannot be packed is said left out.
 void Pack_Kmz_Pictures(TVexaBase& v, ZipOut& zip, const std::vector<Kmz_Picture>& pictures) {
   std::error_code ec;
   for (const Kmz_Picture& pic : pictures) {
     if (!zip.ok) break;
+    bool packed = false;
     if (my_stricmp(pic.folder.c_str(), "c:\\vexa_embedded_file\\") == 0) {
       char drive[3], dir[256], name[256], ext[256];
       my_fnsplit(pic.path.c_str(), drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext);
       if (tag_EMBEDDED_IMAGE_FILE* e = v.Model().Find_EmbeddedImageFile(name, ext); e && e->data && e->dataSize > 0)
-        zip.Add(pic.entry, e->data, size_t(e->dataSize));
+        zip.Add(pic.entry, e->data, size_t(e->dataSize)), packed = true;
     } else if (my_stricmp(pic.folder.c_str(), "c:\\vexa_embedded_image\\") == 0) {
       char tempDir[] = "/tmp/vexa_kmz_XXXXXX";
       if (!mkdtemp(tempDir)) continue;
@@ -887,11 +890,13 @@ void Pack_Kmz_Pictures(TVexaBase& v, ZipOut& zip, const std::vector<Kmz_Picture>
       TExportScope scratch(v);
       scratch.Set(v.Io().stagingPaused, 1);
       if (v.Model().Write_EmbeddedImageFile(pic.path.c_str(), destination.c_str(), written, sizeof written, 1))
-        zip.Add_File(pic.entry, written);
+        zip.Add_File(pic.entry, written), packed = true;
       std::filesystem::remove_all(tempDir, ec);
     } else if (v.Pictures().Picture_File_Usable(pic.path.c_str())) {
       zip.Add_File(pic.entry, pic.path);
+      packed = true;
     }
+    if (!packed && zip.ok) v.Textures().Note_Picture_Not_Read(pic.path.c_str());
   }
 }
 
