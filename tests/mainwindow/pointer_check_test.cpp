@@ -1372,16 +1372,20 @@ TEST_F(PointerCheck, ReduceTypedCountKeptByTabAndByOk) {
 
 // Batch Convert wrote every file into the folder proposed before, whatever
 // folder was typed over it. Typed by the hand and left with Tab, the folder
-// is made and the files go there; one that cannot be made is refused.
+// is made and the files go there; one that cannot be made is refused. A
+// listed file that does not exist was dropped without a word, and no end box
+// came: the end box names it.
 TEST_F(PointerCheck, BatchTypedOutputFolderIsWhereTheFilesGo) {
   fs::create_directories(dir_ / "in");
   Write_File(dir_ / "in" / "cube.obj", Cube_Obj());
+  const fs::path missing = dir_ / "in" / "nonexist.dxf";
   vexa->Storage().DeleteBatchPaths();
+  vexa->Commands().Add_Batch_Path(missing.c_str());
   vexa->Commands().Add_Batch_Path((dir_ / "in" / "cube.obj").c_str());
   vexa->outputType = kOutStlAscii;
   Write_File(dir_ / "a_file", "not a folder");
   const fs::path typed = dir_ / "typed" / "out";
-  std::string refusal;
+  std::string refusal, said;
   Application->SetModalScript("TBatchDialog", [&](TForm& dialog) {
     Application->SetModalScript("TBatchDialog", nullptr);
     Run_Until([&] { return vclview::WindowShown(&dialog); });
@@ -1395,40 +1399,6 @@ TEST_F(PointerCheck, BatchTypedOutputFolderIsWhereTheFilesGo) {
     Type_Into(dialog, "Path", typed.c_str());
     hand_.Key("Tab");
     Pump_Window_Loop(0.05);
-    Click_Control(dialog.Find<TControl>("OK"));
-    Run_Until([&] { return dialog.ModalResult() != mrNone; });
-    return mrNone;
-  });
-  vexa->Model().Note_Work_Kept();
-  Menu("FileBatch");
-  Application->ClearModalScripts();
-  EXPECT_NE(refusal.find("could not be made"), std::string::npos) << refusal;
-  EXPECT_EQ(std::string(vexa->Commands().batchOutputFolder), typed.string() + "/");
-  ASSERT_TRUE(fs::exists(typed / "cube.stl")) << "not written where the typed folder says";
-  EXPECT_EQ(Read_File(typed / "cube.stl").rfind("solid", 0), 0u);
-  vexa->Storage().DeleteBatchPaths();
-}
-
-// A listed file that does not exist was dropped without a word: only the
-// real file was written and no end box came. Run by the hand, the end box
-// names the missing file, and the real one is written into the typed folder.
-TEST_F(PointerCheck, BatchNamesAListedFileThatDoesNotExist) {
-  fs::create_directories(dir_ / "in");
-  Write_File(dir_ / "in" / "cube.obj", Cube_Obj());
-  const fs::path missing = dir_ / "in" / "nonexist.dxf";
-  vexa->Storage().DeleteBatchPaths();
-  vexa->Commands().Add_Batch_Path(missing.c_str());
-  vexa->Commands().Add_Batch_Path((dir_ / "in" / "cube.obj").c_str());
-  vexa->outputType = kOutStlAscii;
-  const fs::path typed = dir_ / "new" / "out";
-  std::string said;
-  Application->SetModalScript("TBatchDialog", [&](TForm& dialog) {
-    Application->SetModalScript("TBatchDialog", nullptr);
-    Run_Until([&] { return vclview::WindowShown(&dialog); });
-    Pump_Window_Loop(0.3);  // the window manager places the dialog
-    Type_Into(dialog, "Path", typed.c_str());
-    hand_.Key("Tab");
-    Pump_Window_Loop(0.05);
     Answer_Message_With("OK", &said);
     Click_Control(dialog.Find<TControl>("OK"));
     Run_Until([&] { return dialog.ModalResult() != mrNone; });
@@ -1437,8 +1407,11 @@ TEST_F(PointerCheck, BatchNamesAListedFileThatDoesNotExist) {
   vexa->Model().Note_Work_Kept();
   Menu("FileBatch");
   Application->ClearModalScripts();
-  EXPECT_TRUE(fs::exists(typed / "cube.stl"));
+  EXPECT_NE(refusal.find("could not be made"), std::string::npos) << refusal;
   EXPECT_EQ(said, "These files could not be converted:\n" + missing.string() + ": the file does not exist");
+  EXPECT_EQ(std::string(vexa->Commands().batchOutputFolder), typed.string() + "/");
+  ASSERT_TRUE(fs::exists(typed / "cube.stl")) << "not written where the typed folder says";
+  EXPECT_EQ(Read_File(typed / "cube.stl").rfind("solid", 0), 0u);
   vexa->Storage().DeleteBatchPaths();
 }
 
