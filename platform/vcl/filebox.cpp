@@ -278,11 +278,14 @@ private:
       Load();
       return;
     }
+    // The box's own title heads what it says, as the system's box does.
     if (!save_ && (req_.Options & ofFileMustExist) && !fs::exists(path, error)) {
+      fl_message_title(title_.c_str());
       fl_alert("%s\nFile not found. Check the file name and try again.", path.c_str());
       return;
     }
     if ((req_.Options & ofPathMustExist) && !fs::is_directory(fs::path(path).parent_path(), error)) {
+      fl_message_title(title_.c_str());
       fl_alert("%s\nThe folder does not exist.", path.c_str());
       return;
     }

@@ -17,6 +17,17 @@ namespace {
 // "desc|pattern|desc|pattern" as description and pattern pairs; the window
 // side takes the text as it is.
 bool ValidFilter(const char* filter) { return filter && filter[0]; }
+
+// The open box's bits (1 several, 2 the file must exist, 4 no read-only
+// box, 0x20 the folder must exist); a caller that gives the system's own
+// flags for them (0x200, 0x1000, 0x800) means the same.
+unsigned Open_Box_Bits(uint32_t options) {
+  unsigned bits = options & (1u | 2u | 4u | 0x20u);
+  if (options & 0x200u) bits |= 1u;
+  if (options & 0x1000u) bits |= 2u;
+  if (options & 0x800u) bits |= 0x20u;
+  return bits;
+}
 }  // namespace
 
 int TDialogsPart::Do_OpenFileDlg(uint32_t options, const char* filter, int filterIndex, const char* initialFolder,
@@ -28,11 +39,12 @@ int TDialogsPart::Do_OpenFileDlg(uint32_t options, const char* filter, int filte
   std::vector<std::string> paths;
   const char* folder = initialFolder && initialFolder[0] ? initialFolder : nullptr;
   const char* caption = title && title[0] ? title : nullptr;
-  if (!VexaUi()->OpenFileBoxMulti(caption, ValidFilter(filter) ? filter : nullptr, &index, folder, &paths) ||
+  const unsigned bits = Open_Box_Bits(options);
+  if (!VexaUi()->OpenFileBoxMulti(caption, ValidFilter(filter) ? filter : nullptr, &index, folder, &paths, bits) ||
       paths.empty())
     return 0;
   core.fileDlgFilterIndex = index;
-  if (options & 1) {
+  if (bits & 1) {
     // A path that does not fit the program's 260-byte paths is skipped and
     // reported once rather than read under a cut name.
     bool tooLong = false;

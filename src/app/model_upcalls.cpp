@@ -55,6 +55,7 @@ void Install_Model_Upcalls() {
   hooks.OglLightsDlg_ResetMaterialsPage = [](TVexaBase& c) { c.Dialogs().OglLightsDlg_ResetMaterialsPage(); };
   hooks.Mark_WorkArea_Recolour = [](TVexaBase& c) { c.MainWindow().workAreaRecolour = 1; };
   hooks.Mark_Cancel_Seen = [](TVexaBase& c) { c.Commands().cancelSeen = 1; };
+  hooks.Forget_Colour_Texture_Path = [](TVexaBase& c) { c.Commands().ColorTexture(c.currentModel).path[0] = 0; };
   // DXF, scene and terrain code
   hooks.aka_Reduce_Outline_Points = [](TVexaBase& c, tag_DXF_DATA* chunk, int mode) {
     c.Dxf().aka_Reduce_Outline_Points(chunk, mode);

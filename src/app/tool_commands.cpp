@@ -431,6 +431,7 @@ void TCommandsPart::Cm_Tools_Relocate_Textures() {
       core.aka_MessageBox("There are no textures to relocate.", "Relocate Textures", MB_OK);
     } else if (core.Dialogs().Do_RelocateTexturesDlg() > 0) {
       core.Textures().Relocate_Textures(core.relocateFolder, core.textureOverwrite, core.textureCopyFormat);
+      core.Model().picturesLeftOut.Say(core, "Relocate Textures");
       core.View().Draw_Mesh();
       if (OglLightsDlg) OglLightsDlg->ResetLayersComboBox();
       if (CreateUVDlg) CreateUVDlg->ResetLayersComboBox();

@@ -33,7 +33,7 @@ bool TVexaUi::SaveFileBoxHooked(const char* title, const char* filter, int* filt
   return SaveFileBox(title, filter, filterIndex, path);
 }
 bool TVexaUi::OpenFileBoxMulti(const char* title, const char* filter, int* filterIndex, const char*,
-                               std::vector<std::string>* paths) {
+                               std::vector<std::string>* paths, unsigned) {
   std::string one;
   if (!OpenFileBox(title, filter, filterIndex, &one)) return false;
   if (paths) paths->push_back(one);

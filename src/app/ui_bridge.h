@@ -44,9 +44,11 @@ public:
   using TypeChangeHook = void (*)(int index, const char* openedName, std::string* shownName);
   virtual bool SaveFileBoxHooked(const char* title, const char* filter, int* filterIndex, std::string* path,
                                  TypeChangeHook hook, const char* openedName);
-  // Open box with multiple selection: the chosen full paths.
+  // Open box: the chosen full paths. `options` are the open box's bits: 1
+  // several files, 2 the file must exist, 4 no read-only box, 0x20 the
+  // folder must exist.
   virtual bool OpenFileBoxMulti(const char* title, const char* filter, int* filterIndex, const char* folder,
-                                std::vector<std::string>* paths);
+                                std::vector<std::string>* paths, unsigned options);
   // Starts a program with an argument vector; no shell. False when it could not start.
   virtual bool StartProgram(const char* path, const char* const* argv);
   // Waits at most `waitMs` for the program StartProgram started last to end:

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <unordered_set>
@@ -117,6 +118,15 @@ std::vector<BatchJob> Expand_Batch_Paths(TVexaBase& core) {
       FindClose(rec);
     }
     std::sort(names.begin(), names.end());
+    // A listed name that finds nothing is a file the run cannot convert.
+    if (names.empty()) {
+      const bool pattern = std::strpbrk(name, "*?") || std::strpbrk(ext, "*?");
+      Report(core, node->path,
+             pattern                                  ? "no file matches this pattern"
+             : std::filesystem::is_directory(node->path) ? "this is a folder, not a file"
+                                                      : "the file does not exist");
+      continue;
+    }
     for (const std::string& entry : names) {
       BatchJob job;
       job.input = folder + entry;

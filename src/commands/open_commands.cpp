@@ -224,6 +224,11 @@ void TCommandsPart::Cm_File_Reload() {
     my_strcpy(core.inputPath, sizeof core.inputPath, last);
   }
   core.Dialogs().aka_UpdateWindow();
+  // A file emptied or made unreadable since replaces nothing; identification says why.
+  if (Has_Data(m) && !core.Io().Universal_File_Indentifier()) {
+    core.MainForm_UpdateMenuItems();
+    return;
+  }
   if (Has_Data(m) && !core.Ask_Unless_Silenced("Do you want to reload the file?", "Reload File", core.reloadMsg)) {
     core.MainForm_UpdateMenuItems();
     return;

@@ -87,10 +87,9 @@ int TIoPart::ImportFlag_File_Match(uint64_t handle, const char* extension) {
 }
 
 int TIoPart::Universal_File_Indentifier() {
-  // A quiet run or a path given outside the open box says why nothing was
-  // read; the open box spares an interactive user these cases.
-  auto quietReason = [&](const char* why) {
-    if (!core.quietMode && !givenInputPath) return;
+  // Why nothing was read is said in the window too: a name typed into the
+  // open box, a file emptied or removed since, a dropped folder.
+  auto sayWhy = [&](const char* why) {
     char text[520];
     my_sprintf(text, sizeof text, "%s\n%s", core.inputPath, why);
     core.aka_MessageBox(text, "Read File", MB_ICONINFORMATION);
@@ -100,7 +99,7 @@ int TIoPart::Universal_File_Indentifier() {
   if (!file) {
     // Pipes and devices are never read: they may never end, or never start.
     const TFileKind kind = FileKindOf(UnicodeString(core.inputPath));
-    quietReason(kind == fkDirectory        ? "Is a folder, NOT a file"
+    sayWhy(kind == fkDirectory        ? "Is a folder, NOT a file"
                 : kind == fkOther          ? "Is NOT a regular file (a pipe, a device or a socket)"
                 : MyFileExists(core.inputPath) ? "File could NOT be opened"
                                           : "File does NOT exist");
@@ -110,7 +109,7 @@ int TIoPart::Universal_File_Indentifier() {
   core.SetStatusbarText(nullptr);
   core.inputFileSize = file.Size();
   if (core.inputFileSize < 1) {
-    quietReason("File is empty");
+    sayWhy("File is empty");
     return 0;
   }
   ReadChunk_UWord(handle, nullptr);

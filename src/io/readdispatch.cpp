@@ -20,6 +20,7 @@
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/spare_pages.h"
+#include "textures/textures_part.h"
 #include "view/view_part.h"
 
 namespace {
@@ -165,6 +166,7 @@ void TIoPart::Post_Read_Processing() {
     core.Dialogs().Do_Dxf2DxfDlg();
   }
   if (core.errorCount != 0) {
+    core.Model().picturesLeftOut.Forget();
     // No separate grid names are kept yet, so a failed read always releases
     // the work area and resets the counters; a spare read's caller cleans up.
     if (!readKeepsWorkArea) core.Free_Object_Data_Memory();
@@ -182,10 +184,16 @@ void TIoPart::Post_Read_Processing() {
     // Esc in the set-up of a model of very many parts drops the read, as
     // Esc while reading does.
     if (!core.Model().After_Read_Setup(true)) {
+      core.Model().picturesLeftOut.Forget();
       core.Free_Object_Data_Memory();
       core.errorCount = 0;
       core.viewAbort = 0;
+      return;
     }
+    // The pictures the model names that are not there, said once with any
+    // its reader left out.
+    core.Textures().Note_Pictures_Not_Found();
+    core.Model().picturesLeftOut.Say(core, "Read File");
   } catch (const std::bad_alloc&) {
     Refuse_Out_Of_Memory(core);
     core.Free_Object_Data_Memory();
@@ -197,6 +205,7 @@ void TIoPart::Post_Read_Processing() {
 void TIoPart::Universal_Reader() {
   measureLocationsMode = 0;
   core.quietMessage[0] = 0;
+  core.Model().picturesLeftOut.Forget();
   if (!Universal_File_Indentifier()) return;
 
   const bool kindKnown = core.importFileKind >= 0 && core.importFileKind < kFileKinds;
@@ -256,9 +265,13 @@ void TIoPart::Do_Master_Read() {
   const bool chosen = !core.unattendedRun && !givenInputPath;
   if (chosen) readIt = Choose_Input_File();
   core.openAllKnownFormats = 0;
-  // Edits not read or saved are not dropped without a question; No leaves
-  // the model, and the file it came from, as they were.
-  if (chosen && readIt && core.currentModel->firstDXF && !core.Model().May_Replace_Work()) {
+  // In the window a file that will not be read (missing, empty, unreadable,
+  // of no known kind) replaces nothing: identification says why. Edits not
+  // read or saved are not dropped without a question. Either way the model,
+  // and the file it came from, stay as they were. A quiet run's read always
+  // replaces: a model kept there would pass for the file's.
+  const bool replaces = readIt && core.currentModel->firstDXF && !core.unattendedRun;
+  if (replaces && (!Universal_File_Indentifier() || (chosen && !core.Model().May_Replace_Work()))) {
     my_strcpy(core.inputPath, sizeof core.inputPath, keptPath.c_str());
     core.inputType = keptType;
     core.Set_importFlag();

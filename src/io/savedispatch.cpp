@@ -468,6 +468,9 @@ void Run_Writer(TVexaBase& v, int kind) {
 // the user's own file is never removed.
 void Finish_Save(TVexaBase& v) {
   v.Io().Finish_Staged_Files(v.errorCount == 0);
+  // The pictures the writer could not read or copy, said once.
+  if (v.errorCount == 0) v.Model().picturesLeftOut.Say(v, "Write File");
+  v.Model().picturesLeftOut.Forget();
   v.Io().outputOpenedBySave = 0;
   if (v.errorCount && !v.quietMode) v.SetStatusbarText("File Write Was Aborted");
 }

@@ -29,15 +29,17 @@ int TFormsUi::MessageBox(const char* text, const char* title, int style) {
 
 bool TFormsUi::OpenFileBox(const char* title, const char* filter, int* filterIndex, std::string* path) {
   std::vector<std::string> paths;
-  if (!OpenFileBoxMulti(title, filter, filterIndex, nullptr, &paths) || paths.empty()) return false;
+  if (!OpenFileBoxMulti(title, filter, filterIndex, nullptr, &paths, ofFileMustExist | ofPathMustExist) ||
+      paths.empty())
+    return false;
   if (path) *path = paths[0];
   return true;
 }
 
 bool TFormsUi::OpenFileBoxMulti(const char* title, const char* filter, int* filterIndex, const char* folder,
-                                std::vector<std::string>* paths) {
+                                std::vector<std::string>* paths, unsigned options) {
   TFileDialogRequest req;
-  req.Options = ofAllowMultiSelect;
+  req.Options = options & (ofAllowMultiSelect | ofFileMustExist | ofHideReadOnly | ofPathMustExist);
   req.Filter = filter ? filter : "";
   req.FilterIndex = filterIndex ? *filterIndex : 1;
   req.InitialDir = folder ? folder : "";

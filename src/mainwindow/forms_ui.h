@@ -13,7 +13,7 @@ class TFormsUi : public TVexaUi {
   bool SaveFileBoxHooked(const char* title, const char* filter, int* filterIndex, std::string* path,
                          TypeChangeHook hook, const char* openedName) override;
   bool OpenFileBoxMulti(const char* title, const char* filter, int* filterIndex, const char* folder,
-                        std::vector<std::string>* paths) override;
+                        std::vector<std::string>* paths, unsigned options) override;
   int MonitorCount() override;
   bool MonitorData(HWND window, tag_MONITOR_DATA* data) override;
   IVexaForm* CreateForm(const char* name, int arg) override;

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/pictures_left_out.h"
+
 class TMy_Bitmap;
 class TVexaBase;
 struct Chunk_Face_Facts;
@@ -170,6 +172,9 @@ public:
   void SelectLayers();
   void Convert_Special_DXF();
   int selectKind = 0;
+
+  // The pictures the read or save under way could not find or read.
+  TPicturesLeftOut picturesLeftOut;
 
   // Embedded image files.
   tag_EMBEDDED_IMAGE_FILE* Alloc_EmbeddedImageFile();

@@ -53,6 +53,8 @@ void TVexaBase::Free_Object_Data_Memory() {
   const bool spare = m == &spareWorkArea;
   menusPending = 1;
   upcall::Mark_WorkArea_Recolour(*this);
+  // The picture the layer colours were last turned into was this model's.
+  upcall::Forget_Colour_Texture_Path(*this);
   m->oglError = 0;
   m->displayListsDirty = 1;
   if (!spare) SetStatusbarText("Clearing Memory");

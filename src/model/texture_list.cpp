@@ -10,6 +10,7 @@
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
+#include "model/model_part.h"
 #include "model/paged.h"
 #include "model/paged_at.h"
 #include "textures/picture_refs.h"
@@ -266,6 +267,7 @@ void TTexturesPart::Check_Texture_Mask_Names() {
         my_strcpy(core.msgTitle, sizeof core.msgTitle, title);
         core.msgStyle = 4;
         core.msgNoDisplayAgain = 0;
+        core.Model().picturesLeftOut.Asked(std::string(folder) + oldName + oldExt);
         int yes = core.Do_MsgBoxDlg(1);
         if (!yes) ask = 0;
         core.textureSearchMsg = core.msgNoDisplayAgain ? 0 : 1;
@@ -316,6 +318,41 @@ void TTexturesPart::Check_Texture_Mask_Names() {
     }
     for (tag_DXF_LAYER* l = core.currentModel->firstLayer; l; l = l->next) l->textureWorkMark = 0;
   }
+}
+
+void TTexturesPart::Note_Pictures_Not_Found() {
+  if (!core.currentModel) return;
+  TPicturesLeftOut& out = core.Model().picturesLeftOut;
+  for (tag_DXF_LAYER* l = core.currentModel->firstLayer; l; l = l->next)
+    for (int pass = 0; pass < 2 && l->origLD.textureName[0]; ++pass) {
+      const RefFields r = Ref(l, pass);
+      if (!r.name[0]) continue;
+      const std::string file = std::string(r.name) + r.ext;
+      if (Is_Pseudo_Folder(r.dir)) {
+        if (!core.Model().Find_EmbeddedImageFile(r.name, r.ext)) out.Note(file, TPicturesLeftOut::kNotInFile);
+        continue;
+      }
+      const std::string full = std::string(r.dir) + file;
+      if (!out.Was_Asked(full) && !FindReadable(r.dir, r.name, r.ext)) out.Note(full, TPicturesLeftOut::kNotFound);
+    }
+}
+
+void TTexturesPart::Note_Picture_Not_Read(const char* picture) {
+  if (!picture || !*picture) return;
+  TPicturesLeftOut& out = core.Model().picturesLeftOut;
+  const std::string path = picture;
+  const size_t cut = path.find_last_of("/\\");
+  const std::string folder = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+  const std::string file = path.substr(folder.size());
+  if (Is_Pseudo_Folder(folder.c_str())) {
+    const size_t dot = file.rfind('.');
+    const std::string name = file.substr(0, dot), ext = dot == std::string::npos ? std::string() : file.substr(dot);
+    out.Note(file, core.Model().Find_EmbeddedImageFile(name.c_str(), ext.c_str()) ? TPicturesLeftOut::kNotReadable
+                                                                                  : TPicturesLeftOut::kNotInFile);
+    return;
+  }
+  out.Note(path, FileKindOf(UnicodeString(ToHostPath(path).c_str())) == fkRegular ? TPicturesLeftOut::kNotReadable
+                                                                               : TPicturesLeftOut::kNotFound);
 }
 
 void TTexturesPart::Add_Texture_Folder(const char* folder) {

@@ -43,9 +43,11 @@ struct tag_SANM_DATA;
   X(void, MainForm_UpdateMenuItems, (), ())                                                                        \
   X(void, OglLightsDlg_ResetMaterialsPage, (), ())                                                                 \
   /* flags of the main window and the menu commands: the work-area buttons */                                      \
-  /* want their colours again; Esc cancelled the run */                                                            \
+  /* want their colours again; Esc cancelled the run; the colour-to-texture */                                     \
+  /* picture path went with its model */                                                                           \
   X(void, Mark_WorkArea_Recolour, (), ())                                                                          \
   X(void, Mark_Cancel_Seen, (), ())                                                                                \
+  X(void, Forget_Colour_Texture_Path, (), ())                                                                      \
   /* DXF, scene and terrain code */                                                                                \
   X(void, aka_Reduce_Outline_Points, (tag_DXF_DATA * chunk, int mode), (chunk, mode))                              \
   X(void, BuildBlocks, (), ())                                                                                     \

@@ -332,6 +332,13 @@ void Refuse_Picture(TVexaBase& core, const char* path, const char* why) {
   core.Io().Report_Write_Problem(text, "Write BMP File");
   ++core.errorCount;
 }
+
+// The picture writer takes its kind from the name's extension.
+bool Ends_In_Picture_Extension(const char* path, bool bmpOnly) {
+  const char* dot = std::strrchr(path, '.');
+  if (!dot || std::strchr(dot, '/')) return false;
+  return my_stricmp(dot, ".bmp") == 0 || (!bmpOnly && (my_stricmp(dot, ".jpg") == 0 || my_stricmp(dot, ".png") == 0));
+}
 }  // namespace
 
 void TTexturesPart::Write_BMP_File(const char* path) {
@@ -343,6 +350,10 @@ void TTexturesPart::Write_BMP_File(const char* path) {
     TMy_Bitmap* soft = m->openGLViewShown ? nullptr : core.View().Get_backTBM();
     if (!m->firstDXF || (!m->openGLViewShown && !soft))
       return Refuse_Picture(core, path, "A BMP file is a picture of the view, and no view shows the model.");
+    if (!Ends_In_Picture_Extension(path, false))
+      return Refuse_Picture(core, path,
+                            "The picture of the view is written as the name's extension says: the name must end in "
+                            ".bmp, .jpg or .png. Nothing was written.");
     // The image writers open their files themselves: they are handed the
     // staged copy, so a failed picture leaves the old file as it was.
     const bool isOutput = core.Io().watchOutputOpen && std::strcmp(path, core.outputPath) == 0;
@@ -359,6 +370,9 @@ void TTexturesPart::Write_BMP_File(const char* path) {
     if (isOutput) core.Io().outputOpenedBySave = 1;
     return;
   }
+  // The grid's map is written as BMP only.
+  if (!Ends_In_Picture_Extension(path, true))
+    return Refuse_Picture(core, path, "The grid's map is a BMP picture: the name must end in .bmp. Nothing was written.");
   tag_SANM_DATA* grid = m->currentGrid;
   const int C = grid ? grid->columns : 0, R = grid ? grid->rows : 0;
   // The grid's rows are the map's last ones, northern row first.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -61,6 +62,34 @@ std::string NumberBase(const std::string& name) {
   return name.substr(0, dash);
 }
 
+// Whether two files hold the same bytes.
+bool Same_File_Bytes(const std::string& a, const std::string& b) {
+  std::FILE* fa = std::fopen(a.c_str(), "rb");
+  std::FILE* fb = fa ? std::fopen(b.c_str(), "rb") : nullptr;
+  bool same = fa && fb;
+  char ba[65536], bb[65536];
+  while (same) {
+    const size_t na = std::fread(ba, 1, sizeof ba, fa), nb = std::fread(bb, 1, sizeof bb, fb);
+    same = na == nb && std::memcmp(ba, bb, na) == 0 && !std::ferror(fa) && !std::ferror(fb);
+    if (na == 0) break;
+  }
+  if (fa) std::fclose(fa);
+  if (fb) std::fclose(fb);
+  return same;
+}
+
+// The first "base-N" + ext not in the folder, cut to fit a layer's name;
+// empty when none is free.
+std::string Free_Numbered_Name(const std::string& folder, const std::string& name, const std::string& ext) {
+  const std::string base = NumberBase(name);
+  for (int n = 1; n < 1000000; ++n) {
+    const std::string suffix = "-" + std::to_string(n);
+    const std::string cut = base.substr(0, std::min(base.size(), size_t(kNameSize - 1) - suffix.size()));
+    if (!Exists(folder + cut + suffix + ext)) return cut + suffix;
+  }
+  return std::string();
+}
+
 // Copies a regular file through a staged file beside the target.
 bool CopyRegularFile(const std::string& source, const std::string& target) {
   int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
@@ -96,7 +125,22 @@ int TTexturesPart::Copy_Bitmap_File(const char* source, const char* target, int 
   if (!source || !*source || !target || !*target) return 0;
   struct stat to;
   const bool present = ::stat(target, &to) == 0;
-  if (present && overwrite != 1) return 1;
+  if (present && overwrite != 1) {
+    // Another file of the name is no copy of the picture: only the same bytes are.
+    if (!embedded) return Same_File_Bytes(source, target) ? 1 : 0;
+    const char* slash = std::strrchr(source, '\\');
+    char name[256] = {}, ext[256] = {};
+    my_strcpy(name, sizeof name, slash ? slash + 1 : source);
+    if (char* dot = std::strrchr(name, '.')) my_strcpy(ext, sizeof ext, dot), *dot = 0;
+    const tag_EMBEDDED_IMAGE_FILE* held = core.Model().Find_EmbeddedImageFile(name, ext);
+    if (!held || !held->data || held->dataSize < 1 || to.st_size != held->dataSize) return 0;
+    std::string bytes(size_t(held->dataSize), '\0');
+    std::FILE* f = std::fopen(target, "rb");
+    const bool same = f && std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size() &&
+                      std::memcmp(bytes.data(), held->data, bytes.size()) == 0;
+    if (f) std::fclose(f);
+    return same ? 1 : 0;
+  }
   if (embedded) {
     char written[260];
     return core.Model().Write_EmbeddedImageFile(source, target, written, sizeof written, nameMode);
@@ -107,6 +151,30 @@ int TTexturesPart::Copy_Bitmap_File(const char* source, const char* target, int 
   // The picture already is the target: copying would only risk it.
   if (present && from.st_dev == to.st_dev && from.st_ino == to.st_ino) return 1;
   return CopyRegularFile(source, target) ? 1 : 0;
+}
+
+bool TTexturesPart::Place_Picture(const char* source, const char* folder, const char* name, const char* ext,
+                                  int embedded, TMy_Bitmap* picture, char* placed) {
+  placed[0] = 0;
+  const std::string plain = std::string(folder) + name + ext;
+  auto put = [&](const std::string& target, const std::string& as) {
+    const bool done = picture ? Convert_And_Save_Bitmap(source, target.c_str(), picture) != 0
+                              : Copy_Bitmap_File(source, target.c_str(), 2, embedded, 2) != 0;
+    if (done) my_strcpy(placed, kNameSize, as.c_str());
+    return done;
+  };
+  if (!Exists(plain)) return put(plain, name);
+  // A file copied as it is, is the same picture when its bytes are.
+  if (!picture && !embedded && Same_File_Bytes(source, plain)) return my_strcpy(placed, kNameSize, name);
+  const std::string numbered = Free_Numbered_Name(folder, name, ext);
+  if (numbered.empty() || !put(std::string(folder) + numbered + ext, numbered)) return false;
+  // A picture written out (converted, or held in the model) that came out
+  // as the file already there is that file.
+  if (Same_File_Bytes(std::string(folder) + numbered + ext, plain)) {
+    ::unlink((std::string(folder) + numbered + ext).c_str());
+    my_strcpy(placed, kNameSize, name);
+  }
+  return true;
 }
 
 namespace {
@@ -193,6 +261,7 @@ int TTexturesPart::Relocate_Textures(const char* destination, int overwrite, int
           if (!my_stricmp(Source(Ref(list[k], pass)).c_str(), source.c_str())) apply(list[k]);
       };
       if (!PlainName(r.name, r.ext)) {
+        core.Model().picturesLeftOut.Note(source, "its name leads out of the folder");
         same([](tag_DXF_LAYER* x) { x->textureWorkMark = 1; });
         continue;
       }
@@ -201,13 +270,16 @@ int TTexturesPart::Relocate_Textures(const char* destination, int overwrite, int
       const std::string ext = converting ? targetExt : r.ext;
       std::string name = r.name;
       bool done;
-      if (overwrite < 2) {
+      if (overwrite == 0) {
+        // A different file of the name stays, and the picture goes beside it numbered.
+        char placed[kNameSize];
+        done = Place_Picture(source.c_str(), folder.c_str(), r.name, ext.c_str(), embedded,
+                             converting ? picture : nullptr, placed);
+        if (done) name = placed;
+      } else if (overwrite == 1) {
         const std::string target = folder + name + ext;
-        if (converting)
-          done = (overwrite == 0 && Exists(target)) ||
-                 Convert_And_Save_Bitmap(source.c_str(), target.c_str(), picture);
-        else
-          done = Copy_Bitmap_File(source.c_str(), target.c_str(), overwrite, embedded, 0);
+        done = converting ? Convert_And_Save_Bitmap(source.c_str(), target.c_str(), picture) != 0
+                          : Copy_Bitmap_File(source.c_str(), target.c_str(), 1, embedded, 0) != 0;
       } else {
         if (Exists(folder + name + ext)) {
           const std::string base = NumberBase(name);
@@ -224,11 +296,12 @@ int TTexturesPart::Relocate_Textures(const char* destination, int overwrite, int
         done = !name.empty() && (converting ? Convert_And_Save_Bitmap(source.c_str(), target.c_str(), picture)
                                             : Copy_Bitmap_File(source.c_str(), target.c_str(), 2, embedded, 2));
       }
+      if (!done) Note_Picture_Not_Read(source.c_str());
       same([&](tag_DXF_LAYER* x) {
         x->textureWorkMark = 1;
         if (!done) return;
         RefFields xr = Ref(x, pass);
-        if (overwrite == 2) my_strcpy(xr.name, kNameSize, name.c_str());
+        if (name != xr.name) my_strcpy(xr.name, kNameSize, name.c_str());
         if (converting) my_strcpy(xr.ext, 256, targetExt);
         handled[pass].push_back(x);
       });

@@ -67,7 +67,16 @@ public:
   // ---- relocation and copying of pictures -------------------------------------------------
   int Relocate_Textures(const char* destination, int overwrite, int format);
   int Convert_And_Save_Bitmap(const char* source, const char* target, TMy_Bitmap* picture);
+  // A target that exists is replaced only with `overwrite` 1; otherwise it
+  // counts as the copy only when it holds the very bytes of the source.
   int Copy_Bitmap_File(const char* source, const char* target, int overwrite, int embedded, int nameMode);
+  // The picture `source` put into `folder` as `name` + `ext` (converted when
+  // `picture` is given), or, when a different file of that name is there,
+  // under the first free "name-N" instead: a file of the name holding the
+  // same bytes is the copy. False when nothing could be written; else
+  // `placed` (80 bytes) holds the name used, without folder or extension.
+  bool Place_Picture(const char* source, const char* folder, const char* name, const char* ext, int embedded,
+                     TMy_Bitmap* picture, char* placed);
 
   // ---- texture list and texture search --------------------------------------------------------
   int textureListPending = 0;        // a rebuild was asked for while drawing was suspended
@@ -83,6 +92,13 @@ public:
   void Fill_OglTextureList();
   void Expand_Texture_Mask_Relative_Path();
   void Check_Texture_Mask_Names();
+  // After a read: each texture and mask the layers name that is neither a
+  // file nor held in the model is noted as left out (those the search asked
+  // about are not).
+  void Note_Pictures_Not_Found();
+  // A picture a writer could not read (folder, name and extension joined),
+  // noted as left out with why: not there, or there and no picture.
+  void Note_Picture_Not_Read(const char* path);
   void Add_Texture_Folder(const char* folder);
   void Update_MaskColor_Change(tag_DXF_LAYER* layer);
 

@@ -134,6 +134,8 @@ int TRenderPart::Write_Thumbnail_Image(int batch) {
     my_strcpy(name, sizeof name, prefixed);
   }
   char path[260] = {};
+  // The save box asks before it replaces a file: its Yes is the user's word.
+  bool replaceAgreed = false;
   if (core.thumbnailSaveSelected && batch) {
     if (!my_sprintf(path, sizeof path, "%s%s%s", thumbOutputPath, name, extension)) return 0;
   } else if (core.thumbnailSaveSelected) {
@@ -143,17 +145,28 @@ int TRenderPart::Write_Thumbnail_Image(int batch) {
     // Ask before replacing, and the folder must exist.
     if (!core.Dialogs().Do_SaveFileDlg(0x2 | 0x800, filter, 1, folder, proposed, "Save View Window As Thumbnail")) return 0;
     my_strcpy(path, sizeof path, core.fileDlgName.c_str());
+    replaceAgreed = true;
   } else {
     char merged[260];
     if (!my_fnmerge(merged, sizeof merged, drive, dir, name, extension)) return 0;
     my_strcpy(path, sizeof path, merged);
   }
   if (!path[0]) return 0;
-  if (core.Io().MyFileExists(path) && !core.thumbnailOverwrite) return 0;
+  // The single picture says why it was not written; a batch stops on it.
+  auto refuse = [&](const char* why) {
+    if (batch) return 0;
+    char text[600];
+    my_sprintf(text, sizeof text, "%s\n%s", path, why);
+    core.aka_MessageBox(text, "Save View Window As Thumbnail", MB_ICONWARNING);
+    return 0;
+  };
+  if (!replaceAgreed && core.Io().MyFileExists(path) && !core.thumbnailOverwrite)
+    return refuse("The picture exists already, and \"Overwrite\" is off: nothing was written.");
   int width = 0, height = 0;
   Thumbnail_Size(core, &width, &height);
   my_strcpy(core.outputPath, sizeof core.outputPath, path);
-  return DoWrite_Thumbnail_Image(path, width, height);
+  if (DoWrite_Thumbnail_Image(path, width, height)) return 1;
+  return refuse("The picture of the view could not be made or written.");
 }
 
 void TRenderPart::Make_Thumbnail_Placeholder() {

@@ -129,6 +129,24 @@ TEST_F(BatchTest, CorpusFolderToWavefrontMatchesDirectConversions) {
   for (const auto& [name, bytes] : first) EXPECT_NE(fs::last_write_time(out / name), old) << name;
 }
 
+// A listed file that does not exist, and a pattern that matches nothing,
+// were dropped without a word: the run passed for a success. Each is named
+// with its reason, and the files that are there are still converted.
+TEST_F(BatchTest, ListedNamesThatFindNoFileAreNamed) {
+  ASSERT_TRUE(Write_File(in / "tri.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"));
+  fs::create_directories(in / "sub.dxf");
+  const std::string missing = (in / "nonexist.dxf").string(), none = (in / "*.lwo").string(),
+                    folder = (in / "sub.dxf").string();
+  EXPECT_NE(Run(kOutObj, {missing, (in / "tri.obj").string(), none, folder}), 0);
+  EXPECT_EQ(core->Commands().batchWritten, 1);
+  EXPECT_TRUE(fs::exists(out / "tri.obj"));
+  const std::vector<std::string> expected = {missing + ": the file does not exist",
+                                             none + ": no file matches this pattern",
+                                             folder + ": this is a folder, not a file"};
+  EXPECT_EQ(std::vector<std::string>(core->Commands().batchProblems.begin(), core->Commands().batchProblems.end()),
+            expected);
+}
+
 TEST_F(BatchTest, EscAfterTheSecondFileLeavesTwoOutputs) {
   for (const char* f : {"assimp-test-models/OBJ/box.obj", "assimp-test-models/STL/triangle.stl",
                         "public-samples/rwx/cube_blaxar.rwx", "assimp-test-models/XGL/sample_official.xgl"})

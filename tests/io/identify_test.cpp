@@ -70,7 +70,7 @@ TEST_F(IoTest, IdentificationByExtensionAndRefusals) {
       {"o.iob", iffBody + "!", 2, 0, 0, 0, 1, 2, "File size: 21\nExpected Size: 20\nMay be a bad file."},
       {"o.iob", iffBody.substr(0, 19), 2, 0, 1, 0, 1, 2, nullptr},
       {"o.iob", iffBody, 2, 0, 0, 1, 1, 2, nullptr},
-      {"empty.stl", "", 9, 0, 0, 0, 8, 9, nullptr},
+      {"empty.stl", "", 9, 0, 0, 0, 8, 9, "File is empty"},
       {"m.foo", "what", 0, 1, 0, 0, 0, 0, nullptr},
   };
   for (const Case& c : cases) {
@@ -99,10 +99,13 @@ TEST_F(IoTest, IdentificationByExtensionAndRefusals) {
     }
     std::filesystem::remove(path);
   }
+  // Said in the window too: the model a refused open keeps must not pass for the file's.
   my_strcpy(core->inputPath, sizeof core->inputPath, (dir / "missing.obj").c_str());
+  core->quietMode = core->unattendedRun = 0;
   ui.messages.clear();
   EXPECT_EQ(core->Io().Universal_File_Indentifier(), 0);
-  EXPECT_TRUE(ui.messages.empty());
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, (dir / "missing.obj").string() + "\nFile does NOT exist");
 }
 
 TEST_F(IoTest, MatchTableOrderAndContent) {

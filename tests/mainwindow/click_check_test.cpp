@@ -136,7 +136,8 @@ public:
   bool SaveFileBoxHooked(const char* title, const char*, int*, std::string*, TypeChangeHook, const char*) override {
     return Box("save box", title);
   }
-  bool OpenFileBoxMulti(const char* title, const char*, int*, const char*, std::vector<std::string>*) override {
+  bool OpenFileBoxMulti(const char* title, const char*, int*, const char*, std::vector<std::string>*,
+                        unsigned) override {
     return Box("open box", title);
   }
   bool ColorDialog(int*, std::string*) override { return Box("colour box", ""); }

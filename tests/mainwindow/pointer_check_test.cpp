@@ -1563,16 +1563,20 @@ TEST_F(PointerCheck, ReduceTypedCountKeptByTabAndByOk) {
 
 // Batch Convert wrote every file into the folder proposed before, whatever
 // folder was typed over it. Typed by the hand and left with Tab, the folder
-// is made and the files go there; one that cannot be made is refused.
+// is made and the files go there; one that cannot be made is refused. A
+// listed file that does not exist was dropped without a word, and no end box
+// came: the end box names it.
 TEST_F(PointerCheck, BatchTypedOutputFolderIsWhereTheFilesGo) {
   fs::create_directories(dir_ / "in");
   Write_File(dir_ / "in" / "cube.obj", Cube_Obj());
+  const fs::path missing = dir_ / "in" / "nonexist.dxf";
   vexa->Storage().DeleteBatchPaths();
+  vexa->Commands().Add_Batch_Path(missing.c_str());
   vexa->Commands().Add_Batch_Path((dir_ / "in" / "cube.obj").c_str());
   vexa->outputType = kOutStlAscii;
   Write_File(dir_ / "a_file", "not a folder");
   const fs::path typed = dir_ / "typed" / "out";
-  std::string refusal;
+  std::string refusal, said;
   Application->SetModalScript("TBatchDialog", [&](TForm& dialog) {
     Application->SetModalScript("TBatchDialog", nullptr);
     Run_Until([&] { return vclview::WindowShown(&dialog); });
@@ -1586,6 +1590,7 @@ TEST_F(PointerCheck, BatchTypedOutputFolderIsWhereTheFilesGo) {
     Type_Into(dialog, "Path", typed.c_str());
     hand_.Key("Tab");
     Pump_Window_Loop(0.05);
+    Answer_Message_With("OK", &said);
     Click_Control(dialog.Find<TControl>("OK"));
     Run_Until([&] { return dialog.ModalResult() != mrNone; });
     return mrNone;
@@ -1594,6 +1599,7 @@ TEST_F(PointerCheck, BatchTypedOutputFolderIsWhereTheFilesGo) {
   Menu("FileBatch");
   Application->ClearModalScripts();
   EXPECT_NE(refusal.find("could not be made"), std::string::npos) << refusal;
+  EXPECT_EQ(said, "These files could not be converted:\n" + missing.string() + ": the file does not exist");
   EXPECT_EQ(std::string(vexa->Commands().batchOutputFolder), typed.string() + "/");
   ASSERT_TRUE(fs::exists(typed / "cube.stl")) << "not written where the typed folder says";
   EXPECT_EQ(Read_File(typed / "cube.stl").rfind("solid", 0), 0u);
@@ -1638,6 +1644,39 @@ TEST_F(PointerCheck, FileBoxesTakeATypedPath) {
   Menu("EditPrefs");
   EXPECT_FLOAT_EQ(m->firstLayer->origLD.diffuseRGB[0], 1);
   EXPECT_FLOAT_EQ(m->firstLayer->origLD.diffuseRGB[1], 0);
+}
+
+// File > Open with a typed name that does not exist cleared the model and
+// said nothing. Typed by the hand into the real box, the missing name keeps
+// the box open with its own notice; an empty file typed next is refused by
+// the read with its reason, and the model, its layers and the caption stay.
+TEST_F(PointerCheck, OpenOfAMissingOrEmptyFileTypedInTheBoxKeepsTheModel) {
+  Write_File(dir_ / "cube.obj", Cube_Obj());
+  tag_OBJECT_DATA* m = Open_Model(dir_ / "cube.obj");
+  ASSERT_NE(m->firstDXF, nullptr);
+  Write_File(dir_ / "empty.obj", "");
+  const int faces = m->firstDXF->faceCount;
+  const std::string caption = main_->CaptionText();
+  SetDialogServices(nullptr);
+  // The box keeps a name that does not exist: no read is tried, so nothing is
+  // said; Escape then takes the box's notice and the box away.
+  std::string saidFirst, said;
+  Answer_Message_With("OK", &saidFirst);
+  std::thread typing = Type_Path_Into_Box("Open", (dir_ / "missing.obj").string(), false);
+  vexa->Model().Note_Work_Kept();
+  Menu("FileOpenNew");
+  typing.join();
+  Application->ClearModalScripts();
+  Answer_Message_With("OK", &said);
+  typing = Type_Path_Into_Box("Open", (dir_ / "empty.obj").string(), false);
+  Menu("FileOpenNew");
+  typing.join();
+  Application->ClearModalScripts();
+  EXPECT_EQ(saidFirst, "") << "the box took a name that does not exist";
+  EXPECT_EQ(said, (dir_ / "empty.obj").string() + "\nFile is empty");
+  ASSERT_NE(m->firstDXF, nullptr) << "the model was cleared";
+  EXPECT_EQ(m->firstDXF->faceCount, faces);
+  EXPECT_EQ(main_->CaptionText(), caption);
 }
 
 // Save As proposed its name with the cursor after it: a path typed by a

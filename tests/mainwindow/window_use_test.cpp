@@ -32,6 +32,7 @@
 #include "mainwindow/forms_ui.h"
 #include "mainwindow/gl_bridge.h"
 #include "mainwindow/toolbars.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/menus.h"
@@ -135,6 +136,52 @@ TEST_F(StartedWindow, StartupReadErrorsShowInTheMessageBox) {
     ASSERT_FALSE(ui.messages.empty());
     EXPECT_NE(ui.messages[0].text.find(path.string()), std::string::npos) << ui.messages[0].text;
     Close();
+  }
+  fs::remove_all(scratch);
+}
+
+// File > Open of a name that does not exist cleared the model and said
+// nothing: the box was not told the file must exist, and the work area was
+// cleared before the file was looked at. The box now insists; a missing,
+// empty or unknown file that reaches the read leaves the layers, totals and
+// caption as they were and says why.
+TEST_F(StartedWindow, OpenOfAMissingEmptyOrUnknownFileKeepsTheModel) {
+  const fs::path scratch = Make_Scratch_Dir("open_kept");
+  ASSERT_TRUE(Write_File(scratch / "empty.obj", ""));
+  ASSERT_TRUE(Write_File(scratch / "notes.zzq", "nothing any reader knows\n"));
+  Open({});
+  Drop_Files(*vexa, {kSample});
+  tag_OBJECT_DATA* m = vexa->currentModel;
+  ASSERT_NE(m->firstDXF, nullptr);
+  vexa->Model().Note_Work_Kept();
+  auto totals = [m] {
+    int64_t layers = 0, faces = 0;
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) ++layers;
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) faces += c->faceCount;
+    return std::array<int64_t, 2>{layers, faces};
+  };
+  const auto before = totals();
+  const std::string caption = form->CaptionText(), path = vexa->inputPath;
+  const struct {
+    fs::path file;
+    const char* said;
+  } cases[] = {{scratch / "missing.obj", "File does NOT exist"},
+               {scratch / "empty.obj", "File is empty"},
+               {scratch / "notes.zzq", "File is an UNKNOWN type"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file.filename().string());
+    ui.messages.clear();
+    ui.openOptions.clear();
+    ui.openAnswers.push_back(c.file.string());
+    vexa->Commands().Cm_File_Open_New();
+    ASSERT_EQ(ui.openOptions.size(), 1u);
+    EXPECT_EQ(ui.openOptions[0] & (ofFileMustExist | ofPathMustExist), unsigned(ofFileMustExist | ofPathMustExist));
+    EXPECT_EQ(ui.openOptions[0] & ofAllowMultiSelect, 0u) << "one file is opened";
+    EXPECT_EQ(totals(), before);
+    EXPECT_EQ(form->CaptionText(), caption);
+    EXPECT_EQ(std::string(vexa->inputPath), path);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, c.file.string() + "\n" + c.said);
   }
   fs::remove_all(scratch);
 }

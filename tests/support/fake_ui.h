@@ -246,6 +246,7 @@ public:
   bool startFails = false;                          // programs are recorded but not started
   int programStatus = -1;                           // what waiting for a started program gives
   std::vector<std::string> multiOpen;              // paths an open box returns at once
+  std::vector<unsigned> openOptions;               // the option bits each open box was given
   FakeAppForm appForm;
 
   IVexaForm* CreateForm(const char* name, int arg) override;
@@ -273,12 +274,13 @@ public:
   }
   int WaitProgram(int) override { return programStatus; }
   bool OpenFileBoxMulti(const char* title, const char* filter, int* filterIndex, const char* folder,
-                        std::vector<std::string>* paths) override {
+                        std::vector<std::string>* paths, unsigned options) override {
+    openOptions.push_back(options);
     if (!multiOpen.empty()) {
       *paths = multiOpen;
       return true;
     }
-    return TVexaUi::OpenFileBoxMulti(title, filter, filterIndex, folder, paths);
+    return TVexaUi::OpenFileBoxMulti(title, filter, filterIndex, folder, paths, options);
   }
   int MessageBox(const char* text, const char* title, int style) override {
     messages.push_back({text ? text : "", title ? title : "", style});

@@ -116,21 +116,34 @@ TEST_F(RelocateTest, AddNumberKeepsLongNamesInsideTheField) {
   EXPECT_EQ(Read_File(Dest() / (name + ".jpg")), picture);
 }
 
+// "Do NOT overwrite" took another file of the picture's name as its copy:
+// the layers showed that file, and the next saves copied it as the model's.
+// The other file stays, and the picture goes beside it numbered; a file of
+// the name holding the picture's own bytes is its copy.
 TEST_F(RelocateTest, OverwriteRulesAndSelfCopy) {
   ReadModel();
   Write("dest/wood.jpg", "OLD");
+  Write("dest/bark.png", bark);
   ASSERT_EQ(core->Textures().Relocate_Textures(DestArg().c_str(), 0, 0), 1);
-  EXPECT_EQ(Read_File(Dest() / "wood.jpg"), "OLD");  // "Do NOT overwrite" uses what is there
+  EXPECT_EQ(Read_File(Dest() / "wood.jpg"), "OLD");
+  EXPECT_EQ(Read_File(Dest() / "wood-1.jpg"), wood);
+  EXPECT_STREQ(Layer(0)->origLD.textureName, "wood-1");
+  EXPECT_STREQ(Layer(1)->origLD.textureName, "wood-1");
+  EXPECT_STREQ(Layer(2)->origLD.textureName, "bark");
+  EXPECT_EQ(Files(Dest()), "bark.png wood-1.jpg wood.jpg ");
+  ASSERT_EQ(core->Textures().Relocate_Textures(DestArg().c_str(), 0, 0), 1);
+  EXPECT_EQ(Files(Dest()), "bark.png wood-1.jpg wood.jpg ") << "the pictures there are their own copies";
   ASSERT_EQ(core->Textures().Relocate_Textures(DestArg().c_str(), 1, 0), 1);
-  EXPECT_EQ(Read_File(Dest() / "wood.jpg"), "OLD");  // the layers already point here: a self-copy
+  EXPECT_EQ(Read_File(Dest() / "wood-1.jpg"), wood);  // the layers already point here: a self-copy
   const std::string changed = Picture("pics/wood.jpg", 50);
   my_strcpy(Layer(0)->origLD.textureDir, 260, (dir / "pics/").string().c_str());
+  my_strcpy(Layer(0)->origLD.textureName, 80, "wood");
   // Files a crashed copy may have left beside the targets stop nothing.
   Write("dest/wood.jpg.vexa-tmp", "STALE");
   Write("dest/wood.jpg.tmp", "STALE");
   ASSERT_EQ(core->Textures().Relocate_Textures(DestArg().c_str(), 1, 0), 1);
   EXPECT_EQ(Read_File(Dest() / "wood.jpg"), changed);
-  EXPECT_EQ(Files(Dest()), "bark.png wood.jpg wood.jpg.tmp wood.jpg.vexa-tmp ");  // no staged file left
+  EXPECT_EQ(Files(Dest()), "bark.png wood-1.jpg wood.jpg wood.jpg.tmp wood.jpg.vexa-tmp ");  // no staged file left
   EXPECT_EQ(Read_File(Dest() / "wood.jpg.vexa-tmp"), "STALE");
 }
 
@@ -251,6 +264,107 @@ TEST_F(RelocateTest, PicturesHeldInTheModelReachRelativeOutputs) {
       EXPECT_TRUE(fs::is_regular_file(out / "Images-x/uv_image_1.png")) << what;
       EXPECT_NE(text.find("Images-x/uv_image_1.png"), std::string::npos) << what;
     }
+}
+
+// A save's copy of a picture that met a different file of its name became
+// that file: Copy Textures with "Do NOT overwrite", the pictures held in the
+// model written to Images-<name>, a Viewpoint scene's JPEG companions. The
+// other file stays; the picture goes beside it numbered, and the file names
+// the copy.
+TEST_F(RelocateTest, ACopiedPictureThatMeetsAnotherFileOfItsNameGoesBesideIt) {
+  const fs::path out = dir / "out";
+  auto mtls = [&] {
+    std::string all;
+    for (const auto& e : fs::directory_iterator(out))
+      if (e.path().extension() == ".mtl") all += Read_File(e.path());
+    return all;
+  };
+  // Copy Textures into a folder that holds another wood.jpg.
+  ReadModel();
+  fs::remove_all(out);
+  Write("out/wood.jpg", "THEIRS");
+  core->uvOut = core->copyTexturesOnSave = 1;
+  core->textureOverwrite = 0;
+  std::string error;
+  ASSERT_EQ(Vexa_Save(*core, (out / "copy.obj").string().c_str(), kOutObj, &error), 0) << error;
+  EXPECT_EQ(Read_File(out / "wood.jpg"), "THEIRS");
+  EXPECT_EQ(Read_File(out / "wood-1.jpg"), wood);
+  EXPECT_NE(mtls().find("map_Kd wood-1.jpg"), std::string::npos) << mtls();
+  EXPECT_STREQ(Layer(0)->origLD.textureName, "wood-1") << "the layer shows the model's own picture";
+  // Saved again, the copies there are the pictures' own: nothing new.
+  ASSERT_EQ(Vexa_Save(*core, (out / "copy.obj").string().c_str(), kOutObj, &error), 0) << error;
+  EXPECT_EQ(Files(out), "bark.png copy.mtl copy.obj wood-1.jpg wood.jpg ");
+
+  // A picture held in the model, into an Images- folder that holds another of its name.
+  fs::remove_all(out);
+  Write("out/Images-x/uv_image_1.png", "THEIRS");
+  ASSERT_EQ(Vexa_Convert(*core, Write("in.xgl", kInlinePictureXgl).c_str(), "-", 0, nullptr, &error), 0) << error;
+  core->uvOut = 1;
+  core->copyTexturesOnSave = 0;
+  ASSERT_EQ(Vexa_Save(*core, (out / "x.obj").string().c_str(), kOutObj, &error), 0) << error;
+  EXPECT_EQ(Read_File(out / "Images-x/uv_image_1.png"), "THEIRS");
+  EXPECT_TRUE(core->Pictures().Picture_File_Usable((out / "Images-x/uv_image_1-1.png").c_str()));
+  EXPECT_NE(mtls().find("Images-x/uv_image_1-1.png"), std::string::npos) << mtls();
+
+  // A Viewpoint scene's companion JPEG beside another file of its name.
+  ReadModel();
+  fs::remove_all(out);
+  Write("out/wood.jpg", "THEIRS");
+  core->uvOut = 1;
+  ASSERT_EQ(Vexa_Save(*core, (out / "scene.mtx").string().c_str(), kOutViewpoint, &error), 0) << error;
+  EXPECT_EQ(Read_File(out / "wood.jpg"), "THEIRS");
+  EXPECT_EQ(Read_File(out / "wood-1.jpg"), wood);
+  EXPECT_NE(mtls().find("map_Kd wood-1.jpg"), std::string::npos) << mtls();
+  EXPECT_EQ(mtls().find("map_Kd wood.jpg"), std::string::npos) << mtls();
+}
+
+// Pictures that are missing or unreadable were lost on save with exit 0:
+// XGL wrote no TEXTURE, 3D Metafile a made-up 8 x 8 picture for each, KMZ
+// held none while its model named them, Viewpoint named JPEGs it never
+// wrote. Each save says once which pictures it left out, and writes none
+// in their place.
+TEST_F(RelocateTest, SavesThatCannotReadAPictureSayItOnceAndMakeNoneUp) {
+  ReadModel();
+  Write("pics/fake.bmp", "this is text, not a picture");
+  my_strcpy(Layer(0)->origLD.textureName, 80, "absent");
+  my_strcpy(Layer(0)->origLD.textureExt, 256, ".png");
+  my_strcpy(Layer(1)->origLD.textureName, 80, "fake");
+  my_strcpy(Layer(1)->origLD.textureExt, 256, ".bmp");
+  my_strcpy(Layer(2)->origLD.textureName, 80, "gone");
+  core->Textures().Fill_OglTextureList();
+  const std::string pics = (dir / "pics/").string();
+  const std::string said = "3 pictures could not be found or read and were left out: " + pics +
+                           "absent.png (not found), " + pics + "fake.bmp (not a picture that can be read), " + pics +
+                           "gone.png (not found).";
+  const struct {
+    int type;
+    const char* name;
+    const char* madeUp;  // what a picture written into the file would show
+  } saves[] = {{kOutXgl, "x.xgl", "<TEXTURE"},
+               {kOut3dmfAscii, "x.3dmf", "PixmapTexture"},
+               {kOutKmz, "x.kmz", ".png"},
+               {kOutViewpoint, "x.mtx", nullptr}};
+  for (const auto& s : saves) {
+    SCOPED_TRACE(s.name);
+    const fs::path out = dir / "out";
+    fs::remove_all(out);
+    fs::create_directories(out);
+    core->uvOut = 1;
+    core->quietMessage[0] = 0;
+    std::string error;
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(Vexa_Save(*core, (out / s.name).string().c_str(), s.type, &error), 0) << error;
+    const std::string stderrText = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::string(core->quietMessage), said);
+    size_t times = 0;
+    for (size_t at = stderrText.find("could not be found or read"); at != std::string::npos;
+         at = stderrText.find("could not be found or read", at + 1))
+      ++times;
+    EXPECT_EQ(times, 1u) << stderrText;
+    if (s.madeUp) EXPECT_EQ(Read_File(out / s.name).find(s.madeUp), std::string::npos);
+    for (const auto& e : fs::directory_iterator(out))
+      EXPECT_FALSE(e.path().extension() == ".jpg" || e.path().extension() == ".png") << e.path();
+  }
 }
 
 // With a file where Images-<name> should be made, a quiet save asked twice

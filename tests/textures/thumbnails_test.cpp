@@ -175,6 +175,40 @@ TEST_F(Thumbnails, ExistingPictureWithOverwriteOffStopsTheBatch) {
   EXPECT_FALSE(fs::exists(root / "out/b.png"));
 }
 
+// Save View as Bitmap with Overwrite off: the save box asked to replace
+// the file, was told Yes, and wrote nothing; with Original Folder nothing
+// was written either, and nothing said. A Yes replaces; a refusal says why.
+TEST_F(Thumbnails, SaveViewAsBitmapReplacesOnYesAndSaysWhyItWritesNothing) {
+  fs::copy_file(kCorpus / "STL/Spider_ascii.stl", root / "in/spider.stl");
+  std::string error;
+  ASSERT_EQ(Vexa_Convert(*core, (root / "in/spider.stl").c_str(), "-", 0, nullptr, &error), 0) << error;
+  core->View().aka_Open_Viewer();
+  core->View().aka_View_3D();
+  core->quietMode = 0;
+  core->Render().thumbCommandLine = 0;
+  core->thumbnailFormat = 2;
+  core->thumbnailOverwrite = 0;
+  const fs::path chosen = root / "out/view.png", beside = root / "in/spider.png";
+  for (const fs::path& p : {chosen, beside}) std::ofstream(p) << "old";
+  // Select Folder: the box's question, answered Yes.
+  core->thumbnailSaveSelected = 1;
+  ui.saveAnswers = {chosen.string()};
+  ui.answers = {IDYES};
+  ui.messages.clear();
+  EXPECT_EQ(core->Render().Write_Thumbnail_Image(0), 1);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].text.find("Do you want to replace it?"), std::string::npos);
+  EXPECT_EQ(ReadBack(chosen).width, 128) << "the picture replaced the file";
+  // Original Folder: nobody was asked, so the file stays, and the reason is said.
+  core->thumbnailSaveSelected = 0;
+  ui.messages.clear();
+  EXPECT_EQ(core->Render().Write_Thumbnail_Image(0), 0);
+  EXPECT_EQ(fs::file_size(beside), 3u);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text,
+            beside.string() + "\nThe picture exists already, and \"Overwrite\" is off: nothing was written.");
+}
+
 TEST_F(Thumbnails, EscStopsTheBatchBetweenModels) {
   fs::copy_file(kCorpus / "STL/Spider_ascii.stl", root / "in/a.stl");
   fs::copy_file(kCorpus / "STL/Spider_ascii.stl", root / "in/b.stl");
@@ -330,24 +364,42 @@ TEST_F(ThumbnailDialogs, OkTakesPrefixAndSizeOnlyWithAFormatChosen) {
   int flags = 0;
   for (int k = 0; k < 52; ++k) flags += core->Io().thumbKinds[k];
   EXPECT_EQ(flags, 21);
+  // A size typed as text or 0 became 64 without a word: refused while
+  // "Thumbnail Size" uses it, and left as it was under "Full Size".
   const struct {
     const char* size;
+    int thumbnailMode;
+    bool ok;
     int stored;
-  } sizes[] = {{"abc", 64}, {"-5", 64}, {"0", 64}, {"200", 200}};
+  } sizes[] = {{"200", 1, true, 200}, {"abc", 1, false, 200}, {"-5", 1, false, 200}, {"0", 1, false, 200},
+               {"0", 0, true, 200},   {"90", 0, true, 90}};
   for (const auto& s : sizes) {
+    SCOPED_TRACE(s.size);
+    core->thumbnailSizeMode = s.thumbnailMode;
     d.Find<TEdit>("SmallSize")->SetText(s.size);
     d.Find<TEdit>("Prefix")->SetText(std::string(100, 'p').c_str());
     d.SetModalResult(0);
+    ui.messages.clear();
     Simulate::Click(d.Find<TButton>("OK"));
-    EXPECT_EQ(d.ModalResult(), mrOk);
+    EXPECT_EQ(d.ModalResult() == mrOk, s.ok);
     EXPECT_EQ(core->thumbnailSize, s.stored);
-    EXPECT_EQ(std::string(core->thumbPrefix), std::string(79, 'p'));
+    if (s.ok) {
+      EXPECT_EQ(std::string(core->thumbPrefix), std::string(79, 'p'));
+      EXPECT_TRUE(ui.messages.empty());
+    } else {
+      ASSERT_EQ(ui.messages.size(), 1u);
+      EXPECT_EQ(ui.messages[0].text, "The thumbnail size must be a whole number of pixels from 1 to 1000000.");
+    }
   }
 }
 
 TEST_F(ThumbnailDialogs, SettingsFollowTheControlsButNotInHelpMode) {
   TThumbnailDialog d(nullptr);
   d.Show();
+  // Width and Height show the view's size, which Full Size writes; a typed
+  // 300 x 200 was never read.
+  EXPECT_TRUE(d.Find<TEdit>("BitmapWidth")->ReadOnly());
+  EXPECT_TRUE(d.Find<TEdit>("BitmapHeight")->ReadOnly());
   Simulate::Click(d.Find<TRadioButton>("SavePng"));
   EXPECT_EQ(core->thumbnailFormat, 2);
   Simulate::Click(d.Find<TCheckBox>("Overwrite"));

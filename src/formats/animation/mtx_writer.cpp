@@ -28,6 +28,7 @@
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "model/keep_values.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
 #include "textures/textures_part.h"
@@ -280,6 +281,8 @@ bool TRwmtx::Save_Obj(const std::string& name) {
   kept.Set(v.Io().watchOutputOpen, 0);
   kept.Keep(v.Io().outputOpenTried), kept.Keep(v.Io().outputOpenedBySave), kept.Keep(v.Io().outputWriteFailures);
   kept.Keep(v.lastWriteResult);
+  // What a part leaves out is said once, by the scene's save.
+  kept.Set(v.Model().picturesLeftOut.held, v.Model().picturesLeftOut.held + 1);
   v.Io().Do_Save_Other_Files();
   const bool ok = v.errorCount == 0;
   v.Io().stagedFiles = std::move(staged);

@@ -273,7 +273,12 @@ void TRwdae::Transfer_Effect_To_Layer(tag_DAE_EFFECT* effect, tag_DXF_LAYER* lay
   if (my_strnicmp(path.c_str(), "file://", 7) == 0) path.erase(0, 7);
   if (fromArchive) path = Archive_Picture(path);
   char drive[3], dir[256], name[256], ext[256];
-  if (!my_fnsplit(path.c_str(), drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext)) return;
+  // A name longer than a layer holds is no picture the model can keep.
+  if (!my_fnsplit(path.c_str(), drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext) ||
+      std::strlen(name) >= sizeof ld->textureName) {
+    v.Model().picturesLeftOut.Note(path, "its name is too long");
+    return;
+  }
   if (!name[0]) return;
   my_strcpy(ld->textureName, sizeof ld->textureName, name);
   my_strcpy(ld->textureExt, sizeof ld->textureExt, ext);

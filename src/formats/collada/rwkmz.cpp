@@ -34,6 +34,7 @@
 #include "io/io_part.h"
 #include "io/read_budget.h"
 #include "model/model_part.h"
+#include "textures/textures_part.h"
 #include "model/mystring.h"
 #include "model/storage_part.h"
 #include "textures/pictures.h"
@@ -447,24 +448,15 @@ void TRwkmz::Read_KMZ_File(const char* path) {
   // The model may name its pictures otherwise than the archive does.
   if (rwdae && unpack.haveKml) rwdae->Set_Archive_Aliases(Kml_Aliases(unpack.kml), unpack.daeName);
   v.Collada().aka_Do_Read_DAE_File(1);
-  if (rwdae && v.errorCount == 0) Say_Pictures_Outside(rwdae->picturesOutsideArchive);
+  if (rwdae && v.errorCount == 0) Note_Pictures_Outside(rwdae->picturesOutsideArchive);
   if (rwdae) rwdae->Set_Archive_Aliases({});
 }
 
 // Pictures whose alias leads out of the archive are left out, as only the
-// archive's own files are read: said once, with the first few of them.
-void TRwkmz::Say_Pictures_Outside(const std::vector<std::pair<std::string, std::string>>& pictures) {
-  if (pictures.empty()) return;
-  constexpr size_t kNamed = 4;
-  std::string list;
-  for (size_t i = 0; i < pictures.size() && i < kNamed; ++i)
-    list += (i ? ", " : "") + pictures[i].first.substr(0, 120) + " (" + pictures[i].second.substr(0, 120) + ")";
-  if (pictures.size() > kNamed) list += " and " + std::to_string(pictures.size() - kNamed) + " more";
-  const std::string text =
-      std::to_string(pictures.size()) + (pictures.size() == 1 ? " picture is" : " pictures are") +
-      " named by the archive's map as a file outside the archive, and only the archive's own files are read; " +
-      (pictures.size() == 1 ? "it was" : "they were") + " left out: " + list + ".";
-  vexa_->aka_MessageBox(text.c_str(), "Read KMZ File", MB_ICONWARNING);
+// archive's own files are read: noted with the rest the read leaves out.
+void TRwkmz::Note_Pictures_Outside(const std::vector<std::pair<std::string, std::string>>& pictures) {
+  for (const auto& [name, target] : pictures)
+    vexa_->Model().picturesLeftOut.Note(name, "the archive's map names a file outside the archive: " + target);
 }
 
 void TRwkmz::Take_KML_Placement(const std::string& kml, tag_OBJECT_DATA* m) {
@@ -898,15 +890,17 @@ std::vector<Kmz_Picture> Kmz_Picture_Entries(TVexaBase& v, TExportScope& keep, c
 
 // Embedded files go in from memory, embedded images through a scratch
 // file; a texture name may point at any file, so only a picture is packed.
+// One that cannot be packed is said left out.
 void Pack_Kmz_Pictures(TVexaBase& v, ZipOut& zip, const std::vector<Kmz_Picture>& pictures) {
   std::error_code ec;
   for (const Kmz_Picture& pic : pictures) {
     if (!zip.ok) break;
+    bool packed = false;
     if (my_stricmp(pic.folder.c_str(), "c:\\vexa_embedded_file\\") == 0) {
       char drive[3], dir[256], name[256], ext[256];
       my_fnsplit(pic.path.c_str(), drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext);
       if (tag_EMBEDDED_IMAGE_FILE* e = v.Model().Find_EmbeddedImageFile(name, ext); e && e->data && e->dataSize > 0)
-        zip.Add(pic.entry, e->data, size_t(e->dataSize));
+        zip.Add(pic.entry, e->data, size_t(e->dataSize)), packed = true;
     } else if (my_stricmp(pic.folder.c_str(), "c:\\vexa_embedded_image\\") == 0) {
       char tempDir[] = "/tmp/vexa_kmz_XXXXXX";
       if (!mkdtemp(tempDir)) continue;
@@ -915,11 +909,13 @@ void Pack_Kmz_Pictures(TVexaBase& v, ZipOut& zip, const std::vector<Kmz_Picture>
       TExportScope scratch(v);
       scratch.Set(v.Io().stagingPaused, 1);
       if (v.Model().Write_EmbeddedImageFile(pic.path.c_str(), destination.c_str(), written, sizeof written, 1))
-        zip.Add_File(pic.entry, written);
+        zip.Add_File(pic.entry, written), packed = true;
       std::filesystem::remove_all(tempDir, ec);
     } else if (v.Pictures().Picture_File_Usable(pic.path.c_str())) {
       zip.Add_File(pic.entry, pic.path);
+      packed = true;
     }
+    if (!packed && zip.ok) v.Textures().Note_Picture_Not_Read(pic.path.c_str());
   }
 }
 

@@ -60,7 +60,7 @@ class TRwkmz {
   // model's Google Earth values.
   void Take_KML_Placement(const std::string& kml, tag_OBJECT_DATA* model);
   int Skip_Folder(int position);
-  void Say_Pictures_Outside(const std::vector<std::pair<std::string, std::string>>& pictures);
+  void Note_Pictures_Outside(const std::vector<std::pair<std::string, std::string>>& pictures);
   bool Valid(int p) const { return text_ && p >= 0 && p < int(text_->size()); }
   // Where a routine whose element never ends stops: the text's end.
   int Text_End() const { return text_ ? int(text_->size()) : 0; }

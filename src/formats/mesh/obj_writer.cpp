@@ -32,18 +32,26 @@ namespace {
 
 // A Viewpoint scene's parts name their pictures as JPEG files from the
 // scene's folder. A picture of another kind, or from another folder, is
-// written there under that name; a file already there is left as it is.
-void Companion_Picture(TVexaBase& v, const char* objPath, const tag_LAYERDATA& ld, const char* reference) {
+// written there under that name; a different file already there stays,
+// and the picture goes beside it under a numbered name, which the part
+// names. One that cannot be read is said left out.
+std::string Companion_Picture(TVexaBase& v, const char* objPath, const tag_LAYERDATA& ld, const char* reference) {
+  const std::string named = reference;
+  const size_t dot = named.rfind('.');
+  if (named.empty() || dot == std::string::npos || named.find_first_of("/\\") != std::string::npos) return named;
   const char* slash = std::strrchr(objPath, '/');
-  const std::string target = std::string(objPath, slash ? size_t(slash - objPath + 1) : 0) + reference;
-  if (!*reference || FileExists(UnicodeString(target.c_str()))) return;
+  const std::string folder(objPath, slash ? size_t(slash - objPath + 1) : 0);
   const std::string source = std::string(ld.textureDir) + ld.textureName + ld.textureExt;
-  if (my_stricmp(ld.textureExt, ".jpg") == 0 || my_stricmp(ld.textureExt, ".jpeg") == 0) {
-    v.Textures().Copy_Bitmap_File(source.c_str(), target.c_str(), 0, TTexturesPart::Is_Pseudo_Folder(ld.textureDir), 0);
-    return;
-  }
+  const bool jpeg = my_stricmp(ld.textureExt, ".jpg") == 0 || my_stricmp(ld.textureExt, ".jpeg") == 0;
   TMy_Bitmap picture(1);
-  v.Textures().Convert_And_Save_Bitmap(source.c_str(), target.c_str(), &picture);
+  char placed[80];
+  if (!v.Textures().Place_Picture(source.c_str(), folder.c_str(), named.substr(0, dot).c_str(),
+                                  named.substr(dot).c_str(), TTexturesPart::Is_Pseudo_Folder(ld.textureDir),
+                                  jpeg ? nullptr : &picture, placed)) {
+    v.Textures().Note_Picture_Not_Read(source.c_str());
+    return named;
+  }
+  return placed + named.substr(dot);
 }
 bool HasNormalList(tag_DXF_DATA* c) {
   const tag_CHUNK_EXTRA& x = Chunk_Extra(c);
@@ -112,9 +120,9 @@ void TRwwft::Write_MTL(const char* objPath, tag_DXF_DATA* first) {
       char texture[260];
       v.Textures().Get_Texture_Mask_Output_Filename(objPath, ld.textureDir, ld.textureName, ld.textureExt, texture,
                                          sizeof texture, Mesh_CompanionSave(v) ? 2 : 0);
+      if (Mesh_CompanionSave(v)) my_strcpy(texture, sizeof texture, Companion_Picture(v, objPath, ld, texture).c_str());
       my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "map_Kd %s", texture);
       Write_WFT_Buffer(stream, 1);
-      if (Mesh_CompanionSave(v)) Companion_Picture(v, objPath, ld, texture);
     }
   }
 }

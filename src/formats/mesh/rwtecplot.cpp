@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -291,10 +292,12 @@ void TRwtecplot::Read_Elements(uint64_t stream, const Zone& zone, tag_DXF_DATA* 
     int idx[4] = {0, 0, 0, 0};
     bool good = int(p.size()) >= corners;
     for (int k = 0; good && k < corners; ++k) {
-      // Any number the text holds, from the most negative up; only one of
-      // the zone's nodes is taken.
-      const long long i = std::strtoll(p[size_t(k)].c_str(), nullptr, 10);
-      good = i >= 1 && i <= zone.nodes;
+      // A whole number naming one of the zone's nodes; "1.5" names none,
+      // and "1e3" is 1000, not 1.
+      const char* text = p[size_t(k)].c_str();
+      char* end = nullptr;
+      const double i = std::strtod(text, &end);
+      good = end != text && !*end && i >= 1 && i <= double(zone.nodes) && i == std::floor(i);
       if (good) idx[k] = int(i - 1);
       else ++missingVertexFaces_;
     }

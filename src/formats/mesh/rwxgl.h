@@ -319,6 +319,8 @@ public:
   // how many faces, lines and points named points that are not there.
   int textEndsInside = 0;
   int64_t primitivesLeftOut = 0;
+  // Point IDs given to more than one point in a mesh, and the first of them.
+  int64_t pointIdsRepeated = 0, firstRepeatedPointId = 0;
 
   // Writer state.
   char numText[8][40];

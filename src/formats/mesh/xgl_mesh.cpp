@@ -306,10 +306,16 @@ class TXglIds {
     for (int i = 0; i < n; ++i)
       if (auto* r = static_cast<R*>(list->GetItem(i)); r && r->id != kXglNoId) t[kept++] = r;
     std::stable_sort(t, t + kept, [](const R* a, const R* b) { return a->id < b->id; });
-    // Of a run of one ID the last in file order stays.
+    // Of a run of one ID the last in file order stays; the IDs given twice
+    // are counted, and the lowest of them kept to be named.
     count_ = 0;
+    repeated_ = 0;
+    bool runCounted = false;
     for (int i = 0; i < kept; ++i) {
-      if (count_ > 0 && t[count_ - 1]->id == t[i]->id) --count_;
+      const bool again = count_ > 0 && t[count_ - 1]->id == t[i]->id;
+      if (again && !runCounted && repeated_++ == 0) firstRepeated_ = t[i]->id;
+      runCounted = again;
+      if (again) --count_;
       t[count_++] = t[i];
     }
     int64_t span = 0;
@@ -317,6 +323,8 @@ class TXglIds {
     return true;
   }
   int Count() const { return count_; }
+  int64_t Repeated() const { return repeated_; }
+  int64_t First_Repeated() const { return firstRepeated_; }
   R* At(int slot) const { return table_[slot]; }
   // The slot of the record with `id`; -1 when there is none.
   int Slot(int64_t id) const {
@@ -334,6 +342,7 @@ class TXglIds {
  private:
   Model_Ptr<R*[]> table_;
   int count_ = 0;
+  int64_t repeated_ = 0, firstRepeated_ = 0;
   bool dense_ = false;  // IDs one after another: the slot is a subtraction
 };
 
@@ -515,7 +524,11 @@ void TRwxgl::Do_Mesh(int meshNode, int viaReference, int nameNode) {
     }
     Sort_faceList(faces.get(), faceCount, sizeof faces[0]);
   }
-  if (!mesh->built) primitivesLeftOut += leftOut;
+  if (!mesh->built) {
+    primitivesLeftOut += leftOut;
+    if (positions.Repeated() && !pointIdsRepeated) firstRepeatedPointId = positions.First_Repeated();
+    pointIdsRepeated += positions.Repeated();
+  }
   mesh->built = 1;
 
   // One chunk per run of equal material, texture and coordinate flag: faces,

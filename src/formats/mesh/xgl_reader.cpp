@@ -78,6 +78,7 @@ void TRwxgl::Parse_And_Build() {
   bool built = false;
   textEndsInside = 0;
   primitivesLeftOut = 0;
+  pointIdsRepeated = firstRepeatedPointId = 0;
   const uint64_t cancels = v.Model().cancelsSeen;
   const int64_t chunksBefore = Chunks_With_Points(v.currentModel->firstDXF);
   if (stackArray) {
@@ -117,6 +118,19 @@ void TRwxgl::Say_What_Was_Left(bool kept) {
     else
       my_sprintf(text, sizeof text, "%lld faces, lines and points name points that are not there; they were left out.",
                  static_cast<long long>(primitivesLeftOut));
+    v.aka_MessageBox(text, kReadTitle, MB_ICONWARNING);
+  }
+  // A point given again under an ID already used takes that ID's place.
+  if (pointIdsRepeated > 0) {
+    char text[200];
+    if (pointIdsRepeated == 1)
+      my_sprintf(text, sizeof text, "The point ID %lld was given to more than one point; the last of them was kept.",
+                 static_cast<long long>(firstRepeatedPointId));
+    else
+      my_sprintf(text, sizeof text,
+                 "%lld point IDs (the first %lld) were each given to more than one point; the last point given each "
+                 "was kept.",
+                 static_cast<long long>(pointIdsRepeated), static_cast<long long>(firstRepeatedPointId));
     v.aka_MessageBox(text, kReadTitle, MB_ICONWARNING);
   }
 }

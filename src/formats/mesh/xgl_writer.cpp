@@ -444,8 +444,13 @@ void TRwxgl::Write_Textures(uint64_t stream, tag_DXF_DATA* first, int level) {
   }
   int n = 0;
   for (tag_OGL_TEXTURE* t = m->oglTextureList; t && !Write_Failed(v); t = t->next) {
-    if (t->outputIndex != -1 || !v.Pictures().Read_Bitmap(t->texturePath, &picture)) continue;
-    // A picture that cannot be made true colour is left out, as an unreadable one is.
+    if (t->outputIndex != -1) continue;
+    // An unreadable picture is left out, and said; one that cannot be made
+    // true colour is left out with its own reason.
+    if (!v.Pictures().Read_Bitmap(t->texturePath, &picture)) {
+      v.Textures().Note_Picture_Not_Read(t->texturePath);
+      continue;
+    }
     if (!Picture_True_Colour(v, t->texturePath, &picture)) continue;
     t->outputIndex = n;
     picture.SetHandleType(bmDIB);

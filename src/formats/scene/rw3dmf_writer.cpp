@@ -43,13 +43,6 @@ bool Is_Mesh_Chunk(const tag_DXF_DATA* c) { return c->vertexs && c->edges && c->
 tag_VERTNORMUV** Distinct(const tag_DXF_DATA* c) { return static_cast<tag_VERTNORMUV**>(Chunk_Extra(c).normUvSort); }
 const tag_VERTNORMUV* Corners(const tag_DXF_DATA* c) { return static_cast<const tag_VERTNORMUV*>(Chunk_Extra(c).normUvList); }
 
-// The picture written when a layer's texture cannot be loaded: green with a
-// red and a blue diagonal.
-uint32_t Fallback_Pixel(int row, int column) {
-  if (row != column) return 0x0000FF00u;
-  return row < 4 ? 0x00FF0000u : 0x000000FFu;
-}
-
 }  // namespace
 
 struct TRw3dmf::Writer {
@@ -67,6 +60,8 @@ struct TRw3dmf::Writer {
   bool hold = false;         // objects being made ahead of the bytes that precede them
   // Per layer.
   bool uvOut = false, normalsOut = false;
+  // The layer's picture could be read: its texture shader is written.
+  bool shaderOut = false;
   int shaderCount = 0;
   // Texture.
   std::unique_ptr<TMy_Bitmap> picture = {};
@@ -290,7 +285,7 @@ struct TRw3dmf::Writer {
     rowBytes = (rowBytes + 3) & ~3;
   }
   void Texture_Shader(int indent) {
-    if (Failed()) return;
+    if (Failed() || !picture) return;
     const char* type = pixelSize == 16 ? "RGB16" : pixelSize == 24 ? "RGB24" : "RGB32";
     if (ascii) {
       Line(indent, "textureshader%d:", shaderCount);
@@ -317,7 +312,7 @@ struct TRw3dmf::Writer {
     const int perLine = pixelSize == 16 ? 8 : 4;
     const int bytes = pixelSize / 8;
     // Digits come from a table: a large texture is hundreds of millions of them.
-    const char* digits = picture ? "0123456789abcdef" : "0123456789ABCDEF";
+    const char* digits = "0123456789abcdef";
     char text[2 + 8 * 2 * 4] = {'0', 'x'};
     size_t used = 2;
     int groups = 0;
@@ -332,19 +327,14 @@ struct TRw3dmf::Writer {
         used = 2, groups = 0;
       }
     };
-    const int source = picture && picture->GetPixelFormat() == pf32bit ? 4 : 3;
+    const int source = picture->GetPixelFormat() == pf32bit ? 4 : 3;
     for (int y = 0; y < height && !Failed(); ++y) {
-      const uint8_t* row = picture ? picture->GetScanLine(y) : nullptr;
+      const uint8_t* row = picture->GetScanLine(y);
       for (int x = 0; x < width; ++x) {
-        uint8_t r, g, b, a = 255;
-        if (picture) {
-          const uint8_t* px = row ? row + size_t(x) * size_t(source) : nullptr;
-          b = px ? px[0] : 0, g = px ? px[1] : 0, r = px ? px[2] : 0;
-          if (px && source == 4) a = px[3];
-        } else {
-          const uint32_t p = Fallback_Pixel(y, x);
-          a = 0, r = uint8_t(p >> 16), g = uint8_t(p >> 8), b = uint8_t(p);
-        }
+        uint8_t a = 255;
+        const uint8_t* px = row ? row + size_t(x) * size_t(source) : nullptr;
+        const uint8_t b = px ? px[0] : 0, g = px ? px[1] : 0, r = px ? px[2] : 0;
+        if (px && source == 4) a = px[3];
         if (pixelSize == 16) {
           const int word = r / 8 * 1024 + g / 8 * 32 + b / 8;
           uint8_t w2[2];
@@ -525,7 +515,7 @@ struct TRw3dmf::Writer {
       }
     });
     arrayTail();
-    Material(l, c + 1, uvOut);
+    Material(l, c + 1, shaderOut);
     if (ascii) Line(c, ")"); else End();
   }
 
@@ -705,9 +695,14 @@ struct TRw3dmf::Writer {
     char status[120];
     my_sprintf(status, sizeof status, "Writing 3D Metafile Object:\n%.47s", l->outName);
     Mesh_OutMsg(v, status);
+    // A picture that cannot be read is left out, and said: no stand-in
+    // passes for the model's own. The coordinates stay.
+    shaderOut = false;
     if (uvOut) {
-      ++shaderCount;
       Setup_TextureShader(l);
+      shaderOut = picture != nullptr;
+      if (shaderOut) ++shaderCount;
+      else v.Textures().Note_Picture_Not_Read((std::string(d.textureDir) + d.textureName + d.textureExt).c_str());
     }
     const bool both = v.doubleSidedOut || d.twoSided;
     if (ascii) {
@@ -717,7 +712,7 @@ struct TRw3dmf::Writer {
       if (v.tdmfDisplayGroup) Begin("bgng"), Empty("dspg"), End();
       if (v.tdmfBackfacingStyle) Begin("bckf"), U32(both ? 0 : 1), End();
     }
-    if (uvOut && (grid || form != kFormTriMesh)) Texture_Shader(1);
+    if (shaderOut && (grid || form != kFormTriMesh)) Texture_Shader(1);
     if (grid) Grid_Mesh(l, 0, vertices, faces);
     else if (form == kFormMesh) Mesh(l, 1, vertices, faces);
     else if (form == kFormTriMesh) TriMesh(l, 1);

@@ -97,16 +97,24 @@ void SetRadios(TForm* f, TVexaBase* core) {
 }
 
 // OK of either form: the prefix (at most 79 characters) and the thumbnail
-// size (64 when the text is no positive whole number).
-void TakePrefixAndSize(TForm* f, TVexaBase* core) {
+// size. A size that is no whole number above 0 is refused while "Thumbnail
+// Size" uses it, rather than taken as another; false keeps the form open.
+bool TakePrefixAndSize(TForm* f, TVexaBase* core, const char* title) {
+  const String size = f->Find<TEdit>("SmallSize")->Text();
+  char* end = nullptr;
+  const long v = std::strtol(size.c_str(), &end, 10);
+  const bool whole = end != size.c_str() && !*end && v > 0 && v <= 1000000;
+  if (!whole && core->thumbnailSizeMode) {
+    core->aka_MessageBox("The thumbnail size must be a whole number of pixels from 1 to 1000000.", title,
+                         MB_ICONWARNING);
+    return false;
+  }
+  if (whole) core->thumbnailSize = int(v);
   const String prefix = f->Find<TEdit>("Prefix")->Text();
   core->thumbPrefix[0] = 0;
   if (!prefix.IsEmpty()) my_strncpy(core->thumbPrefix, sizeof core->thumbPrefix, prefix.c_str(), 79);
   core->thumbPrefix[79] = 0;
-  const String size = f->Find<TEdit>("SmallSize")->Text();
-  char* end = nullptr;
-  const long v = std::strtol(size.c_str(), &end, 10);
-  core->thumbnailSize = (end == size.c_str() || *end || v <= 0 || v > 1000000) ? 64 : int(v);
+  return true;
 }
 
 int Topic(TForm* f, HWND window) {
@@ -219,8 +227,7 @@ TThumbnailBatchDialog::TThumbnailBatchDialog(TComponent* owner) : TVexaDialog(ow
                            MB_ICONWARNING);
       return;
     }
-    TakePrefixAndSize(this, core);
-    SetModalResult(mrOk);
+    if (TakePrefixAndSize(this, core, "Batch Create Thumbnails")) SetModalResult(mrOk);
   };
   OnExitSizeMove = [this](TObject*) { WMExitSizeMove(); };
   Form_Setup();
@@ -328,8 +335,7 @@ TThumbnailDialog::TThumbnailDialog(TComponent* owner) : TVexaDialog(owner) {
   Find<TButton>("OK")->OnClick = [this, core](TObject*) {
     if (core->helpMode) return DoContextSensitiveHelp(kTopicOk);
     if (core->customiseMode) return;
-    TakePrefixAndSize(this, core);
-    SetModalResult(mrOk);
+    if (TakePrefixAndSize(this, core, "Save View Window As Thumbnail")) SetModalResult(mrOk);
   };
   Form_Setup();
 }
@@ -339,6 +345,8 @@ void TThumbnailDialog::Form_Setup() {
   Find<TLabel>("FileNameLabel")->SetCaption(core->inputPath);
   Find<TEdit>("Prefix")->SetText(core->thumbPrefix);
   Find<TEdit>("SmallSize")->SetText(std::to_string(core->thumbnailSize).c_str());
+  // The view's size, which "Full Size" writes: shown, not asked.
+  for (const char* box : {"BitmapWidth", "BitmapHeight"}) Find<TEdit>(box)->SetReadOnly(true);
   Find<TEdit>("BitmapWidth")->SetText(std::to_string(core->View().viewAreaWidth).c_str());
   Find<TEdit>("BitmapHeight")->SetText(std::to_string(core->View().viewAreaHeight).c_str());
   Set_All_Radio_Buttons();

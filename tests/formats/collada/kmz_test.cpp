@@ -170,8 +170,7 @@ TEST_F(KmzTest, PicturesBehindAResourceMapAliasAreNotLost) {
 TEST_F(KmzTest, PicturesAliasedOutsideTheArchiveAreSaidLeftOut) {
   std::string model = With_Uv(House());
   model.replace(model.find("../images/wall.jpg"), 18, "../files/wall.jpg");
-  const std::string said = "1 picture is named by the archive's map as a file outside the archive, and only the "
-                           "archive's own files are read; it was left out: ../files/wall.jpg (";
+  const std::string said = "1 picture could not be found or read and was left out: ";
   for (const char* target : {"../../../etc/passwd", "/etc/passwd", "file:///etc/wall.jpg", "http://example.com/wall.jpg",
                              "c:\\photos\\wall.jpg", "../photos/gone.jpg"}) {
     SCOPED_TRACE(target);
@@ -180,14 +179,61 @@ TEST_F(KmzTest, PicturesAliasedOutsideTheArchiveAreSaidLeftOut) {
                                         "<ResourceMap><Alias><targetHref>") +
                             target + "</targetHref><sourceHref>../files/wall.jpg</sourceHref></Alias>"
                                      "</ResourceMap></Model></Placemark></kml>";
-    core->Free_Object_Data_Memory();
-    core->quietMessage[0] = 0;
-    rwkmz->Read_KMZ_File(
-        Archive({{"doc.kml", kml}, {"geometry/model.dae", model}, {"photos/flowers.jpg", kJpegStart}}).c_str());
-    EXPECT_EQ(core->errorCount, 0);
+    const std::string path =
+        Archive({{"doc.kml", kml}, {"geometry/model.dae", model}, {"photos/flowers.jpg", kJpegStart}});
+    std::string error;
+    ASSERT_EQ(Vexa_Convert(*core, path.c_str(), "-", 0, nullptr, &error), 0) << error;
     ASSERT_NE(m->firstDXF, nullptr);
-    EXPECT_EQ(std::string(core->quietMessage), outside ? said + target + ")." : "");
+    EXPECT_EQ(std::string(core->quietMessage),
+              said + (outside ? std::string("../files/wall.jpg (the archive's map names a file outside the archive: ") +
+                                    target + ")."
+                              : std::string("wall.jpg (not held in the file).")));
     EXPECT_STREQ(m->firstLayer->origLD.textureName, "wall");
+  }
+}
+
+// A picture a model names that is not there (an OBJ's map_Kd that is
+// absent; a KMZ picture its map aliases to "%2e%2e/...", one whose entry
+// would lead out of the archive, one named by 80 KB of text or with a
+// control character) was left out without a word. The read says once which
+// pictures were left out and why.
+TEST_F(KmzTest, PicturesAModelNamesThatAreNotThereAreSaidOnce) {
+  auto named = [](const std::string& picture) {
+    std::string model = With_Uv(House());
+    model.replace(model.find("../images/wall.jpg"), 18, picture);
+    return model;
+  };
+  auto aliased = [](const std::string& target) {
+    return "<kml><Placemark><Model><Link><href>model.dae</href></Link><ResourceMap><Alias><targetHref>" + target +
+           "</targetHref><sourceHref>wall.jpg</sourceHref></Alias></ResourceMap></Model></Placemark></kml>";
+  };
+  const std::string obj = (dir / "box.obj").string();
+  ASSERT_TRUE(Write_File(dir / "box.obj", "mtllib box.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 0 1\n"
+                                          "usemtl skin\nf 1/1 2/2 3/3\nf 3/3 2/2 1/1\n"));
+  ASSERT_TRUE(Write_File(dir / "box.mtl", "newmtl skin\nKd 1 1 1\nmap_Kd absent.png\n"));
+  const std::string longName(80 * 1024, 'w');
+  const struct {
+    const char* what;
+    std::string path, said;
+  } cases[] = {
+      {"an OBJ's absent map_Kd", obj, (dir / "absent.png").string() + " (not found)"},
+      {"an alias to %2e%2e",
+       Archive({{"doc.kml", aliased("%2e%2e/wall.jpg")}, {"model.dae", named("wall.jpg")}}, "alias.kmz"),
+       "wall.jpg (not held in the file)"},
+      {"an entry leading out of the archive",
+       Archive({{"model.dae", named("../wall.jpg")}, {"../wall.jpg", kJpegStart}}, "slip.kmz"),
+       "wall.jpg (not held in the file)"},
+      {"80 KB of name", Archive({{"model.dae", named(longName + ".jpg")}}, "long.kmz"), longName.substr(0, 160) + "... (its name is too long)"},
+      {"a control character", Archive({{"model.dae", named("wa\x01ll.jpg")}, {"wall.jpg", kJpegStart}}, "ctl.kmz"),
+       "wa?ll.jpg (not held in the file)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    core->uvOut = 1;
+    std::string error;
+    ASSERT_EQ(Vexa_Convert(*core, c.path.c_str(), "-", 0, nullptr, &error), 0) << error;
+    ASSERT_NE(m->firstDXF, nullptr);
+    EXPECT_EQ(std::string(core->quietMessage), "1 picture could not be found or read and was left out: " + c.said + ".");
   }
 }
 

@@ -276,6 +276,27 @@ TEST_F(ConverterFailures, OutputTypeWithoutAWriterIsRefused) {
   EXPECT_FALSE(fs::exists(out));
 }
 
+// A picture of the view named without a picture extension failed with "could
+// not be made or written": the name is what was wrong, and the save says so.
+TEST_F(ConverterFailures, ViewPictureNamedWithoutAPictureExtensionSaysTheNameMustEndSo) {
+  for (const char* name : {"view.pic", "view", "view.jpeg"}) {
+    SCOPED_TRACE(name);
+    const std::string out = (dir / name).string();
+    std::string totals, error;
+    Fresh();
+    testing::internal::CaptureStderr();
+    EXPECT_NE(Vexa_Convert(*core, kSample.c_str(), out.c_str(), kOutBmp, &totals, &error), 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_NE(error.find("the name must end in .bmp, .jpg or .png"), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(out));
+  }
+  const std::string out = (dir / "view.PNG").string();
+  std::string totals, error;
+  Fresh();
+  EXPECT_EQ(Vexa_Convert(*core, kSample.c_str(), out.c_str(), kOutBmp, &totals, &error), 0) << error;
+  EXPECT_EQ(Read_File(out).substr(1, 3), "PNG");
+}
+
 // A BMP file is a picture of the view: without one the save says so.
 TEST_F(ConverterFailures, BmpPictureWithoutAViewSaysWhyNothingWasWritten) {
   const std::string out = (dir / "view.bmp").string();

@@ -12,6 +12,13 @@ namespace {
 const char* kHead = "TITLE     = \"t\"\nVARIABLES = \"X\"\n\"Y\"\n\"Z\"\n";
 const char* kTriZone =
     "ZONE T=\"wing\"\nNodes=3, Elements=1, ZONETYPE=FETriangle\nDATAPACKING=POINT\n0 0 0\n1 0 0\n0 1 0\n1 2 3\n";
+
+// What the read of the file said last ("" when it said nothing).
+std::string Read_Saying(TVexaBase& core, const std::string& path) {
+  core.quietMessage[0] = 0;
+  rwtecplot->Read_Tecplot_File(path.c_str());
+  return core.quietMessage;
+}
 }  // namespace
 
 TEST_F(MeshTest, TecplotZones) {
@@ -92,23 +99,40 @@ TEST_F(MeshTest, TecplotColoursV1NamesAndBadElements) {
 // An element naming node -2^63 had 1 taken from it before its range was
 // tested (undefined), and elements naming nodes the zone lacks were left out
 // unsaid; each is now tested first and counted, as the OBJ reader counts.
+// An index written "1e3" or "1.5" was cut to 1 and built a face the file
+// never named, without a word: an index that is no whole number naming a
+// node is counted with the missing ones; a whole number in any spelling is
+// its node.
 TEST_F(MeshTest, TecplotElementsNamingMissingNodesAreTestedFirstAndCounted) {
   const std::string zone = std::string(kHead) +
                            "ZONE T=\"w\"\nNodes=3, Elements=5, ZONETYPE=FETriangle\nDATAPACKING=POINT\n"
                            "0 0 0\n1 0 0\n0 1 0\n"
                            "-9223372036854775808 2 3\n1 2 99999999999999999999\n1 2 3\n1 0 3\n1 2 3\n";
-  core->quietMessage[0] = 0;
-  rwtecplot->Read_Tecplot_File(Write("w.dat", zone).c_str());
-  EXPECT_EQ(std::string(core->quietMessage), "3 faces name vertices that are not there; they were left out.");
+  EXPECT_EQ(Read_Saying(*core, Write("w.dat", zone)), "3 faces name vertices that are not there; they were left out.");
   tag_DXF_DATA* c = ChunkOf(LayerNamed("w"));
   ASSERT_NE(c, nullptr);
   tag_CONNECT* f = Get_Connect(c->faces, 1);
   EXPECT_EQ(std::vector<int>(f->verts, f->verts + 3), (std::vector<int>{0, 2, 1}));
   // Only the faces read whole are said nothing of.
   Clear();
-  core->quietMessage[0] = 0;
-  rwtecplot->Read_Tecplot_File(Write("t.dat", std::string(kHead) + kTriZone).c_str());
-  EXPECT_EQ(std::string(core->quietMessage), "");
+  EXPECT_EQ(Read_Saying(*core, Write("t.dat", std::string(kHead) + kTriZone)), "");
+
+  Clear();
+  const std::string quads = std::string(kHead) +
+                            "ZONE T=\"q\"\nNodes=8, Elements=6, ZONETYPE=FEQuadrilateral\nDATAPACKING=POINT\n"
+                            "0 0 0\n1 0 0\n1 1 0\n0 1 0\n0 0 1\n1 0 1\n1 1 1\n0 1 1\n"
+                            "1 4 3 2\n5 6 7 8\n1e3 2 6 5\n2 3 7 6.5\n3 4 8 7x\n+4 1 5 8.0\n";
+  EXPECT_EQ(Read_Saying(*core, Write("q.dat", quads)), "3 faces name vertices that are not there; they were left out.");
+  c = ChunkOf(LayerNamed("q"));
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->vertexCount, 8);
+  // The last element, "+4 1 5 8.0", is the third quad built: nodes 3, 0, 4, 7 from 0.
+  f = Get_Connect(c->faces, 4);
+  EXPECT_EQ(std::vector<int>(f->verts, f->verts + 3), (std::vector<int>{4, 0, 3}));
+  for (int i = 6; i < c->faceCount; ++i) {
+    tag_CONNECT* g = Get_Connect(c->faces, i);
+    EXPECT_EQ(std::vector<int>(g->verts, g->verts + 3), (std::vector<int>{0, 0, 0})) << "face " << i << " was built";
+  }
 }
 
 // A ".dat" file that no content test claims is read as Tecplot through the

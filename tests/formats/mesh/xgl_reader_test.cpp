@@ -81,7 +81,7 @@ TEST_F(XglTest, FacesLinesAndPointsBecomeThreeChunksNumberedByTheirIds) {
       "PREF></FV3></F>"
       "<L><LV1><PREF>10</PREF></LV1><LV2><PREF>12</PREF></LV2></L>"
       "<PT><PV1><PREF>11</PREF></PV1></PT></MESH>");
-  EXPECT_EQ(Messages(), "");
+  EXPECT_EQ(Messages(), "Read XGL File: The point ID 12 was given to more than one point; the last of them was kept.\n");
   int meshes = 0, lines = 0, clouds = 0;
   for (tag_DXF_DATA* c : Chunks()) {
     if (c->faceCount) {
@@ -173,6 +173,31 @@ TEST_F(XglTest, PrimitivesNamingMissingPointsAreLeftOutAndCounted) {
   EXPECT_EQ(Chunks().size(), 2u);
   EXPECT_EQ(Total(&tag_DXF_DATA::faceCount), 2);
   EXPECT_EQ(Total(&tag_DXF_DATA::vertexCount), 6);
+}
+
+// A second point under an ID already used ("1" again, or "+1") replaced the
+// first without a word. It still does, and the read says once how many IDs
+// were given twice and which point each kept, however often a MESHREF
+// builds the mesh.
+TEST_F(XglTest, RepeatedPointIdsAreSaidOnceWithThePointKept) {
+  const std::string once = std::string("<WORLD><MESH ID=\"1\">") + kPositions + "<P ID=\"+1\">5,0,0</P>" +
+                           XglTriangle(0) + "</MESH><OBJECT><NAME>a</NAME><MESHREF>1</MESHREF></OBJECT>" +
+                           "<OBJECT><NAME>b</NAME><MESHREF>1</MESHREF></OBJECT></WORLD>";
+  Read(once);
+  EXPECT_EQ(Messages(), "Read XGL File: The point ID 1 was given to more than one point; the last of them was kept.\n");
+  ASSERT_EQ(Chunks().size(), 2u);
+  for (tag_DXF_DATA* c : Chunks()) {
+    double largest = 0;
+    for (int i = 0; i < c->vertexCount; ++i) largest = std::max(largest, Vertex(c, i)->x);
+    EXPECT_EQ(largest, 5) << "the later point of ID 1 stands for it";
+  }
+  core->Free_Object_Data_Memory();
+  ui.messages.clear();
+  Read(std::string("<MESH>") + kPositions + "<P ID=\"2\">0,7,0</P><P ID=\"2\">0,8,0</P><P ID=\"3\">1,2,4</P>" +
+       XglTriangle(0) + "</MESH>");
+  EXPECT_EQ(Messages(),
+            "Read XGL File: 2 point IDs (the first 2) were each given to more than one point; the last point given "
+            "each was kept.\n");
 }
 
 // 293 of 354 cuts of an XGL file gave part of its model with no word. A file

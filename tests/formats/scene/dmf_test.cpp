@@ -271,6 +271,9 @@ TEST_F(DmfTest, TriMeshIndexWidthFollowsThePointCount) {
   }
 }
 
+// A picture that could not be read was written as a made-up 8 x 8 pixmap,
+// read back as the model's own: it is left out now, and said; the texture
+// coordinates stay.
 TEST_F(DmfTest, TexturesGoInsideTheFileAsPixmaps) {
   // A 2 x 1 white 24-bit BMP.
   std::string bmp = "BM";
@@ -289,7 +292,7 @@ TEST_F(DmfTest, TexturesGoInsideTheFileAsPixmaps) {
   } cases[] = {
       {"white", 0, "2 1 4 16 RGB16 BigEndian BigEndian\r\n      0x7fff7fff\r\n"},
       {"white", 1, "2 1 8 24 RGB24 BigEndian BigEndian\r\n      0xffffffffffff0000\r\n"},
-      {"missing", 2, "8 8 32 32 RGB32 BigEndian BigEndian\r\n      0x00FF00000000FF000000FF000000FF00\r\n"},
+      {"missing", 2, nullptr},
   };
   for (const Case& k : cases) {
     Read(Text("Container ( Triangle ( 0 0 0 1 0 0 0 1 0 ) )"));
@@ -307,17 +310,23 @@ TEST_F(DmfTest, TexturesGoInsideTheFileAsPixmaps) {
     core->uvOut = 1;
     core->tdmfPixelDepth = k.pixel;
     core->tdmfGeometryType = 0;
+    core->quietMessage[0] = 0;
     const std::string file = Save(kOut3dmfAscii, "tex.3dmf");
-    EXPECT_NE(file.find(k.line), std::string::npos) << k.texture << k.pixel << "\n" << file;
     EXPECT_NE(file.find("SurfaceUV ( "), std::string::npos);
-    EXPECT_NE(file.find("1 textureshader1>"), std::string::npos);
     EXPECT_EQ(core->uvOut, 1);
+    if (k.line) {
+      EXPECT_NE(file.find(k.line), std::string::npos) << k.texture << k.pixel << "\n" << file;
+      EXPECT_NE(file.find("1 textureshader1>"), std::string::npos);
+      continue;
+    }
+    EXPECT_EQ(file.find("PixmapTexture"), std::string::npos) << file;
+    EXPECT_EQ(file.find("textureshader"), std::string::npos) << file;
+    EXPECT_EQ(std::string(core->quietMessage),
+              "1 picture could not be found or read and was left out: " + dir.string() + "/missing.bmp (not found).");
   }
-  // The fallback pixmap in binary: 28 bytes of header values and 256 of pixels.
+  // In binary neither: no pixmap, and the triangle reads back.
   const std::string bin = Save(kOut3dmf, "tex.bin.3dmf");
-  const size_t at = bin.find("txpm");
-  ASSERT_NE(at, std::string::npos);
-  EXPECT_EQ(TByteReader(bin.data(), bin.size(), TByteReader::kBigEndian).U32_At(at + 4), 284u);
+  EXPECT_EQ(bin.find("txpm"), std::string::npos);
   Read(bin, "back.3dmf");
   EXPECT_EQ(Faces(), 1);
 }

@@ -20,10 +20,10 @@ struct BoxUi : FakeUi {
   std::string folder;
   int filterIndex = 0;
   bool OpenFileBoxMulti(const char* title, const char* filter, int* index, const char* start,
-                        std::vector<std::string>* paths) override {
+                        std::vector<std::string>* paths, unsigned options) override {
     folder = start ? start : "";
     filterIndex = index ? *index : 0;
-    return FakeUi::OpenFileBoxMulti(title, filter, index, start, paths);
+    return FakeUi::OpenFileBoxMulti(title, filter, index, start, paths, options);
   }
 };
 

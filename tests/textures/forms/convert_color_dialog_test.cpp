@@ -87,3 +87,22 @@ TEST_F(ConvertColorDialog, WithoutAModelFileTheNameIsTexture) {
   EXPECT_EQ(path.substr(path.size() - 12), "/texture.png");
   EXPECT_EQ(core->Commands().ColorTexture().size, 0);
 }
+
+// After File > Open the dialog kept the first model's picture path, and OK
+// replaced that model's chart with the second model's colours. The path goes
+// with its model; the next model's dialog proposes its own.
+TEST_F(ConvertColorDialog, ThePathGoesWithTheModelItWasMadeFor) {
+  const auto dir = Make_Scratch_Dir("convert_color_models");
+  Layers(1);
+  my_strcpy(core->inputPath, sizeof core->inputPath, (dir / "first.obj").c_str());
+  core->Commands().ColorTexture().format = 2;
+  { TConvertLayerColorDialog d(nullptr); }
+  EXPECT_EQ(std::string(core->Commands().ColorTexture().path), (dir / "first.png").string());
+  core->Free_Object_Data_Memory();
+  EXPECT_STREQ(core->Commands().ColorTexture().path, "");
+  Layers(1);
+  my_strcpy(core->inputPath, sizeof core->inputPath, (dir / "second.obj").c_str());
+  TConvertLayerColorDialog d(nullptr);
+  EXPECT_EQ(std::string(core->Commands().ColorTexture().path), (dir / "second.png").string());
+  Remove_Scratch_Dir(dir);
+}

@@ -1,0 +1,65 @@
+#include "model/pictures_left_out.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "app/vexabase.h"
+#include "platform/vcl/message_box_codes.h"
+
+namespace {
+// The file name in lower case: "../files/Wall.JPG" and "c:\x\wall.jpg" are one picture.
+std::string Key_Of(const std::string& name) {
+  const size_t slash = name.find_last_of("/\\");
+  std::string key = slash == std::string::npos ? name : name.substr(slash + 1);
+  for (char& c : key) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return key;
+}
+
+// A name as the sentence shows it: cut, with its control characters shown as '?'.
+std::string Shown(const std::string& text) {
+  constexpr size_t kLongest = 160;
+  std::string out = text.size() > kLongest ? text.substr(0, kLongest) + "..." : text;
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+  return out;
+}
+}  // namespace
+
+void TPicturesLeftOut::Note(const std::string& name, const std::string& why) {
+  const std::string key = Key_Of(name);
+  if (std::any_of(notes_.begin(), notes_.end(), [&](const TNote& n) { return n.key == key; })) return;
+  notes_.push_back({key, name, why});
+}
+
+void TPicturesLeftOut::Asked(const std::string& path) { asked_.push_back(Key_Of(path)); }
+
+bool TPicturesLeftOut::Was_Asked(const std::string& path) const {
+  return std::find(asked_.begin(), asked_.end(), Key_Of(path)) != asked_.end();
+}
+
+std::string TPicturesLeftOut::Sentence() const {
+  if (notes_.empty()) return std::string();
+  constexpr size_t kNamed = 4;
+  // In name order, whatever order the writer met them in.
+  std::vector<TNote> notes = notes_;
+  std::sort(notes.begin(), notes.end(), [](const TNote& a, const TNote& b) { return a.name < b.name; });
+  const size_t n = notes.size();
+  std::string text = std::to_string(n) + (n == 1 ? " picture could not be found or read and was left out: "
+                                                 : " pictures could not be found or read and were left out: ");
+  for (size_t i = 0; i < n && i < kNamed; ++i)
+    text += (i ? ", " : "") + Shown(notes[i].name) + " (" + Shown(notes[i].why) + ")";
+  if (n > kNamed) text += " and " + std::to_string(n - kNamed) + " more";
+  return text + ".";
+}
+
+void TPicturesLeftOut::Say(TVexaBase& core, const char* title) {
+  if (held > 0) return;
+  if (!notes_.empty()) core.aka_MessageBox(Sentence().c_str(), title, MB_ICONWARNING);
+  Forget();
+}
+
+void TPicturesLeftOut::Forget() {
+  if (held > 0) return;
+  notes_.clear();
+  asked_.clear();
+}
