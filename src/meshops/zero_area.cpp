@@ -451,6 +451,7 @@ public:
     if (!Chart_Targets(k[from], k[to])) return false;
     corners_.Merge(k[from], k[to], changed);
     for (const Take& t : takes_) values_.Put(t.face, t.slot, t.value);
+    lastFrom_ = lastTo_ = -1;
     return true;
   }
 
@@ -613,12 +614,21 @@ private:
   // at both ends. False when a chart that stays holds no face at `to`, or
   // two that differ there: its picture would slide.
   bool Chart_Targets(int from, int to) {
+    if (from == lastFrom_ && to == lastTo_) return lastKept_;  // the move just weighed
+    lastFrom_ = from, lastTo_ = to;
     takes_.clear();
+    lastKept_ = true;
     if (!values_.Any()) return true;
     const std::vector<int>& fan = corners_.Fan(from);
     const int F = int(fan.size());
     chart_.resize(size_t(F));
     std::iota(chart_.begin(), chart_.end(), 0);
+    held_.resize(size_t(F) * 3);
+    for (int a = 0; a < F; ++a)
+      for (int j = 0; j < 3; ++j) held_[size_t(a) * 3 + size_t(j)] = values_.At(fan[size_t(a)], j);
+    auto value = [&](int a, int k) -> const CornerValue& {
+      return held_[size_t(a) * 3 + size_t(Slot(fan[size_t(a)], k))];
+    };
     auto root = [&](int a) {
       while (chart_[size_t(a)] != a) a = chart_[size_t(a)] = chart_[size_t(chart_[size_t(a)])];
       return a;
@@ -630,18 +640,16 @@ private:
     std::sort(sides_.begin(), sides_.end());
     for (size_t i = 0; i < sides_.size(); ++i)
       for (size_t j = i + 1; j < sides_.size() && sides_[j].first == sides_[i].first; ++j) {
-        const int n = sides_[i].first, a = fan[size_t(sides_[i].second)], b = fan[size_t(sides_[j].second)];
-        if (Same_Value(values_.At(a, Slot(a, from)), values_.At(b, Slot(b, from))) &&
-            Same_Value(values_.At(a, Slot(a, n)), values_.At(b, Slot(b, n))))
-          chart_[size_t(root(sides_[i].second))] = root(sides_[j].second);
+        const int n = sides_[i].first, a = sides_[i].second, b = sides_[j].second;
+        if (Same_Value(value(a, from), value(b, from)) && Same_Value(value(a, n), value(b, n)))
+          chart_[size_t(root(a))] = root(b);
       }
     // Per chart: 0 no value at `to` yet, 1 one, 2 two that differ.
     target_.assign(size_t(F), {});
     state_.assign(size_t(F), 0);
     for (int a = 0; a < F; ++a) {
-      const int face = fan[size_t(a)];
-      if (!Corners::Holds(corners_.Face(face), to)) continue;
-      const CornerValue v = values_.At(face, Slot(face, to));
+      if (!Corners::Holds(corners_.Face(fan[size_t(a)]), to)) continue;
+      const CornerValue& v = value(a, to);
       const size_t r = size_t(root(a));
       if (!state_[r])
         target_[r] = v, state_[r] = 1;
@@ -650,12 +658,10 @@ private:
     }
     for (int a = 0; a < F; ++a) {
       const int face = fan[size_t(a)];
-      if (Corners::Holds(corners_.Face(face), to)) continue;
-      const int slot = Slot(face, from);
-      if (!values_.At(face, slot).has) continue;
+      if (Corners::Holds(corners_.Face(face), to) || !value(a, from).has) continue;
       const size_t r = size_t(root(a));
-      if (state_[r] != 1) return false;
-      takes_.push_back({face, slot, target_[r]});
+      if (state_[r] != 1) return lastKept_ = false;
+      takes_.push_back({face, Slot(face, from), target_[r]});
     }
     return true;
   }
@@ -672,8 +678,10 @@ private:
   std::vector<Take> takes_;
   std::vector<int> chart_;
   std::vector<std::pair<int, int>> sides_;  // a corner beside `from`, the fan's face that has it
-  std::vector<CornerValue> target_;
+  std::vector<CornerValue> target_, held_;
   std::vector<uint8_t> state_;
+  int lastFrom_ = -1, lastTo_ = -1;
+  bool lastKept_ = true;
   Around around_[3];
   std::vector<int> beside_, thirds_;
   std::vector<PlaneArea> planes_;
