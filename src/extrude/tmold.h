@@ -68,6 +68,17 @@ public:
   // several put together in one chunk, as the read's layer merge puts them,
   // and welded as the read's weld would weld it when that weld follows.
   void Perform_Extrusion(bool byLayer = false);
+  // Where the held outlines' bevels would fold an inset cap: the first
+  // outline whose top (or bottom) cap cannot be made to face as the outline
+  // does and to cover its inset ring once, and a place of the fold. False
+  // when none would; the model is not changed.
+  struct TCapFold {
+    tag_DXF_LAYER* layer = nullptr;
+    const tag_IFF_EXTRUSION* set = nullptr;
+    bool top = true;
+    double x = 0, y = 0;
+  };
+  bool Bevel_Caps_Fold(TCapFold* fold);
   // Whether the solids of a merged layer's outlines of a shape built before
   // are made from that one's records (see quick_solids.cpp), and whether a
   // traced picture's merged layers are welded before the read's weld (see
