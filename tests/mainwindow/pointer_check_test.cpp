@@ -24,6 +24,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,8 @@
 #include "avatars/avatar_model.h"
 #include "commands/commands_part.h"
 #include "edit/edit_types.h"
+#include "extrude/extrude_part.h"
+#include "extrude/tmold.h"
 #include "geometry/flat_normal.h"
 #include "io/iotypes.h"
 #include "mainwindow/app_form.h"
@@ -52,6 +55,7 @@
 #include "render/render_part.h"
 #include "render/vexaogl.h"
 #include "support/files.h"
+#include "support/top_cover.h"
 #include "textures/textures_part.h"
 #include "ui/form_registry.h"
 #include "ui/ogl_panel.h"
@@ -1714,6 +1718,109 @@ TEST_F(PointerCheck, ExtrudeOutlinesLowerBevelsTurnedTheSolidInsideOutThroughThe
   EXPECT_EQ(s.unmatched, 0) << "closed";
   // Frustums of 10 to 8 over 2 and 8 to 7 over 1.25, facing outwards.
   EXPECT_NEAR(s.volume, 2.0 / 3 * (100 + 64 + 80) + 1.25 / 3 * (64 + 49 + 56), 1e-3);
+}
+
+// An upper bevel wider than half a notch folded a traced region's top, and
+// a rising lower step hollowed its underside; OK took both and said
+// nothing. Through the Extrude Outlines dialog by hand both are refused,
+// the fold with its place, the dialog and the model kept; a bevel the notch
+// takes is extruded, and the saved STL is closed, its top facing up and
+// covered once.
+TEST_F(PointerCheck, ExtrudeOutlinesFoldedANotchedTopThroughTheWindow) {
+  // A region with a notch of pixels stepping down and across it, traced as
+  // Bitmap to 3D traces a picture; the notch runs from x 4 to 10, y 2 to 9.
+  const char* rows[] = {"1111111111111111", "1111111.11111111", "1111111..1111111", "111111...1111111",
+                        "11111..111111111", "1111..1111111111", "11111...11111111", "1111111..1111111",
+                        "1111111111111111", "1111111111111111"};
+  TExtrudePart& e = vexa->Extrude();
+  const auto settings = std::make_tuple(vexa->inputScale, e.decode0, e.extrudeHeight, e.joinOutlines, e.addFaces,
+                                        e.bitmapExtrude);
+  vexa->Model().Note_Work_Kept();
+  {
+    const int confirm = std::exchange(vexa->confirmClear, 0);
+    vexa->Model().CmClearObject();  // the outlines the test before held go too
+    vexa->confirmClear = confirm;
+  }
+  vexa->quietMode = 1;
+  vexa->inputScale = 1;
+  e.decode0 = 0, e.extrudeHeight = 10, e.joinOutlines = e.addFaces = e.bitmapExtrude = 1;
+  vexa->Storage().Alloc_inputMap8(16, 10, 0, 0);
+  ASSERT_NE(vexa->input8Picture.pixels, nullptr);
+  for (int r = 0; r < 10; ++r)
+    for (int c = 0; c < 16; ++c)
+      vexa->input8Picture.pixels[r * vexa->input8Picture.rowBytes + c] = uint8_t(rows[r][c] == '.' ? 0 : 1);
+  tmold->Make_Outline_From_Bitmap();
+  vexa->Storage().Free_inputMap8();
+  vexa->quietMode = 0;
+  std::tie(vexa->inputScale, e.decode0, e.extrudeHeight, e.joinOutlines, e.addFaces, e.bitmapExtrude) = settings;
+  tag_OBJECT_DATA* m = vexa->currentModel;
+  ASSERT_EQ(m->OutlinesHeld, 1);
+  main_->UpdateMenuItems();  // as a command's end does
+  Pump_Window_Loop(0.1);
+  const tag_DXF_DATA* held = m->firstDXF;
+  std::string fold, rising;
+  bool stayed = false, kept = false;
+  Application->SetModalScript("TExtrudeDialog", [&](TForm& dialog) {
+    Application->SetModalScript("TExtrudeDialog", nullptr);
+    Run_Until([&] { return vclview::WindowShown(&dialog); });
+    Pump_Window_Loop(0.3);
+    auto tick = [&](const char* box, bool on) {
+      if (dialog.Find<TCheckBox>(box)->Checked() != on) Click_Control(dialog.Find<TControl>(box));
+    };
+    auto refused = [&](std::string* said) {
+      Answer_Message_With("OK", said);
+      Click_Control(dialog.Find<TControl>("OK"));
+      Run_Until([&] { return !said->empty(); });
+      Pump_Window_Loop(0.1);
+    };
+    tick("UpperBevels", true);
+    tick("UpperFaces", true);
+    tick("LowerBevels", false);
+    Type_Into(dialog, "W1A", "0.75");
+    Type_Into(dialog, "Z1A", "10");
+    refused(&fold);
+    stayed = dialog.ModalResult() == mrNone && vclview::WindowShown(&dialog);
+    kept = m->firstDXF == held;
+    // The bevel the notch takes, over a lower step that rises.
+    Type_Into(dialog, "W1A", "0.1");
+    tick("LowerBevels", true);
+    Type_Into(dialog, "W1B", "1");
+    Type_Into(dialog, "Z1B", "1");
+    refused(&rising);
+    tick("LowerBevels", false);
+    Click_Control(dialog.Find<TControl>("OK"));
+    Run_Until([&] { return dialog.ModalResult() != mrNone; });
+    return mrNone;
+  });
+  EXPECT_TRUE(Menu_By_Hand(hand_, "ExtrudeKeyboard"));
+  Application->ClearModalScripts();
+  EXPECT_NE(fold.find("fold the top"), std::string::npos) << fold;
+  double x = 0, y = 0;
+  const size_t near = fold.find("near (");
+  ASSERT_NE(near, std::string::npos) << fold;
+  ASSERT_EQ(std::sscanf(fold.c_str() + near, "near (%lf, %lf)", &x, &y), 2) << fold;
+  EXPECT_TRUE(x >= 3 && x <= 11 && y >= 1 && y <= 10) << fold;
+  EXPECT_TRUE(stayed) << "the dialog stays open for the steps to be changed";
+  EXPECT_TRUE(kept) << "the model stays as it was";
+  EXPECT_NE(rising.find("go down from the base"), std::string::npos) << rising;
+
+  const fs::path file = Save_As("notched.stl");
+  const TSavedSurface saved = Read_Stl_Surface(Read_File(file));
+  const TSurfaceMeasure s = Measure_Surface(saved);
+  EXPECT_GT(s.triangles, 0);
+  EXPECT_EQ(s.unmatched, 0) << "closed";
+  // The file's y is the model's z, its z the model's -y.
+  std::vector<TTriangle3> triangles;
+  for (const auto& polygon : saved.polygons) {
+    if (polygon.size() != 3) continue;
+    TTriangle3 t;
+    for (int k = 0; k < 3; ++k) t[size_t(k)] = {polygon[size_t(k)][0], -polygon[size_t(k)][2], polygon[size_t(k)][1]};
+    triangles.push_back(t);
+  }
+  const TTopCover top = Top_Cover(triangles, +1);
+  EXPECT_GT(top.faces, 0);
+  EXPECT_EQ(top.facingDown, 0);
+  EXPECT_EQ(top.coveredTwice, 0);
 }
 
 // ---- The tool states the menus, the picks and the pick pass read ----------------------------
