@@ -1,7 +1,9 @@
 // A bent quad changed shape on every save: a writer put its fourth corner
 // first, or a reader split it along the other diagonal. Written by each
 // writer that merges triangles into quads and read back, the model holds
-// the two triangles it held, with their turn.
+// the two triangles it held, with their turn; an elevation grid's cells,
+// written as quads or triangles, come back as the grid's own mesh divides
+// them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -47,6 +49,9 @@ std::string Bent_Quads_Obj() {
     }
   return s;
 }
+
+// A 4 x 3 grid whose cells are none of them flat.
+const char kBumpyGrid[] = "ncols 4\nnrows 3\nxllcorner 0\nyllcorner 0\ncellsize 10\n3 9 1 6\n8 0 7 2\n4 5 0 9\n";
 
 class BentQuads : public CoreFileTest {
  protected:
@@ -112,6 +117,45 @@ TEST_F(BentQuads, EveryQuadWriterAndItsReaderKeepTheTrianglesHeld) {
     std::multiset<Triangle> expected;
     for (const Triangle& t : held) expected.insert(k.turned ? Canonical({t[0], t[2], t[1]}) : t);
     EXPECT_EQ(Read(Saved(k.name, k.type)), expected);
+  }
+}
+
+TEST_F(BentQuads, GridCellsWrittenByEachWriterComeBackAsTheGridDividesThem) {
+  const struct {
+    const char* what;
+    int type;
+    const char* name;
+    std::function<void(TVexaBase&)> set;
+    bool turned = false;  // the writer's other turn, which the reader does not know
+  } cases[] = {
+      {"OBJ", kOutObj, "g.obj", nullptr},
+      {"DXF 3D faces, AutoCAD order", kOutDxf, "g.dxf", [](TVexaBase& c) { c.lightscapeFaces = 1; }},
+      {"DXF 3D faces", kOutDxf, "g.dxf", [](TVexaBase& c) { c.lightscapeFaces = 0; }, true},
+      {"DXF polyface, AutoCAD order", kOutDxf, "g.dxf", [](TVexaBase& c) { c.dxfFaceEntity = 0, c.lightscapeFaces = 1; }},
+      {"LWOB", kOutLightWave1, "g.lwo", nullptr},
+      {"LWO2", kOutLightWave2, "g.lwo", nullptr},
+      {"MODO", kOutModo, "g.lxo", nullptr},
+      {"COLLADA", kOutCollada, "g.dae", nullptr},
+      {"VRML97", kOutVrml2, "g.wrl", nullptr},
+      {"3DMF", kOut3dmfAscii, "g.3dmf", nullptr},
+      {"3DMF binary", kOut3dmf, "g.3dmf", nullptr},
+      {"trueSpace", kOutTrueSpace, "g.cob", nullptr},
+      {"trueSpace text", kOutTrueSpaceAscii, "g.coa", nullptr},
+  };
+  const std::string source = Write("bumpy.asc", kBumpyGrid);
+  const int order = core->lightscapeFaces, entity = core->dxfFaceEntity;
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    core->lightscapeFaces = order, core->dxfFaceEntity = entity;
+    std::string error;
+    Read(source);
+    ASSERT_EQ(Vexa_Grid_To_Mesh(*core, 1, &error), 0) << error;
+    std::multiset<Triangle> held;
+    for (const Triangle& t : Held()) held.insert(k.turned ? Canonical({t[0], t[2], t[1]}) : t);
+    ASSERT_EQ(held.size(), 12u);
+    Read(source);
+    if (k.set) k.set(*core);
+    EXPECT_EQ(Read(Saved(k.name, k.type)), held);
   }
 }
 }  // namespace

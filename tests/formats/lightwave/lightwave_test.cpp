@@ -535,7 +535,7 @@ TEST_F(LightWaveGridTest, ThreeByThreeGridWritesItsPointsQuadsTagsAndTextureMap)
   EXPECT_EQ(f4(body["PNTS"], 68), 2.0f);
   Iff pols;
   pols.Id("FACE");
-  for (auto [a, b, c, d] : {std::array{3, 4, 1, 0}, {4, 5, 2, 1}, {6, 7, 4, 3}, {7, 8, 5, 4}})
+  for (auto [a, b, c, d] : {std::array{0, 3, 4, 1}, {1, 4, 5, 2}, {3, 6, 7, 4}, {4, 7, 8, 5}})
     pols.U2(4).U2(a).U2(b).U2(c).U2(d);
   EXPECT_EQ(body["POLS"], pols.s);
   Iff ptag;
