@@ -53,6 +53,18 @@ std::string Bent_Quads_Obj() {
 // A 4 x 3 grid whose cells are none of them flat.
 const char kBumpyGrid[] = "ncols 4\nnrows 3\nxllcorner 0\nyllcorner 0\ncellsize 10\n3 9 1 6\n8 0 7 2\n4 5 0 9\n";
 
+// A writer as a case: its output type and file name, the settings it
+// writes with, and whether they write the other turn on purpose (which the
+// reader does not know).
+struct Writer_Case {
+  const char* what;
+  int type;
+  const char* name;
+  std::function<void(TVexaBase&)> set;
+  bool turned = false;
+  bool grid = true;  // an elevation grid's cells read back as written
+};
+
 class BentQuads : public CoreFileTest {
  protected:
   // Every face of the model.
@@ -80,82 +92,68 @@ class BentQuads : public CoreFileTest {
     EXPECT_EQ(Vexa_Save(*core, path.c_str(), type, &error), 0) << error;
     return path;
   }
-};
-
-TEST_F(BentQuads, EveryQuadWriterAndItsReaderKeepTheTrianglesHeld) {
-  const struct {
-    const char* what;
-    int type;
-    const char* name;
-    std::function<void(TVexaBase&)> set;
-    bool turned = false;  // the writer's other turn, which the reader does not know
-  } cases[] = {
-      {"OBJ", kOutObj, "q.obj", nullptr},
-      {"DXF 3D faces, AutoCAD order", kOutDxf, "q.dxf", [](TVexaBase& c) { c.lightscapeFaces = 1; }},
-      {"DXF 3D faces", kOutDxf, "q.dxf", [](TVexaBase& c) { c.lightscapeFaces = 0; }, true},
-      {"DXF polyface, AutoCAD order", kOutDxf, "q.dxf", [](TVexaBase& c) { c.dxfFaceEntity = 0, c.lightscapeFaces = 1; }},
-      {"DXF polyface", kOutDxf, "q.dxf", [](TVexaBase& c) { c.dxfFaceEntity = 0, c.lightscapeFaces = 0; }, true},
-      {"LWOB", kOutLightWave1, "q.lwo", nullptr},
-      {"LWO2", kOutLightWave2, "q.lwo", nullptr},
-      {"MODO", kOutModo, "q.lxo", nullptr},
-      {"COLLADA", kOutCollada, "q.dae", nullptr},
-      {"RenderWare", kOutRwx, "q.rwx", nullptr},
-      {"STK", kOutStk, "q.mdl", nullptr},
-      {"Lightscape", kOutLightscape, "q.lp", nullptr},
-      {"VideoScape", kOutVideoScape, "q.geo", nullptr},
-      {"3DMF quads", kOut3dmfAscii, "q.3dmf", [](TVexaBase& c) { c.tdmfGeometryType = 2; }},
-      {"3DMF binary quads", kOut3dmf, "q.3dmf", [](TVexaBase& c) { c.tdmfGeometryType = 2; }},
-  };
-  const std::string source = Write("bent.obj", Bent_Quads_Obj());
-  const int order = core->lightscapeFaces, entity = core->dxfFaceEntity, form = core->tdmfGeometryType;
-  for (const auto& k : cases) {
-    SCOPED_TRACE(k.what);
-    core->lightscapeFaces = order, core->dxfFaceEntity = entity, core->tdmfGeometryType = form;
-    const std::multiset<Triangle> held = Read(source);
-    ASSERT_EQ(held.size(), 20u);
+  // The model written as the case says and read back: `held`, in the case's turn.
+  void Expect_Back(const Writer_Case& k, const std::multiset<Triangle>& held) {
     if (k.set) k.set(*core);
     std::multiset<Triangle> expected;
     for (const Triangle& t : held) expected.insert(k.turned ? Canonical({t[0], t[2], t[1]}) : t);
     EXPECT_EQ(Read(Saved(k.name, k.type)), expected);
+    core->lightscapeFaces = order_, core->dxfFaceEntity = entity_, core->tdmfGeometryType = form_;
+  }
+  void SetUp() override {
+    CoreFileTest::SetUp();
+    order_ = core->lightscapeFaces, entity_ = core->dxfFaceEntity, form_ = core->tdmfGeometryType;
+  }
+
+ private:
+  int order_ = 0, entity_ = 0, form_ = 0;
+};
+
+// Each writer that merges triangles into quads (or writes a grid's cells),
+// in the forms that change its corner order.
+const Writer_Case kWriters[] = {
+    {"OBJ", kOutObj, "q.obj", nullptr},
+    {"DXF 3D faces, AutoCAD order", kOutDxf, "q.dxf", [](TVexaBase& c) { c.lightscapeFaces = 1; }},
+    {"DXF 3D faces", kOutDxf, "q.dxf", [](TVexaBase& c) { c.lightscapeFaces = 0; }, true},
+    {"DXF polyface, AutoCAD order", kOutDxf, "q.dxf", [](TVexaBase& c) { c.dxfFaceEntity = 0, c.lightscapeFaces = 1; }},
+    {"DXF polyface", kOutDxf, "q.dxf", [](TVexaBase& c) { c.dxfFaceEntity = 0, c.lightscapeFaces = 0; }, true},
+    {"LWOB", kOutLightWave1, "q.lwo", nullptr},
+    {"LWO2", kOutLightWave2, "q.lwo", nullptr},
+    {"MODO", kOutModo, "q.lxo", nullptr},
+    {"COLLADA", kOutCollada, "q.dae", nullptr},
+    {"VRML97", kOutVrml2, "q.wrl", nullptr},
+    {"RenderWare", kOutRwx, "q.rwx", nullptr, false, false},  // a grid is written about its middle
+    {"STK", kOutStk, "q.mdl", nullptr},
+    {"Lightscape", kOutLightscape, "q.lp", nullptr},
+    {"VideoScape", kOutVideoScape, "q.geo", nullptr},
+    {"3DMF quads", kOut3dmfAscii, "q.3dmf", [](TVexaBase& c) { c.tdmfGeometryType = 2; }},
+    {"3DMF binary quads", kOut3dmf, "q.3dmf", [](TVexaBase& c) { c.tdmfGeometryType = 2; }},
+    {"trueSpace", kOutTrueSpace, "q.cob", nullptr},
+    {"trueSpace text", kOutTrueSpaceAscii, "q.coa", nullptr},
+};
+
+TEST_F(BentQuads, EveryQuadWriterAndItsReaderKeepTheTrianglesHeld) {
+  const std::string source = Write("bent.obj", Bent_Quads_Obj());
+  for (const Writer_Case& k : kWriters) {
+    SCOPED_TRACE(k.what);
+    const std::multiset<Triangle> held = Read(source);
+    ASSERT_EQ(held.size(), 20u);
+    Expect_Back(k, held);
   }
 }
 
 TEST_F(BentQuads, GridCellsWrittenByEachWriterComeBackAsTheGridDividesThem) {
-  const struct {
-    const char* what;
-    int type;
-    const char* name;
-    std::function<void(TVexaBase&)> set;
-    bool turned = false;  // the writer's other turn, which the reader does not know
-  } cases[] = {
-      {"OBJ", kOutObj, "g.obj", nullptr},
-      {"DXF 3D faces, AutoCAD order", kOutDxf, "g.dxf", [](TVexaBase& c) { c.lightscapeFaces = 1; }},
-      {"DXF 3D faces", kOutDxf, "g.dxf", [](TVexaBase& c) { c.lightscapeFaces = 0; }, true},
-      {"DXF polyface, AutoCAD order", kOutDxf, "g.dxf", [](TVexaBase& c) { c.dxfFaceEntity = 0, c.lightscapeFaces = 1; }},
-      {"LWOB", kOutLightWave1, "g.lwo", nullptr},
-      {"LWO2", kOutLightWave2, "g.lwo", nullptr},
-      {"MODO", kOutModo, "g.lxo", nullptr},
-      {"COLLADA", kOutCollada, "g.dae", nullptr},
-      {"VRML97", kOutVrml2, "g.wrl", nullptr},
-      {"3DMF", kOut3dmfAscii, "g.3dmf", nullptr},
-      {"3DMF binary", kOut3dmf, "g.3dmf", nullptr},
-      {"trueSpace", kOutTrueSpace, "g.cob", nullptr},
-      {"trueSpace text", kOutTrueSpaceAscii, "g.coa", nullptr},
-  };
   const std::string source = Write("bumpy.asc", kBumpyGrid);
-  const int order = core->lightscapeFaces, entity = core->dxfFaceEntity;
-  for (const auto& k : cases) {
+  for (const Writer_Case& k : kWriters) {
+    if (!k.grid) continue;
     SCOPED_TRACE(k.what);
-    core->lightscapeFaces = order, core->dxfFaceEntity = entity;
     std::string error;
     Read(source);
     ASSERT_EQ(Vexa_Grid_To_Mesh(*core, 1, &error), 0) << error;
-    std::multiset<Triangle> held;
-    for (const Triangle& t : Held()) held.insert(k.turned ? Canonical({t[0], t[2], t[1]}) : t);
+    const std::multiset<Triangle> held = Held();
     ASSERT_EQ(held.size(), 12u);
     Read(source);
-    if (k.set) k.set(*core);
-    EXPECT_EQ(Read(Saved(k.name, k.type)), held);
+    Expect_Back(k, held);
   }
 }
 }  // namespace
