@@ -331,6 +331,7 @@ class CornerValues {
 public:
   explicit CornerValues(const Joint& s) : s_(s) {
     for (tag_DXF_DATA* c : s.chunks) any_ = any_ || Has_Face_Extras(c->faces);
+    if (any_) edited_.assign(size_t(s.Faces()), -1);
   }
   bool Any() const { return any_; }
   CornerValue At(int face, int slot) const {
@@ -343,22 +344,24 @@ public:
     if (chunk->faces->extras && chunk->hasNormals) v.has |= CornerValue::kNormal;
     if (chunk->faces->colours && f->vColorFlag) v.has |= CornerValue::kColour;
     if (!v.has) return v;
-    auto edit = edits_.find(face);
-    const tag_FACE_EXTRA x = edit != edits_.end() ? edit->second : Face_Extra(chunk->faces, i);
+    const int32_t edit = edited_[size_t(face)];
+    const tag_FACE_EXTRA x = edit >= 0 ? edits_[size_t(edit)].second : Face_Extra(chunk->faces, i);
     std::copy_n(x.uv[slot], 2, v.uv);
     std::copy_n(x.normals[slot], 3, v.n);
     std::copy_n(x.colors[slot], 4, v.rgba);
     return v;
   }
   void Put(int face, int slot, const CornerValue& v) {
-    auto [edit, fresh] = edits_.try_emplace(face);
-    if (fresh) {
+    int32_t& at = edited_[size_t(face)];
+    if (at < 0) {
       const size_t c = Joint::Of(s_.faceStart, face);
-      edit->second = Face_Extra(s_.chunks[c]->faces, face - s_.faceStart[c]);
+      at = int32_t(edits_.size());
+      edits_.push_back({face, Face_Extra(s_.chunks[c]->faces, face - s_.faceStart[c])});
     }
-    std::copy_n(v.uv, 2, edit->second.uv[slot]);
-    std::copy_n(v.n, 3, edit->second.normals[slot]);
-    std::copy_n(v.rgba, 4, edit->second.colors[slot]);
+    tag_FACE_EXTRA& x = edits_[size_t(at)].second;
+    std::copy_n(v.uv, 2, x.uv[slot]);
+    std::copy_n(v.n, 3, x.normals[slot]);
+    std::copy_n(v.rgba, 4, x.colors[slot]);
   }
   // Into the model; only blocks the chunks already hold are written.
   void Write() const {
@@ -378,7 +381,8 @@ public:
 private:
   const Joint& s_;
   bool any_ = false;
-  std::unordered_map<int, tag_FACE_EXTRA> edits_;
+  std::vector<int32_t> edited_;                       // face -> its place in edits_, -1 when unchanged
+  std::vector<std::pair<int, tag_FACE_EXTRA>> edits_;  // face, its values as the collapses leave them
 };
 
 // The area one plane around a corner has before and after a move.
