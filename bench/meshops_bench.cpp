@@ -4,7 +4,8 @@
 // vertices, and "Preset All Layers" aligning the normals of a 1M-triangle
 // mesh of mixed windings (target: under 2 s), and the zero-area removal on
 // an open 1M-triangle sheet, wavy and flat, with every triangle below the
-// minimum (target: a few seconds; the sheet keeps its area). With
+// minimum (target: a few seconds; the sheet keeps its area, a textured one
+// its texture places). With
 // meshoptimizer installed, its simplifier on the same mesh runs beside it
 // for comparison.
 #include <benchmark/benchmark.h>
@@ -254,12 +255,38 @@ double Sheet_Area(tag_DXF_DATA* c) {
   return sum;
 }
 
+// Texture places u = x, v = y over the sheet, a pair per corner, and the
+// corners that carry another after a tool.
+void Texture_Sheet(tag_DXF_DATA* c) {
+  for (int i = 0; i < c->faceCount; ++i) {
+    tag_CONNECT* f = Get_Connect(c->faces, i);
+    f->uvFlag = 1;
+    tag_FACE_CORNERS* x = Face_Extra_Set(c->faces, i);
+    for (int k = 0; k < 3; ++k) {
+      const tag_FVECTOR* v = Get_Vertex(c->vertexs, f->verts[k]);
+      x->uv[k][0] = float(v->x / 100), x->uv[k][1] = float(v->y / 100);
+    }
+  }
+}
+int64_t Slid_Corners(tag_DXF_DATA* c) {
+  int64_t off = 0;
+  for (int i = 0; i < c->faceCount; ++i) {
+    const tag_CONNECT* f = Get_Connect(c->faces, i);
+    const tag_FACE_EXTRA x = Face_Extra(c->faces, i);
+    for (int k = 0; k < 3; ++k) {
+      const tag_FVECTOR* v = Get_Vertex(c->vertexs, f->verts[k]);
+      off += std::fabs(x.uv[k][0] - v->x / 100) > 1e-5 || std::fabs(x.uv[k][1] - v->y / 100) > 1e-5;
+    }
+  }
+  return off;
+}
+
 // Remove Triangles With Zero Area on a 1,002,528-triangle sheet with a
 // minimum five times the area of every triangle; range 0: wavy (nothing may
 // go), 1: flat, 2: flat with a minimum beyond any area (the sheet ends as
-// its two corner triangles).
+// its two corner triangles), 3: flat with texture places.
 void BM_ZeroAreaSheet(benchmark::State& state) {
-  int64_t triangles = 0, left = 0;
+  int64_t triangles = 0, left = 0, slid = 0;
   double before = 0, after = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -268,18 +295,23 @@ void BM_ZeroAreaSheet(benchmark::State& state) {
     k.core->Storage().Put_firstDXF_In_Layers();
     triangles = c->faceCount;
     before = Sheet_Area(c);
+    if (state.range(0) == 3) Texture_Sheet(c);
     state.ResumeTiming();
     k.core->Meshops().Remove_Triangles_With_Zero_Area({state.range(0) == 2 ? 1e9 : 0.05});
     state.PauseTiming();
-    left = 0;
+    left = slid = 0;
     after = 0;
-    for (tag_DXF_DATA* q = k.core->currentModel->firstDXF; q; q = q->next) left += q->faceCount, after += Sheet_Area(q);
+    for (tag_DXF_DATA* q = k.core->currentModel->firstDXF; q; q = q->next) {
+      left += q->faceCount, after += Sheet_Area(q);
+      if (state.range(0) == 3) slid += Slid_Corners(q);
+    }
     state.ResumeTiming();
   }
   state.counters["triangles"] = double(triangles);
   state.counters["left"] = double(left);
   state.counters["area before"] = before;
   state.counters["area after"] = after;
+  state.counters["slid corners"] = double(slid);
 }
 
 #ifdef VEXA_COMPARE_MESHOPT
@@ -310,6 +342,6 @@ BENCHMARK(BM_WatertightCheck)->Arg(250000)->Arg(1000000)->Arg(4000000)->Unit(ben
 BENCHMARK(BM_IntersectionSearch)->Arg(250000)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_ReducePolygons)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AlignNormals)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ZeroAreaSheet)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ZeroAreaSheet)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

@@ -1,8 +1,11 @@
 // Bevel insets: every ring of an outline's solid moved inwards by its step's
 // inset distance along one mitre vector per outline vertex, the ends of open
 // lines squared, small loops of self-crossing rings collapsed, and inset caps
-// kept as the outline divides them while that division still holds, else
-// triangulated afresh.
+// kept as the outline divides them while that division still holds, mended
+// where the inset turned some of its triangles over, else triangulated
+// afresh. A cap that still does not face as the outline does and cover its
+// ring once, or whose ring crosses itself, is noted with its place: the
+// Extrude Outlines dialog refuses such a bevel.
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -640,6 +643,56 @@ bool Cut_Again(const std::vector<P2>& at, const std::vector<Tri>& tris, const st
   return true;
 }
 
+// Sides shared by two triangles turned to their other diagonal, pass after
+// pass, wherever that leaves both turning left and a triangle turned over
+// is one of them. True when no triangle is left turned over.
+bool Flip_Turned(const std::vector<P2>& at, std::vector<Tri>* tris) {
+  auto turned = [&](const Tri& t) { return !(Turn(at, t[0], t[1], t[2]) > kSame); };
+  auto key = [](int a, int c) { return Side_Key(std::min(a, c), std::max(a, c)); };
+  std::unordered_map<uint64_t, std::array<int, 2>> faces;  // a side's two triangles
+  for (size_t t = 0; t < tris->size(); ++t)
+    for (int k = 0; k < 3; ++k) {
+      auto [it, fresh] = faces.try_emplace(key((*tris)[t][size_t(k)], (*tris)[t][size_t((k + 1) % 3)]), std::array<int, 2>{int(t), -1});
+      if (!fresh) it->second[1] = int(t);
+    }
+  for (int pass = 0; pass < 64; ++pass) {
+    bool left = false, flipped = false;
+    for (size_t t = 0; t < tris->size(); ++t) {
+      if (!turned((*tris)[t])) continue;
+      left = true;
+      for (int k = 0; k < 3; ++k) {
+        const Tri T = (*tris)[t];
+        const int a = T[size_t(k)], c = T[size_t((k + 1) % 3)], d = T[size_t((k + 2) % 3)];
+        const auto it = faces.find(key(a, c));
+        if (it == faces.end() || it->second[1] < 0) continue;  // a side of the ring
+        const int u = it->second[0] == int(t) ? it->second[1] : it->second[0];
+        const Tri U = (*tris)[size_t(u)];
+        int e = -1;
+        for (int w : U)
+          if (w != a && w != c) e = w;
+        // The two triangles a-c-d and c-a-e become d-a-e and e-c-d.
+        const Tri one{d, a, e}, two{e, c, d};
+        if (e < 0 || turned(one) || turned(two)) continue;
+        (*tris)[t] = one, (*tris)[size_t(u)] = two;
+        faces.erase(key(a, c));
+        faces[key(d, e)] = {int(t), u};
+        for (auto [p, q, now] : {std::array<int, 3>{a, e, int(t)}, {e, c, u}, {c, d, u}, {d, a, int(t)}}) {
+          std::array<int, 2>& pair = faces[key(p, q)];
+          for (int& f : pair)
+            if (f == int(t) || f == u) f = now;
+        }
+        flipped = true;
+        break;
+      }
+    }
+    if (!left) return true;
+    if (!flipped) return false;
+  }
+  for (const Tri& t : *tris)
+    if (turned(t)) return false;
+  return true;
+}
+
 // Corners an inset brought to one place (the loop of a crossing ring
 // collapsed) become the first of them, as the weld makes them one, and the
 // triangles between two of them, gone to a line, are dropped. True when
@@ -676,7 +729,15 @@ bool Join_Same_Places(const std::vector<P2>& at, std::vector<Tri>* tris) {
 // at a cost that grows much faster than the ring. False when the outline's
 // faces cannot be read; `tris` are corners of the outline, and `mended`
 // says whether they differ from the outline's faces.
-bool Moved_Division(TExtrudeBuild& b, int r, std::vector<Tri>* tris, bool* mended) {
+// The ring's corners as the cap's tests see them: mirrored where the
+// outline turns clockwise, so that a cap turns left; and twice the area the
+// outline's division covers there, the ring's.
+struct Cap_Frame {
+  std::vector<P2> at;
+  double mirror = 1, twiceArea = 0;
+};
+
+bool Moved_Division(TExtrudeBuild& b, int r, std::vector<Tri>* tris, bool* mended, Cap_Frame* frame) {
   const tag_DXF_DATA* o = b.outline;
   if (!o->faces || o->faceCount != b.F || b.F <= 0) return false;
   const auto F = Paged_At<tag_CONNECTS>{o->faces, o->faceCount}.Now();
@@ -698,8 +759,12 @@ bool Moved_Division(TExtrudeBuild& b, int r, std::vector<Tri>* tris, bool* mende
   if (!(std::fabs(area) > kSame)) return false;
   // Mirrored where the outline turns clockwise, so that every test is of a left turn.
   const double mirror = area > 0 ? 1 : -1;
-  std::vector<P2> at(size_t(b.V));
+  frame->mirror = mirror;
+  std::vector<P2>& at = frame->at;
+  at.resize(size_t(b.V));
   for (int i = 0; i < b.V; ++i) at[size_t(i)] = {mirror * b.Out(r, i)->x, b.Out(r, i)->y};
+  frame->twiceArea = 0;
+  for (const Tri& t : *tris) frame->twiceArea += Turn(at, t[0], t[1], t[2]);
   auto turned = [&](const Tri& t) { return !(Turn(at, t[0], t[1], t[2]) > kSame); };
   if (Join_Same_Places(at, tris)) *mended = true;
   if (tris->empty()) return false;
@@ -707,6 +772,16 @@ bool Moved_Division(TExtrudeBuild& b, int r, std::vector<Tri>* tris, bool* mende
   bool any = false;
   for (size_t t = 0; t < tris->size(); ++t) any |= (marked[t] = turned((*tris)[t]) ? 1 : 0) != 0;
   if (!any) return true;
+  // A sliver turned over by the inset mostly comes right when a side it
+  // shares is turned to the other diagonal of the two triangles; what is
+  // left turned is cut again below.
+  {
+    std::vector<Tri> flipped = *tris;
+    const bool right = Flip_Turned(at, &flipped);
+    if (flipped != *tris) tris->swap(flipped), *mended = true;
+    if (right) return true;
+    for (size_t t = 0; t < tris->size(); ++t) marked[t] = turned((*tris)[t]) ? 1 : 0;
+  }
   // Which triangles lie at each corner, to take in neighbours.
   std::vector<std::vector<int>> at_corner(size_t(b.V));
   for (size_t t = 0; t < tris->size(); ++t)
@@ -734,6 +809,82 @@ bool Moved_Division(TExtrudeBuild& b, int r, std::vector<Tri>* tris, bool* mende
   // bevel at a sharp corner): the division stays as it was moved, folded
   // with the ring but closed, where one made afresh left the place open.
   return true;
+}
+
+// Whether a cap of `tris` faces as the outline does (with `ownTurn` as its
+// own triangles mostly do) and covers the ring once where its sides do not
+// cross: no triangle turned over, and together the area of the ring. Where
+// not, `place` gets the middle of a turned triangle, or the ring's first
+// corner.
+bool Cap_Holds(const Cap_Frame& f, const std::vector<Tri>& tris, bool ownTurn, P2* place) {
+  double lo = HUGE_VAL, hi = -HUGE_VAL;
+  for (const P2& p : f.at) lo = std::min({lo, p.x, p.y}), hi = std::max({hi, p.x, p.y});
+  const double size = hi > lo ? hi - lo : 1, near = 1e-9 * size * size;
+  // A division made afresh may turn the other way as a whole: the solid's
+  // alignment turns it.
+  double sense = 1;
+  if (ownTurn) {
+    double sum = 0;
+    for (const Tri& t : tris) sum += Turn(f.at, t[0], t[1], t[2]);
+    sense = sum < 0 ? -1 : 1;
+  }
+  double twice = 0;
+  for (const Tri& t : tris) {
+    const double turn = sense * Turn(f.at, t[0], t[1], t[2]);
+    if (turn < -near) {
+      const P2 &a = f.at[size_t(t[0])], &c = f.at[size_t(t[1])], &d = f.at[size_t(t[2])];
+      *place = {f.mirror * (a.x + c.x + d.x) / 3, (a.y + c.y + d.y) / 3};
+      return false;
+    }
+    twice += turn;
+  }
+  if (std::fabs(twice - f.twiceArea) <= near * double(tris.size() + 1)) return true;
+  *place = {f.mirror * f.at[0].x, f.at[0].y};
+  return false;
+}
+
+// Whether two sides of ring r cross, other than at a corner they share or
+// a place where they meet: a cap covers such a ring twice there, `place`.
+bool Ring_Crosses(TExtrudeBuild& b, int r, P2* place) {
+  const int start = b.Ring_Edge_Start(r), S = b.S;
+  const auto E = Paged_At<tag_EDGES>{b.chunk->edges, b.chunk->edgeCount}.Now();
+  const auto V = Paged_At<tag_FVECTORS>{b.chunk->vertexs, b.chunk->vertexCount}.Now();
+  std::vector<std::array<P2, 2>> sides(size_t(std::max(S, 0)));
+  std::vector<uint8_t> usable(sides.size(), 0);
+  double lo = HUGE_VAL, hi = -HUGE_VAL, length = 0;
+  for (int s = 0; s < S; ++s) {
+    const tag_EDGE* e = E(start + s);
+    const tag_FVECTOR *p = e ? V(e->startVertex) : nullptr, *q = e ? V(e->endVertex) : nullptr;
+    if (!p || !q) continue;
+    sides[size_t(s)] = {P2{p->x, p->y}, P2{q->x, q->y}};
+    usable[size_t(s)] = 1;
+    lo = std::min({lo, p->x, p->y}), hi = std::max({hi, p->x, p->y});
+    length += std::hypot(q->x - p->x, q->y - p->y);
+  }
+  if (!(hi > lo)) return false;
+  const double near = 1e-9 * (hi - lo) * (hi - lo);
+  TSideGrid grid(lo, lo, std::max(2 * length / std::max(S, 1), 1e-9 * (hi - lo)));
+  grid.Reserve(sides.size());
+  for (int s = 0; s < S; ++s)
+    if (usable[size_t(s)]) grid.Add(s, sides[size_t(s)][0].x, sides[size_t(s)][0].y, sides[size_t(s)][1].x, sides[size_t(s)][1].y);
+  grid.Seal();
+  auto turn = [](const P2& o, const P2& a, const P2& c) { return (a.x - o.x) * (c.y - o.y) - (a.y - o.y) * (c.x - o.x); };
+  auto side = [&](double x) { return x > near ? 1 : x < -near ? -1 : 0; };
+  std::vector<int> near_sides, seen(sides.size(), -1);
+  for (int s = 0; s < S; ++s) {
+    if (!usable[size_t(s)]) continue;
+    const P2 &a = sides[size_t(s)][0], &c = sides[size_t(s)][1];
+    grid.Near(std::min(a.x, c.x), std::max(a.x, c.x), std::min(a.y, c.y), std::max(a.y, c.y), s, &near_sides, &seen, s);
+    for (int o : near_sides) {
+      const P2 &d = sides[size_t(o)][0], &g = sides[size_t(o)][1];
+      const int s1 = side(turn(a, c, d)), s2 = side(turn(a, c, g)), s3 = side(turn(d, g, a)), s4 = side(turn(d, g, c));
+      if (s1 * s2 >= 0 || s3 * s4 >= 0) continue;  // apart, meeting or touching
+      const double t = turn(d, g, a) / (turn(d, g, a) - turn(d, g, c));
+      *place = {a.x + t * (c.x - a.x), a.y + t * (c.y - a.y)};
+      return true;
+    }
+  }
+  return false;
 }
 
 // The cap of ring r made of the triangles given, in a chunk of its own as a
@@ -777,6 +928,80 @@ void Mended_Cap(TExtrudeBuild& b, int r, int firstEdge, int firstFace, const std
   for (int f = 0; f < b.F; ++f)
     if (tag_CONNECT* old = CF(firstFace + f)) old->edges[0] = old->edges[1] = old->edges[2] = 0;
 }
+// Ring r's cap divided afresh, in a chunk of its own: the ring polygon
+// with its own sides; the old cap's inner edges and faces in the chunk are
+// blanked. False when no face came of it.
+bool Fresh_Cap(TExtrudeBuild& b, int ring, int firstEdge, int firstFace, tag_DXF_DATA* out) {
+  TVexaBase& v = b.v;
+  tag_DXF_DATA& t = *out;
+  const int V = b.V, E = b.E, F = b.F;
+  const auto CE = Paged_At<tag_EDGES>{b.chunk->edges, b.chunk->edgeCount}.Now();
+  const auto CF = Paged_At<tag_CONNECTS>{b.chunk->faces, b.chunk->faceCount}.Now();
+  t.vertexCount = V;
+  v.Storage().Alloc_Vertexs(&t);
+  TDivideSize size;
+  size.Add(V);
+  if (!t.vertexs || !Alloc_Divided_Chunk(v, &t, size)) return false;
+  for (int i = 0; i < V; ++i) {
+    tag_FVECTOR* to = Get_Vertex(t.vertexs, i);
+    const tag_FVECTOR* from = b.Out(ring, i);
+    to->x = from->x, to->y = from->y, to->z = from->z;
+  }
+  const int base = ring * V;
+  for (int e = 0; e < E; ++e) {
+    tag_EDGE* from = CE(firstEdge + e);
+    if (!from) continue;
+    if (e < V) {
+      if (tag_EDGE* to = Get_Edge(t.edges, e))
+        to->startVertex = from->startVertex - base, to->endVertex = from->endVertex - base;
+    } else {
+      from->startVertex = from->endVertex = 0;
+    }
+  }
+  for (int f = 0; f < F; ++f)
+    if (tag_CONNECT* old = CF(firstFace + f)) old->edges[0] = old->edges[1] = old->edges[2] = 0;
+  // A ring whose sides run corner to corner in order is one simple polygon:
+  // the divider's n log n road takes it. Loops (holes joined across a bridge)
+  // keep the side-following road, whose cost grows much faster.
+  bool inOrder = true;
+  for (int e = 0; e < V && inOrder; ++e) {
+    const tag_EDGE* side = Get_Edge(t.edges, e);
+    inOrder = side && side->startVertex == e && side->endVertex == (e + 1) % V;
+  }
+  {
+    TPolygonDivider divider(v, &t, size.largest, -1, [&](int i) {
+      const tag_FVECTOR* p = Get_Vertex(t.vertexs, i);
+      return tag_POYNT{p->x, p->y, p->z};
+    });
+    if (divider.Ready()) {
+      tag_LW_COMMON& polygon = divider.Polygon();
+      polygon.pointCount = V;
+      for (int i = 0; i < V; ++i) polygon.points[i] = uint32_t(i);
+      if (inOrder)
+        divider.Divide();
+      else
+        divider.Divide_Loops();
+      divider.Finish();
+    }
+  }
+  Settle_Lone_Triangles(v, &t);
+  return t.faces && t.faceCount > 0;
+}
+
+// A cap chunk's faces as corners of the ring.
+std::vector<Tri> Faces_Of(const tag_DXF_DATA& t) {
+  std::vector<Tri> tris;
+  for (int f = 0; t.faces && f < t.faceCount; ++f)
+    if (const tag_CONNECT* face = Get_Connect(t.faces, f)) tris.push_back({face->verts[0], face->verts[1], face->verts[2]});
+  return tris;
+}
+
+void Free_Cap(TVexaBase& v, tag_DXF_DATA* t) {
+  v.Storage().Free_Vertexs(t);
+  v.Storage().Free_Edges(t);
+  v.Storage().Free_Connects(t);
+  *t = tag_DXF_DATA{};
+}
 }  // namespace
 
 void Clean_Ring_Crossings(TExtrudeBuild& b) {
@@ -788,71 +1013,39 @@ void Inset_Caps(TExtrudeBuild& b) {
   TVexaBase& v = b.v;
   tag_IFF_EXTRUSION* s = b.set;
   tag_DXF_DATA* c = b.chunk;
-  const int n = b.n, V = b.V, E = b.E, F = b.F;
-  if (F < 3 || V < 3) return;
+  const int n = b.n;
+  if (b.F < 3 || b.V < 3) return;
   const bool top = s->UpperFaces == 1 && b.U > 0 && std::fabs(s->InsetDistance[b.U]) > kParallel;
   const bool bottom = s->LowerFaces == 1 && b.L > 0 && std::fabs(s->InsetDistance[n + b.L]) > kParallel;
   if (!top && !bottom) return;
-  const auto CE = Paged_At<tag_EDGES>{c->edges, c->edgeCount}.Now();
-  const auto CF = Paged_At<tag_CONNECTS>{c->faces, c->faceCount}.Now();
   tag_DXF_DATA caps[2] = {};  // bottom, top: chunks of no list
   auto cap = [&](tag_DXF_DATA& t, int ring, int firstEdge, int firstFace) {
     bool mended = false;
     std::vector<Tri> tris;
-    if (Moved_Division(b, ring, &tris, &mended)) {
+    Cap_Frame frame;
+    P2 fold{0, 0};
+    auto folded = [&] {
+      if (b.foldRing < 0) b.foldRing = ring, b.foldX = fold.x, b.foldY = fold.y;
+    };
+    if (!Moved_Division(b, ring, &tris, &mended, &frame)) {
+      Fresh_Cap(b, ring, firstEdge, firstFace, &t);
+      return;
+    }
+    const bool holds = Cap_Holds(frame, tris, false, &fold);
+    // A ring whose sides cross has no cap that covers it once.
+    const bool crosses = (b.checkCaps || !holds) && Ring_Crosses(b, ring, &fold);
+    if (holds || crosses) {
+      if (crosses) folded();
       if (mended) Mended_Cap(b, ring, firstEdge, firstFace, tris, &t);
       return;
     }
-    // The ring polygon with its own sides; the old cap's inner edges and
-    // faces in the chunk are blanked.
-    t.vertexCount = V;
-    v.Storage().Alloc_Vertexs(&t);
-    TDivideSize size;
-    size.Add(V);
-    if (!t.vertexs || !Alloc_Divided_Chunk(v, &t, size)) return;
-    for (int i = 0; i < V; ++i) {
-      tag_FVECTOR* to = Get_Vertex(t.vertexs, i);
-      const tag_FVECTOR* from = b.Out(ring, i);
-      to->x = from->x, to->y = from->y, to->z = from->z;
-    }
-    const int base = ring * V;
-    for (int e = 0; e < E; ++e) {
-      tag_EDGE* from = CE(firstEdge + e);
-      if (!from) continue;
-      if (e < V) {
-        if (tag_EDGE* to = Get_Edge(t.edges, e))
-          to->startVertex = from->startVertex - base, to->endVertex = from->endVertex - base;
-      } else {
-        from->startVertex = from->endVertex = 0;
-      }
-    }
-    for (int f = 0; f < F; ++f)
-      if (tag_CONNECT* old = CF(firstFace + f)) old->edges[0] = old->edges[1] = old->edges[2] = 0;
-    // A ring whose sides run corner to corner in order is one simple polygon:
-    // the divider's n log n road takes it. Loops (holes joined across a bridge)
-    // keep the side-following road, whose cost grows much faster.
-    bool inOrder = true;
-    for (int e = 0; e < V && inOrder; ++e) {
-      const tag_EDGE* side = Get_Edge(t.edges, e);
-      inOrder = side && side->startVertex == e && side->endVertex == (e + 1) % V;
-    }
-    {
-      TPolygonDivider divider(v, &t, size.largest, -1, [&](int i) {
-        const tag_FVECTOR* p = Get_Vertex(t.vertexs, i);
-        return tag_POYNT{p->x, p->y, p->z};
-      });
-      if (divider.Ready()) {
-        tag_LW_COMMON& polygon = divider.Polygon();
-        polygon.pointCount = V;
-        for (int i = 0; i < V; ++i) polygon.points[i] = uint32_t(i);
-        if (inOrder)
-          divider.Divide();
-        else
-          divider.Divide_Loops();
-        divider.Finish();
-      }
-    }
-    Settle_Lone_Triangles(v, &t);
+    // The mend left triangles turned over on a ring that does not cross:
+    // divided afresh it takes a cap that holds, or keeps the moved one,
+    // folded but closed.
+    if (Fresh_Cap(b, ring, firstEdge, firstFace, &t) && Cap_Holds(frame, Faces_Of(t), true, &fold)) return;
+    Free_Cap(v, &t);
+    folded();
+    Mended_Cap(b, ring, firstEdge, firstFace, tris, &t);
   };
   if (bottom) cap(caps[0], 0, 0, 0);
   if (top && v.errorCount == 0) cap(caps[1], b.R - 1, b.Ring_Edge_Start(b.R - 1), b.bottomFaces);

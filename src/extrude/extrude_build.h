@@ -27,6 +27,12 @@ struct TExtrudeBuild {
   int bottomEdges = 0, topEdges = 0, bottomFaces = 0, topFaces = 0;
   // Rings with fewer sides than this are cleaned by the plain pairwise walk.
   int plainCleanupBelow = 64;
+  // Whether an inset cap must be shown to face as the outline does and to
+  // cover its ring once; where one does not, the ring (R - 1 the top, 0 the
+  // bottom) and a place of the fold.
+  bool checkCaps = false;
+  int foldRing = -1;
+  double foldX = 0, foldY = 0;
 
   // The first edge slot of ring r.
   int Ring_Edge_Start(int r) const { return r == 0 ? 0 : bottomEdges + (r - 1) * S; }

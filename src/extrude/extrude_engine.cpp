@@ -300,6 +300,9 @@ public:
   void Build(tag_DXF_DATA* into = nullptr, TBuildWitness* witness = nullptr);
   // Whether the built solid was found as the weld leaves it (Keep_As_Welded).
   bool Kept_As_Welded() const { return keptAsWelded_; }
+  // Builds only as far as the inset caps, to tell whether one folds.
+  void Check_Caps() { b_.checkCaps = true; }
+  const TExtrudeBuild& Built() const { return b_; }
   // The vertices, edges and faces Build makes, at most; false past the limits.
   bool Sizes(int64_t* vertices, int64_t* edges, int64_t* faces) {
     if (!Counts()) return false;
@@ -639,7 +642,7 @@ void TOutlineBuilder::Build(tag_DXF_DATA* into, TBuildWitness* witness) {
     Clean_Ring_Crossings(b);
     if (Stopped()) return;
     if (b.faced) Inset_Caps(b);
-    if (Stopped()) return;
+    if (Stopped() || b.checkCaps) return;
   }
   b.out.clear();
   if (c->faces) v.Model().Set_Points_In_Connects(c);
@@ -974,6 +977,36 @@ void Order_Layer_Solids(tag_OBJECT_DATA* m, const TLayerMap& layers) {
   m->layerChainHead = nullptr;
 }
 }  // namespace
+
+bool TExtrude::Bevel_Caps_Fold(TCapFold* fold) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  v.errorCount = 0;
+  Prepare_Extrusion_Sets(v, *this);
+  TBuildSpace space;
+  tag_DXF_DATA scratch{};  // of no list
+  bool found = false;
+  for (tag_DXF_DATA* o = m->extrudeDXF; o && !found && v.errorCount == 0; o = o->next) {
+    tag_IFF_EXTRUSION* set = Set_For_Outline(m, o);
+    if (!set->InsetDistance || !set->BevelsUsed || o->vertexCount < 3 || !o->vertexs || !o->faces || o->faceCount < 3)
+      continue;
+    const int n = set->TotalBevels, U = set->UpperSteps, L = set->LowerSteps;
+    const bool top = set->UpperFaces == 1 && U > 0 && std::fabs(set->InsetDistance[U]) > 0.001;
+    const bool bottom = set->LowerFaces == 1 && L > 0 && std::fabs(set->InsetDistance[n + L]) > 0.001;
+    if (!top && !bottom) continue;
+    TOutlineBuilder builder(v, *this, o, set, &space);
+    builder.Check_Caps();
+    builder.Build(&scratch);
+    const TExtrudeBuild& b = builder.Built();
+    if (b.foldRing < 0) continue;
+    *fold = {o->layer, set, b.foldRing > 0, b.foldX, b.foldY};
+    found = true;
+  }
+  v.Storage().Free_Vertexs(&scratch);
+  v.Storage().Free_Edges(&scratch);
+  v.Storage().Free_Connects(&scratch);
+  return found;
+}
 
 void TExtrude::Perform_Extrusion(bool byLayer) {
   TVexaBase& v = *vexa_;

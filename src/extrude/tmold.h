@@ -74,6 +74,17 @@ public:
   // A drawing read to be extruded whose closed outlines nest: in the window
   // they are left for Join Polylines, and the user is told; true then.
   bool Hold_Nested_Outlines();
+  // Where the held outlines' bevels would fold an inset cap: the first
+  // outline whose top (or bottom) cap cannot be made to face as the outline
+  // does and to cover its inset ring once, and a place of the fold. False
+  // when none would; the model is not changed.
+  struct TCapFold {
+    tag_DXF_LAYER* layer = nullptr;
+    const tag_IFF_EXTRUSION* set = nullptr;
+    bool top = true;
+    double x = 0, y = 0;
+  };
+  bool Bevel_Caps_Fold(TCapFold* fold);
   // Whether the solids of a merged layer's outlines of a shape built before
   // are made from that one's records (see quick_solids.cpp), and whether a
   // traced picture's merged layers are welded before the read's weld (see

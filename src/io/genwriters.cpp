@@ -417,8 +417,10 @@ void Write_Dxf_Face(TVexaBase& v, uint64_t stream, const tag_DXF_LAYER* layer, c
   if (v.Io().dxfColorOut) v.Io().aka_Write_DXF_Int(stream, 62, layer->origLD.colorNumber);
   const tag_FVECTOR* corner[4];
   if (q.quad) {
+    // The other way round from its first corner: readers split a quad from
+    // the first corner to the third, the diagonal its halves share.
     if (v.lightscapeFaces) {
-      corner[0] = q.vd, corner[1] = q.vc, corner[2] = q.vb, corner[3] = q.va;
+      corner[0] = q.va, corner[1] = q.vd, corner[2] = q.vc, corner[3] = q.vb;
     } else {
       corner[0] = q.va, corner[1] = q.vb, corner[2] = q.vc, corner[3] = q.vd;
     }
@@ -493,11 +495,14 @@ void Write_TrueSpace_Face(TVexaBase& v, uint64_t stream, int multiMaterial, bool
   }
 }
 
-// Corners c, b, a (d first for a quad), each "v", "v/t", "v//n" or "v/t/n".
+// Corners c, b, a (a quad a, d, c, b: readers split it from the first corner
+// to the third), each "v", "v/t", "v//n" or "v/t/n".
 void Write_Obj_Face(TVexaBase& v, uint64_t stream, bool texMode, bool normMode, const Out_Face& q) {
   const int vi[4] = {q.a, q.b, q.c, q.d};
+  static constexpr int kTriangleOrder[] = {2, 1, 0}, kQuadOrder[] = {0, 3, 2, 1};
   my_strcpy(v.lineBuffer, sizeof v.lineBuffer, "f");
-  for (int k = q.triangle ? 2 : 3; k >= 0; --k) {
+  for (int j = 0; j < (q.triangle ? 3 : 4); ++j) {
+    const int k = (q.triangle ? kTriangleOrder : kQuadOrder)[j];
     char corner[48];
     if (texMode && normMode)
       my_sprintf(corner, sizeof corner, " %d/%d/%d", vi[k] + 1, q.t[k] + 1, q.n[k] + 1);

@@ -32,13 +32,19 @@ int Uses(tag_DXF_DATA* c, int e) {
 }
 
 // Open edges of a chunk by vertex: the list positions of the open edges at
-// each vertex, ascending.
+// each vertex, ascending, and the face that holds each.
 struct OpenEdgeIndex {
   std::vector<int> edge;  // list position -> edge index
+  std::vector<int> face;  // list position -> the one face on it, -1 when none is
   std::vector<int> start, at;
   OpenEdgeIndex(tag_DXF_DATA* c) {
+    std::vector<int> position(size_t(c->edgeCount), -1);
     for (int i = 0; i < c->edgeCount; ++i)
-      if (Get_Edge(c->edges, i)->work == 1) edge.push_back(i);
+      if (Get_Edge(c->edges, i)->work == 1) position[size_t(i)] = int(edge.size()), edge.push_back(i);
+    face.assign(edge.size(), -1);
+    for (int i = 0; i < c->faceCount; ++i)
+      for (int e : Get_Connect(c->faces, i)->edges)
+        if (e >= 0 && e < c->edgeCount && position[size_t(e)] >= 0) face[size_t(position[size_t(e)])] = i;
     start.assign(size_t(c->vertexCount) + 1, 0);
     auto ends = [&](int p, auto g) {
       const tag_EDGE* e = Get_Edge(c->edges, edge[size_t(p)]);
@@ -52,6 +58,11 @@ struct OpenEdgeIndex {
     for (int p = 0; p < int(edge.size()); ++p) ends(p, [&](int v) { at[size_t(fill[size_t(v)]++)] = p; });
   }
 };
+
+bool Lone_Face(const OpenEdgeIndex& open, int a, int b, int c) {
+  const int f = open.face[size_t(a)];
+  return f >= 0 && open.face[size_t(b)] == f && open.face[size_t(c)] == f;
+}
 }  // namespace
 
 int TMeshopsPart::Remove_Orphan_Polygons() {
@@ -115,6 +126,8 @@ THoleFill TMeshopsPart::Fix_Simple_Holes() {
           const int q = open.at[size_t(j)];
           const tag_EDGE* C = edgeAt(q);
           if (q <= pa || q == p || C->work != 1 || other(C, a0) != t) continue;
+          // A lone face's own outline is no hole: filling it doubles the face.
+          if (Lone_Face(open, pa, p, q)) continue;
           pb = p, pc = q;
           break;
         }

@@ -13,6 +13,11 @@
 // move among the triangle's others that changes the area least, then the
 // shortest, is made; a triangle that no move may remove stays.
 //
+// A face that takes the moved corner takes the texture place, normal and
+// colour its target holds in that face's chart (the faces around the corner
+// across whose sides these run on), so the picture does not slide; a move
+// that leaves a chart without such a value (across a seam) is not made.
+//
 // Corners are taken by position across the shown mesh chunks, as the weld
 // and the files' readers join them, so a corner held by two chunks, or twice
 // in one, moves as one. A corner that a hidden layer or a chunk of lines or
@@ -28,7 +33,9 @@
 #include <cstdint>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <numeric>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -300,6 +307,84 @@ private:
   std::vector<int> into_;          // corner -> the corner it went into, -1 when it did not move
 };
 
+// A face's values at one corner, each only where the face has it.
+struct CornerValue {
+  enum : uint8_t { kPlace = 1, kNormal = 2, kColour = 4 };
+  uint8_t has = 0;
+  float uv[2] = {}, n[3] = {}, rgba[4] = {};
+};
+bool Near(float a, float b) { return std::fabs(a - b) <= 1e-6f * std::max({1.f, std::fabs(a), std::fabs(b)}); }
+bool Same_Value(const CornerValue& a, const CornerValue& b) {
+  auto same = [](const float* p, const float* q, int n) {
+    for (int i = 0; i < n; ++i)
+      if (!Near(p[i], q[i])) return false;
+    return true;
+  };
+  return a.has == b.has && (!(a.has & CornerValue::kPlace) || same(a.uv, b.uv, 2)) &&
+         (!(a.has & CornerValue::kNormal) || same(a.n, b.n, 3)) &&
+         (!(a.has & CornerValue::kColour) || same(a.rgba, b.rgba, 4));
+}
+
+// The faces' corner values as the collapses leave them: those of the faces a
+// collapse changed are kept here until the model is written.
+class CornerValues {
+public:
+  explicit CornerValues(const Joint& s) : s_(s) {
+    for (tag_DXF_DATA* c : s.chunks) any_ = any_ || Has_Face_Extras(c->faces);
+    if (any_) edited_.assign(size_t(s.Faces()), -1);
+  }
+  bool Any() const { return any_; }
+  CornerValue At(int face, int slot) const {
+    CornerValue v;
+    const size_t c = Joint::Of(s_.faceStart, face);
+    tag_DXF_DATA* chunk = s_.chunks[c];
+    const int i = face - s_.faceStart[c];
+    const tag_CONNECT* f = Get_Connect(chunk->faces, i);
+    if (chunk->faces->extras && f->uvFlag) v.has |= CornerValue::kPlace;
+    if (chunk->faces->extras && chunk->hasNormals) v.has |= CornerValue::kNormal;
+    if (chunk->faces->colours && f->vColorFlag) v.has |= CornerValue::kColour;
+    if (!v.has) return v;
+    const int32_t edit = edited_[size_t(face)];
+    const tag_FACE_EXTRA x = edit >= 0 ? edits_[size_t(edit)].second : Face_Extra(chunk->faces, i);
+    std::copy_n(x.uv[slot], 2, v.uv);
+    std::copy_n(x.normals[slot], 3, v.n);
+    std::copy_n(x.colors[slot], 4, v.rgba);
+    return v;
+  }
+  void Put(int face, int slot, const CornerValue& v) {
+    int32_t& at = edited_[size_t(face)];
+    if (at < 0) {
+      const size_t c = Joint::Of(s_.faceStart, face);
+      at = int32_t(edits_.size());
+      edits_.push_back({face, Face_Extra(s_.chunks[c]->faces, face - s_.faceStart[c])});
+    }
+    tag_FACE_EXTRA& x = edits_[size_t(at)].second;
+    std::copy_n(v.uv, 2, x.uv[slot]);
+    std::copy_n(v.n, 3, x.normals[slot]);
+    std::copy_n(v.rgba, 4, x.colors[slot]);
+  }
+  // Into the model; only blocks the chunks already hold are written.
+  void Write() const {
+    for (const auto& [face, x] : edits_) {
+      const size_t c = Joint::Of(s_.faceStart, face);
+      tag_CONNECTS* faces = s_.chunks[c]->faces;
+      const int i = face - s_.faceStart[c];
+      if (tag_FACE_CORNERS* to = faces->extras ? Face_Extra_Set(faces, i) : nullptr) {
+        std::memcpy(to->uv, x.uv, sizeof x.uv);
+        std::memcpy(to->normals, x.normals, sizeof x.normals);
+      }
+      if (tag_FACE_COLOURS* to = faces->colours ? Face_Colours_Set(faces, i) : nullptr)
+        std::memcpy(*to, x.colors, sizeof x.colors);
+    }
+  }
+
+private:
+  const Joint& s_;
+  bool any_ = false;
+  std::vector<int32_t> edited_;                       // face -> its place in edits_, -1 when unchanged
+  std::vector<std::pair<int, tag_FACE_EXTRA>> edits_;  // face, its values as the collapses leave them
+};
+
 // The area one plane around a corner has before and after a move.
 struct PlaneArea {
   Vec n;
@@ -327,8 +412,8 @@ int Uses(const Around& a, int n) {
 
 class Collapser {
 public:
-  Collapser(Corners& corners, double threshold, const Neighbourhood& near)
-      : corners_(corners), threshold_(threshold), near_(near), freedom_(size_t(corners.Count()), 0) {}
+  Collapser(Corners& corners, double threshold, const Neighbourhood& near, CornerValues& values)
+      : corners_(corners), threshold_(threshold), near_(near), values_(values), freedom_(size_t(corners.Count()), 0) {}
 
   // Face i looked at with its corners as they are now; true when a corner
   // moved. The faces the move changed are added to `changed`.
@@ -367,7 +452,10 @@ public:
         }
       if (!best.allowed) return false;
     }
+    if (!Chart_Targets(k[from], k[to])) return false;
     corners_.Merge(k[from], k[to], changed);
+    for (const Take& t : takes_) values_.Put(t.face, t.slot, t.value);
+    lastFrom_ = lastTo_ = -1;
     return true;
   }
 
@@ -512,17 +600,92 @@ private:
       if (!(c <= budget)) return m;
       change += c;
     }
-    // Last, as it is the dearest to find out.
-    m.allowed = std::isfinite(change) && Freedom(from) == 1 && Freedom(to) != 3;
+    // Last, as they are the dearest to find out.
+    m.allowed = std::isfinite(change) && Freedom(from) == 1 && Freedom(to) != 3 && Chart_Targets(from, to);
     m.areaChange = change;
     m.distance = Length(d);
     return m;
   }
 
+  int Slot(int face, int k) const {
+    const int* c = corners_.Face(face);
+    return c[0] == k ? 0 : c[1] == k ? 1 : 2;
+  }
+
+  // What each face around `from` that stays takes at that corner when it
+  // moves onto `to`: the value `to` holds in the face's chart, the faces
+  // around `from` joined across the sides where both hold the same values
+  // at both ends. False when a chart that stays holds no face at `to`, or
+  // two that differ there: its picture would slide.
+  bool Chart_Targets(int from, int to) {
+    if (from == lastFrom_ && to == lastTo_) return lastKept_;  // the move just weighed
+    lastFrom_ = from, lastTo_ = to;
+    takes_.clear();
+    lastKept_ = true;
+    if (!values_.Any()) return true;
+    const std::vector<int>& fan = corners_.Fan(from);
+    const int F = int(fan.size());
+    chart_.resize(size_t(F));
+    std::iota(chart_.begin(), chart_.end(), 0);
+    held_.resize(size_t(F) * 3);
+    for (int a = 0; a < F; ++a)
+      for (int j = 0; j < 3; ++j) held_[size_t(a) * 3 + size_t(j)] = values_.At(fan[size_t(a)], j);
+    auto value = [&](int a, int k) -> const CornerValue& {
+      return held_[size_t(a) * 3 + size_t(Slot(fan[size_t(a)], k))];
+    };
+    auto root = [&](int a) {
+      while (chart_[size_t(a)] != a) a = chart_[size_t(a)] = chart_[size_t(chart_[size_t(a)])];
+      return a;
+    };
+    sides_.clear();
+    for (int a = 0; a < F; ++a)
+      for (int j = 0; j < 3; ++j)
+        if (const int n = corners_.Face(fan[size_t(a)])[j]; n != from) sides_.push_back({n, a});
+    std::sort(sides_.begin(), sides_.end());
+    for (size_t i = 0; i < sides_.size(); ++i)
+      for (size_t j = i + 1; j < sides_.size() && sides_[j].first == sides_[i].first; ++j) {
+        const int n = sides_[i].first, a = sides_[i].second, b = sides_[j].second;
+        if (Same_Value(value(a, from), value(b, from)) && Same_Value(value(a, n), value(b, n)))
+          chart_[size_t(root(a))] = root(b);
+      }
+    // Per chart: 0 no value at `to` yet, 1 one, 2 two that differ.
+    target_.assign(size_t(F), {});
+    state_.assign(size_t(F), 0);
+    for (int a = 0; a < F; ++a) {
+      if (!Corners::Holds(corners_.Face(fan[size_t(a)]), to)) continue;
+      const CornerValue& v = value(a, to);
+      const size_t r = size_t(root(a));
+      if (!state_[r])
+        target_[r] = v, state_[r] = 1;
+      else if (!Same_Value(target_[r], v))
+        state_[r] = 2;
+    }
+    for (int a = 0; a < F; ++a) {
+      const int face = fan[size_t(a)];
+      if (Corners::Holds(corners_.Face(face), to) || !value(a, from).has) continue;
+      const size_t r = size_t(root(a));
+      if (state_[r] != 1) return lastKept_ = false;
+      takes_.push_back({face, Slot(face, from), target_[r]});
+    }
+    return true;
+  }
+
   Corners& corners_;
   double threshold_;
   const Neighbourhood& near_;
+  CornerValues& values_;
   std::vector<uint8_t> freedom_;
+  struct Take {
+    int face, slot;
+    CornerValue value;
+  };
+  std::vector<Take> takes_;
+  std::vector<int> chart_;
+  std::vector<std::pair<int, int>> sides_;  // a corner beside `from`, the fan's face that has it
+  std::vector<CornerValue> target_, held_;
+  std::vector<uint8_t> state_;
+  int lastFrom_ = -1, lastTo_ = -1;
+  bool lastKept_ = true;
   Around around_[3];
   std::vector<int> beside_, thirds_;
   std::vector<PlaneArea> planes_;
@@ -604,7 +767,8 @@ int TMeshopsPart::Remove_Triangles_With_Zero_Area(const TZeroAreaSettings& setti
   Corners corners;
   corners.Build(surface);
   core.errorCount = core.viewAbort = 0;
-  Collapser collapser(corners, threshold, near);
+  CornerValues values(surface);
+  Collapser collapser(corners, threshold, near, values);
   if (!Collapse_All(core, collapser, before, status)) {
     // Stopped: nothing was written yet.
     core.errorCount = core.viewAbort = 0;
@@ -622,6 +786,7 @@ int TMeshopsPart::Remove_Triangles_With_Zero_Area(const TZeroAreaSettings& setti
       moved[Joint::Of(surface.vertexStart, g)] = 1;
     });
   }
+  values.Write();
   {
     // The weld must merge the moved corners whatever the merge option says,
     // or the collapsed triangles would stay.

@@ -54,7 +54,7 @@ TEST_F(WriterTest, TextFormatsWithRunningBasesQuadsAndLines) {
   } cases[] = {
       {"OBJ keeps quads", 12, 1, 0,
        "v 0 0 0\r\nv 1 0 0\r\nv 0 0 -1\r\nv 0 1 0\r\nv 1 1 0\r\nv 1 1 -1\r\nv 0 1 -1\r\nv 0 2 0\r\nv 1 2 0\r\n"
-       "f 3 2 1\r\n# 1 faces\r\nf 7 6 5 4\r\n# 1 faces\r\nf 8 8 9 9\r\n"},
+       "f 3 2 1\r\n# 1 faces\r\nf 4 7 6 5\r\n# 1 faces\r\nf 8 8 9 9\r\n"},
       {"OBJ as triangles", 12, 0, 0,
        "v 0 0 0\r\nv 1 0 0\r\nv 0 0 -1\r\nv 0 1 0\r\nv 1 1 0\r\nv 1 1 -1\r\nv 0 1 -1\r\nv 0 2 0\r\nv 1 2 0\r\n"
        "f 3 2 1\r\n# 1 faces\r\nf 6 5 4\r\nf 4 7 6\r\n# 2 faces\r\nf 8 8 9 9\r\n# 1 lines\r\n"},
@@ -90,7 +90,7 @@ TEST_F(WriterTest, HiddenLayersAndLinesOffWriteNothing) {
   Use(12);
   core->saveLines = 0;
   core->currentModel->firstLayer->display = 0;  // A
-  EXPECT_EQ(Whole_Model(), "v 0 1 0\r\nv 1 1 0\r\nv 1 1 -1\r\nv 0 1 -1\r\nf 4 3 2 1\r\n# 1 faces\r\n");
+  EXPECT_EQ(Whole_Model(), "v 0 1 0\r\nv 1 1 0\r\nv 1 1 -1\r\nv 0 1 -1\r\nf 1 4 3 2\r\n# 1 faces\r\n");
 }
 
 TEST_F(WriterTest, LightWaveRecordsAndLongIndexes) {

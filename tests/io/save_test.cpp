@@ -380,7 +380,7 @@ TEST_F(SaveTest, ConvertDriverReadsAndWrites) {
   EXPECT_EQ(totals, "layers=3 vertices=9 edges=1 faces=3");
   EXPECT_EQ(Slurp(out),
             "v 0 0 0\r\nv 1 0 0\r\nv 0 0 -1\r\nv 0 1 0\r\nv 1 1 0\r\nv 1 1 -1\r\nv 0 1 -1\r\nv 0 2 0\r\nv 1 2 0\r\n"
-            "f 3 2 1\r\n# 1 faces\r\nf 7 6 5 4\r\n# 1 faces\r\nf 8 8 9 9\r\n");
+            "f 3 2 1\r\n# 1 faces\r\nf 4 7 6 5\r\n# 1 faces\r\nf 8 8 9 9\r\n");
 
   // "-" only reads; a type without a writer fails; an unknown file fails.
   EXPECT_EQ(Vexa_Convert(*core, in.c_str(), "-", 0, &totals, &error), 0);

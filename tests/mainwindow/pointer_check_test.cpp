@@ -36,6 +36,8 @@
 #include "avatars/avatar_model.h"
 #include "commands/commands_part.h"
 #include "edit/edit_types.h"
+#include "extrude/extrude_part.h"
+#include "extrude/tmold.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "geometry/flat_normal.h"
 #include "io/iotypes.h"
@@ -54,6 +56,7 @@
 #include "render/render_part.h"
 #include "render/vexaogl.h"
 #include "support/files.h"
+#include "support/top_cover.h"
 #include "textures/textures_part.h"
 #include "ui/form_registry.h"
 #include "ui/ogl_panel.h"
@@ -368,6 +371,69 @@ std::string Grid_Obj() {
   return s;
 }
 
+// A flat 5 x 5 grid over the unit square with texture places u = x, v = y,
+// and u = x + 3 right of a seam at x = 0.4; beside it, at x 2 to 3, a
+// square whose bottom side is cut a hair below a corner at x 2.4 (u = x).
+std::string Textured_Sheets_Obj() {
+  std::string s, vt, f;
+  char line[96];
+  auto add = [&](std::string* to, const char* format, auto... values) {
+    std::snprintf(line, sizeof line, format, values...);
+    *to += line;
+  };
+  for (int j = 0; j <= 5; ++j)
+    for (int i = 0; i <= 5; ++i) {
+      add(&s, "v %.17g %.17g 0\n", i / 5.0, j / 5.0);
+      add(&vt, "vt %.17g %.17g\nvt %.17g %.17g\n", i / 5.0, j / 5.0, i / 5.0 + 3, j / 5.0);
+    }
+  for (int j = 0; j < 5; ++j)
+    for (int i = 0; i < 5; ++i) {
+      const int p = j * 6 + i + 1, right = i >= 2;
+      auto t = [&](int v) { return 2 * v - 1 + right; };
+      add(&f, "f %d/%d %d/%d %d/%d\n", p, t(p), p + 1, t(p + 1), p + 7, t(p + 7));
+      add(&f, "f %d/%d %d/%d %d/%d\n", p, t(p), p + 7, t(p + 7), p + 6, t(p + 6));
+    }
+  const double square[5][2] = {{2, 0}, {3, 0}, {3, 1}, {2, 1}, {2.4, 1e-7}};
+  for (const auto& p : square) {
+    add(&s, "v %.17g %.17g 0\n", p[0], p[1]);
+    add(&vt, "vt %.17g %.17g\n", p[0], p[1]);
+  }
+  const int v0 = 37, t0 = 73;
+  for (const auto& k : {std::array<int, 3>{0, 1, 4}, {0, 4, 3}, {4, 2, 3}, {4, 1, 2}})
+    add(&f, "f %d/%d %d/%d %d/%d\n", v0 + k[0], t0 + k[0], v0 + k[1], t0 + k[1], v0 + k[2], t0 + k[2]);
+  return s + vt + f;
+}
+// The corners of a saved OBJ whose texture place is not what its place
+// holds in its face's chart (u - x is 0 or 3 over the whole face, v = y).
+int Slid_Corners(const std::string& text, int* faces) {
+  std::vector<std::array<double, 2>> v, vt;
+  std::istringstream lines(text);
+  int off = 0;
+  *faces = 0;
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream in(line);
+    std::string tag;
+    in >> tag;
+    std::array<double, 2> p{};
+    if (tag == "v" || tag == "vt") {
+      in >> p[0] >> p[1];
+      (tag == "v" ? v : vt).push_back(p);
+    } else if (tag == "f") {
+      ++*faces;
+      double shift = -1;
+      for (std::string c; in >> c;) {
+        const size_t slash = c.find('/');
+        if (slash == std::string::npos) return -1;
+        const auto& at = v.at(size_t(std::stoi(c) - 1));
+        const auto& uv = vt.at(size_t(std::stoi(c.substr(slash + 1)) - 1));
+        if (shift < 0) shift = uv[0] - at[0] > 1.5 ? 3 : 0;
+        off += std::fabs(uv[0] - at[0] - shift) > 1e-5 || std::fabs(uv[1] - at[1]) > 1e-5;
+      }
+    }
+  }
+  return off;
+}
+
 // The window side, counting the view's redraws asked for (drawn or not).
 class TCountingUi : public TFormsUi {
 public:
@@ -377,6 +443,8 @@ public:
   }
   int redraws = 0;
 };
+
+bool Menu_By_Hand(xtest::TInput& hand, const char* name);
 
 class PointerCheck : public testing::Test {
 protected:
@@ -539,6 +607,34 @@ protected:
       Run_Until([&] { return box.ModalResult() != mrNone; });
       return mrNone;
     });
+  }
+  // Remove Triangles With Zero Area picked from its menu by hand, the
+  // minimum typed into its dialog; what the box then said.
+  std::string Remove_Zero_Area(const char* minimum) {
+    std::string said;
+    Application->SetModalScript("TZeroAreaDialog", [this, minimum](TForm& dialog) {
+      Application->SetModalScript("TZeroAreaDialog", nullptr);
+      Run_Until([&] { return vclview::WindowShown(&dialog); });
+      Pump_Window_Loop(0.3);  // the window manager places the dialog
+      Type_Into(dialog, "MinimumArea", minimum);
+      Click_Control(dialog.Find<TControl>("OK"));
+      Run_Until([&] { return dialog.ModalResult() != mrNone; });
+      return mrNone;
+    });
+    Answer_Message_With("OK", &said);
+    EXPECT_TRUE(Menu_By_Hand(hand_, "RemoveTrianglesWithZeroArea"));
+    Application->ClearModalScripts();
+    return said;
+  }
+  // The model saved by Save As as `name` in the case's folder (a question
+  // about several layers in one file answered OK).
+  fs::path Save_As(const char* name) {
+    const fs::path file = dir_ / name;
+    boxes_.ExpectSave(file.string());
+    Application->SetModalScript("TMsgBoxDialog", [](TForm&) { return mrOk; });
+    Menu("FileSaveAs");
+    Application->ClearModalScripts();
+    return file;
   }
   // What the display shows of the view: the main window's RGB rows and the
   // view's corner in them.
@@ -1752,28 +1848,9 @@ TEST_F(PointerCheck, ZeroAreaRemovalMadeAHoleAndMiscountedThroughTheWindow) {
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) ++chunks, faces += c->faceCount;
   ASSERT_EQ(faces, 52);
   ASSERT_GE(chunks, 2) << "the far side is a layer of its own";
-  auto remove_with = [&](const char* minimum) {
-    std::string said;
-    Application->SetModalScript("TZeroAreaDialog", [this, minimum](TForm& dialog) {
-      Application->SetModalScript("TZeroAreaDialog", nullptr);
-      Run_Until([&] { return vclview::WindowShown(&dialog); });
-      Pump_Window_Loop(0.3);  // the window manager places the dialog
-      Type_Into(dialog, "MinimumArea", minimum);
-      Click_Control(dialog.Find<TControl>("OK"));
-      Run_Until([&] { return dialog.ModalResult() != mrNone; });
-      return mrNone;
-    });
-    Answer_Message_With("OK", &said);
-    Menu("RemoveTrianglesWithZeroArea");
-    Application->ClearModalScripts();
-    return said;
-  };
+  auto remove_with = [&](const char* minimum) { return Remove_Zero_Area(minimum); };
   auto saved = [&](const char* name) {
-    const fs::path file = dir_ / name;
-    boxes_.ExpectSave(file.string());
-    Application->SetModalScript("TMsgBoxDialog", [](TForm&) { return mrOk; });  // several layers in one STL
-    Menu("FileSaveAs");
-    Application->ClearModalScripts();
+    const fs::path file = Save_As(name);
     return file.extension() == ".obj" ? Read_Obj_Surface(Read_File(file)) : Read_Stl_Surface(Read_File(file));
   };
   // Every side of the cube whole, closed, no face of one place.
@@ -1797,6 +1874,20 @@ TEST_F(PointerCheck, ZeroAreaRemovalMadeAHoleAndMiscountedThroughTheWindow) {
   // Every triangle left under any minimum has no strictly shortest side.
   EXPECT_EQ(remove_with("1000000000"), "Triangles Removed: 0");
   check(saved("least.obj"), 50, "OBJ at any minimum");
+}
+
+// A moved corner kept its own texture place, so the faces around it
+// stretched the picture: after the removal every saved corner carries what
+// its place holds, on its side of the seam.
+TEST_F(PointerCheck, ZeroAreaRemovalSlidTheTextureThroughTheWindow) {
+  Write_File(dir_ / "textured.obj", Textured_Sheets_Obj());
+  int before = 0, after = 0;
+  ASSERT_EQ(Slid_Corners(Textured_Sheets_Obj(), &before), 0);
+  ASSERT_NE(Open_Model(dir_ / "textured.obj")->firstDXF, nullptr);
+  const std::string said = Remove_Zero_Area("0.021");
+  EXPECT_EQ(Slid_Corners(Read_File(Save_As("removed.obj")), &after), 0);
+  EXPECT_LT(after, before);
+  EXPECT_EQ(said, "Triangles Removed: " + std::to_string(before - after));
 }
 
 // The extrusion of a square through the Extrude Outlines dialog as a user
@@ -2074,6 +2165,109 @@ TEST_F(PointerCheck, LayerAttributesTakeValuesLeftWithTabThroughTheWindow) {
   const std::string mtl = Read_File(fs::path(file).replace_extension(".mtl"));
   EXPECT_NE(mtl.find("Kd 0.35 0.45 0.55"), std::string::npos) << mtl;
   EXPECT_NE(mtl.find("Ns 25"), std::string::npos) << mtl;
+}
+
+// An upper bevel wider than half a notch folded a traced region's top, and
+// a rising lower step hollowed its underside; OK took both and said
+// nothing. Through the Extrude Outlines dialog by hand both are refused,
+// the fold with its place, the dialog and the model kept; a bevel the notch
+// takes is extruded, and the saved STL is closed, its top facing up and
+// covered once.
+TEST_F(PointerCheck, ExtrudeOutlinesFoldedANotchedTopThroughTheWindow) {
+  // A region with a notch of pixels stepping down and across it, traced as
+  // Bitmap to 3D traces a picture; the notch runs from x 4 to 10, y 2 to 9.
+  const char* rows[] = {"1111111111111111", "1111111.11111111", "1111111..1111111", "111111...1111111",
+                        "11111..111111111", "1111..1111111111", "11111...11111111", "1111111..1111111",
+                        "1111111111111111", "1111111111111111"};
+  TExtrudePart& e = vexa->Extrude();
+  const auto settings = std::make_tuple(vexa->inputScale, e.decode0, e.extrudeHeight, e.joinOutlines, e.addFaces,
+                                        e.bitmapExtrude);
+  vexa->Model().Note_Work_Kept();
+  {
+    const int confirm = std::exchange(vexa->confirmClear, 0);
+    vexa->Model().CmClearObject();  // the outlines the test before held go too
+    vexa->confirmClear = confirm;
+  }
+  vexa->quietMode = 1;
+  vexa->inputScale = 1;
+  e.decode0 = 0, e.extrudeHeight = 10, e.joinOutlines = e.addFaces = e.bitmapExtrude = 1;
+  vexa->Storage().Alloc_inputMap8(16, 10, 0, 0);
+  ASSERT_NE(vexa->input8Picture.pixels, nullptr);
+  for (int r = 0; r < 10; ++r)
+    for (int c = 0; c < 16; ++c)
+      vexa->input8Picture.pixels[r * vexa->input8Picture.rowBytes + c] = uint8_t(rows[r][c] == '.' ? 0 : 1);
+  tmold->Make_Outline_From_Bitmap();
+  vexa->Storage().Free_inputMap8();
+  vexa->quietMode = 0;
+  std::tie(vexa->inputScale, e.decode0, e.extrudeHeight, e.joinOutlines, e.addFaces, e.bitmapExtrude) = settings;
+  tag_OBJECT_DATA* m = vexa->currentModel;
+  ASSERT_EQ(m->OutlinesHeld, 1);
+  main_->UpdateMenuItems();  // as a command's end does
+  Pump_Window_Loop(0.1);
+  const tag_DXF_DATA* held = m->firstDXF;
+  std::string fold, rising;
+  bool stayed = false, kept = false;
+  Application->SetModalScript("TExtrudeDialog", [&](TForm& dialog) {
+    Application->SetModalScript("TExtrudeDialog", nullptr);
+    Run_Until([&] { return vclview::WindowShown(&dialog); });
+    Pump_Window_Loop(0.3);
+    auto tick = [&](const char* box, bool on) {
+      if (dialog.Find<TCheckBox>(box)->Checked() != on) Click_Control(dialog.Find<TControl>(box));
+    };
+    auto refused = [&](std::string* said) {
+      Answer_Message_With("OK", said);
+      Click_Control(dialog.Find<TControl>("OK"));
+      Run_Until([&] { return !said->empty(); });
+      Pump_Window_Loop(0.1);
+    };
+    tick("UpperBevels", true);
+    tick("UpperFaces", true);
+    tick("LowerBevels", false);
+    Type_Into(dialog, "W1A", "0.75");
+    Type_Into(dialog, "Z1A", "10");
+    refused(&fold);
+    stayed = dialog.ModalResult() == mrNone && vclview::WindowShown(&dialog);
+    kept = m->firstDXF == held;
+    // The bevel the notch takes, over a lower step that rises.
+    Type_Into(dialog, "W1A", "0.1");
+    tick("LowerBevels", true);
+    Type_Into(dialog, "W1B", "1");
+    Type_Into(dialog, "Z1B", "1");
+    refused(&rising);
+    tick("LowerBevels", false);
+    Click_Control(dialog.Find<TControl>("OK"));
+    Run_Until([&] { return dialog.ModalResult() != mrNone; });
+    return mrNone;
+  });
+  EXPECT_TRUE(Menu_By_Hand(hand_, "ExtrudeKeyboard"));
+  Application->ClearModalScripts();
+  EXPECT_NE(fold.find("fold the top"), std::string::npos) << fold;
+  double x = 0, y = 0;
+  const size_t near = fold.find("near (");
+  ASSERT_NE(near, std::string::npos) << fold;
+  ASSERT_EQ(std::sscanf(fold.c_str() + near, "near (%lf, %lf)", &x, &y), 2) << fold;
+  EXPECT_TRUE(x >= 3 && x <= 11 && y >= 1 && y <= 10) << fold;
+  EXPECT_TRUE(stayed) << "the dialog stays open for the steps to be changed";
+  EXPECT_TRUE(kept) << "the model stays as it was";
+  EXPECT_NE(rising.find("go down from the base"), std::string::npos) << rising;
+
+  const fs::path file = Save_As("notched.stl");
+  const TSavedSurface saved = Read_Stl_Surface(Read_File(file));
+  const TSurfaceMeasure s = Measure_Surface(saved);
+  EXPECT_GT(s.triangles, 0);
+  EXPECT_EQ(s.unmatched, 0) << "closed";
+  // The file's y is the model's z, its z the model's -y.
+  std::vector<TTriangle3> triangles;
+  for (const auto& polygon : saved.polygons) {
+    if (polygon.size() != 3) continue;
+    TTriangle3 t;
+    for (int k = 0; k < 3; ++k) t[size_t(k)] = {polygon[size_t(k)][0], -polygon[size_t(k)][2], polygon[size_t(k)][1]};
+    triangles.push_back(t);
+  }
+  const TTopCover top = Top_Cover(triangles, +1);
+  EXPECT_GT(top.faces, 0);
+  EXPECT_EQ(top.facingDown, 0);
+  EXPECT_EQ(top.coveredTwice, 0);
 }
 
 // ---- The tool states the menus, the picks and the pick pass read ----------------------------

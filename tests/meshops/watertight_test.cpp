@@ -1,6 +1,7 @@
 // The watertight check with its check layers, the mesh count, simple holes,
 // orphan and interior polygons, and the volume.
 #include <cstring>
+#include <string>
 
 #include "commands/commands_part.h"
 #include "layers/layers_part.h"
@@ -70,6 +71,39 @@ TEST_F(WatertightTest, ATriangularHoleIsShownAndFilled) {
   double volume = 0;
   core->Meshops().Calculate_Mesh_Volume(&volume);
   EXPECT_NEAR(volume, 1.0, 1e-9);
+}
+
+// A lone triangle's three open edges are its own outline: filling them
+// doubled the face back to back and the check then called it watertight.
+TEST_F(WatertightTest, LoneTriangleIsNoHole) {
+  struct Case {
+    const char* name;
+    int cubeFacesDropped;  // -1: no cube
+    int added;
+  };
+  for (const Case& k : {Case{"Lone", -1, 0}, Case{"BesideAHole", 1, 1},
+                        Case{"BesideACube", 0, 0}}) {
+    std::vector<Point> pts;
+    std::vector<Tri> tris;
+    if (k.cubeFacesDropped >= 0) {
+      Box({0, 0, 0}, {1, 1, 1}, &pts, &tris);
+      tris.erase(tris.begin(), tris.begin() + k.cubeFacesDropped);
+    }
+    const int lone = int(pts.size());
+    for (const Point& p : {Point{3, 0, 0}, Point{4, 0, 0}, Point{3, 1, 0}}) pts.push_back(p);
+    tris.push_back({lone, lone + 1, lone + 2});
+    tag_DXF_DATA* c = Mesh(Layer(k.name), pts, tris);
+    const int faces = c->faceCount;
+    ui.answers = {6};
+    core->Commands().Cm_Tools_Fix_Simple_Holes();
+    EXPECT_EQ(ui.messages.back().text, "Triangles added: " + std::to_string(k.added)) << k.name;
+    c = First_Chunk_Of(Named(k.name));
+    EXPECT_EQ(c->faceCount, faces + k.added) << k.name;
+    // The lone face still has its open edges.
+    EXPECT_EQ(core->Meshops().Check_For_Watertight_Meshes(), -1) << k.name;
+    core->Free_Object_Data_Memory();
+    core->Layers().Free_All_Layers();
+  }
 }
 
 TEST_F(WatertightTest, ASquareHoleIsReportedAndLeftOpen) {

@@ -17,6 +17,7 @@
 #include "edit/edit_part.h"
 #include "meshops/mesh_fixture.h"
 #include "meshops/meshops_part.h"
+#include "model/paged.h"
 #include "model/storage_part.h"
 #include "platform/win32/messages.h"
 
@@ -135,6 +136,54 @@ protected:
         s.borderCorners.insert(ends.second);
       }
     return s;
+  }
+  // Texture places by position: u = x, v = y, and u = x + 3 right of a
+  // seam at x = seam (a face is right of it when its middle is); normals
+  // leaning with x and y. Every face of the chunk gets them.
+  static std::array<float, 2> Map(double x, double y, bool right) { return {float(x + (right ? 3 : 0)), float(y)}; }
+  static std::array<float, 3> Lean(double x, double y) {
+    const double l = std::sqrt(x * x + y * y + 1);
+    return {float(x / l), float(y / l), float(1 / l)};
+  }
+  bool Right_Of(tag_DXF_DATA* c, int i, double seam) {
+    double x = 0;
+    for (int v : F(c, i)->verts) x += V(c, v)->x / 3;
+    return x > seam;
+  }
+  void Texture(tag_DXF_DATA* c, double seam) {
+    c->hasNormals = 1;
+    for (int i = 0; i < c->faceCount; ++i) {
+      F(c, i)->uvFlag = 1;
+      tag_FACE_CORNERS* x = Face_Extra_Set(c->faces, i);
+      const bool right = Right_Of(c, i, seam);
+      for (int k = 0; k < 3; ++k) {
+        const tag_FVECTOR* p = V(c, F(c, i)->verts[k]);
+        const auto uv = Map(p->x, p->y, right);
+        const auto n = Lean(p->x, p->y);
+        std::copy(uv.begin(), uv.end(), x->uv[k]);
+        std::copy(n.begin(), n.end(), x->normals[k]);
+      }
+    }
+  }
+  // Corners whose texture place or normal is not the one of their place, in
+  // the chart their face's first corner is in.
+  int Slid() {
+    int off = 0;
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
+      for (int i = 0; c->faces && i < c->faceCount; ++i) {
+        const tag_FACE_EXTRA x = Face_Extra(c->faces, i);
+        const bool right = x.uv[0][0] - V(c, F(c, i)->verts[0])->x > 1.5;
+        for (int k = 0; k < 3; ++k) {
+          const tag_FVECTOR* p = V(c, F(c, i)->verts[k]);
+          const auto uv = Map(p->x, p->y, right);
+          const auto n = Lean(p->x, p->y);
+          bool same = true;
+          for (int j = 0; j < 2; ++j) same = same && std::fabs(x.uv[k][j] - uv[size_t(j)]) < 1e-6;
+          for (int j = 0; j < 3; ++j) same = same && std::fabs(x.normals[k][j] - n[size_t(j)]) < 1e-6;
+          off += !same;
+        }
+      }
+    return off;
   }
   // The cube in quads divided into 48 triangles; one of the far side's
   // fractured about its centre, one on the right side split at the middle
@@ -301,5 +350,38 @@ TEST_F(ZeroAreaTest, RemovalShowedNothingAndCouldNotBeStopped) {
       ASSERT_EQ(ui.messages.size(), shown + 1);
       EXPECT_LT(Take_Sheet().faces, 5000);
     }
+  }
+}
+
+// A moved corner kept its own texture place and normal, so the faces
+// around it stretched the picture: every corner carries what its place
+// holds on its side of a seam, and a corner on the seam does not cross it.
+TEST_F(ZeroAreaTest, TexturesSlidWithTheMovedCorners) {
+  const struct {
+    const char* what;
+    int side;  // 0: the square with a corner a hair above its bottom side
+    double wave, seam, minimum;
+  } cases[] = {
+      {"flat 5 x 5 grid", 5, 0, 9, 0.021},
+      {"flat 5 x 5 grid with a seam", 5, 0, 0.4, 0.021},
+      {"T-junction closed by a sliver", 0, 0, 9, 0.01},
+      {"the sliver on a seam", 0, 0, 0.4, 0.01},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    Fresh();
+    tag_DXF_DATA* c = k.side ? Sheet(k.side, k.wave)
+                             : Mesh(Layer("Sheet"), {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0.4, 1e-7, 0}},
+                                    {{0, 1, 4}, {0, 4, 3}, {4, 2, 3}, {4, 1, 2}});
+    core->Storage().Put_firstDXF_In_Layers();
+    Texture(c, k.seam);
+    const SheetMeasure before = Take_Sheet();
+    ASSERT_EQ(Slid(), 0);
+    const std::string said = Removed(k.minimum);
+    const SheetMeasure after = Take_Sheet();
+    EXPECT_LT(after.faces, before.faces) << said;
+    EXPECT_EQ(Slid(), 0);
+    EXPECT_NEAR(after.area, before.area, 1e-6);
+    EXPECT_EQ(after.turned, 0);
   }
 }

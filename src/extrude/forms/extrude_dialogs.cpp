@@ -145,7 +145,8 @@ TExtrudeDialog::TExtrudeDialog(TComponent* owner) : TVexaDialog<IExtrudeDialog>(
       const int y = 44 + r * 36;
       make(ckSpeedButton, Named("Action", r + 1, side), "", "Do the chosen action on this step", 10, y, 40, 25);
       make(ckEdit, Named("W", r + 1, side), "", "Width (inward move) of the step", 56, y + 2, 90, 21);
-      make(ckEdit, Named("Z", r + 1, side), "", "Height (rise) of the step", 150, y + 2, 90, 21);
+      make(ckEdit, Named("Z", r + 1, side), "",
+           side ? "Height of the step: lower steps go down, 0 or below" : "Height (rise) of the step", 150, y + 2, 90, 21);
       make(ckSpeedButton, std::string(kOperations[r]) + kSide[side], kOperations[r],
            "Extrude Special on a range of steps", 250, y, 86, 25);
     }
@@ -566,6 +567,15 @@ int Outlines_Narrower(const tag_OBJECT_DATA* m, const tag_IFF_EXTRUSION* set, do
   return narrow;
 }
 
+// The first lower step in use whose height rises, 1-based; 0 when none does.
+int Lower_Step_Rising(const tag_IFF_EXTRUSION* s) {
+  if (!s || s->LowerBevels != 1 || !s->StepHeight) return 0;
+  const int n = s->TotalBevels, L = std::clamp(s->LowerCount, 0, n);
+  for (int k = 1; k <= L; ++k)
+    if (s->StepHeight[n + k] > 0) return k;
+  return 0;
+}
+
 // Whether every set the held outlines use makes a solid of them; when one
 // does not, the user is told which and what it needs.
 bool Bevels_Make_Solids(TVexaBase& v) {
@@ -584,6 +594,10 @@ bool Bevels_Make_Solids(TVexaBase& v) {
              "\" cross each other or a cap: the solid would overlap itself.\nChange the widths or heights of the steps.";
     else if (section == TExtrude::Section::kFlat)
       text = "The bevels of \"" + name + "\" give the solid no thickness.\nGive a step a height.";
+    else if (const int up = Lower_Step_Rising(set); up > 0)
+      text = "The lower bevels of \"" + name + "\" go down from the base: step " + std::to_string(up) +
+             " has a height above 0, which would hollow the solid's underside.\nGive the lower steps heights of 0 "
+             "or below.";
     // Bevels reaching past an outline's middle from both sides cross there,
     // or land on the far side and leave it as it was: a traced photograph's
     // regions are a pixel or two wide.
@@ -603,7 +617,24 @@ bool Bevels_Make_Solids(TVexaBase& v) {
     v.aka_MessageBox(text.c_str(), "Extrude Outlines", MB_OK | MB_ICONWARNING);
     return false;
   }
-  return true;
+  // An inset whose ring folds over itself (a notch narrower than the
+  // bevels) leaves no cap that covers it once.
+  TExtrude::TCapFold fold;
+  if (!tmold || !tmold->Bevel_Caps_Fold(&fold)) {
+    v.errorCount = 0;
+    return true;
+  }
+  v.errorCount = 0;
+  const std::string name = fold.set == &m->extrusionSettings[0] || !fold.layer ? "Default" : fold.layer->name;
+  char text[512];
+  my_sprintf(text, sizeof text,
+             "The %s bevels of \"%s\" fold the %s of an outline on layer \"%s\" near (%.3f, %.3f): its inset "
+             "crosses itself there and cannot be capped once.\nGive the steps less width, or that layer a set of its "
+             "own.",
+             fold.top ? "upper" : "lower", name.c_str(), fold.top ? "top" : "bottom",
+             fold.layer ? fold.layer->name : "", fold.x, fold.y);
+  v.aka_MessageBox(text, "Extrude Outlines", MB_OK | MB_ICONWARNING);
+  return false;
 }
 }  // namespace
 

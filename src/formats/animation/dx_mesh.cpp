@@ -19,8 +19,13 @@
 bool TRwdirectx::Quads_In(tag_DXF_DATA* c) const { return Is_Mesh(c) && c->quadCount != 0; }
 
 // One face of a mesh or normals list: its corner count and corners, then
-// "," when more follow, else ";".
-void TRwdirectx::Write_Face(uint64_t stream, int indent, int n, const int64_t* idx, bool more) {
+// "," when more follow, else ";". A quad goes out from its fourth corner:
+// readers take the corners the other way round (the points are in a
+// left-handed frame) and split a quad from their first to their third,
+// here the diagonal its halves share.
+void TRwdirectx::Write_Face(uint64_t stream, int indent, int n, const int64_t* corners, bool more) {
+  const int64_t idx[4] = {n == 4 ? corners[3] : corners[0], n == 4 ? corners[0] : corners[1],
+                          n == 4 ? corners[1] : corners[2], n == 4 ? corners[2] : 0};
   if (textMode_) {
     const char* end = more ? "," : ";";
     if (n == 4)

@@ -93,7 +93,9 @@ void TRwmaya::Write_Face_Line(uint64_t stream, const int64_t* sides, int count, 
   for (int i = 0; i < count; ++i) text += " " + std::to_string(sides[i]);
   if (uvs) {
     text += count == 4 ? "\r\n\t\tmu 0 4" : "\r\n\t\tmu 0 3";
-    for (int i = count - 1; i >= 0; --i) text += " " + std::to_string(uvs[i]);
+    // The corners in the order the sides start at (Face_Sides).
+    static constexpr int kTriangle[] = {2, 1, 0}, kQuad[] = {0, 3, 2, 1};
+    for (int i = 0; i < count; ++i) text += " " + std::to_string(uvs[count == 4 ? kQuad[i] : kTriangle[i]]);
   }
   text += last ? ";\r\n" : "\r\n";
   v.lastWriteResult = v.Io().MyFileWrite(stream, text.data(), int64_t(text.size()));
@@ -145,7 +147,9 @@ bool TRwmaya::Face_Sides(tag_DXF_DATA* c, int i, int64_t offset, int64_t sides[4
     const int s[3][2] = {{2, 1}, {1, 0}, {0, 2}};
     for (int k = 0; k < 3; ++k) a[k] = corner[s[k][0]], b[k] = corner[s[k][1]];
   } else {
-    const int s[4][2] = {{3, 2}, {2, 1}, {1, 0}, {0, 3}};
+    // The other way round from the first corner: readers split a quad from
+    // the first corner to the third, the diagonal its halves share.
+    const int s[4][2] = {{0, 3}, {3, 2}, {2, 1}, {1, 0}};
     for (int k = 0; k < 4; ++k) a[k] = corner[s[k][0]], b[k] = corner[s[k][1]];
   }
   const int edges[4] = {f->edges[0], f->edges[1], mate ? mate->edges[0] : f->edges[2], mate ? mate->edges[1] : 0};

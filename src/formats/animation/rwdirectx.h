@@ -85,7 +85,7 @@ class TRwdirectx {
                               int indent);
   void Write_Material(uint64_t stream, tag_DXF_LAYER* layer, int indent);
   bool Is_Grid_Layer(const tag_DXF_LAYER* layer) const;
-  void Write_Face(uint64_t stream, int indent, int n, const int64_t* idx, bool more);
+  void Write_Face(uint64_t stream, int indent, int n, const int64_t* corners, bool more);
   bool Quads_In(tag_DXF_DATA* chunk) const;
 
   // ---- encoding (dx_tokens.cpp)

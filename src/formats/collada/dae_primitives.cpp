@@ -320,7 +320,9 @@ void TRwdae::Build_Polylists(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EF
             const int need = n == 3 ? 3 : n == 4 ? 5 : 2 * n + 2;
             if (n <= 2 || n > largest || i + n - 1 >= vertexRoom || j + need - 1 >= edgeRoom) return;
             for (int c = 0; c < n; ++c) {
-              const int64_t at = base + int64_t(n - 1 - c) * s.stride;
+              // The other way round; a quad from its first corner, so that
+              // it is split from the first corner to the third, as written.
+              const int64_t at = base + int64_t(n == 4 ? (n - c) % n : n - 1 - c) * s.stride;
               const int64_t pi = Slot(pl, at + a.positionOffset);
               const int vi = i + c;
               if (pi != INT64_MIN) {

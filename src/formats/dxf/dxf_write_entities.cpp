@@ -134,7 +134,9 @@ void TRwdxf::Write_Polyface(uint64_t stream, tag_DXF_DATA* firstChunk) {
         Write_DXF_Int(stream, 70, 128);
         int corners[4] = {a, b, cc, d};
         const int n = cc == d ? 3 : 4;
-        if (v.lightscapeFaces) std::reverse(corners, corners + n);
+        // A quad the other way round from its first corner: readers split
+        // it from the first corner to the third, the diagonal its halves share.
+        if (v.lightscapeFaces) std::reverse(corners + (n == 4 ? 1 : 0), corners + n);
         for (int k = 0; k < n; ++k) Write_DXF_Int(stream, 71 + k, index(corners[k]));
       }
       base += c->vertexCount;

@@ -25,6 +25,10 @@ struct Lw_Geometry {
 
   // A closed outline of this many points or more is written neither way.
   static constexpr int kOutlineLimit = 1024;
+  // Which of a polygon's n points goes k-th into POLS: a mesh quad's fourth
+  // first. Readers take LightWave's points the other way round and split a
+  // quad from their first to their third, here the diagonal its halves share.
+  static int Written_Point(Lw_Kind kind, int n, int k) { return kind == Lw_Kind::kMesh && n == 4 ? (k + 3) % 4 : k; }
 
   static Lw_Kind Kind_Of(const tag_DXF_DATA* c) {
     if (c->vertexCount <= 0 || !c->vertexs) return Lw_Kind::kNone;

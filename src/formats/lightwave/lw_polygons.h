@@ -4,6 +4,15 @@
 
 #include <cstdint>
 
+// A quad's points from its second on: readers take LightWave's points the
+// other way round (the frame is left-handed) and split a quad from their
+// first to their third, so it is divided along its second and fourth points.
+inline void Lw_Quad_From_Second(uint32_t* points, int n) {
+  if (n != 4) return;
+  const uint32_t first = points[0];
+  points[0] = points[1], points[1] = points[2], points[2] = points[3], points[3] = first;
+}
+
 struct Lw_Polygon_Walk {
   const uint16_t* words;
   int64_t count;

@@ -347,6 +347,7 @@ void TRwlw::PolsDecode::Decode_Tag(int t, int& e) {
       continue;
     }
     polygon.pointCount = got;
+    Lw_Quad_From_Second(polygon.points, got);
     polygon.surface = t;
     if (got < 2 || !TGeometryPart::LW_Polygon_Points_Valid(&polygon, m->pfVertexCount)) continue;
     Build_Polygon(p, txuvVmad, colourVmad, e);

@@ -140,7 +140,7 @@ void Layer_Polygons(const Lw_Geometry& g, const tag_LW2_OUT_LAYER& r, bool oneOb
     }
     g.Chunks_Of_Kind(r.layer, kind, [&](tag_DXF_DATA* c) {
       g.Polygons(c, kind, [&](int n, const uint32_t* local, const tag_CONNECT*, const tag_CONNECT*, int32_t origin) {
-        for (int k = 0; k < n; ++k) idx[k] = uint32_t(base + local[k]);
+        for (int k = 0; k < n; ++k) idx[k] = uint32_t(base + local[Lw_Geometry::Written_Point(kind, n, k)]);
         f(part, n, idx, oneObject ? uint32_t(std::max(origin, 0)) : uint32_t(r.layerNumber));
       });
       base += c->vertexCount;

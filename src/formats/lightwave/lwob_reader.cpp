@@ -10,6 +10,7 @@
 #include "formats/lightwave/lw_ids.h"
 #include "formats/lightwave/lw_input.h"
 #include "formats/lightwave/lw_material.h"
+#include "formats/lightwave/lw_polygons.h"
 #include "geometry/geometry_part.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"
@@ -121,6 +122,7 @@ void TRwlw::Read_LWOB(uint64_t stream) {
       return;
     }
     if ((*layer)->origLD.lwOutline || c.pointCount < 3) c.edgesOnly = 1;
+    if (!c.edgesOnly && c.points) Lw_Quad_From_Second(c.points, c.pointCount);
   };
   for (tag_LW_FACE* f = m->lwFaces; f; f = f->next) {
     place(f->common, &f->layer);

@@ -54,7 +54,7 @@ int64_t Lwob_Polygons(const Lw_Geometry& g, Lw_Out& out) {
       const uint32_t surface = uint32_t(l->lwSurfaceNumber);
       auto polygon = [&](int n, const uint32_t* idx, int64_t at) {
         out.U2(uint32_t(n));
-        for (int k = 0; k < n; ++k) out.U2(uint32_t(at + idx[k]));
+        for (int k = 0; k < n; ++k) out.U2(uint32_t(at + idx[Lw_Geometry::Written_Point(kind, n, k)]));
         out.U2(surface);
         if (kind != Lw_Kind::kOutline) ++limited;
       };

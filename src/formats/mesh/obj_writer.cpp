@@ -255,9 +255,11 @@ int Write_Triangles(TLineBatch& out, tag_DXF_DATA* c, int vertexBase, const tag_
 }
 }  // namespace
 
-// Faces: corners in reverse slot order (the quad's fourth first), numbers
-// from 1 after the running offsets; texture and normal numbers are the
-// corners' entries in the chunk's lists, taken in the lists' corner order.
+// Faces: corners in reverse slot order (a quad from its first corner, so
+// that a reader's split from the first corner to the third is the diagonal
+// its halves share), numbers from 1 after the running offsets; texture and
+// normal numbers are the corners' entries in the chunk's lists, taken in the
+// lists' corner order.
 void TRwwft::Write_Layer_Faces(uint64_t stream, const std::vector<tag_DXF_DATA*>& meshes, int* vertexOffset) {
   TVexaBase& v = *vexa_;
   auto ok = [&] { return v.lastWriteResult >= 0 && v.errorCount == 0; };
@@ -306,8 +308,11 @@ void TRwwft::Write_Layer_Faces(uint64_t stream, const std::vector<tag_DXF_DATA*>
       for (int k = 0; k < (quad ? 4 : 3); ++k) valid = valid && vi[k] >= 0 && vi[k] < c->vertexCount;
       if (!valid) continue;
       const bool triangle = !quad || vi[2] == vi[3];
+      static constexpr int kTriangleOrder[] = {2, 1, 0}, kQuadOrder[] = {0, 3, 2, 1};
+      const int* order = triangle ? kTriangleOrder : kQuadOrder;
       out.Put("f", 1);
-      for (int k = triangle ? 2 : 3; k >= 0; --k) {
+      for (int j = 0; j < (triangle ? 3 : 4); ++j) {
+        const int k = order[j];
         out.Put(" ", 1);
         out.Int(vi[k] + *vertexOffset + 1);
         if (tex || norm) out.Put("/", 1);

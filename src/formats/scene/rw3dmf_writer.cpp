@@ -538,7 +538,12 @@ struct TRw3dmf::Writer {
       Begin(n == 4 ? "plyg" : "trng");
       if (n == 4) U32(4);
     }
-    for (int k = n - 1; k >= 0; --k) {
+    // The other way round; a quad from its first corner, since readers split
+    // it from the first corner to the third, the diagonal its halves share.
+    static constexpr int kTriangle[] = {2, 1, 0}, kQuad[] = {0, 3, 2, 1};
+    const int* order = n == 4 ? kQuad : kTriangle;
+    for (int j = 0; j < n; ++j) {
+      const int k = order[j];
       double p[3] = {0, 0, 0};
       if (corners[k].p) Map(corners[k].p->x, corners[k].p->y, corners[k].p->z, p);
       Point(c + 2, p);
@@ -547,8 +552,10 @@ struct TRw3dmf::Writer {
     if (Listed()) {
       Vertex_Set_List_Head(n, c + 1);
       // v runs down from the picture's top, as the Mesh and TriMesh forms write it.
-      for (int k = n - 1; k >= 0; --k)
+      for (int j = 0; j < n; ++j) {
+        const int k = order[j];
         UV_Norm_Container(corners[k].uv[0], 1.0f - corners[k].uv[1], corners[k].normal, c + 2, uvOut, normalsOut);
+      }
       Vertex_Set_List_Tail(c + 1);
     }
     Material(l, c + 1, false);

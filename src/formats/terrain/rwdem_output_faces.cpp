@@ -3,7 +3,9 @@
 //
 // Output cell (j, k) has the output vertices a = j Co + k, b = a + 1,
 // c = a + Co, d = c + 1 and the grid corners A (south-west), B, C, D
-// (north-east). Edges run row by row: a row's Co - 1 row edges, then (but
+// (north-east). A cell is the two triangles that share its diagonal b-c,
+// as the grid's mesh is: a quad is written so that its readers' split (from
+// the first corner to the third) is that diagonal. Edges run row by row: a row's Co - 1 row edges, then (but
 // for the last row) each column edge followed by the cell's diagonal from
 // c to b.
 #include <algorithm>
@@ -218,8 +220,7 @@ void Grid_Corner_Faces::Dxf(const Grid_Cell& q) {
     for (int i = 0; i < 3; ++i) v_.Io().aka_Write_DXF_Float(stream_, 10 * (i + 1), 0.0);
     v_.Io().aka_Write_DXF_Int(stream_, 70, 128);
     const bool ls = v_.lightscapeFaces;
-    const long long order[4] = {ls ? q.A1() : q.C1(), ls ? q.B1() : q.D1(), ls ? q.D1() : q.B1(),
-                                ls ? q.C1() : q.A1()};
+    const long long order[4] = {q.C1(), ls ? q.A1() : q.D1(), q.B1(), ls ? q.D1() : q.A1()};
     for (int i = 0; i < 4; ++i) v_.Io().aka_Write_DXF_Int(stream_, 71 + i, int(order[i]));
     return;
   }
@@ -228,7 +229,7 @@ void Grid_Corner_Faces::Dxf(const Grid_Cell& q) {
   v_.Io().aka_Write_DXF_String(stream_, 0, "3DFACE");
   v_.Io().aka_Write_DXF_Name(stream_, 8, firstLayerName_);
   const tag_FVECTOR* order[4] = {&pC, &pD, &pB, &pA};
-  const tag_FVECTOR* lsOrder[4] = {&pA, &pB, &pD, &pC};
+  const tag_FVECTOR* lsOrder[4] = {&pC, &pA, &pB, &pD};
   for (int i = 0; i < 4 && v_.errorCount == 0; ++i) {
     const tag_FVECTOR& p = *(v_.lightscapeFaces ? lsOrder[i] : order[i]);
     v_.Io().aka_Write_DXF_Float(stream_, 10 + i, p.x);
@@ -239,7 +240,9 @@ void Grid_Corner_Faces::Dxf(const Grid_Cell& q) {
 
 void Grid_Corner_Faces::LightWave(const Grid_Cell& q) {
   if (lw1_) {
-    const uint16_t rec[6] = {4, uint16_t(q.c), uint16_t(q.d), uint16_t(q.b), uint16_t(q.a),
+    // From the fourth corner: LightWave's readers take the corners the other
+    // way round and split from their first to their third.
+    const uint16_t rec[6] = {4, uint16_t(q.a), uint16_t(q.c), uint16_t(q.d), uint16_t(q.b),
                              uint16_t(layer_ ? layer_->lwSurfaceNumber : 1)};
     TByteWriter(v_, stream_, TByteWriter::kBigEndian).Array(rec, 6);
     return;
@@ -248,7 +251,7 @@ void Grid_Corner_Faces::LightWave(const Grid_Cell& q) {
   uint8_t rec[18];
   TByteWriter r(rec, sizeof rec, TByteWriter::kBigEndian);
   r.U16(4);
-  for (int64_t index : {q.c, q.d, q.b, q.a}) {
+  for (int64_t index : {q.a, q.c, q.d, q.b}) {
     if (index <= 65279)
       r.U16(uint16_t(index));
     else
@@ -286,9 +289,9 @@ void Grid_Corner_Faces::ThreeDs(const Grid_Cell& q) {
 }
 
 void Grid_Corner_Faces::TrueSpace(const Grid_Cell& q) {
-  // Corners in the model's order, as the writer's mesh faces are, so the
-  // ground faces up when read back.
-  const int64_t tri[2][3] = {{q.a, q.b, q.c}, {q.b, q.d, q.c}};
+  // Corners in the model's order (the cell is a-c-b and b-c-d), as the
+  // writer's mesh faces are, so the ground faces up when read back.
+  const int64_t tri[2][3] = {{q.a, q.c, q.b}, {q.b, q.c, q.d}};
   // Without the grid's coordinates every corner names the one texture vertex.
   const bool texels = v_.uvOut != 0;
   for (const auto& t : tri) {
@@ -391,12 +394,12 @@ void Grid_Corner_Faces::Normals_Or_Quads(const Grid_Cell& q) {
     return;
   }
   if (kind_ == kKindKerkythea) {
-    const int first[3] = {int(q.a), int(q.b), int(q.d)}, second[3] = {int(q.d), int(q.c), int(q.a)};
+    const int first[3] = {int(q.b), int(q.d), int(q.c)}, second[3] = {int(q.c), int(q.a), int(q.b)};
     v_.TerrainFormats().aka_Write_Kerkythea_Face(stream_, first);
     if (!Write_Failed(v_)) v_.TerrainFormats().aka_Write_Kerkythea_Face(stream_, second);
     return;
   }
-  const int quad[4] = {int(q.a), int(q.b), int(q.d), int(q.c)};
+  const int quad[4] = {int(q.b), int(q.d), int(q.c), int(q.a)};
   if (kind_ == kKindXsi) v_.TerrainFormats().aka_Write_XSI_Quad(stream_, quad);
   else v_.TerrainFormats().aka_Write_DAE_Quad(stream_, quad);
 }
@@ -432,10 +435,10 @@ bool Grid_Corner_Faces::Write(const Grid_Cell& q) {
     case kKindTrueSpace: TrueSpace(q); break;
     case kKindObj:
       if (w_.uv)
-        Text("f %lld/%lld %lld/%lld %lld/%lld %lld/%lld", q.A1(), q.A1(), q.B1(), q.B1(), q.D1(), q.D1(), q.C1(),
-             q.C1());
+        Text("f %lld/%lld %lld/%lld %lld/%lld %lld/%lld", q.B1(), q.B1(), q.D1(), q.D1(), q.C1(), q.C1(), q.A1(),
+             q.A1());
       else
-        Text("f %lld %lld %lld %lld", q.A1(), q.B1(), q.D1(), q.C1());
+        Text("f %lld %lld %lld %lld", q.B1(), q.D1(), q.C1(), q.A1());
       v_.Io().aka_Write_WFT_Buffer(stream_, 0);
       ++faces_;
       break;
@@ -443,12 +446,12 @@ bool Grid_Corner_Faces::Write(const Grid_Cell& q) {
       if (!Stl(q)) return false;
       break;
     case kKindVrml:
-      Text("%lld, %lld, %lld, %lld, -1,", a, b, d, c);
+      Text("%lld, %lld, %lld, %lld, -1,", b, d, c, a);
       v_.Io().aka_Write_VRML_Buffer(stream_, v_.TerrainFormats().demOutIndent, 1);
       break;
     case kKindX3d:
     case kKindOpenInventor:
-      Text("%lld, %lld, %lld, %lld, -1,", a, b, d, c);
+      Text("%lld, %lld, %lld, %lld, -1,", b, d, c, a);
       if (kind_ == kKindX3d) v_.Io().aka_Write_X3D_Buffer(stream_, v_.TerrainFormats().demOutIndent);
       else v_.Io().aka_Write_Open_Inventor_Buffer(stream_, v_.TerrainFormats().demOutIndent);
       break;
@@ -475,23 +478,24 @@ bool Grid_Corner_Faces::Write(const Grid_Cell& q) {
       v_.Io().aka_Write_RWX_Buffer(stream_, v_.TerrainFormats().demOutIndent);
       break;
     case kKind3dmf:
-      // A 3D Metafile lists corners the other way round from the model,
-      // as the mesh faces of the same file do.
+      // A 3D Metafile lists corners the other way round from the model
+      // (whose cell is a-c-b and b-c-d), as the mesh faces of the same file do.
       if (type_ == kOut3dmfAscii) {
-        Text("3 %lld %lld %lld #%lld", c, b, a, faceLabel_++);
+        Text("3 %lld %lld %lld #%lld", a, b, c, faceLabel_++);
         v_.TerrainFormats().aka_Write_3DMF_Buffer(stream_, v_.TerrainFormats().demOutIndent);
         if (Write_Failed(v_)) break;
-        Text("3 %lld %lld %lld #%lld", c, d, b, faceLabel_++);
+        Text("3 %lld %lld %lld #%lld", b, d, c, faceLabel_++);
         v_.TerrainFormats().aka_Write_3DMF_Buffer(stream_, v_.TerrainFormats().demOutIndent);
       } else {
-        for (int64_t value : {int64_t(3), q.c, q.b, q.a, int64_t(3), q.c, q.d, q.b}) {
+        for (int64_t value : {int64_t(3), q.a, q.b, q.c, int64_t(3), q.b, q.d, q.c}) {
           TByteWriter(v_, stream_, TByteWriter::kBigEndian).U32(uint32_t(value));
           if (v_.errorCount) break;
         }
       }
       break;
     case kKindDirectX: {
-      const int quad[4] = {int(c), int(d), int(b), int(a)};
+      // From the fourth corner, as the mesh faces (readers take them the other way round).
+      const int quad[4] = {int(a), int(c), int(d), int(b)};
       v_.TerrainFormats().aka_Write_DirectX_Quad(stream_, quad);
       break;
     }

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <utility>
@@ -22,6 +24,7 @@
 #include "model/storage_part.h"
 #include "platform/vcl/forms.h"
 #include "support/form_clicks.h"
+#include "support/top_cover.h"
 
 namespace {
 class ExtrudeForms : public ExtrudeTest {
@@ -41,9 +44,39 @@ protected:
     return std::vector<double>(s->StepWidth + from, s->StepWidth + to + 1);
   }
   // The picture of palette indexes (the top row first, 0 untraced) traced
-  // and extruded as Bitmap to 3D does, then bevelled 0.25 by the dialog's
-  // OK: every one of the layers closed, facing out.
-  void Bevel_Traced(const std::vector<std::vector<uint8_t>>& levels, size_t layers);
+  // and extruded as Bitmap to 3D does, then bevelled `width` by the dialog's
+  // OK: every one of the layers closed, facing out, its top faces facing up
+  // and covering the top once. With `fold`, a box (x and y from, x and y
+  // to): OK refuses the bevel, naming a place in the box where it would
+  // fold a top, and the model stays as it was.
+  void Bevel_Traced(const std::vector<std::vector<uint8_t>>& levels, size_t layers, double width = 0.25,
+                    const std::array<double, 4>* fold = nullptr);
+  static std::vector<std::vector<uint8_t>> Levels(const std::vector<std::string>& rows) {
+    std::vector<std::vector<uint8_t>> levels;
+    for (const std::string& row : rows) {
+      levels.emplace_back();
+      for (char ch : row) levels.back().push_back(uint8_t(ch == '.' ? 0 : ch - '0'));
+    }
+    return levels;
+  }
+  // The faces at the model's top face up (their corners turn clockwise seen
+  // from above) and no point of the top lies in two of them.
+  void Top_Faces_Up_Once() {
+    std::vector<TTriangle3> triangles;
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
+      for (int i = 0; c->faces && i < c->faceCount; ++i) {
+        TTriangle3 t;
+        for (int k = 0; k < 3; ++k) {
+          const tag_FVECTOR* p = Get_Vertex(c->vertexs, Get_Connect(c->faces, i)->verts[k]);
+          t[size_t(k)] = {p->x, p->y, p->z};
+        }
+        triangles.push_back(t);
+      }
+    const TTopCover top = Top_Cover(triangles, -1);
+    EXPECT_GT(top.faces, 0);
+    EXPECT_EQ(top.facingDown, 0) << "top faces turned down";
+    EXPECT_EQ(top.coveredTwice, 0) << "points of the top in two faces";
+  }
 };
 }  // namespace
 
@@ -148,11 +181,12 @@ TEST_F(ExtrudeForms, DialogOpenFlagStayedSetWhenTheFormWentOutsideItsCommand) {
 // OK extrudes only bevels that make a solid: a lower profile that rises
 // through the upper one or into the top cap, an upper one that runs back
 // over itself, and steps that give no thickness are named with what they
-// need, and the dialog stays open; a recess, a level step, a tray's rim and
-// an extrusion downwards are solids.
+// need, and the dialog stays open; a level step, a tray's rim and an
+// extrusion downwards are solids. A lower step that rises hollowed the
+// underside into a recess: lower steps go down, and OK says so.
 TEST_F(ExtrudeForms, OkAcceptedBevelsThatMadeNoSolid) {
   const Steps upper{{1, 2}, {0.5, 1.25}};
-  enum Said { kNothing, kCrossed, kFlat };
+  enum Said { kNothing, kCrossed, kFlat, kRises };
   const struct {
     const char* what;
     Steps upper, lower;
@@ -160,7 +194,7 @@ TEST_F(ExtrudeForms, OkAcceptedBevelsThatMadeNoSolid) {
   } cases[] = {
       {"lower step down", upper, {{1, -1}}, kNothing},
       {"lower step level", upper, {{1, 0}}, kNothing},
-      {"lower step up into a recess", upper, {{1, 1}}, kNothing},
+      {"lower step up into a recess", upper, {{1, 1}}, kRises},
       {"lower step up through the upper walls", upper, {{1, 3}}, kCrossed},
       {"lower step straight up across the upper walls", upper, {{0, 1}}, kCrossed},
       {"upper steps running back under the base", {{2, 1}, {-1, -2}}, {}, kCrossed},
@@ -193,8 +227,8 @@ TEST_F(ExtrudeForms, OkAcceptedBevelsThatMadeNoSolid) {
     EXPECT_EQ(m->firstDXF, nullptr) << "nothing was extruded";
     ASSERT_EQ(ui.messages.size(), shown + 1);
     EXPECT_EQ(ui.messages.back().title, "Extrude Outlines");
-    EXPECT_NE(ui.messages.back().text.find(k.said == kCrossed ? "overlap itself" : "no thickness"), std::string::npos)
-        << ui.messages.back().text;
+    const char* said = k.said == kCrossed ? "overlap itself" : k.said == kFlat ? "no thickness" : "go down from the base";
+    EXPECT_NE(ui.messages.back().text.find(said), std::string::npos) << ui.messages.back().text;
     EXPECT_NE(ui.messages.back().text.find("\"Default\""), std::string::npos);
   }
 }
@@ -274,7 +308,8 @@ TEST_F(ExtrudeForms, BevelsOfAGrainedPictureLeaveItsLayersClosed) {
   Bevel_Traced(levels, 4);
 }
 
-void ExtrudeForms::Bevel_Traced(const std::vector<std::vector<uint8_t>>& levels, size_t layers) {
+void ExtrudeForms::Bevel_Traced(const std::vector<std::vector<uint8_t>>& levels, size_t layers, double width,
+                                const std::array<double, 4>* fold) {
   const int h = int(levels.size()), w = int(levels[0].size());
   core->quietMode = 1;
   core->inputScale = 1;
@@ -290,13 +325,26 @@ void ExtrudeForms::Bevel_Traced(const std::vector<std::vector<uint8_t>>& levels,
   core->Storage().Free_inputMap8();
   ASSERT_NE(m->extrudeDXF, nullptr);
   core->quietMode = 0;
-  m->currentExtrusionSettings = Profile({{0.25, 2}, {0, 8}});
+  m->currentExtrusionSettings = Profile({{width, 2}, {0, 8}});
   m->currentExtrusionSettings->UpperFaces = 1;
   const size_t shown = ui.messages.size();
+  const tag_DXF_DATA* held = m->firstDXF;
   TExtrudeDialog d(nullptr);
   d.Show();
   Click(d, "OK");
-  ASSERT_EQ(d.ModalResult(), mrOk);
+  if (fold) {
+    EXPECT_NE(d.ModalResult(), mrOk);
+    EXPECT_EQ(m->firstDXF, held) << "the model stays";
+    ASSERT_EQ(ui.messages.size(), shown + 1);
+    const std::string& said = ui.messages.back().text;
+    double x = 0, y = 0;
+    const size_t near = said.find("near (");
+    ASSERT_NE(near, std::string::npos) << said;
+    ASSERT_EQ(std::sscanf(said.c_str() + near, "near (%lf, %lf)", &x, &y), 2) << said;
+    EXPECT_TRUE(x >= (*fold)[0] && y >= (*fold)[1] && x <= (*fold)[2] && y <= (*fold)[3]) << said;
+    return;
+  }
+  ASSERT_EQ(d.ModalResult(), mrOk) << (ui.messages.size() > shown ? ui.messages.back().text : "");
   EXPECT_EQ(ui.messages.size(), shown);
   // Per layer, every edge run as often one way as the other, by the places
   // of its ends, and a positive volume.
@@ -317,6 +365,7 @@ void ExtrudeForms::Bevel_Traced(const std::vector<std::vector<uint8_t>>& levels,
                                   p[2][2] * (p[1][0] * p[0][1] - p[1][1] * p[0][0])) / 6;
     }
   EXPECT_EQ(runs.size(), layers);
+  Top_Faces_Up_Once();
   for (const auto& [name, run] : runs) {
     SCOPED_TRACE(name);
     int unpaired = 0;
@@ -442,4 +491,33 @@ TEST_F(ExtrudeForms, ContourMapRuleIsReadWithItsFallbacks) {
   Click(d, "VariableSpacing");
   EXPECT_EQ(core->Extrude().contourMapVariable, 1);
   EXPECT_FALSE(d.Find<TControl>("ConstantGroup")->Enabled());
+}
+
+// An inset wider than half a notch folded the region's top: faces turned
+// down and the top covered twice, the layer still closed and its volume
+// positive, so nothing was said. OK refuses the bevel and names the notch;
+// a bevel the notch takes leaves the top facing up, covered once.
+TEST_F(ExtrudeForms, ABevelWiderThanANotchFoldedTheTopAndWasAccepted) {
+  const auto notched = Levels({"1111111111111111", "1111111.11111111", "1111111..1111111", "111111...1111111",
+                               "11111..111111111", "1111..1111111111", "111111..11111111", "1111111..1111111",
+                               "1111111111111111", "1111111111111111"});
+  // The notch's pixels run from x 4 to 10 and y 2 to 9; a fold lies within a bevel of them.
+  const std::array<double, 4> notch{3, 1, 11, 10};
+  Bevel_Traced(notched, 1, 0.75, &notch);
+  Clear_Model();
+  Bevel_Traced(notched, 1, 0.1);
+}
+
+// Wavy bands of five levels: the inset turned long thin triangles of a
+// band's division over, and the top kept them turned down. Each is turned
+// to its other diagonal, or cut again, and the top faces up.
+TEST_F(ExtrudeForms, BevelsOfWavyBandsLeftSliversOfTheTopTurnedDown) {
+  const int side = 64;
+  std::vector<std::vector<uint8_t>> levels(size_t(side), std::vector<uint8_t>(size_t(side), 0));
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      const double v = std::sin(x * 0.25 + 2 * std::sin(y * 0.06)) + 0.3 * std::cos(y * 0.22);
+      levels[size_t(y)][size_t(x)] = uint8_t(std::clamp(1 + int((v + 1.3) / 2.6 * 5), 1, 5));
+    }
+  Bevel_Traced(levels, 5);
 }

@@ -195,7 +195,7 @@ TEST_F(DirectxTest, QuadPairIsOneFourCornerFaceWithQuadOutput) {
     EXPECT_EQ(core->quadFace, quads) << "given back";
     const std::string mesh = Block(text, "Mesh sq {");
     if (quads) {
-      EXPECT_NE(mesh.find("      1;\r\n      4;0,1,2,3;;\r\n"), std::string::npos) << mesh;
+      EXPECT_NE(mesh.find("      1;\r\n      4;3,0,1,2;;\r\n"), std::string::npos) << mesh;
       EXPECT_NE(Block(text, "MeshNormals {").find("4;"), std::string::npos) << text;
     } else {
       EXPECT_NE(mesh.find("      2;\r\n      3;0,1,2;,\r\n      3;2,3,0;;\r\n"), std::string::npos) << mesh;

@@ -229,7 +229,7 @@ TEST_F(MayaTest, QuadPairIsOneFourSidedFaceWithoutItsDiagonal) {
     EXPECT_EQ(core->quadFace, quads);
     EXPECT_NE(text.find(quads ? "\tsetAttr -s 4 \".ed\";" : "\tsetAttr -s 6 \".ed\";"), std::string::npos) << text;
     if (quads)
-      EXPECT_NE(text.find("\t\tf 4 -3 -2 -1 -4;\r\n"), std::string::npos) << text;
+      EXPECT_NE(text.find("\t\tf 4 -4 -3 -2 -1;\r\n"), std::string::npos) << text;
     else
       EXPECT_EQ(Count(text, "\t\tf 3 "), 2);
   }

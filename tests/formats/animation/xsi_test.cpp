@@ -427,7 +427,7 @@ TEST_F(XsiGridTest, GridIsOneModelOfQuadsWithCellNormalsAndMatchingTextureIndexe
               std::string::npos)
         << polygons;
     EXPECT_NE(polygons.find("\r\n      0,0,0,0,\r\n      1,1,1,1,\r\n"), std::string::npos) << polygons;
-    EXPECT_EQ(Count(polygons, "      0,1,4,3,\r\n"), uv ? 2 : 1) << "texture indexes repeat the vertex indexes";
+    EXPECT_EQ(Count(polygons, "      1,4,3,0,\r\n"), uv ? 2 : 1) << "texture indexes repeat the vertex indexes";
     if (uv) {
       const std::string tex = text.substr(text.find("\"TEX_COORD_UV0\",\r\n      \"Texture_Projection\",\r\n"));
       EXPECT_NE(tex.find("\r\n      1.0, 1.0,\r\n    }"), std::string::npos) << "the far corner last: " << tex;

@@ -199,7 +199,7 @@ TEST_F(DaeGridTest, GridWritesPointsNormalsAndQuads) {
   EXPECT_EQ(std::count(normals.begin(), normals.end(), ' '), 5) << normals;
   EXPECT_NE(text.find("<polylist count=\"2\""), std::string::npos) << text;
   EXPECT_NE(text.find("<vcount>4 4</vcount>"), std::string::npos) << text;
-  EXPECT_NE(text.find("<p>0 0 1 0 4 0 3 0  1 1 2 1 5 1 4 1</p>"), std::string::npos) << text;
+  EXPECT_NE(text.find("<p>1 0 4 0 3 0 0 0  2 1 5 1 4 1 1 1</p>"), std::string::npos) << text;
 
   core->TerrainFormats().aka_Free_SANM_Data(&core->currentModel->demMain);
   core->currentModel->firstDXF = core->currentModel->layerChainHead = nullptr;

@@ -162,7 +162,7 @@ TEST_F(DxfWriteTest, PolyfaceIndexesRunOverChunksAndKeepQuads) {
 
   core->lightscapeFaces = 1;
   text = Lf(Save());
-  EXPECT_NE(text.find(" 71\n     2\n 72\n     3\n 73\n     4\n 74\n     1\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(" 71\n     1\n 72\n     2\n 73\n     3\n 74\n     4\n"), std::string::npos) << text;
   EXPECT_NE(text.find(" 71\n     6\n 72\n     7\n 73\n     5\n  0\n"), std::string::npos) << text;
 
   core->lightscapeFaces = 0;

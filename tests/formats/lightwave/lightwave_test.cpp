@@ -6,6 +6,7 @@
 #include <array>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -135,6 +136,34 @@ TEST_F(LightWaveTest, HostileFilesEndWithAMessageOrAnErrorNeverACrash) {
     EXPECT_LE(faces, c.maxFaces) << totals;
     if (c.maxFaces == 1 && std::string(c.what) != "CHNM count 0xFFFFFFFF") { EXPECT_EQ(faces, 1) << totals; }
     if (totals.empty()) { EXPECT_EQ(core->currentModel->firstLayer, nullptr); }
+  }
+}
+
+// Other readers take LightWave's points the other way round and split a
+// quad from their first to their third: a bent quad read here split along
+// its first and third points and came out another shape. Its two triangles
+// share its second and fourth points (told apart by their x).
+TEST_F(LightWaveTest, ABentQuadIsSplitAlongItsSecondAndFourthPoints) {
+  const float at[4][3] = {{0, 0, 0}, {2, 0, 0}, {2.5f, 0.4f, 1}, {0.5f, 0, 1}};
+  Iff points, quad, lwob;
+  for (const auto& p : at) points.F4(p[0]).F4(p[1]).F4(p[2]);
+  quad.Id("FACE").U2(4).U2(0).U2(1).U2(2).U2(3);
+  lwob.Chunk("PNTS", points).Chunk("SRFS", Iff().Str("Default")).Chunk("POLS", Iff().U2(4).U2(0).U2(1).U2(2).U2(3).U2(1));
+  const struct {
+    const char* form;
+    Iff body;
+  } cases[] = {{"LWO2", Lwo2_Body({}, Iff().Chunk("PNTS", points), quad)}, {"LWOB", lwob}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.form);
+    Clear();
+    ASSERT_NE(Convert(Write("bent.lwo", Iff::Form(k.form, k.body))), "");
+    const tag_DXF_DATA* c = core->currentModel->firstDXF;
+    ASSERT_TRUE(c && c->faceCount == 2);
+    std::multiset<float> shared;
+    const tag_CONNECT *f = Get_Connect(c->faces, 0), *g = Get_Connect(c->faces, 1);
+    for (int v : f->verts)
+      if (std::count(g->verts, g->verts + 3, v)) shared.insert(float(Get_Vertex(c->vertexs, v)->x));
+    EXPECT_EQ(shared, (std::multiset<float>{0.5f, 2}));
   }
 }
 
@@ -506,7 +535,7 @@ TEST_F(LightWaveGridTest, ThreeByThreeGridWritesItsPointsQuadsTagsAndTextureMap)
   EXPECT_EQ(f4(body["PNTS"], 68), 2.0f);
   Iff pols;
   pols.Id("FACE");
-  for (auto [a, b, c, d] : {std::array{3, 4, 1, 0}, {4, 5, 2, 1}, {6, 7, 4, 3}, {7, 8, 5, 4}})
+  for (auto [a, b, c, d] : {std::array{0, 3, 4, 1}, {1, 4, 5, 2}, {3, 6, 7, 4}, {4, 7, 8, 5}})
     pols.U2(4).U2(a).U2(b).U2(c).U2(d);
   EXPECT_EQ(body["POLS"], pols.s);
   Iff ptag;

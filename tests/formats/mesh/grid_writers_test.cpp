@@ -67,7 +67,7 @@ TEST_F(GridWriterTest, WavefrontWritesOneQuadPerCellAndReadsBack) {
             "# 6 vertices\r\n"
             "\r\ns off\r\n"
             "\r\nusemtl land\r\n\r\n"
-            "f 1 2 5 4\r\nf 2 3 6 5\r\n"
+            "f 2 5 4 1\r\nf 3 6 5 2\r\n"
             "# 2 faces\r\n");
   ClearGrid();
   rwwft->Read_WFT_File(path.c_str());
@@ -86,7 +86,7 @@ TEST_F(GridWriterTest, WavefrontTextureCoordinatesShareTheVertexNumbers) {
   const std::string text = Slurp(path);
   EXPECT_EQ(Count_Occurrences(text, "\r\nvt "), 6) << text;
   EXPECT_NE(text.find("# 6 texture vertices\r\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("f 1/1 2/2 5/5 4/4\r\nf 2/2 3/3 6/6 5/5\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("f 2/2 5/5 4/4 1/1\r\nf 3/3 6/6 5/5 2/2\r\n"), std::string::npos) << text;
   // The grid's layer names its texture in the material file.
   Mesh_WriteMaterialFile(*core) = 1;
   rwwft->Write_WFT_File(path.c_str(), core->currentModel->firstDXF);

@@ -480,7 +480,7 @@ TEST_F(MeshTest, ObjRoundTripKeepsMaterialsTexelsNormalsAndQuads) {
   EXPECT_NE(text.find("\r\nvt 0 0\r\nvt 0 1.0\r\nvt 1.0 0\r\nvt 1.0 1.0\r\n# 4 texture vertices\r\n"),
             std::string::npos)
       << text;
-  EXPECT_NE(text.find("\r\nf 4/2/1 1/1/1 2/3/1 3/4/1\r\n# 1 faces\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\r\nf 3/4/1 4/2/1 1/1/1 2/3/1\r\n# 1 faces\r\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\r\nf 8 8 9 9\r\n"), std::string::npos) << text;
   std::string mtl = Slurp((dir / "out.mtl").string());
   EXPECT_NE(mtl.find("newmtl wood\r\n  Ns 65.0"), std::string::npos) << mtl;

@@ -32,11 +32,12 @@ int Vertex_Total(TVexaBase& v) {
   for (tag_DXF_DATA* c = v.currentModel->firstDXF; c; c = c->next) n += c->vertexCount;
   return n;
 }
-// The face normal's z: above 0 when the face looks up.
+// Above 0 when the face looks up: the model's faces turn clockwise seen
+// from the side they face, as the grid's own mesh and every reader's do.
 double Up(tag_DXF_DATA* c, const tag_CONNECT* f) {
   const tag_FVECTOR* p[3];
   for (int j = 0; j < 3; ++j) p[j] = Get_Vertex(c->vertexs, f->verts[j]);
-  return (p[1]->x - p[0]->x) * (p[2]->y - p[0]->y) - (p[1]->y - p[0]->y) * (p[2]->x - p[0]->x);
+  return (p[1]->y - p[0]->y) * (p[2]->x - p[0]->x) - (p[1]->x - p[0]->x) * (p[2]->y - p[0]->y);
 }
 }  // namespace
 
