@@ -363,7 +363,8 @@ bool TOutlineMaker::Emit(const TWalkCorner* from, const TWalkCorner* to, bool cl
   const int n = int(outline_.size());
   // A picture of many small regions is weighed outline by outline, with
   // what each will hold faced and extruded.
-  if (!tracer_.Take_Traced_Outline(n)) return false;
+  // Past the budget the rest is only counted; the run is refused at its end.
+  if (!tracer_.Take_Traced_Outline(n, hole)) return true;
   tag_DXF_DATA* chunk = v.Storage().Alloc_DXF_Data(kModelChunks, nullptr, layer);
   if (!chunk) return false;
   Move_To_List_End(m_, chunk, &tail_);
@@ -464,7 +465,7 @@ void TExtrude::Create_Bitmap_Outline(int index, signed char* grid, const std::ve
     }
   }
 
-  if (!maker.Joining()) return;
+  if (!maker.Joining() || traceWeigh.counting) return;
   // Outline corner (x, y) is grid corner (2 (Y - y), 2 (x + 1)).
   Join_Touching_Holes(v, boxes, before,
                       [&](double x, double y) { return walker.Pinch(2 * (Y - int(y)), 2 * (int(x) + 1)); }, maker.Tail());
