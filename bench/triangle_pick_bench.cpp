@@ -5,9 +5,6 @@
 // the pointer; target: 100 ms at 1,000,000), of the whole Triangle Delete
 // click with the redraw it asks for, and the resident memory ten more
 // clicks add (target: none).
-#include <sys/resource.h>
-#include <time.h>
-
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -22,12 +19,6 @@
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 1024;
-
-double Seconds(clockid_t clock) {
-  timespec t{};
-  clock_gettime(clock, &t);
-  return double(t.tv_sec) + t.tv_nsec * 1e-9;
-}
 
 double Resident_MB() {
   std::ifstream status("/proc/self/status");
@@ -67,21 +58,21 @@ TClicks Click(int triangles, int clicks) {
   for (int i = 0; i < clicks; ++i) {
     int x, y;
     at(i, &x, &y);
-    const double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double cpu = Clock_Seconds(CLOCK_PROCESS_CPUTIME_ID);
     out.picked += pick(x, y);
-    out.pickMs += (Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu) * 1000.0 / clicks;
+    out.pickMs += (Clock_Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu) * 1000.0 / clicks;
   }
   // The whole click as the view makes it, the redraw included; and what a
   // second round of clicks leaves held beyond the first.
   double held = 0;
   for (int round = 0; round < 2; ++round) {
-    const double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double cpu = Clock_Seconds(CLOCK_PROCESS_CPUTIME_ID);
     for (int i = 0; i < clicks; ++i) {
       int x, y;
       at(round * clicks + i, &x, &y);
       core->MainWindow().MainForm_TriSpecial_Reset_Surfaces(x, y);
     }
-    if (round == 0) out.clickMs = (Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu) * 1000.0 / clicks;
+    if (round == 0) out.clickMs = (Clock_Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu) * 1000.0 / clicks;
     out.grownMB = Resident_MB() - held;
     held = Resident_MB();
   }
@@ -94,9 +85,9 @@ TClicks Click(int triangles, int clicks) {
   for (int i = 0; i < clicks; ++i) {
     int x, y;
     at(i, &x, &y);
-    const double start = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double start = Clock_Seconds(CLOCK_PROCESS_CPUTIME_ID);
     pick(x, y);
-    out.alignPickMs += (Seconds(CLOCK_PROCESS_CPUTIME_ID) - start) * 1000.0 / clicks;
+    out.alignPickMs += (Clock_Seconds(CLOCK_PROCESS_CPUTIME_ID) - start) * 1000.0 / clicks;
   }
   core->AreaUi(m).alignMode = 0;
   return out;
