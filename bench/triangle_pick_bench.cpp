@@ -62,10 +62,10 @@ TClicks Click(int triangles, int clicks) {
     out.picked += pick(x, y);
     out.pickMs += (Clock_Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu) * 1000.0 / clicks;
   }
-  // The whole click as the view makes it, the redraw included; and what a
-  // second round of clicks leaves held beyond the first.
+  // The whole click as the view makes it, the redraw included; and what the
+  // last of three rounds of clicks leaves held beyond the round before.
   double held = 0;
-  for (int round = 0; round < 2; ++round) {
+  for (int round = 0; round < 3; ++round) {
     const double cpu = Clock_Seconds(CLOCK_PROCESS_CPUTIME_ID);
     for (int i = 0; i < clicks; ++i) {
       int x, y;
