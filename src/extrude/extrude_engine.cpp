@@ -777,7 +777,14 @@ tag_DXF_DATA* New_Merged_Chunk(TVexaBase& v, tag_DXF_LAYER* layer, const TLayerS
 // when a solid is to go on its own or memory runs out.
 bool Count_Layer_Solids(TVexaBase& v, TExtrude& engine, TLayerMap* layers) {
   tag_OBJECT_DATA* m = v.currentModel;
+  // A million outlines take seconds: Esc or the session's end is looked for every 10 ms.
+  auto polled = std::chrono::steady_clock::now();
+  int64_t counted = 0;
   for (tag_DXF_DATA* o = m->extrudeDXF; o && v.errorCount == 0; o = o->next) {
+    if (++counted % 64 == 0 && std::chrono::steady_clock::now() - polled >= std::chrono::milliseconds(10)) {
+      v.Model().CheckCancelAbort();
+      polled = std::chrono::steady_clock::now();
+    }
     tag_IFF_EXTRUSION* set = Set_For_Outline(m, o);
     if (!set->InsetDistance || o->vertexCount <= 0 || !o->vertexs) continue;
     // Solids split into layers of their parts, or turned by an extrusion
@@ -796,6 +803,8 @@ bool Count_Layer_Solids(TVexaBase& v, TExtrude& engine, TLayerMap* layers) {
     if (l.solids < 2 || v.errorCount) continue;
     if (l.vertices > kMostElements || l.edges > kMostElements || l.faces > kMostElements) return false;
     l.merged = New_Merged_Chunk(v, layer, l);
+    // Each merged chunk's pages are made as it is: a photograph's take a while.
+    v.Model().CheckCancelAbort();
   }
   return v.errorCount == 0;
 }
@@ -1034,7 +1043,7 @@ void TExtrude::Perform_Extrusion(bool byLayer) {
     layers.clear();
     byLayer = false;
   }
-  Build_Solids(v, *this, byLayer ? &layers : nullptr);
+  if (v.errorCount == 0) Build_Solids(v, *this, byLayer ? &layers : nullptr);
   if (byLayer && v.errorCount == 0 && layersWeldedAsRead && Read_Welds_Traced_Solids(v)) Weld_Layer_Solids(v, layers);
   if (byLayer) List_Merged_Solids(m, layers);
   // Millions of chunks take a while to sort into their layers: said at once.

@@ -2,6 +2,7 @@
 // of view and export settings around temporary work; partial-mesh
 // consolidation and the erasing of lines and point clouds.
 #include <cstring>
+#include <vector>
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
@@ -13,6 +14,7 @@
 #include "model/paged.h"
 #include "model/storage_part.h"
 #include "model/upcalls.h"
+#include "platform/win32/messages.h"
 
 namespace {
 struct ViewerState {
@@ -26,6 +28,17 @@ struct ExportState {
 // One save area each, as the core keeps them.
 ViewerState savedViewer;
 ExportState savedExport;
+
+// While the session ends the process ends next and takes the work area's
+// chunks with it: their lists are let go of, not freed chunk by chunk,
+// which took seconds for a half-built model of millions of chunks. Kept
+// here, so that they stay reachable until the end.
+void Let_Go_Of_Chunks(tag_OBJECT_DATA* m) {
+  static auto* heads = new std::vector<tag_DXF_DATA*>;  // never destroyed: reachable to the end
+  for (tag_DXF_DATA** head : {&m->firstDXF, &m->shrinkDXF, &m->extrudeDXF})
+    if (*head) heads->push_back(*head), *head = nullptr;
+  m->layerChainHead = nullptr;
+}
 }  // namespace
 
 TModelPart::TModelPart(TVexaBase& core) : core(core) {}
@@ -119,6 +132,7 @@ void TVexaBase::Free_Object_Data_Memory() {
   Storage().Free_All_Scene_Cameras();
   Storage().Free_All_Scene_Lights();
   std::memset(m->backgroundNames, 0, sizeof m->backgroundNames);
+  if (SessionEndRequested()) Let_Go_Of_Chunks(m);
   for (tag_DXF_DATA* c = m->firstDXF; c;) {
     tag_DXF_DATA* n = c->next;
     Storage().Free_DXF_Data(c);

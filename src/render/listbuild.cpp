@@ -645,6 +645,7 @@ void TVexaOGL::Create_DisplayLists() {
       Create_DisplayList_General(l);
     Check_For_OGL_Error();
     l->listDirty = 0;
+    Forget_Changed_Faces(l);
     rebuilt = true;
   }
   if (gPairing.on) Finish_Shared_Runs(whole);

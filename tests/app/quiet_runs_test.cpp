@@ -287,6 +287,32 @@ TEST_F(QuietRuns, NoShowListsItsFilesAndSaysWhatTheStoredOptionsDid) {
   EXPECT_NE(Read_File(out / "mixed-LN1.obj").find("v 2.0 2.0 -6.0"), std::string::npos);
 }
 
+// -noshow read COLLADA, Tecplot, KMZ and picture files whole before it
+// said that it does not convert them: a 1000 x 1000 photograph took 5 s and
+// 2 GB first. Such a file is refused by its kind, before its read, which
+// would have said why it could not read these.
+TEST_F(QuietRuns, NoShowRefusesAKindItDoesNotConvertBeforeTheRead) {
+  std::string huge = "BM";
+  for (const uint32_t v : {54u, 0u, 54u, 40u, 30000u, 30000u}) huge.append(reinterpret_cast<const char*>(&v), 4);
+  huge += std::string("\x01\x00\x18\x00", 4) + std::string(24, '\0');
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"cut_short.dae", "<?xml version=\"1.0\"?><COLLADA version=\"1.4.1\"><library_geometries><geometry><mesh>"},
+      {"too_large_to_trace.bmp", huge},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string input = Fixture(c.name, c.bytes);
+    testing::internal::CaptureStderr();
+    const int status = With_Core([&](TVexaBase& core) { return NoShow(core, input, dir); });
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(said, "vexa: this kind of file is not converted: " + input + "\n");
+  }
+}
+
 void Throw_Out_Of_Memory(TVexaBase&, const char*, tag_DXF_DATA*) { throw std::bad_alloc(); }
 
 TEST_F(QuietRuns, EveryEntryPutsTheQuietSwitchesBack) {

@@ -54,6 +54,7 @@
 #include "platform/vcl/view.h"
 #include "platform/xtest/xtest_input.h"
 #include "render/render_part.h"
+#include "render/render_util.h"
 #include "render/vexaogl.h"
 #include "support/files.h"
 #include "support/top_cover.h"
@@ -2453,6 +2454,86 @@ std::string Bent_Cube_Obj() {
 
 // Modify Quads: a quad picked by a click is drawn apart and its bend shows
 // on the page; Free Quad splits it and the highlight goes with it.
+// A sheet of triangles a few pixels each, in the file's x-y plane.
+std::string Fine_Sheet_Obj(int cells) {
+  std::string obj;
+  for (int r = 0; r <= cells; ++r)
+    for (int c = 0; c <= cells; ++c) obj += "v " + std::to_string(double(c) / cells) + " " + std::to_string(double(r) / cells) + " 0\n";
+  for (int r = 0; r < cells; ++r)
+    for (int c = 0; c < cells; ++c) {
+      const int a = r * (cells + 1) + c + 1, b = a + 1, d = a + cells + 1, e = d + 1;
+      obj += "f " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(e) + "\nf " + std::to_string(a) +
+             " " + std::to_string(e) + " " + std::to_string(d) + "\n";
+    }
+  return obj;
+}
+
+// On a sheet too fine for its edges Triangle Delete drew one block of the
+// edge colour, the picked triangle unseen (and each pick drew every face
+// through the selection buffer, and made the layer's lists again). The
+// sheet now shows its faces, a clicked triangle shows in the pick's colour
+// however small it is, and a second click takes it away; on a sheet of
+// large triangles the edges are drawn as before.
+TEST_F(PointerCheck, APickedTriangleShowsOnASheetTooFineForItsEdges) {
+  struct Case {
+    const char* name;
+    int cells;
+    bool edges;
+  } cases[] = {{"a sheet of 5 x 5 cells", 5, true}, {"a sheet of 150 x 150 cells", 150, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Write_File(dir_ / "sheet.obj", Fine_Sheet_Obj(k.cells));
+    tag_OBJECT_DATA* m = Open_Model(dir_ / "sheet.obj");
+    tag_DXF_DATA* c = m->firstDXF;
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(c->faceCount, 2 * k.cells * k.cells);
+    Menu("TriangleDelete");
+    ASSERT_EQ(m->triangleToolMode, 2);
+    Pump_Window_Loop(0.2);
+    auto colour = [](int entry, unsigned char out[3]) {
+      float f[4];
+      MapColor4(vexa, entry, f);
+      for (int i = 0; i < 3; ++i) out[i] = static_cast<unsigned char>(std::lround(f[i] * 255));
+    };
+    unsigned char edge[3], picked[3];
+    colour(kColorTriEdge, edge);
+    colour(kColorTriMove, picked);
+    // Pixels of colour `want` within `r` of view point (x, y).
+    auto count = [](const TShownView& v, int x, int y, int r, const unsigned char want[3]) {
+      int n = 0;
+      for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx)
+          if (const unsigned char* p = v.At(x + dx, y + dy))
+            n += std::abs(p[0] - want[0]) < 10 && std::abs(p[1] - want[1]) < 10 && std::abs(p[2] - want[2]) < 10;
+      return n;
+    };
+    // Off the middle, away from the grid's lines of the coarse sheet.
+    const int x = vexa->View().viewAreaWidth / 2 + 7, y = vexa->View().viewAreaHeight / 2 + 9;
+    const TShownView before = Shown_View();
+    const int edgePixels = count(before, x, y, 40, edge);
+    if (k.edges)
+      EXPECT_GT(edgePixels, 40) << "the edges are drawn";
+    else
+      EXPECT_LT(edgePixels, 81 * 81 / 10) << "the faces drown in their edges";
+    Click_View(x, y);
+    auto selected = [&] {
+      int n = 0;
+      for (int i = 0; i < c->faceCount; ++i) n += Get_Connect(c->faces, i)->triStateFlag == 1;
+      return n;
+    };
+    EXPECT_EQ(selected(), 1);
+    EXPECT_GE(count(Shown_View(), x, y, 4, picked), 6) << "the picked triangle is seen";
+    Pump_Window_Loop(1.5);  // not a double click
+    Click_View(x, y);
+    EXPECT_EQ(selected(), 0);
+    EXPECT_EQ(count(Shown_View(), x, y, 4, picked), 0) << "the second click took the pick away";
+    auto* page = LayerEditDlg ? dynamic_cast<TForm*>(LayerEditDlg->Form()) : nullptr;
+    ASSERT_NE(page, nullptr);
+    Click_Control(page->Find<TControl>("TriDeleteCancel"));
+    EXPECT_EQ(m->triangleToolMode, 0);
+  }
+}
+
 TEST_F(PointerCheck, PickedQuadIsHighlightedAndItsBendShown) {
   Write_File(dir_ / "bent.obj", Bent_Cube_Obj());
   tag_OBJECT_DATA* m = Open_Model(dir_ / "bent.obj");
