@@ -577,6 +577,10 @@ void TIoPart::Do_Save_TDDD_File() {
   if (core.errorCount == 0 && (core.unattendedRun || Get_outFileName())) {
     core.SetCursor_ScreenBusy();
     core.Meshops().Check_Split_DXF_Data(m->firstDXF);
+    if (core.errorCount == 0 && !Has_Writable_Content(core, kKindImagine)) {
+      Say_Nothing_Written(core);
+      ++core.errorCount;
+    }
     if (core.errorCount == 0) {
       core.Storage().Set_Output_Counters(m->firstDXF);
       Run_Writer(core, kKindImagine);

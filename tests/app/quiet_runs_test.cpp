@@ -255,6 +255,55 @@ TEST_F(QuietRuns, EveryEntryRefusesAnEmptyFileAndSaysWhatItLeavesOut) {
   }
 }
 
+// Imagine's save, which runs apart from the others, wrote a 20-byte empty
+// object when every layer was hidden, or when the shown ones held only lines
+// and Lines was off.
+TEST_F(QuietRuns, NoTypeWritesWhatTheShownLayersAndOptionsLeaveEmpty) {
+  const std::string input = Fixture("mixed.dxf", Dxf(kOneFace + kTwoLines + kThreePoints));
+  const struct {
+    const char* name;
+    std::function<void(TVexaBase&)> set;
+  } setups[] = {
+      {"every layer hidden",
+       [](TVexaBase& c) {
+         for (tag_DXF_LAYER* l = c.currentModel->firstLayer; l; l = l->next) l->display = 0;
+       }},
+      {"only lines shown, Lines off",
+       [](TVexaBase& c) {
+         for (tag_DXF_LAYER* l = c.currentModel->firstLayer; l; l = l->next) l->display = l->name[0] == 'L';
+         c.saveLines = 0;
+       }},
+  };
+  for (const TypeHolds& h : kHolds) {
+    for (const auto& s : setups) {
+      SCOPED_TRACE(std::string(s.name) + " as type " + std::to_string(h.type));
+      const fs::path out = dir / "out";
+      fs::create_directories(out);
+      testing::internal::CaptureStderr();
+      const int errors = With_Core([&](TVexaBase& core) {
+        std::string totals, error;
+        Vexa_Convert(core, input.c_str(), "-", 0, &totals, &error);
+        s.set(core);
+        core.outputType = h.type;
+        core.Set_exportFlag();
+        core.Set_maxIndexFlag();
+        my_strcpy(core.outputPath, sizeof core.outputPath, (out / ("mixed" + Output_Extension(core))).c_str());
+        core.Io().outNameChosen = 1;
+        ui.messages.clear();
+        core.Io().Do_Master_Save();
+        core.Io().outNameChosen = 0;
+        for (const FakeMessage& m : ui.messages) std::fprintf(stderr, "%s: %s\n", m.title.c_str(), m.text.c_str());
+        return core.errorCount;
+      });
+      const std::string said = testing::internal::GetCapturedStderr();
+      EXPECT_NE(errors, 0) << said;
+      EXPECT_TRUE(fs::is_empty(out)) << said;
+      EXPECT_NE(said.find("Nothing was written"), std::string::npos) << said;
+      fs::remove_all(out);
+    }
+  }
+}
+
 // -noshow with one file per layer stored named a file it never wrote, and a
 // stored scale factor doubled the model without a word.
 TEST_F(QuietRuns, NoShowListsItsFilesAndSaysWhatTheStoredOptionsDid) {
