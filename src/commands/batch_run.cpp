@@ -214,7 +214,10 @@ bool Convert_One(TVexaBase& core, const BatchJob& job, int firstInputType) {
   };
   // Files of a per-layer save that exist stay untouched as well.
   const auto keep = Switch_For(core.Io().keepExistingFiles, core.batchOverwrite ? 0 : 1);
+  std::vector<std::string>& notes = core.Commands().batchProblems.notes;
+  const size_t notesBefore = notes.size();
   const TQuietResult result = Convert_Quietly(core, file);
+  for (size_t i = notesBefore; i < notes.size(); ++i) notes[i] = job.input + ": " + notes[i];
   const bool wrote = result.step == TQuietResult::kWritten || result.step == TQuietResult::kNotWritten;
   if (core.Commands().cancelSeen) {
     Report(core, wrote ? job.output : job.input, "cancelled");
@@ -254,6 +257,7 @@ TCommandsPart::tag_COLOR_TEXTURE& TCommandsPart::ColorTexture(const tag_OBJECT_D
 void TCommandsPart::Do_Batch_Read() {
   batchWritten = batchCancelled = 0;
   batchProblems.clear();
+  batchProblems.notes.clear();
   if (!core.batchPaths) return;
   tag_OBJECT_DATA* m = core.currentModel;
   // Every file of the batch reads with the options of the "Open With Options" page.
