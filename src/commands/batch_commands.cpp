@@ -46,7 +46,7 @@ std::string Batch_End_Text(const TBatchProblems& problems) {
   std::string text;
   if (!problems.empty()) text = "These files could not be converted:";
   for (const std::string& p : problems) text += "\n" + p;
-  if (!problems.notes.empty()) text += std::string(text.empty() ? "" : "\n\n") + "Said of the files written:";
+  if (!problems.notes.empty()) text += std::string(text.empty() ? "" : "\n\n") + "Said while converting:";
   for (const std::string& n : problems.notes) text += "\n" + n;
   if (text.size() > 519) text.replace(516, std::string::npos, "...");
   return text;
