@@ -823,9 +823,16 @@ void Save_One_File_Per_Layer(TVexaBase& v, int kind, bool blockSave) {
     const std::string chosen = v.outputPath;
     std::vector<TPartFile> files = Plan_Part_Files(v, layers, shown, blockSave, chosen, kind);
     int failures = 0;
+    // A path the output path cannot hold would be written under the one before it.
+    const auto tooLong = std::find_if(files.begin(), files.end(),
+                                      [&](const TPartFile& f) { return f.path.size() >= sizeof v.outputPath; });
     if (files.empty()) {
       for (size_t i = 0; i < layers.size(); ++i) layers[i]->display = shown[i];
       Say_Nothing_Written(v);
+      failures = 1;
+    } else if (tooLong != files.end()) {
+      const std::string text = tooLong->path + "\nThe file's path is too long.\nNothing was written.";
+      v.aka_MessageBox(text.c_str(), "Write File", MB_ICONWARNING);
       failures = 1;
     } else if (!Settle_Existing_Part_Files(v, files)) {
       failures = 1;  // declined, or every file kept: nothing written
