@@ -42,6 +42,16 @@ void TCommandsPart::Run_Batch_Conversion() {
   Do_Batch_Read();
 }
 
+std::string Batch_End_Text(const TBatchProblems& problems) {
+  std::string text;
+  if (!problems.empty()) text = "These files could not be converted:";
+  for (const std::string& p : problems) text += "\n" + p;
+  if (!problems.notes.empty()) text += std::string(text.empty() ? "" : "\n\n") + "Said while converting:";
+  for (const std::string& n : problems.notes) text += "\n" + n;
+  if (text.size() > 519) text.replace(516, std::string::npos, "...");
+  return text;
+}
+
 void TCommandsPart::Cm_File_Batch() {
   if (!Cm_Gate(kCmd_File_Batch)) return;
   core.errorCount = 0;
@@ -49,14 +59,11 @@ void TCommandsPart::Cm_File_Batch() {
   // The batch reads its files into the work area: its model goes.
   if (core.Dialogs().Do_BatchDlg() > 0 && core.Model().May_Replace_Work()) {
     Run_Batch_Conversion();
-    // The files that could not be converted, once at the end rather than a
-    // box per file that would stop the run.
-    if (!batchProblems.empty()) {
-      std::string text = "These files could not be converted:";
-      for (const std::string& p : batchProblems) text += "\n" + p;
-      if (text.size() > 519) text.replace(516, std::string::npos, "...");
-      core.aka_MessageBox(text.c_str(), "Batch Convert", MB_ICONWARNING);
-    }
+    // The files that could not be converted and what was said of the
+    // others, once at the end rather than a box per file that would stop the run.
+    const std::string text = Batch_End_Text(batchProblems);
+    if (!text.empty())
+      core.aka_MessageBox(text.c_str(), "Batch Convert", batchProblems.empty() ? MB_ICONINFORMATION : MB_ICONWARNING);
   }
   core.MainForm_UpdateMenuItems();
 }

@@ -29,6 +29,7 @@
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/setting_scope.h"
+#include "model/small_records.h"
 #include "model/storage_part.h"
 
 namespace {
@@ -365,13 +366,31 @@ std::string Counted(long n, const char* one, const char* many, const std::vector
   return text + " (" + std::to_string(layers.size()) + " layers)";
 }
 
+// The cameras and lights a read kept in the model, which only Kerkythea
+// writes; empty when none.
+std::string Scene_Left_Out(const tag_OBJECT_DATA* m, int kind, const char* name) {
+  if (kind == kKindKerkythea) return {};
+  long cameras = 0, lights = 0;
+  for (const tag_SCENE_CAMERA* c = m->sceneCameras; c; c = c->next) ++cameras;
+  for (const tag_SCENE_LIGHT* l = m->sceneLights; l; l = l->next) ++lights;
+  if (!cameras && !lights) return {};
+  std::string text = "Left out: ";
+  if (cameras) text += std::to_string(cameras) + (cameras == 1 ? " camera" : " cameras");
+  if (cameras && lights) text += " and ";
+  if (lights) text += std::to_string(lights) + (lights == 1 ? " light" : " lights");
+  return text + " of the model: " + name + " holds none of its cameras and lights.";
+}
+
 // The lines and points of the shown layers that the writer of `kind` does
-// not hold, though the export options ask for them; empty when none.
+// not hold, though the export options ask for them, and the model's cameras
+// and lights; empty when none.
 std::string Left_Out_Text(TVexaBase& v, int kind) {
   tag_OBJECT_DATA* m = v.currentModel;
   if (m->demActive || m->dxfToDxfMode != 0 || kind < 0 || kind >= kFileKinds) return {};
+  const char* name = Kind_Row(kind).dialogName ? Kind_Row(kind).dialogName : Output_Type_Label(v, v.outputType);
+  const std::string scene = Scene_Left_Out(m, kind, name);
   const bool dropsLines = v.saveLines && !Writes_Lines(kind), dropsPoints = v.savePointCloud && !Writes_Clouds(kind);
-  if (!dropsLines && !dropsPoints) return {};
+  if (!dropsLines && !dropsPoints) return scene;
   long lines = 0, points = 0;
   std::vector<const tag_DXF_LAYER*> lineLayers, pointLayers;
   auto note = [](std::vector<const tag_DXF_LAYER*>& in, const tag_DXF_LAYER* l) {
@@ -383,16 +402,15 @@ std::string Left_Out_Text(TVexaBase& v, int kind) {
     if (sort == TChunkSort::kLines && dropsLines) lines += c->edgeCount, note(lineLayers, c->layer);
     if (sort == TChunkSort::kPoints && dropsPoints) points += c->vertexCount, note(pointLayers, c->layer);
   }
-  if (!lines && !points) return {};
+  if (!lines && !points) return scene;
   std::string text = "Left out: ";
   if (points) text += Counted(points, "point", "points", pointLayers);
   if (points && lines) text += " and ";
   if (lines) text += Counted(lines, "line", "lines", lineLayers);
-  const char* name = Kind_Row(kind).dialogName ? Kind_Row(kind).dialogName : Output_Type_Label(v, v.outputType);
   const char* holds = !Writes_Lines(kind) && !Writes_Clouds(kind) ? " holds only faces."
                       : !Writes_Clouds(kind)                      ? " holds no points."
                                                                   : " holds no lines.";
-  return text + ": " + name + holds;
+  return text + ": " + name + holds + (scene.empty() ? "" : "\n" + scene);
 }
 
 // Said once a save, after the file was written; headed by its path when the
@@ -589,6 +607,10 @@ void TIoPart::Do_Save_TDDD_File() {
   if (core.errorCount == 0 && (core.unattendedRun || Get_outFileName())) {
     core.SetCursor_ScreenBusy();
     core.Meshops().Check_Split_DXF_Data(m->firstDXF);
+    if (core.errorCount == 0 && !Has_Writable_Content(core, kKindImagine)) {
+      Say_Nothing_Written(core);
+      ++core.errorCount;
+    }
     if (core.errorCount == 0) {
       core.Storage().Set_Output_Counters(m->firstDXF);
       Run_Writer(core, kKindImagine);
@@ -819,9 +841,16 @@ void Save_One_File_Per_Layer(TVexaBase& v, int kind, bool blockSave) {
     const std::string chosen = v.outputPath;
     std::vector<TPartFile> files = Plan_Part_Files(v, layers, shown, blockSave, chosen, kind);
     int failures = 0;
+    // A path the output path cannot hold would be written under the one before it.
+    const auto tooLong = std::find_if(files.begin(), files.end(),
+                                      [&](const TPartFile& f) { return f.path.size() >= sizeof v.outputPath; });
     if (files.empty()) {
       for (size_t i = 0; i < layers.size(); ++i) layers[i]->display = shown[i];
       Say_Nothing_Written(v);
+      failures = 1;
+    } else if (tooLong != files.end()) {
+      const std::string text = tooLong->path + "\nThe file's path is too long.\nNothing was written.";
+      v.aka_MessageBox(text.c_str(), "Write File", MB_ICONWARNING);
       failures = 1;
     } else if (!Settle_Existing_Part_Files(v, files)) {
       failures = 1;  // declined, or every file kept: nothing written

@@ -255,6 +255,91 @@ TEST_F(QuietRuns, EveryEntryRefusesAnEmptyFileAndSaysWhatItLeavesOut) {
   }
 }
 
+// A VRML 2.0 world's viewpoints and lights are read into the model, and every
+// writer but Kerkythea's dropped them without a word (VRML 2.0 writes views
+// of its own in their place).
+TEST_F(QuietRuns, ASaveSaysTheCamerasAndLightsItLeavesOut) {
+  const std::string input =
+      Fixture("scene.wrl", "#VRML V2.0 utf8\nViewpoint { position 0 0 10 }\nViewpoint { position 0 0 20 }\n"
+                           "DirectionalLight { direction 0 0 -1 }\nPointLight { location 0 5 0 }\n"
+                           "SpotLight { location 1 1 1 }\nShape { geometry IndexedFaceSet { coord Coordinate "
+                           "{ point [0 0 0, 1 0 0, 1 1 0] } coordIndex [0 1 2 -1] } }\n");
+  const struct {
+    int type;
+    const char* said;
+  } cases[] = {
+      {kOutVrml2, "Left out: 2 cameras and 3 lights of the model: VRML holds none of its cameras and lights."},
+      {kOutObj, "Left out: 2 cameras and 3 lights of the model: Wavefront holds none of its cameras and lights."},
+      {kOutKerkythea, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    testing::internal::CaptureStderr();
+    const int status = With_Core([&](TVexaBase& core) {
+      std::string totals, error;
+      core.outputType = c.type;
+      core.Set_exportFlag();
+      return Vexa_Convert(core, input.c_str(), (dir / ("out" + Output_Extension(core))).c_str(), c.type, &totals, &error);
+    });
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 0) << said;
+    if (c.said) {
+      EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    } else {
+      EXPECT_EQ(said.find("cameras"), std::string::npos) << said;
+    }
+  }
+}
+
+// Imagine's save, which runs apart from the others, wrote a 20-byte empty
+// object when every layer was hidden, or when the shown ones held only lines
+// and Lines was off.
+TEST_F(QuietRuns, NoTypeWritesWhatTheShownLayersAndOptionsLeaveEmpty) {
+  const std::string input = Fixture("mixed.dxf", Dxf(kOneFace + kTwoLines + kThreePoints));
+  const struct {
+    const char* name;
+    std::function<void(TVexaBase&)> set;
+  } setups[] = {
+      {"every layer hidden",
+       [](TVexaBase& c) {
+         for (tag_DXF_LAYER* l = c.currentModel->firstLayer; l; l = l->next) l->display = 0;
+       }},
+      {"only lines shown, Lines off",
+       [](TVexaBase& c) {
+         for (tag_DXF_LAYER* l = c.currentModel->firstLayer; l; l = l->next) l->display = l->name[0] == 'L';
+         c.saveLines = 0;
+       }},
+  };
+  for (const TypeHolds& h : kHolds) {
+    for (const auto& s : setups) {
+      SCOPED_TRACE(std::string(s.name) + " as type " + std::to_string(h.type));
+      const fs::path out = dir / "out";
+      fs::create_directories(out);
+      testing::internal::CaptureStderr();
+      const int errors = With_Core([&](TVexaBase& core) {
+        std::string totals, error;
+        Vexa_Convert(core, input.c_str(), "-", 0, &totals, &error);
+        s.set(core);
+        core.outputType = h.type;
+        core.Set_exportFlag();
+        core.Set_maxIndexFlag();
+        my_strcpy(core.outputPath, sizeof core.outputPath, (out / ("mixed" + Output_Extension(core))).c_str());
+        core.Io().outNameChosen = 1;
+        ui.messages.clear();
+        core.Io().Do_Master_Save();
+        core.Io().outNameChosen = 0;
+        for (const FakeMessage& m : ui.messages) std::fprintf(stderr, "%s: %s\n", m.title.c_str(), m.text.c_str());
+        return core.errorCount;
+      });
+      const std::string said = testing::internal::GetCapturedStderr();
+      EXPECT_NE(errors, 0) << said;
+      EXPECT_TRUE(fs::is_empty(out)) << said;
+      EXPECT_NE(said.find("Nothing was written"), std::string::npos) << said;
+      fs::remove_all(out);
+    }
+  }
+}
+
 // -noshow with one file per layer stored named a file it never wrote, and a
 // stored scale factor doubled the model without a word.
 TEST_F(QuietRuns, NoShowListsItsFilesAndSaysWhatTheStoredOptionsDid) {

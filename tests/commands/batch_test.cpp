@@ -213,6 +213,43 @@ TEST_F(BatchTest, GridReadButNotSavedIsReportedNotPassedOver) {
   EXPECT_TRUE(fs::is_empty(out));
 }
 
+// The window's batch showed only the files that failed: what its quiet runs
+// said of the files they wrote (the points and lines 3D Studio left out)
+// went to stderr alone, where its user never looks, and a file kept because
+// Overwrite was off was not said at all.
+TEST_F(BatchTest, TheClosingBoxSaysWhatTheWrittenFilesLeftOut) {
+  const std::string line = "0\nLINE\n8\nLN\n10\n0\n20\n2\n30\n0\n11\n1\n21\n2\n31\n0\n";
+  const std::string face = "0\n3DFACE\n8\nMESH\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n12\n1\n22\n1\n32\n0\n13\n1\n23\n1\n33\n0\n";
+  const std::string point = "0\nPOINT\n8\nPTS\n10\n5\n20\n5\n30\n1\n";
+  auto dxf = [](const std::string& entities) { return "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n"; };
+  ASSERT_TRUE(Write_File(in / "a_lines.dxf", dxf(line)));
+  ASSERT_TRUE(Write_File(in / "b_mixed.dxf", dxf(face + line + point)));
+  ASSERT_TRUE(Write_File(in / "c_face.dxf", dxf(face)));
+  testing::internal::CaptureStderr();
+  EXPECT_NE(Run(kOut3ds, {(in / "*.dxf").string()}), 0);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(core->Commands().batchWritten, 2);
+  const TBatchProblems& said = core->Commands().batchProblems;
+  ASSERT_EQ(said.size(), 1u);
+  ASSERT_EQ(said.notes.size(), 1u);
+  EXPECT_EQ(said.notes[0], (in / "b_mixed.dxf").string() + ": " + (out / "b_mixed.3ds").string() +
+                               "\nLeft out: 1 point (layer PTS) and 1 line (layer LN): 3D Studio holds only faces.");
+  EXPECT_EQ(Batch_End_Text(said), "These files could not be converted:\n" + said[0] +
+                                      "\n\nSaid while converting:\n" + said.notes[0]);
+  // A run that only wrote says only what it said.
+  EXPECT_EQ(Run(kOut3ds, {(in / "c_face.dxf").string()}, 1), 0);
+  EXPECT_EQ(Batch_End_Text(core->Commands().batchProblems), "");
+  // Without Overwrite a file there was passed over without a word.
+  const std::string before = Read_File(out / "c_face.3ds");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Run(kOut3ds, {(in / "c_face.dxf").string()}), 0);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Read_File(out / "c_face.3ds"), before);
+  EXPECT_EQ(Batch_End_Text(core->Commands().batchProblems),
+            "Said while converting:\n" + (in / "c_face.dxf").string() + ": " + (out / "c_face.3ds").string() +
+                " exists, and Overwrite is off: it was left as it was.");
+}
+
 // A drawing with both profiles in use gives the base name and _1 to _3,
 // each with one or both profiles turned round.
 TEST_F(BatchTest, ExtrusionCombinationsAreWritten) {
