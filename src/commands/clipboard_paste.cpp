@@ -190,7 +190,6 @@ int TCommandsPart::Paste_Layers_From_Clipboard(tag_OBJECT_DATA* source, int repl
         bool isNew = false;
         if (t) {
           For_Layer_Chunks(m, t, [&](tag_DXF_DATA* old) { m->firstDXF = core.Storage().Free_One_DXF_Data(old, m->firstDXF); });
-          t->firstDXF = nullptr;
         } else {
           // An earlier paste's number prefix goes before numbering again.
           const std::string base = Number_Prefix_Candidate(s->name);
