@@ -30,7 +30,8 @@ class LayerChunksTest : public MeshTest {
  protected:
   void SetUp() override {
     MeshTest::SetUp();
-    dir = Make_Scratch_Dir(std::string("layer_chunks_") + testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = Make_Scratch_Dir(std::string("layer_chunks_") +
+                           testing::UnitTest::GetInstance()->current_test_info()->name());
   }
   void TearDown() override {
     MeshTest::TearDown();
