@@ -18,6 +18,7 @@
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
 #include "model/keep_values.h"
+#include "model/layer_chains.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/storage_part.h"
@@ -420,6 +421,7 @@ void TCommandsPart::Cm_File_Add_New_File(int openView) {
   };
   append(m->firstBlock, oldBlocks);
   append(m->firstDXF, oldChunks);
+  Layer_Chains_Changed(m);
 
   std::vector<tag_DXF_LAYER*> added;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) added.push_back(l);
