@@ -1,6 +1,7 @@
 // Starting values of the core: the stored settings, lights, colour tables,
 // pens, joint-name tables, arc segments, output limits, value-button steps,
 // tool options and the tool state of each work area.
+#include <array>
 #include <cstring>
 
 #include "app/vexabase.h"
@@ -15,26 +16,41 @@
 #include "view/view_part.h"
 
 namespace {
-#define VEXA_FLAG_MEMBER(index, name, value) &TVexaBase::name,
-constexpr int32_t TVexaBase::* kFlagMembers[] = {VEXA_FLAGS(VEXA_FLAG_MEMBER)};
-#undef VEXA_FLAG_MEMBER
-#define VEXA_DOUBLE_MEMBER(index, name, value) &TVexaBase::name,
-constexpr double TVexaBase::* kDoubleMembers[] = {VEXA_DOUBLES(VEXA_DOUBLE_MEMBER)};
-#undef VEXA_DOUBLE_MEMBER
+// The rows stand in their groups, not in file order: the tables put each at
+// its position, and the checks below find a position named twice or not at all.
 #define VEXA_INDEX(index, name, value) index,
 constexpr int kFlagIndexes[] = {VEXA_FLAGS(VEXA_INDEX)};
 constexpr int kDoubleIndexes[] = {VEXA_DOUBLES(VEXA_INDEX)};
 #undef VEXA_INDEX
 
-constexpr bool InFileOrder(const int* v, int n) {
-  for (int i = 0; i < n; ++i)
-    if (v[i] != i) return false;
+template <int N>
+constexpr bool EachPositionOnce(const int (&v)[N]) {
+  bool seen[N] = {};
+  for (int i : v) {
+    if (i < 0 || i >= N || seen[i]) return false;
+    seen[i] = true;
+  }
   return true;
 }
-static_assert(sizeof kFlagMembers / sizeof kFlagMembers[0] == TVexaBase::kFlagCount);
-static_assert(sizeof kDoubleMembers / sizeof kDoubleMembers[0] == TVexaBase::kDoubleCount);
-static_assert(InFileOrder(kFlagIndexes, TVexaBase::kFlagCount), "settings out of file order");
-static_assert(InFileOrder(kDoubleIndexes, TVexaBase::kDoubleCount), "settings out of file order");
+static_assert(sizeof kFlagIndexes / sizeof kFlagIndexes[0] == TVexaBase::kFlagCount);
+static_assert(sizeof kDoubleIndexes / sizeof kDoubleIndexes[0] == TVexaBase::kDoubleCount);
+static_assert(EachPositionOnce(kFlagIndexes), "a settings position named twice or not at all");
+static_assert(EachPositionOnce(kDoubleIndexes), "a settings position named twice or not at all");
+
+constexpr auto kFlagMembers = [] {
+  std::array<int32_t TVexaBase::*, TVexaBase::kFlagCount> at{};
+#define VEXA_AT(index, name, value) at[index] = &TVexaBase::name;
+  VEXA_FLAGS(VEXA_AT)
+#undef VEXA_AT
+  return at;
+}();
+constexpr auto kDoubleMembers = [] {
+  std::array<double TVexaBase::*, TVexaBase::kDoubleCount> at{};
+#define VEXA_AT(index, name, value) at[index] = &TVexaBase::name;
+  VEXA_DOUBLES(VEXA_AT)
+#undef VEXA_AT
+  return at;
+}();
 
 const char* const kJointNames[4][82] = {
     {"Unassigned", "Pelvis",      "Torso",       "Neck",        "Head",        "R_Sternum",   "RU_Arm",

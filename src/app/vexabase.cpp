@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/dialog_globals.h"
+#include "app/settings.h"
 #include "avatars/avatar_model.h"
 #include "app/ui_bridge.h"
 #include "avatars/avatars_part.h"
@@ -51,17 +52,42 @@ const char* const kCursorNames[46] = {
 uint8_t* Staging_Buffer(int64_t bytes) {
   return Model_InjectFailure() ? nullptr : static_cast<uint8_t*>(std::malloc(size_t(bytes)));
 }
+TSettingGroups Groups_Of(TSettings& s) {
+  return {.all = s,
+          .look = s,
+          .win = s,
+          .view = s,
+          .render = s,
+          .io = s,
+          .out = s,
+          .dxf = s,
+          .vrml = s,
+          .renderer = s,
+          .anim = s,
+          .grid = s,
+          .mesh = s,
+          .scene = s,
+          .lwo = s,
+          .collada = s,
+          .tex = s,
+          .avatar = s,
+          .edit = s,
+          .tools = s,
+          .layers = s,
+          .app = s};
+}
 }  // namespace
 
 struct TVexaBase::THeld {
   TLayerTree layerTrees[13];
+  TSettings settings;
 };
 
 TVexaBase::THeldOwner::THeldOwner() : held(new THeld) {}
 TVexaBase::THeldOwner::~THeldOwner() { delete held; }
 
 TVexaBase::TVexaBase()
-    : layerTrees(heldMembers.held->layerTrees) {
+    : layerTrees(heldMembers.held->layerTrees), set(Groups_Of(heldMembers.held->settings)) {
   Make_Parts();
   Install_Model_Upcalls();
   // Step 1 (embedded members) has run by now.

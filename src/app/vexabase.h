@@ -41,6 +41,57 @@ class TToolCommandsPart;
 class TUiPart;
 class TViewPart;
 
+// The stored settings: one record (app/settings.h) made of groups, each
+// declared in the header of the subsystem that reads it. The core reaches
+// them through `set` (core.set.out.saveLines), so a file includes the groups
+// it reads and a new setting rebuilds only those files.
+struct TSettings;
+struct TLookSettings;
+struct TWindowSettings;
+struct TViewSettings;
+struct TRenderSettings;
+struct TIoSettings;
+struct TOutputSettings;
+struct TDxfSettings;
+struct TVrmlSettings;
+struct TRendererSettings;
+struct TAnimationSettings;
+struct TGridSettings;
+struct TMeshFormatSettings;
+struct TSceneSettings;
+struct TLightwaveSettings;
+struct TColladaSettings;
+struct TTextureSettings;
+struct TAvatarSettings;
+struct TEditSettings;
+struct TToolSettings;
+struct TLayerSettings;
+struct TAppSettings;
+struct TSettingGroups {
+  TSettings& all;               // app/settings.h: every group, and the positions no group names
+  TLookSettings& look;          // ui/look_settings.h
+  TWindowSettings& win;         // mainwindow/window_settings.h
+  TViewSettings& view;          // view/view_settings.h
+  TRenderSettings& render;      // render/render_settings.h
+  TIoSettings& io;              // io/io_settings.h
+  TOutputSettings& out;         // formats/kit/output_settings.h
+  TDxfSettings& dxf;            // formats/dxf/dxf_settings.h
+  TVrmlSettings& vrml;          // formats/vrml/vrml_settings.h
+  TRendererSettings& renderer;  // formats/render/renderer_settings.h
+  TAnimationSettings& anim;     // formats/animation/animation_settings.h
+  TGridSettings& grid;          // formats/terrain/grid_settings.h
+  TMeshFormatSettings& mesh;    // formats/mesh/mesh_settings.h
+  TSceneSettings& scene;        // formats/scene/scene_settings.h
+  TLightwaveSettings& lwo;      // formats/lightwave/lightwave_settings.h
+  TColladaSettings& collada;    // formats/collada/collada_settings.h
+  TTextureSettings& tex;        // textures/texture_settings.h
+  TAvatarSettings& avatar;      // avatars/avatar_settings.h
+  TEditSettings& edit;          // edit/edit_settings.h
+  TToolSettings& tools;         // meshops/tool_settings.h
+  TLayerSettings& layers;       // layers/layer_settings.h
+  TAppSettings& app;            // app/app_settings.h
+};
+
 class TVexaBase {
 public:
   TVexaBase();
@@ -65,6 +116,8 @@ public:
   // with the model, so readers and writers reach them with or without a
   // window; the layers part works on them.
   TLayerTree* const layerTrees;  // held: thirteen trees
+  // The stored settings, held.
+  const TSettingGroups set;
 
   // Makes and frees the subsystem parts (vexabase_parts.cpp): made first in
   // the constructor, freed last in the destructor.
