@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "app/settings.h"
 #include "app/vexabase.h"
 #include "avatars/avatars_part.h"
 #include "formats/terrain/dem_palette.h"
@@ -39,14 +40,14 @@ static_assert(EachPositionOnce(kDoubleIndexes), "a settings position named twice
 
 constexpr auto kFlagMembers = [] {
   std::array<int32_t TVexaBase::*, TVexaBase::kFlagCount> at{};
-#define VEXA_AT(index, name, value) at[index] = &TVexaBase::name;
+#define VEXA_AT(index, name, value) at[index] = &TSettings::name;
   VEXA_FLAGS(VEXA_AT)
 #undef VEXA_AT
   return at;
 }();
 constexpr auto kDoubleMembers = [] {
   std::array<double TVexaBase::*, TVexaBase::kDoubleCount> at{};
-#define VEXA_AT(index, name, value) at[index] = &TVexaBase::name;
+#define VEXA_AT(index, name, value) at[index] = &TSettings::name;
   VEXA_DOUBLES(VEXA_AT)
 #undef VEXA_AT
   return at;

@@ -18,10 +18,13 @@
 #include "io/io_part.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
+#include "mainwindow/window_settings.h"
 #include "model/mystring.h"
 #include "model/upcalls.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 
 TVexaBase* vexa = nullptr;
 
@@ -152,8 +155,8 @@ void TVexaBase::Start_Identity_And_Fonts() {
       accentUnderlineFont = nullptr;
     }
   }
-  accentBold = 1;
-  accentUnderline = 0;
+  set.look.accentBold = 1;
+  set.look.accentUnderline = 0;
   Set_SpeedFonts();
   dxfTextFontName = "Times New Roman";
   vrmlSerifFontName = "Times New Roman";
@@ -229,7 +232,7 @@ void TVexaBase::Start_Toolbar_Layouts() {
   Core_Trace("Init_tbBtnLocations");
   Init_tbBtnLocations();
   for (int layout = 0; layout < 5; ++layout) {
-    tbLayout = layout;
+    set.win.tbLayout = layout;
     Core_Trace("FillDefaults_tb_BtnLocations");
     switch (layout) {
       case 0: FillDefaults_tb0_BtnLocations(); break;
@@ -239,7 +242,7 @@ void TVexaBase::Start_Toolbar_Layouts() {
       default: FillDefaults_tb4_BtnLocations(); break;
     }
   }
-  tbLayout = 0;
+  set.win.tbLayout = 0;
   Core_Trace("Set_tbBtnLocations");
   Set_tbBtnLocations();
   toolbarLayoutNames[0] = "Small Window";
@@ -385,11 +388,11 @@ void TVexaBase::Set_SpeedFonts() {
   dialogFont->ClearStyles();
   if (accentFont) {
     accentFont->Assign(dialogFont);
-    accentFont->SetBold(accentBold);
+    accentFont->SetBold(set.look.accentBold);
     accentFont->SetColor(accentColour);
     if (accentUnderlineFont) {
       accentUnderlineFont->Assign(accentFont);
-      if (accentUnderline) accentUnderlineFont->SetUnderline();
+      if (set.look.accentUnderline) accentUnderlineFont->SetUnderline();
     }
   }
 }
@@ -483,7 +486,7 @@ void TVexaBase::Close_Owned_Objects() {
 void TVexaBase::Close_vexabase() {
   Av_Forget_Core(*this);
   shuttingDown = 1;
-  drawingSuspended = 1;
+  set.view.drawingSuspended = 1;
   Core_Trace("StopContextHelp");
   Ui().StopContextHelp();
   Core_Trace("IPC_Client_Free");

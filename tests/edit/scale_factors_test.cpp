@@ -17,6 +17,7 @@
 #include "edit/edit_part.h"
 #include "edit/forms/object_pages.h"
 #include "edit/forms/vertex_pages.h"
+#include "formats/kit/output_settings.h"
 #include "geometry/flat_normal.h"
 #include "geometry/geometry_part.h"
 #include "io/iotypes.h"
@@ -155,7 +156,7 @@ TEST_F(ScaleFactorsTest, OutputFactorsKeepBoxesClosedAndNormalsSquare) {
     SCOPED_TRACE(w.ext);
     Read(fixture);
     const Measure before = Measure_Model(m);
-    core->vertexNormalsOut = 1;
+    core->set.out.vertexNormalsOut = 1;
     std::string error;
     const std::string plain = (dir / ("plain" + std::string(w.ext))).string();
     ASSERT_EQ(Vexa_Save(*core, plain.c_str(), w.type, &error), 0) << error;
@@ -165,7 +166,7 @@ TEST_F(ScaleFactorsTest, OutputFactorsKeepBoxesClosedAndNormalsSquare) {
     for (const Factors& k : kFactors) {
       SCOPED_TRACE(std::to_string(k.f[0]) + " " + std::to_string(k.f[1]) + " " + std::to_string(k.f[2]));
       Read(fixture);
-      core->vertexNormalsOut = 1;
+      core->set.out.vertexNormalsOut = 1;
       for (int a = 0; a < 3; ++a) core->outputScale[a] = k.f[a];
       const std::string out = (dir / ("scaled" + std::string(w.ext))).string();
       fs::remove(out);

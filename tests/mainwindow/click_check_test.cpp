@@ -20,6 +20,7 @@
 
 #include "app/prefs_part.h"
 #include "app/dialogs_part.h"
+#include "app/settings.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "edit/edit_types.h"
@@ -41,9 +42,11 @@
 #include "platform/vcl/vcl.h"
 #include "platform/vcl/view.h"
 #include "platform/xtest/xtest_input.h"
+#include "render/render_settings.h"
 #include "support/files.h"
 #include "support/help_link_objects.h"
 #include "support/pictures.h"
+#include "view/view_settings.h"
 #include "window_check.h"
 #include "ui/form_registry.h"
 #include "ui/ogl_panel.h"
@@ -239,7 +242,7 @@ std::string Mode_Digest(TVexaBase& v) {
   std::string grid;
   if (m->currentGrid) grid = Bytes(m->currentGrid->regionState);
   return Digest(Bytes(fields) + grid + Bytes(m->demToolState) + Bytes(v.AreaUi()) + Bytes(v.helpMode) + Bytes(v.customiseMode) +
-                Bytes(v.measureMode) + Bytes(v.Ui().worldAxes));
+                Bytes(v.set.view.measureMode) + Bytes(v.Ui().worldAxes));
 }
 
 std::string Camera_Digest(const tag_OBJECT_DATA* m) {
@@ -250,10 +253,10 @@ std::string Camera_Digest(const tag_OBJECT_DATA* m) {
   return Digest(s);
 }
 
-#define VEXA_CHECK_FLAG(index, name, value) &TVexaBase::name,
+#define VEXA_CHECK_FLAG(index, name, value) &TSettings::name,
 constexpr int32_t TVexaBase::* kCheckFlags[] = {VEXA_FLAGS(VEXA_CHECK_FLAG)};
 #undef VEXA_CHECK_FLAG
-#define VEXA_CHECK_DOUBLE(index, name, value) &TVexaBase::name,
+#define VEXA_CHECK_DOUBLE(index, name, value) &TSettings::name,
 constexpr double TVexaBase::* kCheckDoubles[] = {VEXA_DOUBLES(VEXA_CHECK_DOUBLE)};
 #undef VEXA_CHECK_DOUBLE
 
@@ -1067,24 +1070,24 @@ TEST_F(ClickCheck, EveryMenuItemAndButtonLeadsSomewhere) {
          [] { return vexa->AreaUi().polygonReduceActive != 0; }},
         {"software view", 0, kSample,
          [] {
-           if (vexa->useOgl) Click_Menu("ViewUseOpenGL");
+           if (vexa->set.render.useOgl) Click_Menu("ViewUseOpenGL");
          },
          [=] { return noTool() && !vexa->currentModel->openGLViewShown; },
          [] {
-           if (!vexa->useOgl) Click_Menu("ViewUseOpenGL");
+           if (!vexa->set.render.useOgl) Click_Menu("ViewUseOpenGL");
          }},
         {"software view in colours", 0, kSample,
          [] {
-           if (vexa->useOgl) Click_Menu("ViewUseOpenGL");
+           if (vexa->set.render.useOgl) Click_Menu("ViewUseOpenGL");
            Click_Menu("PaintSolid");
            // The box and the vertices while rotating: each of the three has a change to make.
-           if (!(vexa->rotationDisplay & 1)) Click_Menu("DisplayBBox");
-           if (!(vexa->rotationDisplay & 2)) Click_Menu("DisplayPoints");
-           if (vexa->rotationDisplay & 4) Click_Menu("DisplayWires");
+           if (!(vexa->set.view.rotationDisplay & 1)) Click_Menu("DisplayBBox");
+           if (!(vexa->set.view.rotationDisplay & 2)) Click_Menu("DisplayPoints");
+           if (vexa->set.view.rotationDisplay & 4) Click_Menu("DisplayWires");
          },
-         [=] { return noTool() && !vexa->currentModel->openGLViewShown && (vexa->rotationDisplay & 7) == 3; },
+         [=] { return noTool() && !vexa->currentModel->openGLViewShown && (vexa->set.view.rotationDisplay & 7) == 3; },
          [] {
-           if (!vexa->useOgl) Click_Menu("ViewUseOpenGL");
+           if (!vexa->set.render.useOgl) Click_Menu("ViewUseOpenGL");
          }},
     };
     scenes.insert(scenes.end(), toolStates.begin(), toolStates.end());

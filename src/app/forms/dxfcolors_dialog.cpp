@@ -13,6 +13,7 @@
 #include "ui/form_registry.h"
 #include "ui/forms/form_fit.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 #include "view/forms/form_text.h"
 #include "view/view_part.h"
@@ -273,10 +274,10 @@ void TDxfColorsDialog::Form_Setup() {
   DoChangeDxfColors();
   if (v->dialogFont) Font()->SetName(v->dialogFont->name);
   for (const char* b : {"OK", "Help", "Cancel", "ContextHelp", "ColorPicker"})
-    Find<TSpeedButton>(b)->SetFlat(!v->imageButtonEdges);
+    Find<TSpeedButton>(b)->SetFlat(!v->set.look.imageButtonEdges);
   for (const char* b : {"DefaultAll", "Default1", "Reset1", "ResetAll", "RedScroll", "GreenScroll", "BlueScroll",
                         "RGBScroll", "ColorScroll"})
-    Find<TSpeedButton>(b)->SetFlat(!v->textButtonEdges);
+    Find<TSpeedButton>(b)->SetFlat(!v->set.look.textButtonEdges);
   designHeight = Height();
   designWidth = Width();
 }

@@ -17,6 +17,7 @@
 #include "ui/form_registry.h"
 #include "ui/forms/form_fit.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/my_font.h"
 #include "ui/ui_part.h"
 
@@ -327,8 +328,8 @@ void TPrefOptionsDialog::Bind() {
     if (v->dialogFont) {
       v->dialogFont->SetName(cancelFont.name.c_str());
       v->dialogFont->SetSize(cancelFont.size);
-      v->accentBold = cancelFont.bold;
-      v->accentUnderline = cancelFont.underline;
+      v->set.look.accentBold = cancelFont.bold;
+      v->set.look.accentUnderline = cancelFont.underline;
       v->accentColour = cancelFont.colour;
       v->Set_SpeedFonts();
     }
@@ -357,7 +358,7 @@ void TPrefOptionsDialog::Form_Setup() {
   TGroupBox* font = Find<TGroupBox>("FontGroup");
   font->SetVisible(v->dialogFont != nullptr);
   if (v->dialogFont) {
-    cancelFont = {v->dialogFont->GetName().c_str(), v->dialogFont->GetSize(), v->accentBold, v->accentUnderline,
+    cancelFont = {v->dialogFont->GetName().c_str(), v->dialogFont->GetSize(), v->set.look.accentBold, v->set.look.accentUnderline,
                   v->accentColour};
     Find<TEdit>("FontName")->SetText(cancelFont.name);
     Find<TEdit>("FontSize")->SetText(std::to_string(cancelFont.size));
@@ -373,8 +374,8 @@ void TPrefOptionsDialog::Form_Setup() {
   Set_Initial_CheckBox_State();
   Set_All_Radio_Buttons();
   AssignFont();
-  for (const char* b : kImageButtons) Find<TSpeedButton>(b)->SetFlat(!v->imageButtonEdges);
-  for (const TLaunchRow& l : kLaunches) Find<TSpeedButton>(l.name)->SetFlat(!v->textButtonEdges);
+  for (const char* b : kImageButtons) Find<TSpeedButton>(b)->SetFlat(!v->set.look.imageButtonEdges);
+  for (const TLaunchRow& l : kLaunches) Find<TSpeedButton>(l.name)->SetFlat(!v->set.look.textButtonEdges);
   page = kGeneralPage;
   Find<TPageControl>("PageControl1")->SetActivePage(Find<TTabSheet>(kSheets[page]));
   designHeight = Height();
@@ -385,7 +386,7 @@ void TPrefOptionsDialog::ShowNumber(const char* name) {
   TVexaBase* v = vexa;
   for (const TNumberRow& n : kNumbers)
     if (std::string(n.name) == name)
-      Find<TEdit>(name)->SetText(n.field ? v->FormatShowFloat(v->dropZerosDisplay, n.decimals, *n.field(*v)).c_str()
+      Find<TEdit>(name)->SetText(n.field ? v->FormatShowFloat(v->set.look.dropZerosDisplay, n.decimals, *n.field(*v)).c_str()
                                          : std::to_string(v->*n.intField));
 }
 

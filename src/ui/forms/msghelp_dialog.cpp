@@ -7,6 +7,7 @@
 #include "app/vexabase.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/formbuild.h"
+#include "ui/look_settings.h"
 #include "ui/my_bitmap.h"
 
 namespace {
@@ -117,7 +118,7 @@ void TMsgHelpDialog::Form_Setup() {
     image->SetLeft(words->Left() + words->Width() + 2);
     Find<TLabel>(after)->SetLeft(image->Left() + image->Width() + 4);
   }
-  OK->SetFlat(!(vexa && vexa->imageButtonEdges));
+  OK->SetFlat(!(vexa && vexa->set.look.imageButtonEdges));
   designedHeight = Height();
   designedWidth = Width();
 }

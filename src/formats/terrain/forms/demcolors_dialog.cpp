@@ -9,6 +9,7 @@
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 #include "view/view_part.h"
 
@@ -147,10 +148,10 @@ void TDemColorsDialog::Form_Setup() {
   DoChangeDemColors();
   if (v->dialogFont) Font()->SetName(v->dialogFont->name);
   for (const char* b : {"OK", "Help", "Cancel", "ContextHelp", "ColorPicker"})
-    Find<TSpeedButton>(b)->SetFlat(!v->imageButtonEdges);
+    Find<TSpeedButton>(b)->SetFlat(!v->set.look.imageButtonEdges);
   for (const char* b : {"DefaultAll", "Default1", "Reset1", "ResetAll", "RedScroll", "GreenScroll", "BlueScroll",
                         "RGBScroll", "ColorScroll"})
-    Find<TSpeedButton>(b)->SetFlat(!v->textButtonEdges);
+    Find<TSpeedButton>(b)->SetFlat(!v->set.look.textButtonEdges);
 }
 
 void TDemColorsDialog::DoChangeDemColors() {
