@@ -39,14 +39,14 @@ static_assert(EachPositionOnce(kFlagIndexes), "a settings position named twice o
 static_assert(EachPositionOnce(kDoubleIndexes), "a settings position named twice or not at all");
 
 constexpr auto kFlagMembers = [] {
-  std::array<int32_t TVexaBase::*, TVexaBase::kFlagCount> at{};
+  std::array<int32_t TSettings::*, TVexaBase::kFlagCount> at{};
 #define VEXA_AT(index, name, value) at[index] = &TSettings::name;
   VEXA_FLAGS(VEXA_AT)
 #undef VEXA_AT
   return at;
 }();
 constexpr auto kDoubleMembers = [] {
-  std::array<double TVexaBase::*, TVexaBase::kDoubleCount> at{};
+  std::array<double TSettings::*, TVexaBase::kDoubleCount> at{};
 #define VEXA_AT(index, name, value) at[index] = &TSettings::name;
   VEXA_DOUBLES(VEXA_AT)
 #undef VEXA_AT
@@ -118,28 +118,29 @@ void Set3(uint8_t* e, int r, int g, int b) {
 }  // namespace
 
 int32_t* TVexaBase::FlagAt(int index) {
-  return index >= 0 && index < kFlagCount ? &(this->*kFlagMembers[index]) : nullptr;
+  return index >= 0 && index < kFlagCount ? &(set.all.*kFlagMembers[index]) : nullptr;
 }
 double* TVexaBase::DoubleAt(int index) {
-  return index >= 0 && index < kDoubleCount ? &(this->*kDoubleMembers[index]) : nullptr;
+  return index >= 0 && index < kDoubleCount ? &(set.all.*kDoubleMembers[index]) : nullptr;
 }
 
 void TVexaBase::Init_vexaFlags() {
-#define VEXA_SET_FLAG(index, name, value) name = value;
+#define VEXA_SET_FLAG(index, name, value) set.all.name = value;
   VEXA_FLAGS(VEXA_SET_FLAG)
 #undef VEXA_SET_FLAG
   Build_Toolbar_Param_Table();
 }
 
 void TVexaBase::Init_vexaDoubles() {
-#define VEXA_SET_DOUBLE(index, name, value) name = value;
+#define VEXA_SET_DOUBLE(index, name, value) set.all.name = value;
   VEXA_DOUBLES(VEXA_SET_DOUBLE)
 #undef VEXA_SET_DOUBLE
 }
 
 void TVexaBase::Build_Toolbar_Param_Table() {
+  TWindowSettings& w = set.win;
   int32_t* const table[60] = {
-#define VEXA_TB_ROW(p) &tb0_##p, &tb1_##p, &tb2_##p, &tb3_##p, &tb4_##p
+#define VEXA_TB_ROW(p) &w.tb0_##p, &w.tb1_##p, &w.tb2_##p, &w.tb3_##p, &w.tb4_##p
       VEXA_TB_ROW(PlaceToolDock),    VEXA_TB_ROW(PlaceUpperToolbar), VEXA_TB_ROW(PlaceLowerToolbar),
       VEXA_TB_ROW(PlaceVerticalToolbar), VEXA_TB_ROW(UseUpperToolbar), VEXA_TB_ROW(UseVerticalToolbar),
       VEXA_TB_ROW(SetUpperRows),     VEXA_TB_ROW(SetLowerRows),      VEXA_TB_ROW(SetVerticalColumns),

@@ -222,8 +222,6 @@ public:
   TMy_Font* dialogFont = nullptr;
   TMy_Font* accentFont = nullptr;
   TMy_Font* accentUnderlineFont = nullptr;
-  int accentBold = 0;
-  int accentUnderline = 0;
   int accentColour = 0;
   TMy_AnsiString dxfTextFontName, vrmlSerifFontName, vrmlSansFontName, vrmlTypewriterFontName;
 
@@ -302,8 +300,6 @@ public:
   int textureFormatCodes[4] = {};
   const char* textureFormatNames[4] = {};
   TMy_AnsiString toolbarLayoutNames[5];
-  int saveAsBoundingBoxes = 0;       // "Save As Bounding Boxes"
-  int writeOneBlockPerFile = 0;      // "Write One Block Per File"
   int skipWeldOnce = 0;              // set by readers whose data must not be welded
   int facesCheckedOnce = 0;          // set by builders whose faces need no after-read checks
   int afterTextRead = 0;             // set while the 3D-text command builds its model and fits its view
@@ -313,13 +309,7 @@ public:
   int confirmClear = 1;              // "Do you want to CLEAR your work?" is asked
   int splitByColor = 0;              // the export option that splits objects by colour
 
-  // ---- stored settings (the preferences file's order) -------------------------------------
-#define VEXA_DECLARE_FLAG(index, name, value) int32_t name = 0;
-  VEXA_FLAGS(VEXA_DECLARE_FLAG)
-#undef VEXA_DECLARE_FLAG
-#define VEXA_DECLARE_DOUBLE(index, name, value) double name = 0.0;
-  VEXA_DOUBLES(VEXA_DECLARE_DOUBLE)
-#undef VEXA_DECLARE_DOUBLE
+  // ---- stored settings (the record is `set`, above) -------------------------------------
   static constexpr int kFlagCount = 507;
   static constexpr int kDoubleCount = 37;
   // Setting by file position; null outside the block.
@@ -590,12 +580,6 @@ public:
   // The cursors last set (the window side shows them).
   int screenCursor = 0;
   int windowCursor = 0;
-
-  // ---- textures: the relocation choices (the export dialog's settings table names them) ----------
-  // Shared with the batch dialog and the export options: 0 "Do NOT overwrite",
-  // 1 "Overwrite", 2 "Add number"; 0 "Same Format", 1 BMP, 2 JPG, 3 PNG.
-  int textureOverwrite = 0;
-  int textureCopyFormat = 0;
 };
 
 // The one core object of the process; null until the main form creates it.

@@ -254,26 +254,26 @@ std::string Camera_Digest(const tag_OBJECT_DATA* m) {
 }
 
 #define VEXA_CHECK_FLAG(index, name, value) &TSettings::name,
-constexpr int32_t TVexaBase::* kCheckFlags[] = {VEXA_FLAGS(VEXA_CHECK_FLAG)};
+constexpr int32_t TSettings::* kCheckFlags[] = {VEXA_FLAGS(VEXA_CHECK_FLAG)};
 #undef VEXA_CHECK_FLAG
 #define VEXA_CHECK_DOUBLE(index, name, value) &TSettings::name,
-constexpr double TVexaBase::* kCheckDoubles[] = {VEXA_DOUBLES(VEXA_CHECK_DOUBLE)};
+constexpr double TSettings::* kCheckDoubles[] = {VEXA_DOUBLES(VEXA_CHECK_DOUBLE)};
 #undef VEXA_CHECK_DOUBLE
 
-struct TSettings {
+struct TKeptSettings {
   std::vector<int32_t> flags;
   std::vector<double> doubles;
-  bool operator==(const TSettings&) const = default;
+  bool operator==(const TKeptSettings&) const = default;
 };
-TSettings Settings_Of(const TVexaBase& v) {
-  TSettings s;
-  for (auto f : kCheckFlags) s.flags.push_back(v.*f);
-  for (auto d : kCheckDoubles) s.doubles.push_back(v.*d);
+TKeptSettings Settings_Of(const TVexaBase& v) {
+  TKeptSettings s;
+  for (auto f : kCheckFlags) s.flags.push_back(v.set.all.*f);
+  for (auto d : kCheckDoubles) s.doubles.push_back(v.set.all.*d);
   return s;
 }
-void Restore_Settings(TVexaBase& v, const TSettings& s) {
-  for (size_t i = 0; i < std::size(kCheckFlags); ++i) v.*kCheckFlags[i] = s.flags[i];
-  for (size_t i = 0; i < std::size(kCheckDoubles); ++i) v.*kCheckDoubles[i] = s.doubles[i];
+void Restore_Settings(TVexaBase& v, const TKeptSettings& s) {
+  for (size_t i = 0; i < std::size(kCheckFlags); ++i) v.set.all.*kCheckFlags[i] = s.flags[i];
+  for (size_t i = 0; i < std::size(kCheckDoubles); ++i) v.set.all.*kCheckDoubles[i] = s.doubles[i];
 }
 
 // Every form under the control (the pages docked in the palette), by class.
@@ -303,7 +303,7 @@ struct TShot {
   std::string shaped, clip;  // the profiles or outlines being shaped; the layer clipboard
   std::string values;         // what the boxes of the forms show
   std::string brush, dib;     // the elevation brush; the picture on the system clipboard
-  TSettings settings;
+  TKeptSettings settings;
 };
 
 class ClickCheck : public testing::Test {

@@ -248,7 +248,7 @@ void TPrefOptionsDialog::Bind() {
       if (v->helpMode) return;
       checkCopy[i] = box->Checked() ? 1 : 0;
       if (row.font && v->dialogFont) {
-        v->*row.setting = checkCopy[i];
+        v->set.all.*row.setting = checkCopy[i];
         ApplyFont();
       }
     };
@@ -365,7 +365,7 @@ void TPrefOptionsDialog::Form_Setup() {
     Find<TPanel>("FontColor")->SetColor(v->accentColour);
   }
   for (int g = 0; g < 2; ++g) {
-    const int mode = v->*kTextModes[g].setting;
+    const int mode = v->set.all.*kTextModes[g].setting;
     textModeCopy[g] = mode == 0 || mode == 1 ? mode : 2;
   }
   for (const TFontNameRow& f : kFontNames) Find<TEdit>(f.edit)->SetText((v->*f.setting).c_str());
@@ -387,7 +387,7 @@ void TPrefOptionsDialog::ShowNumber(const char* name) {
   for (const TNumberRow& n : kNumbers)
     if (std::string(n.name) == name)
       Find<TEdit>(name)->SetText(n.field ? v->FormatShowFloat(v->set.look.dropZerosDisplay, n.decimals, *n.field(*v)).c_str()
-                                         : std::to_string(v->*n.intField));
+                                         : std::to_string(v->set.all.*n.intField));
 }
 
 void TPrefOptionsDialog::ShowTriQuadAngles() {
@@ -401,7 +401,7 @@ void TPrefOptionsDialog::ShowSmoothingAngles() {
 }
 
 void TPrefOptionsDialog::Set_Initial_CheckBox_State() {
-  for (size_t i = 0; i < kChecks.size(); ++i) checkCopy[i] = vexa->*kChecks[i].setting ? 1 : 0;
+  for (size_t i = 0; i < kChecks.size(); ++i) checkCopy[i] = vexa->set.all.*kChecks[i].setting ? 1 : 0;
 }
 
 void TPrefOptionsDialog::Set_All_Radio_Buttons() {
@@ -430,17 +430,17 @@ void TPrefOptionsDialog::ApplyFont() {
 void TPrefOptionsDialog::Get_Data_From_Controls() {
   TVexaBase* v = vexa;
   for (const TCheckRow& c : kChecks)
-    if (!c.font) v->*c.setting = Find<TCheckBox>(c.name)->Checked() ? 1 : 0;
+    if (!c.font) v->set.all.*c.setting = Find<TCheckBox>(c.name)->Checked() ? 1 : 0;
   for (const TNumberRow& n : kNumbers) {
     const double value = Corrected_Number(n, Find<TEdit>(n.name)->Text());
     if (n.field)
       *n.field(*v) = value;
     else
-      v->*n.intField = int(value);
+      v->set.all.*n.intField = int(value);
   }
   SetFilmstripTimerInterval(*v);
   for (const TTextModeRow& t : kTextModes)
-    v->*t.setting = Find<TRadioButton>(t.names[0])->Checked() ? 0 : Find<TRadioButton>(t.names[1])->Checked() ? 1 : 2;
+    v->set.all.*t.setting = Find<TRadioButton>(t.names[0])->Checked() ? 0 : Find<TRadioButton>(t.names[1])->Checked() ? 1 : 2;
   for (const TFontNameRow& f : kFontNames) {
     const std::string text = Find<TEdit>(f.edit)->Text().str();
     v->*f.setting = text.empty() ? f.fallback : text.c_str();

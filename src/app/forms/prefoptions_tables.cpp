@@ -140,11 +140,11 @@ const TTextModeRow kTextModes[2] = {
 };
 
 const TFontNameRow kFontNames[4] = {
-    {"DxfFontName", "Font", "SelectDxfFont", "DxfTextGroup", S(dxfTextFontName), "Times New Roman", 1099},
-    {"VrmlFontNameSerif", "Serif", "SelectVrmlFontSerif", "VrmlTextGroup", S(vrmlSerifFontName), "Times New Roman", 1616},
-    {"VrmlFontNameSans", "Sans", "SelectVrmlFontSans", "VrmlTextGroup", S(vrmlSansFontName), "Microsoft Sans Serif",
+    {"DxfFontName", "Font", "SelectDxfFont", "DxfTextGroup", &TVexaBase::dxfTextFontName, "Times New Roman", 1099},
+    {"VrmlFontNameSerif", "Serif", "SelectVrmlFontSerif", "VrmlTextGroup", &TVexaBase::vrmlSerifFontName, "Times New Roman", 1616},
+    {"VrmlFontNameSans", "Sans", "SelectVrmlFontSans", "VrmlTextGroup", &TVexaBase::vrmlSansFontName, "Microsoft Sans Serif",
      1616},
-    {"VrmlFontNameTypewriter", "Typewriter", "SelectVrmlFontTypewriter", "VrmlTextGroup", S(vrmlTypewriterFontName),
+    {"VrmlFontNameTypewriter", "Typewriter", "SelectVrmlFontTypewriter", "VrmlTextGroup", &TVexaBase::vrmlTypewriterFontName,
      "Courier New", 1616},
 };
 

@@ -111,7 +111,7 @@ void TExportDialog::Buttons_And_Lists() {
       Fit_To_Caption(button);
       button->OnClick = [this, row, value, button](TObject*) {
         if (core()->helpMode || !button->Checked()) return;
-        core()->*row.setting = value;
+        core()->set.all.*row.setting = value;
         const std::string group = row.container;
         if (group == "XyzFileTypeGroup") SetXyzControlsDisplay();
         if (group == "RwxOutputGroup") ShowHide_UV();
@@ -174,7 +174,7 @@ void TExportDialog::CheckClick(const TCheckRow& row) {
   TVexaBase* v = core();
   if (v->helpMode) return;
   TCheckBox* box = Box(row.name);
-  int& setting = v->*row.setting;
+  int& setting = v->set.all.*row.setting;
   if (row.bit)
     setting = box->Checked() ? setting | row.bit : setting & ~row.bit;
   else
@@ -223,7 +223,7 @@ void TExportDialog::ComboClick(const TComboRow& row) {
   const int i = C<TComboBox>(row.name)->ItemIndex();
   if (i < 0) return;
   lastComboIndex[row.slot] = i;
-  core()->*row.setting = i;
+  core()->set.all.*row.setting = i;
 }
 
 bool TExportDialog::Offered(const char* name) const {
@@ -420,12 +420,12 @@ void TExportDialog::Set_All_Radio_Buttons() {
     if (row.setting) C<TComboBox>(row.name)->SetItemIndex(lastComboIndex[row.slot]);
   for (const TRadioRow& row : kRadios) {
     const std::vector<std::string> names = Split(row.names, ' ');
-    const int n = int(names.size()), value = v->*row.setting;
+    const int n = int(names.size()), value = v->set.all.*row.setting;
     if (row.keepOther && (value < 0 || value >= n)) continue;
     C<TRadioButton>(names[value >= 0 && value < n ? value : n - 1].c_str())->SetChecked(true);
   }
   for (const TCheckRow& row : kChecks) {
-    const int value = v->*row.setting;
+    const int value = v->set.all.*row.setting;
     Box(row.name)->SetChecked(row.bit ? (value & row.bit) != 0 : value != 0);
   }
   const int as = v->set.renderer.kerkytheaDirectionalAs;

@@ -243,7 +243,7 @@ void TExportDialog::Form_Setup() {
   for (const TComboRow& row : kCombos) {
     if (!row.setting) continue;
     TComboBox* combo = C<TComboBox>(row.name);
-    const int value = v->*row.setting;
+    const int value = v->set.all.*row.setting;
     if (value >= 0 && value < combo->Items()->Count()) {
       combo->SetItemIndex(value);
       lastComboIndex[row.slot] = value;

@@ -345,7 +345,7 @@ void TExportDialog::GetLsOut() {
   for (const TComboRow& row : kCombos)
     if (row.slot >= 6 && row.slot <= 8) {
       const int i = C<TComboBox>(row.name)->ItemIndex();
-      if (i >= 0) lastComboIndex[row.slot] = i, v->*row.setting = i;
+      if (i >= 0) lastComboIndex[row.slot] = i, v->set.all.*row.setting = i;
     }
 }
 
@@ -355,7 +355,7 @@ void TExportDialog::GetMayaOut() {
   for (const TComboRow& row : kCombos)
     if (row.slot >= 9 && row.slot <= 11) {
       const int i = C<TComboBox>(row.name)->ItemIndex();
-      if (i >= 0) lastComboIndex[row.slot] = i, v->*row.setting = i;
+      if (i >= 0) lastComboIndex[row.slot] = i, v->set.all.*row.setting = i;
     }
 }
 
@@ -407,7 +407,7 @@ void TExportDialog::GetKerkytheaOut() {
   for (const TComboRow& row : kCombos)
     if (row.slot >= 3 && row.slot <= 5) {
       const int i = C<TComboBox>(row.name)->ItemIndex();
-      if (i >= 0) lastComboIndex[row.slot] = i, v->*row.setting = i;
+      if (i >= 0) lastComboIndex[row.slot] = i, v->set.all.*row.setting = i;
     }
   v->set.renderer.kerkytheaSpotHotFraction = std::fmin(std::fmax(read("KerkytheaSpotHotFraction", 1), 0.01), 1.0);
   for (auto [edit, setting] : {std::pair{"KerkytheaDirectionalRadius", &v->set.renderer.kerkytheaDirectionalRadius},

@@ -110,7 +110,7 @@ TEST_F(PrefOptions, SetupShowsTheCoreAndOkStoresTheControls) {
   EXPECT_TRUE(d.Find<TRadioButton>("VrmlTextFlat")->Checked());
   EXPECT_EQ(d.Find<TEdit>("TriQuadNormalAngle")->Text().str(), "7.5");
   EXPECT_EQ(d.Find<TEdit>("DxfFontName")->Text().str(), core->dxfTextFontName.c_str());
-  for (const auto& row : kChecks) EXPECT_EQ(Ticked(d, row.name), core->*row.setting != 0) << row.name;
+  for (const auto& row : kChecks) EXPECT_EQ(Ticked(d, row.name), core->set.all.*row.setting != 0) << row.name;
   // Every box is read back: flip them all.
   for (const auto& row : kChecks)
     if (!row.font) Click(d, row.name);
@@ -118,10 +118,10 @@ TEST_F(PrefOptions, SetupShowsTheCoreAndOkStoresTheControls) {
   d.Find<TEdit>("DxfFontName")->SetText("");
   d.Find<TEdit>("VrmlFontNameSans")->SetText("Deja Sans");
   int before[200];
-  for (size_t i = 0; i < kChecks.size(); ++i) before[i] = core->*kChecks[i].setting;
+  for (size_t i = 0; i < kChecks.size(); ++i) before[i] = core->set.all.*kChecks[i].setting;
   Simulate::Click(d.Find<TSpeedButton>("OK"));
   for (size_t i = 0; i < kChecks.size(); ++i)
-    if (!kChecks[i].font) { EXPECT_EQ(core->*kChecks[i].setting, before[i] ? 0 : 1) << kChecks[i].name; }
+    if (!kChecks[i].font) { EXPECT_EQ(core->set.all.*kChecks[i].setting, before[i] ? 0 : 1) << kChecks[i].name; }
   EXPECT_EQ(core->set.dxf.dxfTextMode, 2);
   EXPECT_EQ(core->set.vrml.vrmlTextMode, 0);
   EXPECT_STREQ(core->dxfTextFontName.c_str(), "Times New Roman");
