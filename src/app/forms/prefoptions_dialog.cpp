@@ -7,6 +7,7 @@
 
 #include "app/dialogs_part.h"
 #include "app/forms/prefoptions_tables.h"
+#include "app/settings.h"
 #include "app/ui_bridge.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/settings.h"
 #include "export/forms/export_dialog.h"
 #include "formats/kit/output_settings.h"
 #include "formats/render/renderer_settings.h"

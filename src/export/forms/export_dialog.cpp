@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "app/settings.h"
 #include "commands/commands_part.h"
 #include "formats/kit/output_settings.h"
 #include "formats/mesh/mesh_settings.h"

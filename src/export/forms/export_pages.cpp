@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/dialogs_part.h"
+#include "app/settings.h"
 #include "export/forms/export_dialog.h"
 #include "formats/kit/output_settings.h"
 #include "formats/mesh/mesh_settings.h"

@@ -13,7 +13,6 @@
   X(22, dxfReplace, 0) \
   X(29, dxfDivide, 1) \
   X(144, dxfTextMode, 0) \
-  X(205, dxfProfiles, 2) \
   X(296, dxfRegionsBodies, 1) \
   X(356, textAsText, 0)
 

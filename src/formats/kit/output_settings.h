@@ -31,6 +31,7 @@
   X(173, stlZeroMsg, 0) \
   X(174, stlLayersMsg, 1) \
   X(178, savePointCloud, 1) \
+  X(205, dxfProfiles, 2) \
   X(206, xyzFormat, 0) \
   X(207, xyzByteOrder, 0) \
   X(208, xyzNumberType, 0) \

@@ -8,6 +8,7 @@
 
 #include "app/forms/prefoptions_dialog.h"
 #include "app/forms/prefoptions_tables.h"
+#include "app/settings.h"
 #include "app/vexabase.h"
 #include "formats/dxf/dxf_settings.h"
 #include "formats/kit/output_settings.h"

@@ -80,7 +80,7 @@ TEST_F(DxfGridTest, FlatGridTracesOnlyItsBorder) {
 TEST_F(DxfGridTest, ProfilesFollowRowsThenColumns) {
   Grid(2, 3, 1, 2, [](int r, int c) { return float(10 * r + c); });
   Step(1);
-  core->set.dxf.dxfProfiles = 2;
+  core->set.out.dxfProfiles = 2;
   std::string text = Written([](uint64_t h) { rwdxf->WriteDXF_Dem_LatLong_Profiles(h); });
   EXPECT_EQ(Count(text, "POLYLINE"), 5);
   EXPECT_EQ(Count(text, "VERTEX"), 12);
@@ -88,7 +88,7 @@ TEST_F(DxfGridTest, ProfilesFollowRowsThenColumns) {
             kHead + Vertex("0.0", "0.0", "0.0") + Vertex("1.0", "0.0", "1.0") + Vertex("2.0", "0.0", "2.0") + kEnd);
   EXPECT_NE(text.find(kHead + Vertex("2.0", "0.0", "2.0") + Vertex("2.0", "2.0", "12.0") + kEnd),
             std::string::npos);
-  core->set.dxf.dxfProfiles = 1;
+  core->set.out.dxfProfiles = 1;
   text = Written([](uint64_t h) { rwdxf->WriteDXF_Dem_LatLong_Profiles(h); });
   EXPECT_EQ(Count(text, "POLYLINE"), 3);
 }

@@ -10,7 +10,6 @@
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
-#include "formats/dxf/dxf_settings.h"
 #include "formats/kit/output_settings.h"
 #include "formats/terrain/grid_settings.h"
 #include "formats/terrain/rwdem.h"
@@ -89,9 +88,9 @@ const TFormRadio kStepRadios[] = {
     {"Bin_NWCorner", "NW Corner", "", "BinStartGroup", 1, 1226, S(set.grid.binCorner)},
     {"Bin_Row", "Row", "", "BinStoreGroup", 0, 1227, S(set.grid.binOrder)},
     {"Bin_Column", "Column", "", "BinStoreGroup", 1, 1227, S(set.grid.binOrder)},
-    {"Latitude", "Latitude", "", "Profiles_Group", 0, 849, S(set.dxf.dxfProfiles)},
-    {"Longitude", "Longitude", "", "Profiles_Group", 1, 849, S(set.dxf.dxfProfiles)},
-    {"BothProfiles", "Both", "", "Profiles_Group", 2, 849, S(set.dxf.dxfProfiles)},
+    {"Latitude", "Latitude", "", "Profiles_Group", 0, 849, S(set.out.dxfProfiles)},
+    {"Longitude", "Longitude", "", "Profiles_Group", 1, 849, S(set.out.dxfProfiles)},
+    {"BothProfiles", "Both", "", "Profiles_Group", 2, 849, S(set.out.dxfProfiles)},
     {"XYZ_Ascii", "ASCII", "", "FileType_Group", 0, 841, S(set.out.xyzFormat)},
     {"XYZ_Binary", "Binary", "", "FileType_Group", 1, 841, S(set.out.xyzFormat)},
     {"XYZ_Intel", "Intel", "", "ByteOrder_Group", 0, 840, S(set.out.xyzByteOrder)},
