@@ -11,6 +11,7 @@
 #include "io/format_table.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"
+#include "mainwindow/window_settings.h"
 #include "model/memory.h"
 #include "model/mystring.h"
 #include "model/storage_part.h"
