@@ -86,7 +86,9 @@ TGridHeader Read_Grid_Header(const char* dataPath) {
   double cellSize = 0, xll = 0, yll = 0;
   int llKinds = 0;  // 1, 2: x, y given; 4, 8: as the cell's centre
   std::string line;
-  while (std::getline(in, line)) {
+  for (bool first = true; std::getline(in, line); first = false) {
+    // A text editor's UTF-8 mark before the first keyword is no part of it.
+    if (first && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
     std::istringstream words(line);
     std::string key, value;
     if (!(words >> key >> value)) continue;

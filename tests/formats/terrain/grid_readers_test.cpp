@@ -406,6 +406,10 @@ TEST_F(GridReadTest, EsriFloatHeaderBesideAFltIsReadAsFloatsAtItsCellSizeAndCorn
        1002.5, 2002.5},
       {"centres, upper case", "centre.flt",
        "NCOLS 3\nNROWS 2\nXLLCENTER 1000\nYLLCENTER 2000\nCELLSIZE 5\nNODATA -9999\nBYTEORDER I\n", 1000, 2000},
+      // Notepad's UTF-8 mark hid the first keyword.
+      {"after a UTF-8 mark", "mark.flt",
+       "\xEF\xBB\xBFncols 3\nnrows 2\nxllcorner 1000\nyllcorner 2000\ncellsize 5\nNODATA_value -9999\n", 1002.5,
+       2002.5},
       {"NBITS 32 without a pixel type", "nbits.flt",
        "BYTEORDER I\nNROWS 2\nNCOLS 3\nNBITS 32\nNODATA -9999\nULXMAP 1000\nULYMAP 2005\nXDIM 5\nYDIM 5\n", 1000, 2000},
   };
