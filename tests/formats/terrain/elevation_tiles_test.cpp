@@ -745,6 +745,10 @@ TEST_F(TileReadTest, NoDataCellsGoBackAsHolesNotAsTheFillsMadeUpHeights) {
        {{1, 1}, {0, 2}}, "filled from their neighbours"},
       {"BIL with NODATA in its .hdr", "g.bil", kInBinaryToDem, Be16({1, -9999, 3, 4, 5, -9999}), 3, 2,
        {{1, 1}, {0, 2}}, "filled from their neighbours"},
+      // No cell to fill from: said as filled from their neighbours.
+      {"ArcInfo, every cell a hole", "h.asc", kInArcInfoGrid,
+       "ncols 2\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 10\nNODATA_value -9999\n-9999 -9999\n", 2, 1,
+       {{0, 0}, {0, 1}}, "at 0"},
       {"GTOPO30 sea", "t.dem", kInGtopo30, Be16({1, 2, 3, 4, -9999, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, -9999}), 4, 4,
        {{2, 0}, {0, 3}}, "at 0"},
       {"USGS DEM voids", "u.dem", kInUsgsDem,
