@@ -689,7 +689,8 @@ void HostWindow::resize(int x, int y, int w, int h) {
 }
 
 void HostWindow::show() {
-  Fl_Double_Window::show();
+  if (shown()) Fl_Double_Window::show();
+  else WithViewVisual([this] { Fl_Double_Window::show(); });
   apply_cursor(this);
 }
 

@@ -36,6 +36,7 @@
 #include "commands/commands_part.h"
 #include "edit/edit_types.h"
 #include "geometry/flat_normal.h"
+#include "io/byte_reader.h"
 #include "io/iotypes.h"
 #include "mainwindow/app_form.h"
 #include "mainwindow/forms_ui.h"
@@ -1941,24 +1942,86 @@ TEST_F(PointerCheck, LocalWorldSwitchShowsPressed) {
   EXPECT_EQ(m->toolMode, 0);
 }
 
-// How much of the menu bar, as the screen shows it, is not the bar: its
-// titles are thin text on the bar's colour, a bar covered (by the view) or
-// left undrawn shows a block of another colour.
-double Covered_Share_Of_Menu_Bar(TForm& main) {
-  std::vector<unsigned char> rgb;
-  int w = 0, h = 0;
-  if (!vclview::CaptureScreenOver(&main, rgb, w, h) || h < TForm::kMenuBarHeight || w < 10) return -1;
+// The screen as `xwd -root` reads it, as rows of w*3 bytes RGB: it reads a
+// window of another visual than the root from that window, over the
+// window's whole rectangle. False when xwd is not there or gave no picture.
+bool Screen_As_Xwd_Reads_It(std::vector<unsigned char>& rgb, int& w, int& h) {
+  FILE* pipe = popen("timeout 20 xwd -root -silent 2>/dev/null", "r");
+  if (!pipe) return false;
+  std::vector<uint8_t> file;
+  uint8_t chunk[65536];
+  for (size_t n; (n = fread(chunk, 1, sizeof chunk, pipe)) > 0;) file.insert(file.end(), chunk, chunk + n);
+  if (pclose(pipe) != 0) return false;
+  TByteReader head(file.data(), file.size(), TByteReader::kBigEndian);
+  uint32_t f[25];
+  for (uint32_t& v : f) v = head.U32();
+  const uint32_t headerSize = f[0], format = f[2], byteOrder = f[7], bitsPerPixel = f[11], bytesPerLine = f[12];
+  const uint32_t redMask = f[14], greenMask = f[15], blueMask = f[16], colours = f[19];
+  w = int(f[4]), h = int(f[5]);
+  const int bytes = int(bitsPerPixel / 8);
+  if (head.Short() || format != 2 || (bitsPerPixel != 24 && bitsPerPixel != 32) || w <= 0 || h <= 0) return false;
+  TByteReader pixels(file.data(), file.size(), TByteReader::kLittleEndian);
+  const size_t start = size_t(headerSize) + size_t(colours) * 12;
+  auto channel = [](uint32_t pixel, uint32_t mask) {
+    if (!mask) return 0u;
+    int shift = 0;
+    while (!(mask & 1)) mask >>= 1, ++shift;
+    return ((pixel >> shift) & mask) * 255 / mask;
+  };
+  rgb.assign(size_t(w) * size_t(h) * 3, 0);
+  for (int y = 0; y < h; ++y) {
+    if (!pixels.Seek(start + size_t(y) * bytesPerLine)) return false;
+    for (int x = 0; x < w; ++x) {
+      uint32_t p = 0;
+      for (int k = 0; k < bytes; ++k) p |= uint32_t(pixels.U8()) << (8 * (byteOrder ? bytes - 1 - k : k));
+      unsigned char* out = &rgb[(size_t(y) * size_t(w) + size_t(x)) * 3];
+      out[0] = static_cast<unsigned char>(channel(p, redMask));
+      out[1] = static_cast<unsigned char>(channel(p, greenMask));
+      out[2] = static_cast<unsigned char>(channel(p, blueMask));
+    }
+  }
+  return !pixels.Short();
+}
+
+// How much of the menu bar, in a picture of the window, is not the bar:
+// its titles are thin strokes on the bar's colour; a bar covered (by the
+// view) or left undrawn shows long runs of another colour, black included.
+double Covered_Share_Of_Menu_Bar(const std::vector<unsigned char>& rgb, int w, int h) {
+  if (h < TForm::kMenuBarHeight || w < 10) return -1;
   // The bar's colour: near its right end, past every title.
   const unsigned char* bar = &rgb[(size_t(2) * size_t(w) + size_t(w - 3)) * 3];
+  const int kLongestStroke = 16;
   int other = 0;
   for (int y = 2; y < TForm::kMenuBarHeight - 2; ++y)
-    for (int x = 0; x < w; ++x) {
-      const unsigned char* p = &rgb[(size_t(y) * size_t(w) + size_t(x)) * 3];
-      const bool text = p[0] + p[1] + p[2] < 3 * 96;
-      if (!text && (std::abs(p[0] - bar[0]) > 24 || std::abs(p[1] - bar[1]) > 24 || std::abs(p[2] - bar[2]) > 24))
-        ++other;
+    for (int x = 0, run = 0; x <= w; ++x) {
+      const unsigned char* p = x < w ? &rgb[(size_t(y) * size_t(w) + size_t(x)) * 3] : bar;
+      if (std::abs(p[0] - bar[0]) > 24 || std::abs(p[1] - bar[1]) > 24 || std::abs(p[2] - bar[2]) > 24) {
+        ++run;
+        continue;
+      }
+      if (run >= kLongestStroke) other += run;
+      run = 0;
     }
   return double(other) / double(w * (TForm::kMenuBarHeight - 4));
+}
+
+// The share above as the server's screen shows it, and as xwd reads it
+// (-1 when a picture could not be had).
+std::pair<double, double> Covered_Share_Of_Menu_Bar(TForm& main) {
+  std::vector<unsigned char> rgb;
+  int w = 0, h = 0;
+  const double screen = vclview::CaptureScreenOver(&main, rgb, w, h) ? Covered_Share_Of_Menu_Bar(rgb, w, h) : -1;
+  int left = 0, top = 0, width = 0, height = 0, sw = 0, sh = 0;
+  if (!vclview::WindowRect(&main, left, top, width, height) || !Screen_As_Xwd_Reads_It(rgb, sw, sh))
+    return {screen, -1};
+  // The window's rows of the picture, cut to the screen.
+  const int x0 = std::max(0, left), y0 = std::max(0, top);
+  w = std::min(left + width, sw) - x0, h = std::min(top + height, sh) - y0;
+  if (w <= 0 || h <= 0) return {screen, -1};
+  std::vector<unsigned char> window(size_t(w) * size_t(h) * 3);
+  for (int y = 0; y < h; ++y)
+    std::memcpy(&window[size_t(y) * size_t(w) * 3], &rgb[(size_t(y0 + y) * size_t(sw) + size_t(x0)) * 3], size_t(w) * 3);
+  return {screen, Covered_Share_Of_Menu_Bar(window, w, h)};
 }
 
 // The main window at 800 x 600, where it scrolls; put back as it was when
@@ -1987,14 +2050,20 @@ TEST_F(PointerCheck, TheMenuBarIsDrawnWholeAfterAPageScrollsIntoSight) {
   tag_OBJECT_DATA* m = Open_Model(dir_ / "cube.obj");
   TSmallMainWindow small(*main_);
   ASSERT_GT(main_->VertScrollBar().Range + main_->HorzScrollBar().Range, 0) << "the window does not scroll";
-  EXPECT_LT(Covered_Share_Of_Menu_Bar(*main_), 0.1) << "covered before any scroll";
+  const auto before = Covered_Share_Of_Menu_Bar(*main_);
+  EXPECT_LT(before.first, 0.1) << "covered before any scroll";
   ASSERT_TRUE(Menu_By_Hand(hand_, "TriangleDelete"));
   Pump_Window_Loop(0.5);
   ASSERT_EQ(m->triangleToolMode != 0 || m->toolMode != 0, true) << "Triangle Delete did not start";
-  const double covered = Covered_Share_Of_Menu_Bar(*main_);
+  ASSERT_GT(main_->VertScrollBar().Position + main_->HorzScrollBar().Position, 0) << "the page did not scroll the window";
+  const auto after = Covered_Share_Of_Menu_Bar(*main_);
   vexa->Dialogs().Close_Special_Modules();
-  EXPECT_GE(covered, 0) << "the screen could not be read";
-  EXPECT_LT(covered, 0.1) << "the menu bar is not drawn whole after the page scrolled into sight";
+  ASSERT_GE(after.first, 0) << "the screen could not be read";
+  EXPECT_LT(after.first, 0.1) << "the menu bar is not drawn whole after the page scrolled into sight";
+  // xwd reads a window of another visual over its whole rectangle: a view
+  // of its own visual, scrolled over the bar, read black there.
+  if (after.second < 0) GTEST_SKIP() << "xwd gave no picture of the screen (x11-apps installs it)";
+  EXPECT_LT(after.second, 0.1) << "xwd -root reads the menu bar covered after the page scrolled into sight";
 }
 
 // The wheel scrolls the layer list under the pointer, and over the bars of
