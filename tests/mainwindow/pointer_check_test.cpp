@@ -1942,6 +1942,36 @@ TEST_F(PointerCheck, LocalWorldSwitchShowsPressed) {
   EXPECT_EQ(m->toolMode, 0);
 }
 
+// The palette's Tape button has no tool behind it: it showed on the Edit
+// tab, its hint under the pointer, and a click did nothing. Neither look of
+// unavailable buttons (ghosted or hidden) shows it again.
+TEST_F(PointerCheck, ThePalettesTapeButtonStaysHidden) {
+  Write_File(dir_ / "cube.obj", Cube_Obj());
+  Open_Model(dir_ / "cube.obj");
+  auto* page = LayerEditDlg ? dynamic_cast<TForm*>(LayerEditDlg->Form()) : nullptr;
+  ASSERT_NE(page, nullptr);
+  Simulate::SelectTab(page->Find<TPageControl>("LayerEditPageControl"), page->Find<TTabSheet>("EditSheet")->PageIndex());
+  TControl* tape = page->Find<TControl>("TapeMeasure");
+  ASSERT_NE(tape, nullptr);
+  const bool was = vexa->ghostedButtons;
+  for (bool ghosted : {true, false}) {
+    SCOPED_TRACE(ghosted ? "ghosted" : "hidden");
+    vexa->ghostedButtons = ghosted;
+    main_->SetButtonEnabledVisibleState();
+    Pump_Window_Loop(0.1);
+    EXPECT_FALSE(tape->Showing());
+    int sx = 0, sy = 0;
+    ASSERT_TRUE(vclview::ScreenPoint(tape->Parent(), tape->Left() + tape->Width() / 2, tape->Top() + tape->Height() / 2,
+                                     sx, sy));
+    hand_.MoveTo(sx, sy);
+    Pump_Window_Loop(1.0);
+    EXPECT_EQ(main_->StatusBar1()->SimpleText().str().find("Measure the distance"), std::string::npos);
+  }
+  vexa->ghostedButtons = was;
+  main_->SetButtonEnabledVisibleState();
+  Pump_Window_Loop(0.05);
+}
+
 // The screen as `xwd -root` reads it, as rows of w*3 bytes RGB: it reads a
 // window of another visual than the root from that window, over the
 // window's whole rectangle. False when xwd is not there or gave no picture.
