@@ -800,6 +800,20 @@ public:
   }
 };
 
+// A one-line text box. A triple click selects its whole text, as desktop
+// toolkits do (the toolkit's own stops at a word): a value typed then
+// replaces the one there.
+class TextBoxInput : public Fl_Input {
+public:
+  TextBoxInput() : Fl_Input(0, 0, 1, 1) {}
+  int handle(int e) override {
+    const bool third = e == FL_PUSH && Fl::event_button() == FL_LEFT_MOUSE && Fl::event_clicks() >= 2;
+    const int r = Fl_Input::handle(e);
+    if (third) position(size(), 0);
+    return r;
+  }
+};
+
 class EditView : public WidgetView {
 public:
   EditView(TEdit* e, Fl_Input* in) : WidgetView(e, in) {
@@ -1534,7 +1548,7 @@ WidgetView* make_view(TControl* c) {
     case ckGroupBox: return new GroupView(c, new FrameGroup);
     case ckTabSheet: return new SheetView(static_cast<TTabSheet*>(c));
     case ckLabel: return new LabelView(static_cast<TLabel*>(c));
-    case ckEdit: return new EditView(static_cast<TEdit*>(c), new Fl_Input(0, 0, 1, 1));
+    case ckEdit: return new EditView(static_cast<TEdit*>(c), new TextBoxInput);
     case ckMemo: return new EditView(static_cast<TEdit*>(c), new Fl_Multiline_Input(0, 0, 1, 1));
     case ckButton: return new ButtonView(c, new Fl_Button(0, 0, 1, 1));
     case ckCheckBox: return new ButtonView(c, new Fl_Check_Button(0, 0, 1, 1));

@@ -1371,6 +1371,53 @@ TEST_F(PointerCheck, ReduceTypedCountKeptByTabAndByOk) {
   EXPECT_EQ(std::to_string(faces), shown) << "OK keeps the count shown";
 }
 
+// Ctrl+A and a triple click selected nothing in a value box, so a typed
+// count was put after the one there ("16884") and refused. Each selects
+// the box's text, which the typed count replaces.
+TEST_F(PointerCheck, CtrlAAndATripleClickSelectAValueBoxsText) {
+  tag_OBJECT_DATA* m = nullptr;
+  TForm* page = Open_Reduce_Group(&m);
+  ASSERT_NE(page, nullptr);
+  TControl* box = page->Find<TControl>("VertexReduce1");
+  ASSERT_NE(box, nullptr);
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"Ctrl+A", [&] {
+         Click_Control(box);
+         hand_.Key("a", xtest::kCtrl);
+       }},
+      // On a box without the focus, as the hand comes to it.
+      {"a triple click", [&] {
+         int sx = 0, sy = 0;
+         ASSERT_TRUE(vclview::ScreenPoint(box, box->Width() / 2, box->Height() / 2, sx, sy));
+         hand_.MoveTo(sx, sy);
+         Pump_Window_Loop(0.05);
+         for (int i = 0; i < 3; ++i) {
+           hand_.Press(xtest::kLeft);
+           Pump_Window_Loop(0.02);
+           hand_.Release(xtest::kLeft);
+           Pump_Window_Loop(0.02);
+         }
+       }},
+  };
+  int count = 40;
+  for (const auto& [way, select] : ways) {
+    SCOPED_TRACE(way);
+    std::string said;
+    Answer_Message_With("OK", &said);
+    select();
+    Pump_Window_Loop(0.1);
+    hand_.Type(std::to_string(count));
+    hand_.Key("Tab");
+    Pump_Window_Loop(0.3);
+    Application->ClearModalScripts();
+    EXPECT_EQ(said, "") << "the count was refused";
+    EXPECT_STREQ(page->Find<TEdit>("VertexReduce1")->Text().c_str(), std::to_string(count).c_str());
+    EXPECT_EQ(m->firstLayer->reduceValues[0], count);
+    count += 10;
+  }
+  Click_Control(page->Find<TControl>("CancelReduce"));
+}
+
 // Batch Convert wrote every file into the folder proposed before, whatever
 // folder was typed over it. Typed by the hand and left with Tab, the folder
 // is made and the files go there; one that cannot be made is refused.
