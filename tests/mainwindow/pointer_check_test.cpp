@@ -43,6 +43,7 @@
 #include "meshops/meshops_part.h"
 #include "model/paged.h"
 #include "model/model_part.h"
+#include "model/mystring.h"
 #include "model/records.h"
 #include "model/storage_part.h"
 #include "platform/vcl/menu_highlight.h"
@@ -1457,6 +1458,63 @@ TEST_F(PointerCheck, BatchTypedOutputFolderIsWhereTheFilesGo) {
   vexa->Storage().DeleteBatchPaths();
 }
 
+// Batch Convert after smoothing normals alone, on a list of twelve files:
+// Wildcard with no file picked did nothing; on the small screen the file
+// list's scroll bar lay past the dialog's right edge; and the run emptied
+// the work area without the question it asks after an edit of the corners.
+TEST_F(PointerCheck, BatchConvertSaysWhatWildcardNeedsShowsTheListAndAsksBeforeClearing) {
+  Write_File(dir_ / "cube.obj", Cube_Obj());
+  tag_OBJECT_DATA* m = Open_Model(dir_ / "cube.obj");
+  vexa->Model().Note_Work_Kept();
+  ASSERT_TRUE(Menu_By_Hand(hand_, "CalculateHardSmoothingNormals"));
+  Pump_Window_Loop(0.2);
+  fs::create_directories(dir_ / "in");
+  vexa->Storage().DeleteBatchPaths();
+  for (int i = 0; i < 12; ++i) {
+    const fs::path file = dir_ / "in" / ("cube" + std::to_string(i) + ".obj");
+    Write_File(file, Cube_Obj());
+    vexa->Commands().Add_Batch_Path(file.c_str());
+  }
+  fs::create_directories(dir_ / "out");
+  my_strcpy(vexa->Commands().batchOutputFolder, sizeof vexa->Commands().batchOutputFolder,
+            (dir_ / "out").string().append("/").c_str());
+  vexa->outputType = kOutStlAscii;
+  std::string wildcardSaid, asked;
+  int listRight = 0, seenRight = 0, rows = 0;
+  Application->SetModalScript("TBatchDialog", [&](TForm& dialog) {
+    Application->SetModalScript("TBatchDialog", nullptr);
+    Run_Until([&] { return vclview::WindowShown(&dialog); });
+    Pump_Window_Loop(0.3);  // the window manager places the dialog
+    auto* list = dialog.Find<TListBox>("FilesList");
+    rows = list->Items()->Count();
+    int y = 0, x = 0, w = 0, h = 0, seenWidth = 0, seenHeight = 0;
+    vclview::ScreenPoint(list, list->Width() - 1, list->Height() / 2, listRight, y);
+    vclview::WindowRect(&dialog, x, y, w, h);
+    dialog.SeenClient(seenWidth, seenHeight);
+    seenRight = x + seenWidth;
+    Answer_Message_With("OK", &wildcardSaid);
+    Click_Control(dialog.Find<TControl>("Wildcard"));
+    Run_Until([&] { return !wildcardSaid.empty(); });
+    Answer_Message_With("No", &asked);
+    dialog.ScrollInView(dialog.Find<TControl>("OK"));  // below the small screen's edge
+    Pump_Window_Loop(0.1);
+    Click_Control(dialog.Find<TControl>("OK"));
+    Run_Until([&] { return dialog.ModalResult() != mrNone; });
+    return mrNone;
+  });
+  Menu("FileBatch");
+  Run_Until([&] { return !asked.empty(); });
+  Application->ClearModalScripts();
+  EXPECT_EQ(rows, 12);
+  EXPECT_LT(listRight, seenRight) << "the list's right edge, its scroll bar, lies past what the dialog shows";
+  EXPECT_NE(wildcardSaid.find("Select a file in the list first"), std::string::npos) << wildcardSaid;
+  EXPECT_EQ(asked, "Do you want to CLEAR your work?");
+  EXPECT_EQ(vexa->currentModel, m);
+  EXPECT_NE(m->firstDXF, nullptr) << "No keeps the work";
+  EXPECT_TRUE(fs::is_empty(dir_ / "out")) << "No runs nothing";
+  vexa->Storage().DeleteBatchPaths();
+}
+
 TEST_F(PointerCheck, FileBoxesTakeATypedPath) {
   Write_File(dir_ / "cube.obj", Cube_Obj());
   tag_OBJECT_DATA* m = Open_Model(dir_ / "cube.obj");
@@ -2141,6 +2199,41 @@ TEST_F(PointerCheck, TheMenuBarIsDrawnWholeAfterAPageScrollsIntoSight) {
   // of its own visual, scrolled over the bar, read black there.
   if (after.second < 0) GTEST_SKIP() << "xwd gave no picture of the screen (x11-apps installs it)";
   EXPECT_LT(after.second, 0.1) << "xwd -root reads the menu bar covered after the page scrolled into sight";
+}
+
+// At 800 x 600 a page that opens scrolls the window to itself; closed, it
+// left the window scrolled, the toolbars and the palette out of sight. The
+// window scrolls back, unless the user scrolled it meanwhile.
+TEST_F(PointerCheck, APageThatScrolledTheSmallWindowScrollsItBackAsItCloses) {
+  Write_File(dir_ / "cube.obj", Cube_Obj());
+  tag_OBJECT_DATA* m = Open_Model(dir_ / "cube.obj");
+  TSmallMainWindow small(*main_);
+  main_->SetHorzScrollPosition(0);
+  main_->SetVertScrollPosition(0);
+  Pump_Window_Loop(0.2);
+  auto position = [&] { return std::make_pair(main_->HorzScrollBar().Position, main_->VertScrollBar().Position); };
+  for (bool userScrolls : {false, true}) {
+    SCOPED_TRACE(userScrolls ? "scrolled by the user meanwhile" : "left as the page put it");
+    ASSERT_TRUE(Menu_By_Hand(hand_, "TriangleDelete"));
+    ASSERT_TRUE(Run_Until([&] { return m->triangleToolMode != 0; }));
+    Pump_Window_Loop(0.3);
+    const auto scrolled = position();
+    ASSERT_NE(scrolled, std::make_pair(0, 0)) << "the page did not scroll the window";
+    if (userScrolls) {
+      main_->SetVertScrollPosition(scrolled.second - 10);
+      Pump_Window_Loop(0.1);
+    }
+    const auto left = position();
+    auto* page = LayerEditDlg ? dynamic_cast<TForm*>(LayerEditDlg->Form()) : nullptr;
+    ASSERT_NE(page, nullptr);
+    Click_Control(page->Find<TControl>("TriDeleteCancel"));
+    ASSERT_TRUE(Run_Until([&] { return m->triangleToolMode == 0; }));
+    Pump_Window_Loop(0.3);
+    EXPECT_EQ(position(), userScrolls ? left : std::make_pair(0, 0));
+    main_->SetHorzScrollPosition(0);
+    main_->SetVertScrollPosition(0);
+    Pump_Window_Loop(0.1);
+  }
 }
 
 // The wheel scrolls the layer list under the pointer, and over the bars of
