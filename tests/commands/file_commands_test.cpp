@@ -371,6 +371,15 @@ TEST_F(FileCommandsTest, ReplacingChangedWorkAsksFirst) {
       {"unchanged", [] {}, 0, true},
       {"edited, No", edit, 7, false},
       {"edited, Yes", edit, 6, true},
+      // Normals and texture places are work as the corners are.
+      {"smoothing normals calculated, No", [&] { core->Commands().Cm_Tools_Calculate_Smoothing_Normals(0); }, 7, false},
+      {"smoothing normals erased, No", [&] {
+         core->Commands().Cm_Tools_Calculate_Smoothing_Normals(0);
+         core->Model().Note_Work_Kept();
+         core->eraseSmoothingNormalsMsg = 0;
+         core->Commands().Cm_Tools_Erase_Smoothing_Normals();
+       }, 7, false},
+      {"a texture place changed, No", [&] { Face_Extra_Set(m->firstDXF->faces, 0)->uv[0][0] = 0.5f; }, 7, false},
       {"edited and saved", [&] {
          edit();
          ui.saveAnswers = {(dir / "saved.obj").string()};
