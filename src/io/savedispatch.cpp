@@ -928,8 +928,8 @@ void Say_Stored_Changes(TVexaBase& v, const char* path, const double centre[3], 
     said += line;
   }
   if (split) {
-    my_sprintf(line, sizeof line, "\nThe model was written one file per %s: %d files.",
-               v.writeOneLayerPerFile ? "layer" : "block", files);
+    my_sprintf(line, sizeof line, "\nThe model was written one file per %s: %d file%s.",
+               v.writeOneLayerPerFile ? "layer" : "block", files, files == 1 ? "" : "s");
     said += line;
   }
   if (said.empty()) return;
