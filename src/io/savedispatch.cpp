@@ -403,6 +403,29 @@ std::string Scene_Left_Out(const tag_OBJECT_DATA* m, int kind, const char* name)
   return text + " of the model: " + name + " holds none of its cameras and lights.";
 }
 
+// XYZ writes every corner of the shown layers as a point: their faces and
+// the lines joining them are gone from the file.
+std::string Xyz_Left_Out(const tag_OBJECT_DATA* m, const char* name, const std::string& scene) {
+  long faces = 0, lines = 0;
+  std::vector<const tag_DXF_LAYER*> faceLayers, lineLayers;
+  auto note = [](std::vector<const tag_DXF_LAYER*>& in, const tag_DXF_LAYER* l) {
+    if (std::find(in.begin(), in.end(), l) == in.end()) in.push_back(l);
+  };
+  for (const tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+    if (!c->layer || !c->layer->display) continue;
+    const TChunkSort sort = Sort_Of(c);
+    if (sort == TChunkSort::kMesh) faces += c->faceCount, note(faceLayers, c->layer);
+    if (sort == TChunkSort::kLines) lines += c->edgeCount, note(lineLayers, c->layer);
+  }
+  if (!faces && !lines) return scene;
+  std::string text = "Left out: ";
+  if (faces) text += Counted(faces, "face", "faces", faceLayers);
+  if (faces && lines) text += " and ";
+  if (lines) text += Counted(lines, "line", "lines", lineLayers);
+  text += faces + lines == 1 ? ", its corners written as points: " : ", their corners written as points: ";
+  return text + name + " holds only points." + (scene.empty() ? "" : "\n" + scene);
+}
+
 // The lines and points of the shown layers that the writer of `kind` does
 // not hold, though the export options ask for them, and the model's cameras
 // and lights; empty when none.
@@ -411,6 +434,7 @@ std::string Left_Out_Text(TVexaBase& v, int kind) {
   if (m->demActive || m->dxfToDxfMode != 0 || kind < 0 || kind >= kFileKinds) return {};
   const char* name = Kind_Row(kind).dialogName ? Kind_Row(kind).dialogName : Output_Type_Label(v, v.outputType);
   const std::string scene = Scene_Left_Out(m, kind, name);
+  if (kind == kKindXyz) return Xyz_Left_Out(m, name, scene);
   const bool dropsLines = v.saveLines && !Writes_Lines(kind), dropsPoints = v.savePointCloud && !Writes_Clouds(kind);
   if (!dropsLines && !dropsPoints) return scene;
   long lines = 0, points = 0;
