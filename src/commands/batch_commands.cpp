@@ -44,13 +44,24 @@ void TCommandsPart::Run_Batch_Conversion() {
   Do_Batch_Read();
 }
 
+// The failures first, then what was said of the files written, as much as
+// the box holds; what does not fit is counted, not cut off mid-sentence.
 std::string Batch_End_Text(const TBatchProblems& problems) {
+  constexpr size_t kBoxText = 2000;  // within the message text's 2,048 bytes
   std::string text;
   if (!problems.empty()) text = "These files could not be converted:";
-  for (const std::string& p : problems) text += "\n" + p;
-  if (!problems.notes.empty()) text += std::string(text.empty() ? "" : "\n\n") + "Said while converting:";
-  for (const std::string& n : problems.notes) text += "\n" + n;
-  if (text.size() > 519) text.replace(516, std::string::npos, "...");
+  size_t left = 0;
+  auto add = [&](const std::string& line) {
+    if (left || text.size() + 1 + line.size() > kBoxText - 80) return void(++left);
+    text += "\n" + line;
+  };
+  for (const std::string& p : problems) add(p);
+  if (!problems.notes.empty() && !left)
+    text += std::string(text.empty() ? "" : "\n\n") + "Said while converting:";
+  for (const std::string& n : problems.notes) add(n);
+  if (left)
+    text += "\n... and " + std::to_string(left) + (left == 1 ? " more line" : " more lines") +
+            " that this box cannot hold.";
   return text;
 }
 

@@ -252,6 +252,25 @@ TEST_F(BatchTest, TheClosingBoxSaysWhatTheWrittenFilesLeftOut) {
                 " exists, and Overwrite is off: it was left as it was.");
 }
 
+// A long batch's closing box was cut at 519 bytes, mid-name, hiding the
+// failures after it: lines are shown whole as far as the box holds, the rest
+// counted.
+TEST(BatchEndText, ALongListShowsWholeLinesAndCountsTheRest) {
+  TBatchProblems problems;
+  for (int i = 0; i < 40; ++i)
+    problems.push_back("/data/survey/tile_" + std::to_string(i) + ".dxf: File is an UNKNOWN type");
+  problems.notes.push_back("/data/survey/b.dxf: Left out: 1 point (layer PTS): 3D Studio holds only faces.");
+  const std::string text = Batch_End_Text(problems);
+  EXPECT_LE(text.size(), 2000u);
+  size_t shown = 0;
+  for (const std::string& p : problems) shown += text.find("\n" + p + "\n") != std::string::npos;
+  EXPECT_GT(shown, 20u);
+  EXPECT_EQ(text.find("tile_" + std::to_string(shown) + ".dxf"), std::string::npos) << "one line cut";
+  EXPECT_NE(text.find("... and " + std::to_string(40 - shown + 1) + " more lines that this box cannot hold."),
+            std::string::npos)
+      << text;
+}
+
 // A drawing with both profiles in use gives the base name and _1 to _3,
 // each with one or both profiles turned round.
 TEST_F(BatchTest, ExtrusionCombinationsAreWritten) {
