@@ -1675,10 +1675,12 @@ TEST_F(PointerCheck, CtrlAAndATripleClickSelectAValueBoxsText) {
          Click_Control(box);
          hand_.Key("a", xtest::kCtrl);
        }},
-      // On a box without the focus, as the hand comes to it.
+      // On a box without the focus, as the hand comes to it, on the text
+      // itself: the third click fell on the word the second had selected,
+      // and the toolkit took it for the start of a drag.
       {"a triple click", [&] {
          int sx = 0, sy = 0;
-         ASSERT_TRUE(vclview::ScreenPoint(box, box->Width() / 2, box->Height() / 2, sx, sy));
+         ASSERT_TRUE(vclview::ScreenPoint(box, 5, box->Height() / 2, sx, sy));
          hand_.MoveTo(sx, sy);
          Pump_Window_Loop(0.05);
          for (int i = 0; i < 3; ++i) {
