@@ -89,6 +89,8 @@ TEST_F(LayerNamesKeptTest, NamesComeBackAsGiven) {
       {"a numbered name keeps its own number", PasteInto, {"1_box"}, {"1_box", "box"}, {"1_1_box", "1_box", "box"},
        nullptr},
       {"a taken name too long to number is not pasted", PasteInto, {k79a, "x"}, {k79a}, {k79a, "x"}, "not pasted"},
+      {"a number takes no name another pasted layer keeps", PasteInto, {"0x", "1_0x"}, {"0x"}, {"0x", "1_0x", "2_0x"},
+       nullptr},
       {"copy then replace", CopyReplace, {"01_wall", "02_roof", "door"}, {}, {"01_wall", "02_roof", "door"}, nullptr},
       {"copy then replace, 79 characters", CopyReplace, {k79a}, {}, {k79a}, nullptr},
       {"add new file numbers every layer", AddFile, {"2024_plan"}, {"01_floor"}, {"1_2024_plan", "2_01_floor"},
@@ -157,7 +159,7 @@ TEST_F(LayerNamesKeptTest, NamesComeBackAsGiven) {
     bool said = false;
     for (const FakeMessage& msg : ui.messages) said = said || (k.said && msg.text.find(k.said) != std::string::npos);
     EXPECT_EQ(said, k.said != nullptr);
-    if (k.said) {
+    if (k.said && !ui.messages.empty()) {
       EXPECT_NE(ui.messages.back().text.find(k.after.front()), std::string::npos);
     }
     core->Commands().Cm_Clipboard_Delete_Layers_From_Clipboard();
