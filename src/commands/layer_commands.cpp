@@ -181,15 +181,23 @@ void TCommandsPart::Cm_Layers_Names_Upper() {
 void TCommandsPart::Cm_Layers_Add_Prefix() {
   if (!Cm_Gate(kCmd_Layers_Add_Prefix)) return;
   if (!core.currentModel->firstLayer || core.Dialogs().Do_AddPrefixDlg() <= 0 || !core.newPrefix[0]) return;
-  std::vector<std::string> candidates;
-  for (tag_DXF_LAYER* l : Layer_List(core.currentModel))
-    candidates.push_back((std::string(core.newPrefix) + l->name).substr(0, 79));
+  // A name the prefix would make longer than 79 characters stays as it is:
+  // cut, it would lose its end, and two names could become one.
+  std::vector<std::string> candidates, tooLong;
+  for (tag_DXF_LAYER* l : Layer_List(core.currentModel)) {
+    const std::string named = std::string(core.newPrefix) + l->name;
+    if (named.size() > 79) tooLong.push_back(l->name);
+    candidates.push_back(named.size() > 79 ? std::string(l->name) : named);
+  }
   const std::vector<std::string> kept = Rename_Layers_Unique(core, candidates);
-  if (kept.empty()) return;
-  // Cut to 79 characters, these names would have become one.
-  const std::string text =
-      Names_Said("These layers keep their names: with the prefix they would bear the same name as another layer:", kept);
-  core.aka_MessageBox(text.c_str(), "Add Prefix", MB_ICONWARNING);
+  std::string text;
+  if (!tooLong.empty())
+    text = Names_Said("These layers keep their names: with the prefix they would be longer than 79 characters:", tooLong);
+  if (!kept.empty())
+    text += (text.empty() ? "" : "\n\n") +
+            Names_Said("These layers keep their names: with the prefix they would bear the same name as another layer:",
+                       kept);
+  if (!text.empty()) core.aka_MessageBox(text.c_str(), "Add Prefix", MB_ICONWARNING);
 }
 
 void TCommandsPart::Cm_Layers_Remove_Change_Prefix() {

@@ -72,6 +72,7 @@ class LayerNamesKeptTest : public CoreTest {
 };
 
 const std::string k79a = std::string(78, 'L') + "a", k79b = std::string(78, 'L') + "b";
+const std::string k78 = std::string(77, 'M') + "x";
 
 TEST_F(LayerNamesKeptTest, NamesComeBackAsGiven) {
   enum Step { PasteIntoEmpty, PasteInto, CopyReplace, AddFile, AddFileRemoveNumbers, MultiOpen, AddPrefix };
@@ -108,6 +109,7 @@ TEST_F(LayerNamesKeptTest, NamesComeBackAsGiven) {
       {"add prefix", AddPrefix, {"door", "7up"}, {}, {"P_7up", "P_door"}, nullptr},
       {"add prefix that would join two names", AddPrefix, {k79a, k79b, "door"}, {}, {k79a, k79b, "P_door"},
        "keep their names"},
+      {"add prefix that would cut a name", AddPrefix, {k78, "door"}, {}, {k78, "P_door"}, "longer than 79"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
