@@ -490,7 +490,6 @@ void TCommandsPart::Cm_File_Add_New_File(int openView) {
     }
   }
   core.Model().Free_LW_InData();
-  prefixer.Say(core);
   files.lastAddedType = core.inputType;
   my_strcpy(files.lastAddedPath, sizeof files.lastAddedPath, core.inputPath);
   core.inputType = core.AreaUi(m).areaInputType = files.firstType;
@@ -500,4 +499,6 @@ void TCommandsPart::Cm_File_Add_New_File(int openView) {
   my_strcpy(core.inputFormatLabel, sizeof core.inputFormatLabel,
             core.inputType >= 0 && core.inputType < kInputTypes && core.Io().typeLabels[core.inputType] ? core.Io().typeLabels[core.inputType] : "");
   core.MainForm_UpdateMenuItems();
+  // Said with the work area's own file back in its title.
+  prefixer.Say(core);
 }
