@@ -6,9 +6,9 @@
 // end among them), text of many letters (VRML and DXF,
 // flat and extruded), a VRML extrusion of 3000 x 3000, a KMZ archive of
 // pictures that unpack to 500 MB each, a font letter of 3,000 parts, XGL
-// and ZGL faces left open, pictures of noise traced, faced and extruded as
-// Bitmap to 3D, and small files that read as large models written out (near
-// the end). Target: each ends within 10 s and
+// and ZGL faces left open, pictures of noise, of many holes and of a
+// board traced, faced and extruded as Bitmap to 3D, and small files that
+// read as large models written out (near the end). Target: each ends within 10 s and
 // under 1 GB, read or refused with its reason, with an address-space limit
 // of 4 GB; run them one by one so that each shows its own peak:
 //   for c in $(bench_bombs --benchmark_list_tests); do
@@ -20,6 +20,7 @@
 #include <sys/resource.h>
 #include <zlib.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -367,23 +368,43 @@ void BM_XglOpenFaces(benchmark::State& state) {
 // ---- end of the XGL and ZGL cases ----------------------------------------------------------
 
 // ---- Bitmap to 3D of noise ------------------------------------------------------------------
-// An 8-bit grey BMP of side x side pixels of noise, nearly every pixel a
-// region of its own, traced, faced and extruded with the stored settings:
-// its outlines' faces and sides were not weighed, and a 1000 x 1000 picture
-// took 2 GB under a budget of 1 GB. Refused with the whole conversion's need
-// while it is traced, or made within the budget.
-void BM_NoisePictureTo3d(benchmark::State& state) {
-  const uint32_t side = uint32_t(state.range(0)), stride = (side + 3) / 4 * 4;
+// An 8-bit grey BMP of side x side pixels, pixel (row, column) of grey
+// level `grey(row, column)`.
+template <class Grey>
+Bytes Grey_Bmp(uint32_t side, Grey grey) {
+  const uint32_t stride = (side + 3) / 4 * 4;
   Bytes bmp = "BM";
   Le(bmp, 1078 + stride * side, 4), Le(bmp, 0, 4), Le(bmp, 1078, 4), Le(bmp, 40, 4);
   Le(bmp, side, 4), Le(bmp, side, 4), Le(bmp, 1, 2), Le(bmp, 8, 2);
   for (int i = 0; i < 5; ++i) Le(bmp, 0, 4);
   Le(bmp, 256, 4), Le(bmp, 0, 4);
   for (uint32_t i = 0; i < 256; ++i) Le(bmp, i * 0x010101u, 4);
-  uint32_t seed = 7;
   for (uint32_t r = 0; r < side; ++r)
-    for (uint32_t c = 0; c < stride; ++c) bmp += char(c < side ? (seed = seed * 1664525u + 1013904223u) >> 24 : 0);
+    for (uint32_t c = 0; c < stride; ++c) bmp += char(c < side ? grey(r, c) : 0);
+  return bmp;
+}
+// Nearly every pixel a region of its own, traced, faced and extruded with
+// the stored settings: its outlines' faces and sides were not weighed, and
+// a 1000 x 1000 picture took 2 GB under a budget of 1 GB. Refused with the
+// whole conversion's need while it is traced, or made within the budget.
+void BM_NoisePictureTo3d(benchmark::State& state) {
+  uint32_t seed = 7;
+  const Bytes bmp = Grey_Bmp(uint32_t(state.range(0)), [&](uint32_t, uint32_t) {
+    return (seed = seed * 1664525u + 1013904223u) >> 24;
+  });
   Convert(state, Put("noise.bmp", bmp), "-", 0, kInBitmapTo3d, Plain);
+}
+// One white region with a black pixel every 10 pixels (10,000 holes at a
+// side of 1000, 40,000 at 2000), or a board of one-pixel squares, whose
+// holes each touch others at their corners: each hole joined worked
+// through the whole grown outline again, and 40,000 holes took minutes.
+// Target: each within 5 s.
+void BM_HolesPictureTo3d(benchmark::State& state) {
+  const bool board = state.range(1) != 0;
+  const Bytes bmp = Grey_Bmp(uint32_t(state.range(0)), [&](uint32_t r, uint32_t c) {
+    return board ? (r + c) % 2 ? 255 : 0 : r % 10 == 5 && c % 10 == 5 ? 0 : 255;
+  });
+  Convert(state, Put(board ? "board.bmp" : "holes.bmp", bmp), "-", 0, kInBitmapTo3d, Plain);
 }
 // ---- end of the Bitmap to 3D case -----------------------------------------------------------
 
@@ -416,6 +437,24 @@ void BM_VrmlExtrusion1650Written(benchmark::State& state) {
   const int type = state.range(0) == 0 ? kOutTrueSpaceAscii : kOutKmz;
   const std::string out = bench_scratch::Folder() + (type == kOutKmz ? "/extrusion.kmz" : "/extrusion.cob");
   Convert(state, Put("extrusion1650.wrl", wrl + "] } }\n"), out.c_str(), type, -1, Plain);
+  std::remove(out.c_str());
+}
+// A 22 KB VRML extrusion of 600 x 600 (720,000 faces, 190 MB of XGL text),
+// written as XGL and as ZGL: the ZGL within twice the XGL's time (at zlib's
+// highest level it took five).
+void BM_VrmlExtrusion600AsXglAndZgl(benchmark::State& state) {
+  Bytes wrl = "#VRML V2.0 utf8\nShape { geometry Extrusion { crossSection [";
+  for (int i = 0; i <= 600; ++i) {
+    const double a = 6.283185307179586 * i / 600;
+    wrl += std::to_string(std::cos(a) * (1 + 0.1 * std::sin(7 * a))) + " " + std::to_string(std::sin(a)) + " ";
+  }
+  wrl += "] spine [";
+  for (int i = 0; i < 600; ++i)
+    wrl += std::to_string(3 * std::cos(i * 0.05)) + " " + std::to_string(i * 0.02) + " " +
+           std::to_string(3 * std::sin(i * 0.05)) + " ";
+  const int type = state.range(0) == 0 ? kOutXgl : kOutZgl;
+  const std::string out = bench_scratch::Folder() + (type == kOutZgl ? "/extrusion.zgl" : "/extrusion.xgl");
+  Convert(state, Put("extrusion600.wrl", wrl + "] creaseAngle 0.5 } }\n"), out.c_str(), type, -1, Plain);
   std::remove(out.c_str());
 }
 // A 2.6 KB COLLADA file whose nodes instance each other twice a level, 15
@@ -467,7 +506,9 @@ VEXA_BOMB(BM_KmzPicturesOf500MB)->ArgName("entries")->Arg(4)->Arg(12);
 VEXA_BOMB(BM_FontGlyphOf3000Components);
 VEXA_BOMB(BM_XglOpenFaces)->ArgNames({"N", "zgl"})->ArgsProduct({{1000, 2000, 4000, 8000, 20000, 50000}, {0, 1}});
 VEXA_BOMB(BM_NoisePictureTo3d)->ArgName("side")->Arg(1000)->Arg(2000);
+VEXA_BOMB(BM_HolesPictureTo3d)->ArgNames({"side", "board"})->Args({1000, 0})->Args({2000, 0})->Args({1000, 1});
 VEXA_BOMB(BM_VrmlExtrusion1650Written)->ArgName("kmz")->Arg(0)->Arg(1);
+VEXA_BOMB(BM_VrmlExtrusion600AsXglAndZgl)->ArgName("zgl")->Arg(0)->Arg(1);
 VEXA_BOMB(BM_ColladaOf32768LayersWritten)->ArgName("writer")->DenseRange(0, 4);
 VEXA_BOMB(BM_Gtopo30SparseHeader)->ArgNames({"rows", "columns"})->Args({40000, 40000})->Args({6000, 4800});
 

@@ -3,6 +3,8 @@
 // current work area as one or more layers (the faces split evenly).
 #pragma once
 
+#include <time.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +21,13 @@
 #include "platform/gl/gl_surface.h"
 #include "render/vexaogl.h"
 #include "view/view_part.h"
+
+// The clock's reading in seconds: CPU time of the process with CLOCK_PROCESS_CPUTIME_ID.
+inline double Clock_Seconds(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return double(t.tv_sec) + t.tv_nsec * 1e-9;
+}
 
 // A rippled sheet of `triangles` triangles over 0..1 x 0..1 with a normal per corner.
 struct TSheet {

@@ -5,8 +5,6 @@
 // 1,000,000) and of the whole click with the redraw of the edited layer.
 // Each pick first drops the last one (its redraw is not timed), so every
 // pick sets up the markers and the table of edges at each vertex afresh.
-#include <time.h>
-
 #include <cstdio>
 #include <utility>
 
@@ -21,12 +19,6 @@
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 1024;
-
-double Seconds(clockid_t clock) {
-  timespec t{};
-  clock_gettime(clock, &t);
-  return double(t.tv_sec) + t.tv_nsec * 1e-9;
-}
 
 struct TClicks {
   double pickMs = 0, clickMs = 0, nudgeMs = 0, frameMs = 0, nudgeWallMs = 0, frameWallMs = 0;
@@ -72,39 +64,39 @@ TClicks Click(int triangles, int clicks) {
     // Dropping the pick redraws, as it does in the window; that is not the
     // pick's time, and leaves the display lists as the next click finds them.
     core->View().Cancel_Pick_Vertex();
-    const double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double cpu = Clock_Seconds(CLOCK_PROCESS_CPUTIME_ID);
     core->Render().oglPickFlag = 1;
     core->Render().MainForm_OGL_Pick_Object(x, y);
     core->Render().oglPickFlag = 0;
     if (core->Edit().Find_First_Vertex(x - 4, y - 4, x + 4, y + 4, true, m->pickLayer == m->editLayer)) ++out.picked;
-    out.pickMs += (Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu) * 1000.0;
+    out.pickMs += (Clock_Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu) * 1000.0;
   }
   // The whole click as the view makes it, redraw of the edited layer included.
   const int drawn = clicks < 4 ? clicks : 4;
-  const double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+  const double cpu = Clock_Seconds(CLOCK_PROCESS_CPUTIME_ID);
   for (int i = 0; i < drawn; ++i) {
     const int x = 300 + (i * 37) % (kWidth - 600), y = 300 + (i * 23) % (kHeight - 600);
     core->View().Find_Vertex(x, y, 0);
   }
-  out.clickMs = (Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu) * 1000.0 / drawn;
+  out.clickMs = (Clock_Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu) * 1000.0 / drawn;
   out.pickMs /= clicks;
   // A nudge of the picked vertex, as the palette's X, Y and Z buttons and a
   // drag step make it: the move and the redraw it asks for; and a redraw
   // alone, which every nudge pays too.
   if (m->pickedVertex) {
     constexpr int kNudges = 5;
-    const double nudge = Seconds(CLOCK_PROCESS_CPUTIME_ID), nudgeWall = Seconds(CLOCK_MONOTONIC);
+    const double nudge = Clock_Seconds(CLOCK_PROCESS_CPUTIME_ID), nudgeWall = Clock_Seconds(CLOCK_MONOTONIC);
     for (int i = 0; i < kNudges; ++i) {
       m->moveDeltaX = m->moveDeltaY = 0.0;
       m->moveDeltaZ = 0.001;
       core->View().Update_Move_Vertex();
     }
-    out.nudgeMs = (Seconds(CLOCK_PROCESS_CPUTIME_ID) - nudge) * 1000.0 / kNudges;
-    out.nudgeWallMs = (Seconds(CLOCK_MONOTONIC) - nudgeWall) * 1000.0 / kNudges;
-    const double frame = Seconds(CLOCK_PROCESS_CPUTIME_ID), frameWall = Seconds(CLOCK_MONOTONIC);
+    out.nudgeMs = (Clock_Seconds(CLOCK_PROCESS_CPUTIME_ID) - nudge) * 1000.0 / kNudges;
+    out.nudgeWallMs = (Clock_Seconds(CLOCK_MONOTONIC) - nudgeWall) * 1000.0 / kNudges;
+    const double frame = Clock_Seconds(CLOCK_PROCESS_CPUTIME_ID), frameWall = Clock_Seconds(CLOCK_MONOTONIC);
     for (int i = 0; i < kNudges; ++i) core->View().Draw_Mesh();
-    out.frameMs = (Seconds(CLOCK_PROCESS_CPUTIME_ID) - frame) * 1000.0 / kNudges;
-    out.frameWallMs = (Seconds(CLOCK_MONOTONIC) - frameWall) * 1000.0 / kNudges;
+    out.frameMs = (Clock_Seconds(CLOCK_PROCESS_CPUTIME_ID) - frame) * 1000.0 / kNudges;
+    out.frameWallMs = (Clock_Seconds(CLOCK_MONOTONIC) - frameWall) * 1000.0 / kNudges;
     // The lists alone, without the frame: following the moved vertex in
     // place, and built afresh as every nudge did before.
     tag_DXF_DATA* c = m->editChunk;
@@ -115,9 +107,9 @@ TClicks Click(int triangles, int clicks) {
       m->editLayer->listDirty = inPlace ? 3 : 1;
       m->displayListsDirty = 2;
       vexaogl->MakeCurrentForDrawing();
-      const double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+      const double cpu = Clock_Seconds(CLOCK_PROCESS_CPUTIME_ID);
       vexaogl->Create_DisplayLists();
-      return (Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu) * 1000.0;
+      return (Clock_Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu) * 1000.0;
     };
     for (int i = 0; i < kNudges; ++i) out.afreshMs += lists(false) / kNudges;
     for (int i = 0; i < kNudges; ++i) out.inPlaceMs += lists(true) / kNudges;

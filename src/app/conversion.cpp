@@ -272,6 +272,28 @@ bool NoShow_Output_Path(const TVexaBase& core, const std::string& input, std::st
   return output->size() < sizeof core.outputPath;
 }
 
+namespace {
+// A kind that -noshow does not convert is refused by the kind, before a
+// read that could take seconds and gigabytes only to be dropped: 0 for a
+// kind it converts, else the run's status, said. A file that is not known
+// is said as the read says it.
+int NoShow_Refusal(TVexaBase& core, const std::string& input) {
+  TQuietRun quiet(core);
+  my_strcpy(core.inputPath, sizeof core.inputPath, input.c_str());
+  core.Set_importFlag();
+  core.quietMessage[0] = 0;
+  if (!core.Io().Universal_File_Indentifier()) {
+    Say("nothing could be read from ", input + Reason_Line(Reason(core, input.c_str())));
+  } else if (!NoShow_Writes_Input_Type(core.inputType)) {
+    Say("this kind of file is not converted: ", input);
+  } else {
+    return 0;
+  }
+  core.errorCount = 0;
+  return 1;
+}
+}  // namespace
+
 int Run_NoShow(TVexaBase& core, const std::string& input) {
   if (input.empty() || input.size() >= sizeof core.inputPath) {
     Say("the file's path is too long", "");
@@ -282,6 +304,7 @@ int Run_NoShow(TVexaBase& core, const std::string& input) {
     Say("the output path is too long: ", output);
     return 1;
   }
+  if (const int refused = NoShow_Refusal(core, input)) return refused;
   TQuietFile file;
   file.input = input.c_str();
   file.writtenInputs = kNoShowInput;

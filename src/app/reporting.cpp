@@ -9,6 +9,8 @@
 #include "app/dialog_globals.h"
 #include "app/ui_bridge.h"
 #include "app/vexabase.h"
+#include "commands/batch_problems.h"
+#include "commands/commands_part.h"
 #include "extrude/tmold.h"
 #include "formats/dxf/rwdxf.h"
 #include "io/io_part.h"
@@ -37,6 +39,10 @@ int TVexaBase::aka_MessageBox(const char* text, const char* title, int code) {
   msgTitle[sizeof msgTitle - 1] = 0;
   msgStyle = yesNo ? 4 : 0;
   msgNoDisplayAgain = 0;
+  // A batch's quiet runs say on stderr what they left out or changed; the
+  // batch keeps it for its closing box too. Failures it reports itself.
+  if ((quietMode || unattendedRun) && Commands().batchRunning && !yesNo && (code & 0xF0) == MB_ICONINFORMATION)
+    Commands().batchProblems.notes.push_back(msgText);
   int confirmed = Do_MsgBoxDlg(0);
   if (yesNo) return confirmed == 1 ? 6 : 7;
   return 1;

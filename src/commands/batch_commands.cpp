@@ -42,6 +42,27 @@ void TCommandsPart::Run_Batch_Conversion() {
   Do_Batch_Read();
 }
 
+// The failures first, then what was said of the files written, as much as
+// the box holds; what does not fit is counted, not cut off mid-sentence.
+std::string Batch_End_Text(const TBatchProblems& problems) {
+  constexpr size_t kBoxText = 2000;  // within the message text's 2,048 bytes
+  std::string text;
+  if (!problems.empty()) text = "These files could not be converted:";
+  size_t left = 0;
+  auto add = [&](const std::string& line) {
+    if (left || text.size() + 1 + line.size() > kBoxText - 80) return void(++left);
+    text += "\n" + line;
+  };
+  for (const std::string& p : problems) add(p);
+  if (!problems.notes.empty() && !left)
+    text += std::string(text.empty() ? "" : "\n\n") + "Said while converting:";
+  for (const std::string& n : problems.notes) add(n);
+  if (left)
+    text += "\n... and " + std::to_string(left) + (left == 1 ? " more line" : " more lines") +
+            " that this box cannot hold.";
+  return text;
+}
+
 void TCommandsPart::Cm_File_Batch() {
   if (!Cm_Gate(kCmd_File_Batch)) return;
   core.errorCount = 0;
@@ -49,14 +70,11 @@ void TCommandsPart::Cm_File_Batch() {
   // The batch reads its files into the work area: its model goes.
   if (core.Dialogs().Do_BatchDlg() > 0 && core.Model().May_Replace_Work()) {
     Run_Batch_Conversion();
-    // The files that could not be converted, once at the end rather than a
-    // box per file that would stop the run.
-    if (!batchProblems.empty()) {
-      std::string text = "These files could not be converted:";
-      for (const std::string& p : batchProblems) text += "\n" + p;
-      if (text.size() > 519) text.replace(516, std::string::npos, "...");
-      core.aka_MessageBox(text.c_str(), "Batch Convert", MB_ICONWARNING);
-    }
+    // The files that could not be converted and what was said of the
+    // others, once at the end rather than a box per file that would stop the run.
+    const std::string text = Batch_End_Text(batchProblems);
+    if (!text.empty())
+      core.aka_MessageBox(text.c_str(), "Batch Convert", batchProblems.empty() ? MB_ICONINFORMATION : MB_ICONWARNING);
   }
   core.MainForm_UpdateMenuItems();
 }

@@ -1,5 +1,7 @@
 // What went wrong in the last batch run (TCommandsPart::batchProblems): one
-// "path: reason" per file that failed.
+// "path: reason" per file that failed; and what its quiet runs said of the
+// files they did write (left-out data, stored options), which the window's
+// user would otherwise never see.
 #pragma once
 
 #include <string>
@@ -8,4 +10,9 @@
 struct TBatchProblems : std::vector<std::string> {
   using std::vector<std::string>::vector;
   using std::vector<std::string>::operator=;
+  std::vector<std::string> notes;
 };
+
+// The box the window shows once a batch has run; empty when there is
+// nothing to say.
+std::string Batch_End_Text(const TBatchProblems& problems);

@@ -205,8 +205,19 @@ void Post_Steps(TVexaBase& core, const BatchJob& job) {
 // Reads, processes and writes one file; false when the batch must stop.
 bool Convert_One(TVexaBase& core, const BatchJob& job, int firstInputType) {
   tag_OBJECT_DATA* m = core.currentModel;
-  // An existing output stays untouched, whatever kind of file it is.
-  if (!core.batchOverwrite && Exists(job.output)) return true;
+  // What the run says of this file is headed by its name.
+  std::vector<std::string>& notes = core.Commands().batchProblems.notes;
+  const size_t notesBefore = notes.size();
+  auto headNotes = [&] {
+    for (size_t i = notesBefore; i < notes.size(); ++i) notes[i] = job.input + ": " + notes[i];
+  };
+  // An existing output stays untouched, whatever kind of file it is, and is said.
+  if (!core.batchOverwrite && Exists(job.output)) {
+    const std::string kept = job.output + " exists, and Overwrite is off: it was left as it was.";
+    core.aka_MessageBox(kept.c_str(), "Batch Convert", MB_ICONINFORMATION);
+    headNotes();
+    return true;
+  }
   TQuietFile file;
   file.input = job.input.c_str();
   // Each file is identified afresh, not after the one before it.
@@ -225,6 +236,7 @@ bool Convert_One(TVexaBase& core, const BatchJob& job, int firstInputType) {
   // Files of a per-layer save that exist stay untouched as well.
   const auto keep = Switch_For(core.Io().keepExistingFiles, core.batchOverwrite ? 0 : 1);
   const TQuietResult result = Convert_Quietly(core, file);
+  headNotes();
   const bool wrote = result.step == TQuietResult::kWritten || result.step == TQuietResult::kNotWritten;
   if (core.Commands().cancelSeen) {
     Report(core, wrote ? job.output : job.input, "cancelled");
@@ -264,6 +276,7 @@ TCommandsPart::tag_COLOR_TEXTURE& TCommandsPart::ColorTexture(const tag_OBJECT_D
 void TCommandsPart::Do_Batch_Read() {
   batchWritten = batchCancelled = 0;
   batchProblems.clear();
+  batchProblems.notes.clear();
   if (!core.batchPaths) return;
   tag_OBJECT_DATA* m = core.currentModel;
   // Every file of the batch reads with the options of the "Open With Options" page.

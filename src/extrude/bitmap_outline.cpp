@@ -3,7 +3,6 @@
 // pixel corner, a pixel edge and a pixel centre each have a cell, and a
 // boundary is a chain of cells walked from corner to corner.
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <new>
@@ -14,12 +13,12 @@
 #include "extrude/bitmap_chains.h"
 #include "extrude/bitmap_trace.h"
 #include "extrude/extrude_part.h"
-#include "extrude/rttf.h"
 #include "extrude/tmold.h"
 #include "formats/dxf/rwdxf.h"
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"
 #include "model/model_part.h"
+#include "model/layer_chains.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/paged_at.h"
@@ -52,6 +51,7 @@ void Move_To_List_End(tag_OBJECT_DATA* m, tag_DXF_DATA* c, tag_DXF_DATA** tail) 
   c->prev = *tail;
   c->next = nullptr;
   *tail = c;
+  Layer_Chains_Changed(m);
 }
 
 int TExtrude::Get_inputMap8_Color(int x, int y) {
@@ -191,36 +191,99 @@ bool TBoundaryWalker::Walk(int r0, int c0, bool recording, int* count, int* endR
   return closed;
 }
 
+// The pinch corners a walk has left open, each place's latest open pass
+// found at once: a walk round a board of one-pixel squares passes hundreds
+// of thousands of them. Each pass opened gets an id; a place keeps its
+// latest id, and each id the one before it of its place.
+class TOpenPinches {
+ public:
+  void Reset(size_t pinches) {
+    size_t size = 16;
+    while (size < 2 * pinches) size *= 2;
+    if (slots_.size() < size) slots_.assign(size, {});
+    mask_ = slots_.size() - 1;
+    if (++generation_ == 0) std::fill(slots_.begin(), slots_.end(), TSlot{}), generation_ = 1;
+    stack_.clear(), ids_.clear(), passes_.clear();
+  }
+  size_t Size() const { return stack_.size(); }
+  // Where the latest open pass of the place went in the loops, that pass
+  // and those opened after it closed; false when none is open.
+  bool Close(const TWalkCorner& p, size_t* at) {
+    int32_t& latest = Latest(p);
+    int32_t id = latest;
+    while (id >= 0 && !Open(id)) id = passes_[size_t(id)].before;
+    latest = id;
+    if (id < 0) return false;
+    const size_t k = passes_[size_t(id)].depth;
+    *at = stack_[k];
+    stack_.resize(k), ids_.resize(k);
+    return true;
+  }
+  // The place opened at `at` in the loops.
+  void Open(const TWalkCorner& p, size_t at) {
+    int32_t& latest = Latest(p);
+    passes_.push_back({stack_.size(), latest});
+    latest = int32_t(passes_.size() - 1);
+    stack_.push_back(at), ids_.push_back(latest);
+  }
+
+ private:
+  struct TSlot {
+    uint64_t key = 0;
+    int32_t id = -1;
+    uint32_t generation = 0;
+  };
+  struct TPass {
+    size_t depth;
+    int32_t before;
+  };
+  bool Open(int32_t id) const {
+    const size_t k = passes_[size_t(id)].depth;
+    return k < ids_.size() && ids_[k] == id;
+  }
+  int32_t& Latest(const TWalkCorner& p) {
+    const uint64_t key = uint64_t(uint32_t(p.x)) << 32 | uint32_t(p.y);
+    for (size_t s = size_t((key * 0x9E3779B97F4A7C15u) >> 32) & mask_;; s = (s + 1) & mask_) {
+      TSlot& slot = slots_[s];
+      if (slot.generation != generation_) slot = {key, -1, generation_};
+      if (slot.key == key) return slot.id;
+    }
+  }
+  std::vector<TSlot> slots_;
+  size_t mask_ = 0;
+  uint32_t generation_ = 0;
+  std::vector<size_t> stack_;  // where each open pass went in the loops
+  std::vector<int32_t> ids_;
+  std::vector<TPass> passes_;
+};
+
 // A closed walk that passes a corner twice goes round two regions that
 // touch there: it is cut at that corner into loops that each go round one,
 // starting and ending at the corner, so that none passes a corner twice.
 // `walk` ends with its start again; `loops` gets the loops one after the
 // other, the walk's own first, and `ends` where each ends.
 void Split_At_Pinches(const std::vector<TWalkCorner>& walk, std::vector<TWalkCorner>* loops, std::vector<size_t>* ends,
-                      std::vector<TWalkCorner>* inner, std::vector<size_t>* open) {
+                      std::vector<TWalkCorner>* inner, TOpenPinches* open) {
   loops->clear();
   ends->clear();
   inner->clear();
-  open->clear();
-  auto same = [](const TWalkCorner& a, const TWalkCorner& b) { return a.x == b.x && a.y == b.y; };
+  size_t pinches = 0;
+  for (const TWalkCorner& p : walk) pinches += p.pinch ? 1 : 0;
+  open->Reset(pinches);
   std::vector<size_t> innerEnds;
   const size_t n = walk.size();
   for (size_t i = 0; i < n; ++i) {
     const TWalkCorner& p = walk[i];
     if (p.pinch && i > 0 && i + 1 < n) {
       // Loops nest: the corner passed last is the one met again first.
-      size_t k = open->size();
-      while (k > 0 && !same((*loops)[(*open)[k - 1]], p)) --k;
-      if (k > 0) {
-        const size_t from = (*open)[k - 1];
+      if (size_t from = 0; open->Close(p, &from)) {
         inner->insert(inner->end(), loops->begin() + std::ptrdiff_t(from), loops->end());
         inner->push_back(p);
         innerEnds.push_back(inner->size());
         loops->resize(from + 1);
-        open->resize(k - 1);
         continue;
       }
-      open->push_back(loops->size());
+      open->Open(p, loops->size());
     }
     loops->push_back(p);
   }
@@ -302,7 +365,8 @@ bool TOutlineMaker::Emit(const TWalkCorner* from, const TWalkCorner* to, bool cl
   const int n = int(outline_.size());
   // A picture of many small regions is weighed outline by outline, with
   // what each will hold faced and extruded.
-  if (!tracer_.Take_Traced_Outline(n)) return false;
+  // Past the budget the rest is only counted; the run is refused at its end.
+  if (!tracer_.Take_Traced_Outline(n, hole)) return true;
   tag_DXF_DATA* chunk = v.Storage().Alloc_DXF_Data(kModelChunks, nullptr, layer);
   if (!chunk) return false;
   Move_To_List_End(m_, chunk, &tail_);
@@ -355,7 +419,8 @@ void TExtrude::Create_Bitmap_Outline(int index, signed char* grid, const std::ve
   if (!maker.Take_Listed(&before)) return;
   int64_t walks = 0;
   std::vector<TWalkCorner> corners, loops, inner;
-  std::vector<size_t> ends, open;
+  std::vector<size_t> ends;
+  TOpenPinches open;
   // Every outline of the index goes to the same layer, set up once.
   tag_DXF_LAYER* layer = nullptr;
   // A photograph makes outlines by the hundred thousand, each a few small
@@ -402,7 +467,7 @@ void TExtrude::Create_Bitmap_Outline(int index, signed char* grid, const std::ve
     }
   }
 
-  if (!maker.Joining()) return;
+  if (!maker.Joining() || traceWeigh.counting) return;
   // Outline corner (x, y) is grid corner (2 (Y - y), 2 (x + 1)).
   Join_Touching_Holes(v, boxes, before,
                       [&](double x, double y) { return walker.Pinch(2 * (Y - int(y)), 2 * (int(x) + 1)); }, maker.Tail());
@@ -415,121 +480,5 @@ void TExtrude::Create_Bitmap_Outline(int index, signed char* grid, const std::ve
     // Nothing to join: a hole keeps its mark.
     for (size_t k = before; k < boxes.size(); ++k)
       if (!boxes[k].outer && boxes[k].chunk) boxes[k].chunk->pen = 1;
-  }
-}
-
-namespace {
-bool Bitmap_Box_Inside(const TBitmapBox& in, const TBitmapBox& out) {
-  return in.minX > out.minX && in.maxX < out.maxX && in.minY > out.minY && in.maxY < out.maxY;
-}
-
-// Whether the hole lies inside the outline's ring (holes joined into it
-// before count as outside), by its first corner that is not on the ring.
-// Boxes alone can nest where outlines do not: a hole of one region may
-// lie in the box of another that bends round that region.
-bool Hole_Inside_Outline(const tag_DXF_DATA* hole, const tag_DXF_DATA* outline) {
-  const auto H = Paged_At<tag_FVECTORS>{hole->vertexs, hole->vertexCount}.Now();
-  const auto O = Paged_At<tag_FVECTORS>{outline->vertexs, outline->vertexCount}.Now();
-  const int n = outline->vertexCount;
-  for (int k = 0; k < hole->vertexCount; ++k) {
-    const double x = H(k)->x, y = H(k)->y;
-    bool inside = false, on = false;
-    for (int i = 0, j = n - 1; i < n && !on; j = i++) {
-      const tag_FVECTOR *p = O(i), *q = O(j);
-      // Corners are whole pixel corners here: the products are exact.
-      const double cross = (q->x - p->x) * (y - p->y) - (x - p->x) * (q->y - p->y);
-      if (cross == 0 && std::min(p->x, q->x) <= x && x <= std::max(p->x, q->x) && std::min(p->y, q->y) <= y &&
-          y <= std::max(p->y, q->y))
-        on = true;
-      else if ((p->y > y) != (q->y > y) && (q->y > p->y ? cross > 0 : cross < 0))
-        inside = !inside;
-    }
-    if (!on) return inside;
-  }
-  return true;
-}
-
-// Twice the area a ring encloses, positive counter-clockwise; exact, as the
-// corners are whole pixel corners.
-double Twice_Area(const tag_DXF_DATA* c) {
-  const auto P = Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now();
-  double a = 0;
-  for (int i = 0, j = c->vertexCount - 1; i < c->vertexCount; j = i++) a += P(j)->x * P(i)->y - P(i)->x * P(j)->y;
-  return a;
-}
-
-// A hole is traced the same way round as its outline. Joined by a bridge
-// so, the outline would wind twice round the hole, and the division of
-// such a ring drops triangles and lays others over each other: the hole
-// turns the other way first.
-void Turn_Against(tag_DXF_DATA* hole, const tag_DXF_DATA* outline) {
-  if ((Twice_Area(hole) > 0) != (Twice_Area(outline) > 0)) return;
-  const auto P = Paged_At<tag_FVECTORS>{hole->vertexs, hole->vertexCount}.Now();
-  for (int i = 0, j = hole->vertexCount - 1; i < j; ++i, --j) std::swap(*P(i), *P(j));
-}
-
-}  // namespace
-
-// The outline division's joining by hole marks, in time of the outlines
-// rather than of their square: the boxes, sorted by their left edge (whole
-// pixel corners, so exactly), show which can lie inside which. As there, the
-// innermost outer outline of a nest takes its holes first, each the first
-// in that order whose box lies inside its box; a hole that cannot be joined
-// stays an outline of its own.
-void TExtrude::Join_Bitmap_Holes(std::vector<TBitmapBox>& boxes) {
-  TVexaBase& v = *vexa_;
-  // Sorted in place: a stable sort's buffer would be as large again.
-  std::sort(boxes.begin(), boxes.end(), [](const TBitmapBox& a, const TBitmapBox& b) {
-    if (a.minX != b.minX) return a.minX < b.minX;
-    return a.minY != b.minY ? a.minY < b.minY : a.order < b.order;
-  });
-  const size_t n = boxes.size();
-  auto open = [&](size_t k) { return boxes[k].outer && !boxes[k].done; };
-  size_t holes = 0, joined = 0;
-  for (const TBitmapBox& b : boxes) holes += b.outer ? 0 : 1;
-  auto shown = std::chrono::steady_clock::now();
-  // The nest being walked: each outer outline lies inside the one below it.
-  // A box can hold only boxes that start left of its right edge.
-  std::vector<size_t> nest;
-  std::vector<tag_DXF_DATA*> pending;
-  size_t next = 0;  // where the walk goes on
-  for (size_t first = 0; first < n && v.errorCount == 0;) {
-    if (nest.empty()) {
-      while (first < n && !open(first)) ++first;
-      if (first == n) break;
-      nest.push_back(first);
-      next = first + 1;
-    }
-    for (; next < n && boxes[next].minX < boxes[nest.back()].maxX; ++next)
-      if (open(next) && Bitmap_Box_Inside(boxes[next], boxes[nest.back()])) nest.push_back(next);
-    // The innermost takes its holes one by one, the first in order each time.
-    const size_t a = nest.back();
-    for (size_t h = a + 1; h < n && boxes[h].minX < boxes[a].maxX && v.errorCount == 0; ++h) {
-      TBitmapBox& hole = boxes[h];
-      if (hole.outer || hole.done || !Bitmap_Box_Inside(hole, boxes[a]) || !Hole_Inside_Outline(hole.chunk, boxes[a].chunk))
-        continue;
-      // A bridge goes left from the hole: the holes not joined yet that
-      // start left of its right side may lie across it.
-      pending.clear();
-      for (size_t g = h + 1; g < n && boxes[g].minX <= hole.maxX; ++g)
-        if (!boxes[g].outer && !boxes[g].done && boxes[g].chunk) pending.push_back(boxes[g].chunk);
-      Turn_Against(hole.chunk, boxes[a].chunk);
-      if (Join_Hole_Into_Outline(v, boxes[a].chunk, hole.chunk, pending.data(), int(pending.size()))) hole.chunk = nullptr;
-      hole.done = true;
-      ++joined;
-      // Each join works through the whole outline it grows, so a region of
-      // thousands of holes takes long: say how far, and let the user stop.
-      if (const auto now = std::chrono::steady_clock::now(); now - shown > std::chrono::milliseconds(250)) {
-        shown = now;
-        char text[96];
-        std::snprintf(text, sizeof text, "Joining Holes: %zu of %zu", joined, holes);
-        v.Display_InMsg1(text);
-        v.Model().CheckCancelAbort();
-      }
-    }
-    boxes[a].done = true;
-    // The walk goes on inside the outline below, after this one.
-    nest.pop_back();
-    next = a + 1;
   }
 }

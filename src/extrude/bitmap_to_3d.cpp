@@ -166,23 +166,25 @@ int64_t Later_Bytes(const TExtrude::TTraceWeigh& w, int64_t corners, int64_t out
 }
 
 // The refusal of a Bitmap to 3D run whose whole conversion would need
-// `whole` bytes. What is left of the budget is not said: the outlines
-// traced so far hold it.
-bool Refuse_Conversion(TVexaBase& v, int64_t whole) {
+// `whole` bytes, or at least that much when the whole is not known. What is
+// left of the budget is not said: the outlines traced so far hold it.
+bool Refuse_Conversion(TVexaBase& v, int64_t whole, bool atLeast = false) {
   ++v.errorCount;
   constexpr int64_t kMiB = int64_t(1) << 20;
   char text[700];
   std::snprintf(text, sizeof text,
-                "%s\nBitmap to 3D of this picture, with its outlines' faces and sides, would need about %lld MB; one "
+                "%s\nBitmap to 3D of this picture, with its outlines' faces and sides, would need %s %lld MB; one "
                 "read may use %lld MB, set from this computer's memory.\nThe file is not read.",
-                v.inputPath, (long long)((whole + kMiB - 1) / kMiB), (long long)(Read_Budget().Bytes() / kMiB));
+                v.inputPath, atLeast ? "at least" : "about", (long long)((whole + kMiB - 1) / kMiB),
+                (long long)(Read_Budget().Bytes() / kMiB));
   v.aka_MessageBox(text, "Read File", MB_ICONWARNING);
   return false;
 }
+
+int64_t Budget_Used() { return Read_Budget().Bytes() - Read_Budget().Bytes_Left(); }
 }  // namespace
 
-bool TExtrude::Take_Traced_Outline(int64_t corners) {
-  TVexaBase& v = *vexa_;
+bool TExtrude::Take_Traced_Outline(int64_t corners, bool hole) {
   TReadBudget& budget = Read_Budget();
   // The corners and sides as any read weighs its elements, at their floor,
   // and the outline's chunk with the heads of its three arrays, each a few
@@ -192,16 +194,24 @@ bool TExtrude::Take_Traced_Outline(int64_t corners) {
   const int64_t later = Later_Bytes(traceWeigh, corners, 1);
   const int64_t bytes =
       Budget_Plus(Budget_Times(elements, TReadBudget::kElementFloor), Budget_Plus(later, kChunkBytes));
-  if (budget.Take(elements, bytes)) {
+  traceWeigh.corners = Budget_Plus(traceWeigh.corners, corners);
+  traceWeigh.later = Budget_Plus(traceWeigh.later, later);
+  ++traceWeigh.outlines;
+  traceWeigh.holes += hole ? 1 : 0;
+  if (!traceWeigh.counting && budget.Take(elements, bytes)) {
     traceWeigh.laterTaken = Budget_Plus(traceWeigh.laterTaken, later);
     return true;
   }
-  // The need so far, the outlines to come reckoned by the pixels left.
-  const int64_t traced = Budget_Plus(budget.Bytes() - budget.Bytes_Left() - traceWeigh.takenBefore, bytes);
-  const int64_t shown = traceWeigh.pixelsTraced > 0 && traceWeigh.pixels > traceWeigh.pixelsTraced
-                            ? int64_t(double(traced) * double(traceWeigh.pixels) / double(traceWeigh.pixelsTraced))
-                            : traced;
-  return Refuse_Conversion(v, Budget_Plus(traceWeigh.takenBefore, shown));
+  traceWeigh.counting = true;
+  traceWeigh.counted = Budget_Plus(traceWeigh.counted, bytes);
+  return false;
+}
+
+int64_t TExtrude::Counted_Need() const {
+  const TTraceWeigh& w = traceWeigh;
+  // Each hole joined adds its bridge's two corners to an outline it no longer is.
+  const int64_t joined = Later_Bytes(w, Budget_Plus(w.corners, 2 * w.holes), w.outlines - w.holes) - w.later;
+  return Budget_Plus(Budget_Plus(Budget_Used(), w.counted), std::max<int64_t>(0, joined));
 }
 
 void TExtrudePart::aka_Write_Outlines_To_DXF(uint64_t stream, tag_DXF_DATA* firstChunk) {
@@ -299,7 +309,6 @@ void Trace_Indexes(TExtrude& tracer, TVexaBase& v, TTraced* out) {
     v.Display_InMsg1(text);
     if (pixels.Count(i) > 0) {
       ++done;
-      tracer.traceWeigh.pixelsTraced += pixels.Count(i);
       std::snprintf(text, sizeof text, "Total Colors: %d\nAnalyzing Color: %d (%d of %d)", C, i + 1, done, toDo);
       v.Display_InMsg1(text);
       pixels.Fill(i, arrays.grid, 1);
@@ -331,7 +340,11 @@ void TExtrude::Make_Outline_From_Bitmap() {
   v.viewAbort = 0;
   v.Dialogs().aka_UpdateWindow();
   if (!v.Extrude().Traceable_Size(map.width, map.height)) return;
-  if (!Read_Budget_Take_Bytes(v, 1, TExtrudePart::Tracing_Bytes(map.width, map.height), "Tracing this picture")) return;
+  // Without room to trace, the outlines cannot be counted: the need is at least the tracing's.
+  if (const int64_t tracing = TExtrudePart::Tracing_Bytes(map.width, map.height); !Read_Budget().Take_Bytes(tracing)) {
+    Refuse_Conversion(v, Budget_Plus(Budget_Used(), tracing), true);
+    return;
+  }
 
   // Settings the run may force off come back afterwards.
   TKeepValues kept;
@@ -344,13 +357,15 @@ void TExtrude::Make_Outline_From_Bitmap() {
   traceWeigh = {};
   traceWeigh.faces = v.Extrude().addFaces != 0;
   traceWeigh.solids = v.Extrude().bitmapExtrude != 0;
-  traceWeigh.pixels = int64_t(map.width) * map.height;
-  traceWeigh.takenBefore = Read_Budget().Bytes() - Read_Budget().Bytes_Left();
   TTraced traced;
   Trace_Indexes(*this, v, &traced);
   if (!traced.failed) v.Display_InMsg1(nullptr);
   m->firstDXF = traced.first;
   m->drawDXF = traced.first;
+  if (v.errorCount == 0 && traceWeigh.counting) {
+    Refuse_Conversion(v, Counted_Need());
+    return;
+  }
   // Joined holes add their bridges' corners and faces: weighed again from
   // the outlines as they are, before any face is made.
   if (v.errorCount == 0 && (traceWeigh.faces || traceWeigh.solids) && !Take_Joined_Outlines()) return;
@@ -390,7 +405,7 @@ bool TExtrude::Take_Joined_Outlines() {
   for (const tag_DXF_DATA* c = v.currentModel->firstDXF; c; c = c->next) corners += c->vertexCount, ++outlines;
   const int64_t more = Later_Bytes(traceWeigh, corners, outlines) - traceWeigh.laterTaken;
   if (more <= 0 || Read_Budget().Take_Bytes(more)) return true;
-  return Refuse_Conversion(v, Budget_Plus(Read_Budget().Bytes() - Read_Budget().Bytes_Left(), more));
+  return Refuse_Conversion(v, Budget_Plus(Budget_Used(), more));
 }
 
 namespace {

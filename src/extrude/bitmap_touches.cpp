@@ -9,6 +9,8 @@
 // outline faced afterwards goes round one region.
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -154,33 +156,145 @@ std::vector<TTouch> Find_Touches(const std::vector<TBitmapBox>& boxes, size_t fi
 
 // Cuts off, while there is one, a loop between two passes of a corner
 // where the hole and the outline met, when it and the rest both enclose
-// part of the index; the pieces are appended to `pieces`, each closed.
+// part of the index; the pieces are appended to `pieces`, each closed. One
+// walk along the ring: a cut leaves the walk where it was at the loop's
+// first pass (what the loop's corners had marked is undone), and the areas
+// come from sums along the walk, exact as the corners are whole.
 void Cut_Pieces(std::vector<tag_FVECTOR>& ring, const std::vector<Place>& met, std::vector<std::vector<tag_FVECTOR>>& pieces) {
+  const int32_t n = int32_t(ring.size());
+  if (n == 0) return;
   double total = Twice_Area(ring, 0, ring.size());
-  for (bool cut = true; cut;) {
-    cut = false;
-    std::vector<std::pair<Place, size_t>> seen;
-    for (size_t j = 0; j < ring.size() && !cut; ++j) {
-      const Place at = Place_Of(ring[j]);
-      if (!std::binary_search(met.begin(), met.end(), at)) continue;
-      auto before = std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return s.first == at; });
-      if (before == seen.end()) {
-        seen.push_back({at, j});
-        continue;
-      }
-      const size_t i = before->second;
-      const double piece = Twice_Area(ring, i, j);
-      if (piece > 0 && total - piece > 0) {
-        pieces.emplace_back(ring.begin() + std::ptrdiff_t(i), ring.begin() + std::ptrdiff_t(j));
-        ring.erase(ring.begin() + std::ptrdiff_t(i + 1), ring.begin() + std::ptrdiff_t(j + 1));
+  std::vector<int32_t> next(static_cast<size_t>(n));
+  for (int32_t k = 0; k < n; ++k) next[size_t(k)] = k + 1 < n ? k + 1 : -1;
+  // Per corner of `met`: its latest pass so far and the sum there.
+  struct Seen {
+    int32_t pass = -1;
+    double sum = 0;
+  };
+  std::vector<Seen> seen(met.size());
+  struct Undo {
+    size_t at;
+    Seen was;
+    int32_t step;
+  };
+  std::vector<Undo> undo;
+  auto term = [&](int32_t a, int32_t b) { return ring[size_t(a)].x * ring[size_t(b)].y - ring[size_t(b)].x * ring[size_t(a)].y; };
+  double sum = 0;  // along the walk up to corner j
+  for (int32_t j = 0; j >= 0;) {
+    const auto found = std::lower_bound(met.begin(), met.end(), Place_Of(ring[size_t(j)]));
+    if (found != met.end() && *found == Place_Of(ring[size_t(j)])) {
+      const size_t at = size_t(found - met.begin());
+      Seen& s = seen[at];
+      const double piece = s.pass < 0 ? 0 : sum - s.sum;
+      if (s.pass >= 0 && piece > 0 && total - piece > 0) {
+        const int32_t i = s.pass;
+        pieces.emplace_back();
+        for (int32_t k = i; k != j; k = next[size_t(k)]) pieces.back().push_back(ring[size_t(k)]);
+        next[size_t(i)] = next[size_t(j)];
         total -= piece;
-        cut = true;
+        for (; !undo.empty() && undo.back().step > i; undo.pop_back()) seen[undo.back().at] = undo.back().was;
+        sum = s.sum;
+        j = i;
       } else {
-        before->second = j;
+        undo.push_back({at, s, j});
+        s = {j, sum};
       }
     }
+    const int32_t k = next[size_t(j)];
+    if (k >= 0) sum += term(j, k);
+    j = k;
   }
+  std::vector<tag_FVECTOR> kept;
+  for (int32_t k = 0; k >= 0; k = next[size_t(k)]) kept.push_back(ring[size_t(k)]);
+  ring.swap(kept);
 }
+
+// The ring while holes go into it: a list whose corners compare by their
+// place in it, each holding a label that grows along the list, and the
+// passes of each corner where regions touch. A corner put where no label
+// is free first spreads out the labels around it, over the smallest
+// aligned range that is sparse enough.
+class TTouchRing {
+ public:
+  void Start(const tag_DXF_DATA* o, bool forwards, const std::function<bool(double, double)>& pinch) {
+    corners_.clear(), label_.clear(), next_.clear(), prev_.clear(), passes_.clear();
+    const int n = o->vertexCount;
+    const auto P = Paged_At<tag_FVECTORS>{o->vertexs, n}.Now();
+    const uint64_t gap = kTop / uint64_t(n + 1);
+    for (int i = 0; i < n; ++i) {
+      Add(*P(forwards ? i : n - 1 - i), pinch);
+      label_.back() = gap * uint64_t(i + 1);
+      next_.back() = i + 1 < n ? i + 1 : -1;
+      prev_.back() = i - 1;
+    }
+  }
+  // The first pass of the ring at `at`, or -1.
+  int32_t First_At(const Place& at) const {
+    const auto found = passes_.find(at);
+    if (found == passes_.end()) return -1;
+    int32_t first = -1;
+    for (int32_t k : found->second)
+      if (first < 0 || label_[size_t(k)] < label_[size_t(first)]) first = k;
+    return first;
+  }
+  // The corners put in order after corner `after`.
+  void Insert_After(int32_t after, const std::vector<tag_FVECTOR>& run, const std::function<bool(double, double)>& pinch) {
+    for (const tag_FVECTOR& p : run) {
+      const int32_t k = Add(p, pinch);
+      if (Room_After(after) < 2) Spread(after);
+      const int32_t was = next_[size_t(after)];
+      label_[size_t(k)] = label_[size_t(after)] + Room_After(after) / 2;
+      next_[size_t(k)] = was, prev_[size_t(k)] = after;
+      next_[size_t(after)] = k;
+      if (was >= 0) prev_[size_t(was)] = k;
+      after = k;
+    }
+  }
+  void Take(std::vector<tag_FVECTOR>* ring) const {
+    ring->clear();
+    for (int32_t k = corners_.empty() ? -1 : 0; k >= 0; k = next_[size_t(k)]) ring->push_back(corners_[size_t(k)]);
+  }
+
+ private:
+  static constexpr uint64_t kTop = uint64_t(1) << 62;
+  struct PlaceHash {
+    size_t operator()(const Place& p) const { return std::hash<double>()(p.first) * 31 + std::hash<double>()(p.second); }
+  };
+  int32_t Add(const tag_FVECTOR& p, const std::function<bool(double, double)>& pinch) {
+    const int32_t k = int32_t(corners_.size());
+    corners_.push_back(p), label_.push_back(0), next_.push_back(-1), prev_.push_back(-1);
+    if (pinch(p.x, p.y)) passes_[Place_Of(p)].push_back(k);
+    return k;
+  }
+  uint64_t Room_After(int32_t k) const {
+    const int32_t n = next_[size_t(k)];
+    return (n < 0 ? kTop : label_[size_t(n)]) - label_[size_t(k)];
+  }
+  void Spread(int32_t x) {
+    int32_t lo = x, hi = x;
+    uint64_t count = 1;
+    double most = 1;  // corners a range of 2^i labels may hold: (2 / 1.3)^i
+    for (int i = 1; i <= 62; ++i) {
+      most *= 2 / 1.3;
+      const uint64_t size = uint64_t(1) << i, base = label_[size_t(x)] & ~(size - 1);
+      while (prev_[size_t(lo)] >= 0 && label_[size_t(prev_[size_t(lo)])] >= base) lo = prev_[size_t(lo)], ++count;
+      while (next_[size_t(hi)] >= 0 && label_[size_t(next_[size_t(hi)])] < base + size) hi = next_[size_t(hi)], ++count;
+      if (double(count + 1) > most || (count + 1) * 4 > size) continue;
+      const uint64_t gap = size / (count + 1);
+      uint64_t at = base + gap / 2;
+      for (int32_t k = lo;; k = next_[size_t(k)], at += gap) {
+        label_[size_t(k)] = at;
+        if (k == hi) break;
+      }
+      return;
+    }
+  }
+
+  std::vector<tag_FVECTOR> corners_;
+  std::vector<uint64_t> label_;
+  std::vector<int32_t> next_, prev_;
+  std::unordered_map<Place, std::vector<int32_t>, PlaceHash> passes_;
+};
 }  // namespace
 
 void Join_Touching_Holes(TVexaBase& v, std::vector<TBitmapBox>& boxes, size_t first,
@@ -193,15 +307,14 @@ void Join_Touching_Holes(TVexaBase& v, std::vector<TBitmapBox>& boxes, size_t fi
   std::vector<tag_FVECTOR> ring, turned;
   std::vector<Place> met;
   std::vector<std::vector<tag_FVECTOR>> pieces;
+  TTouchRing joining;
   for (size_t t = 0; t < touches.size() && v.errorCount == 0;) {
     const uint32_t root = touches[t].into;
     const bool outline = boxes[root].outer;
     tag_DXF_DATA* o = boxes[root].chunk;
-    ring.clear();
     met.clear();
-    const auto Out = Paged_At<tag_FVECTORS>{o->vertexs, o->vertexCount}.Now();
     // A first hole turns like the holes joined into it.
-    for (int i = 0; i < o->vertexCount; ++i) ring.push_back(*Out(outline ? i : o->vertexCount - 1 - i));
+    joining.Start(o, outline, pinch);
     for (; t < touches.size() && touches[t].into == root; ++t) {
       TBitmapBox& hole = boxes[touches[t].hole];
       tag_DXF_DATA* h = hole.chunk;
@@ -209,21 +322,21 @@ void Join_Touching_Holes(TVexaBase& v, std::vector<TBitmapBox>& boxes, size_t fi
       const auto In = Paged_At<tag_FVECTORS>{h->vertexs, h->vertexCount}.Now();
       int kh = 0;
       while (kh < h->vertexCount && Place_Of(*In(kh)) != corner) ++kh;
-      size_t kr = 0;
-      while (kr < ring.size() && Place_Of(ring[kr]) != corner) ++kr;
-      if (kh == h->vertexCount || kr == ring.size()) continue;
+      const int32_t kr = joining.First_At(corner);
+      if (kh == h->vertexCount || kr < 0) continue;
       // After the corner the hole backwards, round to the corner again.
       turned.clear();
       for (int s = 1; s <= h->vertexCount; ++s) turned.push_back(*In((kh - s + h->vertexCount) % h->vertexCount));
       for (const tag_FVECTOR& p : turned)
         if (pinch(p.x, p.y)) met.push_back(Place_Of(p));
-      ring.insert(ring.begin() + std::ptrdiff_t(kr + 1), turned.begin(), turned.end());
+      joining.Insert_After(kr, turned, pinch);
       if (*tail == h) *tail = h->prev;
       m->firstDXF = v.Storage().Free_One_DXF_Data(h, m->firstDXF);
       m->drawDXF = m->firstDXF;
       hole.chunk = nullptr;
       hole.done = true;
     }
+    joining.Take(&ring);
     pieces.clear();
     if (outline) {
       std::sort(met.begin(), met.end());

@@ -23,6 +23,7 @@
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
 #include "meshops/meshops_types.h"
+#include "model/layer_chains.h"
 #include "model/keep_values.h"
 #include "model/memory.h"
 #include "model/model_part.h"
@@ -777,7 +778,14 @@ tag_DXF_DATA* New_Merged_Chunk(TVexaBase& v, tag_DXF_LAYER* layer, const TLayerS
 // when a solid is to go on its own or memory runs out.
 bool Count_Layer_Solids(TVexaBase& v, TExtrude& engine, TLayerMap* layers) {
   tag_OBJECT_DATA* m = v.currentModel;
+  // A million outlines take seconds: Esc or the session's end is looked for every 10 ms.
+  auto polled = std::chrono::steady_clock::now();
+  int64_t counted = 0;
   for (tag_DXF_DATA* o = m->extrudeDXF; o && v.errorCount == 0; o = o->next) {
+    if (++counted % 64 == 0 && std::chrono::steady_clock::now() - polled >= std::chrono::milliseconds(10)) {
+      v.Model().CheckCancelAbort();
+      polled = std::chrono::steady_clock::now();
+    }
     tag_IFF_EXTRUSION* set = Set_For_Outline(m, o);
     if (!set->InsetDistance || o->vertexCount <= 0 || !o->vertexs) continue;
     // Solids split into layers of their parts, or turned by an extrusion
@@ -796,6 +804,8 @@ bool Count_Layer_Solids(TVexaBase& v, TExtrude& engine, TLayerMap* layers) {
     if (l.solids < 2 || v.errorCount) continue;
     if (l.vertices > kMostElements || l.edges > kMostElements || l.faces > kMostElements) return false;
     l.merged = New_Merged_Chunk(v, layer, l);
+    // Each merged chunk's pages are made as it is: a photograph's take a while.
+    v.Model().CheckCancelAbort();
   }
   return v.errorCount == 0;
 }
@@ -949,6 +959,7 @@ void List_Merged_Solids(tag_OBJECT_DATA* m, TLayerMap& layers) {
     if (m->firstDXF) m->firstDXF->prev = c;
     m->firstDXF = c;
   }
+  Layer_Chains_Changed(m);
 }
 
 // The main list as the read's layer merge leaves it: the solids of layers
@@ -974,7 +985,7 @@ void Order_Layer_Solids(tag_OBJECT_DATA* m, const TLayerMap& layers) {
       m->firstDXF = c;
     prev = c;
   }
-  m->layerChainHead = nullptr;
+  Layer_Chains_Changed(m);
 }
 }  // namespace
 
@@ -1023,7 +1034,8 @@ void TExtrude::Perform_Extrusion(bool byLayer) {
     v.Storage().Free_DXF_Data(c);
     c = next;
   }
-  m->firstDXF = m->layerChainHead = nullptr;
+  m->firstDXF = nullptr;
+  Layer_Chains_Changed(m);
   if (modelShown) m->drawDXF = nullptr;
   Prepare_Extrusion_Sets(v, *this);
 
@@ -1034,7 +1046,7 @@ void TExtrude::Perform_Extrusion(bool byLayer) {
     layers.clear();
     byLayer = false;
   }
-  Build_Solids(v, *this, byLayer ? &layers : nullptr);
+  if (v.errorCount == 0) Build_Solids(v, *this, byLayer ? &layers : nullptr);
   if (byLayer && v.errorCount == 0 && layersWeldedAsRead && Read_Welds_Traced_Solids(v)) Weld_Layer_Solids(v, layers);
   if (byLayer) List_Merged_Solids(m, layers);
   // Millions of chunks take a while to sort into their layers: said at once.

@@ -2,6 +2,7 @@
 // extrusion, closed outlines stripped to their rings, and the chunks of the
 // layers "Bevel_U" and "Bevel_L" become the default bevel set's profiles.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <numeric>
 #include <unordered_map>
@@ -12,6 +13,8 @@
 #include "extrude/tmold.h"
 #include "formats/dxf/rwdxf.h"
 #include "geometry/geometry_part.h"
+#include "model/layer_chains.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/paged_at.h"
@@ -92,7 +95,10 @@ TExtrude* TExtrude::StripPolygonsToOutline() {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   // One walk: a traced picture's list is a million chunks. A chunk freed
-  // here is none that is stripped, and each is stripped on its own.
+  // here is none that is stripped, and each is stripped on its own. The
+  // walk takes seconds: Esc or the session's end is looked for every 10 ms.
+  auto polled = std::chrono::steady_clock::now();
+  int64_t walked = 0;
   for (tag_DXF_DATA* c = m->firstDXF; c;) {
     tag_DXF_DATA* next = c->next;
     if (!Is_Profile_Layer(c->layer) && c->entityType != kDxfExtrudeOutline && c->vertexCount < 2 && !c->faces)
@@ -100,6 +106,11 @@ TExtrude* TExtrude::StripPolygonsToOutline() {
     else if (v.errorCount == 0)
       StripToOutline(c);
     c = next;
+    if (++walked % 64 == 0 && v.errorCount == 0 &&
+        std::chrono::steady_clock::now() - polled >= std::chrono::milliseconds(10)) {
+      v.Model().CheckCancelAbort();
+      polled = std::chrono::steady_clock::now();
+    }
   }
   if (v.errorCount) return this;
 
@@ -112,8 +123,8 @@ TExtrude* TExtrude::StripPolygonsToOutline() {
   }
   m->extrudeDXF = m->firstDXF;
   if (m->drawDXF == m->firstDXF) m->drawDXF = nullptr;
-  m->firstDXF = m->layerChainHead = nullptr;
-  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) l->firstDXF = nullptr;
+  m->firstDXF = nullptr;
+  Layer_Chains_Changed(m);
 
   tag_IFF_EXTRUSION* set = &m->extrusionSettings[0];
   tag_DXF_DATA *upper = nullptr, *lower = nullptr;
@@ -131,11 +142,9 @@ TExtrude* TExtrude::StripPolygonsToOutline() {
     c->layer->display = 0;
     c->layer->used = 0;
   };
-  // The held outlines leave the layers' chains, and the profiles are taken,
-  // in one walk: a profile freed on the way is not on a chain any more.
+  // The profiles are taken in one walk of the held outlines.
   for (tag_DXF_DATA* c = m->extrudeDXF; c;) {
     tag_DXF_DATA* next = c->next;
-    c->prevInLayer = c->nextInLayer = nullptr;
     if (Is_Upper_Layer(c->layer) && c->vertexCount > 0 && c->vertexs)
       take(c, upper, u);
     else if (Is_Lower_Layer(c->layer) && c->vertexCount > 0 && c->vertexs)

@@ -133,17 +133,22 @@ public:
   // Outline chunks (vertices and edges, no faces) as closed DXF polylines.
   void Write_Outlines_To_DXF(uint64_t stream, tag_DXF_DATA* first);
   // Takes a traced outline of `corners` corners from the read's budget,
-  // with what its faces and sides will hold when the run makes them; false,
-  // the run refused with the need of the whole conversion, when it does not
-  // fit.
-  bool Take_Traced_Outline(int64_t corners);
-  // How far the tracing is, for that need: its pixels, those of the indexes
-  // traced so far, and what the run had taken before it traced, and the
-  // bytes of faces and sides taken with the outlines.
+  // with what its faces and sides will hold when the run makes them; false
+  // when it is not to be made: the first outline that does not fit turns
+  // the tracing into a count of what the rest would take, and the run is
+  // refused afterwards with the need of the whole conversion.
+  bool Take_Traced_Outline(int64_t corners, bool hole);
+  // What the tracing has weighed: the bytes of faces and sides taken with the
+  // outlines and, once past the budget, what the outlines counted but not
+  // made would take; the totals of every outline, made or counted, tell what
+  // joining holes adds.
   struct TTraceWeigh {
-    bool faces = false, solids = false;
-    int64_t pixels = 0, pixelsTraced = 0, takenBefore = 0, laterTaken = 0;
+    bool faces = false, solids = false, counting = false;
+    int64_t laterTaken = 0, counted = 0;
+    int64_t corners = 0, outlines = 0, holes = 0, later = 0;
   } traceWeigh;
+  // The whole conversion's need once the tracing has counted past the budget.
+  int64_t Counted_Need() const;
 
 private:
   tag_DXF_LAYER* Bitmap_Outline_Layer(int index);

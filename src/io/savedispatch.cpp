@@ -29,6 +29,7 @@
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/setting_scope.h"
+#include "model/small_records.h"
 #include "model/storage_part.h"
 
 namespace {
@@ -336,6 +337,28 @@ bool Holds_Kept_Records(const tag_OBJECT_DATA* m) {
   return false;
 }
 
+// A grid written as faces only needs two rows and two columns in its
+// region: one row (a BIL of 1 x 30000) has no face, and its file held none.
+bool Grid_Without_Faces(TVexaBase& v, int kind) {
+  const tag_OBJECT_DATA* m = v.currentModel;
+  const tag_SANM_DATA* g = m->demActive ? m->currentGrid : nullptr;
+  if (!g || !g->heights || !Kind_Writes(kind, kWriteGridFaces) || Kind_Writes(kind, kWriteGridEdges | kWriteGridOnly))
+    return false;
+  const int64_t across = int64_t(std::min(g->columns - 1, g->regionEast)) - std::max(0, g->regionWest) + 1;
+  const int64_t down = int64_t(std::min(g->rows - 1, g->regionNorth)) - std::max(0, g->regionSouth) + 1;
+  return across < 2 || down < 2;
+}
+
+void Say_Grid_Without_Faces(TVexaBase& v) {
+  const tag_SANM_DATA* g = v.currentModel->currentGrid;
+  char text[900];
+  my_sprintf(text, sizeof text,
+             "%s\nThe grid of %d x %d cells has a single row or column: a mesh of it has no face, and \"%s\" "
+             "writes a grid as faces.\nNothing was written.",
+             v.outputPath, g->columns, g->rows, Output_Type_Label(v, v.outputType));
+  v.Io().Report_Write_Problem(text, "Write File");
+}
+
 // Whether the shown layers hold anything the writer of `kind` would write.
 bool Has_Writable_Content(TVexaBase& v, int kind) {
   tag_OBJECT_DATA* m = v.currentModel;
@@ -365,13 +388,55 @@ std::string Counted(long n, const char* one, const char* many, const std::vector
   return text + " (" + std::to_string(layers.size()) + " layers)";
 }
 
+// The cameras and lights a read kept in the model, which only Kerkythea
+// writes; empty when none.
+std::string Scene_Left_Out(const tag_OBJECT_DATA* m, int kind, const char* name) {
+  if (kind == kKindKerkythea) return {};
+  long cameras = 0, lights = 0;
+  for (const tag_SCENE_CAMERA* c = m->sceneCameras; c; c = c->next) ++cameras;
+  for (const tag_SCENE_LIGHT* l = m->sceneLights; l; l = l->next) ++lights;
+  if (!cameras && !lights) return {};
+  std::string text = "Left out: ";
+  if (cameras) text += std::to_string(cameras) + (cameras == 1 ? " camera" : " cameras");
+  if (cameras && lights) text += " and ";
+  if (lights) text += std::to_string(lights) + (lights == 1 ? " light" : " lights");
+  return text + " of the model: " + name + " holds none of its cameras and lights.";
+}
+
+// XYZ writes every corner of the shown layers as a point: their faces and
+// the lines joining them are gone from the file.
+std::string Xyz_Left_Out(const tag_OBJECT_DATA* m, const char* name, const std::string& scene) {
+  long faces = 0, lines = 0;
+  std::vector<const tag_DXF_LAYER*> faceLayers, lineLayers;
+  auto note = [](std::vector<const tag_DXF_LAYER*>& in, const tag_DXF_LAYER* l) {
+    if (std::find(in.begin(), in.end(), l) == in.end()) in.push_back(l);
+  };
+  for (const tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+    if (!c->layer || !c->layer->display) continue;
+    const TChunkSort sort = Sort_Of(c);
+    if (sort == TChunkSort::kMesh) faces += c->faceCount, note(faceLayers, c->layer);
+    if (sort == TChunkSort::kLines) lines += c->edgeCount, note(lineLayers, c->layer);
+  }
+  if (!faces && !lines) return scene;
+  std::string text = "Left out: ";
+  if (faces) text += Counted(faces, "face", "faces", faceLayers);
+  if (faces && lines) text += " and ";
+  if (lines) text += Counted(lines, "line", "lines", lineLayers);
+  text += faces + lines == 1 ? ", its corners written as points: " : ", their corners written as points: ";
+  return text + name + " holds only points." + (scene.empty() ? "" : "\n" + scene);
+}
+
 // The lines and points of the shown layers that the writer of `kind` does
-// not hold, though the export options ask for them; empty when none.
+// not hold, though the export options ask for them, and the model's cameras
+// and lights; empty when none.
 std::string Left_Out_Text(TVexaBase& v, int kind) {
   tag_OBJECT_DATA* m = v.currentModel;
   if (m->demActive || m->dxfToDxfMode != 0 || kind < 0 || kind >= kFileKinds) return {};
+  const char* name = Kind_Row(kind).dialogName ? Kind_Row(kind).dialogName : Output_Type_Label(v, v.outputType);
+  const std::string scene = Scene_Left_Out(m, kind, name);
+  if (kind == kKindXyz) return Xyz_Left_Out(m, name, scene);
   const bool dropsLines = v.saveLines && !Writes_Lines(kind), dropsPoints = v.savePointCloud && !Writes_Clouds(kind);
-  if (!dropsLines && !dropsPoints) return {};
+  if (!dropsLines && !dropsPoints) return scene;
   long lines = 0, points = 0;
   std::vector<const tag_DXF_LAYER*> lineLayers, pointLayers;
   auto note = [](std::vector<const tag_DXF_LAYER*>& in, const tag_DXF_LAYER* l) {
@@ -383,16 +448,15 @@ std::string Left_Out_Text(TVexaBase& v, int kind) {
     if (sort == TChunkSort::kLines && dropsLines) lines += c->edgeCount, note(lineLayers, c->layer);
     if (sort == TChunkSort::kPoints && dropsPoints) points += c->vertexCount, note(pointLayers, c->layer);
   }
-  if (!lines && !points) return {};
+  if (!lines && !points) return scene;
   std::string text = "Left out: ";
   if (points) text += Counted(points, "point", "points", pointLayers);
   if (points && lines) text += " and ";
   if (lines) text += Counted(lines, "line", "lines", lineLayers);
-  const char* name = Kind_Row(kind).dialogName ? Kind_Row(kind).dialogName : Output_Type_Label(v, v.outputType);
   const char* holds = !Writes_Lines(kind) && !Writes_Clouds(kind) ? " holds only faces."
                       : !Writes_Clouds(kind)                      ? " holds no points."
                                                                   : " holds no lines.";
-  return text + ": " + name + holds;
+  return text + ": " + name + holds + (scene.empty() ? "" : "\n" + scene);
 }
 
 // Said once a save, after the file was written; headed by its path when the
@@ -553,6 +617,10 @@ void TIoPart::Do_Save_Other_Files() {
       Say_Nothing_Written(core);
       ++core.errorCount;
     }
+    if (core.errorCount == 0 && Grid_Without_Faces(core, core.exportFileKind)) {
+      Say_Grid_Without_Faces(core);
+      ++core.errorCount;
+    }
     if (core.errorCount == 0) {
       Run_Writer(core, core.exportFileKind);
       if (core.errorCount == 0 && core.writeScaleFactorFile && !direct && core.exportFileKind != kKindBmp && !clipMapSaving)
@@ -589,6 +657,10 @@ void TIoPart::Do_Save_TDDD_File() {
   if (core.errorCount == 0 && (core.unattendedRun || Get_outFileName())) {
     core.SetCursor_ScreenBusy();
     core.Meshops().Check_Split_DXF_Data(m->firstDXF);
+    if (core.errorCount == 0 && !Has_Writable_Content(core, kKindImagine)) {
+      Say_Nothing_Written(core);
+      ++core.errorCount;
+    }
     if (core.errorCount == 0) {
       core.Storage().Set_Output_Counters(m->firstDXF);
       Run_Writer(core, kKindImagine);
@@ -819,9 +891,16 @@ void Save_One_File_Per_Layer(TVexaBase& v, int kind, bool blockSave) {
     const std::string chosen = v.outputPath;
     std::vector<TPartFile> files = Plan_Part_Files(v, layers, shown, blockSave, chosen, kind);
     int failures = 0;
+    // A path the output path cannot hold would be written under the one before it.
+    const auto tooLong = std::find_if(files.begin(), files.end(),
+                                      [&](const TPartFile& f) { return f.path.size() >= sizeof v.outputPath; });
     if (files.empty()) {
       for (size_t i = 0; i < layers.size(); ++i) layers[i]->display = shown[i];
       Say_Nothing_Written(v);
+      failures = 1;
+    } else if (tooLong != files.end()) {
+      const std::string text = tooLong->path + "\nThe file's path is too long.\nNothing was written.";
+      v.aka_MessageBox(text.c_str(), "Write File", MB_ICONWARNING);
       failures = 1;
     } else if (!Settle_Existing_Part_Files(v, files)) {
       failures = 1;  // declined, or every file kept: nothing written
@@ -873,8 +952,8 @@ void Say_Stored_Changes(TVexaBase& v, const char* path, const double centre[3], 
     said += line;
   }
   if (split) {
-    my_sprintf(line, sizeof line, "\nThe model was written one file per %s: %d files.",
-               v.writeOneLayerPerFile ? "layer" : "block", files);
+    my_sprintf(line, sizeof line, "\nThe model was written one file per %s: %d file%s.",
+               v.writeOneLayerPerFile ? "layer" : "block", files, files == 1 ? "" : "s");
     said += line;
   }
   if (said.empty()) return;

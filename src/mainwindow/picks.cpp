@@ -226,12 +226,18 @@ void TMainWindowPart::MainForm_TriSpecial_Reset_Surfaces(int x, int y) {
   core.SetCursor_ScreenBusy();
   tag_DXF_LAYER* l = PickLayer(core, x, y);
   if (l && l->display && l == m->triangleLayer && PickFace(core, x, y)) {
-    if (core.shiftHeld && !core.ctrlHeld)
+    bool shown = false;
+    if (core.shiftHeld && !core.ctrlHeld) {
       core.Edit().TriSpecial_Reset_Siblings(m->pickedFace, m->pickedChunk);
-    else if ((!core.shiftHeld && !core.ctrlHeld) || (core.shiftHeld && core.ctrlHeld && m->selectionLock))
+    } else if ((!core.shiftHeld && !core.ctrlHeld) || (core.shiftHeld && core.ctrlHeld && m->selectionLock)) {
       core.Edit().TriSpecial_Reset_One(m->pickedFace, m->pickedChunk);
-    l->listDirty = 1;
-    m->displayListsDirty = 2;
+      // One triangle (and its quad's other half) drawn over the layer's lists.
+      shown = core.Render().MainForm_OGL_Note_Face_State_Changed(l, m->pickedChunk, m->pickedFace);
+    }
+    if (!shown) {
+      l->listDirty = 1;
+      m->displayListsDirty = 2;
+    }
   }
   core.Render().MainForm_OGL_RenderScene();
   core.SetCursor_ScreenDefault();

@@ -100,6 +100,10 @@ void TRenderPart::MainForm_OGL_Pick_Object(int x, int y) {
   vexaogl->Pick_Object(x, y);
 }
 
+bool TRenderPart::MainForm_OGL_Note_Face_State_Changed(tag_DXF_LAYER* layer, const tag_DXF_DATA* chunk, int face) {
+  return OGL_Ready() && vexaogl->Note_Face_State_Changed(layer, chunk, face);
+}
+
 int TRenderPart::MainForm_OGL_Is_PBuffer_Available() {
   if (!UsesOpenGL(&core) || !OGL_Ready()) return 0;
   TFpuMask mask;

@@ -3,8 +3,12 @@
 // quad and vertex editors with the drag box.
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "app/vexabase.h"
 #include "model/paged.h"
+#include "model/paged_at.h"
 #include "model/setting_scope.h"
 #include "render/render_part.h"
 #include "render/render_util.h"
@@ -39,6 +43,58 @@ void Diffuse(const TVexaBase* core, int entry) {
   float c[4];
   MapColor4(core, entry, c);
   glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, c);
+}
+
+// Whether `faces` faces within the box of `corners` are so small on the
+// screen that their edges, drawn over them, would cover them: a mesh of a
+// million faces showed as one block of the edge colour, its states unseen.
+bool Edges_Would_Cover(const tag_FVECTOR corners[8], int64_t faces) {
+  // Pixels a face takes at least for its edges to leave most of it seen.
+  constexpr double kLeastPixels = 8;
+  if (faces <= 0) return false;
+  double mv[16], pr[16], mvp[16];
+  GLint vp[4];
+  glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+  glGetDoublev(GL_PROJECTION_MATRIX, pr);
+  glGetIntegerv(GL_VIEWPORT, vp);
+  TVexaOGL::MultiplyMatrices4by4OpenGL_DOUBLE(mvp, pr, mv);
+  double lx = 1e300, ly = 1e300, hx = -1e300, hy = -1e300;
+  for (int k = 0; k < 8; ++k) {
+    const double x = corners[k].x, y = corners[k].z, z = -corners[k].y;
+    const double w = mvp[3] * x + mvp[7] * y + mvp[11] * z + mvp[15];
+    // A box reaching behind the eye: its faces may be near and large.
+    if (w <= 1e-12) return false;
+    const double sx = vp[0] + vp[2] * ((mvp[0] * x + mvp[4] * y + mvp[8] * z + mvp[12]) / w + 1) / 2;
+    const double sy = vp[1] + vp[3] * ((mvp[1] * x + mvp[5] * y + mvp[9] * z + mvp[13]) / w + 1) / 2;
+    lx = std::min(lx, sx), hx = std::max(hx, sx), ly = std::min(ly, sy), hy = std::max(hy, sy);
+  }
+  lx = std::max(lx, double(vp[0])), hx = std::min(hx, double(vp[0] + vp[2]));
+  ly = std::max(ly, double(vp[1])), hy = std::min(hy, double(vp[1] + vp[3]));
+  return std::max(0.0, hx - lx) * std::max(0.0, hy - ly) < kLeastPixels * double(faces);
+}
+
+// A mark a few pixels across at the middle of each face given, in the
+// colour of map entry `entry`: a face smaller than a pixel may cover none.
+template <class Faces>
+void Mark_Faces(const TVexaBase* core, int entry, Faces&& faces) {
+  constexpr float kMarkPixels = 5;
+  float c[4];
+  MapColor4(core, entry, c);
+  glDisable(GL_LIGHTING);
+  glColor3fv(c);
+  glPointSize(kMarkPixels);
+  glBegin(GL_POINTS);
+  faces([](const tag_DXF_DATA* chunk, const tag_CONNECT* f) {
+    double p[3] = {0, 0, 0};
+    for (int k = 0; k < 3; ++k) {
+      const tag_FVECTOR* v = Get_Vertex(chunk->vertexs, f->verts[k]);
+      if (!v) return;
+      p[0] += v->x / 3, p[1] += v->y / 3, p[2] += v->z / 3;
+    }
+    glVertex3f(float(p[0]), float(p[2]), float(-p[1]));
+  });
+  glEnd();
+  glPointSize(1);
 }
 
 }  // namespace
@@ -259,10 +315,18 @@ void TVexaOGL::Draw_Object_Align() {
     CallStatueList();
     return;
   }
+  tag_OBJECT_DATA* m = vexa_->currentModel;
+  int64_t faces = 0;
+  for (const tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) faces += l->display ? l->meshFaceTotal : 0;
+  const bool dense = Edges_Would_Cover(m->modelCorners, faces);
   for (int pass = 0; pass < 2; ++pass) {
     Set_HiddenLine_Pass(*this, pass, kColorAlignEdge);
-    CallStatueList();
+    if (pass == 0 || !dense) CallStatueList();
   }
+  // The face picked last, a mark, when the faces are too small for their edges.
+  const tag_DXF_DATA* c = m->pickedChunk;
+  if (dense && c && c->layer && c->layer->display && c->faces && m->pickedFace >= 0 && m->pickedFace < c->faceCount)
+    Mark_Faces(vexa_, kColorAlignLasso, [&](auto&& mark) { mark(c, Get_Connect(c->faces, m->pickedFace)); });
   glColor3f(1, 1, 1);
 }
 
@@ -281,9 +345,11 @@ void TVexaOGL::Draw_Object_TriangleSelect() {
     draw();
   };
   const int passes = pickPass ? 1 : 2;
+  auto dense = [&](const tag_DXF_LAYER* l) { return Edges_Would_Cover(l->boxCorners, l->meshFaceTotal); };
+  const bool targetDense = shown(target) && !pickPass && dense(target);
   for (int pass = 0; pass < passes; ++pass) {
     Set_HiddenLine_Pass(*this, pass, kColorTriEdge);
-    if (shown(target)) {
+    if (shown(target) && !(pass == 1 && targetDense)) {
       Name_Layer(*this, target);
       withoutColours(target, [&] {
         if (target->oglCount3D && Is_ListName_3D(target)) Diffuse(vexa_, kColorTriStay), Do_CallList_3D(target);
@@ -294,9 +360,11 @@ void TVexaOGL::Draw_Object_TriangleSelect() {
           if (target->oglCount3U2 && Is_ListName_3U2(target))
             Diffuse(vexa_, kColorTriMoveUndo), Do_CallList_3U2(target);
         }
+        if (pass == 0 && !pickPass) Draw_Changed_Faces();
       });
     }
-    if ((tool == kTriangleToolCopy || tool == kTriangleToolRelocate) && mover != target && shown(mover)) {
+    if ((tool == kTriangleToolCopy || tool == kTriangleToolRelocate) && mover != target && shown(mover) &&
+        !(pass == 1 && dense(mover))) {
       Name_Layer(*this, mover);
       Diffuse(vexa_, kColorTriTarget);
       withoutColours(mover, [&] {
@@ -305,7 +373,7 @@ void TVexaOGL::Draw_Object_TriangleSelect() {
     }
     Diffuse(vexa_, kColorTriOther);
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
-      if (l == target || l == mover || !shown(l)) continue;
+      if (l == target || l == mover || !shown(l) || (pass == 1 && dense(l))) continue;
       Name_Layer(*this, l);
       withoutColours(l, [&] {
         if (l->oglCount3D && Is_ListName_3D(l)) Do_CallList_3D(l);
@@ -315,7 +383,82 @@ void TVexaOGL::Draw_Object_TriangleSelect() {
       });
     }
   }
+  // The picked faces of a layer too dense for its edges, a mark each, so
+  // that a pick shows however small its face is on the screen.
+  if (targetDense) Mark_Picked_Faces(target);
   glColor3f(1, 1, 1);
+}
+
+void TVexaOGL::Mark_Picked_Faces(tag_DXF_LAYER* layer) {
+  tag_OBJECT_DATA* m = vexa_->currentModel;
+  // Past this many the picked faces make a patch of their own colour.
+  constexpr int kMostMarks = 10000;
+  const bool undoShown = m->triangleToolMode == kTriangleToolDelete && vexa_->showTriDeleteUndo;
+  for (const int state : {1, 3}) {
+    if (state == 3 && !undoShown) continue;
+    int marks = 0;
+    Mark_Faces(vexa_, state == 1 ? kColorTriMove : kColorTriMoveUndo, [&](auto&& mark) {
+      ForEachLayerChunk(m, layer, [&](const tag_DXF_DATA* c) {
+        const auto F = Paged_At<tag_CONNECTS>{c->faces, c->faceCount}.Now();
+        for (int i = 0; i < c->faceCount && marks < kMostMarks; ++i)
+          if (const tag_CONNECT* f = F(i); f && f->triStateFlag == state) mark(c, f), ++marks;
+      });
+    });
+  }
+}
+
+bool TVexaOGL::Note_Face_State_Changed(tag_DXF_LAYER* layer, const tag_DXF_DATA* chunk, int face) {
+  tag_OBJECT_DATA* m = vexa_->currentModel;
+  // Past this many the lists are made again: drawn one by one each frame, they would cost more.
+  constexpr size_t kMostChanged = 4096;
+  if (!m || !layer || layer != m->editLayer || !chunk || !chunk->faces || face < 0 || face >= chunk->faceCount ||
+      layer->listDirty)
+    return false;
+  if (changedModel != m || changedLayer != layer) {
+    // Another layer's changes are shown only by its lists, made again.
+    if (!changedFaces.empty() && changedModel == m && changedLayer)
+      const_cast<tag_DXF_LAYER*>(changedLayer)->listDirty = 1, m->displayListsDirty = 2;
+    changedFaces.clear();
+    changedModel = m, changedLayer = layer;
+  }
+  if (changedFaces.size() + 2 > kMostChanged) {
+    changedFaces.clear();
+    return false;
+  }
+  changedFaces.push_back({chunk, face});
+  // The toggle gives a quad's other half the same state.
+  const tag_CONNECT* f = Get_Connect(chunk->faces, face);
+  if (f && f->quadPart && f->quadMate >= 1 && f->quadMate <= chunk->faceCount) changedFaces.push_back({chunk, f->quadMate - 1});
+  return true;
+}
+
+void TVexaOGL::Forget_Changed_Faces(const tag_DXF_LAYER* layer) {
+  if (!layer || layer == changedLayer) changedFaces.clear(), changedLayer = nullptr, changedModel = nullptr;
+}
+
+void TVexaOGL::Draw_Changed_Faces() {
+  tag_OBJECT_DATA* m = vexa_->currentModel;
+  if (changedFaces.empty() || m != changedModel || changedLayer != m->editLayer || !m->triangleToolMode) return;
+  // Only faces of chunks the layer still holds.
+  std::vector<const tag_DXF_DATA*> held;
+  ForEachLayerChunk(m, changedLayer, [&](const tag_DXF_DATA* c) { held.push_back(c); });
+  const bool undoShown = m->triangleToolMode == kTriangleToolDelete && vexa_->showTriDeleteUndo;
+  static constexpr int kStateColour[4] = {kColorTriStay, kColorTriMove, kColorTriStayUndo, kColorTriMoveUndo};
+  // The lists' faces are pushed back by the fill pass's offset: these, without it, lie in front.
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  for (int state = 0; state < 4; ++state) {
+    if (state >= 2 && !undoShown) continue;
+    Diffuse(vexa_, kStateColour[state]);
+    glBegin(GL_TRIANGLES);
+    for (const TChangedFace& k : changedFaces) {
+      if (std::find(held.begin(), held.end(), k.chunk) == held.end() || k.face >= k.chunk->faceCount) continue;
+      tag_DXF_DATA* c = const_cast<tag_DXF_DATA*>(k.chunk);
+      tag_CONNECT* f = Get_Connect(c->faces, k.face);
+      if (f && f->triStateFlag == state) AddObject_Triangle(c, f);
+    }
+    glEnd();
+  }
+  glEnable(GL_POLYGON_OFFSET_FILL);
 }
 
 void TVexaOGL::Draw_Object_Join() {

@@ -326,6 +326,7 @@ uint32_t TVexaOGL::Get_ListName_NewList(tag_DXF_LAYER* layer, int kind, int keep
 }
 
 void TVexaOGL::Free_DisplayList(tag_DXF_LAYER* layer) {
+  Forget_Changed_Faces(layer);
   if (!layer || !glSurface || !contextReady) return;
   if (!MakeCurrentForDrawing()) {
     if (!contextMessagesShown[kMsgFreeOne] && !vexa_->quietMode) {
@@ -360,6 +361,7 @@ void TVexaOGL::Free_Other_DisplayLists() {
 }
 
 void TVexaOGL::Free_All_DisplayLists() {
+  Forget_Changed_Faces(nullptr);
   tag_OBJECT_DATA* m = vexa_->currentModel;
   if (!m || !glSurface || !contextReady) return;
   if (!MakeCurrentForDrawing()) {

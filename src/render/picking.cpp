@@ -36,6 +36,7 @@ void TVexaOGL::Pick_Object(int x, int y) {
     }
     return;
   }
+  if (Face_Pick_By_Projection(kind, x, y)) return;
   pickPass = kind;
   pickX = x;
   pickY = y;

@@ -12,6 +12,7 @@
 
 class TMy_Bitmap;
 class TVexaBase;
+struct tag_DXF_DATA;
 struct tag_DXF_LAYER;
 struct tag_FVECTOR;
 struct tag_OGL_TEXTURE;
@@ -82,6 +83,10 @@ public:
   void MainForm_OGL_Camera_Dolly(double amount);
   int MainForm_OGL_Get_Same_Depth_Point(tag_FVECTOR* vertex, int x, int y, tag_FVECTOR* out);
   void MainForm_OGL_Pick_Object(int x, int y);
+  // A click changed the triangle-tool state of the face (and of its quad's
+  // other half): true when the view shows it so without making the layer's
+  // lists again; false, the layer's lists then to be made again.
+  bool MainForm_OGL_Note_Face_State_Changed(tag_DXF_LAYER* layer, const tag_DXF_DATA* chunk, int face);
   void MainForm_OGL_ReadColorBuffer(int x, int y, int width, int height, uint8_t* pixels, int coded);
   void MainForm_OGL_SetMaterial(tag_DXF_LAYER* layer);
   void MainForm_OGL_Draw_DEM_Polygons(int count, tag_SVECTOR* rowA, tag_SVECTOR* rowB);

@@ -161,6 +161,12 @@ public:
 
   // ---- picking (picking.cpp) -------------------------------------------------------------
   void Pick_Object(int x, int y);
+  // The layer (kind 1) or the face of the picked layer (kind 2) under the
+  // pointer in the triangle tools and the align mode, from the faces'
+  // corners projected as the view draws them (face_pick.cpp); false in any
+  // other mode, which picks through the selection pass.
+  bool Face_Pick_By_Projection(int kind, int x, int y);
+  std::vector<double> pickScreen;  // the projected corners of one chunk, kept from pick to pick
   void Draw_Pick_Triangles();
   void Draw_ColorBuffer_Object();
   void ReadColorBuffer(int x, int y, int width, int height, uint8_t* pixels, int coded);
@@ -211,6 +217,23 @@ public:
   void Make_Edit_Marks(tag_DXF_LAYER* layer, bool markEdges);
   void Create_DisplayList_ModifyQuads(tag_DXF_LAYER* layer);
   void Create_DisplayList_TriangleSelect(tag_DXF_LAYER* layer);
+  // The faces of the triangle tool's layer whose state a click changed since
+  // the layer's lists were made, drawn over those lists as they are now
+  // (drawmodes.cpp): making the lists of a million faces again took most of
+  // a second a click. False, nothing noted, when the lists are to be made
+  // again instead.
+  struct TChangedFace {
+    const tag_DXF_DATA* chunk;
+    int face;
+  };
+  const tag_OBJECT_DATA* changedModel = nullptr;
+  const tag_DXF_LAYER* changedLayer = nullptr;
+  std::vector<TChangedFace> changedFaces;
+  bool Note_Face_State_Changed(tag_DXF_LAYER* layer, const tag_DXF_DATA* chunk, int face);
+  // The layer's lists were made again: they show its faces as they are.
+  void Forget_Changed_Faces(const tag_DXF_LAYER* layer);
+  void Draw_Changed_Faces();
+  void Mark_Picked_Faces(tag_DXF_LAYER* layer);
 
   // ---- materials and layer drawing (materials.cpp) -----------------------------------------
   void SetMaterial(tag_DXF_LAYER* layer);
@@ -413,9 +436,10 @@ public:
     std::vector<double> runNearest;
     std::vector<uint8_t> runShared;  // each run: 1 when its faces make quads shared back to back
   };
-  // Faces a work area holds before its layers are judged closed or not: a
-  // frame of fewer costs too little to gain by it.
-  int64_t cullSolidsFrom = 250000;
+  // Faces a work area holds before its closed layers are drawn culled: from
+  // none, since a closed layer drawn whole shows its far side through its
+  // outline at a grazing angle. A check raises it to draw them whole.
+  int64_t cullSolidsFrom = 0;
   void Note_Closed_Solids(tag_DXF_LAYER* layer, bool closed);
   bool Pairs_Shared_Quads() const;
   void Finish_Shared_Runs(bool whole);

@@ -227,7 +227,8 @@ TEST_F(QuietRuns, EveryEntryRefusesAnEmptyFileAndSaysWhatItLeavesOut) {
             << said;
         if (which == "mixed") {
           EXPECT_EQ(said.find("3 points (layer PTS)") != std::string::npos, !h.points) << said;
-          EXPECT_EQ(said.find("2 lines (2 layers)") != std::string::npos, !h.lines) << said;
+          // XYZ keeps a line's corners as points, and says the line is gone.
+          EXPECT_EQ(said.find("2 lines (2 layers)") != std::string::npos, !h.lines || h.type == kOutXyz) << said;
           const size_t first = said.find("Left out:");
           if (first != std::string::npos) {
             EXPECT_EQ(said.find("Left out:", first + 1), std::string::npos) << "said once";
@@ -246,11 +247,102 @@ TEST_F(QuietRuns, EveryEntryRefusesAnEmptyFileAndSaysWhatItLeavesOut) {
         }
         fs::remove_all(out);
       }
+      if (h.type == kOutXyz && which == "mixed") {
+        EXPECT_NE(said.find("Left out: 1 face (layer MESH) and 2 lines (2 layers), their corners written as points: "
+                            "XYZ holds only points."),
+                  std::string::npos)
+            << said;
+      }
       if (h.type == kOut3ds && which == "mixed") {
         EXPECT_NE(said.find("Left out: 3 points (layer PTS) and 2 lines (2 layers): 3D Studio holds only faces."),
                   std::string::npos)
             << said;
       }
+    }
+  }
+}
+
+// A VRML 2.0 world's viewpoints and lights are read into the model, and every
+// writer but Kerkythea's dropped them without a word (VRML 2.0 writes views
+// of its own in their place).
+TEST_F(QuietRuns, ASaveSaysTheCamerasAndLightsItLeavesOut) {
+  const std::string input =
+      Fixture("scene.wrl", "#VRML V2.0 utf8\nViewpoint { position 0 0 10 }\nViewpoint { position 0 0 20 }\n"
+                           "DirectionalLight { direction 0 0 -1 }\nPointLight { location 0 5 0 }\n"
+                           "SpotLight { location 1 1 1 }\nShape { geometry IndexedFaceSet { coord Coordinate "
+                           "{ point [0 0 0, 1 0 0, 1 1 0] } coordIndex [0 1 2 -1] } }\n");
+  const struct {
+    int type;
+    const char* said;
+  } cases[] = {
+      {kOutVrml2, "Left out: 2 cameras and 3 lights of the model: VRML holds none of its cameras and lights."},
+      {kOutObj, "Left out: 2 cameras and 3 lights of the model: Wavefront holds none of its cameras and lights."},
+      {kOutKerkythea, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    testing::internal::CaptureStderr();
+    const int status = With_Core([&](TVexaBase& core) {
+      std::string totals, error;
+      core.outputType = c.type;
+      core.Set_exportFlag();
+      return Vexa_Convert(core, input.c_str(), (dir / ("out" + Output_Extension(core))).c_str(), c.type, &totals, &error);
+    });
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 0) << said;
+    if (c.said) {
+      EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    } else {
+      EXPECT_EQ(said.find("cameras"), std::string::npos) << said;
+    }
+  }
+}
+
+// Imagine's save, which runs apart from the others, wrote a 20-byte empty
+// object when every layer was hidden, or when the shown ones held only lines
+// and Lines was off.
+TEST_F(QuietRuns, NoTypeWritesWhatTheShownLayersAndOptionsLeaveEmpty) {
+  const std::string input = Fixture("mixed.dxf", Dxf(kOneFace + kTwoLines + kThreePoints));
+  const struct {
+    const char* name;
+    std::function<void(TVexaBase&)> set;
+  } setups[] = {
+      {"every layer hidden",
+       [](TVexaBase& c) {
+         for (tag_DXF_LAYER* l = c.currentModel->firstLayer; l; l = l->next) l->display = 0;
+       }},
+      {"only lines shown, Lines off",
+       [](TVexaBase& c) {
+         for (tag_DXF_LAYER* l = c.currentModel->firstLayer; l; l = l->next) l->display = l->name[0] == 'L';
+         c.saveLines = 0;
+       }},
+  };
+  for (const TypeHolds& h : kHolds) {
+    for (const auto& s : setups) {
+      SCOPED_TRACE(std::string(s.name) + " as type " + std::to_string(h.type));
+      const fs::path out = dir / "out";
+      fs::create_directories(out);
+      testing::internal::CaptureStderr();
+      const int errors = With_Core([&](TVexaBase& core) {
+        std::string totals, error;
+        Vexa_Convert(core, input.c_str(), "-", 0, &totals, &error);
+        s.set(core);
+        core.outputType = h.type;
+        core.Set_exportFlag();
+        core.Set_maxIndexFlag();
+        my_strcpy(core.outputPath, sizeof core.outputPath, (out / ("mixed" + Output_Extension(core))).c_str());
+        core.Io().outNameChosen = 1;
+        ui.messages.clear();
+        core.Io().Do_Master_Save();
+        core.Io().outNameChosen = 0;
+        for (const FakeMessage& m : ui.messages) std::fprintf(stderr, "%s: %s\n", m.title.c_str(), m.text.c_str());
+        return core.errorCount;
+      });
+      const std::string said = testing::internal::GetCapturedStderr();
+      EXPECT_NE(errors, 0) << said;
+      EXPECT_TRUE(fs::is_empty(out)) << said;
+      EXPECT_NE(said.find("Nothing was written"), std::string::npos) << said;
+      fs::remove_all(out);
     }
   }
 }
@@ -285,6 +377,32 @@ TEST_F(QuietRuns, NoShowListsItsFilesAndSaysWhatTheStoredOptionsDid) {
       << said;
   // Doubled as said.
   EXPECT_NE(Read_File(out / "mixed-LN1.obj").find("v 2.0 2.0 -6.0"), std::string::npos);
+}
+
+// -noshow read COLLADA, Tecplot, KMZ and picture files whole before it
+// said that it does not convert them: a 1000 x 1000 photograph took 5 s and
+// 2 GB first. Such a file is refused by its kind, before its read, which
+// would have said why it could not read these.
+TEST_F(QuietRuns, NoShowRefusesAKindItDoesNotConvertBeforeTheRead) {
+  std::string huge = "BM";
+  for (const uint32_t v : {54u, 0u, 54u, 40u, 30000u, 30000u}) huge.append(reinterpret_cast<const char*>(&v), 4);
+  huge += std::string("\x01\x00\x18\x00", 4) + std::string(24, '\0');
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"cut_short.dae", "<?xml version=\"1.0\"?><COLLADA version=\"1.4.1\"><library_geometries><geometry><mesh>"},
+      {"too_large_to_trace.bmp", huge},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string input = Fixture(c.name, c.bytes);
+    testing::internal::CaptureStderr();
+    const int status = With_Core([&](TVexaBase& core) { return NoShow(core, input, dir); });
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(said, "vexa: this kind of file is not converted: " + input + "\n");
+  }
 }
 
 void Throw_Out_Of_Memory(TVexaBase&, const char*, tag_DXF_DATA*) { throw std::bad_alloc(); }

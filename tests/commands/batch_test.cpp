@@ -213,6 +213,62 @@ TEST_F(BatchTest, GridReadButNotSavedIsReportedNotPassedOver) {
   EXPECT_TRUE(fs::is_empty(out));
 }
 
+// The window's batch showed only the files that failed: what its quiet runs
+// said of the files they wrote (the points and lines 3D Studio left out)
+// went to stderr alone, where its user never looks, and a file kept because
+// Overwrite was off was not said at all.
+TEST_F(BatchTest, TheClosingBoxSaysWhatTheWrittenFilesLeftOut) {
+  const std::string line = "0\nLINE\n8\nLN\n10\n0\n20\n2\n30\n0\n11\n1\n21\n2\n31\n0\n";
+  const std::string face = "0\n3DFACE\n8\nMESH\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n12\n1\n22\n1\n32\n0\n13\n1\n23\n1\n33\n0\n";
+  const std::string point = "0\nPOINT\n8\nPTS\n10\n5\n20\n5\n30\n1\n";
+  auto dxf = [](const std::string& entities) { return "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n"; };
+  ASSERT_TRUE(Write_File(in / "a_lines.dxf", dxf(line)));
+  ASSERT_TRUE(Write_File(in / "b_mixed.dxf", dxf(face + line + point)));
+  ASSERT_TRUE(Write_File(in / "c_face.dxf", dxf(face)));
+  testing::internal::CaptureStderr();
+  EXPECT_NE(Run(kOut3ds, {(in / "*.dxf").string()}), 0);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(core->Commands().batchWritten, 2);
+  const TBatchProblems& said = core->Commands().batchProblems;
+  ASSERT_EQ(said.size(), 1u);
+  ASSERT_EQ(said.notes.size(), 1u);
+  EXPECT_EQ(said.notes[0], (in / "b_mixed.dxf").string() + ": " + (out / "b_mixed.3ds").string() +
+                               "\nLeft out: 1 point (layer PTS) and 1 line (layer LN): 3D Studio holds only faces.");
+  EXPECT_EQ(Batch_End_Text(said), "These files could not be converted:\n" + said[0] +
+                                      "\n\nSaid while converting:\n" + said.notes[0]);
+  // A run that only wrote says only what it said.
+  EXPECT_EQ(Run(kOut3ds, {(in / "c_face.dxf").string()}, 1), 0);
+  EXPECT_EQ(Batch_End_Text(core->Commands().batchProblems), "");
+  // Without Overwrite a file there was passed over without a word.
+  const std::string before = Read_File(out / "c_face.3ds");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Run(kOut3ds, {(in / "c_face.dxf").string()}), 0);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Read_File(out / "c_face.3ds"), before);
+  EXPECT_EQ(Batch_End_Text(core->Commands().batchProblems),
+            "Said while converting:\n" + (in / "c_face.dxf").string() + ": " + (out / "c_face.3ds").string() +
+                " exists, and Overwrite is off: it was left as it was.");
+}
+
+// A long batch's closing box was cut at 519 bytes, mid-name, hiding the
+// failures after it: lines are shown whole as far as the box holds, the rest
+// counted.
+TEST(BatchEndText, ALongListShowsWholeLinesAndCountsTheRest) {
+  TBatchProblems problems;
+  for (int i = 0; i < 40; ++i)
+    problems.push_back("/data/survey/tile_" + std::to_string(i) + ".dxf: File is an UNKNOWN type");
+  problems.notes.push_back("/data/survey/b.dxf: Left out: 1 point (layer PTS): 3D Studio holds only faces.");
+  const std::string text = Batch_End_Text(problems);
+  EXPECT_LE(text.size(), 2000u);
+  size_t shown = 0;
+  for (const std::string& p : problems) shown += text.find("\n" + p + "\n") != std::string::npos;
+  EXPECT_GT(shown, 20u);
+  EXPECT_EQ(text.find("tile_" + std::to_string(shown) + ".dxf"), std::string::npos) << "one line cut";
+  EXPECT_NE(text.find("... and " + std::to_string(40 - shown + 1) + " more lines that this box cannot hold."),
+            std::string::npos)
+      << text;
+}
+
 // A drawing with both profiles in use gives the base name and _1 to _3,
 // each with one or both profiles turned round.
 TEST_F(BatchTest, ExtrusionCombinationsAreWritten) {

@@ -474,6 +474,43 @@ TEST_F(BitmapReadTest, FacesAndSidesOfTracedOutlinesAreWeighedBeforeTheyAreMade)
   EXPECT_NE(core->currentModel->firstDXF, nullptr);
 }
 
+// A refused trace stated what it had traced so far, scaled by the pixels
+// left: a picture whose first colours are broad and whose later ones are
+// grain was said to need a fraction of what it did, the less the smaller
+// the budget, and a user who raised the budget to it was refused again.
+// The rest of the picture is now counted: every budget gets the need that
+// the whole conversion takes when it fits.
+TEST_F(BitmapReadTest, ARefusedTraceStatesTheWholeNeedWhateverTheBudget) {
+  std::vector<std::vector<uint8_t>> picture(240, std::vector<uint8_t>(240, 1));
+  uint32_t seed = 11;
+  for (size_t r = 120; r < 240; ++r)
+    for (uint8_t& p : picture[r]) p = uint8_t(2 + ((seed = seed * 1664525u + 1013904223u) >> 24) % 254);
+  std::vector<uint32_t> grey(256);
+  for (uint32_t i = 0; i < 256; ++i) grey[i] = i * 0x010101u;
+  const std::string in = Write("broad_then_grain.bmp", Bmp8_Of(picture, grey));
+  core->Extrude().joinOutlines = core->Extrude().addFaces = core->Extrude().bitmapExtrude = 1;
+  int64_t whole = 0;
+  {
+    TReadBudgetScope budget(int64_t(1) << 30);
+    std::string totals, error;
+    ASSERT_EQ(Vexa_Convert(*core, in.c_str(), "-", 0, &totals, &error, kInBitmapTo3d), 0) << error;
+    whole = (Read_Budget().Bytes() - Read_Budget().Bytes_Left()) >> 20;
+  }
+  for (const int64_t mb : {whole / 8, whole / 3, whole * 3 / 4}) {
+    SCOPED_TRACE(mb);
+    core->Model().CmClearObject();
+    TReadBudgetScope budget(mb << 20);
+    std::string totals, error;
+    EXPECT_NE(Vexa_Convert(*core, in.c_str(), "-", 0, &totals, &error, kInBitmapTo3d), 0);
+    static const char kSaid[] = "would need about ";
+    const size_t at = error.find(kSaid);
+    ASSERT_NE(at, std::string::npos) << error;
+    EXPECT_NEAR(double(std::atoll(error.c_str() + at + sizeof kSaid - 1)), double(whole), 0.02 * double(whole) + 1)
+        << error;
+    EXPECT_EQ(core->currentModel->firstDXF, nullptr);
+  }
+}
+
 // A photograph's outlines are faced and extruded one by one, each step of
 // an outline polling for Esc and clearing the error count behind it: an Esc
 // any of them saw was lost, and the read went on. Esc in either phase now

@@ -297,7 +297,12 @@ TEST_F(BitmapSolidTest, RegionsTouchingAtACornerGiveClosedSolids) {
       {"two holes touching at a corner", {"1111", "1.11", "11.1", "1111"}, 2},
       {"an island touching the edge of its hole", {"11111", "11..1", "1.1.1", "1...1", "11111"}, 2},
       {"two colours touching at corners", {"1122", "1122", "2211", "2211"}, 1},
+      // Each hole was found in the growing ring, and each cut began the
+      // ring again: a board took minutes.
+      {"a board of 24 x 24", std::vector<std::string>(24), 2},
   };
+  for (size_t r = 0; r < 24; ++r)
+    for (size_t c = 0; c < 24; ++c) cases[std::size(cases) - 1].rows[r] += (r + c) % 2 ? '.' : '1';
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     core->Model().CmClearObject();
@@ -500,6 +505,18 @@ TEST_F(BitmapSolidTest, ARegionHoldingManyHolesGivesAClosedLayer) {
     const Picture p = Drawn(c.rows);
     Expect_Solids(p, Outline_Volumes(p));
   }
+  // Each join once worked through the whole grown outline. Bridges now go
+  // to the nearest corner a ray to the left shows: in a lattice of specks
+  // most of them reach the hole joined just before, past other bridges,
+  // and beside the slanted sides of a hole cut into the region's edge.
+  Picture lattice(90, std::vector<uint8_t>(90, 1));
+  for (int r = 4; r < 86; r += 4)
+    for (int c = 4 + r % 8 / 2; c < 86; c += 5) lattice[size_t(r)][size_t(c)] = 0;
+  for (int r = 0; r < 30; ++r)
+    for (int c = 0; c < 30 - r; ++c) lattice[size_t(r + 60)][size_t(c)] = 0;
+  core->Model().CmClearObject();
+  SCOPED_TRACE("a lattice of specks");
+  Expect_Solids(lattice, Outline_Volumes(lattice));
 }
 
 // A hole made of holes that touch at a corner passes that corner twice; a

@@ -323,6 +323,40 @@ TEST_F(SaveTest, OneFilePerLayerAsksOnceAndNeverGivesTwoLayersOneFile) {
   EXPECT_NE(said.find("The model was written one file per layer: 3 files."), std::string::npos) << said;
 }
 
+// A layer's file whose path did not fit the output path was written under
+// the path before it: the chosen name itself, never asked about, or the
+// previous layer's file, and listed as written under its own name.
+TEST_F(SaveTest, OneFilePerLayerRefusesAPathTooLongBeforeWritingAny) {
+  const std::string longLayer(79, 'L');
+  double z = 0;
+  for (const char* name : {"A", longLayer.c_str()}) {
+    tag_DXF_LAYER* l = Add_Layer(*core, name);
+    my_strcpy(l->name, sizeof l->name, name);
+    Add_Chunk(*core, l, {{{0, 0, z}, {1, 0, z}, {0, 1, z}}, {{0, 1, 2}}, {}, {}});
+    z += 1;
+  }
+  Plug(7, Generic_Obj_Writer);
+  core->writeOneLayerPerFile = 1;
+  // The chosen name fits; "<chosen>-<79 letters>" does not.
+  std::filesystem::path deep = dir;
+  while (deep.string().size() < 200) deep /= "folder";
+  std::filesystem::create_directories(deep);
+  const std::string chosen = (deep / "M.obj").string();
+  ASSERT_LT(chosen.size(), sizeof core->outputPath);
+  ASSERT_GE((deep / ("M-" + longLayer + ".obj")).string().size(), sizeof core->outputPath);
+  Write(std::filesystem::relative(chosen, dir).string(), "the user's M.obj");
+  core->quietMode = 1;
+  testing::internal::CaptureStderr();
+  Save(chosen, 12);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(core->errorCount, 0);
+  EXPECT_TRUE(log.files.empty());
+  EXPECT_TRUE(core->Io().savedFiles.empty());
+  EXPECT_EQ(Slurp(chosen), "the user's M.obj");
+  EXPECT_FALSE(std::filesystem::exists(deep / "M-A.obj"));
+  EXPECT_NE(said.find("too long"), std::string::npos) << said;
+}
+
 // A quiet run doubled or moved every coordinate by the stored options with
 // only its "wrote" line.
 TEST_F(SaveTest, AQuietSaveSaysWhatTheStoredOptionsDidOnce) {

@@ -371,6 +371,30 @@ TEST_F(PipelineTest, ClearingReleasesEverything) {
   core->currentModel = &core->workAreas[0];
 }
 
+// A read stopped by the session's end (SIGTERM) freed its half-built model
+// chunk by chunk before the process ended: seconds for a traced picture's
+// millions of chunks. While the session ends a release lets go of the
+// chunk lists, outlines held for extrusion too: the work area is empty and
+// what the chunks hold stays for the process's end to take (freed, reading
+// it would stop the address checker).
+TEST_F(PipelineTest, ReleasingWhileTheSessionEndsLetsGoOfTheChunks) {
+  tag_DXF_LAYER* l = layer("L");
+  tag_DXF_DATA* kept = mesh(l, {kT1, kT2});
+  tag_DXF_DATA* held = mesh(l, {kT1});
+  // The second a held outline, as the extrusion leaves the outlines.
+  m->firstDXF = kept, kept->prev = nullptr, held->next = nullptr;
+  m->extrudeDXF = held;
+  RequestSessionEnd();
+  core->Free_Object_Data_Memory();
+  ClearSessionEnd();
+  EXPECT_EQ(m->firstDXF, nullptr);
+  EXPECT_EQ(m->extrudeDXF, nullptr);
+  EXPECT_EQ(m->firstLayer, nullptr);
+  EXPECT_EQ(kept->vertexCount, 6);
+  EXPECT_EQ(Get_Vertex(kept->vertexs, 2)->y, 4);
+  EXPECT_EQ(Get_Vertex(held->vertexs, 1)->x, 2);
+}
+
 // The core sets every hook when it is made; one left out would silently do nothing.
 TEST_F(PipelineTest, CoreSetsEveryHook) {
   const TModelUpcalls& hooks = ModelUpcalls();

@@ -110,6 +110,68 @@ TEST_F(Picking, FaceCodeOf65536DecodesBack) {
   EXPECT_EQ(px[0] | px[1] | px[2], 0);
 }
 
+// The triangle tools and align mode pick by projecting the faces: the
+// selection pass drew every face of the layer one by one, seconds for a
+// million. As that pass did: the nearer of two overlapping layers, the face
+// under the pointer and a pick point on it, nothing off the faces, and no
+// face the tool hides or holds for undo unshown.
+TEST_F(Picking, TriangleToolsAndAlignPickTheFaceUnderThePointer) {
+  tag_DXF_LAYER* far = AddLayer("Far", 1, 0, 0);
+  tag_DXF_DATA* back = AddSquare(far, -2, -1, 1, 1, 1);
+  tag_DXF_LAYER* near = AddLayer("Near", 0, 1, 0);
+  tag_DXF_DATA* front = AddSquare(near, -1, -1, 2, 1, -1);
+  Finish();
+  auto face = [&](std::array<int, 2> at) {
+    core->Render().oglPickFlag = 2;
+    m->pickedChunk = nullptr, m->pickedFace = -1;
+    core->Render().MainForm_OGL_Pick_Object(at[0], at[1]);
+    core->Render().oglPickFlag = 0;
+  };
+  auto states = [&](tag_DXF_DATA* c, int state) {
+    for (int i = 0; i < c->faceCount; ++i) Get_Connect(c->faces, i)->triStateFlag = uint8_t(state);
+  };
+  for (const bool align : {false, true}) {
+    SCOPED_TRACE(align ? "align" : "triangle delete");
+    core->AreaUi(m).alignMode = align ? 1 : 0;
+    m->triangleToolMode = align ? 0 : 2;
+    m->triangleLayer = m->editLayer = m->alignLayer = near;
+    m->displayListsDirty = 1;
+    Draw();
+    PickLayer(WindowOf(0.5, 0, 0.5));
+    ASSERT_EQ(m->pickLayer, near);
+    EXPECT_NEAR(m->pickPoint[1], -1.0, 0.05);
+    EXPECT_NEAR(m->pickPoint[0], 0.5, 0.1);
+    // Above the near square's diagonal: its second face (2, 3, 0).
+    face(WindowOf(0.5, 0, 0.5));
+    EXPECT_EQ(m->pickedChunk, front);
+    EXPECT_EQ(m->pickedFace, 1);
+    face(WindowOf(1.5, 0, -0.5));
+    EXPECT_EQ(m->pickedChunk, front);
+    EXPECT_EQ(m->pickedFace, 0);
+    PickLayer(WindowOf(-1.5, 1, 0));
+    EXPECT_EQ(m->pickLayer, far);
+    face(WindowOf(-1.5, 1, 0));
+    EXPECT_EQ(m->pickedChunk, back);
+    PickLayer({2, 2});
+    EXPECT_EQ(m->pickLayer, nullptr);
+  }
+  // Hidden, and held for undo while "Show Undo" is off: the far layer shows through.
+  core->AreaUi(m).alignMode = 0;
+  m->triangleToolMode = 2;
+  for (const int state : {4, 2}) {
+    SCOPED_TRACE(state);
+    states(front, state);
+    PickLayer(WindowOf(0.5, 0, 0.5));
+    EXPECT_EQ(m->pickLayer, far);
+  }
+  core->showTriDeleteUndo = 1;
+  PickLayer(WindowOf(0.5, 0, 0.5));
+  EXPECT_EQ(m->pickLayer, near);
+  core->showTriDeleteUndo = 0;
+  states(front, 0);
+  m->triangleToolMode = 0;
+}
+
 TEST_F(Picking, PicksAreRefusedInTheTwoDimensionalGridViewAndWhileAnAnimationPlays) {
   tag_DXF_LAYER* l = AddLayer("Wall", 1, 0, 0);
   AddSquare(l, -2, -1.5, 2, 1.5, 0);

@@ -499,7 +499,7 @@ TEST_F(ExtrudeForms, ContourMapRuleIsReadWithItsFallbacks) {
 // a bevel the notch takes leaves the top facing up, covered once.
 TEST_F(ExtrudeForms, ABevelWiderThanANotchFoldedTheTopAndWasAccepted) {
   const auto notched = Levels({"1111111111111111", "1111111.11111111", "1111111..1111111", "111111...1111111",
-                               "11111..111111111", "1111..1111111111", "111111..11111111", "1111111..1111111",
+                               "11111..111111111", "1111..1111111111", "11111...11111111", "1111111..1111111",
                                "1111111111111111", "1111111111111111"});
   // The notch's pixels run from x 4 to 10 and y 2 to 9; a fold lies within a bevel of them.
   const std::array<double, 4> notch{3, 1, 11, 10};

@@ -98,10 +98,13 @@ TEST_F(TdddWriteTest, ObjectsNestUnderTheRootAndSizesAddUp) {
   EXPECT_EQ(uint8_t(s[offsets[5] + 9]), core->colorMap[1][0]);
   EXPECT_EQ(s.substr(offsets[6] + 8, 4), std::string(4, '\0'));
 
-  // Nothing to write: the header and an empty OBJ chunk.
+  // Nothing to write: refused, where an empty object was once written.
   for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next) l->display = 0;
   core->writeParent = 0;
-  EXPECT_EQ(Slurp(Save(kOutImagine1)), std::string("FORM\0\0\0\x0cTDDDOBJ \0\0\0\0", 20));
+  std::string error;
+  const std::string none = Save(kOutImagine1, "none.iob", &error);
+  EXPECT_NE(error.find("Nothing was written"), std::string::npos) << error;
+  EXPECT_FALSE(std::filesystem::exists(none));
 }
 
 // Three chunks of 8000, 8000 and 4000 points make two Imagine 1 objects,
@@ -221,11 +224,9 @@ TEST_F(TdddWriteTest, RealModelRoundTrip) {
 }
 
 TEST_F(TdddWriteTest, ChunkOverTheLimitsStopsTheSaveBeforeTheFile) {
-  ChunkSpec lines;
-  for (int i = 0; i < 15001; ++i) lines.points.push_back({double(i), 0, 0});
-  lines.edges.push_back({0, 1});
-  Add_Chunk(*core, Add_Layer(*core, "L"), lines);
-  core->saveLines = 0;
+  ChunkSpec points;
+  for (int i = 0; i < 15001; ++i) points.points.push_back({double(i), 0, 0});
+  Add_Chunk(*core, Add_Layer(*core, "L"), points);
   std::string error;
   const std::string path = Save(kOutImagine1, "big.iob", &error);
   // The refusal says which count is over and by how much.

@@ -1,0 +1,143 @@
+// The layer and the face under the pointer in the triangle tools and the
+// align mode, found by projecting the faces the view shows with the view's
+// own matrices. A selection pass drew every face of the layer one by one
+// through the selection buffer: seconds, and memory each time, for a
+// million faces.
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "model/paged_at.h"
+#include "render/render_part.h"
+#include "render/render_util.h"
+#include "render/vexaogl.h"
+
+namespace {
+// How far from the pointer, in pixels either way, a face still counts when
+// none lies under it: as the selection pass's region of 3 x 3 pixels.
+constexpr double kNearPixels = 1.5;
+
+struct TFacePick {
+  tag_DXF_LAYER* layer = nullptr;
+  tag_DXF_DATA* chunk = nullptr;
+  int face = -1;
+  double depth = 2;
+  bool under = false;  // under the pointer, not only near it
+};
+
+// The nearest point of segment ab to p, as its parameter along ab.
+double Along(double ax, double ay, double bx, double by, double px, double py) {
+  const double dx = bx - ax, dy = by - ay, d = dx * dx + dy * dy;
+  if (d <= 0) return 0;
+  const double t = ((px - ax) * dx + (py - ay) * dy) / d;
+  return t < 0 ? 0 : t > 1 ? 1 : t;
+}
+}  // namespace
+
+bool TVexaOGL::Face_Pick_By_Projection(int kind, int x, int y) {
+  tag_OBJECT_DATA* m = vexa_->currentModel;
+  const bool align = vexa_->AreaUi(m).alignMode != 0;
+  if ((kind != 1 && kind != 2) || !(align || m->triangleToolMode) || m->demActive || vexa_->measureMode ||
+      (kind == 2 && !m->pickLayer))
+    return false;
+  GetDisplayMatrices();
+  double mvp[16];
+  MultiplyMatrices4by4OpenGL_DOUBLE(mvp, projectionMatrix, modelviewMatrix);
+  const double px = x + 0.5, py = viewport[3] - y - 0.5;
+  // Faces hidden by a tool or held for undo unshown are not drawn: they cannot be picked.
+  const int tool = m->triangleToolMode;
+  const bool undoShown = tool == kTriangleToolDelete && vexa_->showTriDeleteUndo;
+  auto shown = [&](const tag_CONNECT* f) {
+    if (align) return true;
+    return f->triStateFlag != 4 && ((f->triStateFlag != 2 && f->triStateFlag != 3) || undoShown);
+  };
+  TFacePick best;
+  std::vector<double>& screen = pickScreen;
+  auto walk = [&](tag_DXF_LAYER* layer) {
+    ForEachLayerChunk(m, layer, [&](tag_DXF_DATA* c) {
+      if (!c->faces || c->faceCount <= 0 || !c->vertexs || c->vertexCount <= 0) return;
+      // Each corner in window coordinates once: x, y, depth, and w > 0.
+      screen.resize(size_t(c->vertexCount) * 4);
+      const auto P = Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now();
+      for (int i = 0; i < c->vertexCount; ++i) {
+        const tag_FVECTOR* v = P(i);
+        // As the lists send it: x, z, -y.
+        const double gx = v->x, gy = v->z, gz = -v->y;
+        const double cx = mvp[0] * gx + mvp[4] * gy + mvp[8] * gz + mvp[12];
+        const double cy = mvp[1] * gx + mvp[5] * gy + mvp[9] * gz + mvp[13];
+        const double cz = mvp[2] * gx + mvp[6] * gy + mvp[10] * gz + mvp[14];
+        const double cw = mvp[3] * gx + mvp[7] * gy + mvp[11] * gz + mvp[15];
+        double* s = &screen[size_t(i) * 4];
+        s[3] = cw > 1e-12 ? 1 : 0;
+        if (!s[3]) continue;
+        s[0] = viewport[0] + viewport[2] * (cx / cw + 1) / 2;
+        s[1] = viewport[1] + viewport[3] * (cy / cw + 1) / 2;
+        s[2] = (cz / cw + 1) / 2;
+      }
+      const auto F = Paged_At<tag_CONNECTS>{c->faces, c->faceCount}.Now();
+      for (int i = 0; i < c->faceCount; ++i) {
+        const tag_CONNECT* f = F(i);
+        if (!f || !shown(f)) continue;
+        const double* q[3];
+        bool ok = true;
+        for (int k = 0; k < 3 && ok; ++k) {
+          const int v = f->verts[k];
+          ok = v >= 0 && v < c->vertexCount && screen[size_t(v) * 4 + 3] != 0;
+          if (ok) q[k] = &screen[size_t(v) * 4];
+        }
+        if (!ok) continue;
+        const double lx = std::min({q[0][0], q[1][0], q[2][0]}), hx = std::max({q[0][0], q[1][0], q[2][0]});
+        const double ly = std::min({q[0][1], q[1][1], q[2][1]}), hy = std::max({q[0][1], q[1][1], q[2][1]});
+        if (px < lx - kNearPixels || px > hx + kNearPixels || py < ly - kNearPixels || py > hy + kNearPixels) continue;
+        const double area = (q[1][0] - q[0][0]) * (q[2][1] - q[0][1]) - (q[2][0] - q[0][0]) * (q[1][1] - q[0][1]);
+        // Seen edge on; or turned away while the view culls (its front faces turn clockwise).
+        if (std::fabs(area) < 1e-12 || (cullFaceOn && area > 0)) continue;
+        const double w0 = ((q[1][0] - px) * (q[2][1] - py) - (q[2][0] - px) * (q[1][1] - py)) / area;
+        const double w1 = ((q[2][0] - px) * (q[0][1] - py) - (q[0][0] - px) * (q[2][1] - py)) / area;
+        const double w2 = 1 - w0 - w1;
+        const bool under = w0 >= 0 && w1 >= 0 && w2 >= 0;
+        double depth;
+        if (under) {
+          depth = w0 * q[0][2] + w1 * q[1][2] + w2 * q[2][2];
+        } else {
+          if (best.under) continue;
+          // The nearest point of its sides, within the region either way.
+          double nearest = 1e300;
+          depth = 2;
+          for (int k = 0; k < 3; ++k) {
+            const double* a = q[k];
+            const double* b = q[(k + 1) % 3];
+            const double t = Along(a[0], a[1], b[0], b[1], px, py);
+            const double sx = a[0] + t * (b[0] - a[0]), sy = a[1] + t * (b[1] - a[1]);
+            const double d = std::max(std::fabs(sx - px), std::fabs(sy - py));
+            if (d < nearest) nearest = d, depth = a[2] + t * (b[2] - a[2]);
+          }
+          if (nearest > kNearPixels) continue;
+        }
+        if (depth < 0 || depth > 1) continue;
+        if ((under && !best.under) || depth < best.depth) best = {layer, c, i, depth, under};
+      }
+    });
+  };
+  if (kind == 2) {
+    walk(m->pickLayer);
+  } else {
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+      if (l->display && (align || l->meshFaceTotal)) walk(l);
+  }
+  // The room stays for the next pick; a very large one goes.
+  if (screen.capacity() > (size_t(1) << 24)) std::vector<double>().swap(screen);
+  if (!best.chunk) return true;
+  if (kind == 1) {
+    m->pickLayer = best.layer;
+    Calc_foundVertex(int(px), int(py), best.depth);
+  } else {
+    m->pickedChunk = best.chunk;
+    m->pickedFace = best.face;
+  }
+  return true;
+}
