@@ -75,7 +75,7 @@ const std::string k79a = std::string(78, 'L') + "a", k79b = std::string(78, 'L')
 const std::string k78 = std::string(77, 'M') + "x";
 
 TEST_F(LayerNamesKeptTest, NamesComeBackAsGiven) {
-  enum Step { PasteIntoEmpty, PasteInto, CopyReplace, AddFile, AddFileRemoveNumbers, MultiOpen, AddPrefix };
+  enum Step { PasteIntoEmpty, PasteInto, CopyReplace, AddFile, AddFileRemoveNumbers, MultiOpen, AddPrefix, ChangePrefix };
   struct Case {
     const char* what;
     Step step;
@@ -110,6 +110,10 @@ TEST_F(LayerNamesKeptTest, NamesComeBackAsGiven) {
       {"add prefix that would join two names", AddPrefix, {k79a, k79b, "door"}, {}, {k79a, k79b, "P_door"},
        "keep their names"},
       {"add prefix that would cut a name", AddPrefix, {k78, "door"}, {}, {k78, "P_door"}, "longer than 79"},
+      {"change prefix that would cut a name", ChangePrefix, {"A_" + k78.substr(2), "A_door"}, {},
+       {"A_" + k78.substr(2), "LONG_door"}, "longer than 79"},
+      {"change prefix that would join two names", ChangePrefix, {"A_door", "LONG_door"}, {}, {"A_door", "LONG_door"},
+       "keep their names"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -158,6 +162,13 @@ TEST_F(LayerNamesKeptTest, NamesComeBackAsGiven) {
         ui.modalResults["AddPrefixDlg"] = 1;
         my_strcpy(core->newPrefix, sizeof core->newPrefix, "P_");
         core->Commands().Cm_Layers_Add_Prefix();
+        break;
+      case ChangePrefix:
+        ui.modalResults["RemovePrefixDlg"] = 1;
+        my_strcpy(core->oldPrefix, sizeof core->oldPrefix, "A_");
+        my_strcpy(core->newPrefix, sizeof core->newPrefix, "LONG_");
+        core->changePrefix = 1;
+        core->Commands().Cm_Layers_Remove_Change_Prefix();
         break;
     }
     EXPECT_EQ(Sorted_Names(), k.after);
