@@ -119,14 +119,32 @@ int Watch_Exposes(void* event, void*) {
   return 0;
 }
 
+// Whether the toolkit gives `mode` the screen's own visual.
+bool On_Screen_Visual(int mode) {
+  if (!fl_display || !Fl_Gl_Window::can_do(mode)) return false;
+  XVisualInfo* const visual = fl_visual;
+  const Colormap colormap = fl_colormap;
+  const bool same = Fl::gl_visual(mode) && fl_visual &&
+                    fl_visual->visualid == XVisualIDFromVisual(DefaultVisual(fl_display, fl_screen));
+  fl_visual = visual;
+  fl_colormap = colormap;
+  return same;
+}
+
 // The view's visual: RGBA with 8 bits a channel, a back buffer, depth and
 // stencil; a display that can't give that gets the closest it can, and the
-// format check decides. 0 when the display offers no OpenGL visual.
+// format check decides. 0 when the display offers no OpenGL visual. The
+// screen's own visual serves when it can, with the alpha it carries: the
+// windows then share one visual, and whatever reads the screen by visual
+// (xwd -root) reads every window, dialogs and the view alike, as shown.
 int View_Mode() {
   const int modes[] = {FL_RGB8 | FL_DOUBLE | FL_DEPTH | FL_STENCIL, FL_RGB | FL_DOUBLE | FL_DEPTH | FL_STENCIL,
                        FL_RGB | FL_DOUBLE | FL_DEPTH, FL_RGB | FL_DEPTH};
-  for (int mode : modes)
-    if (Fl_Gl_Window::can_do(mode)) return mode;
+  for (int mode : modes) {
+    if (!Fl_Gl_Window::can_do(mode)) continue;
+    if (!On_Screen_Visual(mode) && On_Screen_Visual(mode | FL_ALPHA)) return mode | FL_ALPHA;
+    return mode;
+  }
   return 0;
 }
 

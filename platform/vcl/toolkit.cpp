@@ -800,17 +800,25 @@ public:
   }
 };
 
-// A one-line text box. A triple click selects its whole text, as desktop
-// toolkits do (the toolkit's own stops at a word): a value typed then
-// replaces the one there.
-class TextBoxInput : public Fl_Input {
+// A text box. A triple click selects its whole text, a memo's the line
+// clicked, as desktop toolkits do: the toolkit's own stops at a word, and a
+// third click on that word it takes for the start of a drag, which leaves
+// the cursor there and nothing selected. A value typed then replaces the one
+// there.
+template <class Input>
+class TextBoxInput : public Input {
 public:
-  TextBoxInput() : Fl_Input(0, 0, 1, 1) {}
+  TextBoxInput() : Input(0, 0, 1, 1) {}
   int handle(int e) override {
-    const bool third = e == FL_PUSH && Fl::event_button() == FL_LEFT_MOUSE && Fl::event_clicks() >= 2;
-    const int r = Fl_Input::handle(e);
-    if (third) position(size(), 0);
-    return r;
+    if (e != FL_PUSH || Fl::event_button() != FL_LEFT_MOUSE || Fl::event_clicks() < 2) return Input::handle(e);
+    if (Fl::focus() != this) this->take_focus();
+    if (this->input_type() == FL_MULTILINE_INPUT) {
+      const int at = this->mark();
+      this->position(this->line_end(at), this->line_start(at));
+    } else {
+      this->position(this->size(), 0);
+    }
+    return 1;
   }
 };
 
@@ -1548,8 +1556,8 @@ WidgetView* make_view(TControl* c) {
     case ckGroupBox: return new GroupView(c, new FrameGroup);
     case ckTabSheet: return new SheetView(static_cast<TTabSheet*>(c));
     case ckLabel: return new LabelView(static_cast<TLabel*>(c));
-    case ckEdit: return new EditView(static_cast<TEdit*>(c), new TextBoxInput);
-    case ckMemo: return new EditView(static_cast<TEdit*>(c), new Fl_Multiline_Input(0, 0, 1, 1));
+    case ckEdit: return new EditView(static_cast<TEdit*>(c), new TextBoxInput<Fl_Input>);
+    case ckMemo: return new EditView(static_cast<TEdit*>(c), new TextBoxInput<Fl_Multiline_Input>);
     case ckButton: return new ButtonView(c, new Fl_Button(0, 0, 1, 1));
     case ckCheckBox: return new ButtonView(c, new Fl_Check_Button(0, 0, 1, 1));
     case ckRadioButton: return new ButtonView(c, new Fl_Round_Button(0, 0, 1, 1));

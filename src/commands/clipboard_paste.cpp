@@ -39,6 +39,14 @@ tag_DXF_LAYER* Layer_Named(tag_OBJECT_DATA* m, const char* name) {
   return nullptr;
 }
 
+// Whether a layer the paste copies bears `name`: a number put in front of
+// another's name must not take it.
+bool Pasted_Name(const tag_OBJECT_DATA* source, const std::string& name) {
+  for (const tag_DXF_LAYER* l = source->firstLayer; l; l = l->next)
+    if (l->display == kCopyMark && strcasecmp(l->name, name.c_str()) == 0) return true;
+  return false;
+}
+
 void Copy_Placement(const tag_DXF_LAYER* s, tag_DXF_LAYER* t) {
   t->hasVertexColors = s->hasVertexColors;
   t->hasTexels = s->hasTexels;
@@ -199,7 +207,9 @@ int TCommandsPart::Paste_Layers_From_Clipboard(tag_OBJECT_DATA* source, int repl
           // A free name stays; a taken one gets a number in front, which the
           // follow-up takes back where it can. A name is never cut for it.
           std::string name = s->name;
-          for (int n = 1; Layer_Named(m, name.c_str()) && name.size() <= kLayerNameMax; ++n)
+          for (int n = 1; (Layer_Named(m, name.c_str()) || (n > 1 && Pasted_Name(source, name))) &&
+                          name.size() <= kLayerNameMax;
+               ++n)
             name = std::to_string(n) + "_" + s->name;
           if (name.size() > kLayerNameMax) {
             unnumbered.push_back(s->name);

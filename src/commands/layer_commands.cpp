@@ -1,6 +1,7 @@
 // The Layers menu: material editors, batch attributes, layer selection and
 // checks, layer pages, and renaming all layers at once.
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -179,28 +180,52 @@ void TCommandsPart::Cm_Layers_Names_Upper() {
   if (Cm_Gate(kCmd_Layers_Names_Upper)) Apply_Case(core, NameCase::Upper);
 }
 
+namespace {
+// Says which layers a prefix command left as they were: too long with the
+// prefix (cut, a name would lose its end and two could become one), or
+// bearing another layer's name with it.
+void Say_Prefix_Kept(TVexaBase& core, const char* caption, const std::vector<std::string>& tooLong,
+                     const std::vector<std::string>& kept) {
+  std::string text;
+  if (!tooLong.empty())
+    text = Names_Said("These layers keep their names: with the prefix they would be longer than 79 characters:", tooLong);
+  if (!kept.empty())
+    text += (text.empty() ? "" : "\n\n") +
+            Names_Said("These layers keep their names: with the prefix they would bear the same name as another layer:",
+                       kept);
+  if (!text.empty()) core.aka_MessageBox(text.c_str(), caption, MB_ICONWARNING);
+}
+}  // namespace
+
 void TCommandsPart::Cm_Layers_Add_Prefix() {
   if (!Cm_Gate(kCmd_Layers_Add_Prefix)) return;
   if (!core.currentModel->firstLayer || core.Dialogs().Do_AddPrefixDlg() <= 0 || !core.newPrefix[0]) return;
-  std::vector<std::string> candidates;
-  for (tag_DXF_LAYER* l : Layer_List(core.currentModel))
-    candidates.push_back((std::string(core.newPrefix) + l->name).substr(0, 79));
-  const std::vector<std::string> kept = Rename_Layers_Unique(core, candidates);
-  if (kept.empty()) return;
-  // Cut to 79 characters, these names would have become one.
-  const std::string text =
-      Names_Said("These layers keep their names: with the prefix they would bear the same name as another layer:", kept);
-  core.aka_MessageBox(text.c_str(), "Add Prefix", MB_ICONWARNING);
+  std::vector<std::string> candidates, tooLong;
+  for (tag_DXF_LAYER* l : Layer_List(core.currentModel)) {
+    const std::string named = std::string(core.newPrefix) + l->name;
+    if (named.size() > 79) tooLong.push_back(l->name);
+    candidates.push_back(named.size() > 79 ? std::string(l->name) : named);
+  }
+  Say_Prefix_Kept(core, "Add Prefix", tooLong, Rename_Layers_Unique(core, candidates));
 }
 
 void TCommandsPart::Cm_Layers_Remove_Change_Prefix() {
   if (!Cm_Gate(kCmd_Layers_Remove_Change_Prefix)) return;
   if (!core.currentModel->firstLayer || core.Dialogs().Do_RemovePrefixDlg() <= 0 || !core.oldPrefix[0]) return;
   if (!core.newPrefix[0]) core.changePrefix = 0;
-  std::vector<std::string> candidates;
-  for (tag_DXF_LAYER* l : Layer_List(core.currentModel))
-    candidates.push_back(Prefix_Candidate(l->name, core.oldPrefix, core.newPrefix, core.changePrefix != 0));
-  Rename_Layers_Unique(core, candidates);
+  const bool change = core.changePrefix != 0;
+  const size_t oldSize = std::strlen(core.oldPrefix), newSize = std::strlen(core.newPrefix);
+  std::vector<std::string> candidates, tooLong;
+  for (tag_DXF_LAYER* l : Layer_List(core.currentModel)) {
+    std::string named = Prefix_Candidate(l->name, core.oldPrefix, core.newPrefix, change);
+    if (change && named != l->name && std::strlen(l->name) - oldSize + newSize > 79) {
+      tooLong.push_back(l->name);
+      named = l->name;
+    }
+    candidates.push_back(named);
+  }
+  const std::vector<std::string> kept = Rename_Layers_Unique(core, candidates);
+  if (change) Say_Prefix_Kept(core, "Remove or Change Prefix", tooLong, kept);
 }
 
 void TCommandsPart::Cm_Layers_Remove_Number_Prefix() {

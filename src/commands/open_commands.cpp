@@ -1,9 +1,12 @@
 // The File menu's open commands: Open (New), Open As, Open With Options,
 // New Text, Reload, Multi Open and Add New File.
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include <strings.h>
@@ -24,9 +27,11 @@
 #include "meshops/meshops_part.h"
 #include "model/keep_values.h"
 #include "model/layer_chains.h"
+#include "model/layer_names.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/storage_part.h"
+#include "platform/vcl/message_box_codes.h"
 #include "textures/textures_part.h"
 #include "ui/wrappers.h"
 #include "view/view_part.h"
@@ -88,18 +93,6 @@ void Say_Not_Opened(TVexaBase& core, const char* head, const std::vector<std::st
   core.aka_MessageBox(text.c_str(), "Multiple Open", MB_ICONWARNING);
 }
 
-// A layer name made of parts, cut to what a layer name holds (79 characters).
-std::string Cut_Layer_Name(std::string name) {
-  if (name.size() > 79) name.resize(79);
-  return name;
-}
-
-bool Any_Old_Name_Is(const std::vector<tag_DXF_LAYER*>& old, const char* name) {
-  for (const tag_DXF_LAYER* l : old)
-    if (strcasecmp(l->name, name) == 0) return true;
-  return false;
-}
-
 bool Any_Old_Name_Begins(const std::vector<tag_DXF_LAYER*>& old, const char* prefix) {
   const size_t n = std::string(prefix).size();
   for (const tag_DXF_LAYER* l : old)
@@ -107,37 +100,77 @@ bool Any_Old_Name_Begins(const std::vector<tag_DXF_LAYER*>& old, const char* pre
   return false;
 }
 
-// Puts "N_" in front of a layer's name, and notes its own name for a
-// multi-open to take the number back.
-void Number_Layer(tag_DXF_LAYER* l, int number, Numbered_Layers* numbered) {
-  const std::string own = l->name;
-  my_strcpy(l->name, sizeof l->name, Cut_Layer_Name(std::to_string(number) + "_" + own).c_str());
-  if (numbered) numbered->push_back({l, l->name, own});
-}
+// Puts a prefix (a file's number, or its name) in front of layer names
+// without cutting a name that can stay whole: one too long for the prefix
+// keeps its own name where no other layer bears it, and only one whose own
+// name is taken as well is cut. What was kept or cut is said once.
+class TLayerPrefixer {
+public:
+  static constexpr size_t kMax = 79;
+  void Take(const std::string& name) { taken_.insert(Key(name)); }
+  // Gives each layer `prefix` + its name, the longest first so that a name
+  // that stays whole is not taken by a shorter one numbered.
+  void Name_All(const std::vector<tag_DXF_LAYER*>& layers, const std::string& prefix, Numbered_Layers* numbered) {
+    for (int pass = 0; pass < 2; ++pass)
+      for (tag_DXF_LAYER* l : layers)
+        if ((prefix.size() + std::strlen(l->name) > kMax) == (pass == 0)) Name(l, prefix, numbered);
+  }
+  void Say(TVexaBase& core) const {
+    std::string text;
+    if (!whole_.empty())
+      text = Names_Said("These layers keep their names without the prefix: with it they would be longer than 79 "
+                        "characters:",
+                        whole_);
+    if (!cut_.empty())
+      text += (text.empty() ? "" : "\n\n") +
+              Names_Said("These layers were given a shortened name: their own is taken, and with the prefix it "
+                         "would be longer than 79 characters:",
+                         cut_);
+    if (!text.empty()) core.aka_MessageBox(text.c_str(), "Add New File", MB_ICONWARNING);
+  }
 
-// Names the layers of an added file: "base_name" (numbered on collision)
-// with Prefix File Name on, else "N_name" with the first N no old layer
-// name starts with. Every loop ends: a name that cannot be made unique
-// within 79 characters keeps the last try.
+private:
+  static std::string Key(std::string name) {
+    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+  }
+  bool Taken(const std::string& name) const { return taken_.count(Key(name)) != 0; }
+  void Name(tag_DXF_LAYER* l, const std::string& prefix, Numbered_Layers* numbered) {
+    const std::string own = l->name, joined = prefix + own;
+    std::string name = joined;
+    if (joined.size() > kMax && !Taken(own)) {
+      whole_.push_back(own);
+      name = own;
+    } else if (joined.size() > kMax || Taken(joined)) {
+      // A taken name is numbered behind, as a file name's collision is.
+      name = joined.substr(0, std::min(joined.size(), kMax));
+      for (int k = 1; Taken(name) && k < 1000000; ++k) {
+        const std::string suffix = "_" + std::to_string(k);
+        name = joined.substr(0, std::min(joined.size(), kMax - suffix.size())) + suffix;
+      }
+      if (joined.size() > kMax) cut_.push_back(own + " (now " + name + ")");
+    }
+    Take(name);
+    if (name == own) return;
+    my_strcpy(l->name, sizeof l->name, name.c_str());
+    if (numbered) numbered->push_back({l, l->name, own});
+  }
+  std::unordered_set<std::string> taken_;
+  std::vector<std::string> whole_, cut_;
+};
+
+// Names the layers of an added file: "base_name" with Prefix File Name on,
+// else "N_name" with the first N no old layer name starts with. Every loop
+// ends: the file number stops at a million.
 void Name_Added_Layers(TVexaBase& core, const std::vector<tag_DXF_LAYER*>& added,
-                       const std::vector<tag_DXF_LAYER*>& old, Numbered_Layers* numbered) {
+                       const std::vector<tag_DXF_LAYER*>& old, Numbered_Layers* numbered, TLayerPrefixer& prefixer) {
   tag_OBJECT_DATA* m = core.currentModel;
+  for (const tag_DXF_LAYER* l : old) prefixer.Take(l->name);
   if (core.set.io.prefixFileName) {
     char drive[3], dir[256], base[256], ext[256];
     my_fnsplit(core.inputPath, drive, sizeof drive, dir, sizeof dir, base, sizeof base, ext, sizeof ext);
     ++m->fileNumber;
-    for (tag_DXF_LAYER* l : added) {
-      const std::string joined = Cut_Layer_Name(std::string(base) + "_" + l->name);
-      char name[80];
-      my_strcpy(name, sizeof name, joined.c_str());
-      for (int k = 1; Any_Old_Name_Is(old, name) && k < 1000000; ++k) {
-        char suffix[16];
-        my_sprintf(suffix, sizeof suffix, "_%d", k);
-        const size_t keep = sizeof name - 1 - std::string(suffix).size();
-        std::snprintf(name, sizeof name, "%.*s%s", int(keep), joined.c_str(), suffix);
-      }
-      my_strcpy(l->name, sizeof l->name, name);
-    }
+    prefixer.Name_All(added, std::string(base) + "_", nullptr);
     return;
   }
   char prefix[16];
@@ -146,7 +179,7 @@ void Name_Added_Layers(TVexaBase& core, const std::vector<tag_DXF_LAYER*>& added
     if (!Any_Old_Name_Begins(old, prefix) || m->fileNumber >= 1000000) break;
     ++m->fileNumber;
   }
-  for (tag_DXF_LAYER* l : added) Number_Layer(l, m->fileNumber, numbered);
+  prefixer.Name_All(added, prefix, numbered);
 }
 }  // namespace
 
@@ -444,12 +477,13 @@ void TCommandsPart::Cm_File_Add_New_File(int openView) {
   m->firstDXF = nullptr;
   m->firstBlock = nullptr;
 
+  TLayerPrefixer prefixer;
   if (m->fileNumber == 1) {
     files.firstType = files.lastAddedType = core.set.io.inputType;
     my_strcpy(files.firstPath, sizeof files.firstPath, core.inputPath);
     my_strcpy(files.lastAddedPath, sizeof files.lastAddedPath, core.inputPath);
     if (!core.set.io.prefixFileName) {
-      for (tag_DXF_LAYER* l : old) Number_Layer(l, 1, numbered);
+      prefixer.Name_All(old, "1_", numbered);
       core.Layers().LayerTreeDlg_LayersTree_SetNames();
     }
     ++m->fileNumber;
@@ -494,7 +528,7 @@ void TCommandsPart::Cm_File_Add_New_File(int openView) {
   std::vector<tag_DXF_LAYER*> added;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) added.push_back(l);
   if (!added.empty()) {
-    Name_Added_Layers(core, added, old, numbered);
+    Name_Added_Layers(core, added, old, numbered, prefixer);
     if (m->layerTreeDlg) {
       core.Layers().LayerTreeDlg_LayersTree_SetNames();
       if (!Kind_Reads(core.importFileKind, kReadOwnLayerTree))
@@ -534,4 +568,6 @@ void TCommandsPart::Cm_File_Add_New_File(int openView) {
   my_strcpy(core.inputFormatLabel, sizeof core.inputFormatLabel,
             core.set.io.inputType >= 0 && core.set.io.inputType < kInputTypes && core.Io().typeLabels[core.set.io.inputType] ? core.Io().typeLabels[core.set.io.inputType] : "");
   core.MainForm_UpdateMenuItems();
+  // Said with the work area's own file back in its title.
+  prefixer.Say(core);
 }

@@ -191,6 +191,9 @@ public:
   // picked group of the edited chunk) past the largest number, said in a box
   // titled `title`; -1 when every axis fits.
   int Scale_Past_Range(const double f[3], const double centre[3], const char* title, bool groupOnly = false);
+  // Whether moving every vertex by d would take one past the largest number
+  // (said, naming the axis).
+  bool Move_Past_Range(const double d[3]);
   void ZeroAll_Z();
   // The scale-factor calculator's result and wanted size (its axis is
   // scaleFactorAxis).

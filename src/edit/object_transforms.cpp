@@ -191,6 +191,26 @@ int TEditPart::Scale_Past_Range(const double f[3], const double centre[3], const
   return -1;
 }
 
+bool TEditPart::Move_Past_Range(const double d[3]) {
+  const tag_OBJECT_DATA* m = core.currentModel;
+  for (const tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
+    for (int i = 0; i < c->vertexCount; ++i) {
+      const tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
+      if (!v) break;
+      const double p[3] = {v->x, v->y, v->z};
+      for (int k = 0; k < 3; ++k)
+        if (!std::isfinite(p[k] + d[k])) {
+          char text[300];
+          my_sprintf(text, sizeof text,
+                     "The move along %c (%g) would take coordinates past the largest number.\nNothing was moved.",
+                     "XYZ"[k], d[k]);
+          core.aka_MessageBox(text, "Change Entire Object", MB_ICONWARNING);
+          return true;
+        }
+    }
+  return false;
+}
+
 void TEditPart::Object_SetMinPosition(int kind, double x, double y, double z) {
   tag_OBJECT_DATA* m = core.currentModel;
   tag_VIEW_CAMERA* cam = m->currentCamera;
@@ -207,7 +227,7 @@ void TEditPart::Object_SetMinPosition(int kind, double x, double y, double z) {
   for (double& v : f)
     if (!(std::fabs(v) >= 1e-9) || !std::isfinite(v)) v = 1.0;
   const double origin[3] = {0, 0, 0};
-  if (scale && Scale_Past_Range(f, origin, "Scale") >= 0) {
+  if (scale ? Scale_Past_Range(f, origin, "Scale") >= 0 : Move_Past_Range(d)) {
     core.SetCursor_ScreenDefault();
     return;
   }

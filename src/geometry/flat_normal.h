@@ -41,13 +41,27 @@ inline void Flat_Normal(const double a[3], const double b[3], const double c[3],
 // first), as a mirror does. A result with no direction leaves n as it was.
 template <class T>
 inline void Scale_Normal(const double f[3], T n[3]) {
-  // Factors over their largest, so that products of huge ones stay finite.
-  const double big = std::fmax(std::fabs(f[0]), std::fmax(std::fabs(f[1]), std::fabs(f[2])));
-  if (!(big > 0) || !std::isfinite(big)) return;
-  const double g[3] = {f[0] / big, f[1] / big, f[2] / big};
-  double v[3] = {g[1] * g[2] * double(n[0]), g[0] * g[2] * double(n[1]), g[0] * g[1] * double(n[2])};
+  if (!std::isfinite(f[0]) || !std::isfinite(f[1]) || !std::isfinite(f[2])) return;
+  double v[3];
+  if (f[0] != 0 && f[1] != 0 && f[2] != 0) {
+    // The cofactor is fx*fy*fz (nx/fx, ny/fy, nz/fz): taken over the smallest
+    // factor, so that factors far apart (1e308 beside 1) neither overflow
+    // nor vanish.
+    const double small = std::fmin(std::fabs(f[0]), std::fmin(std::fabs(f[1]), std::fabs(f[2])));
+    const double sign = ((f[0] < 0) != (f[1] < 0)) != (f[2] < 0) ? -1.0 : 1.0;
+    for (int k = 0; k < 3; ++k) v[k] = sign * double(n[k]) * (small / f[k]);
+  } else {
+    // A zero factor flattens: the normal is along its axis.
+    const double big = std::fmax(std::fabs(f[0]), std::fmax(std::fabs(f[1]), std::fabs(f[2])));
+    if (!(big > 0)) return;
+    const double g[3] = {f[0] / big, f[1] / big, f[2] / big};
+    v[0] = g[1] * g[2] * double(n[0]), v[1] = g[0] * g[2] * double(n[1]), v[2] = g[0] * g[1] * double(n[2]);
+  }
+  // Over the largest component before squaring, so that a tiny one is not lost.
+  const double top = std::fmax(std::fabs(v[0]), std::fmax(std::fabs(v[1]), std::fabs(v[2])));
+  if (!(top > 0) || !std::isfinite(top)) return;
+  for (double& x : v) x /= top;
   const double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-  if (!(len > 0) || !std::isfinite(len)) return;
   for (int k = 0; k < 3; ++k) n[k] = T(v[k] / len);
 }
 // Makes x, y, z unit length, tiny components snapped to 0; a zero vector

@@ -31,6 +31,12 @@ void TPicturesLeftOut::Note(const std::string& name, const std::string& why) {
   notes_.push_back({key, name, why});
 }
 
+void TPicturesLeftOut::Renamed(const std::string& name, const std::string& as) {
+  const std::string key = Key_Of(name);
+  if (std::any_of(renamed_.begin(), renamed_.end(), [&](const TNote& n) { return n.key == key; })) return;
+  renamed_.push_back({key, name, as});
+}
+
 void TPicturesLeftOut::Asked(const std::string& path) { asked_.push_back(Key_Of(path)); }
 
 bool TPicturesLeftOut::Was_Asked(const std::string& path) const {
@@ -38,8 +44,18 @@ bool TPicturesLeftOut::Was_Asked(const std::string& path) const {
 }
 
 std::string TPicturesLeftOut::Sentence() const {
-  if (notes_.empty()) return std::string();
   constexpr size_t kNamed = 4;
+  std::string copied;
+  if (!renamed_.empty()) {
+    const size_t n = renamed_.size();
+    copied = std::to_string(n) + (n == 1 ? " picture was copied under another name, as a different file bore its own: "
+                                         : " pictures were copied under other names, as different files bore their own: ");
+    for (size_t i = 0; i < n && i < kNamed; ++i)
+      copied += (i ? ", " : "") + Shown(renamed_[i].name) + " as " + Shown(renamed_[i].why);
+    if (n > kNamed) copied += " and " + std::to_string(n - kNamed) + " more";
+    copied += ".";
+  }
+  if (notes_.empty()) return copied;
   // In name order, whatever order the writer met them in.
   std::vector<TNote> notes = notes_;
   std::sort(notes.begin(), notes.end(), [](const TNote& a, const TNote& b) { return a.name < b.name; });
@@ -49,17 +65,18 @@ std::string TPicturesLeftOut::Sentence() const {
   for (size_t i = 0; i < n && i < kNamed; ++i)
     text += (i ? ", " : "") + Shown(notes[i].name) + " (" + Shown(notes[i].why) + ")";
   if (n > kNamed) text += " and " + std::to_string(n - kNamed) + " more";
-  return text + ".";
+  return text + "." + (copied.empty() ? "" : "\n" + copied);
 }
 
 void TPicturesLeftOut::Say(TVexaBase& core, const char* title) {
   if (held > 0) return;
-  if (!notes_.empty()) core.aka_MessageBox(Sentence().c_str(), title, MB_ICONWARNING);
+  if (!Empty()) core.aka_MessageBox(Sentence().c_str(), title, MB_ICONWARNING);
   Forget();
 }
 
 void TPicturesLeftOut::Forget() {
   if (held > 0) return;
   notes_.clear();
+  renamed_.clear();
   asked_.clear();
 }

@@ -1,6 +1,7 @@
 // The pictures a read or a save could not find, or could not read, and went
-// on without: noted where each is met, said once when the read or the save
-// is done, in the same words for both.
+// on without, and those a save copied under another name: noted where each
+// is met, said once when the read or the save is done, in the same words
+// for both.
 #pragma once
 
 #include <string>
@@ -17,10 +18,13 @@ public:
 
   // A picture noted once by its file name, whatever folder names it.
   void Note(const std::string& name, const std::string& why);
+  // A picture copied under another name, as a different file bore its own:
+  // the file written names it by the new name, which is said with the rest.
+  void Renamed(const std::string& name, const std::string& as);
   // A picture the user was asked to find: the read does not say it again.
   void Asked(const std::string& path);
   bool Was_Asked(const std::string& path) const;
-  bool Empty() const { return notes_.empty(); }
+  bool Empty() const { return notes_.empty() && renamed_.empty(); }
   // "2 pictures could not be found or read and were left out: a.png (not
   // found), b.bmp (not a picture that can be read)."; the first few named.
   std::string Sentence() const;
@@ -35,6 +39,6 @@ private:
   struct TNote {
     std::string key, name, why;
   };
-  std::vector<TNote> notes_;
+  std::vector<TNote> notes_, renamed_;
   std::vector<std::string> asked_;
 };

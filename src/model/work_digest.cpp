@@ -66,20 +66,22 @@ void Chunk(TDigest& d, const tag_DXF_DATA* c) {
   if (c->layer) d.Text(c->layer->name);
   const auto vertex = Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now();
   for (int i = 0; i < c->vertexCount; ++i)
-    if (const tag_FVECTOR* v = vertex(i)) d.Value(v->x), d.Value(v->y), d.Value(v->z);
+    if (const tag_FVECTOR* v = vertex(i)) d.Value(v->x), d.Value(v->y), d.Value(v->z), d.Bytes(&v->u, 2 * sizeof v->u);
   const auto edge = Paged_At<tag_EDGES>{c->edges, c->edgeCount}.Now();
   for (int i = 0; i < c->edgeCount; ++i)
     if (const tag_EDGE* e = edge(i)) d.Pair(e->startVertex, e->endVertex);
   const auto face = Paged_At<tag_CONNECTS>{c->faces, c->faceCount}.Now();
   for (int i = 0; i < c->faceCount; ++i) {
     if (face.block && i + kAhead < face.n) __builtin_prefetch(face.block + i + kAhead);
-    if (const tag_CONNECT* f = face(i)) d.Pair(f->verts[0], f->verts[1]), d.Value(f->verts[2]);
+    // The quad a face makes with its mate is written as one face.
+    if (const tag_CONNECT* f = face(i)) d.Pair(f->verts[0], f->verts[1]), d.Pair(f->verts[2], f->quadMate);
   }
-  // Smoothing normals and texture places are work too: calculated, erased
-  // or projected, they change what a save writes.
+  // Smoothing normals, texture places and corner colours are work too:
+  // calculated, erased or projected, they change what a save writes.
   d.Value(c->hasNormals);
-  if (c->faces && c->faces->extras)
-    d.Bytes(c->faces->extras, size_t(std::min(c->faceCount, c->faces->capacity)) * sizeof(tag_FACE_CORNERS));
+  const size_t faces = c->faces ? size_t(std::max(0, std::min(c->faceCount, c->faces->capacity))) : 0;
+  if (faces && c->faces->extras) d.Bytes(c->faces->extras, faces * sizeof(tag_FACE_CORNERS));
+  if (faces && c->faces->colours) d.Bytes(c->faces->colours, faces * sizeof(tag_FACE_COLOURS));
 }
 }  // namespace
 

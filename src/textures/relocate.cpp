@@ -175,6 +175,8 @@ bool TTexturesPart::Place_Picture(const char* source, const char* folder, const 
   if (Same_File_Bytes(std::string(folder) + numbered + ext, plain)) {
     ::unlink((std::string(folder) + numbered + ext).c_str());
     my_strcpy(placed, kNameSize, name);
+  } else {
+    core.Model().picturesLeftOut.Renamed(std::string(name) + ext, numbered + ext);
   }
   return true;
 }

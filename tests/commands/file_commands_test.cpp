@@ -384,6 +384,10 @@ TEST_F(FileCommandsTest, ReplacingChangedWorkAsksFirst) {
          core->Commands().Cm_Tools_Erase_Smoothing_Normals();
        }, 7, false},
       {"a texture place changed, No", [&] { Face_Extra_Set(m->firstDXF->faces, 0)->uv[0][0] = 0.5f; }, 7, false},
+      // Quads, a vertex's texture place and a corner's colour are written too.
+      {"quads split into triangles, No", [&] { core->Commands().Cm_Tools_Delete_Quads(0); }, 7, false},
+      {"a vertex's texture place changed, No", [&] { Get_Vertex(m->firstDXF->vertexs, 0)->u = 0.5f; }, 7, false},
+      {"a corner colour changed, No", [&] { (*Face_Colours_Set(m->firstDXF->faces, 0))[0][0] = 0.5f; }, 7, false},
       {"edited and saved", [&] {
          edit();
          ui.saveAnswers = {(dir / "saved.obj").string()};

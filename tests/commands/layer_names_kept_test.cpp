@@ -72,9 +72,10 @@ class LayerNamesKeptTest : public CoreTest {
 };
 
 const std::string k79a = std::string(78, 'L') + "a", k79b = std::string(78, 'L') + "b";
+const std::string k78 = std::string(77, 'M') + "x";
 
 TEST_F(LayerNamesKeptTest, NamesComeBackAsGiven) {
-  enum Step { PasteIntoEmpty, PasteInto, CopyReplace, AddFile, AddFileRemoveNumbers, MultiOpen, AddPrefix };
+  enum Step { PasteIntoEmpty, PasteInto, CopyReplace, AddFile, AddFileRemoveNumbers, MultiOpen, AddPrefix, ChangePrefix };
   struct Case {
     const char* what;
     Step step;
@@ -89,10 +90,16 @@ TEST_F(LayerNamesKeptTest, NamesComeBackAsGiven) {
       {"a numbered name keeps its own number", PasteInto, {"1_box"}, {"1_box", "box"}, {"1_1_box", "1_box", "box"},
        nullptr},
       {"a taken name too long to number is not pasted", PasteInto, {k79a, "x"}, {k79a}, {k79a, "x"}, "not pasted"},
+      {"a number takes no name another pasted layer keeps", PasteInto, {"0x", "1_0x"}, {"0x"}, {"0x", "1_0x", "2_0x"},
+       nullptr},
       {"copy then replace", CopyReplace, {"01_wall", "02_roof", "door"}, {}, {"01_wall", "02_roof", "door"}, nullptr},
       {"copy then replace, 79 characters", CopyReplace, {k79a}, {}, {k79a}, nullptr},
       {"add new file numbers every layer", AddFile, {"2024_plan"}, {"01_floor"}, {"1_2024_plan", "2_01_floor"},
        nullptr},
+      {"add new file keeps names too long to number whole", AddFile, {k79a}, {k79b}, {k79a, k79b},
+       "without the prefix"},
+      {"add new file shortens only a long name that is taken", AddFile, {k79a}, {k79a},
+       {"2_" + std::string(77, 'L'), k79a}, "shortened"},
       {"remove number prefix takes one group", AddFileRemoveNumbers, {"2024_plan", "12-b", "3d_walls"},
        {"01_floor", "02_floor"}, {"01_floor", "02_floor", "12-b", "2024_plan", "3d_walls"}, nullptr},
       {"remove number prefix keeps colliding names", AddFileRemoveNumbers, {"door"}, {"door"}, {"1_door", "2_door"},
@@ -101,6 +108,11 @@ TEST_F(LayerNamesKeptTest, NamesComeBackAsGiven) {
        {"01_floor", "12-b", "2024_plan", "2_2024_plan"}, nullptr},
       {"add prefix", AddPrefix, {"door", "7up"}, {}, {"P_7up", "P_door"}, nullptr},
       {"add prefix that would join two names", AddPrefix, {k79a, k79b, "door"}, {}, {k79a, k79b, "P_door"},
+       "keep their names"},
+      {"add prefix that would cut a name", AddPrefix, {k78, "door"}, {}, {k78, "P_door"}, "longer than 79"},
+      {"change prefix that would cut a name", ChangePrefix, {"A_" + k78.substr(2), "A_door"}, {},
+       {"A_" + k78.substr(2), "LONG_door"}, "longer than 79"},
+      {"change prefix that would join two names", ChangePrefix, {"A_door", "LONG_door"}, {}, {"A_door", "LONG_door"},
        "keep their names"},
   };
   for (const Case& k : cases) {
@@ -151,13 +163,20 @@ TEST_F(LayerNamesKeptTest, NamesComeBackAsGiven) {
         my_strcpy(core->newPrefix, sizeof core->newPrefix, "P_");
         core->Commands().Cm_Layers_Add_Prefix();
         break;
+      case ChangePrefix:
+        ui.modalResults["RemovePrefixDlg"] = 1;
+        my_strcpy(core->oldPrefix, sizeof core->oldPrefix, "A_");
+        my_strcpy(core->newPrefix, sizeof core->newPrefix, "LONG_");
+        core->changePrefix = 1;
+        core->Commands().Cm_Layers_Remove_Change_Prefix();
+        break;
     }
     EXPECT_EQ(Sorted_Names(), k.after);
     EXPECT_EQ(Faces(), faces);
     bool said = false;
     for (const FakeMessage& msg : ui.messages) said = said || (k.said && msg.text.find(k.said) != std::string::npos);
     EXPECT_EQ(said, k.said != nullptr);
-    if (k.said) {
+    if (k.said && !ui.messages.empty()) {
       EXPECT_NE(ui.messages.back().text.find(k.after.front()), std::string::npos);
     }
     core->Commands().Cm_Clipboard_Delete_Layers_From_Clipboard();

@@ -194,6 +194,68 @@ TEST_F(ScaleFactorsTest, OutputFactorsKeepBoxesClosedAndNormalsSquare) {
   }
 }
 
+// A cube whose corner normals point out from its centre, unlike its faces'
+// (the box's normals are its faces' and are not kept by the read): scaled
+// by f, a normal along p turns to p / f^2. With factors far apart (1e308
+// beside 1) the slanted normals squared to nothing and were written as
+// they stood.
+const char kSmoothCubeFarFactors[] =
+    "v -1 -1 -1\nv 1 -1 -1\nv 1 1 -1\nv -1 1 -1\nv -1 -1 1\nv 1 -1 1\nv 1 1 1\nv -1 1 1\n"
+    "vn -0.57735027 -0.57735027 -0.57735027\nvn 0.57735027 -0.57735027 -0.57735027\n"
+    "vn 0.57735027 0.57735027 -0.57735027\nvn -0.57735027 0.57735027 -0.57735027\n"
+    "vn -0.57735027 -0.57735027 0.57735027\nvn 0.57735027 -0.57735027 0.57735027\n"
+    "vn 0.57735027 0.57735027 0.57735027\nvn -0.57735027 0.57735027 0.57735027\nusemtl ball\n"
+    "f 1//1 4//4 3//3\nf 1//1 3//3 2//2\nf 5//5 6//6 7//7\nf 5//5 7//7 8//8\n"
+    "f 1//1 2//2 6//6\nf 1//1 6//6 5//5\nf 3//3 4//4 8//8\nf 3//3 8//8 7//7\n"
+    "f 1//1 5//5 8//8\nf 1//1 8//8 4//4\nf 2//2 3//3 7//7\nf 2//2 7//7 6//6\n";
+
+TEST_F(ScaleFactorsTest, OutputFactorsTurnSmoothNormalsAsTheSurface) {
+  const std::string ball = (dir / "smooth_cube.obj").string();
+  ASSERT_TRUE(Write_File(ball, kSmoothCubeFarFactors));
+  const struct {
+    int type;
+    const char* ext;
+    double f[3];
+  } saves[] = {{kOutObj, ".obj", {1, 1, 10}},         {kOutObj, ".obj", {-2, 3, 4}},
+               {kOutObj, ".obj", {1e308, 1, 1}},      {kOutVrml2, ".wrl", {1, 1, 10}},
+               {kOutVrml2, ".wrl", {-1, 1, 1}},       {kOutXgl, ".xgl", {2, 3, 4}},
+               {kOutCollada, ".dae", {1, -1, 10}}};
+  for (const auto& w : saves) {
+    SCOPED_TRACE(std::string(w.ext) + " " + Factor_Text(w.f[0]) + " " + Factor_Text(w.f[1]) + " " + Factor_Text(w.f[2]));
+    Read(ball);
+    core->set.out.vertexNormalsOut = 1;
+    for (int a = 0; a < 3; ++a) core->outputScale[a] = w.f[a];
+    const std::string out = (dir / ("smooth" + std::string(w.ext))).string();
+    std::string error;
+    const int failed = Vexa_Save(*core, out.c_str(), w.type, &error);
+    for (double& f : core->outputScale) f = 1;
+    ASSERT_EQ(failed, 0) << error;
+    Read(out);
+    int corners = 0;
+    double worst = 0;
+    for (const tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+      if (!c->hasNormals || !Has_Face_Extras(c->faces)) continue;
+      for (int i = 0; i < c->faceCount; ++i) {
+        const tag_CONNECT* face = Get_Connect(c->faces, i);
+        const tag_FACE_EXTRA x = Face_Extra(c->faces, i);
+        for (int k = 0; k < 3; ++k) {
+          const tag_FVECTOR* p = Get_Vertex(c->vertexs, face->verts[k]);
+          // p / f^2 as (p / f) / f, over its largest part: no factor squares past the range.
+          double e[3] = {p->x / w.f[0] / w.f[0], p->y / w.f[1] / w.f[1], p->z / w.f[2] / w.f[2]};
+          const double top = std::fmax(std::fabs(e[0]), std::fmax(std::fabs(e[1]), std::fabs(e[2])));
+          const float* n = x.normals[k];
+          double dot = 0, len = 0, nlen = 0;
+          for (int a = 0; a < 3; ++a) dot += e[a] / top * n[a], len += e[a] / top * (e[a] / top), nlen += n[a] * n[a];
+          worst = std::fmax(worst, std::acos(std::fmin(1.0, std::fmax(-1.0, dot / std::sqrt(len * nlen)))) * 180 / M_PI);
+          ++corners;
+        }
+      }
+    }
+    EXPECT_EQ(corners, 36) << "every corner's normal read back";
+    EXPECT_LT(worst, 1.0);
+  }
+}
+
 // The Object page's Scale over the whole model: the factors' box about the
 // origin, the normals square, the outside out.
 TEST_F(ScaleFactorsTest, ObjectPageScaleKeepsBoxesClosedAndNormalsSquare) {

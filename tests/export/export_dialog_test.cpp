@@ -404,6 +404,29 @@ TEST_F(ExportTest, FactorsAreReadBackWhole) {
   EXPECT_EQ(core->outputScale[2], 0.25);
 }
 
+// A factor box that held no number was saved as 1 without a word ("2x",
+// "1e400", and "1,000" beside sizes shown as "6,000.0"): Save says which
+// axis and writes nothing.
+TEST_F(ExportTest, SaveRefusesAFactorBoxThatHoldsNoNumber) {
+  for (const char* text : {"2x", "1e400", "1,000", ""}) {
+    SCOPED_TRACE(text);
+    Open();
+    Choose(kOutObj);
+    Type("OsfY", text);
+    ui.messages.clear();
+    ui.saveAnswers = {(dir / "refused.obj").string()};
+    Click("Write");
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_NE(ui.messages.back().text.find("factor for Y"), std::string::npos) << ui.messages.back().text;
+    EXPECT_FALSE(std::filesystem::exists(dir / "refused.obj"));
+  }
+  Type("OsfY", "2,5");
+  ui.saveAnswers = {(dir / "taken.obj").string()};
+  Click("Write");
+  EXPECT_TRUE(std::filesystem::exists(dir / "taken.obj"));
+  EXPECT_EQ(core->outputScale[1], 2.5);
+}
+
 // "Close" used to ask "Do you want to CLEAR your work?" and clear the model.
 TEST_F(ExportTest, CloseEndsTheDialogAndKeepsTheWork) {
   for (double& f : core->outputScale) f = 2;

@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "app/vexabase.h"
+#include "geometry/flat_normal.h"
 #include "geometry/geometry_helpers.h"
 #include "geometry/geometry_part.h"
 
@@ -139,6 +141,37 @@ TEST(Normals, PointToTheClockwiseSide) {
   EXPECT_EQ(collinear.x, 0.0);
   EXPECT_EQ(collinear.y, 0.0);
   EXPECT_EQ(collinear.z, 0.0);
+}
+
+// A normal under factors far apart (1e308 beside 1) was squared to nothing
+// and left as it stood, off the scaled surface by up to 90 degrees: it
+// follows every factor, as n / f with the product's sign, made unit length.
+TEST(Normals, ScaledByFactorsFarApartFollowTheSurface) {
+  const struct {
+    double f[3];
+    float n[3];
+  } cases[] = {
+      {{1, 1, 10}, {0.6f, 0, 0.8f}},       {{2, 3, 4}, {0.48f, 0.6f, 0.64f}}, {{-1, 1, 1}, {0.6f, 0.8f, 0}},
+      {{1e308, 1, 1}, {0.6f, 0.8f, 0}},    {{1e200, 1e-200, 1}, {0.6f, 0.8f, 0}},
+      {{-1e308, 1e-300, 1}, {0.36f, 0.48f, 0.8f}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.f[0]) + " " + std::to_string(c.f[1]) + " " + std::to_string(c.f[2]));
+    const long double product = (long double)c.f[0] * c.f[1] * c.f[2];
+    long double want[3], len = 0;
+    for (int k = 0; k < 3; ++k) want[k] = (product < 0 ? -1 : 1) * (long double)c.n[k] / c.f[k];
+    for (long double w : want) len += w * w;
+    float n[3] = {c.n[0], c.n[1], c.n[2]};
+    Scale_Normal(c.f, n);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(n[k], double(want[k] / std::sqrt(len)), 1e-6) << k;
+  }
+  // A zero factor lays the normal along its axis.
+  float flat[3] = {0.6f, 0.8f, 0};
+  const double zero[3] = {1, 0, 1};
+  Scale_Normal(zero, flat);
+  EXPECT_EQ(flat[0], 0.0f);
+  EXPECT_EQ(flat[1], 1.0f);
+  EXPECT_EQ(flat[2], 0.0f);
 }
 
 tag_SVECTOR SV(double x, double y, double z) {

@@ -43,6 +43,7 @@
 #include "formats/kit/terrain_formats_part.h"
 #include "geometry/flat_normal.h"
 #include "io/byte_reader.h"
+#include "io/forms/batch_dialog.h"
 #include "io/iotypes.h"
 #include "layers/layer_settings.h"
 #include "mainwindow/app_form.h"
@@ -1679,10 +1680,12 @@ TEST_F(PointerCheck, CtrlAAndATripleClickSelectAValueBoxsText) {
          Click_Control(box);
          hand_.Key("a", xtest::kCtrl);
        }},
-      // On a box without the focus, as the hand comes to it.
+      // On a box without the focus, as the hand comes to it, on the text
+      // itself: the third click fell on the word the second had selected,
+      // and the toolkit took it for the start of a drag.
       {"a triple click", [&] {
          int sx = 0, sy = 0;
-         ASSERT_TRUE(vclview::ScreenPoint(box, box->Width() / 2, box->Height() / 2, sx, sy));
+         ASSERT_TRUE(vclview::ScreenPoint(box, 5, box->Height() / 2, sx, sy));
          hand_.MoveTo(sx, sy);
          Pump_Window_Loop(0.05);
          for (int i = 0; i < 3; ++i) {
@@ -2868,23 +2871,30 @@ double Covered_Share_Of_Menu_Bar(const std::vector<unsigned char>& rgb, int w, i
   return double(other) / double(w * (TForm::kMenuBarHeight - 4));
 }
 
+// The form's window as xwd -root reads it, cut to the screen: its top left
+// corner lies at (x0, y0) of the window. False without a picture.
+bool Window_As_Xwd_Reads_It(TForm& form, std::vector<unsigned char>& window, int& w, int& h, int& x0, int& y0) {
+  std::vector<unsigned char> rgb;
+  int left = 0, top = 0, width = 0, height = 0, sw = 0, sh = 0;
+  if (!vclview::WindowRect(&form, left, top, width, height) || !Screen_As_Xwd_Reads_It(rgb, sw, sh)) return false;
+  const int sx = std::max(0, left), sy = std::max(0, top);
+  w = std::min(left + width, sw) - sx, h = std::min(top + height, sh) - sy;
+  x0 = sx - left, y0 = sy - top;
+  if (w <= 0 || h <= 0) return false;
+  window.assign(size_t(w) * size_t(h) * 3, 0);
+  for (int y = 0; y < h; ++y)
+    std::memcpy(&window[size_t(y) * size_t(w) * 3], &rgb[(size_t(sy + y) * size_t(sw) + size_t(sx)) * 3], size_t(w) * 3);
+  return true;
+}
+
 // The share above as the server's screen shows it, and as xwd reads it
 // (-1 when a picture could not be had).
 std::pair<double, double> Covered_Share_Of_Menu_Bar(TForm& main) {
   std::vector<unsigned char> rgb;
-  int w = 0, h = 0;
+  int w = 0, h = 0, x0 = 0, y0 = 0;
   const double screen = vclview::CaptureScreenOver(&main, rgb, w, h) ? Covered_Share_Of_Menu_Bar(rgb, w, h) : -1;
-  int left = 0, top = 0, width = 0, height = 0, sw = 0, sh = 0;
-  if (!vclview::WindowRect(&main, left, top, width, height) || !Screen_As_Xwd_Reads_It(rgb, sw, sh))
-    return {screen, -1};
-  // The window's rows of the picture, cut to the screen.
-  const int x0 = std::max(0, left), y0 = std::max(0, top);
-  w = std::min(left + width, sw) - x0, h = std::min(top + height, sh) - y0;
-  if (w <= 0 || h <= 0) return {screen, -1};
-  std::vector<unsigned char> window(size_t(w) * size_t(h) * 3);
-  for (int y = 0; y < h; ++y)
-    std::memcpy(&window[size_t(y) * size_t(w) * 3], &rgb[(size_t(y0 + y) * size_t(sw) + size_t(x0)) * 3], size_t(w) * 3);
-  return {screen, Covered_Share_Of_Menu_Bar(window, w, h)};
+  if (!Window_As_Xwd_Reads_It(main, rgb, w, h, x0, y0)) return {screen, -1};
+  return {screen, Covered_Share_Of_Menu_Bar(rgb, w, h)};
 }
 
 // The main window at 800 x 600, where it scrolls; put back as it was when
@@ -2927,6 +2937,34 @@ TEST_F(PointerCheck, TheMenuBarIsDrawnWholeAfterAPageScrollsIntoSight) {
   // of its own visual, scrolled over the bar, read black there.
   if (after.second < 0) GTEST_SKIP() << "xwd gave no picture of the screen (x11-apps installs it)";
   EXPECT_LT(after.second, 0.1) << "xwd -root reads the menu bar covered after the page scrolled into sight";
+}
+
+// A dialog over the main window reads by xwd -root as the screen shows it:
+// with a visual of its own, apart from the root's, it was read black.
+TEST_F(PointerCheck, XwdReadsADialogOverTheMainWindowAsTheScreenShowsIt) {
+  std::unique_ptr<TForm> dialog(new TBatchDialog(Application));
+  int left = 0, top = 0;
+  main_->ClientOrigin(left, top);
+  dialog->SetBounds(left + 120, top + 120, 420, 300);
+  dialog->Show();
+  ASSERT_TRUE(Run_Until([&] { return vclview::WindowPlaced(dialog.get()); }));
+  Pump_Window_Loop(0.5);
+  std::vector<unsigned char> shown, read;
+  int w = 0, h = 0, rw = 0, rh = 0, x0 = 0, y0 = 0;
+  ASSERT_TRUE(vclview::CaptureScreenOver(dialog.get(), shown, w, h));
+  const bool xwd = Window_As_Xwd_Reads_It(*dialog, read, rw, rh, x0, y0);
+  dialog->Hide();
+  Pump_Window_Loop(0.1);
+  if (!xwd) GTEST_SKIP() << "xwd gave no picture of the screen (x11-apps installs it)";
+  int differ = 0, seen = 0;
+  for (int y = 0; y < rh && y0 + y < h; ++y)
+    for (int x = 0; x < rw && x0 + x < w; ++x, ++seen) {
+      const unsigned char* a = &shown[(size_t(y0 + y) * size_t(w) + size_t(x0 + x)) * 3];
+      const unsigned char* b = &read[(size_t(y) * size_t(rw) + size_t(x)) * 3];
+      differ += std::abs(a[0] - b[0]) > 32 || std::abs(a[1] - b[1]) > 32 || std::abs(a[2] - b[2]) > 32;
+    }
+  ASSERT_GT(seen, 10000);
+  EXPECT_LT(double(differ) / seen, 0.02) << differ << " of " << seen << " px read otherwise than shown";
 }
 
 // At 800 x 600 a page that opens scrolls the window to itself; closed, it

@@ -288,9 +288,13 @@ TEST_F(RelocateTest, ACopiedPictureThatMeetsAnotherFileOfItsNameGoesBesideIt) {
   core->set.out.uvOut = core->set.out.copyTexturesOnSave = 1;
   core->set.tex.textureOverwrite = 0;
   std::string error;
+  core->quietMessage[0] = 0;
   ASSERT_EQ(Vexa_Save(*core, (out / "copy.obj").string().c_str(), kOutObj, &error), 0) << error;
   EXPECT_EQ(Read_File(out / "wood.jpg"), "THEIRS");
   EXPECT_EQ(Read_File(out / "wood-1.jpg"), wood);
+  // The new name was said: the file names the picture by it from now on.
+  EXPECT_EQ(std::string(core->quietMessage),
+            "1 picture was copied under another name, as a different file bore its own: wood.jpg as wood-1.jpg.");
   EXPECT_NE(mtls().find("map_Kd wood-1.jpg"), std::string::npos) << mtls();
   EXPECT_STREQ(Layer(0)->origLD.textureName, "wood-1") << "the layer shows the model's own picture";
   // Saved again, the copies there are the pictures' own: nothing new.
@@ -318,6 +322,7 @@ TEST_F(RelocateTest, ACopiedPictureThatMeetsAnotherFileOfItsNameGoesBesideIt) {
   EXPECT_EQ(Read_File(out / "wood-1.jpg"), wood);
   EXPECT_NE(mtls().find("map_Kd wood-1.jpg"), std::string::npos) << mtls();
   EXPECT_EQ(mtls().find("map_Kd wood.jpg"), std::string::npos) << mtls();
+  EXPECT_NE(std::string(core->quietMessage).find("wood.jpg as wood-1.jpg"), std::string::npos) << core->quietMessage;
 }
 
 // Pictures that are missing or unreadable were lost on save with exit 0:

@@ -16,6 +16,7 @@
 #include "model/keep_values.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/formbuild.h"
+#include "platform/vcl/message_box_codes.h"
 #include "platform/vcl/stdctrls.h"
 #include "render/render_part.h"
 #include "ui/form_registry.h"
@@ -430,7 +431,14 @@ void TObjectDialog::SetMinPositionObject(int kind) {
   if (kind != 0 && kind != 4)
     for (int k = 0; k < 3; ++k) {
       const std::string text = Find<TEdit>(kObjEdit[k])->Text().str();
-      const double typed = text == shownText_[k] ? shownValue_[k] : User_Number(text.c_str(), 0.0);
+      const double typed = text == shownText_[k] ? shownValue_[k] : User_Number(text.c_str(), std::nan(""));
+      // Text that is no number would move or scale that axis by nothing.
+      if (!std::isfinite(typed) && text.find_first_not_of(' ') != std::string::npos) {
+        const std::string said = std::string("The value for ") + "XYZ"[k] + " (\"" + text +
+                                 "\") is not one number: type it as 2.5 or 1000.\nThe model was not changed.";
+        v->aka_MessageBox(said.c_str(), "Change Entire Object", MB_ICONWARNING);
+        return;
+      }
       xyz[k] = std::isfinite(typed) ? typed : 0.0;
       // A factor of 0 (or nothing typed) leaves that axis as it is.
       if (kind == 3 && std::fabs(xyz[k]) < 1e-9) {

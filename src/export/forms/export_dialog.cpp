@@ -384,7 +384,7 @@ void TExportDialog::Wire() {
     v->Model().SelectLayers();
   };
   C<TSpeedButton>("Write")->OnClick = [this, v](TObject*) {
-    if (Blocked("Write")) return;
+    if (Blocked("Write") || Factors_Refused()) return;
     GetFromTransfer();
     ReadAll();
     const int typeBefore = v->set.out.outputType;

@@ -88,6 +88,9 @@ private:
   // holds the text ShowOSF wrote, else the number typed (a decimal comma
   // taken as the point); false when it is no number.
   bool Read_Factor(int axis, double* value) const;
+  // A factor box that holds no number is said and stops the save: it would
+  // be written as 1.
+  bool Factors_Refused();
   int settingUp_ = 0;
   int texRow_ = -1, texRows_ = 0;  // where the texture rows start and how many they took
   std::string factorText_[3];

@@ -1,12 +1,15 @@
 // The pages of "Save With Options": the output scale factor page and the
 // format pages, and the read-backs that take their edits into the core when
 // the dialog is left.
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "app/dialogs_part.h"
 #include "app/settings.h"
+#include "app/vexabase.h"
 #include "export/forms/export_dialog.h"
 #include "formats/kit/output_settings.h"
 #include "formats/mesh/mesh_settings.h"
@@ -16,6 +19,7 @@
 #include "model/lists.h"
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
+#include "platform/vcl/message_box_codes.h"
 #include "ui/look_settings.h"
 
 using namespace exportdlg;
@@ -293,9 +297,32 @@ bool TExportDialog::Read_Factor(int axis, double* value) const {
   }
   if (text.find('.') == std::string::npos && text.find(',') == text.rfind(',')) {
     const size_t comma = text.find(',');
-    if (comma != std::string::npos) text[comma] = '.';
+    if (comma != std::string::npos) {
+      // "1,000" may be a thousand, as the sizes beside it are shown, or one.
+      size_t digits = 0;
+      while (comma + 1 + digits < text.size() && std::isdigit(static_cast<unsigned char>(text[comma + 1 + digits])))
+        ++digits;
+      if (digits == 3 && comma + 4 == text.find_last_not_of(' ') + 1 && comma > 0 &&
+          std::isdigit(static_cast<unsigned char>(text[comma - 1])))
+        return false;
+      text[comma] = '.';
+    }
   }
   return ReadNumber(text.c_str(), value);
+}
+
+bool TExportDialog::Factors_Refused() {
+  const char* const axes = "XYZ";
+  const char* names[3] = {"OsfX", "OsfY", "OsfZ"};
+  for (int k = 0; k < 3; ++k) {
+    double value = 0;
+    if (Read_Factor(k, &value)) continue;
+    const std::string text = std::string("The output scale factor for ") + axes[k] + " (\"" + Text(names[k]) +
+                             "\") is not one number: type it with a point, as 2.5 or 1000.\nNothing was written.";
+    core()->aka_MessageBox(text.c_str(), "Output Scale Factor", MB_ICONWARNING);
+    return true;
+  }
+  return false;
 }
 
 void TExportDialog::GetVertexPrecision() {

@@ -808,6 +808,8 @@ void TPrefsDialog::UpdateBatchButtons() {
 void TPrefsDialog::PickLayer() {
   TVexaBase* v = vexa;
   if (v->helpMode || displayResetting) return;
+  // A value typed for the layer left goes to that layer, not to the next.
+  Take_Typed_Values();
   GetSpecialEditBoxes();
   ReadDxfAndIr();
   TTreeNode* node = Find<TTreeView>("LayersList")->Selected();

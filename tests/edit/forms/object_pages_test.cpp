@@ -6,6 +6,7 @@
 #include "edit/edit_part.h"
 #include "edit/edit_settings.h"
 #include "edit/forms/object_pages.h"
+#include "geometry/geometry_part.h"
 #include "mainwindow/mainwindow_part.h"
 #include "model/model_fixture.h"
 #include "model/paged.h"
@@ -64,6 +65,60 @@ TEST_F(ObjectPages, ScaleTakesZeroAndEmptyAsOne) {
   page.Do_Exit();
   EXPECT_EQ(core->MainWindow().objectDlgCloseRequest, 1);
   EXPECT_EQ(core->AreaUi().objectPageOpen, 0);
+}
+
+// Text that is no number in a box ("2,5" with a point as the decimal
+// mark, a number past the range) moved or scaled that axis by nothing, or
+// by 1, with no word: the page now says which axis and changes nothing.
+TEST_F(ObjectPages, BoxWithNoNumberIsSaidAndChangesNothing) {
+  const struct {
+    const char* button;
+    const char* x;
+    const char* y;
+    const char* axis;
+  } cases[] = {
+      {"DoScale", "2", "2,5", "Y"},
+      {"DoScale", "1e400", "2", "X"},
+      {"SetMin2", "abc", "1", "X"},
+      {"SetCenter", "3", "1,5", "Y"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::string(k.button) + " " + k.x + " " + k.y);
+    TObjectDialog page(nullptr);
+    ui.messages.clear();
+    page.Find<TEdit>("EditX")->SetText(k.x);
+    page.Find<TEdit>("EditY")->SetText(k.y);
+    page.Find<TEdit>("EditZ")->SetText("1");
+    page.Find<TSpeedButton>(k.button)->Click();
+    EXPECT_EQ(X(1), 5.0);
+    EXPECT_EQ(Y(1), 4.0);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find(std::string("value for ") + k.axis), std::string::npos) << ui.messages[0].text;
+  }
+}
+
+// A move that takes a vertex past the largest number left it infinite (the
+// page showing INF, the writers refusing it): it is said and not made.
+TEST_F(ObjectPages, MovePastTheLargestNumberIsSaidAndNotMade) {
+  Get_Vertex(chunk->vertexs, 1)->x = 1e308;
+  core->Geometry().Calculate_dwgDXF_Min_Max();
+  const struct {
+    const char* button;
+    const char* x;
+  } cases[] = {{"SetMin2", "1e308"}, {"SetCenter", "-1e308"}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.button);
+    TObjectDialog page(nullptr);
+    ui.messages.clear();
+    page.Find<TEdit>("EditX")->SetText(k.x);
+    page.Find<TEdit>("EditY")->SetText("0");
+    page.Find<TEdit>("EditZ")->SetText("0");
+    page.Find<TSpeedButton>(k.button)->Click();
+    EXPECT_EQ(X(0), 1.0);
+    EXPECT_EQ(X(1), 1e308);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("move along X"), std::string::npos) << ui.messages[0].text;
+  }
 }
 
 TEST_F(ObjectPages, PrecisionIsKeptBetweenTwoAndFifteen) {

@@ -12,6 +12,8 @@
 
 #include "app/conversion.h"
 #include "dae_fixture.h"
+#include "formats/collada/collada_settings.h"
+#include "formats/kit/output_settings.h"
 #include "io/iotypes.h"
 #include "io/read_budget.h"
 #include "model/paged.h"
@@ -562,9 +564,7 @@ TEST(KmzNames, FolderNamesAndEntryNames) {
     EXPECT_FALSE(TRwkmz::Safe_Entry_Name(bad)) << bad;
 }
 
-#include "formats/collada/collada_settings.h"
 #include "formats/collada/ge_dms.h"
-#include "formats/kit/output_settings.h"
 
 TEST(GoogleEarthDms, ConversionsBothWays) {
   struct Case {

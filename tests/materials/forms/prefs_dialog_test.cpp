@@ -170,6 +170,31 @@ TEST_F(LayerAttributes, ValuesLeftWithTabAreTaken) {
   EXPECT_NE(mtl.find("Ns 25"), std::string::npos) << mtl;
 }
 
+// A value typed for one layer was dropped when another layer was picked in
+// the list before the box was left: it goes to the layer it was typed for.
+TEST_F(LayerAttributes, ValueTypedThenAnotherLayerPickedStaysWithItsLayer) {
+  const fs::path obj = dir / "picked_away_value.obj";
+  ASSERT_TRUE(Write_File(obj, "mtllib picked_away_value.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\n"
+                              "usemtl a\nf 1 2 3\nusemtl b\nf 1 3 2\n"));
+  ASSERT_TRUE(Write_File(dir / "picked_away_value.mtl", "newmtl a\nKd 1 1 1\nnewmtl b\nKd 1 1 1\n"));
+  ASSERT_TRUE(Read(obj.string()));
+  core->set.layers.layerAttrPage = 3;
+  EditLayers([&](TPrefsDialog& d) {
+    Page(d, "WavefrontSheet");
+    Pick(d, 0);
+    TEdit* red = d.Find<TEdit>("RedEdit2");
+    red->SetFocus();
+    red->SetText("0.3");  // typed, then the other layer picked
+    Pick(d, 1);
+    Simulate::Click(d.Find<TSpeedButton>("OK"));
+  });
+  const std::string mtl = Read_File(fs::path(Save("picked.obj", kOutObj)).replace_extension(".mtl"));
+  const size_t a = mtl.find("newmtl a"), b = mtl.find("newmtl b");
+  ASSERT_TRUE(a != std::string::npos && b != std::string::npos) << mtl;
+  EXPECT_EQ(mtl.find("Kd 0.3 1.0 1.0", a), mtl.find("Kd", a)) << mtl;
+  EXPECT_EQ(mtl.find("Kd 1.0 1.0 1.0", b), mtl.find("Kd", b)) << mtl;
+}
+
 // Values typed on the 3D Studio and RenderWare pages survive their writers.
 TEST_F(LayerAttributes, EditedValuesSurviveThe3dsAndRwxWriters) {
   struct Case {
