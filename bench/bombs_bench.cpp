@@ -20,6 +20,7 @@
 #include <sys/resource.h>
 #include <zlib.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -438,6 +439,24 @@ void BM_VrmlExtrusion1650Written(benchmark::State& state) {
   Convert(state, Put("extrusion1650.wrl", wrl + "] } }\n"), out.c_str(), type, -1, Plain);
   std::remove(out.c_str());
 }
+// A 22 KB VRML extrusion of 600 x 600 (720,000 faces, 190 MB of XGL text),
+// written as XGL and as ZGL: the ZGL within twice the XGL's time (at zlib's
+// highest level it took five).
+void BM_VrmlExtrusion600AsXglAndZgl(benchmark::State& state) {
+  Bytes wrl = "#VRML V2.0 utf8\nShape { geometry Extrusion { crossSection [";
+  for (int i = 0; i <= 600; ++i) {
+    const double a = 6.283185307179586 * i / 600;
+    wrl += std::to_string(std::cos(a) * (1 + 0.1 * std::sin(7 * a))) + " " + std::to_string(std::sin(a)) + " ";
+  }
+  wrl += "] spine [";
+  for (int i = 0; i < 600; ++i)
+    wrl += std::to_string(3 * std::cos(i * 0.05)) + " " + std::to_string(i * 0.02) + " " +
+           std::to_string(3 * std::sin(i * 0.05)) + " ";
+  const int type = state.range(0) == 0 ? kOutXgl : kOutZgl;
+  const std::string out = bench_scratch::Folder() + (type == kOutZgl ? "/extrusion.zgl" : "/extrusion.xgl");
+  Convert(state, Put("extrusion600.wrl", wrl + "] creaseAngle 0.5 } }\n"), out.c_str(), type, -1, Plain);
+  std::remove(out.c_str());
+}
 // A 2.6 KB COLLADA file whose nodes instance each other twice a level, 15
 // levels deep: 32,768 layers of one triangle. Written by the writers that
 // walked every chunk for every layer (binary STL took minutes); target: each
@@ -489,6 +508,7 @@ VEXA_BOMB(BM_XglOpenFaces)->ArgNames({"N", "zgl"})->ArgsProduct({{1000, 2000, 40
 VEXA_BOMB(BM_NoisePictureTo3d)->ArgName("side")->Arg(1000)->Arg(2000);
 VEXA_BOMB(BM_HolesPictureTo3d)->ArgNames({"side", "board"})->Args({1000, 0})->Args({2000, 0})->Args({1000, 1});
 VEXA_BOMB(BM_VrmlExtrusion1650Written)->ArgName("kmz")->Arg(0)->Arg(1);
+VEXA_BOMB(BM_VrmlExtrusion600AsXglAndZgl)->ArgName("zgl")->Arg(0)->Arg(1);
 VEXA_BOMB(BM_ColladaOf32768LayersWritten)->ArgName("writer")->DenseRange(0, 4);
 VEXA_BOMB(BM_Gtopo30SparseHeader)->ArgNames({"rows", "columns"})->Args({40000, 40000})->Args({6000, 4800});
 

@@ -134,7 +134,8 @@ bool TPrefsPart::Load_Prefs_Data(const uint8_t* data, size_t size, std::string* 
   if (dropped) {
     dropped->clear();
     if (!lost.empty())
-      *dropped = lost + "; the " + std::to_string(whole) + " whole chunks before it were read";
+      *dropped = lost + (whole == 1 ? "; the whole chunk before it was read"
+                                    : "; the " + std::to_string(whole) + " whole chunks before it were read");
     if (!skipped.empty()) *dropped += (dropped->empty() ? "" : ".\n") + skipped;
   }
 

@@ -579,7 +579,7 @@ void TToolCommandsPart::Stop_Edit_Vertices(int redraw) {
   }
   if (!m->extrudeDXF) core.Meshops().Force_Merge_DXF_Data(0, 0);
   core.Storage().Put_firstDXF_In_Layers();
-  m->drawDXF = m->layerChainHead;
+  m->drawDXF = m->firstDXF;
   core.Geometry().Calculate_dwgDXF_Min_Max();
   core.Geometry().Set_objCenterPoint();
   core.Storage().Get_Layer_Totals(m->firstDXF);
@@ -766,14 +766,17 @@ void TCommandsPart::Cm_Tools_Combine_Layers(int kind, int mergeType) {
     std::vector<tag_DXF_LAYER*> candidates;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) candidates.push_back(l);
     std::vector<bool> open(candidates.size(), true);
+    // Moved once every pair is found: the chains walked stay as they are.
+    std::vector<std::pair<tag_DXF_DATA*, tag_DXF_LAYER*>> moves;
     for (size_t i = 0; i + 1 < candidates.size(); ++i) {
       if (!open[i]) continue;
       for (size_t j = i + 1; j < candidates.size(); ++j) {
         if (!open[j] || !Same_Material(candidates[i], candidates[j])) continue;
         open[j] = false;
-        For_Layer_Chunks(m, candidates[j], [&](tag_DXF_DATA* c) { move(c, candidates[i]); });
+        For_Layer_Chunks(m, candidates[j], [&](tag_DXF_DATA* c) { moves.emplace_back(c, candidates[i]); });
       }
     }
+    for (auto [c, to] : moves) move(c, to);
   }
   core.Storage().Put_firstDXF_In_Layers();
   if (movedNormals)

@@ -7,6 +7,7 @@
 #include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
+#include "model/layer_chains.h"
 #include "model/storage_part.h"
 #include "view/view_part.h"
 
@@ -30,6 +31,7 @@ int Av_Merge_Children(TVexaBase& v) {
     }
   }
   if (!folded) return 0;
+  Layer_Chains_Changed(m);
   v.Geometry().Merge_DXF_Data(1, 0, 0);
   v.Storage().Free_layerPtrs();
   // Every layer left without a chunk goes, its node with it.

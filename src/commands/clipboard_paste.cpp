@@ -195,7 +195,6 @@ int TCommandsPart::Paste_Layers_From_Clipboard(tag_OBJECT_DATA* source, int repl
         bool isNew = false;
         if (t) {
           For_Layer_Chunks(m, t, [&](tag_DXF_DATA* old) { m->firstDXF = core.Storage().Free_One_DXF_Data(old, m->firstDXF); });
-          t->firstDXF = nullptr;
         } else {
           // A free name stays; a taken one gets a number in front, which the
           // follow-up takes back where it can. A name is never cut for it.

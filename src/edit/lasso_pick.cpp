@@ -15,6 +15,7 @@
 #include "geometry/flat_normal.h"
 #include "geometry/math_types.h"
 #include "meshops/meshops_part.h"
+#include "model/layer_chains.h"
 #include "model/lists.h"
 #include "model/paged.h"
 #include "model/records.h"
@@ -80,12 +81,7 @@ void Mark_Lasso_Outside(LassoMask& mask) {
 // from chunk to chunk so that every face of the layer has its own.
 template <class F>
 void For_Lasso_Chunks(tag_OBJECT_DATA* m, tag_DXF_LAYER* layer, F f) {
-  if (m->drawDXF == m->layerChainHead && layer->firstDXF) {
-    for (tag_DXF_DATA* c = layer->firstDXF; c; c = c->nextInLayer) f(c);
-  } else {
-    for (tag_DXF_DATA* c = m->drawDXF; c; c = c->next)
-      if (c->layer == layer) f(c);
-  }
+  For_Layer_Chunks_In(m, m->drawDXF, layer, f);
 }
 
 bool Lasso_Triangle_Tool(int tool) {

@@ -6,6 +6,7 @@
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
 #include "geometry/geometry_part.h"
+#include "model/layer_chains.h"
 #include "model/keep_values.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -16,10 +17,7 @@ int TEditPart::Divide_Polygon(tag_DXF_DATA* chunk) {
   tag_OBJECT_DATA* m = core.currentModel;
   core.SetCursor_ScreenBusy();
   core.Storage().Free_All_LW_Faces();
-  tag_DXF_DATA* const first = m->firstDXF;
-  tag_DXF_DATA* const drawn = m->drawDXF;
-  tag_DXF_DATA* const chained = m->layerChainHead;
-  m->firstDXF = m->drawDXF = nullptr;
+  const tag_MAIN_LIST_ASIDE aside = Set_Main_List_Aside(m);
   const int n = chunk->vertexCount;
   int result = 0;
 
@@ -78,9 +76,7 @@ int TEditPart::Divide_Polygon(tag_DXF_DATA* chunk) {
   }
   core.Storage().Free_polyVertexs();
   core.Storage().Free_All_LW_Faces();
-  m->firstDXF = first;
-  m->drawDXF = drawn;
-  m->layerChainHead = chained;
+  Put_Main_List_Back(m, aside);
   core.errorCount = 0;
   core.viewAbort = 0;
   core.SetCursor_ScreenDefault();

@@ -279,7 +279,7 @@ void TEditPart::Triangle_Relocation_Move_To_Existing() {
   }
   if (chainsChanged || targetIsNew) core.Storage().Put_firstDXF_In_Layers();
   core.errorCount = core.viewAbort = 0;
-  m->drawDXF = m->layerChainHead;
+  m->drawDXF = m->firstDXF;
   core.Meshops().Check_For_Quads_After_Read();
   core.Storage().Get_Layer_Totals(m->firstDXF);
   source->listDirty = target->listDirty = 1;

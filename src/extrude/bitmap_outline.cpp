@@ -18,6 +18,7 @@
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"
 #include "model/model_part.h"
+#include "model/layer_chains.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/paged_at.h"
@@ -50,6 +51,7 @@ void Move_To_List_End(tag_OBJECT_DATA* m, tag_DXF_DATA* c, tag_DXF_DATA** tail) 
   c->prev = *tail;
   c->next = nullptr;
   *tail = c;
+  Layer_Chains_Changed(m);
 }
 
 int TExtrude::Get_inputMap8_Color(int x, int y) {

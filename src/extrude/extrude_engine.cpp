@@ -23,6 +23,7 @@
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
 #include "meshops/meshops_types.h"
+#include "model/layer_chains.h"
 #include "model/keep_values.h"
 #include "model/memory.h"
 #include "model/model_part.h"
@@ -958,6 +959,7 @@ void List_Merged_Solids(tag_OBJECT_DATA* m, TLayerMap& layers) {
     if (m->firstDXF) m->firstDXF->prev = c;
     m->firstDXF = c;
   }
+  Layer_Chains_Changed(m);
 }
 
 // The main list as the read's layer merge leaves it: the solids of layers
@@ -983,7 +985,7 @@ void Order_Layer_Solids(tag_OBJECT_DATA* m, const TLayerMap& layers) {
       m->firstDXF = c;
     prev = c;
   }
-  m->layerChainHead = nullptr;
+  Layer_Chains_Changed(m);
 }
 }  // namespace
 
@@ -1032,7 +1034,8 @@ void TExtrude::Perform_Extrusion(bool byLayer) {
     v.Storage().Free_DXF_Data(c);
     c = next;
   }
-  m->firstDXF = m->layerChainHead = nullptr;
+  m->firstDXF = nullptr;
+  Layer_Chains_Changed(m);
   if (modelShown) m->drawDXF = nullptr;
   Prepare_Extrusion_Sets(v, *this);
 

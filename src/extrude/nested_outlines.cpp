@@ -154,7 +154,8 @@ int Nested_Outlines(const tag_DXF_DATA* list, int kind, std::string* lines) {
                   " lies inside the one " + Box_Text(outlines[*found]) + ".\n";
     }
   }
-  if (nested > 3) *lines += std::to_string(nested - 3) + " more closed outlines lie inside others.\n";
+  if (nested == 4) *lines += "1 more closed outline lies inside another.\n";
+  if (nested > 4) *lines += std::to_string(nested - 3) + " more closed outlines lie inside others.\n";
   return nested;
 }
 }  // namespace

@@ -13,6 +13,7 @@
 #include "extrude/tmold.h"
 #include "formats/dxf/rwdxf.h"
 #include "geometry/geometry_part.h"
+#include "model/layer_chains.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
@@ -122,8 +123,8 @@ TExtrude* TExtrude::StripPolygonsToOutline() {
   }
   m->extrudeDXF = m->firstDXF;
   if (m->drawDXF == m->firstDXF) m->drawDXF = nullptr;
-  m->firstDXF = m->layerChainHead = nullptr;
-  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) l->firstDXF = nullptr;
+  m->firstDXF = nullptr;
+  Layer_Chains_Changed(m);
 
   tag_IFF_EXTRUSION* set = &m->extrusionSettings[0];
   tag_DXF_DATA *upper = nullptr, *lower = nullptr;
@@ -141,11 +142,9 @@ TExtrude* TExtrude::StripPolygonsToOutline() {
     c->layer->display = 0;
     c->layer->used = 0;
   };
-  // The held outlines leave the layers' chains, and the profiles are taken,
-  // in one walk: a profile freed on the way is not on a chain any more.
+  // The profiles are taken in one walk of the held outlines.
   for (tag_DXF_DATA* c = m->extrudeDXF; c;) {
     tag_DXF_DATA* next = c->next;
-    c->prevInLayer = c->nextInLayer = nullptr;
     if (Is_Upper_Layer(c->layer) && c->vertexCount > 0 && c->vertexs)
       take(c, upper, u);
     else if (Is_Lower_Layer(c->layer) && c->vertexCount > 0 && c->vertexs)

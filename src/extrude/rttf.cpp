@@ -21,6 +21,7 @@
 #include "io/read_budget.h"
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"
+#include "model/layer_chains.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/setting_scope.h"
@@ -583,6 +584,7 @@ tag_DXF_DATA* TRttf::Face_Per_Layer(tag_DXF_DATA* list) {
     list = Ttf_Append(list, m->firstDXF);
     m->firstDXF = nullptr;
   }
+  Layer_Chains_Changed(m);
   return list;
 }
 
@@ -666,6 +668,7 @@ void TRttf::Build_Stencil(int chars, const std::vector<tag_DXF_LAYER*>& textLaye
         // Made at the head of the main list; kept aside until the faces are made.
         m->firstDXF = c->next;
         if (m->firstDXF) m->firstDXF->prev = nullptr;
+        Layer_Chains_Changed(m);
         c->next = nullptr;
         cores = Ttf_Append(cores, c);
         c->layer = coreLayer;
@@ -696,6 +699,7 @@ void TRttf::Build_Stencil(int chars, const std::vector<tag_DXF_LAYER*>& textLaye
   if (cores) {
     if (m->firstDXF) {
       m->firstDXF = Ttf_Append(cores, m->firstDXF);
+      Layer_Chains_Changed(m);
     } else {
       for (tag_DXF_DATA* c = cores; c;) {
         tag_DXF_DATA* next = c->next;
@@ -759,6 +763,7 @@ void TRttf::TTF_To_3D() {
     pen += g >= 1 ? font_.Advance(g) : 0;
   }
   m->firstDXF = Ttf_Append(m->firstDXF, built);
+  Layer_Chains_Changed(m);
   m->drawDXF = nullptr;
   kept.Restore();
   if (v.errorCount || !m->firstDXF) return;
@@ -815,10 +820,9 @@ void TRttf::Fill_TTF_Letters(int slot, const char* font, const tag_TTF_SETUP& se
   const auto keptText = Keep_For(text);
   const auto keptFont = Keep_For(fontPath);
   const int keptErrors = v.errorCount;
-  tag_DXF_DATA *first = m->firstDXF, *drawn = m->drawDXF, *chained = m->layerChainHead;
+  const tag_MAIN_LIST_ASIDE aside = Set_Main_List_Aside(m);
   tag_DXF_LAYER *firstLayer = m->firstLayer, *lastLayer = m->lastLayer;
   const std::string layerName = m->dxfCommon.currentLayerName;
-  m->firstDXF = m->drawDXF = m->layerChainHead = nullptr;
   m->firstLayer = m->lastLayer = nullptr;
   text = tag_TTF_TEXT_SETTINGS{};
   text.FontName = font ? font : "Times New Roman";
@@ -846,9 +850,7 @@ void TRttf::Fill_TTF_Letters(int slot, const char* font, const tag_TTF_SETUP& se
     c = next;
   }
   while (m->firstLayer) v.Layers().Free_One_Layer(m->firstLayer, kKeepLayerNode);
-  m->firstDXF = first;
-  m->drawDXF = drawn;
-  m->layerChainHead = chained;
+  Put_Main_List_Back(m, aside);
   m->firstLayer = firstLayer;
   m->lastLayer = lastLayer;
   my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, layerName.c_str());
@@ -926,6 +928,7 @@ void TRttf::Build_Letters(int slot) {
     }
     m->firstDXF = Ttf_Append(m->firstDXF, made[i]);
   }
+  Layer_Chains_Changed(m);
 }
 
 void TRttf::Build_Text_From_TTF_Letters(int slot, const char* chars, tag_DXF_DATA* chunk, double height,

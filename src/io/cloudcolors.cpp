@@ -8,6 +8,7 @@
 #include "app/vexabase.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"
+#include "model/layer_chains.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
@@ -66,7 +67,6 @@ int TIoPart::Setup_Cloud_Color_Output(tag_DXF_DATA* firstChunk) {
   cloudColorChunks.Clear();
   for (auto& p : cloudPenVertices) p = nullptr;
 
-  const bool chains = firstChunk && firstChunk == m->firstDXF && m->layerChainHead == m->firstDXF;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     if (!l->display) continue;
     bool added = false;
@@ -80,12 +80,7 @@ int TIoPart::Setup_Cloud_Color_Output(tag_DXF_DATA* firstChunk) {
       for (int i = 0; i < c->cloudColorCount; ++i)
         if (tag_CLOUD_COLOR_RGB* cc = Get_Cloud_Color(c->cloudColors, i)) ++cloudPenCounts[Clamp_Pen(cc->pen)];
     };
-    if (chains && l->firstDXF) {
-      for (tag_DXF_DATA* c = l->firstDXF; c; c = c->nextInLayer) take(c);
-    } else {
-      for (tag_DXF_DATA* c = firstChunk; c; c = c->next)
-        if (c->layer == l) take(c);
-    }
+    For_Layer_Chunks_In(m, firstChunk, l, take);
   }
   if (cloudColorChunks.GetCount() == 0) return 0;
 

@@ -19,6 +19,7 @@
 #include "io/format_table.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
+#include "model/layer_chains.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
@@ -122,17 +123,11 @@ void TIoPart::aka_Write_3DS_Float3(uint64_t stream, float x, float y, float z) {
 // ---- the chunk walk shared by the writers -------------------------------------------------------
 
 namespace {
-// The layer's own chain when the given list is the model's and the chains
-// are current; otherwise the given list, taking the layer's chunks.
+// The layer's chunks in the given list, until `f` says stop.
 template <class F>
 void Walk_Layer_Chunks(tag_OBJECT_DATA* m, tag_DXF_DATA* list, tag_DXF_LAYER* layer, F f) {
-  if (list && list == m->firstDXF && m->layerChainHead == m->firstDXF && layer->firstDXF) {
-    for (tag_DXF_DATA* c = layer->firstDXF; c; c = c->nextInLayer)
-      if (!f(c)) return;
-    return;
-  }
-  for (tag_DXF_DATA* c = list; c; c = c->next)
-    if (c->layer == layer && !f(c)) return;
+  bool going = true;
+  For_Layer_Chunks_In(m, list, layer, [&](tag_DXF_DATA* c) { going = going && f(c); });
 }
 
 bool Is_Closed_Outline(const tag_DXF_DATA* c) { return c->ghostOutline != 0; }

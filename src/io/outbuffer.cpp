@@ -14,6 +14,10 @@
 #include "platform/rtl/filestream.h"
 
 namespace {
+// Level 3 deflates an XGL text for about half what writing the text costs,
+// within a fifth of the size level 9 reaches at ten times the time.
+constexpr int kZglLevel = 3;
+
 TFileStream* Out_Stream(uint64_t handle) { return reinterpret_cast<TFileStream*>(static_cast<uintptr_t>(handle)); }
 
 // Writes what the buffer holds to the file; a file that did not take every
@@ -142,7 +146,8 @@ void TIoPart::Z_Deflate_Runs(uint64_t handle, bool runs) {
   // What waits is deflated as it was meant to be first.
   Flush_outFileBuffer(handle, 1);
   zStream->avail_in = 0;
-  Drain_Deflate(*this, handle, false, [runs](z_stream* z) { return deflateParams(z, 9, runs ? Z_RLE : Z_DEFAULT_STRATEGY); });
+  Drain_Deflate(*this, handle, false,
+                [runs](z_stream* z) { return deflateParams(z, kZglLevel, runs ? Z_RLE : Z_DEFAULT_STRATEGY); });
   // The next flush starts the buffer afresh.
   Write_outFileBuffer(*this, handle);
 }
@@ -161,7 +166,7 @@ int TIoPart::Z_InitializeDeflate() {
   if (zStream) Z_UnInitializeDeflate();
   zStream = new (std::nothrow) z_stream{};
   if (!zStream) return 0;
-  if (deflateInit(zStream, 9) != Z_OK) {
+  if (deflateInit(zStream, kZglLevel) != Z_OK) {
     delete zStream;
     zStream = nullptr;
     return 0;

@@ -337,6 +337,28 @@ bool Holds_Kept_Records(const tag_OBJECT_DATA* m) {
   return false;
 }
 
+// A grid written as faces only needs two rows and two columns in its
+// region: one row (a BIL of 1 x 30000) has no face, and its file held none.
+bool Grid_Without_Faces(TVexaBase& v, int kind) {
+  const tag_OBJECT_DATA* m = v.currentModel;
+  const tag_SANM_DATA* g = m->demActive ? m->currentGrid : nullptr;
+  if (!g || !g->heights || !Kind_Writes(kind, kWriteGridFaces) || Kind_Writes(kind, kWriteGridEdges | kWriteGridOnly))
+    return false;
+  const int64_t across = int64_t(std::min(g->columns - 1, g->regionEast)) - std::max(0, g->regionWest) + 1;
+  const int64_t down = int64_t(std::min(g->rows - 1, g->regionNorth)) - std::max(0, g->regionSouth) + 1;
+  return across < 2 || down < 2;
+}
+
+void Say_Grid_Without_Faces(TVexaBase& v) {
+  const tag_SANM_DATA* g = v.currentModel->currentGrid;
+  char text[900];
+  my_sprintf(text, sizeof text,
+             "%s\nThe grid of %d x %d cells has a single row or column: a mesh of it has no face, and \"%s\" "
+             "writes a grid as faces.\nNothing was written.",
+             v.outputPath, g->columns, g->rows, Output_Type_Label(v, v.outputType));
+  v.Io().Report_Write_Problem(text, "Write File");
+}
+
 // Whether the shown layers hold anything the writer of `kind` would write.
 bool Has_Writable_Content(TVexaBase& v, int kind) {
   tag_OBJECT_DATA* m = v.currentModel;
@@ -381,6 +403,29 @@ std::string Scene_Left_Out(const tag_OBJECT_DATA* m, int kind, const char* name)
   return text + " of the model: " + name + " holds none of its cameras and lights.";
 }
 
+// XYZ writes every corner of the shown layers as a point: their faces and
+// the lines joining them are gone from the file.
+std::string Xyz_Left_Out(const tag_OBJECT_DATA* m, const char* name, const std::string& scene) {
+  long faces = 0, lines = 0;
+  std::vector<const tag_DXF_LAYER*> faceLayers, lineLayers;
+  auto note = [](std::vector<const tag_DXF_LAYER*>& in, const tag_DXF_LAYER* l) {
+    if (std::find(in.begin(), in.end(), l) == in.end()) in.push_back(l);
+  };
+  for (const tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+    if (!c->layer || !c->layer->display) continue;
+    const TChunkSort sort = Sort_Of(c);
+    if (sort == TChunkSort::kMesh) faces += c->faceCount, note(faceLayers, c->layer);
+    if (sort == TChunkSort::kLines) lines += c->edgeCount, note(lineLayers, c->layer);
+  }
+  if (!faces && !lines) return scene;
+  std::string text = "Left out: ";
+  if (faces) text += Counted(faces, "face", "faces", faceLayers);
+  if (faces && lines) text += " and ";
+  if (lines) text += Counted(lines, "line", "lines", lineLayers);
+  text += faces + lines == 1 ? ", its corners written as points: " : ", their corners written as points: ";
+  return text + name + " holds only points." + (scene.empty() ? "" : "\n" + scene);
+}
+
 // The lines and points of the shown layers that the writer of `kind` does
 // not hold, though the export options ask for them, and the model's cameras
 // and lights; empty when none.
@@ -389,6 +434,7 @@ std::string Left_Out_Text(TVexaBase& v, int kind) {
   if (m->demActive || m->dxfToDxfMode != 0 || kind < 0 || kind >= kFileKinds) return {};
   const char* name = Kind_Row(kind).dialogName ? Kind_Row(kind).dialogName : Output_Type_Label(v, v.outputType);
   const std::string scene = Scene_Left_Out(m, kind, name);
+  if (kind == kKindXyz) return Xyz_Left_Out(m, name, scene);
   const bool dropsLines = v.saveLines && !Writes_Lines(kind), dropsPoints = v.savePointCloud && !Writes_Clouds(kind);
   if (!dropsLines && !dropsPoints) return scene;
   long lines = 0, points = 0;
@@ -569,6 +615,10 @@ void TIoPart::Do_Save_Other_Files() {
       colors.Begin(core);
     if (core.errorCount == 0 && !Has_Writable_Content(core, core.exportFileKind)) {
       Say_Nothing_Written(core);
+      ++core.errorCount;
+    }
+    if (core.errorCount == 0 && Grid_Without_Faces(core, core.exportFileKind)) {
+      Say_Grid_Without_Faces(core);
       ++core.errorCount;
     }
     if (core.errorCount == 0) {
@@ -902,8 +952,8 @@ void Say_Stored_Changes(TVexaBase& v, const char* path, const double centre[3], 
     said += line;
   }
   if (split) {
-    my_sprintf(line, sizeof line, "\nThe model was written one file per %s: %d files.",
-               v.writeOneLayerPerFile ? "layer" : "block", files);
+    my_sprintf(line, sizeof line, "\nThe model was written one file per %s: %d file%s.",
+               v.writeOneLayerPerFile ? "layer" : "block", files, files == 1 ? "" : "s");
     said += line;
   }
   if (said.empty()) return;

@@ -7,6 +7,7 @@
 #include "app/vexabase.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
+#include "model/layer_chains.h"
 #include "model/mystring.h"
 #include "model/name_index.h"
 #include "model/paged.h"
@@ -301,12 +302,7 @@ int TMeshopsPart::Split_Chunk(tag_DXF_DATA* chunk, tag_DXF_DATA* firstChunk) {
   for (int i = 0; i < piece->faceCount; ++i)
     if (tag_CONNECT* f = Get_Connect(piece->faces, i); f && f->owner == source) f->owner = layer;
   core.Storage().Check_Quad_Count(piece);
-  tag_DXF_DATA* last = m->firstDXF;
-  while (last->next) last = last->next;
-  last->next = piece;
-  piece->prev = last;
-  // The per-layer chains stay valid: the piece is its layer's only chunk.
-  if (m->layerChainHead == m->firstDXF) layer->firstDXF = piece;
+  Append_To_Main_List(m, piece);
 
   // Hidden layers stay hidden: the writers must not pick them up after a division.
   core.Storage().Free_layerPtrs();

@@ -69,7 +69,7 @@ int TMeshopsPart::Remove_Interior_Polygons() {
   }
   if (!m->firstDXF) return 0;
   core.Storage().Put_firstDXF_In_Layers();
-  m->drawDXF = m->layerChainHead;
+  m->drawDXF = m->firstDXF;
   core.Storage().Get_Layer_Totals(m->firstDXF);
   core.Layers().Count_displayLayers();
   m->displayListsDirty = 1;

@@ -694,7 +694,7 @@ int TMeshopsPart::Fix_Intersecting_Triangles(const TToolStatus& status) {
     Check_For_Quads_After_Read();
     core.Storage().Get_Layer_Totals(m->firstDXF);
     core.Layers().Count_displayLayers();
-    m->drawDXF = m->layerChainHead;
+    m->drawDXF = m->firstDXF;
   }
   m->pickTool = 0;
   m->pickCount = 0;

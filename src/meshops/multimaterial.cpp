@@ -6,6 +6,7 @@
 #include "app/vexabase.h"
 #include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
+#include "model/layer_chains.h"
 #include "model/model_part.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -23,17 +24,10 @@ Kind Kind_Of(const tag_DXF_DATA* c) {
   return Has_Faces(c) ? kMesh : kLines;
 }
 
-// The layer's chunks: its own chain when the chains belong to this list,
-// otherwise the list's chunks that it owns.
+// The layer's chunks in the list from `first`.
 template <class Fn>
 void For_Chunks_Of(tag_OBJECT_DATA* m, tag_DXF_DATA* first, tag_DXF_LAYER* layer, Fn fn) {
-  if (first == m->firstDXF && m->layerChainHead == first && layer->firstDXF) {
-    for (tag_DXF_DATA* c = layer->firstDXF; c; c = c->nextInLayer)
-      if (c->layer == layer) fn(c);
-    return;
-  }
-  for (tag_DXF_DATA* c = first; c; c = c->next)
-    if (c->layer == layer) fn(c);
+  For_Layer_Chunks_In(m, first, layer, fn);
 }
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "geometry/geometry_part.h"
 #include "io/io_part.h"
 #include "meshops/meshops_part.h"
+#include "model/layer_chains.h"
 #include "model/model_part.h"
 #include "model/paged.h"
 #include "model/setting_scope.h"
@@ -83,11 +84,7 @@ tag_DXF_DATA* TMeshopsPart::Shrink_DXF_Data_Set(tag_DXF_DATA* list, tag_DXF_BLOC
       if (count <= 1 || core.errorCount) continue;
       // The chunks of L in walk order, taken before anything is freed.
       std::vector<tag_DXF_DATA*> walk;
-      if (mainList && L->firstDXF && m->layerChainHead == m->firstDXF) {
-        for (tag_DXF_DATA* c = L->firstDXF; c; c = c->nextInLayer) walk.push_back(c);
-      } else {
-        for (tag_DXF_DATA* c = list; c; c = c->next) walk.push_back(c);
-      }
+      For_Layer_Chunks_In(m, list, L, [&](tag_DXF_DATA* c) { walk.push_back(c); });
       bool colours = false;
       if (kind == kShrunkCloud)
         for (tag_DXF_DATA* c : walk) colours |= c->layer == L && c->cloudColors != nullptr;
@@ -169,7 +166,10 @@ tag_DXF_DATA* TMeshopsPart::Shrink_DXF_Data_Set(tag_DXF_DATA* list, tag_DXF_BLOC
     m->shrinkDXF->prev = last;
   }
   m->shrinkDXF = nullptr;
-  if (mainList) m->firstDXF = list;
+  if (mainList) {
+    m->firstDXF = list;
+    Layer_Chains_Changed(m);
+  }
   core.errorCount = core.viewAbort = 0;
   return list;
 }

@@ -204,11 +204,7 @@ void TMeshopsPart::Calculate_Smooth_Normals(tag_DXF_LAYER* layer, double creaseA
     Create_Smooth_Normals(c, creaseAngle);
     if (c->hasNormals) smoothed = true;
   };
-  if (m->layerChainHead == m->firstDXF && layer->firstDXF) {
-    for (tag_DXF_DATA* c = layer->firstDXF; c; c = c->nextInLayer) Smooth(c);
-  } else {
-    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) Smooth(c);
-  }
+  For_Layer_Chunks(m, layer, Smooth);
   if (smoothed) core.Materials().Set_Layer_Attribute_rwxLightSampling(&layer->origLD, 1);
 }
 

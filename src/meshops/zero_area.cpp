@@ -808,7 +808,7 @@ int TMeshopsPart::Remove_Triangles_With_Zero_Area(const TZeroAreaSettings& setti
     }
   if (freed) {
     core.Storage().Put_firstDXF_In_Layers();
-    m->drawDXF = m->layerChainHead;
+    m->drawDXF = m->firstDXF;
   }
   return total;
 }

@@ -8,6 +8,7 @@
 #include "geometry/flat_normal.h"
 #include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
+#include "model/layer_chains.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
@@ -134,19 +135,6 @@ void putCorners(tag_FVECTOR* corners, const double lo[3], const double hi[3]) {
   }
 }
 
-// The chunks of one layer: its chain while the chains are current, else the
-// main list from `first` filtered by layer.
-template <class F>
-void forLayerChunks(tag_OBJECT_DATA* m, tag_DXF_LAYER* layer, tag_DXF_DATA* first, bool useChain, F f) {
-  if (useChain) {
-    for (tag_DXF_DATA* c = layer->firstDXF; c; c = c->nextInLayer)
-      if (c->layer == layer) f(c);
-  } else {
-    for (tag_DXF_DATA* c = first; c; c = c->next)
-      if (c->layer == layer) f(c);
-  }
-  (void)m;
-}
 
 bool isMesh(const tag_DXF_DATA* c) { return c->vertexs && c->edges && c->faces; }
 bool isLines(const tag_DXF_DATA* c) { return c->vertexs && c->edges && !c->faces; }
@@ -218,9 +206,8 @@ void TGeometryPart::Set_DwgCenterPoint() {
 void TGeometryPart::SetLayerBoundingBox(tag_DXF_LAYER* layer, tag_DXF_DATA* firstChunk) {
   if (!layer) return;
   tag_OBJECT_DATA* m = core.currentModel;
-  bool chain = firstChunk == m->layerChainHead && layer->firstDXF;
   Box box;
-  forLayerChunks(m, layer, firstChunk, chain, [&](tag_DXF_DATA* c) {
+  For_Layer_Chunks_In(m, firstChunk, layer, [&](tag_DXF_DATA* c) {
     if (Get_Vertex(c->vertexs, 0) && c->vertexCount > 0) addChunk(keptBoxes, box, c);
   });
   putCorners(layer->boxCorners, box.lo, box.hi);
@@ -240,20 +227,13 @@ std::unordered_map<const tag_DXF_LAYER*, Box> boxesByLayer(Kept* kept, tag_DXF_D
 
 void TGeometryPart::SetBoundingBoxAllLayers(tag_DXF_DATA* firstChunk) {
   tag_OBJECT_DATA* m = core.currentModel;
-  // Made when a layer without a current chain first needs it.
-  std::unordered_map<const tag_DXF_LAYER*, Box> boxes;
-  bool made = false;
+  if (firstChunk == m->firstDXF) {
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) SetLayerBoundingBox(l, firstChunk);
+    return;
+  }
+  const std::unordered_map<const tag_DXF_LAYER*, Box> boxes = boxesByLayer(
+      keptBoxes, firstChunk, [&](tag_DXF_DATA* c) { return Get_Vertex(c->vertexs, 0) && c->vertexCount > 0; });
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
-    if (firstChunk == m->layerChainHead && l->firstDXF) {
-      SetLayerBoundingBox(l, firstChunk);
-      continue;
-    }
-    if (!made) {
-      boxes = boxesByLayer(keptBoxes, firstChunk, [&](tag_DXF_DATA* c) {
-        return Get_Vertex(c->vertexs, 0) && c->vertexCount > 0;
-      });
-      made = true;
-    }
     auto it = boxes.find(l);
     const Box box = it == boxes.end() ? Box() : it->second;
     putCorners(l->boxCorners, box.lo, box.hi);
@@ -266,15 +246,8 @@ void TGeometryPart::Mark_LayerCenter(tag_DXF_DATA* firstChunk) {
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     for (double& c : l->centerMark) c = 0.0;
     if (!l->display) continue;
-    bool chain = firstChunk == m->layerChainHead && m->firstDXF == m->layerChainHead && l->firstDXF;
     Box box;
-    if (chain) {
-      forLayerChunks(m, l, firstChunk, true, [&](tag_DXF_DATA* c) {
-        if (c->faces) addChunk(keptBoxes, box, c);
-      });
-    } else if (auto it = boxes.find(l); it != boxes.end()) {
-      box = it->second;
-    }
+    if (auto it = boxes.find(l); it != boxes.end()) box = it->second;
     if (!box.started) continue;
     for (int k = 0; k < 3; ++k) l->centerMark[k] = (box.lo[k] + box.hi[k]) * 0.5;
   }
@@ -350,10 +323,9 @@ void TGeometryPart::Merge_DXF_Data(int reopenView, int weldMode, int cloudColour
 void TGeometryPart::Align_All_DXF_Data() {
   tag_OBJECT_DATA* m = core.currentModel;
   core.SetCursor_ScreenBusy();
-  bool chain = m->layerChainHead == m->firstDXF;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     if (l->display)
-      forLayerChunks(m, l, m->firstDXF, chain && l->firstDXF, [&](tag_DXF_DATA* c) {
+      For_Layer_Chunks(m, l, [&](tag_DXF_DATA* c) {
         if (!c->faces) return;
         core.Meshops().Align_Surfaces(c, 1, 0, Status_Line(core));
         upcall::aka_Set_Surface_Maximums(core, c);

@@ -1,10 +1,11 @@
 // Mesh chunks: allocation, the list and layer chains, release and backup.
+#include <cassert>
 #include <cstdint>
 #include <new>
-#include <unordered_map>
-#include <vector>
+#include <unordered_set>
 
 #include "app/vexabase.h"
+#include "model/layer_chains.h"
 #include "model/storage_part.h"
 #include "model/upcalls.h"
 
@@ -23,6 +24,8 @@ tag_DXF_DATA* TStoragePart::Alloc_DXF_Data(int listKind, tag_DXF_BLOCK* block, t
     c->next = m->firstDXF;
     if (m->firstDXF) m->firstDXF->prev = c;
     m->firstDXF = c;
+    // Its maker gives it its layer: the chains are made again when walked.
+    Layer_Chains_Changed(m);
   } else {
     head = listKind == 0 ? (block ? &block->firstDXF : nullptr) : &m->shrinkDXF;
     if (head) {
@@ -43,18 +46,20 @@ tag_DXF_DATA* TStoragePart::Alloc_DXF_Data(int listKind, tag_DXF_BLOCK* block, t
 tag_DXF_DATA* TStoragePart::Free_One_DXF_Data(tag_DXF_DATA* chunk, tag_DXF_DATA* head) {
   if (!chunk || !head) return head;
   tag_OBJECT_DATA* m = core.currentModel;
-  bool mainList = head == m->firstDXF;
+  // Chains that follow the list go on following it. A chunk of another list,
+  // or of the main list under a head its caller keeps apart, may still be
+  // on a chain: the chains are then made again when walked.
+  const bool chained = head == m->firstDXF && Layer_Chains_Current(m);
+  if (!chained) Layer_Chains_Changed(m);
   if (chunk == head) {
-    // The chains stay valid only when they were valid: a stale chain must not
-    // start to look current.
-    if (chunk == m->firstDXF && m->layerChainHead == chunk) m->layerChainHead = chunk->next;
+    if (chained) m->layerChainHead = chunk->next;
     if (chunk == m->drawDXF) m->drawDXF = chunk->next;
     head = chunk->next;
     if (head) head->prev = nullptr;
   }
   if (chunk->prev) chunk->prev->next = chunk->next;
   if (chunk->next) chunk->next->prev = chunk->prev;
-  if (mainList) {
+  if (chained) {
     if (chunk->layer && chunk->layer->firstDXF == chunk) {
       chunk->layer->firstDXF = chunk->nextInLayer;
       if (chunk->nextInLayer) chunk->nextInLayer->prevInLayer = nullptr;
@@ -76,6 +81,8 @@ tag_DXF_DATA* TStoragePart::Free_One_DXF_Data(tag_DXF_DATA* chunk, tag_DXF_DATA*
 
 void TStoragePart::Free_DXF_Data(tag_DXF_DATA* chunk) {
   if (!chunk) return;
+  // A chunk made later at this address must not pass for the chains' head.
+  if (chunk == core.currentModel->layerChainHead) Layer_Chains_Changed(core.currentModel);
   upcall::Forget_View_References(core, nullptr, chunk);
   Clean_DXF_Data(chunk);
   Model_Free(chunk);
@@ -274,45 +281,157 @@ void TStoragePart::Free_DXF_Mesh(tag_DXF_MESH* mesh) {
 void TStoragePart::Clear_firstDXF_From_Layers() {
   tag_OBJECT_DATA* m = core.currentModel;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) l->firstDXF = nullptr;
-  m->layerChainHead = nullptr;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) c->prevInLayer = c->nextInLayer = nullptr;
+  m->layerChainHead = nullptr;
+  ++m->layerChainsMade;
+  Layer_Chains_Changed(m);
 }
 
 void TStoragePart::Put_firstDXF_In_Layers() {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (!m->firstDXF || !m->firstLayer) return;
-  Clear_firstDXF_From_Layers();
-  // Each layer's chain is its chunks in list order: one walk appends every
-  // chunk to its layer's chain, whose last chunk is kept by layer (and the
-  // last layer's at hand: chunks come in runs). A traced picture has
-  // millions of chunks, which a sort by layer would each fetch many times.
-  try {
-    std::unordered_map<tag_DXF_LAYER*, tag_DXF_DATA*> last;
-    tag_DXF_LAYER* runLayer = nullptr;
-    tag_DXF_DATA* runLast = nullptr;
-    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
-      tag_DXF_LAYER* layer = c->layer;
-      if (!layer) continue;
-      if (layer != runLayer) {
-        if (runLayer) last[runLayer] = runLast;
-        const auto found = last.find(layer);
-        runLast = found == last.end() ? nullptr : found->second;
-        runLayer = layer;
-      }
-      if (runLast) {
-        runLast->nextInLayer = c;
-        c->prevInLayer = runLast;
-      } else {
-        layer->firstDXF = c;
-      }
-      runLast = c;
-    }
-    m->layerChainHead = m->firstDXF;
-  } catch (const std::bad_alloc&) {
-    Clear_firstDXF_From_Layers();
-    int64_t n = 0;
-    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) ++n;
-    core.Display_OutOfMemory_Msg64("dxfDataList", Model_ByteCount(n, sizeof(tag_DXF_DATA*)));
-  }
+  Layer_Chains_Changed(m);
+  Keep_Layer_Chains(m);
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) c->listIndex = 0;
+}
+
+namespace {
+// Every chain made from the main list, in list order, in passes over the
+// list and no memory of its own: a traced picture has millions of chunks.
+// While the chains grow, a layer's first chunk holds its last in
+// prevInLayer.
+void Make_Layer_Chains(tag_OBJECT_DATA* m) {
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) l->firstDXF = nullptr;
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+    c->prevInLayer = c->nextInLayer = nullptr;
+    if (c->layer) c->layer->firstDXF = nullptr;  // also a layer the list of layers does not hold
+  }
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+    tag_DXF_LAYER* layer = c->layer;
+    if (!layer) continue;
+    if (tag_DXF_DATA* head = layer->firstDXF) {
+      head->prevInLayer->nextInLayer = c;
+      c->prevInLayer = head->prevInLayer;
+      head->prevInLayer = c;
+    } else {
+      layer->firstDXF = c;
+      c->prevInLayer = c;
+    }
+  }
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
+    if (c->layer && c->layer->firstDXF == c) c->prevInLayer = nullptr;
+  m->layerChainHead = m->firstDXF;
+  m->layerChainsKept = true;
+  ++m->layerChainsMade;
+}
+
+bool Chain_Matches(const tag_OBJECT_DATA* m, const tag_DXF_LAYER* layer) {
+  const tag_DXF_DATA* chained = layer->firstDXF;
+  if (chained && chained->prevInLayer) return false;
+  for (const tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+    if (c->layer != layer) continue;
+    if (c != chained) return false;
+    if (c->nextInLayer && c->nextInLayer->prevInLayer != c) return false;
+    chained = c->nextInLayer;
+  }
+  return !chained;
+}
+
+// Lists up to this many chunks are checked against the chain walked, in
+// builds with checks.
+constexpr int kCheckedChunks = 1000;
+
+[[maybe_unused]] bool Small_List_Matches(const tag_OBJECT_DATA* m, const tag_DXF_LAYER* layer) {
+  int n = 0;
+  for (const tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
+    if (++n > kCheckedChunks) return true;
+  return !layer || Chain_Matches(m, layer);
+}
+}  // namespace
+
+bool Layer_Chains_Current(const tag_OBJECT_DATA* m) {
+  return m && m->layerChainsKept && m->layerChainHead == m->firstDXF;
+}
+
+void Keep_Layer_Chains(tag_OBJECT_DATA* m, const tag_DXF_LAYER* walked) {
+  if (!m) return;
+  if (Layer_Chains_Current(m)) {
+    assert(Small_List_Matches(m, walked) && "a change of the chunk list was not said to the layer chains");
+    return;
+  }
+  Make_Layer_Chains(m);
+}
+
+void Layer_Chains_Changed(tag_OBJECT_DATA* m) {
+  if (m) m->layerChainsKept = false;
+}
+
+bool Layer_Chains_Match_List(const tag_OBJECT_DATA* m, const tag_DXF_LAYER* layer) {
+  if (!m) return true;
+  if (layer) return Chain_Matches(m, layer);
+  std::unordered_set<const tag_DXF_LAYER*> seen;
+  for (const tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+    if (seen.insert(l).second && !Chain_Matches(m, l)) return false;
+  for (const tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
+    if (c->layer && seen.insert(c->layer).second && !Chain_Matches(m, c->layer)) return false;
+  return true;
+}
+
+tag_MAIN_LIST_ASIDE Set_Main_List_Aside(tag_OBJECT_DATA* m) {
+  const tag_MAIN_LIST_ASIDE aside{m->firstDXF, m->drawDXF, m->layerChainHead, m->layerChainsKept, m->layerChainsMade};
+  m->firstDXF = m->drawDXF = nullptr;
+  return aside;
+}
+
+void Put_Main_List_Back(tag_OBJECT_DATA* m, const tag_MAIN_LIST_ASIDE& aside) {
+  m->firstDXF = aside.first;
+  m->drawDXF = aside.drawn;
+  m->layerChainHead = aside.chainHead;
+  m->layerChainsKept = aside.kept && m->layerChainsMade == aside.made;
+}
+
+void Move_Chunks_To_Layer(tag_OBJECT_DATA* m, const std::vector<tag_DXF_DATA*>& chunks, tag_DXF_LAYER* to) {
+  if (chunks.empty()) return;
+  const bool follow = to && !to->firstDXF && Layer_Chains_Current(m);
+  tag_DXF_DATA* tail = nullptr;
+  for (tag_DXF_DATA* c : chunks) {
+    if (follow && c->layer != to) {
+      if (c->prevInLayer)
+        c->prevInLayer->nextInLayer = c->nextInLayer;
+      else if (c->layer && c->layer->firstDXF == c)
+        c->layer->firstDXF = c->nextInLayer;
+      if (c->nextInLayer) c->nextInLayer->prevInLayer = c->prevInLayer;
+      c->nextInLayer = nullptr;
+      c->prevInLayer = tail;
+      if (tail)
+        tail->nextInLayer = c;
+      else
+        to->firstDXF = c;
+      tail = c;
+    }
+    c->layer = to;
+  }
+  if (!follow) Layer_Chains_Changed(m);
+}
+
+void Append_To_Main_List(tag_OBJECT_DATA* m, tag_DXF_DATA* c) {
+  if (!c) return;
+  const bool current = Layer_Chains_Current(m);
+  c->next = c->prevInLayer = c->nextInLayer = nullptr;
+  tag_DXF_DATA* last = m->firstDXF;
+  while (last && last->next) last = last->next;
+  c->prev = last;
+  if (last) {
+    last->next = c;
+  } else {
+    m->firstDXF = c;
+    if (current) m->layerChainHead = c;
+  }
+  if (!current || !c->layer) return;
+  tag_DXF_DATA* tail = c->layer->firstDXF;
+  while (tail && tail->nextInLayer) tail = tail->nextInLayer;
+  c->prevInLayer = tail;
+  if (tail)
+    tail->nextInLayer = c;
+  else
+    c->layer->firstDXF = c;
 }

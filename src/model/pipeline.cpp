@@ -20,6 +20,7 @@
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"
 #include "meshops/meshops_part.h"
+#include "model/layer_chains.h"
 #include "model/keep_values.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
@@ -35,19 +36,6 @@
 namespace {
 bool isBevelLayer(const tag_DXF_LAYER* l) {
   return l && (my_stricmp(l->name, "Bevel_U") == 0 || my_stricmp(l->name, "Bevel_L") == 0);
-}
-
-// The chunks of a layer through its chain when the chains are current, else
-// through the main list.
-template <class F>
-void forLayerChunks(tag_OBJECT_DATA* m, tag_DXF_LAYER* layer, F f) {
-  if (m->layerChainHead == m->firstDXF && layer->firstDXF) {
-    for (tag_DXF_DATA* c = layer->firstDXF; c; c = c->nextInLayer)
-      if (c->layer == layer) f(c);
-  } else {
-    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
-      if (c->layer == layer) f(c);
-  }
 }
 
 // A single layer named by the default name, "_" and only zeros is cut back
@@ -160,7 +148,7 @@ void TModelPart::After_Read_Check_Pens() {
   core.SetStatusbarText("Check Layer and Pen Numbers");
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     Check_LayerData_ColorNumber(&l->origLD);
-    forLayerChunks(m, l, [&](tag_DXF_DATA* c) {
+    For_Layer_Chunks(m, l, [&](tag_DXF_DATA* c) {
       if (c->pen == l->origLD.colorNumber) c->pen = 0;
     });
   }
@@ -617,7 +605,7 @@ void TModelPart::Remove_Unused_Layers(int treeMode) {
     if (!data) {
       // Nothing may keep pointing at the layer once it is gone.
       for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
-        if (c->layer == l) c->layer = nullptr;
+        if (c->layer == l) c->layer = nullptr, Layer_Chains_Changed(m);
       for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next)
         if (b->layer == l) b->layer = nullptr;
       core.Layers().Free_One_Layer(l, treeMode);
@@ -641,7 +629,7 @@ void TModelPart::Count_colorLayers() {
   int count = 0;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     l->colorSelected = 0;
-    forLayerChunks(m, l, [&](tag_DXF_DATA* c) {
+    For_Layer_Chunks(m, l, [&](tag_DXF_DATA* c) {
       if (c->pen != 0) l->colorSelected = 1;
     });
     if (l->colorSelected) ++count;

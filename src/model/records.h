@@ -698,7 +698,11 @@ struct tag_OBJECT_DATA {
   tag_DXF_COMMON dxfCommon = {};
   // Chunk lists.
   tag_DXF_DATA* firstDXF = nullptr;
+  // The main list's head the layer chains were made for, and whether they
+  // still follow the list: the chunk routines of the model keep both.
   tag_DXF_DATA* layerChainHead = nullptr;
+  bool layerChainsKept = false;
+  uint32_t layerChainsMade = 0;  // times the layers' chain heads were all set
   tag_DXF_DATA templateDXF = {};
   tag_DXF_DATA* shrinkDXF = nullptr;
   tag_DXF_DATA** joinDXF = nullptr;

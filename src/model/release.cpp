@@ -9,6 +9,7 @@
 #include "io/io_part.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
+#include "model/layer_chains.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
@@ -37,7 +38,7 @@ void Let_Go_Of_Chunks(tag_OBJECT_DATA* m) {
   static auto* heads = new std::vector<tag_DXF_DATA*>;  // never destroyed: reachable to the end
   for (tag_DXF_DATA** head : {&m->firstDXF, &m->shrinkDXF, &m->extrudeDXF})
     if (*head) heads->push_back(*head), *head = nullptr;
-  m->layerChainHead = nullptr;
+  Layer_Chains_Changed(m);
 }
 }  // namespace
 
@@ -108,7 +109,8 @@ void TVexaBase::Free_Object_Data_Memory() {
     m->currentGrid = &m->demMain;
     m->currentGridDisplay = &m->demMain;
     // The grid's proxy chunks belong to the grid.
-    m->firstDXF = m->layerChainHead = nullptr;
+    m->firstDXF = nullptr;
+    Layer_Chains_Changed(m);
     m->demActive = 0;
   }
   Storage().Free_demMap8(&m->demMain);
@@ -138,7 +140,8 @@ void TVexaBase::Free_Object_Data_Memory() {
     Storage().Free_DXF_Data(c);
     c = n;
   }
-  m->firstDXF = m->layerChainHead = nullptr;
+  m->firstDXF = nullptr;
+  Layer_Chains_Changed(m);
   for (int32_t& t : m->modelTotals) t = 0;
   Model().Free_shrinkDXF();
   Model().Free_All_Extrude_Data();
@@ -419,16 +422,13 @@ namespace {
 int freeKind(TVexaBase* core, tag_DXF_LAYER* layer, bool lines) {
   if (!layer) return 0;
   tag_OBJECT_DATA* m = core->currentModel;
-  bool chain = m->layerChainHead == m->firstDXF && layer->firstDXF;
   int count = 0;
-  for (tag_DXF_DATA* c = chain ? layer->firstDXF : m->firstDXF; c;) {
-    tag_DXF_DATA* next = chain ? c->nextInLayer : c->next;
-    if (c->layer == layer && c->vertexs && !c->faces && (c->edges != nullptr) == lines) {
+  For_Layer_Chunks(m, layer, [&](tag_DXF_DATA* c) {
+    if (c->vertexs && !c->faces && (c->edges != nullptr) == lines) {
       m->firstDXF = core->Storage().Free_One_DXF_Data(c, m->firstDXF);
       ++count;
     }
-    c = next;
-  }
+  });
   if (count) {
     layer->listDirty = 1;
     m->displayListsDirty = 2;

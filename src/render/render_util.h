@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/vexabase.h"
+#include "model/layer_chains.h"
 #include "model/mystring.h"
 
 // Colour-map entries of the OpenGL view, named by the colour-map dialog's labels.
@@ -94,18 +95,13 @@ inline void MapColor4(const TVexaBase* core, int entry, float out[4]) {
   out[3] = 1.0f;
 }
 
-// Walks the chunks of a layer: its own chain when the list shown is the
-// main list and the chain exists, otherwise the shown list filtered by
-// owner. `f` is called with each chunk.
+// Walks the chunks of a layer in the list shown. `f` is called with each chunk.
 template <class F>
 void ForEachLayerChunk(const tag_OBJECT_DATA* m, const tag_DXF_LAYER* layer, F&& f) {
-  if (!m || !layer) return;
-  if (m->drawDXF == m->layerChainHead && layer->firstDXF) {
-    for (tag_DXF_DATA* c = layer->firstDXF; c; c = c->nextInLayer) f(c);
-  } else {
-    for (tag_DXF_DATA* c = m->drawDXF; c; c = c->next)
-      if (c->layer == layer) f(c);
-  }
+  if (!m) return;
+  // Drawing changes no chunk; the walk may only bring the chains up to date.
+  auto* model = const_cast<tag_OBJECT_DATA*>(m);
+  For_Layer_Chunks_In(model, model->drawDXF, const_cast<tag_DXF_LAYER*>(layer), f);
 }
 
 // The layers a pass walks: the bevel-outline layers in edit mode 11, else the layer list.

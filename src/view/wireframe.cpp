@@ -6,6 +6,7 @@
 
 #include "avatars/avatars_part.h"
 #include "geometry/geometry_part.h"
+#include "model/layer_chains.h"
 #include "model/model_part.h"
 #include "model/paged.h"
 #include "model/setting_scope.h"
@@ -91,12 +92,11 @@ void TViewBase::Soft_Draw_Wireframe() {
   if (!m->joinMode && !m->pickTool && m->layerAdjustMode) {
     for (tag_DXF_LAYER* layer : {m->editLayer, m->moveLayer}) {
       if (!layer || !layer->display) continue;
-      const bool chain = m->drawDXF == m->layerChainHead && layer->firstDXF;
-      for (tag_DXF_DATA* c = chain ? layer->firstDXF : m->drawDXF; c && !v->viewAbort;
-           c = chain ? c->nextInLayer : c->next) {
-        if (c->layer == layer && c->vertexs && Displayable(c)) Draw_Wireline(c, 0);
+      For_Layer_Chunks_In(m, m->drawDXF, layer, [&](tag_DXF_DATA* c) {
+        if (v->viewAbort) return;
+        if (c->vertexs && Displayable(c)) Draw_Wireline(c, 0);
         v->Model().CheckViewAbort();
-      }
+      });
     }
   }
   if (v->showObjectBox && m->toolMode >= kToolNone && m->toolMode <= kToolAdjustScale && !m->joinMode && !m->pickTool &&
@@ -356,9 +356,8 @@ void TViewBase::Soft_Draw_Points() {
            s.sy < v->View().viewBottom;
   };
   tag_DXF_LAYER* edit = m->editLayer;
-  const bool chain = edit && m->drawDXF == m->layerChainHead && edit->firstDXF;
-  for (tag_DXF_DATA* c = chain ? edit->firstDXF : m->drawDXF; c; c = chain ? c->nextInLayer : c->next) {
-    if (!edit || c->layer != edit || !c->vertexs || !Displayable(c)) continue;
+  For_Layer_Chunks_In(m, m->drawDXF, edit, [&](tag_DXF_DATA* c) {
+    if (!c->vertexs || !Displayable(c)) return;
     for (int i = 0; i < c->vertexCount; ++i) {
       tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
       if (!p) continue;
@@ -366,7 +365,7 @@ void TViewBase::Soft_Draw_Points() {
       v->Geometry().Matrix_Point_Multiply(p, &s, v->Geometry().viewMatrix);
       if (inView(s, false) && s.ty > 0 && p->mark == 0) Plot_Point(s.sx, s.sy, v->drawPens[penPoints]);
     }
-  }
+  });
   if (m->pickState) {
     if (m->pointMarkersValid && m->markerChunk && m->pointMarkers) {
       tag_DXF_DATA* c = m->markerChunk;

@@ -227,7 +227,8 @@ TEST_F(QuietRuns, EveryEntryRefusesAnEmptyFileAndSaysWhatItLeavesOut) {
             << said;
         if (which == "mixed") {
           EXPECT_EQ(said.find("3 points (layer PTS)") != std::string::npos, !h.points) << said;
-          EXPECT_EQ(said.find("2 lines (2 layers)") != std::string::npos, !h.lines) << said;
+          // XYZ keeps a line's corners as points, and says the line is gone.
+          EXPECT_EQ(said.find("2 lines (2 layers)") != std::string::npos, !h.lines || h.type == kOutXyz) << said;
           const size_t first = said.find("Left out:");
           if (first != std::string::npos) {
             EXPECT_EQ(said.find("Left out:", first + 1), std::string::npos) << "said once";
@@ -245,6 +246,12 @@ TEST_F(QuietRuns, EveryEntryRefusesAnEmptyFileAndSaysWhatItLeavesOut) {
           EXPECT_EQ(totals.find(lost), std::string::npos) << totals;
         }
         fs::remove_all(out);
+      }
+      if (h.type == kOutXyz && which == "mixed") {
+        EXPECT_NE(said.find("Left out: 1 face (layer MESH) and 2 lines (2 layers), their corners written as points: "
+                            "XYZ holds only points."),
+                  std::string::npos)
+            << said;
       }
       if (h.type == kOut3ds && which == "mixed") {
         EXPECT_NE(said.find("Left out: 3 points (layer PTS) and 2 lines (2 layers): 3D Studio holds only faces."),

@@ -14,6 +14,7 @@
 #include "edit/edit_part.h"
 #include "extrude/tmold.h"
 #include "layers/layers_part.h"
+#include "model/layer_chains.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
@@ -92,7 +93,8 @@ protected:
   // The main list's chunks held for extrusion as they stand (no stripping).
   void Hold() {
     m->extrudeDXF = m->firstDXF;
-    m->firstDXF = m->layerChainHead = m->drawDXF = nullptr;
+    m->firstDXF = m->drawDXF = nullptr;
+    Layer_Chains_Changed(m);
     m->OutlinesHeld = 1;
   }
 

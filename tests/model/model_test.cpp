@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <set>
 #include <string>
@@ -12,6 +13,7 @@
 #include "model/paged.h"
 #include "model/paged_at.h"
 #include "model/storage_part.h"
+#include "model/layer_chains.h"
 #include "model/memory.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
@@ -525,6 +527,53 @@ TEST_F(ModelTest, ChunkListsAndLayerChains) {
 
   core->Storage().Set_Output_Counters(m->firstDXF);
   EXPECT_EQ(Get_Vertex(c1->vertexs, 2)->work, 2);
+}
+
+// Each change of the main list, made by the model's routines or said to
+// them: chains that claim to follow the list do, and a walk makes them
+// follow it.
+TEST_F(ModelTest, LayerChainsFollowEveryChangeOfTheList) {
+  tag_DXF_LAYER *a = layer("a"), *b = layer("b"), *empty = layer("e");
+  std::vector<tag_DXF_DATA*> made;
+  for (tag_DXF_LAYER* l : {a, b, a, b, a}) made.push_back(mesh(l, 3, 0, 0));
+  auto held = [&](const char* step) {
+    if (Layer_Chains_Current(m)) EXPECT_TRUE(Layer_Chains_Match_List(m)) << step << ": claimed, not true";
+    Keep_Layer_Chains(m);
+    EXPECT_TRUE(Layer_Chains_Match_List(m)) << step;
+  };
+  held("made");
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+  } steps[] = {
+      {"freed under a head the caller keeps",
+       [&] {
+         tag_DXF_DATA* head = m->firstDXF;
+         for (tag_DXF_DATA* c : {made[4], made[2]}) head = core->Storage().Free_One_DXF_Data(c, head);
+         m->firstDXF = head;
+       }},
+      {"appended", [&] { made.push_back(core->Storage().Get_New_DXF_Data()), made.back()->layer = a,
+                           Append_To_Main_List(m, made.back()); }},
+      {"moved to an empty layer", [&] { Move_Chunks_To_Layer(m, {made[3], made[1]}, empty); }},
+      {"moved into a layer with chunks", [&] { Move_Chunks_To_Layer(m, {made[5]}, empty); }},
+      {"set aside and walked meanwhile",
+       [&] {
+         const tag_MAIN_LIST_ASIDE aside = Set_Main_List_Aside(m);
+         tag_DXF_DATA* scratch = mesh(b, 1, 0, 0);
+         For_Layer_Chunks(m, b, [](tag_DXF_DATA*) {});
+         m->firstDXF = core->Storage().Free_One_DXF_Data(scratch, m->firstDXF);
+         Put_Main_List_Back(m, aside);
+       }},
+      {"set aside untouched", [&] { Put_Main_List_Back(m, Set_Main_List_Aside(m)); }},
+      {"given another layer by hand", [&] { made[0]->layer = b, Layer_Chains_Changed(m); }},
+  };
+  for (const Step& s : steps) {
+    s.change();
+    held(s.name);
+  }
+  int count = 0;
+  For_Layer_Chunks(m, empty, [&](tag_DXF_DATA*) { ++count; });
+  EXPECT_EQ(count, 3);
 }
 
 // A chunk's rare values live in a side block made on the first write: the

@@ -12,6 +12,8 @@
 #include <set>
 #include <string>
 #include <system_error>
+#include <tuple>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -229,6 +231,51 @@ bool Mtx_File_Exists(const std::string& path) {
   std::error_code error;
   return std::filesystem::exists(path, error);
 }
+
+// While a layer's part file is saved the model holds that layer and its
+// chunks alone, so that each part costs its own chunks and not the whole
+// model's. The layer is named by the output name the scene gave it: saved
+// alone, it keeps that name.
+class TPartModel {
+ public:
+  TPartModel(tag_OBJECT_DATA* m, tag_DXF_LAYER* l, const std::vector<tag_DXF_DATA*>& chunks)
+      : m_(m), l_(l), chunks_(chunks), aside_(Set_Main_List_Aside(m)) {
+    for (size_t i = 0; i < chunks.size(); ++i) {
+      tag_DXF_DATA* c = chunks[i];
+      links_.emplace_back(c->prev, c->next);
+      c->prev = i ? chunks[i - 1] : nullptr;
+      c->next = i + 1 < chunks.size() ? chunks[i + 1] : nullptr;
+    }
+    m->firstDXF = chunks.empty() ? nullptr : chunks.front();
+    firstLayer_ = m->firstLayer, lastLayer_ = m->lastLayer, prev_ = l->prev, next_ = l->next;
+    layerCount_ = m->layerCount;
+    m->firstLayer = m->lastLayer = l;
+    l->prev = l->next = nullptr;
+    m->layerCount = 1;
+    std::memcpy(name_, l->name, sizeof name_);
+    my_strcpy(l->name, sizeof l->name, l->outName);
+  }
+  ~TPartModel() {
+    std::memcpy(l_->name, name_, sizeof name_);
+    l_->prev = prev_, l_->next = next_;
+    m_->firstLayer = firstLayer_, m_->lastLayer = lastLayer_;
+    m_->layerCount = layerCount_;
+    for (size_t i = 0; i < chunks_.size(); ++i) std::tie(chunks_[i]->prev, chunks_[i]->next) = links_[i];
+    Put_Main_List_Back(m_, aside_);
+  }
+  TPartModel(const TPartModel&) = delete;
+  TPartModel& operator=(const TPartModel&) = delete;
+
+ private:
+  tag_OBJECT_DATA* m_;
+  tag_DXF_LAYER* l_;
+  const std::vector<tag_DXF_DATA*>& chunks_;
+  const tag_MAIN_LIST_ASIDE aside_;
+  std::vector<std::pair<tag_DXF_DATA*, tag_DXF_DATA*>> links_;
+  tag_DXF_LAYER *firstLayer_, *lastLayer_, *prev_, *next_;
+  int layerCount_;
+  char name_[sizeof tag_DXF_LAYER::name];
+};
 }  // namespace
 
 // The part files are named after the scene. A name whose ".obj" or ".mtl"
@@ -258,14 +305,13 @@ void TRwmtx::Plan_Part_Files(const std::set<std::string>& earlier, const std::ve
       name = base + "_" + std::to_string(k);
     }
     taken.insert(name);
-    parts_.emplace_back(l, name);
+    parts_.emplace(l, name);
   }
 }
 
 std::string TRwmtx::Part_Name(const tag_DXF_LAYER* layer) const {
-  for (const auto& [l, name] : parts_)
-    if (l == layer) return name;
-  return instanceName_;
+  const auto it = parts_.find(layer);
+  return it == parts_.end() ? instanceName_ : it->second;
 }
 
 // One ".obj" file, through the save dispatch. The dispatch's per-save state
@@ -307,16 +353,25 @@ bool TRwmtx::Write_Payload(const std::vector<tag_DXF_LAYER*>& objects) {
     was.emplace_back(l, l->display);
     l->display = 0;
   }
+  const std::unordered_set<const tag_DXF_LAYER*> loaded(objects.begin(), objects.end());
+  const TChunksByLayer chunks(m->firstDXF);
   bool ok = true;
   for (auto [l, on] : was) {
     if (m->demActive ? l != gridLayer : !on) continue;
     // A layer the scene does not load (points alone) gets no file: the
     // save says what it left out.
-    if (!m->demActive && std::find(objects.begin(), objects.end(), l) == objects.end()) continue;
+    if (!m->demActive && !loaded.count(l)) continue;
     l->display = 1;
     SetInstanceName(l);
     if (Layout_Tree()) std::memcpy(m->drawingCentre, l->centerMark, sizeof m->drawingCentre);
-    if (!Save_Obj(Part_Name(l))) ok = false;
+    bool saved;
+    if (m->demActive || chunks.Of(l).empty()) {
+      saved = Save_Obj(Part_Name(l));
+    } else {
+      const TPartModel part(m, l, chunks.Of(l));
+      saved = Save_Obj(Part_Name(l));
+    }
+    if (!saved) ok = false;
     l->display = 0;
   }
   for (auto [l, on] : was) l->display = on;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -74,7 +75,7 @@ class TRwmtx {
   char outDir_[256] = {};
   char outName_[256] = {};
   char instanceName_[256] = {};
-  std::vector<std::pair<const tag_DXF_LAYER*, std::string>> parts_;
+  std::unordered_map<const tag_DXF_LAYER*, std::string> parts_;
   char outExt_[256] = {};
   char numText_[11][40] = {};
   // One key-frame write: the number patterns, the timeline numbering, the

@@ -4,6 +4,7 @@
 #include "formats/dxf/rwdxf.h"
 #include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
+#include "model/layer_chains.h"
 #include "model/setting_scope.h"
 
 namespace {
@@ -37,6 +38,7 @@ void TRwdxf::Combine_Regions_Bodies() {
     c = next;
   }
   m->firstDXF = copyHead;
+  Layer_Chains_Changed(m);
   {
     const auto vertices = Switch_For(v.removeDuplicateVerticesOnMerge, 1);
     const auto faces = Switch_For(v.removeDuplicateFacesOnMerge, 1);
@@ -52,4 +54,5 @@ void TRwdxf::Combine_Regions_Bodies() {
   if (last) last->next = restHead;
   else m->firstDXF = restHead;
   if (restHead) restHead->prev = last;
+  Layer_Chains_Changed(m);
 }

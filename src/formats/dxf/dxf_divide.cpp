@@ -8,40 +8,15 @@
 #include "formats/dxf/rwdxf.h"
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"
-
-namespace {
-// The layer chains are in use when they were made from the current list.
-bool Chains_In_Use(const tag_OBJECT_DATA* m, const tag_DXF_LAYER* layer) {
-  return m->layerChainHead == m->firstDXF && layer->firstDXF;
-}
-
-// Moves a chunk from its layer's chain to the end of another layer's chain.
-void Move_In_Chains(tag_DXF_DATA* c, tag_DXF_LAYER* from, tag_DXF_LAYER* to, tag_DXF_DATA*& toTail) {
-  if (c->prevInLayer) c->prevInLayer->nextInLayer = c->nextInLayer;
-  else if (from->firstDXF == c) from->firstDXF = c->nextInLayer;
-  if (c->nextInLayer) c->nextInLayer->prevInLayer = c->prevInLayer;
-  c->nextInLayer = nullptr;
-  c->prevInLayer = toTail;
-  if (toTail) toTail->nextInLayer = c;
-  else to->firstDXF = c;
-  toTail = c;
-}
-}  // namespace
+#include "model/layer_chains.h"
 
 void TRwdxf::Divide_MultiColor_Layer(tag_DXF_LAYER* layer) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   if (!layer) return;
-  const bool chains = Chains_In_Use(m, layer);
   // Collected first: moving a chunk changes the chain being walked.
   std::vector<tag_DXF_DATA*> chunks;
-  if (chains) {
-    for (tag_DXF_DATA* c = layer->firstDXF; c; c = c->nextInLayer)
-      if (c->layer == layer) chunks.push_back(c);
-  } else {
-    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
-      if (c->layer == layer) chunks.push_back(c);
-  }
+  For_Layer_Chunks(m, layer, [&](tag_DXF_DATA* c) { chunks.push_back(c); });
   const int own = layer->origLD.colorNumber;
   // A chunk without a colour of its own shows the layer's: it is counted and
   // moved under that colour alike.
@@ -77,15 +52,10 @@ void TRwdxf::Divide_MultiColor_Layer(tag_DXF_LAYER* layer) {
     to->offMark = layer->offMark;
     v.Materials().Set_Layer_Attribute_ColorNumber_diffuseRGB(&to->origLD, pen);
     v.Layers().origLD_To_tempLD(&to->origLD);
-    tag_DXF_DATA* tail = nullptr;
-    if (chains)
-      for (tag_DXF_DATA* c = to->firstDXF; c; c = c->nextInLayer) tail = c;
-    for (tag_DXF_DATA* c : chunks) {
-      if (c->layer != layer || colour_of(c) != pen) continue;
-      if (chains) Move_In_Chains(c, layer, to, tail);
-      c->layer = to;
-      c->pen = 0;
-    }
+    std::vector<tag_DXF_DATA*> moved;
+    for (tag_DXF_DATA* c : chunks)
+      if (c->layer == layer && colour_of(c) == pen) moved.push_back(c), c->pen = 0;
+    Move_Chunks_To_Layer(m, moved, to);
   }
   std::memcpy(name, saved, sizeof saved);
 }

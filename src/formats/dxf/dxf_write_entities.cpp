@@ -16,12 +16,7 @@ namespace {
 // The chunks of a layer in the order of the list being written.
 template <class F>
 void For_Written_Chunks(tag_OBJECT_DATA* m, tag_DXF_DATA* first, tag_DXF_LAYER* layer, F f) {
-  if (first == m->firstDXF) {
-    For_Layer_Chunks(m, layer, f);
-    return;
-  }
-  for (tag_DXF_DATA* c = first; c; c = c->next)
-    if (c->layer == layer) f(c);
+  For_Layer_Chunks_In(m, first, layer, f);
 }
 
 double Dot(const tag_DVECTOR& a, const tag_DVECTOR& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }

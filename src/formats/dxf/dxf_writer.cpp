@@ -12,6 +12,7 @@
 #include "extrude/extrude_part.h"
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
+#include "formats/kit/layer_chunks.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
@@ -132,11 +133,9 @@ void TRwdxf::One_Object_Names(const char* path, tag_DXF_DATA* first) {
   int counted = 0;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     if (!l->display) continue;
-    for (tag_DXF_DATA* c = first; c; c = c->next)
-      if (c->layer == l && Chunk_Written(v, c)) {
-        ++counted;
-        break;
-      }
+    bool written = false;
+    For_Layer_Chunks(v, l, first, [&](tag_DXF_DATA* c) { written = written || Chunk_Written(v, c); });
+    counted += written ? 1 : 0;
   }
   if (counted <= 1) return;
   char name[80] = {};

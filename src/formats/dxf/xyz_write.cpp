@@ -11,6 +11,7 @@
 #include "formats/dxf/rwdxf.h"
 #include "formats/kit/grid_output_bytes.h"
 #include "formats/kit/grid_walk.h"
+#include "formats/kit/layer_chunks.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "formats/dxf/xyz_format.h"
 #include "io/byte_writer.h"
@@ -38,11 +39,14 @@ bool Write_Xyz_Line(TVexaBase& v, uint64_t stream, const char* text) {
   return Grid_Direct(v, stream, text, int64_t(std::strlen(text))) >= 0 && !v.errorCount;
 }
 
-// The chunks of a layer that the model writer takes, in list order.
+// The chunks of a layer that the model writer takes, in list order, until
+// `each` says stop.
 template <class F>
-void For_Layer_Chunks(tag_DXF_DATA* first, tag_DXF_LAYER* layer, F&& each) {
-  for (tag_DXF_DATA* c = first; c; c = c->next)
-    if (c->layer == layer && c->vertexs && c->vertexCount > 0 && !each(c)) return;
+void For_Taken_Chunks(TVexaBase& v, tag_DXF_DATA* first, tag_DXF_LAYER* layer, F&& each) {
+  bool going = true;
+  For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
+    if (going && c->vertexs && c->vertexCount > 0) going = each(c);
+  });
 }
 }  // namespace
 
@@ -56,7 +60,7 @@ void TRwdxf::Write_XYZ_File(const char* path, tag_DXF_DATA* firstChunk) {
   std::vector<tag_FVECTOR*> taken;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
     if (l->display)
-      For_Layer_Chunks(firstChunk, l, [&](tag_DXF_DATA* c) {
+      For_Taken_Chunks(v, firstChunk, l, [&](tag_DXF_DATA* c) {
         for (int i = 0; i < c->vertexCount; ++i)
           if (tag_FVECTOR* q = Get_Vertex(c->vertexs, i)) q->work = int32_t(taken.size()), taken.push_back(q);
         return true;
@@ -110,7 +114,7 @@ void TRwdxf::Write_XYZ_File(const char* path, tag_DXF_DATA* firstChunk) {
   for (tag_DXF_LAYER* l = m->firstLayer; l && ok; l = l->next) {
     if (!l->display) continue;
     const float* diffuse = l->origLD.diffuseRGB;
-    For_Layer_Chunks(firstChunk, l, [&](tag_DXF_DATA* c) {
+    For_Taken_Chunks(v, firstChunk, l, [&](tag_DXF_DATA* c) {
       const bool corners = plusRgb && l->hasVertexColors && c->faces && !cornerColours.empty();
       if (corners)
         for (int i = 0; i < c->faceCount; ++i)

@@ -3,44 +3,20 @@
 #pragma once
 
 #include <cstring>
-#include <unordered_map>
 #include <vector>
 
 #include "app/vexabase.h"
 #include "layers/layers_part.h"
+#include "model/layer_chains.h"
 #include "model/paged.h"
 #include "textures/texture_types.h"
 
-// Calls fn for each chunk of the layer: its own chain when the chains are
-// current, else the chunks of the list from `first` that belong to it.
+// Calls fn for each chunk of the layer in the list from `first`, in list
+// order (the model's walk).
 template <class Fn>
 void For_Layer_Chunks(TVexaBase& v, tag_DXF_LAYER* layer, tag_DXF_DATA* first, Fn fn) {
-  tag_OBJECT_DATA* m = v.currentModel;
-  if (first == m->layerChainHead && layer->firstDXF) {
-    for (tag_DXF_DATA* c = layer->firstDXF; c; c = c->nextInLayer) fn(c);
-    return;
-  }
-  for (tag_DXF_DATA* c = first; c; c = c->next)
-    if (c->layer == layer) fn(c);
+  For_Layer_Chunks_In(v.currentModel, first, layer, fn);
 }
-
-// The chunks of the list from `first`, by layer, each layer's in list order:
-// one walk of the list serves every layer. A walk of the whole list for each
-// layer makes a model of many small layers as slow as the square of their count.
-class TChunksByLayer {
- public:
-  explicit TChunksByLayer(tag_DXF_DATA* first) {
-    for (tag_DXF_DATA* c = first; c; c = c->next) byLayer_[c->layer].push_back(c);
-  }
-  const std::vector<tag_DXF_DATA*>& Of(const tag_DXF_LAYER* layer) const {
-    static const std::vector<tag_DXF_DATA*> kNone;
-    const auto it = byLayer_.find(layer);
-    return it == byLayer_.end() ? kNone : it->second;
-  }
-
- private:
-  std::unordered_map<const tag_DXF_LAYER*, std::vector<tag_DXF_DATA*>> byLayer_;
-};
 
 // A chunk's writer lists: the distinct entries, and one entry per corner.
 inline tag_VERTUV** Uv_Distinct(const tag_DXF_DATA* c) { return static_cast<tag_VERTUV**>(Chunk_Extra(c).uvListSort); }

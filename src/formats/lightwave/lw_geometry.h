@@ -10,6 +10,7 @@
 #include "app/vexabase.h"
 #include "formats/lightwave/lw_out.h"
 #include "io/io_part.h"
+#include "model/layer_chains.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 
@@ -46,18 +47,10 @@ struct Lw_Geometry {
   }
   bool Colour_Layer(const tag_DXF_LAYER* l) const { return colourLayers && l->cloudColorIndex > 0; }
 
-  // The chunks of a layer: its own chain when the chains belong to the list
-  // written, otherwise the list's chunks that it owns.
+  // The chunks of a layer in the list written.
   template <class F>
   void Chunks(tag_DXF_LAYER* layer, F f) const {
-    tag_OBJECT_DATA* m = v.currentModel;
-    if (list && list == m->firstDXF && m->layerChainHead == m->firstDXF && layer->firstDXF) {
-      for (tag_DXF_DATA* c = layer->firstDXF; c; c = c->nextInLayer)
-        if (c->layer == layer) f(c);
-      return;
-    }
-    for (tag_DXF_DATA* c = list; c; c = c->next)
-      if (c->layer == layer) f(c);
+    For_Layer_Chunks_In(v.currentModel, list, layer, f);
   }
   template <class F>
   void Chunks_Of_Kind(tag_DXF_LAYER* layer, Lw_Kind kind, F f) const {

@@ -156,13 +156,17 @@ void Lw2Writer::SURF_Body(Lw_Out& out, const tag_LW2_OUT_LAYER& r, int64_t vcolS
 void TRwlw::Write_LW2_SURF(uint64_t stream, tag_DXF_LAYER* layer, uint32_t surfSize, uint32_t vcolSize,
                            uint32_t blokSize, uint32_t, const char* uvName, const char* colorName) {
   if (!layer || !writer_) return;
-  for (const tag_LW2_OUT_LAYER& r : writer_->records) {
-    if (r.layer != layer) continue;
-    Lw_Out out(*vexa_, stream);
-    out.Chunk("SURF", surfSize);
-    writer_->SURF_Body(out, r, vcolSize, blokSize, uvName, colorName);
-    return;
-  }
+  // A layer's record is found by its output index, which the records follow:
+  // a search for each layer would cost the square of their count.
+  const std::vector<tag_LW2_OUT_LAYER>& records = writer_->records;
+  const size_t at = size_t(layer->outputIndex);
+  const tag_LW2_OUT_LAYER* r = at < records.size() && records[at].layer == layer ? &records[at] : nullptr;
+  for (size_t i = 0; !r && i < records.size(); ++i)
+    if (records[i].layer == layer) r = &records[i];
+  if (!r) return;
+  Lw_Out out(*vexa_, stream);
+  out.Chunk("SURF", surfSize);
+  writer_->SURF_Body(out, *r, vcolSize, blokSize, uvName, colorName);
 }
 
 void TRwlw::Write_LW2_CLIP_SURF(uint64_t stream) {

@@ -4,19 +4,12 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "formats/kit/layer_chunks.h"
 
-// A layer's chunks: its own chain when the list is the model's and the
-// chains are current, otherwise the list's chunks of that layer.
+// A layer's chunks in the list written.
 inline std::vector<tag_DXF_DATA*> Rwx_Layer_Chunks(TVexaBase& v, tag_DXF_DATA* list, tag_DXF_LAYER* layer) {
   std::vector<tag_DXF_DATA*> out;
-  tag_OBJECT_DATA* m = v.currentModel;
-  if (!layer) return out;
-  if (list && list == m->firstDXF && m->layerChainHead == m->firstDXF && layer->firstDXF) {
-    for (tag_DXF_DATA* c = layer->firstDXF; c; c = c->nextInLayer) out.push_back(c);
-  } else {
-    for (tag_DXF_DATA* c = list; c; c = c->next)
-      if (c->layer == layer) out.push_back(c);
-  }
+  For_Layer_Chunks(v, layer, list, [&](tag_DXF_DATA* c) { out.push_back(c); });
   return out;
 }
 

@@ -465,8 +465,8 @@ void TRwxgl::Write_Textures(uint64_t stream, tag_DXF_DATA* first, int level) {
     // Digits come from a table: a large texture is hundreds of millions of them.
     static constexpr char kHex[] = "0123456789abcdef";
     const int w = picture.GetWidth(), bytes = alpha ? 4 : 3;
-    // A ZGL deflates the digits of a large picture for runs: at level 9 they
-    // go at about 8 MB a second (16000 x 16000 pixels took over ten).
+    // A ZGL deflates the digits of a large picture for runs: a flat one's
+    // come out as small as the slowest level makes them, at the text's speed.
     constexpr int64_t kRunsFrom = int64_t(16) << 20;
     const bool runs = int64_t(w) * picture.GetHeight() * bytes * 2 > kRunsFrom;
     if (runs) v.Io().Z_Deflate_Runs(stream, true);

@@ -5,6 +5,7 @@
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"
 #include "meshops/meshops_part.h"
+#include "model/layer_chains.h"
 #include "model/mystring.h"
 
 namespace {
@@ -53,6 +54,7 @@ void TScenePart::Setup_By_Color_Save() {
     }
   };
   move(m->firstDXF);
+  Layer_Chains_Changed(m);
   for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next) {
     b->tempLayer = b->layer;
     if (b->layer)
@@ -68,6 +70,7 @@ void TScenePart::Cleanup_By_Color_Save() {
       if (c->layer && c->tempLayer) c->layer = c->tempLayer;
   };
   restore(m->firstDXF);
+  Layer_Chains_Changed(m);
   for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next) {
     b->layer = b->tempLayer;
     restore(b->firstDXF);

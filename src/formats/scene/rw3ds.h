@@ -13,7 +13,6 @@
 #include "io/inmem_buffer.h"
 #include "model/spare_pages.h"
 
-class TChunksByLayer;
 class TVexaBase;
 struct tag_DXF_DATA;
 struct tag_DXF_LAYER;
@@ -129,7 +128,7 @@ class TRw3ds {
   bool Layer_Counts(tag_DXF_LAYER* layer, tag_DXF_DATA* first, int64_t* n, int64_t* m, bool* textured);
   // The layer's chunks of the list from `first`, in list order, from one
   // index of the list kept while a write lasts.
-  const std::vector<tag_DXF_DATA*>& Layer_Chunks(const tag_DXF_LAYER* layer, tag_DXF_DATA* first);
+  std::vector<tag_DXF_DATA*> Layer_Chunks(tag_DXF_LAYER* layer, tag_DXF_DATA* first);
 
   TVexaBase* vexa_;
   tag_INMEM_BUFFER inBuf_{};
@@ -168,8 +167,6 @@ class TRw3ds {
   // An elevation grid is written as its proxy layer, with the counts of the chosen step.
   tag_DXF_LAYER* gridLayer_ = nullptr;
   int64_t gridVertices_ = 0, gridFaces_ = 0;
-  std::shared_ptr<const TChunksByLayer> byLayer_;
-  tag_DXF_DATA* byLayerFirst_ = nullptr;
 };
 
 extern TRw3ds* rw3ds;

@@ -64,12 +64,10 @@ int Vertex_Entries(const tag_DXF_DATA* c, bool uvOut) {
 
 // ---- counts ----------------------------------------------------------------------------
 
-const std::vector<tag_DXF_DATA*>& TRw3ds::Layer_Chunks(const tag_DXF_LAYER* layer, tag_DXF_DATA* first) {
-  if (!byLayer_ || byLayerFirst_ != first) {
-    byLayer_ = std::make_shared<const TChunksByLayer>(first);
-    byLayerFirst_ = first;
-  }
-  return byLayer_->Of(layer);
+std::vector<tag_DXF_DATA*> TRw3ds::Layer_Chunks(tag_DXF_LAYER* layer, tag_DXF_DATA* first) {
+  std::vector<tag_DXF_DATA*> chunks;
+  For_Layer_Chunks(*vexa_, layer, first, [&](tag_DXF_DATA* c) { chunks.push_back(c); });
+  return chunks;
 }
 
 bool TRw3ds::Layer_Counts(tag_DXF_LAYER* layer, tag_DXF_DATA* first, int64_t* n, int64_t* m, bool* textured) {
@@ -505,14 +503,9 @@ void TRw3ds::Write_3DS_File(const char* path, tag_DXF_DATA* first) {
     gridVertices_ = v.TerrainFormats().demOutVertexCount;
     gridFaces_ = v.TerrainFormats().demOutFaceCount;
   }
-  // The index of the list is made for this write: the list may change before the next.
-  byLayer_.reset();
   struct GridEnd {
     TRw3ds& w;
-    ~GridEnd() {
-      w.gridLayer_ = nullptr;
-      w.byLayer_.reset();
-    }
+    ~GridEnd() { w.gridLayer_ = nullptr; }
   } gridEnd{*this};
   v.Textures().Free_vertexUVLists(first);
   if (v.uvOut && !m->demActive) v.Textures().Alloc_vertexUVLists(first);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "formats/kit/layer_chunks.h"
 #include "formats/kit/mesh_common.h"
 #include "formats/scene/rwtddd.h"
 #include "formats/kit/terrain_formats_part.h"
@@ -30,7 +31,6 @@ tag_TDDD_DATA* TRwtddd::Make_TDDD_Objects(tag_DXF_DATA* first) {
   const int64_t limit[3] = {v.tdddMaximums[cls][1], v.tdddMaximums[cls][2], v.tdddMaximums[cls][3]};
   auto over = [&](const Counts& c) { return c.points > limit[0] || c.edges > limit[1] || c.faces > limit[2]; };
   const bool grid = m->demActive != 0;
-  const bool chains = first && first == m->layerChainHead;
 
   auto append = [&](const Counts& c, tag_DXF_DATA* chunk, tag_DXF_LAYER* colorLayer, int part, int pass,
                     int layerNumber) {
@@ -93,11 +93,7 @@ tag_TDDD_DATA* TRwtddd::Make_TDDD_Objects(tag_DXF_DATA* first) {
           if (tag_CHUNK_EXTRA* x = part || c->extra ? v.Storage().Chunk_Extra_Set(c) : nullptr) x->tdddObject = part;
           lastCounted = c;
         };
-        if (chains && l->firstDXF) {
-          for (tag_DXF_DATA* c = l->firstDXF; c; c = c->nextInLayer) visit(c);
-        } else {
-          for (tag_DXF_DATA* c = first; c; c = c->next) visit(c);
-        }
+        For_Layer_Chunks(v, l, first, visit);
         if (run.points > 0 && v.errorCount == 0) append(run, lastCounted, nullptr, part, pass, layerNumber);
       }
       if (pass == 0) ++layerNumber;

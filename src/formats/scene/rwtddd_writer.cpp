@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "formats/kit/layer_chunks.h"
 #include "formats/kit/mesh_common.h"
 #include "formats/scene/rwtddd.h"
 #include "formats/kit/terrain_formats_part.h"
@@ -62,16 +63,11 @@ bool TRwtddd::Matches(const tag_DXF_DATA* c, const tag_TDDD_DATA* r) const {
 
 template <class F>
 void TRwtddd::For_Object_Chunks(const tag_TDDD_DATA* r, tag_DXF_DATA* first, F&& f) {
-  tag_OBJECT_DATA* m = vexa_->currentModel;
   tag_DXF_LAYER* l = r->chunk ? r->chunk->layer : nullptr;
   if (!l) return;
-  if (first && first == m->layerChainHead && l->firstDXF) {
-    for (tag_DXF_DATA* c = l->firstDXF; c; c = c->nextInLayer)
-      if (Matches(c, r)) f(c);
-  } else {
-    for (tag_DXF_DATA* c = first; c; c = c->next)
-      if (Matches(c, r)) f(c);
-  }
+  For_Layer_Chunks(*vexa_, l, first, [&](tag_DXF_DATA* c) {
+    if (Matches(c, r)) f(c);
+  });
 }
 
 // ---- record set-up -----------------------------------------------------------------------

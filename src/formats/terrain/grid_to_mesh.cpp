@@ -12,6 +12,7 @@
 #include "formats/terrain/grid_mesh.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "model/memory.h"
+#include "model/layer_chains.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged_at.h"
@@ -26,9 +27,9 @@ void Unlink_Chunk(tag_OBJECT_DATA* m, tag_DXF_DATA* c) {
   if (c->prev) c->prev->next = c->next;
   if (c->next) c->next->prev = c->prev;
   if (m->firstDXF == c) m->firstDXF = c->next;
-  if (m->layerChainHead == c) m->layerChainHead = c->next;
   if (m->drawDXF == c) m->drawDXF = c->next;
   c->prev = c->next = nullptr;
+  Layer_Chains_Changed(m);
 }
 
 void Unlink_Layer(tag_OBJECT_DATA* m, tag_DXF_LAYER* l) {
@@ -216,10 +217,10 @@ void Replace_Grid(TVexaBase& core, tag_SANM_DATA* g, tag_DXF_DATA* chunk, tag_DX
   }
   *keep = *chunk;
   keep->layer = layer;
-  layer->firstDXF = nullptr;
   layer->hasTexels = 1;
   layer->used = layer->display = 1;
   m->firstDXF = keep;
+  Layer_Chains_Changed(m);
   m->firstLayer = m->lastLayer = layer;
   m->dxfCount = 1;
   m->layerCount = 1;

@@ -21,6 +21,7 @@
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
+#include "model/layer_chains.h"
 #include "model/keep_values.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
@@ -150,10 +151,9 @@ bool Raise_By_Wall(const tag_FVECTOR* const P[3], double t, Coordinate at, doubl
 class THeldModel {
 public:
   explicit THeldModel(TVexaBase& v) : v_(v), m_(v.currentModel) {
-    first_ = m_->firstDXF, firstLayer_ = m_->firstLayer, lastLayer_ = m_->lastLayer;
-    chainHead_ = m_->layerChainHead, draw_ = m_->drawDXF;
+    list_ = Set_Main_List_Aside(m_);
+    firstLayer_ = m_->firstLayer, lastLayer_ = m_->lastLayer;
     chunks_ = m_->dxfCount, layers_ = m_->layerCount;
-    m_->firstDXF = m_->layerChainHead = m_->drawDXF = nullptr;
     m_->firstLayer = m_->lastLayer = nullptr;
     m_->dxfCount = m_->layerCount = 0;
   }
@@ -176,15 +176,15 @@ public:
 
   // The built replacement takes the model's place; the model is freed.
   void Replace() {
-    tag_DXF_DATA* first = m_->firstDXF;
+    const tag_MAIN_LIST_ASIDE built = Set_Main_List_Aside(m_);
     tag_DXF_LAYER *firstLayer = m_->firstLayer, *lastLayer = m_->lastLayer;
     const int chunks = m_->dxfCount, layers = m_->layerCount, grid = m_->demActive;
-    m_->firstDXF = m_->layerChainHead = m_->drawDXF = nullptr;
     m_->firstLayer = m_->lastLayer = nullptr;
     m_->demActive = 0;  // the new grid is not the model's to free
     Put_Back();
     v_.Free_Object_Data_Memory();
-    m_->firstDXF = first;
+    m_->firstDXF = built.first;
+    Layer_Chains_Changed(m_);
     m_->firstLayer = firstLayer, m_->lastLayer = lastLayer;
     m_->dxfCount = chunks, m_->layerCount = layers;
     m_->demActive = grid;
@@ -192,14 +192,14 @@ public:
 
 private:
   void Put_Back() {
-    m_->firstDXF = first_, m_->firstLayer = firstLayer_, m_->lastLayer = lastLayer_;
-    m_->layerChainHead = chainHead_, m_->drawDXF = draw_;
+    Put_Main_List_Back(m_, list_);
+    m_->firstLayer = firstLayer_, m_->lastLayer = lastLayer_;
     m_->dxfCount = chunks_, m_->layerCount = layers_;
   }
 
   TVexaBase& v_;
   tag_OBJECT_DATA* m_;
-  tag_DXF_DATA *first_, *chainHead_, *draw_;
+  tag_MAIN_LIST_ASIDE list_;
   tag_DXF_LAYER *firstLayer_, *lastLayer_;
   int chunks_, layers_;
 };

@@ -15,6 +15,7 @@
 #include "geometry/geometry_part.h"
 #include "io/iotypes.h"
 #include "layers/layertree.h"
+#include "model/layer_chains.h"
 #include "ui/my_bitmap.h"
 #include "support/pixel_picture.h"
 #include "ui/wrappers.h"
@@ -136,6 +137,42 @@ TEST_F(ViewpointTest, ConvertsThroughTheDispatchAndReportsAFailedObject) {
   testing::internal::CaptureStderr();
   EXPECT_NE(Vexa_Convert(*core, in.c_str(), (dir / "bad.mtx").string().c_str(), kOutViewpoint, &totals, &error), 0);
   testing::internal::GetCapturedStderr();
+}
+
+// Each part is saved from its layer alone: its own chunks, and the name the
+// scene numbered it by where two layers' output names fall alike; the model
+// is whole again afterwards.
+TEST_F(ViewpointTest, EachPartIsSavedFromItsLayerAloneAndTheModelStaysWhole) {
+  Read("<WORLD>" + Object("Arm", 0) + Object("Leg", 1) + Object("Arm", 2) + Object("arm_", 3) + Object("Hidden", 4) +
+       "</WORLD>");
+  tag_OBJECT_DATA* m = core->currentModel;
+  Layer("Hidden")->display = 0;
+  const std::vector<tag_DXF_DATA*> chunks = Chunks();
+  auto layers = [&] {
+    std::string names;
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) names += std::string(l->name) + char('0' + l->display) + " ";
+    return names;
+  };
+  const std::string before = layers();
+  const std::string scene = Save("scene.mtx");
+  struct Part {
+    const char* layer;
+    int points;
+  } parts[] = {{"Arm", 6}, {"Leg", 3}, {"arm_", 3}};
+  for (const Part& p : parts) {
+    const std::string name = Layer(p.layer)->outName;
+    SCOPED_TRACE(name);
+    EXPECT_NE(scene.find("Path=\"scene-" + name + ".obj\""), std::string::npos) << scene;
+    const std::string obj = Slurp((dir / ("scene-" + name + ".obj")).string());
+    EXPECT_NE(obj.find("usemtl " + name + "\r\n"), std::string::npos) << obj;
+    EXPECT_EQ(Count(obj, "\nv "), p.points) << obj;
+  }
+  EXPECT_STRNE(Layer("Arm")->outName, Layer("arm_")->outName);
+  EXPECT_FALSE(Exists("scene-Hidden.obj"));
+  EXPECT_EQ(Chunks(), chunks);
+  EXPECT_EQ(layers(), before);
+  Keep_Layer_Chains(m);
+  EXPECT_TRUE(Layer_Chains_Match_List(m));
 }
 
 // The parts stood on their backs (x, y, z where the scene's y is the model's

@@ -10,6 +10,7 @@
 #include "formats/kit/terrain_formats_part.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
+#include "model/layer_chains.h"
 #include "model/paged.h"
 #include "support/checks.h"
 #include "support/files.h"
@@ -202,7 +203,8 @@ TEST_F(DaeGridTest, GridWritesPointsNormalsAndQuads) {
   EXPECT_NE(text.find("<p>1 0 4 0 3 0 0 0  2 1 5 1 4 1 1 1</p>"), std::string::npos) << text;
 
   core->TerrainFormats().aka_Free_SANM_Data(&core->currentModel->demMain);
-  core->currentModel->firstDXF = core->currentModel->layerChainHead = nullptr;
+  core->currentModel->firstDXF = nullptr;
+  Layer_Chains_Changed(core->currentModel);
   core->Layers().Free_All_Layers();
   std::string totals, error;
   EXPECT_EQ(Vexa_Convert(*core, path.c_str(), "-", 0, &totals, &error), 0) << error;

@@ -19,6 +19,7 @@
 #include "io/model_builder.h"
 #include "layers/layers_part.h"
 #include "lw_fixture.h"
+#include "model/layer_chains.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
 #include "textures/textures_part.h"
@@ -496,7 +497,8 @@ class LightWaveGridTest : public GridTest {
     tag_OBJECT_DATA* m = core->currentModel;
     if (m->demActive) {
       core->TerrainFormats().aka_Free_SANM_Data(&m->demMain);
-      m->firstDXF = m->layerChainHead = nullptr;
+      m->firstDXF = nullptr;
+      Layer_Chains_Changed(m);
     }
     while (m->firstDXF) m->firstDXF = core->Storage().Free_One_DXF_Data(m->firstDXF, m->firstDXF);
     core->Layers().Free_All_Layers();

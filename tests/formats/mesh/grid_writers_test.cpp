@@ -14,6 +14,7 @@
 #include "formats/kit/terrain_formats_part.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"
+#include "model/layer_chains.h"
 #include "model/storage_part.h"
 #include "support/checks.h"
 
@@ -44,7 +45,8 @@ protected:
     tag_OBJECT_DATA* m = core->currentModel;
     if (m->demActive) {
       core->TerrainFormats().aka_Free_SANM_Data(&m->demMain);
-      m->firstDXF = m->layerChainHead = nullptr;
+      m->firstDXF = nullptr;
+      Layer_Chains_Changed(m);
     }
     while (m->firstDXF) m->firstDXF = core->Storage().Free_One_DXF_Data(m->firstDXF, m->firstDXF);
     core->Layers().Free_All_Layers();

@@ -10,6 +10,7 @@
 #include "grid_fixture.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
+#include "model/layer_chains.h"
 #include "model/storage_part.h"
 
 namespace {
@@ -25,7 +26,8 @@ protected:
   void ClearGrid() {
     tag_OBJECT_DATA* m = core->currentModel;
     core->TerrainFormats().aka_Free_SANM_Data(&m->demMain);
-    m->firstDXF = m->layerChainHead = nullptr;
+    m->firstDXF = nullptr;
+    Layer_Chains_Changed(m);
     core->Layers().Free_All_Layers();
   }
   int Faces() {
