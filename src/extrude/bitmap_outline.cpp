@@ -366,7 +366,7 @@ bool TOutlineMaker::Emit(const TWalkCorner* from, const TWalkCorner* to, bool cl
   // A picture of many small regions is weighed outline by outline, with
   // what each will hold faced and extruded.
   // Past the budget the rest is only counted; the run is refused at its end.
-  if (!tracer_.Take_Traced_Outline(n, hole)) return true;
+  if (!tracer_.Take_Traced_Outline(n, hole, layer)) return true;
   tag_DXF_DATA* chunk = v.Storage().Alloc_DXF_Data(kModelChunks, nullptr, layer);
   if (!chunk) return false;
   Move_To_List_End(m_, chunk, &tail_);

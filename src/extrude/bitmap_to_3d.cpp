@@ -165,6 +165,21 @@ int64_t Later_Bytes(const TExtrude::TTraceWeigh& w, int64_t corners, int64_t out
   return later.Bytes();
 }
 
+// What the weld of a layer's solids, of `corners` outline corners in all,
+// holds beside the model while it runs: a representative, a mark and a
+// kept index a vertex and an edge, and the open table over the edges (a
+// power of two of at least twice their number, 8 bytes a slot). It runs a
+// layer at a time: the largest layer's is the run's peak. A board of one
+// colour is one layer of half a million solids, and its weld was a fifth of
+// its peak.
+int64_t Weld_Bytes(TVexaBase& v, const TExtrude::TTraceWeigh& w, int64_t corners) {
+  if (!w.solids || corners <= 0 || !Read_Welds_Traced_Solids(v)) return 0;
+  const int64_t vertices = Budget_Times(corners, 2), edges = Budget_Times(corners, 5);
+  int64_t slots = 16;
+  while (slots < Budget_Times(edges, 2) && slots < (int64_t(1) << 40)) slots *= 2;
+  return Budget_Plus(Budget_Plus(Budget_Times(vertices, 5), Budget_Times(edges, 4)), Budget_Times(slots, 8));
+}
+
 // The refusal of a Bitmap to 3D run whose whole conversion would need
 // `whole` bytes, or at least that much when the whole is not known. What is
 // left of the budget is not said: the outlines traced so far hold it.
@@ -184,7 +199,7 @@ bool Refuse_Conversion(TVexaBase& v, int64_t whole, bool atLeast = false) {
 int64_t Budget_Used() { return Read_Budget().Bytes() - Read_Budget().Bytes_Left(); }
 }  // namespace
 
-bool TExtrude::Take_Traced_Outline(int64_t corners, bool hole) {
+bool TExtrude::Take_Traced_Outline(int64_t corners, bool hole, const tag_DXF_LAYER* layer) {
   TReadBudget& budget = Read_Budget();
   // The corners and sides as any read weighs its elements, at their floor,
   // and the outline's chunk with the heads of its three arrays, each a few
@@ -198,6 +213,12 @@ bool TExtrude::Take_Traced_Outline(int64_t corners, bool hole) {
   traceWeigh.later = Budget_Plus(traceWeigh.later, later);
   ++traceWeigh.outlines;
   traceWeigh.holes += hole ? 1 : 0;
+  TTraceWeigh& w = traceWeigh;
+  if (layer != w.layer) w.layer = layer, w.layerCorners = w.layerSolids = 0;
+  // A hole joins its outline with a bridge of two corners.
+  w.layerCorners = Budget_Plus(w.layerCorners, hole ? corners + 2 : corners);
+  w.layerSolids += hole ? 0 : 1;
+  if (w.layerSolids >= 2) w.weldCorners = std::max(w.weldCorners, w.layerCorners);
   if (!traceWeigh.counting && budget.Take(elements, bytes)) {
     traceWeigh.laterTaken = Budget_Plus(traceWeigh.laterTaken, later);
     return true;
@@ -211,7 +232,8 @@ int64_t TExtrude::Counted_Need() const {
   const TTraceWeigh& w = traceWeigh;
   // Each hole joined adds its bridge's two corners to an outline it no longer is.
   const int64_t joined = Later_Bytes(w, Budget_Plus(w.corners, 2 * w.holes), w.outlines - w.holes) - w.later;
-  return Budget_Plus(Budget_Plus(Budget_Used(), w.counted), std::max<int64_t>(0, joined));
+  return Budget_Plus(Budget_Plus(Budget_Plus(Budget_Used(), w.counted), std::max<int64_t>(0, joined)),
+                     Weld_Bytes(*vexa_, w, w.weldCorners));
 }
 
 void TExtrudePart::aka_Write_Outlines_To_DXF(uint64_t stream, tag_DXF_DATA* firstChunk) {
@@ -402,8 +424,17 @@ void TExtrude::Make_Outline_From_Bitmap() {
 bool TExtrude::Take_Joined_Outlines() {
   TVexaBase& v = *vexa_;
   int64_t corners = 0, outlines = 0;
-  for (const tag_DXF_DATA* c = v.currentModel->firstDXF; c; c = c->next) corners += c->vertexCount, ++outlines;
-  const int64_t more = Later_Bytes(traceWeigh, corners, outlines) - traceWeigh.laterTaken;
+  // The outlines of a layer come one after another; a layer of one solid is not welded.
+  int64_t layerCorners = 0, layerSolids = 0, weldCorners = 0;
+  const tag_DXF_LAYER* layer = nullptr;
+  for (const tag_DXF_DATA* c = v.currentModel->firstDXF; c; c = c->next) {
+    corners += c->vertexCount, ++outlines;
+    if (c->layer != layer) layer = c->layer, layerCorners = layerSolids = 0;
+    layerCorners += c->vertexCount, ++layerSolids;
+    if (layerSolids >= 2) weldCorners = std::max(weldCorners, layerCorners);
+  }
+  const int64_t more = Budget_Plus(Later_Bytes(traceWeigh, corners, outlines) - traceWeigh.laterTaken,
+                                   Weld_Bytes(v, traceWeigh, weldCorners));
   if (more <= 0 || Read_Budget().Take_Bytes(more)) return true;
   return Refuse_Conversion(v, Budget_Plus(Budget_Used(), more));
 }

@@ -136,16 +136,20 @@ public:
   // with what its faces and sides will hold when the run makes them; false
   // when it is not to be made: the first outline that does not fit turns
   // the tracing into a count of what the rest would take, and the run is
-  // refused afterwards with the need of the whole conversion.
-  bool Take_Traced_Outline(int64_t corners, bool hole);
+  // refused afterwards with the need of the whole conversion. The outlines
+  // of a layer come one after another.
+  bool Take_Traced_Outline(int64_t corners, bool hole, const tag_DXF_LAYER* layer);
   // What the tracing has weighed: the bytes of faces and sides taken with the
   // outlines and, once past the budget, what the outlines counted but not
   // made would take; the totals of every outline, made or counted, tell what
-  // joining holes adds.
+  // joining holes adds; the layer of the most corners among those of two
+  // solids or more tells what the weld of its solids holds while it runs.
   struct TTraceWeigh {
     bool faces = false, solids = false, counting = false;
     int64_t laterTaken = 0, counted = 0;
     int64_t corners = 0, outlines = 0, holes = 0, later = 0;
+    const tag_DXF_LAYER* layer = nullptr;
+    int64_t layerCorners = 0, layerSolids = 0, weldCorners = 0;
   } traceWeigh;
   // The whole conversion's need once the tracing has counted past the budget.
   int64_t Counted_Need() const;

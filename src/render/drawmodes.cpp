@@ -70,9 +70,13 @@ bool Edges_Would_Cover(const tag_FVECTOR corners[8], int64_t faces) {
     const double sy = vp[1] + vp[3] * ((mvp[1] * x + mvp[5] * y + mvp[9] * z + mvp[13]) / w + 1) / 2;
     lx = std::min(lx, sx), hx = std::max(hx, sx), ly = std::min(ly, sy), hy = std::max(hy, sy);
   }
-  lx = std::max(lx, double(vp[0])), hx = std::min(hx, double(vp[0] + vp[2]));
-  ly = std::max(ly, double(vp[1])), hy = std::min(hy, double(vp[1] + vp[3]));
-  return std::max(0.0, hx - lx) * std::max(0.0, hy - ly) < kLeastPixels * double(faces);
+  // Off the view nothing is seen. Else the whole box gives each face its
+  // share however little of the box the view holds: a view zoomed into
+  // the layer holds few of its faces, each large.
+  if (std::min(hx, double(vp[0] + vp[2])) <= std::max(lx, double(vp[0])) ||
+      std::min(hy, double(vp[1] + vp[3])) <= std::max(ly, double(vp[1])))
+    return true;
+  return (hx - lx) * (hy - ly) < kLeastPixels * double(faces);
 }
 
 // A mark a few pixels across at the middle of each face given, in the

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +30,15 @@
 #include "bitmap_fixtures.h"
 #include "support/core_file_test.h"
 #include "support/core_test.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's allocator hooks (its header comes with clang only).
+extern "C" {
+size_t __sanitizer_get_allocated_size(const volatile void* p);
+int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
+                                              void (*free_hook)(const volatile void*));
+}
+#endif
 
 namespace {
 using Corners = std::vector<std::array<int, 2>>;
@@ -510,6 +520,65 @@ TEST_F(BitmapReadTest, ARefusedTraceStatesTheWholeNeedWhateverTheBudget) {
         << error;
     EXPECT_EQ(core->currentModel->firstDXF, nullptr);
   }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// The heap's most in use since Arm(), from the allocator's hooks.
+struct THeapPeak {
+  static inline std::atomic<bool> armed{false};
+  static inline std::atomic<int64_t> inUse{0}, peak{0};
+  static void On_Malloc(const volatile void*, size_t size) {
+    if (!armed) return;
+    const int64_t now = inUse += int64_t(size);
+    for (int64_t was = peak; now > was && !peak.compare_exchange_weak(was, now);) {
+    }
+  }
+  static void On_Free(const volatile void* p) {
+    if (armed && p) inUse -= int64_t(__sanitizer_get_allocated_size(p));
+  }
+  static void Arm() {
+    static const bool installed = __sanitizer_install_malloc_and_free_hooks(On_Malloc, On_Free) != 0;
+    (void)installed;
+    inUse = peak = 0;
+    armed = true;
+  }
+};
+#endif
+
+// The stated need of a trace left out the weld of a layer's solids, which
+// holds its tables beside the whole model: a board of one colour, one layer
+// of many solids, was said to need four fifths of its peak, and ran past
+// a budget raised to it.
+TEST_F(BitmapReadTest, ABoardsStatedNeedHoldsTheWeldOfItsSolids) {
+#if !defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the heap's peak is read through the address sanitizer's hooks";
+#else
+  constexpr int kSide = 200;
+  std::vector<std::vector<uint8_t>> board(kSide, std::vector<uint8_t>(kSide, 0));
+  for (int r = 0; r < kSide; ++r)
+    for (int c = r % 2; c < kSide; c += 2) board[size_t(r)][size_t(c)] = 1;
+  const std::string in = Write("one_colour_board.bmp", Bmp8_Of(board, {0xffffff, 0}));
+  core->Extrude().joinOutlines = core->Extrude().addFaces = core->Extrude().bitmapExtrude = 1;
+  std::string totals, error;
+  int64_t peakMB = 0;
+  {
+    TReadBudgetScope budget(int64_t(1) << 32);
+    THeapPeak::Arm();
+    const int status = Vexa_Convert(*core, in.c_str(), "-", 0, &totals, &error, kInBitmapTo3d);
+    THeapPeak::armed = false;
+    ASSERT_EQ(status, 0) << error;
+    peakMB = THeapPeak::peak >> 20;
+  }
+  core->Model().CmClearObject();
+  TReadBudgetScope budget((peakMB / 3) << 20);
+  EXPECT_NE(Vexa_Convert(*core, in.c_str(), "-", 0, &totals, &error, kInBitmapTo3d), 0);
+  static const char kSaid[] = "would need about ";
+  const size_t at = error.find(kSaid);
+  ASSERT_NE(at, std::string::npos) << error;
+  const double said = double(std::atoll(error.c_str() + at + sizeof kSaid - 1));
+  EXPECT_GE(said, 0.9 * double(peakMB)) << error << " against a peak of " << peakMB << " MB";
+  EXPECT_LE(said, 1.2 * double(peakMB)) << error << " against a peak of " << peakMB << " MB";
+#endif
 }
 
 // A photograph's outlines are faced and extruded one by one, each step of

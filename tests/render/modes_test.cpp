@@ -13,6 +13,7 @@
 #include "render/render_fixture.h"
 #include "render/render_part.h"
 #include "render/render_settings.h"
+#include "render/render_util.h"
 #include "ui/my_bitmap.h"
 #include "view/view_part.h"
 #include "view/view_settings.h"
@@ -332,6 +333,53 @@ TEST_F(Modes, HiddenWallsOfAFieldOfColumnsDoNotSpeckItsTops) {
     for (const auto& t : tops) specks += Pixel(t[0], t[1]).g < 40;
     EXPECT_EQ(specks, 0) << "tilted " << tilt;
   }
+}
+
+// A layer whose faces are too small on the screen for their edges is drawn
+// in the triangle tools without its edge pass. Zoomed into such a layer,
+// its faces large again, the edges went on being left out: it was judged
+// by the part of its box the view holds against all its faces.
+TEST_F(Modes, TriangleToolsDrawTheEdgesOfALayerZoomedInto) {
+  constexpr int kCells = 100;
+  std::vector<std::array<double, 3>> points;
+  std::vector<std::array<int, 3>> faces;
+  std::vector<std::array<int, 2>> edges;
+  for (int r = 0; r <= kCells; ++r)
+    for (int c = 0; c <= kCells; ++c) points.push_back({2.0 * c / kCells - 1, 0, 2.0 * r / kCells - 1});
+  for (int r = 0; r < kCells; ++r)
+    for (int c = 0; c < kCells; ++c) {
+      const int a = r * (kCells + 1) + c, b = a + 1, d = a + kCells + 1, e = d + 1;
+      faces.push_back({a, b, e});
+      faces.push_back({a, e, d});
+      edges.insert(edges.end(), {{a, b}, {b, e}, {e, a}, {e, d}, {d, a}});
+    }
+  tag_DXF_LAYER* l = AddLayer("Sheet", 1, 1, 1);
+  AddChunk(l, points, faces, edges);
+  Finish();
+  m->triangleToolMode = 2;
+  m->triangleLayer = m->editLayer = l;
+  SetColor(kColorTriStay, {0, 255, 0});
+  const Rgb edge{255, 0, 0};
+  SetColor(kColorTriEdge, edge);
+  struct Case {
+    const char* name;
+    double distance;
+    bool edges;
+  } cases[] = {{"the whole sheet, its faces under a pixel", 10, false}, {"zoomed in, its faces 40 pixels", 0.1, true}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    m->currentCamera->cameraDistance = k.distance;
+    m->displayListsDirty = 1;
+    Draw();
+    int edgePixels = 0;
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) edgePixels += Near(Pixel(x, y), edge, 10);
+    if (k.edges)
+      EXPECT_GT(edgePixels, W * 2) << "the edges are drawn";
+    else
+      EXPECT_LT(edgePixels, W * H / 10) << "the faces drown in their edges";
+  }
+  m->triangleToolMode = 0;
 }
 
 }  // namespace

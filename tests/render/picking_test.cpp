@@ -174,6 +174,31 @@ TEST_F(Picking, TriangleToolsAndAlignPickTheFaceUnderThePointer) {
   m->triangleToolMode = 0;
 }
 
+// A face with a corner behind the eye is drawn cut at the near plane; the
+// pick by projection passed over it, as it could not project that corner.
+TEST_F(Picking, TheTriangleToolsPickAFaceReachingBehindTheEye) {
+  SetColor(272, {0, 0, 255});
+  tag_DXF_LAYER* l = AddLayer("Floor", 0, 1, 0);
+  tag_DXF_DATA* c = AddChunk(l, {{-1, 0, -1}, {1, 0, -1}, {0, -30, 1}}, {{0, 2, 1}}, {{0, 1}, {1, 2}, {2, 0}});
+  Finish();
+  m->triangleToolMode = 2;
+  m->triangleLayer = m->editLayer = l;
+  m->displayListsDirty = 1;
+  Draw();
+  const auto at = WindowOf(0, -3, -0.8);
+  ASSERT_FALSE(Near(Pixel(at[0], at[1]), {0, 0, 255})) << "the face is drawn there";
+  PickLayer(at);
+  EXPECT_EQ(m->pickLayer, l);
+  EXPECT_NEAR(m->pickPoint[1], -3, 0.3);
+  core->Render().oglPickFlag = 2;
+  m->pickedChunk = nullptr, m->pickedFace = -1;
+  core->Render().MainForm_OGL_Pick_Object(at[0], at[1]);
+  core->Render().oglPickFlag = 0;
+  EXPECT_EQ(m->pickedChunk, c);
+  EXPECT_EQ(m->pickedFace, 0);
+  m->triangleToolMode = 0;
+}
+
 TEST_F(Picking, PicksAreRefusedInTheTwoDimensionalGridViewAndWhileAnAnimationPlays) {
   tag_DXF_LAYER* l = AddLayer("Wall", 1, 0, 0);
   AddSquare(l, -2, -1.5, 2, 1.5, 0);
