@@ -427,6 +427,9 @@ void TEditPart::Mirror_Picked_Chunk(int axis) {
       double& x = axis == 0 ? v->x : axis == 1 ? v->y : v->z;
       x = aboutZero ? -x : centre - (x - centre);
     }
+    double f[3] = {1, 1, 1};
+    f[axis] = -1;
+    Scale_Face_Normals(c, f);
     m->pickTool = 1;
     core.Dialogs().LayerEditDlg_SetTypeEdit();
     m->pickState = 1;
