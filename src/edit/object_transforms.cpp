@@ -159,6 +159,7 @@ void TEditPart::Scale_Face_Normals(tag_DXF_DATA* c, const double f[3], const cha
 
 void TEditPart::Turn_Face_Normals(tag_DXF_DATA* c, const double a[3][3], const char* taken) {
   if (!c || !c->faces || c->faceCount <= 0) return;
+  Keep_Undo_Faces(c);
   auto in = [&](int i) { return !taken || (i >= 0 && i < c->faceCount && taken[i]); };
   if (Determinant3(a) < 0)
     for (int i = 0; i < c->faceCount; ++i) {

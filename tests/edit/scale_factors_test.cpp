@@ -291,7 +291,7 @@ std::vector<float> Face_Corners(const tag_OBJECT_DATA* m) {
 // Each tool that moves the box's faces whole, then the box saved as OBJ
 // with its normals and read back: the normals square to their faces and the
 // volume's sign kept (its size the tool's determinant times); a cancelled
-// tool leaves every corner and normal as it was.
+// or undone tool leaves every corner, normal and position as it was.
 TEST_F(ScaleFactorsTest, FaceMovingToolsKeepNormalsSquareAndTheOutsideOut) {
   tag_DXF_DATA* box = nullptr;
   auto pickBox = [&] {
@@ -301,7 +301,8 @@ TEST_F(ScaleFactorsTest, FaceMovingToolsKeepNormalsSquareAndTheOutsideOut) {
     ASSERT_EQ(core->Edit().Set_First_Find_Vertex(box, 0, Get_Vertex(box->vertexs, 0)), 1);
     core->Commands().Cm_Edit_Pick_All_Vertices();
   };
-  auto rotateGroup = [&](bool okay) {
+  enum Ending { kOkay, kCancel, kUndoAll };
+  auto rotateGroup = [&](Ending end) {
     pickBox();
     core->Commands().Cm_Edit_Rotate_Group(1);
     ASSERT_TRUE(core->AreaUi().rotateGroupOn);
@@ -310,11 +311,12 @@ TEST_F(ScaleFactorsTest, FaceMovingToolsKeepNormalsSquareAndTheOutsideOut) {
     const char* angles[3] = {"30", "-20", "45"};
     for (int a = 0; a < 3; ++a) page.Find<TEdit>(edits[a])->SetText(angles[a]);
     page.SetAnglesClick();
-    if (okay)
-      core->Edit().Rotate_Verts_DoOkay();
-    else
+    if (end == kCancel)
       core->Edit().Rotate_Verts_DoCancel();
+    else
+      core->Edit().Rotate_Verts_DoOkay();
     core->Edit().Rotate_Verts_DoLeave();
+    if (end == kUndoAll) core->Commands().Cm_Undo_Vertices_On_All_Layers();
     core->ToolCommands().Stop_Edit_Vertices(0);
   };
   auto adjustLayer = [&](std::array<double, 3> turn, std::array<double, 3> scale, bool okay) {
@@ -334,10 +336,11 @@ TEST_F(ScaleFactorsTest, FaceMovingToolsKeepNormalsSquareAndTheOutsideOut) {
   struct Tool {
     const char* what;
     std::function<void()> run;
-    double volumeTimes;  // 0: cancelled, nothing may change
+    double volumeTimes;  // 0: cancelled or undone, every corner as it was
   } const tools[] = {
-      {"Rotate Group", [&] { rotateGroup(true); }, 1},
-      {"Rotate Group cancelled", [&] { rotateGroup(false); }, 0},
+      {"Rotate Group", [&] { rotateGroup(kOkay); }, 1},
+      {"Rotate Group cancelled", [&] { rotateGroup(kCancel); }, 0},
+      {"Rotate Group undone", [&] { rotateGroup(kUndoAll); }, 0},
       {"layer turned", [&] { adjustLayer({30, -20, 45}, {1, 1, 1}, true); }, 1},
       {"layer scaled 2 3 4", [&] { adjustLayer({0, 0, 0}, {2, 3, 4}, true); }, 24},
       {"layer scaled -1 1 1", [&] { adjustLayer({0, 0, 0}, {-1, 1, 1}, true); }, 1},
@@ -351,6 +354,14 @@ TEST_F(ScaleFactorsTest, FaceMovingToolsKeepNormalsSquareAndTheOutsideOut) {
          core->ToolCommands().Stop_Edit_Vertices(0);
        },
        1},
+      {"Mirror Image X undone for the marked vertices",
+       [&] {
+         pickBox();
+         core->Commands().Cm_Edit_Mirror_Image_Flip_X();
+         core->Commands().Cm_Undo_Selected_Vertices();
+         core->ToolCommands().Stop_Edit_Vertices(0);
+       },
+       0},
       {"object mirrored in Y", [&] { core->Edit().Object_DoFlip(1); }, 1},
       {"object turned about X", [&] { core->Edit().Object_DoRotation(0, 0.6, 0); }, 1},
   };
@@ -369,9 +380,15 @@ TEST_F(ScaleFactorsTest, FaceMovingToolsKeepNormalsSquareAndTheOutsideOut) {
     for (box = m->firstDXF; box && std::strcmp(box->layer->name, "box") != 0;) box = box->next;
     ASSERT_TRUE(box);
     const std::vector<float> before = Face_Corners(m);
+    const Measure placed = Measure_Model(m);
     t.run();
     if (t.volumeTimes == 0) {
       EXPECT_EQ(Face_Corners(m), before);
+      const Measure got = Measure_Model(m);
+      for (int a = 0; a < 3; ++a) {
+        EXPECT_EQ(got.lo[a], placed.lo[a]) << a;
+        EXPECT_EQ(got.hi[a], placed.hi[a]) << a;
+      }
       continue;
     }
     core->vertexNormalsOut = 1;
