@@ -401,4 +401,23 @@ TEST_F(ScaleFactorsTest, FaceMovingToolsKeepNormalsSquareAndTheOutsideOut) {
     EXPECT_EQ(got.normalFaces, base.normalFaces);
   }
 }
+
+// A negative input scale mirrors the model through the origin as it is
+// read; it came in inside out. Its size is the factor's times, its volume
+// keeps its sign.
+TEST_F(ScaleFactorsTest, NegativeInputScaleKeepsTheOutsideOut) {
+  Read(fixture);
+  const Measure plain = Measure_Model(m);
+  ASSERT_GT(plain.volume, 0);
+  for (double factor : {-1.0, -2.0}) {
+    SCOPED_TRACE(factor);
+    core->inputScale = factor;
+    Read(fixture);
+    core->inputScale = 1;
+    const Measure got = Measure_Model(m);
+    EXPECT_NEAR(got.lo[0], plain.hi[0] * factor, 1e-9);
+    EXPECT_NEAR(got.volume, plain.volume * std::fabs(factor * factor * factor), 1e-9 * std::fabs(got.volume));
+    EXPECT_LT(got.worstDegrees, 1.0);
+  }
+}
 }  // namespace
