@@ -104,7 +104,7 @@ const char* const kNamesFrom256[kEntries - 256] = {
     "OpenGL: vertex colors - color 4",
 };
 
-const THelpRow kHelp[] = {{"RgbPanelDxfColors", 332}, {"RgbList", 336}};
+const THelpRow kColorMapHelp[] = {{"RgbPanelDxfColors", 332}, {"RgbList", 336}};
 
 // The value buttons: id, topic.
 struct TValueButton {
@@ -286,7 +286,7 @@ void TDxfColorsDialog::DoContextSensitiveHelp(int topic) {
 
 int TDxfColorsDialog::ContextSensitiveHelp(int message, HWND window) {
   const TControl* control = static_cast<const TControl*>(window);
-  const int topic = control ? HelpTopicOf(kHelp, int(std::size(kHelp)), control->Name()) : -1;
+  const int topic = control ? HelpTopicOf(kColorMapHelp, int(std::size(kColorMapHelp)), control->Name()) : -1;
   if (topic > 0 && message == WM_LBUTTONUP && !vexa->customiseMode) DoContextSensitiveHelp(topic);
   return topic;
 }

@@ -33,7 +33,6 @@ struct TGroupPageSteps {
 
 namespace {
 constexpr int kPageWidth = 266, kPageHeight = 440;
-constexpr int kEnterKey = 13;
 constexpr int kSlideButtonId = 98;
 constexpr double kSlideSteps[5] = {0.0001, 0.001, 0.01, 0.1, 1.0};
 constexpr double kDefaultCustomSlide = 0.01;
@@ -282,7 +281,7 @@ void Wire_Group_Page(TForm* form, const TGroupPage& page, const TGroupPageSteps&
   };
   for (const char* edit : kGroupEdits)
     form->Find<TEdit>(edit)->OnKeyPress = [v, apply](TObject*, char& key) {
-      if (key != kEnterKey || v->helpMode) return;
+      if (key != VK_RETURN || v->helpMode) return;
       if (v->noBeepEnterKey) key = 0;
       apply();
     };
@@ -300,7 +299,7 @@ void Wire_Group_Page(TForm* form, const TGroupPage& page, const TGroupPageSteps&
         custom();
     };
   customEdit->OnKeyPress = [v, &index, custom](TObject*, char& key) {
-    if (key != kEnterKey || v->helpMode || index != 5) return;
+    if (key != VK_RETURN || v->helpMode || index != 5) return;
     if (v->noBeepEnterKey) key = 0;
     custom();
   };
@@ -386,7 +385,7 @@ TSlideDialog::TSlideDialog(TComponent* owner) : TVexaDialog<ISlideDialog>(owner)
     Find<TRadioButton>(name.c_str())->OnClick = [this, i](TObject*) { StepClick(i); };
   }
   Find<TEdit>("VertexSlideStepEdit")->OnKeyPress = [this, v](TObject*, char& key) {
-    if (key != kEnterKey || v->helpMode || stepIndex_ != 5) return;
+    if (key != VK_RETURN || v->helpMode || stepIndex_ != 5) return;
     if (v->noBeepEnterKey) key = 0;
     CustomStep();
   };
