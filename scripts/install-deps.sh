@@ -8,7 +8,7 @@ pkgs=(build-essential cmake ninja-build ccache pkg-config lld
       libfltk1.3-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 libfreetype-dev
       libgl1-mesa-dev libglu1-mesa-dev libosmesa6-dev
       zlib1g-dev libpng-dev libjpeg-dev libgif-dev libtiff-dev libminizip-dev
-      xvfb xauth openbox libxtst-dev libxcb1-dev universal-ctags)
+      xvfb xauth openbox x11-apps libxtst-dev libxcb1-dev universal-ctags)
 [ "${1:-}" = "--fuzz" ] && pkgs+=(clang libclang-rt-14-dev)
 [ "${1:-}" = "--checks" ] && pkgs+=(python3-ezdxf)
 missing=()

@@ -119,6 +119,17 @@ int Watch_Exposes(void* event, void*) {
   return 0;
 }
 
+// The view's visual: RGBA with 8 bits a channel, a back buffer, depth and
+// stencil; a display that can't give that gets the closest it can, and the
+// format check decides. 0 when the display offers no OpenGL visual.
+int View_Mode() {
+  const int modes[] = {FL_RGB8 | FL_DOUBLE | FL_DEPTH | FL_STENCIL, FL_RGB | FL_DOUBLE | FL_DEPTH | FL_STENCIL,
+                       FL_RGB | FL_DOUBLE | FL_DEPTH, FL_RGB | FL_DEPTH};
+  for (int mode : modes)
+    if (Fl_Gl_Window::can_do(mode)) return mode;
+  return 0;
+}
+
 bool HasExtension(const char* list, const char* name) {
   if (!list) return false;
   const size_t n = std::strlen(name);
@@ -379,23 +390,12 @@ bool TGLPanel::Realize(std::string* error) {
     if (error) *error = "the panel's parent window is not shown";
     return false;
   }
-  // The view's visual: RGBA with 8 bits a channel, a back buffer, depth and
-  // stencil; a display that can't give that gets the closest it can, and
-  // the format check decides.
-  const int modes[] = {FL_RGB8 | FL_DOUBLE | FL_DEPTH | FL_STENCIL, FL_RGB | FL_DOUBLE | FL_DEPTH | FL_STENCIL,
-                       FL_RGB | FL_DOUBLE | FL_DEPTH, FL_RGB | FL_DEPTH};
-  bool found = false;
-  for (int mode : modes) {
-    if (Fl_Gl_Window::can_do(mode)) {
-      w->mode(mode);
-      found = true;
-      break;
-    }
-  }
-  if (!found) {
+  const int mode = View_Mode();
+  if (!mode) {
     if (error) *error = "the display offers no OpenGL visual";
     return false;
   }
+  w->mode(mode);
   GLRegisterRelease(TGLApi::Window, ReleaseWindowContext);
   static const bool watching = (Fl::add_system_handler(Watch_Exposes, nullptr), true);
   (void)watching;
@@ -433,3 +433,12 @@ void TGLPanel::SetVisible(bool visible) {
 bool TGLPanel::Visible() const { return impl_->visible; }
 TGLContext* TGLPanel::Context() { return impl_->context.get(); }
 void* TGLPanel::Widget() { return impl_->window; }
+
+void WithViewVisual(const std::function<void()>& make) {
+  XVisualInfo* const visual = fl_visual;
+  const Colormap colormap = fl_colormap;
+  if (const int mode = fl_display ? View_Mode() : 0) Fl::gl_visual(mode);
+  make();
+  fl_visual = visual;
+  fl_colormap = colormap;
+}

@@ -689,7 +689,8 @@ void HostWindow::resize(int x, int y, int w, int h) {
 }
 
 void HostWindow::show() {
-  Fl_Double_Window::show();
+  if (shown()) Fl_Double_Window::show();
+  else WithViewVisual([this] { Fl_Double_Window::show(); });
   apply_cursor(this);
 }
 
@@ -796,6 +797,20 @@ public:
     w_->color(to_fl(l->Color(), FL_BACKGROUND_COLOR));
     w_->align(FL_ALIGN_INSIDE | FL_ALIGN_TOP | FL_ALIGN_CLIP |
               (l->Alignment() == taCenter ? 0 : l->Alignment() == taRightJustify ? FL_ALIGN_RIGHT : FL_ALIGN_LEFT));
+  }
+};
+
+// A one-line text box. A triple click selects its whole text, as desktop
+// toolkits do (the toolkit's own stops at a word): a value typed then
+// replaces the one there.
+class TextBoxInput : public Fl_Input {
+public:
+  TextBoxInput() : Fl_Input(0, 0, 1, 1) {}
+  int handle(int e) override {
+    const bool third = e == FL_PUSH && Fl::event_button() == FL_LEFT_MOUSE && Fl::event_clicks() >= 2;
+    const int r = Fl_Input::handle(e);
+    if (third) position(size(), 0);
+    return r;
   }
 };
 
@@ -1533,7 +1548,7 @@ WidgetView* make_view(TControl* c) {
     case ckGroupBox: return new GroupView(c, new FrameGroup);
     case ckTabSheet: return new SheetView(static_cast<TTabSheet*>(c));
     case ckLabel: return new LabelView(static_cast<TLabel*>(c));
-    case ckEdit: return new EditView(static_cast<TEdit*>(c), new Fl_Input(0, 0, 1, 1));
+    case ckEdit: return new EditView(static_cast<TEdit*>(c), new TextBoxInput);
     case ckMemo: return new EditView(static_cast<TEdit*>(c), new Fl_Multiline_Input(0, 0, 1, 1));
     case ckButton: return new ButtonView(c, new Fl_Button(0, 0, 1, 1));
     case ckCheckBox: return new ButtonView(c, new Fl_Check_Button(0, 0, 1, 1));

@@ -6,7 +6,7 @@ source (gdal, numpy; run by scripts/check/grid_gdal.sh, never by CI).
 The sources: the corpus's ArcInfo and USGS grids, made GTOPO30, SRTM,
 ArcInfo and BIL grids, and BIL grids over the .hdr's combinations (pixel
 types, NODATA forms, 32-bit floats with NaN samples, XDIM and YDIM of 10,
-5, 2.5 or degrees, a .hdr past 64 KB). Each source goes out as
+5, 2.5 or degrees, ESRI's float header, a UTF-8 mark, a .hdr past 64 KB). Each source goes out as
 
   ArcInfo    read by GDAL; each cell at its place in the file's units;
   XYZ        each point at column x spacing and row x spacing of the lower
@@ -171,6 +171,20 @@ def make_header_sources(work):
                   "BYTEORDER %s\nLAYOUT BIL\nNROWS %d\nNCOLS %d\nNBANDS 1\nNBITS 32\nPIXELTYPE FLOAT\n%s%s"
                   % (order, rows, cols, "NODATA %s\n" % nodata if nodata else "", place(xdim, ydim)))
         out.append((name, 12, path, 0, f))
+    # ESRI's header beside a .flt: no NBITS or PIXELTYPE, the lower-left corner and one cell size.
+    path = os.path.join(work, "esri.flt")
+    with open(path, "wb") as fh:
+        fh.write(struct.pack("<%df" % len(floats), *floats))
+    write_hdr(os.path.join(work, "esri.hdr"), "ncols %d\nnrows %d\nxllcorner 712340\nyllcorner 4500115\ncellsize 10\n"
+              "NODATA_value -9999\nbyteorder LSBFIRST\n" % (cols, rows))
+    out.append(("float32-esri-header", 12, path, 0, 1.0))
+    # A .hdr saved with a UTF-8 mark before its first keyword.
+    path = os.path.join(work, "marked.bil")
+    with open(path, "wb") as fh:
+        fh.write(struct.pack(">%dH" % len(words), *words))
+    write_hdr(os.path.join(work, "marked.hdr"), "\ufeffBYTEORDER M\nNROWS %d\nNCOLS %d\nNBITS 16\nPIXELTYPE SIGNEDINT\n%s"
+              % (rows, cols, place("10", "10")))
+    out.append(("int16-utf8-marked-header", 12, path, 0, 1.0))
     # A .hdr past 64 KB: a long comment after the layout.
     path = os.path.join(work, "longhdr.bil")
     with open(path, "wb") as fh:

@@ -1,5 +1,7 @@
 // The File menu's open commands: Open (New), Open As, Open With Options,
 // New Text, Reload, Multi Open and Add New File.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -36,6 +38,51 @@ void Split_Input_Path(TVexaBase& core) {
   if (!my_fnsplit(core.inputPath, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext)) return;
   my_sprintf(core.inputFolder, sizeof core.inputFolder, "%s%s", drive, dir);
   my_sprintf(core.inputFileName, sizeof core.inputFileName, "%s%s", name, ext);
+}
+
+// What a read added shows in these: chunks, their vertices and faces, points.
+int64_t Held_Amount(const tag_OBJECT_DATA* m) {
+  int64_t n = m->xyzPoints ? 1 : 0;
+  for (const tag_DXF_DATA* c = m->firstDXF; c; c = c->next) n += 1 + c->vertexCount + c->faceCount;
+  return n;
+}
+
+// Why the last read of `path` gave nothing, as its quiet message said it.
+std::string Quiet_Reason(const TVexaBase& core, const std::string& path) {
+  std::string said = core.quietMessage;
+  if (said.rfind(path + "\n", 0) == 0) said.erase(0, path.size() + 1);
+  for (char& ch : said)
+    if (ch == '\n') ch = ' ';
+  return said.empty() ? "the file could not be read" : said;
+}
+
+// The listed files identification will not read (missing, empty, a folder,
+// of no known kind), each with its reason, found before the work area is
+// cleared; the model is not touched.
+std::vector<std::string> Refused_Listed_Files(TVexaBase& core, std::vector<const tag_MY_FILE_PATH*>* refused) {
+  std::vector<std::string> reasons;
+  TKeepValues kept;
+  kept.Set(core.unattendedRun, 1);  // each reason goes to the quiet message, not a box
+  const std::string path = core.inputPath;
+  const int type = core.inputType;
+  for (const tag_MY_FILE_PATH* p = core.batchPaths; p; p = p->next) {
+    core.quietMessage[0] = 0;
+    my_strcpy(core.inputPath, sizeof core.inputPath, p->path);
+    if (core.Io().Universal_File_Indentifier()) continue;
+    refused->push_back(p);
+    reasons.push_back(std::string(p->path) + ": " + Quiet_Reason(core, p->path));
+  }
+  my_strcpy(core.inputPath, sizeof core.inputPath, path.c_str());
+  core.inputType = type;
+  core.Set_importFlag();
+  return reasons;
+}
+
+void Say_Not_Opened(TVexaBase& core, const char* head, const std::vector<std::string>& files) {
+  std::string text = head;
+  for (const std::string& f : files) text += "\n" + f;
+  if (text.size() > 519) text.replace(516, std::string::npos, "...");
+  core.aka_MessageBox(text.c_str(), "Multiple Open", MB_ICONWARNING);
 }
 
 // A layer name made of parts, cut to what a layer name holds (79 characters).
@@ -261,6 +308,16 @@ void TCommandsPart::Cm_File_Multi_Open() {
 void TCommandsPart::Do_Multi_Open() {
   if (!core.batchPaths) return;
   tag_OBJECT_DATA* m = core.currentModel;
+  // Files that will not be read are named, and when none will, the work
+  // area is not cleared for them.
+  std::vector<const tag_MY_FILE_PATH*> refused;
+  std::vector<std::string> problems = Refused_Listed_Files(core, &refused);
+  size_t listed = 0;
+  for (const tag_MY_FILE_PATH* p = core.batchPaths; p; p = p->next) ++listed;
+  if (refused.size() == listed) {
+    Say_Not_Opened(core, "None of these files could be opened; the work area is as it was:", problems);
+    return;
+  }
   if (Has_Data(m) && !core.Model().May_Replace_Work()) return;
   core.errorCount = 0;
   core.viewAbort = 0;
@@ -283,6 +340,12 @@ void TCommandsPart::Do_Multi_Open() {
   multiOpenNumbered.clear();
   for (const tag_MY_FILE_PATH* p = core.batchPaths; p; p = p->next) ++core.multiOpenFileCount;
   for (const tag_MY_FILE_PATH* p = core.batchPaths; p; p = p->next) {
+    if (std::find(refused.begin(), refused.end(), p) != refused.end()) {
+      ++core.multiOpenFileNumber;
+      continue;
+    }
+    const int64_t before = Held_Amount(m);
+    core.quietMessage[0] = 0;
     if (Has_Data(m)) {
       my_strcpy(AreaFiles(m).lastAddedPath, sizeof AreaFiles(m).lastAddedPath, p->path);
       Cm_File_Add_New_File(0);
@@ -295,6 +358,7 @@ void TCommandsPart::Do_Multi_Open() {
         ++m->fileNumber;
       }
     }
+    if (Held_Amount(m) == before) problems.push_back(std::string(p->path) + ": " + Quiet_Reason(core, p->path));
     ++core.multiOpenFileNumber;
     keep.Put(m);
     m->dxfExtrude = 0;
@@ -315,6 +379,7 @@ void TCommandsPart::Do_Multi_Open() {
     Open_View_After_Read();
   }
   core.unattendedRun = 0;
+  if (!problems.empty()) Say_Not_Opened(core, "These files could not be opened:", problems);
   core.MainForm_UpdateMenuItems();
 }
 

@@ -337,6 +337,28 @@ bool Holds_Kept_Records(const tag_OBJECT_DATA* m) {
   return false;
 }
 
+// A grid written as faces only needs two rows and two columns in its
+// region: one row (a BIL of 1 x 30000) has no face, and its file held none.
+bool Grid_Without_Faces(TVexaBase& v, int kind) {
+  const tag_OBJECT_DATA* m = v.currentModel;
+  const tag_SANM_DATA* g = m->demActive ? m->currentGrid : nullptr;
+  if (!g || !g->heights || !Kind_Writes(kind, kWriteGridFaces) || Kind_Writes(kind, kWriteGridEdges | kWriteGridOnly))
+    return false;
+  const int64_t across = int64_t(std::min(g->columns - 1, g->regionEast)) - std::max(0, g->regionWest) + 1;
+  const int64_t down = int64_t(std::min(g->rows - 1, g->regionNorth)) - std::max(0, g->regionSouth) + 1;
+  return across < 2 || down < 2;
+}
+
+void Say_Grid_Without_Faces(TVexaBase& v) {
+  const tag_SANM_DATA* g = v.currentModel->currentGrid;
+  char text[900];
+  my_sprintf(text, sizeof text,
+             "%s\nThe grid of %d x %d cells has a single row or column: a mesh of it has no face, and \"%s\" "
+             "writes a grid as faces.\nNothing was written.",
+             v.outputPath, g->columns, g->rows, Output_Type_Label(v, v.outputType));
+  v.Io().Report_Write_Problem(text, "Write File");
+}
+
 // Whether the shown layers hold anything the writer of `kind` would write.
 bool Has_Writable_Content(TVexaBase& v, int kind) {
   tag_OBJECT_DATA* m = v.currentModel;
@@ -569,6 +591,10 @@ void TIoPart::Do_Save_Other_Files() {
       colors.Begin(core);
     if (core.errorCount == 0 && !Has_Writable_Content(core, core.exportFileKind)) {
       Say_Nothing_Written(core);
+      ++core.errorCount;
+    }
+    if (core.errorCount == 0 && Grid_Without_Faces(core, core.exportFileKind)) {
+      Say_Grid_Without_Faces(core);
       ++core.errorCount;
     }
     if (core.errorCount == 0) {

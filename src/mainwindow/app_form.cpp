@@ -37,6 +37,7 @@
 #include "ui/ui_part.h"
 #include "view/view_records.h"
 #include "ui/cursors.h"
+#include "ui/main_form.h"
 #include "ui/ogl_panel.h"
 #include "ui/wrappers.h"
 #include "view/view_part.h"
@@ -459,6 +460,7 @@ void TVexaAppForm::MyIdleHandler() {
   vexa->Dialogs().MainForm_Close_Pages();
   // A page that came or went in the tool palette opens or closes its column.
   if (Palette_Shown() != toolPalettePanel_->Visible()) FormResize();
+  if (MainForm) MainForm->Scroll_Back_After_Page();
   const std::string caption = CaptionText();
   if (Caption() != caption.c_str()) SetCaption(caption.c_str());
   if (OglRequests().start > 1) {

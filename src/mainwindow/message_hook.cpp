@@ -40,12 +40,14 @@ bool TextBox(const TControl* c) {
 // Return presses its default button): only the modifier keys are tracked.
 // In a page docked in the tool palette Escape ends the page and a key typed
 // into a box without Ctrl is the box's; with Ctrl it stays a tool shortcut
-// ("First Vertex (Ctrl + F)").
+// ("First Vertex (Ctrl + F)"), but for Ctrl+A, which selects a box's text
+// wherever the box lies.
 bool DialogKey(const MSG& msg) {
   if (msg.wParam == VK_SHIFT || msg.wParam == VK_CONTROL || msg.wParam == VK_MENU) return false;
   TForm* modal = Application->ModalForm();
   auto* target = static_cast<TControl*>(msg.hwnd);
   if (!TControl::IsLive(target)) return false;
+  if (msg.wParam == 'A' && (GetKeyState(VK_CONTROL) & 0x8000) && TextBox(target)) return true;
   if (TForm* page = target->ParentForm()) {
     const bool docked = page != target && page->Parent();
     const bool ownKeys = page->KeyPreview && page->OnKeyDown;

@@ -2,6 +2,7 @@
 // tools start from the watertight check and use the edge use counts it
 // leaves in the edges' work words.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -62,6 +63,52 @@ struct OpenEdgeIndex {
 bool Lone_Face(const OpenEdgeIndex& open, int a, int b, int c) {
   const int f = open.face[size_t(a)];
   return f >= 0 && open.face[size_t(b)] == f && open.face[size_t(c)] == f;
+}
+
+// Three open edges whose faces lie flat inside the triangle the edges make
+// are the outline of a sheet (a triangle cut into several), not a hole:
+// filling them lays a face back to back over the sheet. A flat sheet's
+// triangular hole has its faces outside the triangle and is filled.
+bool Sheet_Outline(tag_DXF_DATA* c, const OpenEdgeIndex& open, const int (&sides)[3], int t, int a1, int a0) {
+  auto at = [&](int v) {
+    const tag_FVECTOR* p = Get_Vertex(c->vertexs, v);
+    return std::array<double, 3>{p->x, p->y, p->z};
+  };
+  auto sub = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
+    return std::array<double, 3>{a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+  };
+  auto cross = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
+    return std::array<double, 3>{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+  };
+  auto dot = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+  };
+  const std::array<double, 3> corner[3] = {at(t), at(a1), at(a0)};
+  const std::array<double, 3> n = cross(sub(corner[1], corner[0]), sub(corner[2], corner[0]));
+  const double area2 = std::sqrt(dot(n, n));
+  std::array<double, 3> edge[3];
+  double side = 0;
+  for (int k = 0; k < 3; ++k) {
+    edge[k] = sub(corner[(k + 1) % 3], corner[k]);
+    side = std::max(side, std::sqrt(dot(edge[k], edge[k])));
+  }
+  if (!(area2 > 0) || !(side > 0)) return false;
+  const double tolerance = 1e-9 * side;
+  for (const int s : sides) {
+    const int f = open.face[size_t(s)];
+    if (f < 0 || f >= c->faceCount) return false;
+    const tag_CONNECT* face = Get_Connect(c->faces, f);
+    const tag_EDGE* e = Get_Edge(c->edges, open.edge[size_t(s)]);
+    int w = -1;
+    for (int v : face->verts)
+      if (v != e->startVertex && v != e->endVertex) w = v;
+    if (w < 0 || w >= c->vertexCount) return false;
+    const std::array<double, 3> p = at(w);
+    if (std::fabs(dot(n, sub(p, corner[0]))) / area2 > tolerance) return false;  // off the plane
+    for (int k = 0; k < 3; ++k)
+      if (dot(cross(edge[k], sub(p, corner[k])), n) / (area2 * side) < -tolerance) return false;  // outside
+  }
+  return true;
 }
 }  // namespace
 
@@ -127,7 +174,7 @@ THoleFill TMeshopsPart::Fix_Simple_Holes() {
           const tag_EDGE* C = edgeAt(q);
           if (q <= pa || q == p || C->work != 1 || other(C, a0) != t) continue;
           // A lone face's own outline is no hole: filling it doubles the face.
-          if (Lone_Face(open, pa, p, q)) continue;
+          if (Lone_Face(open, pa, p, q) || Sheet_Outline(c, open, {pa, p, q}, t, a1, a0)) continue;
           pb = p, pc = q;
           break;
         }

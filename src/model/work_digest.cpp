@@ -1,6 +1,7 @@
 // Whether the work in a work area has changed since it was read or saved:
 // a digest of what a user's edits change, taken then and compared before a
 // command replaces the model.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -73,6 +74,11 @@ void Chunk(TDigest& d, const tag_DXF_DATA* c) {
     if (face.block && i + kAhead < face.n) __builtin_prefetch(face.block + i + kAhead);
     if (const tag_CONNECT* f = face(i)) d.Pair(f->verts[0], f->verts[1]), d.Value(f->verts[2]);
   }
+  // Smoothing normals and texture places are work too: calculated, erased
+  // or projected, they change what a save writes.
+  d.Value(c->hasNormals);
+  if (c->faces && c->faces->extras)
+    d.Bytes(c->faces->extras, size_t(std::min(c->faceCount, c->faces->capacity)) * sizeof(tag_FACE_CORNERS));
 }
 }  // namespace
 

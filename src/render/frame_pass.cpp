@@ -224,10 +224,11 @@ void TVexaOGL::Pass_Camera_And_State(tag_OBJECT_DATA* m, const PassStyle& style)
     glDisable(GL_CULL_FACE);
     cullFaceOn = cullFaceState = 0;
   }
-  // Without the user's culling, a large layer that bounds closed solids is
-  // still drawn without its back faces where no eye can see them (CallStatueList).
+  // A layer that bounds closed solids is drawn without its back faces where
+  // no eye can see them, with the user's culling or without, and without the
+  // walls it holds back to back with another such layer (CallStatueList).
   solidsCulled = 0, cornersSpared = 0, sharedCornersSpared = 0;
-  solidCullOn = style.mode == GL_FILL && !style.noCulling && !cullFaceOn && depthTestOn && !InSelectionOrCapture(*this) &&
+  solidCullOn = style.mode == GL_FILL && !style.noCulling && depthTestOn && !InSelectionOrCapture(*this) &&
                 !m->toolMode && !m->triangleToolMode && !m->avMode && !m->demActive && !vexa_->AreaUi(m).alignMode;
   Check_For_OGL_Error();
 }

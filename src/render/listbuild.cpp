@@ -215,10 +215,6 @@ struct TQuadPairing {
 };
 TQuadPairing gPairing;
 
-// The rebuild's work area holds faces enough for its layers to be judged
-// closed solids or not.
-bool gJudgeSolids = false;
-
 // The normal at every corner of the faces in so far: the list goes on as one
 // whose faces each sent theirs.
 void Leave_Face_Runs(TVexaOGL::TListArrays& a) {
@@ -620,8 +616,10 @@ void TVexaOGL::Create_DisplayLists() {
   gListBuildProgress.Start(vexa_, elements);
   int64_t faces = 0;
   for (const tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) faces += l->meshFaceTotal;
-  gJudgeSolids = faces >= cullSolidsFrom;
-  gPairing.on = gJudgeSolids && dirty == 1 && Pairs_Shared_Quads();
+  // Every work area's layers are judged, whatever their size: closed ones
+  // are drawn culled, and a wall two of them hold back to back is not drawn
+  // (CallStatueList).
+  gPairing.on = dirty == 1 && Pairs_Shared_Quads();
   if (gPairing.on) gPairing.quads.Reserve(size_t(faces / 2));
   bool whole = true;
   for (tag_DXF_LAYER* l = PassLayers(m); l; l = l->next) {
@@ -659,8 +657,7 @@ void TVexaOGL::Create_DisplayLists() {
 // drawn as the model holds them.
 bool TVexaOGL::Pairs_Shared_Quads() const {
   const tag_OBJECT_DATA* m = vexa_->currentModel;
-  return m && !m->toolMode && !m->triangleToolMode && !triangleSelectState && !vexa_->showQuads &&
-         !editPlaces.recording;
+  return m && !m->toolMode && !m->triangleToolMode && !triangleSelectState && !editPlaces.recording;
 }
 
 namespace {
@@ -848,8 +845,10 @@ void TVexaOGL::Make_Object_3D(tag_DXF_LAYER* layer, int kind) {
   bool counted = true;
   gArrayCorner = TArrayCorner{};
   int64_t bound = 0;  // faces a pass can take at most
+  bool quadChunks = false;
   ForEachLayerChunk(m, layer, [&](const tag_DXF_DATA* c) {
     if (c->faces) bound += c->faceCount;
+    quadChunks = quadChunks || (c->faces && c->quadCount);
   });
   auto faces = [&](tag_DXF_DATA* c, auto&& take) {
     for (int i = 0; i < c->faceCount; ++i) {
@@ -873,11 +872,14 @@ void TVexaOGL::Make_Object_3D(tag_DXF_LAYER* layer, int kind) {
     if (record) Note_Face_Place(*this, c, i, list.Ordinal(), before, chunkAt);
     ++listItemCount;
   };
-  if (!vexa_->showQuads) {
+  // A layer without quads makes the same lists with quads shown or not:
+  // judged, so that it may be drawn culled (a traced picture read after a
+  // model with quads, which shows quads from then on).
+  if (!vexa_->showQuads || !quadChunks) {
     TListSplitter list(*this, layer, kind, GL_TRIANGLES, &made, bound);
     // Judged as the faces go in, their corners at hand. Lists a tool builds
     // may change in place: a layer is judged in the plain view only.
-    const bool judge = gJudgeSolids && kind == kList3D && filter == 0 && !m->toolMode && !list.Placed();
+    const bool judge = kind == kList3D && filter == 0 && !m->toolMode && !list.Placed();
     const auto gather = Switch_For(gPairing.gather, gPairing.on && judge && Number_Layer(layer));
     TClosedSolids solids;
     ForEachLayerChunk(m, layer, [&](tag_DXF_DATA* c) {

@@ -342,6 +342,11 @@ void TVexaOGL::CallStatueList() {
   if (solids) glGetIntegerv(GL_LIGHT_MODEL_TWO_SIDE, &twoSidedLight);
   const std::vector<const tag_DXF_LAYER*> culledNow =
       solids ? Layers_Culled_Together(clip) : std::vector<const tag_DXF_LAYER*>{};
+  // Below the faces from which closed layers are drawn culled they keep
+  // their back faces; their walls held back to back are spared all the same.
+  int64_t faces = 0;
+  for (const tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) faces += l->meshFaceTotal;
+  const bool large = faces >= cullSolidsFrom;
   bool culling = false;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     if (!l->display || !Is_ListName_3D(l)) continue;
@@ -366,8 +371,10 @@ void TVexaOGL::CallStatueList() {
     LayerPolygonMode(*this, vexa_, l);
     if (cullFaceOn) Check_Cull_State(l);
     const bool filled = !(vexa_->useRwxMaterials && layerPolygonModes) || lastPolygonMode == GL_FILL;
-    const bool cull = solids && Draws_Culled(l, filled, clip);
-    if (cull != culling) {
+    const bool closed = solids && Draws_Culled(l, filled, clip);
+    // The user's culling already culls every layer that is not two-sided.
+    const bool cull = closed && (large || cullFaceOn);
+    if (!cullFaceOn && cull != culling) {
       if (cull)
         glEnable(GL_CULL_FACE), glCullFace(GL_BACK);
       else
@@ -375,9 +382,9 @@ void TVexaOGL::CallStatueList() {
       if (twoSidedLight) glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, cull ? 0 : 1);
       culling = cull;
     }
-    solidsCulled += cull;
+    solidsCulled += cull && !cullFaceOn;
     cullEyeSet = cull && eye;
-    spareSharedSet = cull && Partners_Culled(l, culledNow);
+    spareSharedSet = closed && Partners_Culled(l, culledNow);
     const bool unlit = l->hasVertexColors && !m->layerHighlight && !align &&
                        (style == kStyleWireMulti || style == kStyleFlat || style == kStyleSmooth);
     if (unlit) glDisable(GL_LIGHTING);
@@ -396,8 +403,8 @@ bool TVexaOGL::Draws_Culled(const tag_DXF_LAYER* l, bool filled, const double cl
          !(l->oglTexture && l->oglTexture->hasAlpha) && Culls_As_Solid(l, clip);
 }
 
-// The layers a pass that culls draws culled, sorted, when the shared quads
-// are kept and every layer fills its faces; else none.
+// The layers a pass that culls draws as closed solids, sorted, when the
+// shared quads are kept and every layer fills its faces; else none.
 std::vector<const tag_DXF_LAYER*> TVexaOGL::Layers_Culled_Together(const double clip[16]) {
   std::vector<const tag_DXF_LAYER*> culled;
   if (!sharedQuadsKept || (vexa_->useRwxMaterials && layerPolygonModes)) return culled;
@@ -408,8 +415,9 @@ std::vector<const tag_DXF_LAYER*> TVexaOGL::Layers_Culled_Together(const double 
 }
 
 // Whether the layer shares quads back to back and every layer it shares them
-// with is drawn culled too: then each of those quads lies between two closed
-// solids, and the eye, outside both, meets a front face of one before it.
+// with is drawn as a closed solid too: then each of those quads lies between
+// two closed solids, and the eye, outside both, meets a front face of one
+// before it.
 bool TVexaOGL::Partners_Culled(const tag_DXF_LAYER* layer, const std::vector<const tag_DXF_LAYER*>& culled) const {
   const auto it = sharedPartners.find(layer);
   if (culled.empty() || it == sharedPartners.end()) return false;

@@ -436,9 +436,10 @@ public:
     std::vector<double> runNearest;
     std::vector<uint8_t> runShared;  // each run: 1 when its faces make quads shared back to back
   };
-  // Faces a work area holds before its layers are judged closed or not: a
-  // frame of fewer costs too little to gain by it.
-  int64_t cullSolidsFrom = 250000;
+  // Faces a work area holds before its closed layers are drawn culled: from
+  // none, since a closed layer drawn whole shows its far side through its
+  // outline at a grazing angle. A check raises it to draw them whole.
+  int64_t cullSolidsFrom = 0;
   void Note_Closed_Solids(tag_DXF_LAYER* layer, bool closed);
   bool Pairs_Shared_Quads() const;
   void Finish_Shared_Runs(bool whole);

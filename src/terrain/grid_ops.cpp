@@ -184,6 +184,8 @@ bool Grid_Record_Rotate(tag_SANM_DATA& g, int counterClockwise) {
   g.savedWest = saved.west, g.savedEast = saved.east, g.savedSouth = saved.south, g.savedNorth = saved.north;
   g.rows = C;
   g.columns = R;
+  // The columns now are the rows that were: they keep their distance.
+  std::swap(g.xSpacing, g.ySpacing);
   return true;
 }
 

@@ -185,7 +185,24 @@ void WMainAppDialog::Get_SoftImage_Rectangle(int* left, int* right, int* top, in
 }
 
 void WMainAppDialog::Scroll_Into_Sight(TControl* c) {
-  if (TForm* f = FormOf(form_)) f->ScrollInView(c);
+  TForm* f = FormOf(form_);
+  if (!f) return;
+  const int x = f->HorzScrollBar().Position, y = f->VertScrollBar().Position;
+  f->ScrollInView(c);
+  const int toX = f->HorzScrollBar().Position, toY = f->VertScrollBar().Position;
+  if (toX == x && toY == y) return;
+  if (!pageScroll_.page) pageScroll_.fromX = x, pageScroll_.fromY = y;
+  pageScroll_.page = c, pageScroll_.toX = toX, pageScroll_.toY = toY;
+}
+
+void WMainAppDialog::Scroll_Back_After_Page() {
+  TControl* page = pageScroll_.page;
+  TForm* f = FormOf(form_);
+  if (!page || !f || (TControl::IsLive(page) && page->Showing())) return;
+  pageScroll_.page = nullptr;
+  if (f->HorzScrollBar().Position != pageScroll_.toX || f->VertScrollBar().Position != pageScroll_.toY) return;
+  f->SetHorzScrollPosition(pageScroll_.fromX);
+  f->SetVertScrollPosition(pageScroll_.fromY);
 }
 
 void WMainAppDialog::Scroll_SoftImage_Part_Into_Sight(int left, int top, int right, int bottom) {

@@ -136,9 +136,19 @@ public:
   // shows something new, scrolls into sight.
   void Scroll_Into_Sight(TControl* c);
   void Scroll_SoftImage_Part_Into_Sight(int left, int top, int right, int bottom);
+  // Once the page or group that scrolled the window is gone or hidden, the
+  // window scrolls back where it was, unless the user scrolled it since.
+  // Run from the idle handler.
+  void Scroll_Back_After_Page();
 
   IVexaAppForm* Form() const { return form_; }
 
 private:
   IVexaAppForm* form_;
+  // The page that scrolled the window last, where the window was before the
+  // first such page, and where that page left it.
+  struct TPageScroll {
+    TControl* page = nullptr;
+    int fromX = 0, fromY = 0, toX = 0, toY = 0;
+  } pageScroll_;
 };

@@ -15,6 +15,7 @@
 #include "model/paged.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
+#include "model/storage_part.h"
 #include "support/core_test.h"
 #include "support/files.h"
 
@@ -371,6 +372,15 @@ TEST_F(FileCommandsTest, ReplacingChangedWorkAsksFirst) {
       {"unchanged", [] {}, 0, true},
       {"edited, No", edit, 7, false},
       {"edited, Yes", edit, 6, true},
+      // Normals and texture places are work as the corners are.
+      {"smoothing normals calculated, No", [&] { core->Commands().Cm_Tools_Calculate_Smoothing_Normals(0); }, 7, false},
+      {"smoothing normals erased, No", [&] {
+         core->Commands().Cm_Tools_Calculate_Smoothing_Normals(0);
+         core->Model().Note_Work_Kept();
+         core->eraseSmoothingNormalsMsg = 0;
+         core->Commands().Cm_Tools_Erase_Smoothing_Normals();
+       }, 7, false},
+      {"a texture place changed, No", [&] { Face_Extra_Set(m->firstDXF->faces, 0)->uv[0][0] = 0.5f; }, 7, false},
       {"edited and saved", [&] {
          edit();
          ui.saveAnswers = {(dir / "saved.obj").string()};
@@ -451,5 +461,35 @@ TEST_F(FileCommandsTest, MultiOpenMakesOneModelWithoutNeedlessPrefixes) {
   bool numbered = false;
   for (const std::string& s : ui.status) numbered = numbered || s.rfind("(File 3 of 3) ", 0) == 0;
   EXPECT_TRUE(numbered);
+}
+
+// Multi Open of listed files that will not read (gone since they were
+// listed, emptied, of no known kind) cleared the model and said nothing.
+// When none will read, the model stays and each is named with its reason;
+// otherwise the ones left out are named after the others are read.
+TEST_F(FileCommandsTest, MultiOpenOfFilesThatWillNotReadClearedTheModelAndSaidNothing) {
+  const std::string empty = (dir / "empty.obj").string(), odd = (dir / "odd.zzq").string(),
+                    gone = (dir / "gone.obj").string();
+  ASSERT_TRUE(Write_File(empty, ""));
+  ASSERT_TRUE(Write_File(odd, "nothing any reader knows\n"));
+  const std::string refusals = "\n" + empty + ": File is empty\n" + odd + ": File is an UNKNOWN type\n" + gone +
+                               ": File does NOT exist";
+  Open(Fixture("held.obj", {"Held"}));
+  for (const bool withGood : {false, true}) {
+    SCOPED_TRACE(withGood ? "one file reads" : "none reads");
+    core->Storage().DeleteBatchPaths();
+    for (const std::string& p : {empty, odd, gone}) ASSERT_TRUE(core->Commands().Add_Batch_Path(p.c_str()));
+    if (withGood) ASSERT_TRUE(core->Commands().Add_Batch_Path(Fixture("good.obj", {"Good"}).c_str()));
+    ui.messages.clear();
+    core->Commands().Do_Multi_Open();
+    EXPECT_EQ(Names(), (std::vector<std::string>{withGood ? "Good" : "Held"}));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, "Multiple Open");
+    EXPECT_EQ(ui.messages[0].text, (withGood ? "These files could not be opened:"
+                                             : "None of these files could be opened; the work area is as it was:") +
+                                       refusals);
+    EXPECT_EQ(core->unattendedRun, 0);
+  }
+  core->Storage().DeleteBatchPaths();
 }
 }  // namespace

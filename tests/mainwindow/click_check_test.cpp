@@ -82,6 +82,7 @@ const std::map<std::string, std::string> kNeverEnabled = {
     {"DemClearSpare", "needs a spare grid, which Load Spare takes from an open box this check cancels"},
     {"DemSwapSpare", "needs a spare grid, which Load Spare takes from an open box this check cancels"},
     {"EraseTexture", "needs a texture named for the grid, which Get Texture takes from an open box this check cancels"},
+    {"TapeMeasure", "the palette's button stays hidden: no tool stands behind it"},
 };
 // Menu rows kept out of the menus for the whole run, with why. One that a
 // scene offers fails.
@@ -107,7 +108,6 @@ const std::map<std::string, std::pair<std::string, std::string>> kTypedFirst = {
 const std::map<std::string, std::string> kDoNothing = {
     {"OpenOrbiter", "no reader stands behind the item"},
     {"ContextHelp2", "the second help button has no click handler"},
-    {"TapeMeasure", "the palette's button: its handler runs nothing"},
 };
 
 // While a scene is set up, questions are answered Yes and forms OK.

@@ -40,12 +40,14 @@
 #include "extrude/tmold.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "geometry/flat_normal.h"
+#include "io/byte_reader.h"
 #include "io/iotypes.h"
 #include "mainwindow/app_form.h"
 #include "mainwindow/forms_ui.h"
 #include "meshops/meshops_part.h"
 #include "model/paged.h"
 #include "model/model_part.h"
+#include "model/mystring.h"
 #include "model/records.h"
 #include "model/storage_part.h"
 #include "platform/vcl/menu_highlight.h"
@@ -1658,6 +1660,53 @@ TEST_F(PointerCheck, ReduceTypedCountKeptByTabAndByOk) {
   EXPECT_EQ(std::to_string(faces), shown) << "OK keeps the count shown";
 }
 
+// Ctrl+A and a triple click selected nothing in a value box, so a typed
+// count was put after the one there ("16884") and refused. Each selects
+// the box's text, which the typed count replaces.
+TEST_F(PointerCheck, CtrlAAndATripleClickSelectAValueBoxsText) {
+  tag_OBJECT_DATA* m = nullptr;
+  TForm* page = Open_Reduce_Group(&m);
+  ASSERT_NE(page, nullptr);
+  TControl* box = page->Find<TControl>("VertexReduce1");
+  ASSERT_NE(box, nullptr);
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"Ctrl+A", [&] {
+         Click_Control(box);
+         hand_.Key("a", xtest::kCtrl);
+       }},
+      // On a box without the focus, as the hand comes to it.
+      {"a triple click", [&] {
+         int sx = 0, sy = 0;
+         ASSERT_TRUE(vclview::ScreenPoint(box, box->Width() / 2, box->Height() / 2, sx, sy));
+         hand_.MoveTo(sx, sy);
+         Pump_Window_Loop(0.05);
+         for (int i = 0; i < 3; ++i) {
+           hand_.Press(xtest::kLeft);
+           Pump_Window_Loop(0.02);
+           hand_.Release(xtest::kLeft);
+           Pump_Window_Loop(0.02);
+         }
+       }},
+  };
+  int count = 40;
+  for (const auto& [way, select] : ways) {
+    SCOPED_TRACE(way);
+    std::string said;
+    Answer_Message_With("OK", &said);
+    select();
+    Pump_Window_Loop(0.1);
+    hand_.Type(std::to_string(count));
+    hand_.Key("Tab");
+    Pump_Window_Loop(0.3);
+    Application->ClearModalScripts();
+    EXPECT_EQ(said, "") << "the count was refused";
+    EXPECT_STREQ(page->Find<TEdit>("VertexReduce1")->Text().c_str(), std::to_string(count).c_str());
+    EXPECT_EQ(m->firstLayer->reduceValues[0], count);
+    count += 10;
+  }
+  Click_Control(page->Find<TControl>("CancelReduce"));
+}
+
 // Batch Convert wrote every file into the folder proposed before, whatever
 // folder was typed over it. Typed by the hand and left with Tab, the folder
 // is made and the files go there; one that cannot be made is refused. A
@@ -1700,6 +1749,63 @@ TEST_F(PointerCheck, BatchTypedOutputFolderIsWhereTheFilesGo) {
   EXPECT_EQ(std::string(vexa->Commands().batchOutputFolder), typed.string() + "/");
   ASSERT_TRUE(fs::exists(typed / "cube.stl")) << "not written where the typed folder says";
   EXPECT_EQ(Read_File(typed / "cube.stl").rfind("solid", 0), 0u);
+  vexa->Storage().DeleteBatchPaths();
+}
+
+// Batch Convert after smoothing normals alone, on a list of twelve files:
+// Wildcard with no file picked did nothing; on the small screen the file
+// list's scroll bar lay past the dialog's right edge; and the run emptied
+// the work area without the question it asks after an edit of the corners.
+TEST_F(PointerCheck, BatchConvertSaysWhatWildcardNeedsShowsTheListAndAsksBeforeClearing) {
+  Write_File(dir_ / "cube.obj", Cube_Obj());
+  tag_OBJECT_DATA* m = Open_Model(dir_ / "cube.obj");
+  vexa->Model().Note_Work_Kept();
+  ASSERT_TRUE(Menu_By_Hand(hand_, "CalculateHardSmoothingNormals"));
+  Pump_Window_Loop(0.2);
+  fs::create_directories(dir_ / "in");
+  vexa->Storage().DeleteBatchPaths();
+  for (int i = 0; i < 12; ++i) {
+    const fs::path file = dir_ / "in" / ("cube" + std::to_string(i) + ".obj");
+    Write_File(file, Cube_Obj());
+    vexa->Commands().Add_Batch_Path(file.c_str());
+  }
+  fs::create_directories(dir_ / "out");
+  my_strcpy(vexa->Commands().batchOutputFolder, sizeof vexa->Commands().batchOutputFolder,
+            (dir_ / "out").string().append("/").c_str());
+  vexa->outputType = kOutStlAscii;
+  std::string wildcardSaid, asked;
+  int listRight = 0, seenRight = 0, rows = 0;
+  Application->SetModalScript("TBatchDialog", [&](TForm& dialog) {
+    Application->SetModalScript("TBatchDialog", nullptr);
+    Run_Until([&] { return vclview::WindowShown(&dialog); });
+    Pump_Window_Loop(0.3);  // the window manager places the dialog
+    auto* list = dialog.Find<TListBox>("FilesList");
+    rows = list->Items()->Count();
+    int y = 0, x = 0, w = 0, h = 0, seenWidth = 0, seenHeight = 0;
+    vclview::ScreenPoint(list, list->Width() - 1, list->Height() / 2, listRight, y);
+    vclview::WindowRect(&dialog, x, y, w, h);
+    dialog.SeenClient(seenWidth, seenHeight);
+    seenRight = x + seenWidth;
+    Answer_Message_With("OK", &wildcardSaid);
+    Click_Control(dialog.Find<TControl>("Wildcard"));
+    Run_Until([&] { return !wildcardSaid.empty(); });
+    Answer_Message_With("No", &asked);
+    dialog.ScrollInView(dialog.Find<TControl>("OK"));  // below the small screen's edge
+    Pump_Window_Loop(0.1);
+    Click_Control(dialog.Find<TControl>("OK"));
+    Run_Until([&] { return dialog.ModalResult() != mrNone; });
+    return mrNone;
+  });
+  Menu("FileBatch");
+  Run_Until([&] { return !asked.empty(); });
+  Application->ClearModalScripts();
+  EXPECT_EQ(rows, 12);
+  EXPECT_LT(listRight, seenRight) << "the list's right edge, its scroll bar, lies past what the dialog shows";
+  EXPECT_NE(wildcardSaid.find("Select a file in the list first"), std::string::npos) << wildcardSaid;
+  EXPECT_EQ(asked, "Do you want to CLEAR your work?");
+  EXPECT_EQ(vexa->currentModel, m);
+  EXPECT_NE(m->firstDXF, nullptr) << "No keeps the work";
+  EXPECT_TRUE(fs::is_empty(dir_ / "out")) << "No runs nothing";
   vexa->Storage().DeleteBatchPaths();
 }
 
@@ -2664,24 +2770,116 @@ TEST_F(PointerCheck, LocalWorldSwitchShowsPressed) {
   EXPECT_EQ(m->toolMode, 0);
 }
 
-// How much of the menu bar, as the screen shows it, is not the bar: its
-// titles are thin text on the bar's colour, a bar covered (by the view) or
-// left undrawn shows a block of another colour.
-double Covered_Share_Of_Menu_Bar(TForm& main) {
-  std::vector<unsigned char> rgb;
-  int w = 0, h = 0;
-  if (!vclview::CaptureScreenOver(&main, rgb, w, h) || h < TForm::kMenuBarHeight || w < 10) return -1;
+// The palette's Tape button has no tool behind it: it showed on the Edit
+// tab, its hint under the pointer, and a click did nothing. Neither look of
+// unavailable buttons (ghosted or hidden) shows it again.
+TEST_F(PointerCheck, ThePalettesTapeButtonStaysHidden) {
+  Write_File(dir_ / "cube.obj", Cube_Obj());
+  Open_Model(dir_ / "cube.obj");
+  auto* page = LayerEditDlg ? dynamic_cast<TForm*>(LayerEditDlg->Form()) : nullptr;
+  ASSERT_NE(page, nullptr);
+  Simulate::SelectTab(page->Find<TPageControl>("LayerEditPageControl"), page->Find<TTabSheet>("EditSheet")->PageIndex());
+  TControl* tape = page->Find<TControl>("TapeMeasure");
+  ASSERT_NE(tape, nullptr);
+  const bool was = vexa->ghostedButtons;
+  for (bool ghosted : {true, false}) {
+    SCOPED_TRACE(ghosted ? "ghosted" : "hidden");
+    vexa->ghostedButtons = ghosted;
+    main_->SetButtonEnabledVisibleState();
+    Pump_Window_Loop(0.1);
+    EXPECT_FALSE(tape->Showing());
+    int sx = 0, sy = 0;
+    ASSERT_TRUE(vclview::ScreenPoint(tape->Parent(), tape->Left() + tape->Width() / 2, tape->Top() + tape->Height() / 2,
+                                     sx, sy));
+    hand_.MoveTo(sx, sy);
+    Pump_Window_Loop(1.0);
+    EXPECT_EQ(main_->StatusBar1()->SimpleText().str().find("Measure the distance"), std::string::npos);
+  }
+  vexa->ghostedButtons = was;
+  main_->SetButtonEnabledVisibleState();
+  Pump_Window_Loop(0.05);
+}
+
+// The screen as `xwd -root` reads it, as rows of w*3 bytes RGB: it reads a
+// window of another visual than the root from that window, over the
+// window's whole rectangle. False when xwd is not there or gave no picture.
+bool Screen_As_Xwd_Reads_It(std::vector<unsigned char>& rgb, int& w, int& h) {
+  FILE* pipe = popen("timeout 20 xwd -root -silent 2>/dev/null", "r");
+  if (!pipe) return false;
+  std::vector<uint8_t> file;
+  uint8_t chunk[65536];
+  for (size_t n; (n = fread(chunk, 1, sizeof chunk, pipe)) > 0;) file.insert(file.end(), chunk, chunk + n);
+  if (pclose(pipe) != 0) return false;
+  TByteReader head(file.data(), file.size(), TByteReader::kBigEndian);
+  uint32_t f[25];
+  for (uint32_t& v : f) v = head.U32();
+  const uint32_t headerSize = f[0], format = f[2], byteOrder = f[7], bitsPerPixel = f[11], bytesPerLine = f[12];
+  const uint32_t redMask = f[14], greenMask = f[15], blueMask = f[16], colours = f[19];
+  w = int(f[4]), h = int(f[5]);
+  const int bytes = int(bitsPerPixel / 8);
+  if (head.Short() || format != 2 || (bitsPerPixel != 24 && bitsPerPixel != 32) || w <= 0 || h <= 0) return false;
+  TByteReader pixels(file.data(), file.size(), TByteReader::kLittleEndian);
+  const size_t start = size_t(headerSize) + size_t(colours) * 12;
+  auto channel = [](uint32_t pixel, uint32_t mask) {
+    if (!mask) return 0u;
+    int shift = 0;
+    while (!(mask & 1)) mask >>= 1, ++shift;
+    return ((pixel >> shift) & mask) * 255 / mask;
+  };
+  rgb.assign(size_t(w) * size_t(h) * 3, 0);
+  for (int y = 0; y < h; ++y) {
+    if (!pixels.Seek(start + size_t(y) * bytesPerLine)) return false;
+    for (int x = 0; x < w; ++x) {
+      uint32_t p = 0;
+      for (int k = 0; k < bytes; ++k) p |= uint32_t(pixels.U8()) << (8 * (byteOrder ? bytes - 1 - k : k));
+      unsigned char* out = &rgb[(size_t(y) * size_t(w) + size_t(x)) * 3];
+      out[0] = static_cast<unsigned char>(channel(p, redMask));
+      out[1] = static_cast<unsigned char>(channel(p, greenMask));
+      out[2] = static_cast<unsigned char>(channel(p, blueMask));
+    }
+  }
+  return !pixels.Short();
+}
+
+// How much of the menu bar, in a picture of the window, is not the bar:
+// its titles are thin strokes on the bar's colour; a bar covered (by the
+// view) or left undrawn shows long runs of another colour, black included.
+double Covered_Share_Of_Menu_Bar(const std::vector<unsigned char>& rgb, int w, int h) {
+  if (h < TForm::kMenuBarHeight || w < 10) return -1;
   // The bar's colour: near its right end, past every title.
   const unsigned char* bar = &rgb[(size_t(2) * size_t(w) + size_t(w - 3)) * 3];
+  const int kLongestStroke = 16;
   int other = 0;
   for (int y = 2; y < TForm::kMenuBarHeight - 2; ++y)
-    for (int x = 0; x < w; ++x) {
-      const unsigned char* p = &rgb[(size_t(y) * size_t(w) + size_t(x)) * 3];
-      const bool text = p[0] + p[1] + p[2] < 3 * 96;
-      if (!text && (std::abs(p[0] - bar[0]) > 24 || std::abs(p[1] - bar[1]) > 24 || std::abs(p[2] - bar[2]) > 24))
-        ++other;
+    for (int x = 0, run = 0; x <= w; ++x) {
+      const unsigned char* p = x < w ? &rgb[(size_t(y) * size_t(w) + size_t(x)) * 3] : bar;
+      if (std::abs(p[0] - bar[0]) > 24 || std::abs(p[1] - bar[1]) > 24 || std::abs(p[2] - bar[2]) > 24) {
+        ++run;
+        continue;
+      }
+      if (run >= kLongestStroke) other += run;
+      run = 0;
     }
   return double(other) / double(w * (TForm::kMenuBarHeight - 4));
+}
+
+// The share above as the server's screen shows it, and as xwd reads it
+// (-1 when a picture could not be had).
+std::pair<double, double> Covered_Share_Of_Menu_Bar(TForm& main) {
+  std::vector<unsigned char> rgb;
+  int w = 0, h = 0;
+  const double screen = vclview::CaptureScreenOver(&main, rgb, w, h) ? Covered_Share_Of_Menu_Bar(rgb, w, h) : -1;
+  int left = 0, top = 0, width = 0, height = 0, sw = 0, sh = 0;
+  if (!vclview::WindowRect(&main, left, top, width, height) || !Screen_As_Xwd_Reads_It(rgb, sw, sh))
+    return {screen, -1};
+  // The window's rows of the picture, cut to the screen.
+  const int x0 = std::max(0, left), y0 = std::max(0, top);
+  w = std::min(left + width, sw) - x0, h = std::min(top + height, sh) - y0;
+  if (w <= 0 || h <= 0) return {screen, -1};
+  std::vector<unsigned char> window(size_t(w) * size_t(h) * 3);
+  for (int y = 0; y < h; ++y)
+    std::memcpy(&window[size_t(y) * size_t(w) * 3], &rgb[(size_t(y0 + y) * size_t(sw) + size_t(x0)) * 3], size_t(w) * 3);
+  return {screen, Covered_Share_Of_Menu_Bar(window, w, h)};
 }
 
 // The main window at 800 x 600, where it scrolls; put back as it was when
@@ -2710,14 +2908,55 @@ TEST_F(PointerCheck, TheMenuBarIsDrawnWholeAfterAPageScrollsIntoSight) {
   tag_OBJECT_DATA* m = Open_Model(dir_ / "cube.obj");
   TSmallMainWindow small(*main_);
   ASSERT_GT(main_->VertScrollBar().Range + main_->HorzScrollBar().Range, 0) << "the window does not scroll";
-  EXPECT_LT(Covered_Share_Of_Menu_Bar(*main_), 0.1) << "covered before any scroll";
+  const auto before = Covered_Share_Of_Menu_Bar(*main_);
+  EXPECT_LT(before.first, 0.1) << "covered before any scroll";
   ASSERT_TRUE(Menu_By_Hand(hand_, "TriangleDelete"));
   Pump_Window_Loop(0.5);
   ASSERT_EQ(m->triangleToolMode != 0 || m->toolMode != 0, true) << "Triangle Delete did not start";
-  const double covered = Covered_Share_Of_Menu_Bar(*main_);
+  ASSERT_GT(main_->VertScrollBar().Position + main_->HorzScrollBar().Position, 0) << "the page did not scroll the window";
+  const auto after = Covered_Share_Of_Menu_Bar(*main_);
   vexa->Dialogs().Close_Special_Modules();
-  EXPECT_GE(covered, 0) << "the screen could not be read";
-  EXPECT_LT(covered, 0.1) << "the menu bar is not drawn whole after the page scrolled into sight";
+  ASSERT_GE(after.first, 0) << "the screen could not be read";
+  EXPECT_LT(after.first, 0.1) << "the menu bar is not drawn whole after the page scrolled into sight";
+  // xwd reads a window of another visual over its whole rectangle: a view
+  // of its own visual, scrolled over the bar, read black there.
+  if (after.second < 0) GTEST_SKIP() << "xwd gave no picture of the screen (x11-apps installs it)";
+  EXPECT_LT(after.second, 0.1) << "xwd -root reads the menu bar covered after the page scrolled into sight";
+}
+
+// At 800 x 600 a page that opens scrolls the window to itself; closed, it
+// left the window scrolled, the toolbars and the palette out of sight. The
+// window scrolls back, unless the user scrolled it meanwhile.
+TEST_F(PointerCheck, APageThatScrolledTheSmallWindowScrollsItBackAsItCloses) {
+  Write_File(dir_ / "cube.obj", Cube_Obj());
+  tag_OBJECT_DATA* m = Open_Model(dir_ / "cube.obj");
+  TSmallMainWindow small(*main_);
+  main_->SetHorzScrollPosition(0);
+  main_->SetVertScrollPosition(0);
+  Pump_Window_Loop(0.2);
+  auto position = [&] { return std::make_pair(main_->HorzScrollBar().Position, main_->VertScrollBar().Position); };
+  for (bool userScrolls : {false, true}) {
+    SCOPED_TRACE(userScrolls ? "scrolled by the user meanwhile" : "left as the page put it");
+    ASSERT_TRUE(Menu_By_Hand(hand_, "TriangleDelete"));
+    ASSERT_TRUE(Run_Until([&] { return m->triangleToolMode != 0; }));
+    Pump_Window_Loop(0.3);
+    const auto scrolled = position();
+    ASSERT_NE(scrolled, std::make_pair(0, 0)) << "the page did not scroll the window";
+    if (userScrolls) {
+      main_->SetVertScrollPosition(scrolled.second - 10);
+      Pump_Window_Loop(0.1);
+    }
+    const auto left = position();
+    auto* page = LayerEditDlg ? dynamic_cast<TForm*>(LayerEditDlg->Form()) : nullptr;
+    ASSERT_NE(page, nullptr);
+    Click_Control(page->Find<TControl>("TriDeleteCancel"));
+    ASSERT_TRUE(Run_Until([&] { return m->triangleToolMode == 0; }));
+    Pump_Window_Loop(0.3);
+    EXPECT_EQ(position(), userScrolls ? left : std::make_pair(0, 0));
+    main_->SetHorzScrollPosition(0);
+    main_->SetVertScrollPosition(0);
+    Pump_Window_Loop(0.1);
+  }
 }
 
 // The wheel scrolls the layer list under the pointer, and over the bars of

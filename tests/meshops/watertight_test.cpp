@@ -75,14 +75,20 @@ TEST_F(WatertightTest, ATriangularHoleIsShownAndFilled) {
 
 // A lone triangle's three open edges are its own outline: filling them
 // doubled the face back to back and the check then called it watertight.
+// So did a flat triangle cut into three about a middle point; a flat
+// sheet's triangular hole is still a hole.
 TEST_F(WatertightTest, LoneTriangleIsNoHole) {
+  enum Sheet { kLoneTriangle, kTriangleInThree, kSquareWithATriangularHole };
   struct Case {
     const char* name;
     int cubeFacesDropped;  // -1: no cube
+    Sheet sheet;
     int added;
   };
-  for (const Case& k : {Case{"Lone", -1, 0}, Case{"BesideAHole", 1, 1},
-                        Case{"BesideACube", 0, 0}}) {
+  for (const Case& k : {Case{"Lone", -1, kLoneTriangle, 0}, Case{"BesideAHole", 1, kLoneTriangle, 1},
+                        Case{"BesideACube", 0, kLoneTriangle, 0}, Case{"InThree", -1, kTriangleInThree, 0},
+                        Case{"InThreeBesideAHole", 1, kTriangleInThree, 1},
+                        Case{"SquareWithAHole", -1, kSquareWithATriangularHole, 1}}) {
     std::vector<Point> pts;
     std::vector<Tri> tris;
     if (k.cubeFacesDropped >= 0) {
@@ -90,8 +96,22 @@ TEST_F(WatertightTest, LoneTriangleIsNoHole) {
       tris.erase(tris.begin(), tris.begin() + k.cubeFacesDropped);
     }
     const int lone = int(pts.size());
-    for (const Point& p : {Point{3, 0, 0}, Point{4, 0, 0}, Point{3, 1, 0}}) pts.push_back(p);
-    tris.push_back({lone, lone + 1, lone + 2});
+    if (k.sheet == kLoneTriangle) {
+      for (const Point& p : {Point{3, 0, 0}, Point{4, 0, 0}, Point{3, 1, 0}}) pts.push_back(p);
+      tris.push_back({lone, lone + 1, lone + 2});
+    } else if (k.sheet == kTriangleInThree) {
+      for (const Point& p : {Point{3, 0, 0}, Point{5, 0, 0}, Point{4, 2, 0}, Point{4, 0.7, 0}}) pts.push_back(p);
+      for (const Tri& t : {Tri{0, 1, 3}, Tri{1, 2, 3}, Tri{2, 0, 3}})
+        tris.push_back({lone + t[0], lone + t[1], lone + t[2]});
+    } else {
+      // A square of side 3 round the hole (1, 1), (2, 1), (1.5, 2).
+      for (const Point& p : {Point{3, 0, 0}, Point{6, 0, 0}, Point{6, 3, 0}, Point{3, 3, 0}, Point{4, 1, 0},
+                             Point{5, 1, 0}, Point{4.5, 2, 0}})
+        pts.push_back(p);
+      for (const Tri& t : {Tri{0, 1, 5}, Tri{0, 5, 4}, Tri{1, 2, 6}, Tri{1, 6, 5}, Tri{2, 3, 6}, Tri{3, 0, 4},
+                           Tri{3, 4, 6}})
+        tris.push_back({lone + t[0], lone + t[1], lone + t[2]});
+    }
     tag_DXF_DATA* c = Mesh(Layer(k.name), pts, tris);
     const int faces = c->faceCount;
     ui.answers = {6};
@@ -99,7 +119,7 @@ TEST_F(WatertightTest, LoneTriangleIsNoHole) {
     EXPECT_EQ(ui.messages.back().text, "Triangles added: " + std::to_string(k.added)) << k.name;
     c = First_Chunk_Of(Named(k.name));
     EXPECT_EQ(c->faceCount, faces + k.added) << k.name;
-    // The lone face still has its open edges.
+    // The sheet still has its open edges.
     EXPECT_EQ(core->Meshops().Check_For_Watertight_Meshes(), -1) << k.name;
     core->Free_Object_Data_Memory();
     core->Layers().Free_All_Layers();

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -37,6 +38,7 @@ public:
   void SetUp() override {
     RenderFixture::SetUp();
     SetColor(272, kBackground);
+    viewsOwnCullFrom = vexaogl->cullSolidsFrom;
     vexaogl->cullSolidsFrom = 0;
   }
   tag_DXF_LAYER* Layer(const Points& points, const Faces& faces, const char* name = "Solid") {
@@ -60,6 +62,8 @@ public:
     for (size_t i = 0; i + 3 < a.size(); i += 4) n += background(&a[i]) != background(&b[i]);
     return n;
   }
+  // The faces from which the view draws closed layers culled, as it starts.
+  int64_t viewsOwnCullFrom = 0;
   std::vector<uint8_t> Frame_Uncut() {
     vexaogl->cullSolidsFrom = std::numeric_limits<int64_t>::max();
     m->displayListsDirty = 1;
@@ -180,3 +184,81 @@ TEST_F(SolidCull, AFaceTwoLayersHoldBackToBackIsSentOnlyWhenNeitherSideShows) {
 }
 
 }  // namespace
+
+// A traced picture's regions in small: a checkerboard of flat boxes in two
+// layers, each wall held back to back by the two boxes beside it. Seen at a
+// grazing angle, the walls the frame's depth offset let win over the tops
+// showed through them in specks, and the far rim in a line, while the
+// layers were not judged (quads shown, a work area under a quarter of a
+// million faces) or not drawn as closed solids (the user's culling). The
+// frame is the one drawn with every shared wall left out, in each way.
+TEST_F(SolidCull, NoWallShowsThroughTheTopsAtAGrazingAngle) {
+  constexpr int kCells = 12;
+  constexpr double kSide = 0.4, kHeight = 0.15;
+  auto grid = [&](bool walls) {
+    Points p[2];
+    Faces f[2];
+    for (int i = 0; i < kCells; ++i)
+      for (int k = 0; k < kCells; ++k) {
+        const double x = (i - kCells / 2) * kSide, y = (k - kCells / 2) * kSide;
+        const int layer = (i + k) % 2;
+        Add_Box(p[layer], f[layer], {x, y, -kHeight}, {x + kSide, y + kSide, 0});
+        if (walls) continue;
+        // Without the sides a neighbour holds too, each two faces: +x (10),
+        // -x (8), +y (6) and -y (4), from the last.
+        const bool outer[4] = {i == kCells - 1, i == 0, k == kCells - 1, k == 0};
+        Faces& mine = f[layer];
+        const long first = long(mine.size()) - 12;
+        for (int side = 0; side < 4; ++side)
+          if (!outer[side]) mine.erase(mine.begin() + first + 10 - 2 * side, mine.begin() + first + 12 - 2 * side);
+      }
+    const char* names[2] = {"Dark", "Light"};
+    for (int l = 0; l < 2; ++l) {
+      tag_DXF_LAYER* layer = Layer(p[l], f[l], names[l]);
+      const float shade = l ? 0.9f : 0.3f;
+      float rgb[3] = {shade, shade, shade};
+      core->Materials().Set_Layer_Attribute_diffuseRGB(&layer->origLD, rgb);
+    }
+    Finish(8);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> set;
+  } cases[] = {
+      {"as drawn", [&] { vexaogl->cullSolidsFrom = viewsOwnCullFrom; }},
+      {"quads shown", [&] {
+         vexaogl->cullSolidsFrom = viewsOwnCullFrom;
+         core->showQuads = 1;
+       }},
+      {"the user's culling", [&] {
+         vexaogl->cullSolidsFrom = viewsOwnCullFrom;
+         core->cullBackFaces = 1;
+       }},
+  };
+  const double views[][2] = {{8, 0}, {5, 30}, {12, -60}};
+  for (const Case& c : cases)
+    for (const auto& view : views) {
+      SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(int(view[0])) + ", " + std::to_string(int(view[1])));
+      auto frame = [&](bool walls) {
+        TearDown();
+        SetUp();
+        c.set();
+        grid(walls);
+        // Without its walls the grid is open: its back faces go as culling would take them.
+        if (!walls) core->cullBackFaces = 1;
+        m->currentCamera->rotateX = view[0];
+        m->currentCamera->rotateZ = view[1];
+        return Frame();
+      };
+      const std::vector<uint8_t> drawn = frame(true), withoutWalls = frame(false);
+      int differ = 0, covered = 0;
+      for (size_t i = 0; i + 3 < drawn.size(); i += 4) {
+        covered += !(drawn[i] == kBackground.r && drawn[i + 1] == kBackground.g && drawn[i + 2] == kBackground.b);
+        differ += std::abs(drawn[i] - withoutWalls[i]) + std::abs(drawn[i + 1] - withoutWalls[i + 1]) +
+                      std::abs(drawn[i + 2] - withoutWalls[i + 2]) >
+                  24;
+      }
+      ASSERT_GT(covered, 300) << "the grid is not in the picture";
+      EXPECT_EQ(differ, 0) << "of " << covered << " pixels of the grid";
+    }
+}

@@ -57,17 +57,22 @@ TEST(GridOps, ALongThinGridTurnsWithinItsOwnCells) {
   EXPECT_EQ(g.side, 6);
 }
 
+// A grid of 10 m columns and 20 m rows kept its spacings through a turn:
+// its turned rows, 20 m apart, stood 10 m apart.
 TEST(GridOps, FourTurnsGiveBackTheGridAndItsRegions) {
   tag_SANM_DATA g{};
   std::vector<float> a = Square(3, 5, 5);
   const std::vector<float> before = a;
   g.heights = a.data(), g.side = 5, g.rows = 3, g.columns = 5;
+  g.xSpacing = 10, g.ySpacing = 20;
   g.regionWest = 1, g.regionEast = 3, g.regionSouth = 0, g.regionNorth = 1;
   g.savedWest = 0, g.savedEast = 4, g.savedSouth = 1, g.savedNorth = 2;
   for (int ccw = 0; ccw < 2; ++ccw) {
     Grid_Record_Rotate(g, ccw);
     EXPECT_EQ(g.rows, 5);
     EXPECT_EQ(g.columns, 3);
+    EXPECT_EQ(g.xSpacing, 20);
+    EXPECT_EQ(g.ySpacing, 10);
     // Clockwise the region's west comes from the old south.
     if (!ccw) {
       EXPECT_EQ((std::vector<int>{g.regionWest, g.regionEast, g.regionSouth, g.regionNorth}),
@@ -75,6 +80,7 @@ TEST(GridOps, FourTurnsGiveBackTheGridAndItsRegions) {
     }
     for (int i = 0; i < 3; ++i) Grid_Record_Rotate(g, ccw);
     EXPECT_EQ(a, before);
+    EXPECT_EQ(g.xSpacing, 10);
     EXPECT_EQ((std::vector<int>{g.regionWest, g.regionEast, g.regionSouth, g.regionNorth, g.savedWest, g.savedEast,
                                 g.savedSouth, g.savedNorth}),
               (std::vector<int>{1, 3, 0, 1, 0, 4, 1, 2}));

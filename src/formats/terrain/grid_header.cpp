@@ -80,10 +80,15 @@ TGridHeader Read_Grid_Header(const char* dataPath) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return h;
   h.found = true;
-  bool sane = true;
+  bool sane = true, bitsGiven = false;
   int placed = 0;
+  // ESRI's form of the header gives the lower-left cell and one cell size.
+  double cellSize = 0, xll = 0, yll = 0;
+  int llKinds = 0;  // 1, 2: x, y given; 4, 8: as the cell's centre
   std::string line;
-  while (std::getline(in, line)) {
+  for (bool first = true; std::getline(in, line); first = false) {
+    // A text editor's UTF-8 mark before the first keyword is no part of it.
+    if (first && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
     std::istringstream words(line);
     std::string key, value;
     if (!(words >> key >> value)) continue;
@@ -97,6 +102,7 @@ TGridHeader Read_Grid_Header(const char* dataPath) {
       number(&h.bands);
     } else if (is("NBITS")) {
       number(&h.bits);
+      bitsGiven = true;
     } else if (is("SKIPBYTES")) {
       number(&h.skip);
     } else if (is("TOTALROWBYTES")) {
@@ -111,16 +117,41 @@ TGridHeader Read_Grid_Header(const char* dataPath) {
       double* to = is("ULXMAP") ? &h.ulx : is("ULYMAP") ? &h.uly : is("XDIM") ? &h.xdim : &h.ydim;
       *to = my_atof_d(value.c_str());
       placed |= is("ULXMAP") ? 1 : is("ULYMAP") ? 2 : is("XDIM") ? 4 : 8;
+    } else if (is("CELLSIZE")) {
+      cellSize = my_atof_d(value.c_str());
+    } else if (is("XLLCORNER") || is("XLLCENTER") || is("YLLCORNER") || is("YLLCENTER")) {
+      const bool x = key[0] == 'x' || key[0] == 'X', centre = my_stricmp(key.c_str() + 3, "CENTER") == 0;
+      (x ? xll : yll) = my_atof_d(value.c_str());
+      llKinds |= (x ? 1 : 2) | (centre ? (x ? 4 : 8) : 0);
     } else if (is("NODATA") || is("NODATA_VALUE")) {
       h.noDataText = value;
       h.noData = No_Data_Value(value);
       h.hasNoData = !std::isinf(h.noData);
     }
   }
+  if ((placed & 12) == 0 && cellSize > 0) {
+    h.xdim = h.ydim = cellSize;
+    placed |= 12;
+  }
+  if ((placed & 3) == 0 && (llKinds & 3) == 3 && (placed & 12) == 12) {
+    h.ulx = xll + (llKinds & 4 ? 0 : h.xdim / 2);
+    h.uly = yll + double(h.rows - 1) * h.ydim + (llKinds & 8 ? 0 : h.ydim / 2);
+    placed |= 3;
+  }
   h.hasSpacing = (placed & 12) == 12 && h.xdim > 0 && h.ydim > 0 && std::isfinite(h.xdim) && std::isfinite(h.ydim);
   h.hasPlace = placed == 15 && h.hasSpacing && std::isfinite(h.ulx) && std::isfinite(h.uly);
+  // Without NBITS the samples are as wide as the file makes them (ESRI's
+  // float header gives none); beside a ".flt" 32 bits are floats.
+  std::error_code sized;
+  const std::uintmax_t dataSize = fs::file_size(fs::path(dataPath), sized);
+  if (!bitsGiven && !sized && h.rows > 0 && h.columns > 0 && h.bands > 0) {
+    const double perSample = std::floor(double(dataSize) / (double(h.rows) * double(h.columns) * double(h.bands)));
+    if (perSample == 4 || perSample == 1) h.bits = 8 * int64_t(perSample);
+  }
+  const std::string ext = fs::path(dataPath).extension().string();
+  h.isFloat = my_stricmp(h.pixelType.c_str(), "FLOAT") == 0 ||
+              (h.pixelType.empty() && h.bits == 32 && (!bitsGiven || my_stricmp(ext.c_str(), ".flt") == 0));
   const int64_t bytes = h.bits / 8;
-  h.isFloat = my_stricmp(h.pixelType.c_str(), "FLOAT") == 0;
   const bool signedInt = my_stricmp(h.pixelType.c_str(), "SIGNEDINT") == 0;
   const bool wholeNumbers = h.pixelType.empty() || signedInt || my_stricmp(h.pixelType.c_str(), "UNSIGNEDINT") == 0;
   // 16-bit samples have a sign only when the header says so, or gives no

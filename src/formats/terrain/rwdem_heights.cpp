@@ -98,6 +98,21 @@ void ArcInfo_Header(TVexaBase& v, const Grid_Walk& w, const char* noData, char* 
   my_sprintf(line, size, "ncols %lld\r\nnrows %lld\r\nxll%s %s\r\nyll%s %s\r\ncellsize %s\r\nNODATA_value %s\r\n",
              static_cast<long long>(w.Co), static_cast<long long>(w.Ro), kind, x, kind, y, cell, noData);
 }
+
+// An ArcInfo grid holds one cell size, the columns': rows spaced otherwise
+// come out at the columns' spacing, which is said.
+void Say_One_Cell_Size(TVexaBase& v, const Grid_Walk& w, const char* path, const char* title) {
+  const tag_SANM_DATA* g = w.g;
+  if (std::fabs(g->ySpacing - g->xSpacing) <= 1e-12 * std::fabs(g->xSpacing)) return;
+  const bool inFileUnits = g->cornerKind && g->cornerUnitsPerSpacing > 0 && std::isfinite(g->cornerUnitsPerSpacing);
+  const double f = (inFileUnits ? g->cornerUnitsPerSpacing : 1) * double(w.s);
+  char text[700];
+  my_sprintf(text, sizeof text,
+             "%s\nThe grid's columns lie %.10g apart and its rows %.10g: an ArcInfo grid holds one cell size, so the "
+             "rows were written %.10g apart, as the columns.",
+             path, g->xSpacing * f, g->ySpacing * f, g->xSpacing * f);
+  v.aka_MessageBox(text, title, MB_ICONWARNING);
+}
 }  // namespace
 
 bool Open_Grid_Write(TVexaBase& v, TExportScope& out, const char* path, int caller, Grid_Walk* w) {
@@ -200,6 +215,7 @@ void TRwdem::Write_DEM_Heights_File(const char* path, int mode) {
   out.Close();
   v.Display_OutMsg1(".");
   Say_Filled_Cells(v, path, filled, kMessages[std::clamp(mode, 0, 2)]);
+  if (arcInfo) Say_One_Cell_Size(v, w, path, kMessages[2]);
   std::string said;
   if (beyond16 > 0)
     said += "\n" + std::to_string(beyond16) +

@@ -282,9 +282,11 @@ float* TRwdem::NoData_Cells() {
 std::string TRwdem::Holes_Line(bool atZero) const {
   const tag_SANM_DATA* g = vexa_->currentModel ? vexa_->currentModel->currentGrid : nullptr;
   if (!g || !g->heights || !g->noData || g->noDataCount <= 0) return {};
+  // A grid of holes only has no neighbour to fill from: the fill is 0.
+  const bool allHoles = g->noDataCount >= int64_t(g->rows) * g->columns;
   return std::to_string(g->noDataCount) + (g->noDataCount == 1 ? " cell holds" : " cells hold") +
          " no height in the file: the mesh and the view show " + (g->noDataCount == 1 ? "it" : "them") +
-         (atZero ? " at 0" : " filled from their neighbours") + ", and an ArcInfo grid written keeps " +
+         (atZero || allHoles ? " at 0" : " filled from their neighbours") + ", and an ArcInfo grid written keeps " +
          (g->noDataCount == 1 ? "it as a hole." : "them as holes.");
 }
 

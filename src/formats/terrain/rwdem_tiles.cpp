@@ -274,6 +274,10 @@ void TRwdem::Read_USGS_SRTM_1_3_File(const char* path) {
   else if (shape.extra)
     text += "\nThe file holds " + bytesText(shape.extra) + " past the end of its " + tile +
             "; they were left out.";
+  else if (n != 1201 && n != 3601)  // a tile cut at such a size reads sheared
+    text += "\nThe file holds " + bytesText(v.inputFileSize) + ": " + std::to_string(n) + " x " + std::to_string(n) +
+            " samples, which is no SRTM tile's size (1201 x 1201 or 3601 x 3601). It was read as a square of " +
+            std::to_string(n) + " x " + std::to_string(n) + " samples " + std::to_string(int(g->xSpacing)) + " m apart.";
   if (const std::string holes = Holes_Line(false); !holes.empty()) text += "\n" + holes;
   Say_Read_Changes(text, "SRTM-1 / SRTM-3");
 }

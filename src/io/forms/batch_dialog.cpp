@@ -5,6 +5,7 @@
 #include "io/forms/form_common.h"
 #include "io/forms/path_list.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -260,7 +261,19 @@ TBatchDialog::TBatchDialog(TComponent* owner) : TVexaDialog(owner) {
     if (i >= 0 && i < core->textureFormatCount && i < 4) core->textureCopyFormat = core->textureFormatCodes[i];
   };
   Wire_Context_Help(this, *core, [this] { Set_All_Radio_Buttons(); });
+  OnResize = [this](TObject*) { Fit_File_List(); };
   Form_Setup();
+}
+
+void TBatchDialog::Fit_File_List() {
+  // On a screen narrower than the dialog the form scrolls: the file list
+  // stays inside the part that shows, and its scroll bar with it.
+  constexpr int kMargin = 12, kGroupWidth = 796, kNarrowest = 600, kListInset = 16;
+  int seenWidth = 0, seenHeight = 0;
+  SeenClient(seenWidth, seenHeight);
+  const int width = std::clamp(seenWidth - 2 * kMargin, kNarrowest, kGroupWidth);
+  for (const char* group : {"OpenGroup", "WildcardGroup"}) Find<TControl>(group)->SetWidth(width);
+  Find<TControl>("FilesList")->SetWidth(width - kListInset);
 }
 
 void TBatchDialog::Form_Setup() {
@@ -335,7 +348,11 @@ void TBatchDialog::DeleteAllFilesClick() { Delete_All_Paths(*vexa, Find<TListBox
 
 void TBatchDialog::WildcardClick() {
   TListBox* files = Find<TListBox>("FilesList");
-  if (files->ItemIndex() < 0) return;
+  if (files->ItemIndex() < 0) {
+    vexa->aka_MessageBox("Select a file in the list first: Wildcard puts * and ? into the selected file's name.",
+                         "Batch Convert", MB_OK);
+    return;
+  }
   Find<TWinControl>("OpenGroup")->Hide();
   Find<TWinControl>("WildcardGroup")->Show();
   char drive[3], dir[256], name[256], ext[256];

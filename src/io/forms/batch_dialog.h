@@ -20,6 +20,7 @@ public:
   void WildcardClick();
   void WildOKClick();
   void OKClick();
+  void Fit_File_List();
   // The folders typed into the output and relocation boxes become their
   // settings; a typed folder that cannot serve is said and refused.
   void Take_Typed_Folders();

@@ -563,10 +563,17 @@ TPaletteFacts TLayerEditDialog::Facts() const {
   return f;
 }
 
+namespace {
+// The tape measure has no tool behind it: hidden at set-up, no reset or
+// rule shows it again.
+bool Kept_Hidden(const std::string& name) { return name == "TapeMeasure"; }
+}  // namespace
+
 void TLayerEditDialog::SetButtonEnabledVisibleState() {
   const bool ghosted = !vexa || vexa->ghostedButtons;
   for (const auto& [name, rule] : Palette_Control_Rules(TPaletteFacts{}, ghosted)) {
     (void)rule;
+    if (Kept_Hidden(name)) continue;
     if (auto* c = Find<TControl>(name.c_str())) ghosted ? c->Show() : c->SetEnabled(true);
   }
   UpdateMenuItems();
@@ -581,7 +588,7 @@ void TLayerEditDialog::Apply_Rules(const std::map<std::string, TControlRule>& ru
       rule.forcedShown ? c->Show() : c->Hide();
       continue;
     }
-    if (name == "TapeMeasure") continue;  // stays hidden from the set-up
+    if (Kept_Hidden(name)) continue;
     if (ghosted)
       c->SetEnabled(rule.available);
     else

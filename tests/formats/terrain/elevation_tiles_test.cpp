@@ -579,17 +579,27 @@ TEST_F(TileReadTest, Gtopo30TileIsWeighedAtWhatItsReadMakes) {
   EXPECT_EQ(G().rows, 600);
 }
 
+// A square of another size is read as one, and said: a 1201 tile cut at
+// 2 MiB (2 x 1024 x 1024 bytes) was read as 1024 x 1024 sheared rows silently.
 TEST_F(TileReadTest, SrtmTilesAreSquaresSizedByTheFile) {
   // 3 x 3: the first row read is the northern one; -32768 is filled.
+  testing::internal::CaptureStderr();
   ASSERT_EQ(Read(Write("n.hgt", Be16({1, 2, 3, 4, -32768, 6, 7, 8, 9})), kInSrtm), 0) << error;
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("The file holds 18 bytes: 3 x 3 samples, which is no SRTM tile's size (1201 x 1201 or 3601 x "
+                      "3601). It was read as a square of 3 x 3 samples 30 m apart."),
+            std::string::npos)
+      << said;
   EXPECT_EQ(G().columns, 3);
   EXPECT_EQ(G().rows, 3);
   EXPECT_DOUBLE_EQ(G().xSpacing, 30);
   EXPECT_EQ(H(2, 0), 1);
   EXPECT_EQ(H(0, 2), 9);
   EXPECT_NE(H(1, 1), -32768);
-  // 1201 x 1201 samples are SRTM-3: 90 metres.
+  // 1201 x 1201 samples are SRTM-3: 90 metres, nothing said.
+  testing::internal::CaptureStderr();
   ASSERT_EQ(Read(Write("s3.hgt", std::string(2884802, '\0')), kInSrtm), 0) << error;
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(G().columns, 1201);
   EXPECT_DOUBLE_EQ(G().xSpacing, 90);
   EXPECT_NE(Refused(Write("tiny.hgt", "ab"), kInSrtm).find("SRTM"), std::string::npos);
@@ -735,6 +745,10 @@ TEST_F(TileReadTest, NoDataCellsGoBackAsHolesNotAsTheFillsMadeUpHeights) {
        {{1, 1}, {0, 2}}, "filled from their neighbours"},
       {"BIL with NODATA in its .hdr", "g.bil", kInBinaryToDem, Be16({1, -9999, 3, 4, 5, -9999}), 3, 2,
        {{1, 1}, {0, 2}}, "filled from their neighbours"},
+      // No cell to fill from: said as filled from their neighbours.
+      {"ArcInfo, every cell a hole", "h.asc", kInArcInfoGrid,
+       "ncols 2\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 10\nNODATA_value -9999\n-9999 -9999\n", 2, 1,
+       {{0, 0}, {0, 1}}, "at 0"},
       {"GTOPO30 sea", "t.dem", kInGtopo30, Be16({1, 2, 3, 4, -9999, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, -9999}), 4, 4,
        {{2, 0}, {0, 3}}, "at 0"},
       {"USGS DEM voids", "u.dem", kInUsgsDem,

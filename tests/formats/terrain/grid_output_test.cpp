@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/conversion.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "grid_fixture.h"
 #include "io/io_part.h"
+#include "io/iotypes.h"
 #include "textures/textures_part.h"
 
 namespace {
@@ -123,6 +126,42 @@ TEST_F(GridTest, VerticesAndTextureCoordinatesFollowTheSampledCells) {
   // u = column / (columns - 1), v = row / (rows - 1).
   EXPECT_NE(text.find("vt 0.4444 0.2222\r\nvt 0.6667 0.2222\r\n"), std::string::npos) << text;
   EXPECT_NE(text.find("vt 1.0 0.7778\r\n"), std::string::npos) << text;
+}
+
+// A grid of one row written as STL, OBJ or 3DS gave a file with no face,
+// exit 0: its heights were nowhere. Formats that write a grid's edges keep
+// them; a region of two rows writes faces.
+TEST_F(GridTest, AGridOfOneRowIsRefusedByWritersOfFacesOnly) {
+  std::string row = "ncols 5\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 10\n1 2 3 4 5\n";
+  std::string totals, error;
+  const std::string one = Write("one.asc", row), column = Write("column.asc", "ncols 1\nnrows 3\nxllcorner 0\n"
+                                                                            "yllcorner 0\ncellsize 10\n1\n2\n3\n");
+  struct Case {
+    const std::string* input;
+    int type;
+    const char* name;
+    bool written;
+  } cases[] = {
+      {&one, kOutStlAscii, "one.stl", false}, {&column, kOutObj, "column.obj", false},
+      {&one, kOut3ds, "one.3ds", false},      {&one, kOutSculpt, "one.scene", true},
+      {&one, kOutXyz, "one.xyz", true},       {&one, kOutArcInfoGrid, "back.asc", true},
+  };
+  for (const Case& c : cases) {
+    testing::internal::CaptureStderr();
+    const int rc = Vexa_Convert(*core, c.input->c_str(), Out(c.name).c_str(), c.type, &totals, &error, kInArcInfoGrid);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(rc == 0, c.written) << c.name << ": " << error;
+    EXPECT_EQ(std::filesystem::exists(Out(c.name)), c.written) << c.name;
+    if (!c.written)
+      EXPECT_NE(said.find("has a single row or column: a mesh of it has no face"), std::string::npos)
+          << c.name << ": " << said;
+  }
+  row.insert(row.find("1 2"), "6 7 8 9 10\n");
+  row.replace(row.find("nrows 1"), 7, "nrows 2");
+  EXPECT_EQ(Vexa_Convert(*core, Write("two.asc", row).c_str(), Out("two.stl").c_str(), kOutStlAscii, &totals, &error,
+                         kInArcInfoGrid),
+            0)
+      << error;
 }
 
 TEST_F(GridTest, AStaleWriteStepWritesNothingAndCountsAnError) {

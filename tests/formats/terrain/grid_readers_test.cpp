@@ -387,6 +387,50 @@ TEST_F(GridReadTest, BinaryGridHeaderPixelTypeIsFollowedNotGuessedOrWrapped) {
   EXPECT_EQ(same, kColumns * kRows);
 }
 
+// The header ESRI writes beside a ".flt" (ncols, xllcorner, cellsize, no
+// NBITS) was read as 16-bit samples at 30 m: every height made of two
+// halves of a float, exit 0, no word. GDAL reads floats at the cell size.
+TEST_F(GridReadTest, EsriFloatHeaderBesideAFltIsReadAsFloatsAtItsCellSizeAndCorner) {
+  const float heights[2][3] = {{1.5f, -2.25f, 3}, {-9999, 40000.5f, 6}};  // the northern row first
+  std::string samples;
+  for (const auto& row : heights)
+    for (float h : row) samples.append(reinterpret_cast<const char*>(&h), 4);  // little-endian
+  struct Case {
+    const char* what;
+    const char* data;
+    std::string header;
+    double x, y;  // the lower-left cell's centre
+  } cases[] = {
+      {"ESRI's own", "esri.flt",
+       "ncols 3\nnrows 2\nxllcorner 1000\nyllcorner 2000\ncellsize 5\nNODATA_value -9999\nbyteorder LSBFIRST\n",
+       1002.5, 2002.5},
+      {"centres, upper case", "centre.flt",
+       "NCOLS 3\nNROWS 2\nXLLCENTER 1000\nYLLCENTER 2000\nCELLSIZE 5\nNODATA -9999\nBYTEORDER I\n", 1000, 2000},
+      // Notepad's UTF-8 mark hid the first keyword.
+      {"after a UTF-8 mark", "mark.flt",
+       "\xEF\xBB\xBFncols 3\nnrows 2\nxllcorner 1000\nyllcorner 2000\ncellsize 5\nNODATA_value -9999\n", 1002.5,
+       2002.5},
+      {"NBITS 32 without a pixel type", "nbits.flt",
+       "BYTEORDER I\nNROWS 2\nNCOLS 3\nNBITS 32\nNODATA -9999\nULXMAP 1000\nULYMAP 2005\nXDIM 5\nYDIM 5\n", 1000, 2000},
+  };
+  for (const Case& c : cases) {
+    Write(std::filesystem::path(c.data).stem().string() + ".hdr", c.header);
+    ASSERT_EQ(Read(Write(c.data, samples), kInBinaryToDem), 0) << c.what << ": " << error;
+    ASSERT_EQ(G().columns, 3) << c.what;
+    ASSERT_EQ(G().rows, 2) << c.what;
+    EXPECT_DOUBLE_EQ(G().xSpacing, 5) << c.what;
+    EXPECT_DOUBLE_EQ(G().ySpacing, 5) << c.what;
+    int wrong = 0;
+    for (int r = 0; r < 2; ++r)
+      for (int k = 0; k < 3; ++k) wrong += heights[r][k] != -9999 && H(1 - r, k) != heights[r][k];
+    EXPECT_EQ(wrong, 0) << c.what;
+    EXPECT_EQ(G().noDataCount, 1) << c.what;
+    EXPECT_EQ(G().cornerKind, 1) << c.what;
+    EXPECT_DOUBLE_EQ(G().cornerX, c.x) << c.what;
+    EXPECT_DOUBLE_EQ(G().cornerY, c.y) << c.what;
+  }
+}
+
 // A 60 KB BIL of one row by 30,000 columns was held as a square of 30,000
 // a side: 3,440 MB, refused as "would need about 4292 MB" under a 4 GB limit.
 TEST_F(GridReadTest, AGridOfOneRowIsHeldAndWeighedAsItsCells) {

@@ -183,6 +183,26 @@ TEST_F(HeightsTest, WholeNumberLayoutsSayHowManyDecimalsTheyCut) {
   }
 }
 
+// A grid of 10 m columns and 20 m rows (a BIL's XDIM 10, YDIM 20) was
+// written with cellsize 10 and no word: GDAL put its rows half as far apart.
+TEST_F(HeightsTest, ArcInfoSaysRowsSpacedOtherwiseThanItsOneCellSize) {
+  for (const double dy : {20.0, 10.0}) {
+    MakeGrid(3, 4, 10, dy, Ramp);
+    Step(1);
+    testing::internal::CaptureStderr();
+    const std::string text = WriteHeights("rows.asc", 2);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(text.find("cellsize 10.0\r\n"), std::string::npos) << text.substr(0, 100);
+    if (dy == 10)
+      EXPECT_EQ(said, "");
+    else
+      EXPECT_NE(said.find("The grid's columns lie 10 apart and its rows 20: an ArcInfo grid holds one cell size, so "
+                          "the rows were written 10 apart, as the columns."),
+                std::string::npos)
+          << said;
+  }
+}
+
 namespace {
 // The header lines of an ArcInfo grid as (key, value) in file order.
 std::vector<std::pair<std::string, std::string>> Header_Of(const std::string& text) {

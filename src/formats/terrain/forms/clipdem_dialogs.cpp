@@ -290,7 +290,13 @@ void TBinaryDemDialog::Form_Setup() {
   my_sprintf(caption, sizeof caption, "Binary File To DEM (Landscape \\ Terrain) - [%s]", v->inputFileName);
   SetCaption(caption);
   // A header beside the file gives the layout; otherwise a square grid is guessed.
-  if (d.Take_Binary_Header(v->inputFileSize)) {
+  const bool header = d.Take_Binary_Header(v->inputFileSize);
+  const int skip = d.binSkipBytes, columns = d.binColumns;
+  // Checking a sample size's button runs its click, which guesses the
+  // columns: done before the header's columns are shown, not after.
+  Set_All_Radio_Buttons();
+  if (header) {
+    d.binSkipBytes = skip, d.binColumns = columns;
     Find<TEdit>("BytesToSkip")->SetText(std::to_string(d.binSkipBytes).c_str());
     Find<TEdit>("Columns")->SetText(std::to_string(d.binColumns).c_str());
   } else {
@@ -308,7 +314,6 @@ void TBinaryDemDialog::Form_Setup() {
   Find<TEdit>("NoDataValue")->SetText(noData);
   Find<TEdit>("XSpacing")->SetText(v->FormatShowFloat(v->dropZerosDisplay, 2, d.binXSpacing).c_str());
   Find<TEdit>("YSpacing")->SetText(v->FormatShowFloat(v->dropZerosDisplay, 2, d.binYSpacing).c_str());
-  Set_All_Radio_Buttons();
   UpdateClick();
   if (v->dialogFont) Font()->SetName(v->dialogFont->name);
   SetButtonLook();

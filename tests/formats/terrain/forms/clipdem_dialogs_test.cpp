@@ -53,6 +53,27 @@ TEST_F(ClipDemDialogs, BinaryRowsComeFromTheFileSize) {
   EXPECT_DOUBLE_EQ(rwdem->binXSpacing, 30);
 }
 
+// The dialog opened on the columns of the .hdr beside the file, then
+// checking its Float button guessed a square: 11 x 7 floats became 8 x 9.
+TEST_F(ClipDemDialogs, BinaryHeaderBesideTheFileGivesTheColumnsShown) {
+  core->inputFileSize = 11 * 7 * 4;
+  TGridHeader& h = rwdem->gridHeader;
+  h = TGridHeader{};
+  h.found = h.usable = h.isFloat = true;
+  h.rows = 7, h.columns = 11, h.bits = 32, h.byteOrder = 'M';
+  TBinaryDemDialog d(nullptr);
+  d.Show();
+  EXPECT_EQ(Text(d, "Columns"), "11");
+  EXPECT_EQ(rwdem->binRows, 7);
+  EXPECT_TRUE(d.Find<TRadioButton>("Bin_Float")->Checked());
+  EXPECT_TRUE(d.Find<TRadioButton>("Bin_Motorola")->Checked());
+  Click(d, "OK");
+  EXPECT_EQ(rwdem->binColumns, 11);
+  EXPECT_EQ(rwdem->binRows, 7);
+  EXPECT_EQ(rwdem->binFloat, 1);
+  h = TGridHeader{};
+}
+
 TEST_F(ClipDemDialogs, WindowsAreCorrectedAndCounted) {
   core->inputFileSize = 51 * 51 * 2;
   TBinaryDemDialog d(nullptr);
