@@ -33,6 +33,8 @@
 #include "platform/vcl/comctrls.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/list_popup.h"
+#include "platform/vcl/message_text.h"
+#include "platform/vcl/message_text_display.h"
 #include "platform/vcl/plain_label.h"
 #define VEXA_SCREEN_AS_FUNCTION  // X11 has a type named Screen
 #include "platform/vcl/screen.h"
@@ -287,6 +289,22 @@ public:
     Fl_Widget* has = Fl::focus();
     if (e->Focused() && has != in && in->visible_r() && (!has || has->top_window() == in->top_window()))
       in->take_focus();
+  }
+};
+
+// A message's text: wrapped and selectable, never typed into.
+class MessageTextView : public WidgetView {
+public:
+  explicit MessageTextView(TMessageText* t) : WidgetView(t, new MessageTextDisplay) {}
+  bool showsCaption() const override { return false; }
+  void syncState() override {
+    auto* t = static_cast<TMessageText*>(c_);
+    auto* d = static_cast<MessageTextDisplay*>(w_);
+    TFont& f = *t->Font();
+    d->Show_Text(t->Caption().str(), fl_face(f), fl_px(f));
+    d->textcolor(to_fl(f.Color(), FL_FOREGROUND_COLOR));
+    d->color(to_fl(t->Color(), FL_BACKGROUND_COLOR));
+    d->scrollbar_width(t->Fitted().scrolls ? Fl::scrollbar_size() : 0);
   }
 };
 
@@ -578,7 +596,9 @@ WidgetView* make_widget_view(TControl* c) {
     case ckTabSheet: return new SheetView(static_cast<TTabSheet*>(c));
     case ckLabel: return new LabelView(static_cast<TLabel*>(c));
     case ckEdit: return new EditView(static_cast<TEdit*>(c), new TextBoxInput);
-    case ckMemo: return new EditView(static_cast<TEdit*>(c), new Fl_Multiline_Input(0, 0, 1, 1));
+    case ckMemo:
+      if (auto* t = dynamic_cast<TMessageText*>(c)) return new MessageTextView(t);
+      return new EditView(static_cast<TEdit*>(c), new Fl_Multiline_Input(0, 0, 1, 1));
     case ckButton: return new ButtonView(c, new Fl_Button(0, 0, 1, 1));
     case ckCheckBox: return new ButtonView(c, new Fl_Check_Button(0, 0, 1, 1));
     case ckRadioButton: return new ButtonView(c, new Fl_Round_Button(0, 0, 1, 1));
