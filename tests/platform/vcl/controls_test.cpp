@@ -245,14 +245,21 @@ TEST_F(Controls, MessageTextWrapsBreaksLongWordsAndScrolls) {
     const TTextFit fit = Fit_Text(c.text, font, c.room);
     const std::vector<std::string> lines = Wrap_Text_Lines(c.text, font, fit.width - kMessageSidePad);
     EXPECT_EQ(fit.lines, int(lines.size())) << c.what;
-    if (c.lines) EXPECT_EQ(fit.lines, c.lines) << c.what;
-    else EXPECT_GT(fit.lines, 1) << c.what;
-    if (c.width) EXPECT_EQ(fit.width, c.width) << c.what;
+    if (c.lines) {
+      EXPECT_EQ(fit.lines, c.lines) << c.what;
+    } else {
+      EXPECT_GT(fit.lines, 1) << c.what;
+    }
+    if (c.width) {
+      EXPECT_EQ(fit.width, c.width) << c.what;
+    }
     EXPECT_LE(fit.width - kMessageSidePad, std::max(c.room.leastWidth, c.room.mostWidth)) << c.what;
     std::string joined;
     for (const std::string& line : lines) {
       EXPECT_LE(TextWidth(font, String(line)), fit.width - kMessageSidePad) << c.what << ": " << line;
-      if (!line.empty()) EXPECT_NE(static_cast<unsigned char>(line[0]) & 0xC0, 0x80) << c.what;
+      if (!line.empty()) {
+        EXPECT_NE(static_cast<unsigned char>(line[0]) & 0xC0, 0x80) << c.what;
+      }
       joined += line;
     }
     EXPECT_EQ(letters(joined), letters(c.text)) << c.what;
