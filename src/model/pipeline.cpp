@@ -475,7 +475,7 @@ void TModelPart::After_Read_Views_And_Pages(int kind) {
   if (core.errorCount == 0 && m->demActive && m->currentGrid) {
     int n = m->currentGrid->rows > m->currentGrid->columns ? m->currentGrid->rows : m->currentGrid->columns;
     core.demStepIndex = n <= 601 ? 0 : n <= 1201 ? 1 : n <= 2402 ? 2 : n <= 4804 ? 3 : 4;
-    core.demStepBySize = 1;
+    core.demStepBySize = kGridStepBySize;
     upcall::aka_Get_demWriteStep(core);
     core.Dialogs().DemDlg_Set_DemStepCombo_ItemIndex(core.demStepIndex);
   }

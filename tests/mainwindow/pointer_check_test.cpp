@@ -52,6 +52,7 @@
 #include "model/records.h"
 #include "model/storage_part.h"
 #include "platform/vcl/menu_highlight.h"
+#include "platform/vcl/message_text.h"
 #include "platform/vcl/simulate.h"
 #include "platform/vcl/vcl.h"
 #include "platform/vcl/view.h"
@@ -606,7 +607,7 @@ protected:
       Application->SetModalScript("TMsgBoxDialog", nullptr);
       Run_Until([&] { return vclview::WindowShown(&box); });
       Pump_Window_Loop(0.3);  // the window manager places the box
-      if (said) *said = box.Find<TLabel>("MsgLabel")->Caption().str();
+      if (said) *said = box.Find<TMessageText>("MsgText")->Caption().str();
       Click_Control(box.Find<TControl>(name.c_str()));
       Run_Until([&] { return box.ModalResult() != mrNone; });
       return mrNone;

@@ -537,7 +537,7 @@ TEST_F(ModelTest, LayerChainsFollowEveryChangeOfTheList) {
   std::vector<tag_DXF_DATA*> made;
   for (tag_DXF_LAYER* l : {a, b, a, b, a}) made.push_back(mesh(l, 3, 0, 0));
   auto held = [&](const char* step) {
-    if (Layer_Chains_Current(m)) EXPECT_TRUE(Layer_Chains_Match_List(m)) << step << ": claimed, not true";
+    if (Layer_Chains_Current(m)) { EXPECT_TRUE(Layer_Chains_Match_List(m)) << step << ": claimed, not true"; }
     Keep_Layer_Chains(m);
     EXPECT_TRUE(Layer_Chains_Match_List(m)) << step;
   };

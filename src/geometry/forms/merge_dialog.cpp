@@ -19,8 +19,6 @@
 #include "ui/ui_part.h"
 
 namespace {
-constexpr int kEnter = 13;
-
 const TFormTopic kTopics[] = {{"MinX", 459},          {"MinY", 460},     {"MinZ", 461},      {"MaxX", 456},
                           {"MaxY", 457},          {"MaxZ", 458},     {"SizeX", 462},     {"SizeY", 463},
                           {"SizeZ", 464},         {"RemoveVertices", 1260}, {"RemoveFaces", 757},
@@ -105,7 +103,7 @@ TMergeDialog::TMergeDialog(TComponent* owner) : TVexaDialog(owner) {
   box("RemoveVertices", &core->removeDuplicateVerticesOnMerge);
   box("RemoveFaces", &core->removeDuplicateFacesOnMerge);
   Find<TEdit>("Precision")->OnKeyPress = [this, core](TObject*, char& key) {
-    if (key != kEnter || core->helpMode) return;
+    if (key != VK_RETURN || core->helpMode) return;
     if (core->noBeepEnterKey) key = 0;
     PrecisionEnter();
   };

@@ -20,7 +20,6 @@
 #include "view/view_part.h"
 
 namespace {
-constexpr int kEnterKey = 13;
 constexpr int kReduceStepDefault = 10;
 }  // namespace
 
@@ -197,7 +196,7 @@ void TLayerEditDialog::ReduceChange() {
 
 void TLayerEditDialog::VertexReduce1KeyPress(char& key) {
   TVexaBase* v = vexa;
-  if (!v || v->helpMode || key != kEnterKey) return;
+  if (!v || v->helpMode || key != VK_RETURN) return;
   if (v->noBeepEnterKey) key = 0;
   Take_Typed_Reduce_Target();
 }

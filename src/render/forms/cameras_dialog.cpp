@@ -537,13 +537,7 @@ void TCamerasDialog::FormShow() {
   }
   SetBounds(core->camerasDlgLeft, core->camerasDlgTop, Width(), Height());
   if (core->Get_Monitor_Data(Handle(), &monitorData)) core->dialogPlace[2] = monitorData.primary;
-  int h = Height(), w = Width();
-  core->Adjust_Form_Size_For_AutoScroll(Handle(), designHeight, designWidth, &h, &w);
-  if (h != designHeight) SetHeight(h);
-  if (w != designWidth) SetWidth(w);
-  int left = Left(), top = Top();
-  core->Adjust_Form_Position_On_Monitor(Handle(), Height(), Width(), &left, &top);
-  if (left != Left() || top != Top()) SetBounds(left, top, Width(), Height());
+  Fit_Form_To_Monitor(*core, this, designHeight, designWidth, true, TFitTaken::kOnShow);
   if (core->camerasDlgHeight > 0 && core->camerasDlgHeight < Height() && core->camerasDlgHeight < designHeight)
     SetHeight(core->camerasDlgHeight);
   if (core->camerasDlgWidth > 0 && core->camerasDlgWidth < Width() && core->camerasDlgWidth < designWidth)

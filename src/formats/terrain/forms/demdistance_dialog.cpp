@@ -12,7 +12,6 @@
 #include "ui/ui_part.h"
 
 namespace {
-constexpr int kEnter = 13;
 constexpr double kFallbackSpacing = 30.0;
 
 // Columns (or rows) of a grid over an extent at spacing d, as the conversion counts them.
@@ -108,7 +107,7 @@ void TDemDistanceDialog::GetXYSpacing() {
 
 void TDemDistanceDialog::SampleDistanceKeyPress(char& key) {
   TVexaBase* v = vexa;
-  if (key != kEnter || v->helpMode) return;
+  if (key != VK_RETURN || v->helpMode) return;
   if (v->noBeepEnterKey) key = 0;
   GetXYSpacing();
   Find<TEdit>("SampleDistance")->SetText(v->FormatShowFloat(0, 3, v->TerrainFormats().contourSampleDistance).c_str());

@@ -21,8 +21,6 @@
 #include "ui/wrappers.h"
 
 namespace {
-constexpr int kEnter = 13;
-
 // A count with ',' between the thousands.
 std::string Grouped(int64_t n) {
   std::string digits = std::to_string(n < 0 ? -n : n), out;
@@ -380,7 +378,7 @@ void TDemStepDialog::TakePick() {
 
 void TDemStepDialog::PickValueKeyPress(char& key) {
   TVexaBase& v = *vexa;
-  if (key != kEnter) return;
+  if (key != VK_RETURN) return;
   if (v.noBeepEnterKey) key = 0;
   if (v.helpMode || v.demStepIndex != 4) return;
   TakePick();
