@@ -8,6 +8,7 @@
 #include "app/vexabase.h"
 #include "layers/layers_part.h"
 #include "model/mystring.h"
+#include "model/storage_part.h"
 
 namespace {
 bool Same_Rule(const tag_OUTNAME_RULE& a, const tag_OUTNAME_RULE& b) {
@@ -32,6 +33,8 @@ TLayerCut::TLayerCut(TVexaBase& v, const std::vector<tag_DXF_LAYER*>& layers)
 TLayerCut::~TLayerCut() {
   Put_Back();
   v_.Layers().cut = nullptr;
+  // A save counts what it wrote from: the counts shown are the whole model's.
+  v_.Storage().Get_Layer_Totals(m_->firstDXF);
 }
 
 void TLayerCut::Name(TLayersPart& names, const tag_OUTNAME_RULE& rule) {

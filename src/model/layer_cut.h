@@ -18,7 +18,7 @@ class TLayersPart;
 class TVexaBase;
 
 // Made once over the whole model, then cut for each file and put back
-// whole after it.
+// whole after it; when it goes, the model's totals are counted again.
 class TLayerCut {
  public:
   TLayerCut(TVexaBase& v, const std::vector<tag_DXF_LAYER*>& layers);

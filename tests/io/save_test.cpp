@@ -291,6 +291,8 @@ TEST_F(SaveTest, OneFilePerLayerWritesEachFileFromItsOwnLayers) {
   tag_OBJECT_DATA* m = core->currentModel;
   std::vector<tag_DXF_DATA*> chunks;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) chunks.push_back(c);
+  core->Storage().Get_Layer_Totals(m->firstDXF);
+  const std::vector<int32_t> totals(std::begin(m->modelTotals), std::end(m->modelTotals));
   Plug(7, Listing_Writer);
   core->writeOneLayerPerFile = 1;
   const struct {
@@ -312,6 +314,7 @@ TEST_F(SaveTest, OneFilePerLayerWritesEachFileFromItsOwnLayers) {
     std::vector<tag_DXF_DATA*> after;
     for (tag_DXF_DATA* k = m->firstDXF; k; k = k->next) after.push_back(k);
     EXPECT_EQ(after, chunks);
+    EXPECT_EQ(std::vector<int32_t>(std::begin(m->modelTotals), std::end(m->modelTotals)), totals);
     Keep_Layer_Chains(m);
     EXPECT_TRUE(Layer_Chains_Match_List(m));
   }
