@@ -28,7 +28,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/gl/gl_panel.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/comctrls.h"
 #include "platform/vcl/forms.h"
@@ -144,9 +143,10 @@ void HostWindow::resize(int x, int y, int w, int h) {
   for (int i = 0; i < view_->form()->ControlCount(); ++i) sync_tree(view_->form()->Controls(i));
 }
 
+// The form keeps the screen's visual: a picture drawn in a window of the
+// view's other visual (where the screen's cannot serve OpenGL) came out black.
 void HostWindow::show() {
-  if (shown()) Fl_Double_Window::show();
-  else WithViewVisual([this] { Fl_Double_Window::show(); });
+  Fl_Double_Window::show();
   apply_cursor(this);
 }
 
