@@ -9,7 +9,10 @@
 // layer takes sixteen). A write that fails is a format's limit: one mesh of
 // 20,000 faces, or 60,000 points, is more than some formats hold. The
 // Viewpoint scene writes a part and its material file per layer, 40,000
-// files: most of its time is the file system's.
+// files: most of its time is the file system's. Write One Layer Per File
+// writes the models of 1,000 and 5,000 layers as a file per layer: each
+// file costs its own layer (five times the files take about five times the
+// time, not twenty-five), and most of that time is the file system's too.
 //   bench_layer_writers [TYPE...]   (output types; every offered one when none is given)
 #include <sys/resource.h>
 
@@ -81,15 +84,18 @@ void Edit(TVexaBase& v) {
 }
 
 // The CPU seconds of each write of the model at `path`, read once (and
-// edited first when `edit`); negative for a write that failed.
-std::vector<double> Write_All(const std::string& path, const std::vector<int>& types, bool edit) {
+// edited first when `edit`; a file per layer when `perLayer`); negative for
+// a write that failed.
+std::vector<double> Write_All(const std::string& path, const std::vector<int>& types, bool edit,
+                              bool perLayer = false) {
   auto* core = new TVexaBase;
   std::string totals, error;
-  const std::string name = fs::path(path).stem().string() + (edit ? "_edited" : "");
+  const std::string name = fs::path(path).stem().string() + (edit ? "_edited" : "") + (perLayer ? "_files" : "");
   double start = Cpu_Seconds();
   if (Vexa_Convert(*core, path.c_str(), "-", 0, &totals, &error) != 0)
     std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
   if (edit) Edit(*core);
+  core->writeOneLayerPerFile = perLayer;
   std::printf("read %-18s %8.3f s  %s\n", name.c_str(), Cpu_Seconds() - start, totals.c_str());
   std::fflush(stdout);
   const std::string folder = bench_scratch::Folder() + "/out_" + name;
@@ -124,13 +130,18 @@ int main(int argc, char** argv) {
   const std::string many = Model(20000, 20000, "layers20000");
   const std::vector<double> twenty = Write_All(many, types, false);
   const std::vector<double> edited = Write_All(many, types, true);
-  std::printf("%-4s %-28s %12s %12s %12s %12s %8s %8s\n", "type", "writer", "1 x 20,000", "5,000 x 1", "20,000 x 1",
-              "after edit", "20k/1", "20k/5k");
+  const std::vector<double> files1k = Write_All(Model(1000, 1000, "layers1000"), types, false, true);
+  const std::vector<double> files5k = Write_All(Model(5000, 5000, "layers5000"), types, false, true);
+  std::printf("%-4s %-28s %12s %12s %12s %12s %8s %8s %12s %12s %8s\n", "type", "writer", "1 x 20,000", "5,000 x 1",
+              "20,000 x 1", "after edit", "20k/1", "20k/5k", "1,000 files", "5,000 files", "5k/1k");
   for (size_t i = 0; i < types.size(); ++i)
-    std::printf("%-4d %-28s %12.3f %12.3f %12.3f %12.3f %8.1f %8.1f%s\n", types[i], Output_Row(types[i]).label, one[i],
-                five[i], twenty[i], edited[i], one[i] != 0 ? twenty[i] / one[i] : 0.0,
-                five[i] != 0 ? twenty[i] / five[i] : 0.0,
-                one[i] < 0 || five[i] < 0 || twenty[i] < 0 || edited[i] < 0 ? "  (a write failed)" : "");
+    std::printf("%-4d %-28s %12.3f %12.3f %12.3f %12.3f %8.1f %8.1f %12.3f %12.3f %8.1f%s\n", types[i],
+                Output_Row(types[i]).label, one[i], five[i], twenty[i], edited[i], one[i] != 0 ? twenty[i] / one[i] : 0.0,
+                five[i] != 0 ? twenty[i] / five[i] : 0.0, files1k[i], files5k[i],
+                files1k[i] != 0 ? files5k[i] / files1k[i] : 0.0,
+                one[i] < 0 || five[i] < 0 || twenty[i] < 0 || edited[i] < 0 || files1k[i] < 0 || files5k[i] < 0
+                    ? "  (a write failed)"
+                    : "");
   std::error_code ec;
   if (!std::getenv("VEXA_BENCH_KEEP")) fs::remove_all(bench_scratch::Folder(), ec);
   return 0;

@@ -1,5 +1,5 @@
 # No function outside the dialogs' forms/ folders passes LIMIT lines (150),
-# and no source file under src/ passes FILE_LIMIT lines (1500): a speed push
+# and no source file under src/ or platform/ passes FILE_LIMIT lines (1500): a speed push
 # splits a long function into named steps, a grown file by purpose.
 # Functions are found by universal-ctags (their first and last lines).
 # Runs as the test `house.function_lengths`:
@@ -40,7 +40,8 @@ foreach(row IN LISTS rows)
   endif()
 endforeach()
 message(STATUS "${vexa_counted} functions outside forms/ measured (limit ${LIMIT} lines)")
-file(GLOB_RECURSE vexa_sources RELATIVE ${VEXA_ROOT} ${VEXA_ROOT}/src/*.cpp ${VEXA_ROOT}/src/*.h)
+file(GLOB_RECURSE vexa_sources RELATIVE ${VEXA_ROOT} ${VEXA_ROOT}/src/*.cpp ${VEXA_ROOT}/src/*.h
+     ${VEXA_ROOT}/platform/*.cpp ${VEXA_ROOT}/platform/*.h)
 set(vexa_big "")
 foreach(source IN LISTS vexa_sources)
   file(READ ${VEXA_ROOT}/${source} text)

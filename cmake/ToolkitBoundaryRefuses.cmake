@@ -11,7 +11,7 @@ set(refused
   "tests/view/uses_fltk_test.cpp|#include <FL/Fl_Window.H>")
 set(allowed
   "src/render/draws.cpp|#include <GL/gl.h>\n// #include <FL/Fl.H> once lived here"
-  "platform/vcl/toolkit.cpp|#include <FL/Fl.H>\n#include <X11/Xlib.h>"
+  "platform/vcl/toolkit_events.cpp|#include <FL/Fl.H>\n#include <X11/Xlib.h>"
   "tests/platform/gl/surface_test.cpp|#include <GL/glx.h>")
 
 include(${CMAKE_CURRENT_LIST_DIR}/CheckFixtures.cmake)

@@ -86,9 +86,8 @@ set(VEXA_UNITY_BATCH 16 CACHE STRING "Library files per unity unit")
 # A library's files compile together, VEXA_UNITY_BATCH to a unit: the
 # standard and subsystem headers are parsed, and their inline functions
 # generated, once per unit instead of once per file. Names in a file's
-# anonymous namespace therefore need to be unique within the library.
-# Dialog sources (a forms/ folder) compile one by one: each keeps its tables
-# and constants under the same names as the others (kTopics, kHelp, ...).
+# anonymous namespace therefore need to be unique within the library; a
+# dialog's tables too (kImportTopics, kStageHelp, not kTopics or kHelp).
 function(vexa_library name)
   add_library(vexa_${name} STATIC ${ARGN})
   vexa_target_defaults(vexa_${name})
@@ -99,13 +98,6 @@ function(vexa_library name)
     # As for the tests: g++ takes a unit's included files for headers.
     target_compile_options(vexa_${name} PRIVATE -Wno-subobject-linkage)
   endif()
-  foreach(source IN LISTS ARGN)
-    get_filename_component(path ${source} ABSOLUTE)
-    file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${path})
-    if(path MATCHES "(^|/)forms/")
-      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-    endif()
-  endforeach()
 endfunction()
 
 # Adds every folder under DIR that holds a CMakeLists.txt, at any depth.

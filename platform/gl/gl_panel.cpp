@@ -451,12 +451,3 @@ void TGLPanel::SetVisible(bool visible) {
 bool TGLPanel::Visible() const { return impl_->visible; }
 TGLContext* TGLPanel::Context() { return impl_->context.get(); }
 void* TGLPanel::Widget() { return impl_->window; }
-
-void WithViewVisual(const std::function<void()>& make) {
-  XVisualInfo* const visual = fl_visual;
-  const Colormap colormap = fl_colormap;
-  if (const int mode = fl_display ? View_Mode() : 0) Fl::gl_visual(mode);
-  make();
-  fl_visual = visual;
-  fl_colormap = colormap;
-}

@@ -60,10 +60,3 @@ class TGLPanel {
   std::unique_ptr<TImpl> impl_;
 };
 
-// Runs `make` with the view's visual and colormap for the windows it makes;
-// other windows (menus, tips) keep the screen's. A view of another visual
-// than the window it lies in is a separate picture to whatever reads the
-// screen by visual (xwd -root): scrolled over the menu bar and cut to the
-// client by its shape, it was read over its whole rectangle, black where
-// its shape left it out.
-void WithViewVisual(const std::function<void()>& make);

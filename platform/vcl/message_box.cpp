@@ -5,18 +5,17 @@
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Return_Button.H>
-#include <FL/Fl_Text_Buffer.H>
-#include <FL/Fl_Text_Display.H>
 #include <FL/fl_ask.H>
 #include <FL/fl_draw.H>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/vcl/filebox.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/message_text.h"
+#include "platform/vcl/message_text_display.h"
 #include "platform/vcl/plain_label.h"
 #include "platform/vcl/view.h"
 
@@ -24,18 +23,10 @@ namespace vclview {
 namespace {
 
 constexpr int kMargin = 10, kIcon = 50, kButtonHeight = 25, kButtonGap = 10;
-// A line of text no longer than this reads at a glance; longer lines wrap.
-constexpr int kMostTextWidth = 560;
-// The text box's own margins left and right of the text, and above and below.
-constexpr int kTextSidePad = 8, kTextEndPad = 2;
-
-struct TRoom {
-  int x = 0, y = 0, w = 1, h = 1;
-};
 
 // The work area less the window manager's frame round a window.
-TRoom Room() {
-  TRoom r;
+TBoxArea Room() {
+  TBoxArea r;
   Fl::screen_work_area(r.x, r.y, r.w, r.h);
   int fl = 0, ft = 0, fr = 0, fb = 0;
   FrameExtents(fl, ft, fr, fb);
@@ -47,7 +38,7 @@ TRoom Room() {
 class MessageBox {
 public:
   MessageBox(const std::string& text, const std::string& title, const std::vector<std::string>& labels, bool question)
-      : win_(0, 0, 100, 100), icon_(kMargin, kMargin, kIcon, kIcon), text_(0, 0, 10, 10), labels_(labels) {
+      : win_(0, 0, 100, 100), icon_(kMargin, kMargin, kIcon, kIcon), labels_(labels) {
     win_.copy_label(title.c_str());
     icon_.box(FL_THIN_UP_BOX);
     icon_.labeltype(kPlainLabel);
@@ -56,13 +47,7 @@ public:
     icon_.color(FL_WHITE);
     icon_.labelcolor(FL_BLUE);
     icon_.label(question ? "?" : "i");
-    buffer_.text(text.c_str());
-    text_.buffer(&buffer_);
-    text_.box(FL_FLAT_BOX);
-    text_.color(FL_BACKGROUND_COLOR);
-    text_.textfont(fl_message_font_);
-    text_.textsize(font_size());
-    text_.wrap_mode(Fl_Text_Display::WRAP_AT_BOUNDS, 0);
+    text_.Show_Text(text, fl_message_font_, font_size());
     if (labels_.empty()) labels_.push_back("OK");
     const int answer = labels_.size() > 1 ? 1 : 0;
     for (size_t i = 0; i < labels_.size(); ++i) {
@@ -95,12 +80,10 @@ public:
   void State(MessageBoxState& out) const {
     out.x = win_.x(), out.y = win_.y(), out.w = win_.w(), out.h = win_.h();
     out.textX = text_.x(), out.textY = text_.y(), out.textW = text_.w(), out.textH = text_.h();
-    out.lines = lines_;
-    out.lineHeight = lineHeight_;
-    out.scrolls = scrolls_;
-    char* all = buffer_.text();
-    out.text = all ? all : "";
-    free(all);
+    out.lines = fit_.lines;
+    out.lineHeight = fit_.lineHeight;
+    out.scrolls = fit_.scrolls;
+    out.text = text_.Text();
   }
   Fl_Window& Window() { return win_; }
 
@@ -113,16 +96,7 @@ private:
   // screen holds; as tall as its lines as they wrap there, up to the room
   // left under the screen's top, then scrolling. The buttons go under it.
   void Lay_Out(const std::string& text) {
-    const TRoom room = Room();
-    fl_font(fl_message_font_, font_size());
-    lineHeight_ = fl_height();
-    int widest = 0;
-    for (size_t start = 0; start <= text.size();) {
-      size_t end = text.find('\n', start);
-      if (end == std::string::npos) end = text.size();
-      widest = std::max(widest, int(fl_width(text.c_str() + start, int(end - start)) + 0.999));
-      start = end + 1;
-    }
+    const TBoxArea room = Room();
     std::vector<int> buttonW;
     int buttonsW = 0;
     for (Fl_Button* b : buttons_) {
@@ -131,22 +105,14 @@ private:
       buttonsW += buttonW.back() + (buttonsW ? kButtonGap : 0);
     }
     const int textLeft = 2 * kMargin + kIcon;
-    const int roomForText = room.w - textLeft - kMargin;
-    const int textW = std::max(60, std::min({widest, kMostTextWidth, roomForText})) + kTextSidePad;
-    const int roomForLines = room.h - 3 * kMargin - kButtonHeight - kTextEndPad;
-    // Lines as the text box wraps them at that width (no scroll bar yet).
-    text_.scrollbar_width(0);
-    text_.resize(textLeft, kMargin, textW, std::max(lineHeight_, roomForLines));
-    lines_ = text_.count_lines(0, buffer_.length(), true) + 1;
-    int textH = lines_ * lineHeight_ + kTextEndPad;
-    scrolls_ = textH > roomForLines;
-    if (scrolls_) {
-      textH = std::max(lineHeight_, roomForLines);
-      text_.scrollbar_width(Fl::scrollbar_size());
-    }
-    text_.resize(textLeft, kMargin, textW, textH);
-    const int below = std::max(kMargin + kIcon, kMargin + textH) + kMargin;
-    const int w = std::min(room.w, std::max(textLeft + textW + kMargin, buttonsW + 2 * kMargin));
+    TTextRoom fitRoom;
+    fitRoom.wrapWidth = fitRoom.mostWidth = std::min(kMostMessageWidth, room.w - textLeft - kMargin);
+    fitRoom.roomHeight = room.h - 3 * kMargin - kButtonHeight;
+    TFont message;  // the toolkit's message font is the standard one
+    fit_ = Fit_Text(text, message, fitRoom);
+    text_.Place(textLeft, kMargin, fit_);
+    const int below = std::max(kMargin + kIcon, kMargin + fit_.height) + kMargin;
+    const int w = std::min(room.w, std::max(textLeft + fit_.width + kMargin, buttonsW + 2 * kMargin));
     const int h = std::min(room.h, below + kButtonHeight + kMargin);
     int right = w - kMargin;
     for (size_t i = 0; i < buttons_.size(); ++i) {
@@ -155,12 +121,11 @@ private:
       right -= kButtonGap;
     }
     // Over the main window's middle, else the screen's, inside the room.
-    int x = room.x + (room.w - w) / 2, y = room.y + (room.h - h) / 2;
-    int mx, my, mw, mh;
-    if (Application && Application->MainForm && WindowRect(Application->MainForm, mx, my, mw, mh))
-      x = mx + (mw - w) / 2, y = my + (mh - h) / 2;
-    x = std::clamp(x, room.x, std::max(room.x, room.x + room.w - w));
-    y = std::clamp(y, room.y, std::max(room.y, room.y + room.h - h));
+    TBoxArea over;
+    if (!Application || !Application->MainForm || !WindowRect(Application->MainForm, over.x, over.y, over.w, over.h))
+      over = TBoxArea{};
+    int x = 0, y = 0;
+    Place_Message(w, h, over, room, x, y);
     win_.resize(x, y, w, h);
   }
 
@@ -170,15 +135,13 @@ private:
     win_.hide();
   }
 
-  Fl_Text_Buffer buffer_;  // outlives the text box that shows it
   Fl_Double_Window win_;
   Fl_Box icon_;
-  Fl_Text_Display text_;
+  MessageTextDisplay text_;
   std::vector<std::string> labels_;
   std::vector<Fl_Button*> buttons_;  // children of the window, which frees them
   int answer_ = 0;
-  int lines_ = 0, lineHeight_ = 0;
-  bool scrolls_ = false;
+  TTextFit fit_;
 };
 
 }  // namespace

@@ -8,6 +8,6 @@
 
 namespace vclview {
 constexpr Fl_Labeltype kPlainLabel = Fl_Labeltype(FL_FREE_LABELTYPE + 1);
-// Installed once the display opens (toolkit.cpp).
+// Installed once the display opens (toolkit_events.cpp).
 void InstallPlainLabel();
 }  // namespace vclview

@@ -1,5 +1,6 @@
 // The seam between the control models and the toolkit (private to
-// platform/vcl). Nothing here names the toolkit; toolkit.cpp implements it.
+// platform/vcl). Nothing here names the toolkit; the toolkit_*.cpp files
+// implement it.
 #pragma once
 
 #include <array>

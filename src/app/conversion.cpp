@@ -392,7 +392,7 @@ int Vexa_Grid_Step(TVexaBase& core, int step, std::string* error) {
   static const int kChoice[9] = {-1, 0, 1, -1, 2, -1, -1, -1, 3};
   core.demStepIndex = step <= 8 && kChoice[step] >= 0 ? kChoice[step] : 4;
   core.demPickedStep = step;
-  core.demStepBySize = 0;
+  core.demStepBySize = kGridStepPicked;
   return 0;
 }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "app/dem_step_modes.h"
 #include "app/vexabase_types.h"
 #include "platform/vcl/message_box_codes.h"
 
@@ -456,9 +457,7 @@ public:
     int reduction, reductionStep;
   } valueSteps = {};
   int demStepIndex = 0, demWriteStep = 0, demPickedStep = 0;
-  // 1 while the step is the one a read chose from the grid's size and no one
-  // has picked it since: a quiet run then writes a grid file whole.
-  int demStepBySize = 0;
+  int demStepBySize = kGridStepPicked;  // who chose the write step
   int ghostPastFrames = 0, ghostFutureFrames = 0;
   double ghostValues[3] = {};
   int seqInOutFlags[3] = {};

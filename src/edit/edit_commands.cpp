@@ -66,6 +66,7 @@ tag_FVECTOR* Vertex_Or_Null(tag_DXF_DATA* c, int i) {
 void Restore_Chunk_From_Undo(TVexaBase& v, tag_DXF_DATA* c) {
   if (!c->vertexs || !c->undoVertexs) return;
   v.Storage().Do_PET_memcpy(0, std::min(c->vertexCount, c->undoVertexCount), 0, 0, c->vertexs, c->undoVertexs);
+  v.Edit().Restore_Undo_Faces(c, false);
 }
 
 // In the window a step lives on its page: a page that could not be made
@@ -427,6 +428,9 @@ void TEditPart::Mirror_Picked_Chunk(int axis) {
       double& x = axis == 0 ? v->x : axis == 1 ? v->y : v->z;
       x = aboutZero ? -x : centre - (x - centre);
     }
+    double f[3] = {1, 1, 1};
+    f[axis] = -1;
+    Scale_Face_Normals(c, f);
     m->pickTool = 1;
     core.Dialogs().LayerEditDlg_SetTypeEdit();
     m->pickState = 1;
@@ -487,6 +491,7 @@ void TCommandsPart::Cm_Undo_Selected_Vertices() {
     const int n = std::min(c->vertexCount, m->pointMarkerCount);
     for (int i = 0; i < n; ++i)
       if (m->pointMarkers[i].selected) restore(i);
+    core.Edit().Restore_Undo_Faces(c, true);
   } else {
     restore(core.Edit().VertexEdit().pickedIndex);
   }

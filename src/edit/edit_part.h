@@ -187,6 +187,15 @@ public:
   // and where the factors' product is negative their corners are reversed,
   // as a mirror does, so that their outside stays out.
   void Scale_Face_Normals(tag_DXF_DATA* chunk, const double f[3], const char* taken = nullptr);
+  // The same for faces whose points went through the 3 x 3 matrix a (a
+  // turn, a layer's joint): normals by a's inverse transpose, renormalised,
+  // corners reversed where det a < 0.
+  void Turn_Face_Normals(tag_DXF_DATA* chunk, const double a[3][3], const char* taken = nullptr);
+  // The vertex editor's undo of faces: their corners kept before a tool first
+  // turns them (while the chunk holds undo positions), and put back with the
+  // positions (all, or those whose corners are all marked).
+  void Keep_Undo_Faces(tag_DXF_DATA* chunk);
+  void Restore_Undo_Faces(tag_DXF_DATA* chunk, bool selectedOnly);
   // The first axis whose factor takes a vertex of the model (or only the
   // picked group of the edited chunk) past the largest number, said in a box
   // titled `title`; -1 when every axis fits.

@@ -151,6 +151,15 @@ void TEditPart::UseJointMatrixToChangeVerts(int scaleFirst) {
       Adjust_Apply(j, p);
       v->x = p[0], v->y = p[1], v->z = p[2];
     }
+    // The faces take their normals (and, mirrored, their turn) along.
+    double a[3][3];
+    bool moved = false;
+    for (int r = 0; r < 3; ++r)
+      for (int k = 0; k < 3; ++k) {
+        a[r][k] = j[r][k] * (scale ? f[k] : 1.0);
+        moved |= a[r][k] != (r == k ? 1.0 : 0.0);
+      }
+    if (moved) Turn_Face_Normals(c, a);
   }
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) Adjust_Apply(l->jointMatrix, l->position);
   core.Geometry().SetBoundingBoxAllLayers(m->firstDXF);

@@ -153,20 +153,29 @@ void TEditPart::Object_DoRotation(int kind, double angle, int redraw) {
 }
 
 void TEditPart::Scale_Face_Normals(tag_DXF_DATA* c, const double f[3], const char* taken) {
-  if (!c || !c->faces || c->faceCount <= 0 || (f[0] > 0 && f[0] == f[1] && f[1] == f[2])) return;
+  if (f[0] > 0 && f[0] == f[1] && f[1] == f[2]) return;
+  const double a[3][3] = {{f[0], 0, 0}, {0, f[1], 0}, {0, 0, f[2]}};
+  Turn_Face_Normals(c, a, taken);
+}
+
+void TEditPart::Turn_Face_Normals(tag_DXF_DATA* c, const double a[3][3], const char* taken) {
+  if (!c || !c->faces || c->faceCount <= 0) return;
+  Keep_Undo_Faces(c);
   auto in = [&](int i) { return !taken || (i >= 0 && i < c->faceCount && taken[i]); };
-  if (f[0] * f[1] * f[2] < 0)
+  if (Determinant3(a) < 0)
     for (int i = 0; i < c->faceCount; ++i) {
       tag_CONNECT* face = Get_Connect(c->faces, i);
-      // A quad's second half turns with its first, when both were scaled.
+      // A quad's second half turns with its first, when both were moved.
       if (!face || face->quadPart == 2 || !in(i) || (face->quadMate > 0 && !in(face->quadMate - 1))) continue;
       core.Meshops().Reverse_Triangle(face, c, kReverseTurn, kLeaveEdgeDirections);
     }
   if (!Has_Face_Extras(c->faces)) return;
+  double cof[3][3];
+  Normal_Matrix(a, cof);
   for (int i = 0; i < c->faceCount; ++i)
     if (in(i))
       if (tag_FACE_CORNERS* x = Face_Extra_Set(c->faces, i))
-        for (auto& n : x->normals) Scale_Normal(f, n);
+        for (auto& n : x->normals) Turn_Normal(cof, n);
 }
 
 int TEditPart::Scale_Past_Range(const double f[3], const double centre[3], const char* title, bool groupOnly) {

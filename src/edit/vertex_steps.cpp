@@ -22,6 +22,38 @@ namespace {
 bool Vertex_Step_Mode(const tag_OBJECT_DATA* m) {
   return m->firstDXF && !m->demActive && m->toolMode >= kToolEditVertices && m->toolMode <= kToolOutlines;
 }
+
+// The group's turn R = Ry · Rx · Rz and T(+c) · R · T(−c) about its centre,
+// built here so that they need no open view.
+void Group_Rotation(const tag_OBJECT_DATA* m, double r[4][4], double full[4][4]) {
+  double rx[4][4], ry[4][4], rz[4][4], t[4][4], a[4][4], b[4][4];
+  const double* g = m->groupRotateAngles;
+  const double* k = m->groupRotateCentre;
+  TGeometryPart::Init_Set_Matrix_Rotate_X(rx, g[0], kRotateStandard);
+  TGeometryPart::Init_Set_Matrix_Rotate_Y(ry, g[1], kRotateStandard);
+  TGeometryPart::Init_Set_Matrix_Rotate_Z(rz, g[2], kRotateStandard);
+  TGeometryPart::Matrix_Multiply(t, rx, rz);
+  TGeometryPart::Matrix_Multiply(r, ry, t);
+  TGeometryPart::Init_Set_Matrix_Translate(a, k[0], k[1], k[2]);
+  TGeometryPart::Init_Set_Matrix_Translate(b, -k[0], -k[1], -k[2]);
+  TGeometryPart::Matrix_Multiply(t, r, b);
+  TGeometryPart::Matrix_Multiply(full, a, t);
+}
+
+// The edited chunk's faces whose corners all belong to the group (the
+// picked vertex, the step's fixed point, counts): those the step moved whole.
+std::vector<char> Group_Faces(const tag_OBJECT_DATA* m) {
+  const tag_DXF_DATA* c = m->editChunk;
+  if (!c || !c->faces || !m->pointMarkers || c->vertexCount > m->pointMarkerCount) return {};
+  auto inGroup = [&](int k) {
+    return k >= 0 && k < c->vertexCount && (m->pointMarkers[k].selected || Get_Vertex(c->vertexs, k) == m->pickedVertex);
+  };
+  std::vector<char> taken(size_t(c->faceCount), 0);
+  for (int i = 0; i < c->faceCount; ++i)
+    if (const tag_CONNECT* face = Get_Connect(c->faces, i))
+      taken[size_t(i)] = inGroup(face->verts[0]) && inGroup(face->verts[1]) && inGroup(face->verts[2]);
+  return taken;
+}
 }  // namespace
 
 // ---- slide ---------------------------------------------------------------------------------------
@@ -179,19 +211,8 @@ void TEditPart::Rotate_Verts_DoRotation() {
   tag_OBJECT_DATA* m = core.currentModel;
   tag_DXF_DATA* c = m->editChunk;
   if (!m->pointMarkers || !c || !core.AreaUi(m).rotateGroupOn || c->vertexCount > m->pointMarkerCount) return;
-  // T(+c) · Ry · Rx · Rz · T(−c), built here so that it needs no open view.
-  double r[4][4], rx[4][4], ry[4][4], rz[4][4], t[4][4], a[4][4], b[4][4], full[4][4];
-  const double* g = m->groupRotateAngles;
-  const double* k = m->groupRotateCentre;
-  core.Geometry().Init_Set_Matrix_Rotate_X(rx, g[0], kRotateStandard);
-  core.Geometry().Init_Set_Matrix_Rotate_Y(ry, g[1], kRotateStandard);
-  core.Geometry().Init_Set_Matrix_Rotate_Z(rz, g[2], kRotateStandard);
-  core.Geometry().Matrix_Multiply(t, rx, rz);
-  core.Geometry().Matrix_Multiply(r, ry, t);
-  core.Geometry().Init_Set_Matrix_Translate(a, k[0], k[1], k[2]);
-  core.Geometry().Init_Set_Matrix_Translate(b, -k[0], -k[1], -k[2]);
-  core.Geometry().Matrix_Multiply(t, r, b);
-  core.Geometry().Matrix_Multiply(full, a, t);
+  double r[4][4], full[4][4];
+  Group_Rotation(m, r, full);
   for (int i = 0; i < c->vertexCount; ++i) {
     tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
     const tag_POINT_MARKER& p = m->pointMarkers[i];
@@ -217,20 +238,11 @@ void TEditPart::Bevel_Profile_To_Origin() {
   core.View().aka_Calculate_Projections();
 }
 
-// The faces whose corners all belong to the scaled group, as the whole
-// model's faces under the Object page's Scale.
+// The faces the group's scale moved whole, as the whole model's faces
+// under the Object page's Scale.
 void TEditPart::Scale_Group_Faces(const double f[3]) {
-  tag_OBJECT_DATA* m = core.currentModel;
-  tag_DXF_DATA* c = m->editChunk;
-  if (!c || !c->faces || !m->pointMarkers || c->vertexCount > m->pointMarkerCount) return;
-  auto inGroup = [&](int k) {
-    return k >= 0 && k < c->vertexCount && (m->pointMarkers[k].selected || Get_Vertex(c->vertexs, k) == m->pickedVertex);
-  };
-  std::vector<char> taken(size_t(c->faceCount), 0);
-  for (int i = 0; i < c->faceCount; ++i)
-    if (const tag_CONNECT* face = Get_Connect(c->faces, i))
-      taken[size_t(i)] = inGroup(face->verts[0]) && inGroup(face->verts[1]) && inGroup(face->verts[2]);
-  Scale_Face_Normals(c, f, taken.data());
+  const std::vector<char> taken = Group_Faces(core.currentModel);
+  if (!taken.empty()) Scale_Face_Normals(core.currentModel->editChunk, f, taken.data());
 }
 
 void TEditPart::Scale_Verts_DoOkay() {
@@ -262,7 +274,15 @@ void TEditPart::Rotate_Verts_DoOkay() {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!core.AreaUi(m).rotateGroupOn) return;
   const double* g = m->groupRotateAngles;
-  if (std::fabs(g[0]) > 1e-6 || std::fabs(g[1]) > 1e-6 || std::fabs(g[2]) > 1e-6) Bevel_Profile_To_Origin();
+  if (std::fabs(g[0]) > 1e-6 || std::fabs(g[1]) > 1e-6 || std::fabs(g[2]) > 1e-6) {
+    // The faces turned whole take their normals along.
+    double r[4][4], full[4][4];
+    Group_Rotation(m, r, full);
+    const double turn[3][3] = {{r[0][0], r[0][1], r[0][2]}, {r[1][0], r[1][1], r[1][2]}, {r[2][0], r[2][1], r[2][2]}};
+    const std::vector<char> taken = Group_Faces(m);
+    if (!taken.empty()) Turn_Face_Normals(m->editChunk, turn, taken.data());
+    Bevel_Profile_To_Origin();
+  }
   core.Geometry().Calculate_dwgDXF_Min_Max();
 }
 

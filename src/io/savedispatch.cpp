@@ -31,6 +31,7 @@
 #include "io/staged_files.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
+#include "model/layer_cut.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
@@ -818,7 +819,7 @@ struct TPartFile {
 // taken already gets a number. Files that would hold nothing are left out.
 std::vector<TPartFile> Plan_Part_Files(TVexaBase& v, const std::vector<tag_DXF_LAYER*>& layers,
                                        const std::vector<uint8_t>& shown, bool blockSave, const std::string& chosen,
-                                       int kind) {
+                                       int kind, TLayerCut* cut) {
   PathParts out(chosen.c_str());
   std::vector<TPartFile> files;
   std::set<std::string> used;
@@ -844,8 +845,14 @@ std::vector<TPartFile> Plan_Part_Files(TVexaBase& v, const std::vector<tag_DXF_L
     const std::string folder = std::string(out.drive) + out.dir;
     file.path = folder + name + out.ext;
     for (int n = 2; !used.insert(file.path).second; ++n) file.path = folder + name + "-" + std::to_string(n) + out.ext;
-    for (size_t k : file.layers) layers[k]->display = 1;
+    std::vector<tag_DXF_LAYER*> own;
+    for (size_t k : file.layers) {
+      layers[k]->display = 1;
+      own.push_back(layers[k]);
+    }
+    if (cut) cut->Cut(own);
     const bool holds = Has_Writable_Content(v, kind);
+    if (cut) cut->Put_Back();
     for (size_t k : file.layers) layers[k]->display = 0;
     if (holds) files.push_back(std::move(file));
   }
@@ -895,7 +902,11 @@ void Save_One_File_Per_Layer(TVexaBase& v, int kind, bool blockSave) {
       l->display = 0;
     }
     const std::string chosen = v.outputPath;
-    std::vector<TPartFile> files = Plan_Part_Files(v, layers, shown, blockSave, chosen, kind);
+    // Each file is weighed and written from its own layers' chunks; a grid
+    // is one layer.
+    std::optional<TLayerCut> cut;
+    if (!m->demActive) cut.emplace(v, layers);
+    std::vector<TPartFile> files = Plan_Part_Files(v, layers, shown, blockSave, chosen, kind, cut ? &*cut : nullptr);
     int failures = 0;
     // A path the output path cannot hold would be written under the one before it.
     const auto tooLong = std::find_if(files.begin(), files.end(),
@@ -915,12 +926,20 @@ void Save_One_File_Per_Layer(TVexaBase& v, int kind, bool blockSave) {
     } else {
       auto unattended = Switch_For(v.unattendedRun, 1);
       for (const TPartFile& file : files) {
-        for (size_t k : file.layers) layers[k]->display = 1;
+        std::vector<tag_DXF_LAYER*> own;
+        for (size_t k : file.layers) {
+          layers[k]->display = 1;
+          own.push_back(layers[k]);
+        }
         my_strcpy(v.outputPath, sizeof v.outputPath, file.path.c_str());
         tag_DXF_LAYER* l = layers[file.layers.front()];
-        if (v.set.out.writeOneLayerPerFile && v.set.out.lessPivotPoint) std::memcpy(m->drawingCentre, l->position, sizeof keptCentre);
+        if (v.writeOneLayerPerFile && v.lessPivotPoint) std::memcpy(m->drawingCentre, l->position, sizeof keptCentre);
+        // A file of layers without chunks is written from the whole model, as
+        // a writer may say so of an empty list.
+        if (cut && !cut->Cut(own)) cut->Put_Back();
         Save_As_Kind(v, kind);
-        for (tag_DXF_LAYER* k : layers) k->display = 0;
+        if (cut) cut->Put_Back();
+        for (size_t k : file.layers) layers[k]->display = 0;
         // A failed file ends the run: later files must not hide it.
         if (v.errorCount) {
           failures = v.errorCount;

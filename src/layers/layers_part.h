@@ -4,9 +4,12 @@
 // makes them before its other members.
 #pragma once
 
+#include <vector>
+
 #include "layers/out_name_rule.h"
 
 class TVexaBase;
+class TLayerCut;
 class TLayerTree;
 class TMy_AnsiString;
 struct TLayerTreeNode;
@@ -121,6 +124,11 @@ public:
   void Set_OutName_Layer(tag_DXF_LAYER* layer, int maxLength, int letterStart, int caseMode, int capitalFirst,
                          int dashToUnderscore);
   void Set_All_OutName_Layer(const tag_OUTNAME_RULE& rule);
+  // Names `layers` by `rule`, each unique among them.
+  void Set_OutNames_Of(std::vector<tag_DXF_LAYER*> layers, const tag_OUTNAME_RULE& rule);
+  // While a split save writes a model cut down to some layers
+  // (model/layer_cut.h).
+  TLayerCut* cut = nullptr;
   void Set_All_OutName_Layer(unsigned maxLength, int letterStart, int caseMode, int capitalFirst,
                              int dashToUnderscore);
 };

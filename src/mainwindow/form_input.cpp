@@ -9,7 +9,7 @@
 #include "mainwindow/mainwindow_part.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/menus.h"
-#include "ui/look_settings.h"
+#include "ui/forms/form_fit.h"
 #include "ui/main_form.h"
 #include "ui/my_font.h"
 #include "ui/ui_part.h"
@@ -151,20 +151,6 @@ void TVexaAppForm::WndProc(MSG& msg) {
 }
 
 void TVexaAppForm::WMExitSizeMove() {
-  if (!vexa) return;
-  tag_MONITOR_DATA now{};
-  if (vexa->Get_Monitor_Data(Handle(), &now)) {
-    if (now.left == monitorData_.left && now.right == monitorData_.right && now.top == monitorData_.top &&
-        now.bottom == monitorData_.bottom)
-      return;  // still on the monitor it was fitted to
-    monitorData_ = now;
-  }
-  int height = 0, width = 0;
-  vexa->Adjust_Form_Size_For_AutoScroll(Handle(), Height(), Width(), &height, &width);
-  if (height > 0 && height != Height()) SetHeight(height);
-  if (width > 0 && width != Width()) SetWidth(width);
-  int left = Left(), top = Top();
-  vexa->Adjust_Form_Position_On_Monitor(Handle(), Height(), Width(), &left, &top);
-  if (left != Left()) SetLeft(left);
-  if (top != Top()) SetTop(top);
+  // The window's own size stands for its design: only another monitor refits it.
+  if (vexa) Refit_Form_After_Move(*vexa, this, monitorData_, Height(), Width());
 }

@@ -126,7 +126,7 @@ void TStoragePart::Clean_DXF_Data(tag_DXF_DATA* c, bool keepSideValues) {
   }
   if (c->dxfSpecials) core.aka_Free_DXF_Specials(c);
   if (c->vertexs) Free_Vertexs(c);
-  if (c->undoVertexs) Free_UndoVertexs(c);
+  Free_UndoVertexs(c);
   if (c->edges) Free_Edges(c);
   if (c->faces) Free_Connects(c);
   if (c->cloudColors) Free_Cloud_Colors(c);
@@ -164,7 +164,7 @@ void moveArrays(TStoragePart& storage, tag_DXF_DATA* to, tag_DXF_DATA* from) {
   const bool lists = f && (f->faceRGB || f->faceReflect || f->faceFilter || f->uvList || f->uvListSort ||
                            f->uvListCount || f->uvListGroups || f->vertNormList || f->vertNormSort ||
                            f->vertNormCount || f->vertNormGroups || f->normUvList || f->normUvSort ||
-                           f->normUvCount || f->normUvGroups);
+                           f->normUvCount || f->normUvGroups || f->undoFaces);
   if (tag_CHUNK_EXTRA* t = lists ? storage.Chunk_Extra_Set(to) : nullptr) {
     mv(t->faceRGB, f->faceRGB);
     mv(t->faceReflect, f->faceReflect);
@@ -181,6 +181,8 @@ void moveArrays(TStoragePart& storage, tag_DXF_DATA* to, tag_DXF_DATA* from) {
     mv(t->normUvGroups, f->normUvGroups);
     mv(t->normUvList, f->normUvList);
     mv(t->normUvSort, f->normUvSort);
+    mv(t->undoFaceCount, f->undoFaceCount);
+    mv(t->undoFaces, f->undoFaces);
   }
   mv(to->dxfSpecials, from->dxfSpecials);
   mv(to->vertexs, from->vertexs);
@@ -225,6 +227,11 @@ void TStoragePart::Free_UndoVertexs(tag_DXF_DATA* c) {
   Free_Vertex_Array(c->undoVertexs);
   c->undoVertexs = nullptr;
   c->undoVertexSize = c->undoVertexCount = 0;
+  if (c->extra) {
+    Model_Free(c->extra->undoFaces);
+    c->extra->undoFaces = nullptr;
+    c->extra->undoFaceCount = 0;
+  }
 }
 void TStoragePart::Free_Edges(tag_DXF_DATA* c) {
   if (!c) return;

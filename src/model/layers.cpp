@@ -9,6 +9,7 @@
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "model/alloc.h"
+#include "model/layer_cut.h"
 #include "model/msort.h"
 #include "model/mystring.h"
 #include "model/name_index.h"
@@ -378,15 +379,19 @@ void TLayersPart::Set_All_OutName_Layer(unsigned maxLength, int letterStart, int
 }
 
 void TLayersPart::Set_All_OutName_Layer(const tag_OUTNAME_RULE& rule) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (!m->firstLayer) return;
+  if (cut) return cut->Name(*this, rule);
+  Set_OutNames_Of(layerTable(m), rule);
+}
+
+void TLayersPart::Set_OutNames_Of(std::vector<tag_DXF_LAYER*> t, const tag_OUTNAME_RULE& rule) {
   const int letterStart = rule.letterStart, caseMode = rule.caseMode, capitalFirst = rule.capitalFirst,
             dashToUnderscore = rule.dashToUnderscore;
   unsigned maxLength = rule.maxLength;
-  tag_OBJECT_DATA* m = core.currentModel;
-  if (!m->firstLayer) return;
   if (maxLength > unsigned(kNameMax)) maxLength = kNameMax;
   if (maxLength < 1) maxLength = 1;
-  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) l->outName[0] = 0;
-  std::vector<tag_DXF_LAYER*> t = layerTable(m);
+  for (tag_DXF_LAYER* l : t) l->outName[0] = 0;
   size_t n = t.size();
   for (tag_DXF_LAYER* l : t) Set_OutName_Layer(l, int(maxLength), letterStart, caseMode, capitalFirst, dashToUnderscore);
   // Each renamed group makes its names unique; the rounds are capped so a

@@ -164,7 +164,8 @@ void TModelPart::After_Read_Check_Pens() {
 // The input scale, the points of faces, free edges and the weld.
 void TModelPart::After_Read_Scale_And_Weld(int kind, bool checked, std::vector<Chunk_Face_Facts>& facts) {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (std::fabs(core.inputScale - 1.0) > 1e-06 && Kind_Reads(kind, kReadScaled)) {
+  const bool scaled = std::fabs(core.inputScale - 1.0) > 1e-06 && Kind_Reads(kind, kReadScaled);
+  if (scaled) {
     core.SetStatusbarText("Scale input data");
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
       for (int i = 0; i < c->vertexCount; ++i)
@@ -186,6 +187,12 @@ void TModelPart::After_Read_Scale_And_Weld(int kind, bool checked, std::vector<C
       !checked)
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
       if (c->faces) Set_Points_In_Connects(c);
+  // A negative input scale mirrors the model through the origin: each face's
+  // corners are reversed (their normals with them), as Mirror does, so that
+  // the outside stays out.
+  if (scaled && core.inputScale < 0)
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
+      if (c->faces && c->faceCount > 0) core.Meshops().Align_Reverse_Triangles(c);
 
   // Free edges: the chunk's arrays are lent to the poly-face work data and
   // given back; nothing is copied. A chunk this leaves as it was needs no
@@ -472,7 +479,7 @@ void TModelPart::After_Read_Views_And_Pages(int kind) {
   if (core.errorCount == 0 && m->demActive && m->currentGrid) {
     int n = m->currentGrid->rows > m->currentGrid->columns ? m->currentGrid->rows : m->currentGrid->columns;
     core.demStepIndex = n <= 601 ? 0 : n <= 1201 ? 1 : n <= 2402 ? 2 : n <= 4804 ? 3 : 4;
-    core.demStepBySize = 1;
+    core.demStepBySize = kGridStepBySize;
     upcall::aka_Get_demWriteStep(core);
     core.Dialogs().DemDlg_Set_DemStepCombo_ItemIndex(core.demStepIndex);
   }

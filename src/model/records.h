@@ -395,6 +395,11 @@ struct tag_CHUNK_EXTRA {
   int32_t vertColorCount, vertColorGroups;
   void* vertColorList;
   void* vertColorSort;
+  // The faces' corners as they stood before a vertex tool first turned them
+  // (edit's face records, a block of their own), kept and dropped with the
+  // undo positions so that an undo puts the normals and turns back too.
+  int32_t undoFaceCount;
+  void* undoFaces;
 };
 
 struct tag_DXF_DATA {

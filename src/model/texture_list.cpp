@@ -6,10 +6,13 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
+#include "layers/layers_part.h"
+#include "model/layer_cut.h"
 #include "model/model_part.h"
 #include "model/paged.h"
 #include "model/paged_at.h"
@@ -376,13 +379,20 @@ tag_OGL_TEXTURE* FindNode(tag_OGL_TEXTURE* head, const char* texture, const char
 
 void TTexturesPart::Fill_OglTextureList() {
   if (!core.currentModel) return;
+  // While a split save has the model cut down to one file's layers, the
+  // list is made once for the whole model's layers and then kept.
+  TLayerCut* cut = core.Layers().cut;
+  if (cut && cut->texturesListed && !core.drawingSuspended) return;
+  std::optional<TLayerCut::TWholeLayerList> whole;
+  if (cut) whole.emplace(*cut);
   Expand_Texture_Mask_Relative_Path();
   if (core.set.view.drawingSuspended) {
     textureListPending = 1;
     return;
   }
   textureListPending = 0;
-  if (core.set.tex.checkTextureMaskNames) Check_Texture_Mask_Names();
+  if (cut) cut->texturesListed = true;
+  if (core.checkTextureMaskNames) Check_Texture_Mask_Names();
   tag_OBJECT_DATA* m = core.currentModel;
   // The renderer creates the textures of new pairs and sets this again.
   m->textureListsExist = 0;

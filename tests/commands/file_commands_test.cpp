@@ -486,7 +486,9 @@ TEST_F(FileCommandsTest, MultiOpenOfFilesThatWillNotReadClearedTheModelAndSaidNo
     SCOPED_TRACE(withGood ? "one file reads" : "none reads");
     core->Storage().DeleteBatchPaths();
     for (const std::string& p : {empty, odd, gone}) ASSERT_TRUE(core->Commands().Add_Batch_Path(p.c_str()));
-    if (withGood) ASSERT_TRUE(core->Commands().Add_Batch_Path(Fixture("good.obj", {"Good"}).c_str()));
+    if (withGood) {
+      ASSERT_TRUE(core->Commands().Add_Batch_Path(Fixture("good.obj", {"Good"}).c_str()));
+    }
     ui.messages.clear();
     core->Commands().Do_Multi_Open();
     EXPECT_EQ(Names(), (std::vector<std::string>{withGood ? "Good" : "Held"}));

@@ -1,13 +1,16 @@
 // Scale factors that reach the model and the files whole: the output
 // factors of the writers that carry normals, the Object page and Scale
 // Group. Whatever the factors, a closed box keeps its outside out, its
-// normals square to its faces, and its size is the factors' times.
+// normals square to its faces, and its size is the factors' times. The
+// other tools that move whole faces (group rotation, layer adjustments,
+// mirrors, the object's rotation) keep them so as well.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -331,6 +334,153 @@ TEST_F(ScaleFactorsTest, ScaleGroupKeepsTheGroupClosedAndNormalsSquare) {
       EXPECT_LT(got.worstDegrees, 1.0);
     }
     core->ToolCommands().Stop_Edit_Vertices(0);
+  }
+}
+
+// Every face's corner order and normals, to see that a tool put them back.
+std::vector<float> Face_Corners(const tag_OBJECT_DATA* m) {
+  std::vector<float> out;
+  for (const tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
+    for (int i = 0; c->faces && i < c->faceCount; ++i) {
+      const tag_CONNECT* f = Get_Connect(c->faces, i);
+      for (int k = 0; k < 3; ++k) out.push_back(float(f->verts[k]));
+      if (!Has_Face_Extras(c->faces)) continue;
+      const tag_FACE_EXTRA x = Face_Extra(c->faces, i);
+      for (const auto& n : x.normals) out.insert(out.end(), n, n + 3);
+    }
+  return out;
+}
+
+// Each tool that moves the box's faces whole, then the box saved as OBJ
+// with its normals and read back: the normals square to their faces and the
+// volume's sign kept (its size the tool's determinant times); a cancelled
+// or undone tool leaves every corner, normal and position as it was.
+TEST_F(ScaleFactorsTest, FaceMovingToolsKeepNormalsSquareAndTheOutsideOut) {
+  tag_DXF_DATA* box = nullptr;
+  auto pickBox = [&] {
+    core->ToolCommands().Start_Edit_Vertices(10);
+    m->editLayer = box->layer;
+    m->pickTool = 1;
+    ASSERT_EQ(core->Edit().Set_First_Find_Vertex(box, 0, Get_Vertex(box->vertexs, 0)), 1);
+    core->Commands().Cm_Edit_Pick_All_Vertices();
+  };
+  enum Ending { kOkay, kCancel, kUndoAll };
+  auto rotateGroup = [&](Ending end) {
+    pickBox();
+    core->Commands().Cm_Edit_Rotate_Group(1);
+    ASSERT_TRUE(core->AreaUi().rotateGroupOn);
+    TRotateDialog page(nullptr);
+    const char* edits[3] = {"EditX", "EditY", "EditZ"};
+    const char* angles[3] = {"30", "-20", "45"};
+    for (int a = 0; a < 3; ++a) page.Find<TEdit>(edits[a])->SetText(angles[a]);
+    page.SetAnglesClick();
+    if (end == kCancel)
+      core->Edit().Rotate_Verts_DoCancel();
+    else
+      core->Edit().Rotate_Verts_DoOkay();
+    core->Edit().Rotate_Verts_DoLeave();
+    if (end == kUndoAll) core->Commands().Cm_Undo_Vertices_On_All_Layers();
+    core->ToolCommands().Stop_Edit_Vertices(0);
+  };
+  auto adjustLayer = [&](std::array<double, 3> turn, std::array<double, 3> scale, bool okay) {
+    core->Commands().Cm_Tools_Adjust_Layers_Start();
+    ASSERT_EQ(m->toolMode, 1);
+    for (int a = 0; a < 3; ++a) {
+      box->layer->adjustRotate[a] = -turn[size_t(a)];
+      box->layer->layerScale[a] = scale[size_t(a)];
+      box->layer->adjustOffset[a] = 1.5;
+    }
+    core->Edit().Adjust_Layers_Okay(0);
+    if (okay)
+      core->Commands().Cm_Tools_Adjust_Layers_Okay();
+    else
+      core->Commands().Cm_Tools_Adjust_Layers_Cancel();
+  };
+  struct Tool {
+    const char* what;
+    std::function<void()> run;
+    double volumeTimes;  // 0: cancelled or undone, every corner as it was
+  } const tools[] = {
+      {"Rotate Group", [&] { rotateGroup(kOkay); }, 1},
+      {"Rotate Group cancelled", [&] { rotateGroup(kCancel); }, 0},
+      {"Rotate Group undone", [&] { rotateGroup(kUndoAll); }, 0},
+      {"layer turned", [&] { adjustLayer({30, -20, 45}, {1, 1, 1}, true); }, 1},
+      {"layer scaled 2 3 4", [&] { adjustLayer({0, 0, 0}, {2, 3, 4}, true); }, 24},
+      {"layer scaled -1 1 1", [&] { adjustLayer({0, 0, 0}, {-1, 1, 1}, true); }, 1},
+      {"layer scaled 1 1 10 and turned", [&] { adjustLayer({30, 0, 45}, {1, 1, 10}, true); }, 10},
+      {"layer scaled -2 1 1 and turned", [&] { adjustLayer({0, 60, 0}, {-2, 1, 1}, true); }, 2},
+      {"layer adjustment cancelled", [&] { adjustLayer({30, 0, 45}, {-1, 2, 3}, false); }, 0},
+      {"Mirror Image X of the edited layer",
+       [&] {
+         pickBox();
+         core->Commands().Cm_Edit_Mirror_Image_Flip_X();
+         core->ToolCommands().Stop_Edit_Vertices(0);
+       },
+       1},
+      {"Mirror Image X undone for the marked vertices",
+       [&] {
+         pickBox();
+         core->Commands().Cm_Edit_Mirror_Image_Flip_X();
+         core->Commands().Cm_Undo_Selected_Vertices();
+         core->ToolCommands().Stop_Edit_Vertices(0);
+       },
+       0},
+      {"object mirrored in Y", [&] { core->Edit().Object_DoFlip(1); }, 1},
+      {"object turned about X", [&] { core->Edit().Object_DoRotation(0, 0.6, 0); }, 1},
+  };
+  Read_With_Normals();
+  core->vertexNormalsOut = 1;
+  std::string error;
+  const std::string plain = (dir / "plain.obj").string(), out = (dir / "moved.obj").string();
+  ASSERT_EQ(Vexa_Save(*core, plain.c_str(), kOutObj, &error), 0) << error;
+  Read(plain);
+  const Measure base = Measure_Model(m);
+  ASSERT_LT(base.worstDegrees, 1.0);
+  ASSERT_GT(base.volume, 0);
+  for (const Tool& t : tools) {
+    SCOPED_TRACE(t.what);
+    Read_With_Normals();
+    for (box = m->firstDXF; box && std::strcmp(box->layer->name, "box") != 0;) box = box->next;
+    ASSERT_TRUE(box);
+    const std::vector<float> before = Face_Corners(m);
+    const Measure placed = Measure_Model(m);
+    t.run();
+    if (t.volumeTimes == 0) {
+      EXPECT_EQ(Face_Corners(m), before);
+      const Measure got = Measure_Model(m);
+      for (int a = 0; a < 3; ++a) {
+        EXPECT_EQ(got.lo[a], placed.lo[a]) << a;
+        EXPECT_EQ(got.hi[a], placed.hi[a]) << a;
+      }
+      continue;
+    }
+    core->vertexNormalsOut = 1;
+    ASSERT_EQ(Vexa_Save(*core, out.c_str(), kOutObj, &error), 0) << error;
+    Read(out);
+    const Measure got = Measure_Model(m);
+    const double expected = base.volume + (t.volumeTimes - 1) * 24;  // the box is 24 of it
+    EXPECT_NEAR(got.volume, expected, 1e-3 * expected);
+    EXPECT_LT(got.worstDegrees, 1.0);
+    EXPECT_EQ(got.normalFaces, base.normalFaces);
+  }
+}
+
+// A negative input scale mirrors the model through the origin as it is
+// read; it came in inside out. Its size is the factor's times, its volume
+// keeps its sign.
+TEST_F(ScaleFactorsTest, NegativeInputScaleKeepsTheOutsideOut) {
+  Read(fixture);
+  const Measure plain = Measure_Model(m);
+  ASSERT_GT(plain.volume, 0);
+  for (double factor : {-1.0, -2.0}) {
+    SCOPED_TRACE(factor);
+    core->inputScale = factor;
+    Read(fixture);
+    core->inputScale = 1;
+    const Measure got = Measure_Model(m);
+    EXPECT_NEAR(got.lo[0], plain.hi[0] * factor, 1e-9);
+    EXPECT_NEAR(got.volume, plain.volume * std::fabs(factor * factor * factor), 1e-9 * std::fabs(got.volume));
+    EXPECT_LT(got.worstDegrees, 1.0);
   }
 }
 }  // namespace

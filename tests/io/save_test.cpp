@@ -17,6 +17,7 @@
 #include "io/io_part.h"
 #include "io/staged_files.h"
 #include "io_fixture.h"
+#include "model/layer_chains.h"
 #include "model/memory.h"
 #include "model/model_part.h"
 #include "model/paged.h"
@@ -28,6 +29,7 @@ namespace {
 struct WriterLog {
   std::vector<std::string> files;
   std::vector<std::string> shown;
+  std::vector<std::string> listed;  // each file's layer list and its chunk count
   int kindSeen = -1;
   double firstX = 0, pivotX = 0;  // the first layer's first vertex and pivot as the writer saw them
 };
@@ -54,6 +56,17 @@ void Generic_Obj_Writer(TVexaBase& v, const char* path, tag_DXF_DATA* first) {
     g_log->shown.push_back(names);
     g_log->kindSeen = v.exportFileKind;
   }
+}
+
+// Logs the layers and the chunks a writer is given.
+void Listing_Writer(TVexaBase& v, const char* path, tag_DXF_DATA* first) {
+  Generic_Obj_Writer(v, path, first);
+  if (!g_log) return;
+  std::string listed;
+  for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l; l = l->next) listed += l->name;
+  int chunks = 0;
+  for (tag_DXF_DATA* c = first; c; c = c->next) chunks += c->layer && c->layer->display ? 1 : 100;
+  g_log->listed.push_back(listed + ":" + std::to_string(chunks));
 }
 
 // Opens the output, writes a little and fails.
@@ -262,6 +275,52 @@ TEST_F(SaveTest, OneFilePerLayerKeepsTheChosenNameAndCase) {
   for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next) shown += char('0' + l->display);
   EXPECT_EQ(shown, "110");
   EXPECT_EQ(core->unattendedRun, 1);
+}
+
+// One file per layer wrote every file from the whole model: each file cost
+// every layer and chunk, 40 s for 5,000 layers. Each file is now written
+// from its own layers' chunks, and the model is whole again after.
+TEST_F(SaveTest, OneFilePerLayerWritesEachFileFromItsOwnLayers) {
+  tag_DXF_LAYER* a = Add_Layer(*core, "A");
+  tag_DXF_LAYER* b = Add_Layer(*core, "B");
+  Add_Layer(*core, "E");  // no chunks: no file
+  for (int i = 0; i < 4; ++i) {
+    const double z = i;
+    Add_Chunk(*core, i % 2 ? b : a, {{{0, 0, z}, {1, 0, z}, {0, 1, z}}, {{0, 1, 2}}, {}, {}});
+  }
+  // Blocks: a file holds every layer of its block, in list order.
+  my_strcpy(a->blockName, sizeof a->blockName, "K");
+  my_strcpy(b->blockName, sizeof b->blockName, "K");
+  tag_OBJECT_DATA* m = core->currentModel;
+  std::vector<tag_DXF_DATA*> chunks;
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) chunks.push_back(c);
+  core->Storage().Get_Layer_Totals(m->firstDXF);
+  const std::vector<int32_t> totals(std::begin(m->modelTotals), std::end(m->modelTotals));
+  Plug(7, Listing_Writer);
+  core->writeOneLayerPerFile = 1;
+  const struct {
+    bool blocks;
+    std::vector<std::string> listed;
+  } cases[] = {{false, {"A:2", "B:2"}}, {true, {"AB:4"}}};
+  for (const auto& c : cases) {
+    log.listed.clear();
+    core->writeOneLayerPerFile = !c.blocks;
+    core->writeOneBlockPerFile = c.blocks;
+    core->importFileKind = c.blocks ? kKindLightscape : 0;
+    Save((dir / "split.obj").string(), 12);
+    EXPECT_EQ(core->errorCount, 0);
+    EXPECT_EQ(log.listed, c.listed);
+    std::string layers;
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) layers += l->name + std::string(l->display ? "+" : "-");
+    EXPECT_EQ(layers, "A+B+E+");
+    EXPECT_EQ(m->layerCount, 3);
+    std::vector<tag_DXF_DATA*> after;
+    for (tag_DXF_DATA* k = m->firstDXF; k; k = k->next) after.push_back(k);
+    EXPECT_EQ(after, chunks);
+    EXPECT_EQ(std::vector<int32_t>(std::begin(m->modelTotals), std::end(m->modelTotals)), totals);
+    Keep_Layer_Chains(m);
+    EXPECT_TRUE(Layer_Chains_Match_List(m));
+  }
 }
 
 // One file per layer replaced files without asking, named its files from

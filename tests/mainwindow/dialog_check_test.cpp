@@ -41,6 +41,7 @@
 #include "platform/vcl/vcl.h"
 #include "platform/vcl/filebox.h"
 #include "platform/vcl/message_box.h"
+#include "platform/vcl/message_text.h"
 #include "platform/vcl/screen.h"
 #include "platform/vcl/view.h"
 #include "platform/xtest/xtest_input.h"
@@ -1231,7 +1232,9 @@ TEST_F(DialogCheck, MessageBoxesWithLongLinesFitTheScreen) {
   EXPECT_LE(form->ClientWidth(), room.Width()) << "it scrolls rather than fits";
   EXPECT_LE(form->ClientHeight(), room.Height()) << "it scrolls rather than fits";
   std::string shown;
-  for (const String& line : form->Find<TLabel>("MsgLabel")->WrappedLines()) shown += line.str();
+  auto* shownText = form->Find<TMessageText>("MsgText");
+  for (const std::string& line : Wrap_Text_Lines(shownText->Caption().str(), *shownText->Font(), shownText->Width()))
+    shown += line;
   EXPECT_EQ(letters(shown), letters(text));
   for (const std::string& f : Check_Form("MsgBoxDlg-address", *form)) ADD_FAILURE() << f;
   made.reset();

@@ -55,6 +55,7 @@
 #include "model/records.h"
 #include "model/storage_part.h"
 #include "platform/vcl/menu_highlight.h"
+#include "platform/vcl/message_text.h"
 #include "platform/vcl/simulate.h"
 #include "platform/vcl/vcl.h"
 #include "platform/vcl/view.h"
@@ -611,7 +612,7 @@ protected:
       Application->SetModalScript("TMsgBoxDialog", nullptr);
       Run_Until([&] { return vclview::WindowShown(&box); });
       Pump_Window_Loop(0.3);  // the window manager places the box
-      if (said) *said = box.Find<TLabel>("MsgLabel")->Caption().str();
+      if (said) *said = box.Find<TMessageText>("MsgText")->Caption().str();
       Click_Control(box.Find<TControl>(name.c_str()));
       Run_Until([&] { return box.ModalResult() != mrNone; });
       return mrNone;
@@ -2244,6 +2245,99 @@ TEST_F(PointerCheck, ScaleMinusOneKeepsTheOutsideOutThroughTheWindow) {
   const TSurfaceMeasure s = Measure_Surface(Read_Obj_Surface(Read_File(file)));
   EXPECT_EQ(s.unmatched, 0);
   EXPECT_NEAR(s.volume, volume, 1e-6) << "the same sign: the outside stays out";
+}
+
+// Per corner of a saved OBJ, the cosine between its normal and the way from
+// the points' middle to its point: 1 everywhere for a ball-like shading.
+std::vector<double> Obj_Normals_From_The_Middle(const std::string& text) {
+  std::vector<std::array<double, 3>> v, vn;
+  std::vector<std::pair<int, int>> corners;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream in(line);
+    std::string tag;
+    in >> tag;
+    std::array<double, 3> p{};
+    if (tag == "v" || tag == "vn") {
+      in >> p[0] >> p[1] >> p[2];
+      (tag == "v" ? v : vn).push_back(p);
+    } else if (tag == "f") {
+      for (std::string c; in >> c;)
+        if (c.find("//") != std::string::npos) corners.emplace_back(std::stoi(c) - 1, std::stoi(c.substr(c.find("//") + 2)) - 1);
+    }
+  }
+  double mid[3] = {0, 0, 0};
+  for (const auto& p : v)
+    for (int k = 0; k < 3; ++k) mid[k] += p[size_t(k)] / double(v.size());
+  std::vector<double> out;
+  for (auto [i, j] : corners) {
+    const auto &p = v.at(size_t(i)), &n = vn.at(size_t(j));
+    const double d[3] = {p[0] - mid[0], p[1] - mid[1], p[2] - mid[2]};
+    const double lengths = std::sqrt((d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) * (n[0] * n[0] + n[1] * n[1] + n[2] * n[2]));
+    out.push_back((n[0] * d[0] + n[1] * d[1] + n[2] * d[2]) / (lengths > 0 ? lengths : 1));
+  }
+  return out;
+}
+
+// Accepting Adjust Layers baked the layer's turn into its vertices and left
+// the faces' normals as they were: a cube shaded as a ball (each corner's
+// normal out from its middle), turned 30 degrees by the hand on the palette,
+// was saved with its shading 30 degrees off. Now it turns with the cube.
+TEST_F(PointerCheck, LayerTurnTakesTheNormalsAlongThroughTheWindow) {
+  std::string cube = Cube_Obj();
+  std::string normals, faces;
+  for (int i = 0; i < 8; ++i)
+    normals += std::string("vn ") + (i & 1 ? "" : "-") + "0.57735027 " + (i & 2 ? "" : "-") + "0.57735027 " +
+               (i & 4 ? "" : "-") + "0.57735027\n";
+  std::istringstream in(cube.substr(cube.find("f ")));
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream corners(line.substr(2));
+    faces += "f";
+    for (int k; corners >> k;) faces += " " + std::to_string(k) + "//" + std::to_string(k);
+    faces += "\n";
+  }
+  Write_File(dir_ / "turned_cube.obj", cube.substr(0, cube.find("f ")) + normals + faces);
+  tag_OBJECT_DATA* m = Open_Model(dir_ / "turned_cube.obj");
+  struct Leave {
+    ~Leave() {
+      if (vexa->currentModel->toolMode) vexa->Commands().Cm_Tools_Adjust_Layers_Cancel();
+    }
+  } leave;
+  vexa->vertexNormalsOut = 1;
+  const fs::path plain = dir_ / "turned_plain.obj";
+  boxes_.ExpectSave(plain.string());
+  Menu("FileSaveAs");
+  const std::string before = Read_File(plain);
+  const double volume = Measure_Surface(Read_Obj_Surface(before)).volume;
+  ASSERT_NEAR(std::fabs(volume), 8, 1e-6);
+  const std::vector<double> plainCosines = Obj_Normals_From_The_Middle(before);
+  ASSERT_EQ(plainCosines.size(), 24u);
+  for (double c : plainCosines) ASSERT_GT(c, 0.9998);
+  auto* page = LayerEditDlg ? dynamic_cast<TForm*>(LayerEditDlg->Form()) : nullptr;
+  ASSERT_NE(page, nullptr);
+  Simulate::SelectTab(page->Find<TPageControl>("LayerEditPageControl"), page->Find<TTabSheet>("EditSheet")->PageIndex());
+  Pump_Window_Loop(0.05);
+  Click_Control(page->Find<TControl>("AdjustLayerStart"));
+  ASSERT_EQ(m->toolMode, 1);
+  Click_Control(page->Find<TControl>("RotateLayer"));
+  Type_Into(*page, "EditPointX", "30");
+  hand_.Key("Return");
+  Pump_Window_Loop(0.05);
+  ASSERT_NE(m->firstLayer, nullptr);
+  ASSERT_EQ(m->firstLayer->adjustRotate[0], -30.0);
+  Click_Control(page->Find<TControl>("AdjustLayerOkay"));
+  ASSERT_EQ(m->toolMode, 0);
+  const fs::path file = dir_ / "turned_adjusted.obj";
+  boxes_.ExpectSave(file.string());
+  Menu("FileSaveAs");
+  const std::string after = Read_File(file);
+  const TSurfaceMeasure s = Measure_Surface(Read_Obj_Surface(after));
+  EXPECT_EQ(s.unmatched, 0);
+  EXPECT_NEAR(s.volume, volume, 1e-4) << "the same sign: the outside stays out";
+  EXPECT_EQ(s.planes.size(), 2u) << "turned about X: only the two X sides stay square to an axis";
+  const std::vector<double> cosines = Obj_Normals_From_The_Middle(after);
+  ASSERT_EQ(cosines.size(), 24u);
+  for (double c : cosines) EXPECT_GT(c, 0.9998) << "a normal off by " << std::acos(std::fmin(1.0, c)) * 180 / M_PI;
 }
 
 // A value typed in Layer Attributes and left with Tab was dropped at OK:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -14,12 +15,15 @@
 #include "model/paged_at.h"
 #include "model/storage_part.h"
 #include "model/layer_chains.h"
+#include "model/layer_cut.h"
 #include "model/memory.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
 #include "model/setting_scope.h"
 #include "platform/win32/messages.h"
+#include "textures/textures_part.h"
+#include "textures/texture_types.h"
 #include "model_fixture.h"
 #include "support/fake_ui.h"
 
@@ -537,7 +541,7 @@ TEST_F(ModelTest, LayerChainsFollowEveryChangeOfTheList) {
   std::vector<tag_DXF_DATA*> made;
   for (tag_DXF_LAYER* l : {a, b, a, b, a}) made.push_back(mesh(l, 3, 0, 0));
   auto held = [&](const char* step) {
-    if (Layer_Chains_Current(m)) EXPECT_TRUE(Layer_Chains_Match_List(m)) << step << ": claimed, not true";
+    if (Layer_Chains_Current(m)) { EXPECT_TRUE(Layer_Chains_Match_List(m)) << step << ": claimed, not true"; }
     Keep_Layer_Chains(m);
     EXPECT_TRUE(Layer_Chains_Match_List(m)) << step;
   };
@@ -574,6 +578,63 @@ TEST_F(ModelTest, LayerChainsFollowEveryChangeOfTheList) {
   int count = 0;
   For_Layer_Chunks(m, empty, [&](tag_DXF_DATA*) { ++count; });
   EXPECT_EQ(count, 3);
+}
+
+// A model cut down to one file's layers gives them the names the whole
+// model gives them, keeps the texture list of every layer, and is whole
+// again after, with a chunk the save added in its place.
+TEST_F(ModelTest, ACutModelNamesAndListsAsTheWholeModel) {
+  core->quietMode = 1;
+  tag_DXF_LAYER *a = layer("Part"), *b = layer("PART"), *c = layer("x");
+  const char* textures[] = {"wood", "", "stone"};
+  int k = 0;
+  for (tag_DXF_LAYER* l : {a, b, c}) {
+    my_strcpy(l->origLD.textureDir, sizeof l->origLD.textureDir, "/t/");
+    my_strcpy(l->origLD.textureName, sizeof l->origLD.textureName, textures[k++]);
+    my_strcpy(l->origLD.textureExt, sizeof l->origLD.textureExt, ".bmp");
+  }
+  for (tag_DXF_LAYER* l : {a, b, c, a}) mesh(l, 3, 0, 0);
+  std::vector<tag_DXF_DATA*> whole;
+  for (tag_DXF_DATA* d = m->firstDXF; d; d = d->next) whole.push_back(d);
+  const auto lastOfA = std::find_if(whole.rbegin(), whole.rend(), [&](tag_DXF_DATA* d) { return d->layer == a; });
+  auto textureCount = [&] {
+    int n = 0;
+    for (tag_OGL_TEXTURE* t = m->oglTextureList; t; t = t->next) ++n;
+    return n;
+  };
+  core->Textures().Fill_OglTextureList();
+  ASSERT_EQ(textureCount(), 2);
+  tag_DXF_DATA* added = nullptr;
+  {
+    TLayerCut cut(*core, {a, b, c});
+    ASSERT_TRUE(cut.Cut({b}));
+    EXPECT_EQ(names(), std::vector<std::string>{"PART"});
+    core->Layers().Set_All_OutName_Layer({.maxLength = 79});
+    EXPECT_STREQ(b->outName, "Part1");  // numbered after "Part" of the whole model
+    core->Textures().Fill_OglTextureList();
+    EXPECT_EQ(textureCount(), 2);
+    ASSERT_TRUE(cut.Cut({a}));
+    int chunks = 0;
+    For_Layer_Chunks(m, a, [&](tag_DXF_DATA*) { ++chunks; });
+    EXPECT_EQ(chunks, 2);
+    core->Layers().Set_All_OutName_Layer({.maxLength = 79});
+    EXPECT_STREQ(a->outName, "Part0");
+    // A chunk the save split off comes after its layer's chunks.
+    added = core->Storage().Get_New_DXF_Data();
+    added->layer = a;
+    Append_To_Main_List(m, added);
+    cut.Put_Back();
+    EXPECT_EQ(textureCount(), 2);
+  }
+  EXPECT_EQ(names(), (std::vector<std::string>{"Part", "PART", "x"}));
+  EXPECT_EQ(m->layerCount, 3);
+  std::vector<tag_DXF_DATA*> after;
+  for (tag_DXF_DATA* d = m->firstDXF; d; d = d->next) after.push_back(d);
+  whole.insert(lastOfA.base(), added);
+  EXPECT_EQ(after, whole);
+  Keep_Layer_Chains(m);
+  EXPECT_TRUE(Layer_Chains_Match_List(m));
+  EXPECT_EQ(core->Layers().cut, nullptr);
 }
 
 // A chunk's rare values live in a side block made on the first write: the

@@ -368,7 +368,7 @@ TEST_F(RelocateTest, SavesThatCannotReadAPictureSayItOnceAndMakeNoneUp) {
          at = stderrText.find("could not be found or read", at + 1))
       ++times;
     EXPECT_EQ(times, 1u) << stderrText;
-    if (s.madeUp) EXPECT_EQ(Read_File(out / s.name).find(s.madeUp), std::string::npos);
+    if (s.madeUp) { EXPECT_EQ(Read_File(out / s.name).find(s.madeUp), std::string::npos); }
     for (const auto& e : fs::directory_iterator(out))
       EXPECT_FALSE(e.path().extension() == ".jpg" || e.path().extension() == ".png") << e.path();
   }

@@ -20,6 +20,7 @@
 #include "model/mystring.h"
 #include "platform/gl/gl_panel.h"
 #include "platform/vcl/buttons.h"
+#include "platform/vcl/message_text.h"
 #include "platform/vcl/screen.h"
 #include "platform/vcl/view.h"
 #include "support/fake_ui.h"
@@ -133,8 +134,8 @@ TEST_F(OnDisplay, MessageBoxWrapsLongTextAndTakesAClick) {
   for (int i = 0; i < 30; ++i) text += "The file could not be read completely. ";
   bool wrapped = false;
   Application->SetModalScript("TMsgBoxDialog", [&](TForm& f) {
-    auto* label = f.Find<TLabel>("MsgLabel");
-    wrapped = label->WrappedLines().size() > 3 && label->Width() <= 293 + 40;
+    auto* text = f.Find<TMessageText>("MsgText");
+    wrapped = text->Fitted().lines > 3 && text->Width() <= 293 + 40;
     auto* yes = f.Find<TSpeedButton>("Yes");
     for (int i = 0; i < 100 && !vclview::WindowShown(&f); ++i) Application->ProcessMessages();
     vclview::SendDisplayClick(yes);

@@ -6,6 +6,7 @@
 #include "model/mystring.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/fontmetrics.h"
+#include "platform/vcl/message_text.h"
 #include "platform/vcl/screen.h"
 #include "support/fake_pointer.h"
 #include "support/fake_ui.h"
@@ -60,7 +61,7 @@ std::string TenLines() {
 // of the dialog font (height -13) is 17 pixels.
 TEST_F(MsgBox, LayoutFollowsTheText) {
   const std::string longWord(50, 'W');
-  const int excess = FaceTextWidth(FaceOf(*Box("x", 0, 0)->MsgLabel->Font()), longWord) - 293;
+  const int excess = FaceTextWidth(FaceOf(*Box("x", 0, 0)->MsgText->Font()), longWord) + kMessageSidePad - 293;
   ASSERT_GT(excess, 0);
   const struct {
     const char* what;
@@ -72,7 +73,7 @@ TEST_F(MsgBox, LayoutFollowsTheText) {
       {"short words on one line", "Do you want to shutdown?", 0, 387 + 6, 362, 12 + 34 + 8, 26 + 12 + 34 + 8 + 28 + 12},
       {"one long word", longWord, 0, 387 + excess + 6, 362 + excess, 54, 26 + 54 + 40},
       {"with the check box", "Done.", 1, 393, 362, 54 + 33 + 8, 26 + 95 + 40},
-      {"ten lines", TenLines(), 0, 393, 362, 12 + 10 * 17 + 8, 26 + 12 + 10 * 17 + 8 + 40},
+      {"ten lines", TenLines(), 0, 393, 362, 12 + 10 * 17 + 2 + 8, 26 + 12 + 10 * 17 + 2 + 8 + 40},
   };
   for (const auto& c : cases) {
     auto b = Box(c.text, 0, c.checkBox);
@@ -98,10 +99,19 @@ TEST_F(MsgBox, OpensCentredOnTheMainWindowWhereverThePointerIs) {
   // Taller than the main window: its top stays at the window's top, so its
   // caption can be reached.
   std::string tall;
-  for (int i = 0; i < 60; ++i) tall += "line\n";
+  for (int i = 0; i < 40; ++i) tall += "line\n";
   auto b = Box(tall, 0, 0);
   EXPECT_GT(b->Height(), 600);
   EXPECT_EQ(b->Top(), 50);
+  EXPECT_FALSE(b->MsgText->Fitted().scrolls);
+  // Taller than the screen (1920 by 1040 without a display): the text
+  // scrolls and the box, its buttons with it, stays on the screen.
+  for (int i = 0; i < 60; ++i) tall += "line\n";
+  b = Box(tall, 0, 0);
+  EXPECT_TRUE(b->MsgText->Fitted().scrolls);
+  EXPECT_GE(b->Top(), 0);
+  EXPECT_LE(b->Top() + b->Height(), 1040);
+  EXPECT_LE(b->OK->Top() + b->OK->Height(), b->MasterPanel->Height());
 }
 
 TEST_F(MsgBox, StylesAnswersAndTheCheckBox) {

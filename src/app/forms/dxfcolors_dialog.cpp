@@ -11,7 +11,9 @@
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/forms/colour_entry.h"
 #include "ui/forms/form_fit.h"
+#include "ui/forms/value_button_wiring.h"
 #include "ui/help_topic_names.h"
 #include "ui/look_settings.h"
 #include "ui/ui_part.h"
@@ -103,7 +105,7 @@ const char* const kNamesFrom256[kEntries - 256] = {
     "OpenGL: vertex colors - color 4",
 };
 
-const THelpRow kHelp[] = {{"RgbPanelDxfColors", 332}, {"RgbList", 336}};
+const THelpRow kColorMapHelp[] = {{"RgbPanelDxfColors", 332}, {"RgbList", 336}};
 
 // The value buttons: id, topic.
 struct TValueButton {
@@ -116,7 +118,7 @@ const TValueButton kValueButtons[5] = {{"RedScroll", "<R>", 39, 337},
                                        {"BlueScroll", "<B>", 41, 331},
                                        {"RGBScroll", "<RGB>", 42, 1215},
                                        {"ColorScroll", "<|>", 43, 330}};
-const char* const kEdits[3] = {"RedEdit", "GreenEdit", "BlueEdit"};
+const char* const kSwatch = "RgbPanelDxfColors";
 }  // namespace
 
 const char* Color_Map_Entry_Name(int entry, char (&buffer)[40]) {
@@ -178,22 +180,9 @@ TDxfColorsDialog::TDxfColorsDialog(TComponent* owner) : TVexaDialog<IDxfColorsDi
   TSpeedButton* toggle = Find<TSpeedButton>("ContextHelp");
   toggle->SetGroupIndex(1);
   toggle->SetAllowAllUp(true);
-  for (const TValueButton& vb : kValueButtons) {
-    TSpeedButton* b = Find<TSpeedButton>(vb.name);
-    b->OnClick = [this, v, vb](TObject*) {
-      if (v->helpMode) DoContextSensitiveHelp(vb.topic);
-    };
-    b->OnMouseDown = [this, v, b, vb](TObject*, TMouseButton button, TShiftState, int, int) {
-      if (v->helpMode || button != mbLeft || v->customiseMode) return;
-      SetSpecialButton(b, vb.id);
-    };
-    b->OnMouseMove = [v, vb](TObject*, TShiftState, int, int) {
-      if (!v->helpMode && v->Ui().scrollButtonId == vb.id) v->Ui().Do_ScrollButton_Move();
-    };
-    b->OnMouseUp = [v, vb](TObject*, TMouseButton, TShiftState, int, int) {
-      if (!v->helpMode && v->Ui().scrollButtonId == vb.id) v->Ui().Do_ScrollButton_Stop();
-    };
-  }
+  for (const TValueButton& vb : kValueButtons)
+    Wire_Value_Button(Find<TSpeedButton>(vb.name), *v, vb.id, vb.topic,
+                      [this](int topic) { DoContextSensitiveHelp(topic); });
   // The map buttons act on the working copy only.
   auto mapButton = [this](const char* name, int topic, auto action) {
     Find<TSpeedButton>(name)->OnClick = [this, topic, action](TObject*) {
@@ -273,51 +262,23 @@ void TDxfColorsDialog::Form_Setup() {
   list->SetItemIndex(-1);
   DoChangeDxfColors();
   if (v->dialogFont) Font()->SetName(v->dialogFont->name);
-  for (const char* b : {"OK", "Help", "Cancel", "ContextHelp", "ColorPicker"})
-    Find<TSpeedButton>(b)->SetFlat(!v->set.look.imageButtonEdges);
-  for (const char* b : {"DefaultAll", "Default1", "Reset1", "ResetAll", "RedScroll", "GreenScroll", "BlueScroll",
-                        "RGBScroll", "ColorScroll"})
-    Find<TSpeedButton>(b)->SetFlat(!v->set.look.textButtonEdges);
+  Colour_Dialog_Button_Look(this, *v);
   designHeight = Height();
   designWidth = Width();
 }
 
 void TDxfColorsDialog::DoChangeDxfColors() {
-  TVexaBase* v = vexa;
-  Find<TEdit>("ColorEdit")->SetText(std::to_string(selected));
-  v->Ui().colorTableEntry = selected;
   char buffer[40] = {};
-  Find<TEdit>("ColorName")->SetText(Color_Map_Entry_Name(selected, buffer));
-  for (int k = 0; k < 3; ++k) {
-    v->Ui().rgbValue[k] = working[selected][k];
-    Find<TEdit>(kEdits[k])->SetText(std::to_string(v->Ui().rgbValue[k]));
-  }
-  DoRgbColorBox();
+  Show_Colour_Entry(this, *vexa, selected, Color_Map_Entry_Name(selected, buffer), working[selected], kSwatch);
 }
 
-void TDxfColorsDialog::DoRgbColorBox() {
-  const int* c = vexa->Ui().rgbValue;
-  Find<TPanel>("RgbPanelDxfColors")->SetColor(c[0] + 256 * c[1] + 65536 * c[2]);
-}
+void TDxfColorsDialog::DoRgbColorBox() { Show_Colour_Swatch(this, working[selected], kSwatch); }
 
-void TDxfColorsDialog::ComponentChange(int k) {
-  TVexaBase* v = vexa;
-  const int value = v->Ui().rgbValue[k] < 0 ? 0 : v->Ui().rgbValue[k] > 255 ? 255 : v->Ui().rgbValue[k];
-  working[selected][k] = uint8_t(value);
-  Find<TEdit>(kEdits[k])->SetText(std::to_string(value));
-  DoRgbColorBox();
-}
+void TDxfColorsDialog::ComponentChange(int k) { Colour_Component_Change(this, *vexa, working[selected], k, kSwatch); }
 
 void TDxfColorsDialog::SelectChange() {
-  const int entry = vexa->Ui().colorTableEntry;
-  selected = entry < 0 ? 0 : entry >= kEntries ? kEntries - 1 : entry;
+  selected = Chosen_Colour_Entry(*vexa, kEntries);
   DoChangeDxfColors();
-}
-
-void TDxfColorsDialog::SetSpecialButton(TSpeedButton* button, int id) {
-  if (!button) return;
-  vexa->Ui().ScrollButton_Capture(button, 0);
-  vexa->Ui().scrollButtonId = id;
 }
 
 void TDxfColorsDialog::DoContextSensitiveHelp(int topic) {
@@ -326,7 +287,7 @@ void TDxfColorsDialog::DoContextSensitiveHelp(int topic) {
 
 int TDxfColorsDialog::ContextSensitiveHelp(int message, HWND window) {
   const TControl* control = static_cast<const TControl*>(window);
-  const int topic = control ? HelpTopicOf(kHelp, int(std::size(kHelp)), control->Name()) : -1;
+  const int topic = control ? HelpTopicOf(kColorMapHelp, int(std::size(kColorMapHelp)), control->Name()) : -1;
   if (topic > 0 && message == WM_LBUTTONUP && !vexa->customiseMode) DoContextSensitiveHelp(topic);
   return topic;
 }

@@ -26,7 +26,6 @@ public:
   void GreenChange() override { ComponentChange(1); }
   void BlueChange() override { ComponentChange(2); }
   void SelectChange() override;
-  void SetSpecialButton(TSpeedButton* button, int id);
   int ContextSensitiveHelp(int message, HWND window) override;
   void DoContextSensitiveHelp(int topic);
 

@@ -35,7 +35,6 @@ struct TGroupPageSteps {
 
 namespace {
 constexpr int kPageWidth = 266, kPageHeight = 440;
-constexpr int kEnterKey = 13;
 constexpr int kSlideButtonId = 98;
 constexpr double kSlideSteps[5] = {0.0001, 0.001, 0.01, 0.1, 1.0};
 constexpr double kDefaultCustomSlide = 0.01;
@@ -179,15 +178,113 @@ int Page_Topic(TForm* form, const TFormTopic* topics, size_t count, int message,
   return topic;
 }
 
-// The Rotate Group and Scale Group pages share three value edits that Enter
-// applies, a step group, the axis switch and the solid/wire toggles.
-void Wire_Group_Page(TForm* form, const TGroupPageSteps& g, int& index, const int& setUp,
-                     const std::function<void()>& apply, const std::function<void()>& refresh) {
+// What the Rotate Group and Scale Group pages hold apart: the words of their
+// hints, the values they edit and the buttons that put one axis back.
+struct TGroupPage {
+  const char* stepPrefix;
+  const char* step;     // what the step is of, in its hints
+  const char* changes;  // what OK and Cancel take or leave
+  const char* helpHint;
+  int helpContext;
+  const char* resets[3];  // X, Y, Z
+  int resetTopic;         // X's; Y and Z follow
+  double resetValue;
+  const char* setButton;
+  int setTopic;
+  double* (*values)(TVexaBase& v);
+  const char* offForOutlines[6];  // the controls an outline's tool leaves out; the rest null
+};
+const TGroupPage kRotatePage = {
+    "RotateStep", "rotation", "rotations", "Get help on rotate group", 718, {"ZeroX", "ZeroY", "ZeroZ"},
+    kTopicZeroAngleX, 0.0, "SetAngles", kTopicSetAngles,
+    [](TVexaBase& v) -> double* { return v.currentModel->groupRotateAngles; },
+    {"EditX", "EditY", "ZeroX", "ZeroY", "RotateX", "RotateY"}};
+const TGroupPage kScalePage = {
+    "ScaleStep", "scale factor", "scale factors", "Get help on Scale Group", 720, {"OneX", "OneY", "OneZ"},
+    kTopicOneSizeX, 1.0, "SetSizes", kTopicSetSizes,
+    [](TVexaBase& v) -> double* { return v.AreaUi().groupScaleFactors; }, {"EditZ", "OneZ", "ScaleZ"}};
+const char* const kGroupEdits[3] = {"EditX", "EditY", "EditZ"};
+
+// Both pages from the step group down.
+void Build_Group_Page(TForm* form, const TGroupPage& page) {
+  const std::string prefix = page.stepPrefix, step = page.step, changes = page.changes;
+  BuildControls(form, {{ckGroupBox, "StepGroup", "Increment", "", "MasterPanel", 10, 154, 240, 150}});
+  const char* captions[4] = {"0.001", "0.01", "0.1", "1.0"};
+  for (int i = 0; i < 4; ++i)
+    BuildControls(form, {{ckRadioButton, (prefix + std::to_string(i + 1)).c_str(), captions[i],
+                          ("Set " + step + " increment to " + captions[i]).c_str(), "StepGroup", 12, 22 + 24 * i, 100,
+                          20}});
+  BuildControls(form, {
+      {ckRadioButton, (prefix + "5").c_str(), "Other", ("Use " + step + " increment from edit box").c_str(),
+       "StepGroup", 12, 118, 80, 20},
+      {ckEdit, (prefix + "Edit").c_str(), "", ("Enter " + step + " increment").c_str(), "StepGroup", 96, 116, 130,
+       22},
+      {ckSpeedButton, "LocalWorldSwitch", "View Axes",
+       "Switch between using  local or world axis system for translations and rotations", "MasterPanel", 10, 312, 240,
+       26},
+      {ckSpeedButton, "PickSolidWire", "Edited Wire", "Display selected layer as solid or wireframe", "MasterPanel", 10,
+       344, 115, 26},
+      {ckSpeedButton, "OtherSolidWire", "Others Wire", "Display other layers as solid or wireframe", "MasterPanel", 135,
+       344, 115, 26},
+      {ckSpeedButton, "OK", "", ("Accept " + changes + " and close page").c_str(), "MasterPanel", 10, 384, 70, 28},
+      {ckSpeedButton, "Help", "", page.helpHint, "MasterPanel", 96, 384, 70, 28},
+      {ckSpeedButton, "Cancel", "", ("Do NOT use " + changes + " and close page").c_str(), "MasterPanel", 182, 384,
+       68, 28},
+  });
+}
+
+void Show_Group_Values(TForm* form, const TGroupPage& page) {
+  const double* values = page.values(*vexa);
+  for (int k = 0; k < 3; ++k)
+    form->Find<TEdit>(kGroupEdits[k])->SetText(vexa->FormatShowFloat(0, 6, values[k]).c_str());
+}
+
+// The three edits' numbers; one that is no number reads as `unreadable`.
+void Read_Group_Values(TForm* form, double* out, double unreadable) {
+  for (int k = 0; k < 3; ++k) {
+    const double typed = User_Number(form->Find<TEdit>(kGroupEdits[k])->Text(), unreadable);
+    out[k] = std::isfinite(typed) ? typed : unreadable;
+  }
+}
+
+// What both pages' set-ups begin with; `show` shows the values and the step.
+// An outline's tool leaves out what it cannot move (its depth or its turn
+// out of the plane) and the axis switch.
+void Set_Up_Group_Page(TForm* form, const TGroupPage& page, int& setUp, const std::function<void()>& show) {
   TVexaBase* v = vexa;
-  for (const char* edit : {"EditX", "EditY", "EditZ"})
+  v->errorCount = v->viewAbort = 0;
+  setUp = 1;
+  show();
+  const int mode = v->currentModel->toolMode;
+  const bool outlines = mode == kToolBevels || mode == kToolOutlines;
+  for (const char* name : page.offForOutlines)
+    if (name) form->Find<TControl>(name)->SetEnabled(!outlines);
+  form->Find<TControl>("LocalWorldSwitch")->SetEnabled(!outlines);
+}
+
+// The Rotate Group and Scale Group pages share three value edits that Enter
+// applies, a button for each that puts it back, a step group, the axis
+// switch and the solid/wire toggles.
+void Wire_Group_Page(TForm* form, const TGroupPage& page, const TGroupPageSteps& g, int& index, const int& setUp,
+                     const std::function<void()>& redraw, const std::function<void()>& apply,
+                     const std::function<void()>& refresh) {
+  TVexaBase* v = vexa;
+  for (int k = 0; k < 3; ++k)
+    form->Find<TSpeedButton>(page.resets[k])->OnClick = [v, &page, k, redraw](TObject*) {
+      if (Help_Takes_Click(*v, page.resetTopic + k)) return;
+      page.values(*v)[k] = page.resetValue;
+      redraw();
+    };
+  form->Find<TSpeedButton>(page.setButton)->OnClick = [v, &page, apply](TObject*) {
+    if (!Help_Takes_Click(*v, page.setTopic)) apply();
+  };
+  form->Find<TSpeedButton>("Help")->OnClick = [v, &page](TObject*) {
+    if (!Help_Takes_Click(*v, kTopicHelp)) v->Ui().MainForm_DoHelpContext(page.helpContext);
+  };
+  for (const char* edit : kGroupEdits)
     form->Find<TEdit>(edit)->OnKeyPress = [v, apply](TObject*, char& key) {
-      if (key != kEnterKey || v->helpMode) return;
-      if (v->set.look.noBeepEnterKey) key = 0;
+      if (key != VK_RETURN || v->helpMode) return;
+      if (v->noBeepEnterKey) key = 0;
       apply();
     };
   const std::string prefix = g.prefix;
@@ -204,8 +301,8 @@ void Wire_Group_Page(TForm* form, const TGroupPageSteps& g, int& index, const in
         custom();
     };
   customEdit->OnKeyPress = [v, &index, custom](TObject*, char& key) {
-    if (key != kEnterKey || v->helpMode || index != 5) return;
-    if (v->set.look.noBeepEnterKey) key = 0;
+    if (key != VK_RETURN || v->helpMode || index != 5) return;
+    if (v->noBeepEnterKey) key = 0;
     custom();
   };
   TSpeedButton* axesSwitch = form->Find<TSpeedButton>("LocalWorldSwitch");
@@ -231,7 +328,11 @@ int Group_Step_Index(TForm* form, const TGroupPageSteps& g) {
   return 5;
 }
 
-void Show_Group_Radios(TForm* form, const char* prefix, int index) {
+// The step and the switches as stored, without their clicks taking it for a
+// choice.
+void Show_Group_Radios(TForm* form, const char* prefix, int index, int& setUp) {
+  TKeepValues kept;
+  kept.Set(setUp, 1);
   const std::string name = prefix + std::to_string(index >= 1 && index <= 4 ? index : 5);
   form->Find<TRadioButton>(name.c_str())->SetChecked(true);
   const int mode = vexa->currentModel->toolMode;
@@ -286,8 +387,8 @@ TSlideDialog::TSlideDialog(TComponent* owner) : TVexaDialog<ISlideDialog>(owner)
     Find<TRadioButton>(name.c_str())->OnClick = [this, i](TObject*) { StepClick(i); };
   }
   Find<TEdit>("VertexSlideStepEdit")->OnKeyPress = [this, v](TObject*, char& key) {
-    if (key != kEnterKey || v->helpMode || stepIndex_ != 5) return;
-    if (v->set.look.noBeepEnterKey) key = 0;
+    if (key != VK_RETURN || v->helpMode || stepIndex_ != 5) return;
+    if (v->noBeepEnterKey) key = 0;
     CustomStep();
   };
   Wire_Solid_Toggles(this, [this] {
@@ -607,60 +708,26 @@ TRotateDialog::TRotateDialog(TComponent* owner) : TVexaDialog<IRotateDialog>(own
       {ckEdit, "EditZ", "", "Enter rotation for Z axis", "MasterPanel", 66, 91, 130, 22},
       {ckSpeedButton, "ZeroZ", "0.0", "Set Z rotation to zero", "MasterPanel", 202, 90, 48, 24},
       {ckSpeedButton, "SetAngles", "Set Angles", "Set rotation to displayed angles", "MasterPanel", 66, 120, 130, 26},
-      {ckGroupBox, "StepGroup", "Increment", "", "MasterPanel", 10, 154, 240, 150},
-      {ckRadioButton, "RotateStep1", "0.001", "Set rotation increment to 0.001", "StepGroup", 12, 22, 100, 20},
-      {ckRadioButton, "RotateStep2", "0.01", "Set rotation increment to 0.01", "StepGroup", 12, 46, 100, 20},
-      {ckRadioButton, "RotateStep3", "0.1", "Set rotation increment to 0.1", "StepGroup", 12, 70, 100, 20},
-      {ckRadioButton, "RotateStep4", "1.0", "Set rotation increment to 1.0", "StepGroup", 12, 94, 100, 20},
-      {ckRadioButton, "RotateStep5", "Other", "Use rotation increment from edit box", "StepGroup", 12, 118, 80, 20},
-      {ckEdit, "RotateStepEdit", "", "Enter rotation increment", "StepGroup", 96, 116, 130, 22},
-      {ckSpeedButton, "LocalWorldSwitch", "View Axes",
-       "Switch between using  local or world axis system for translations and rotations", "MasterPanel", 10, 312, 240,
-       26},
-      {ckSpeedButton, "PickSolidWire", "Edited Wire", "Display selected layer as solid or wireframe", "MasterPanel", 10,
-       344, 115, 26},
-      {ckSpeedButton, "OtherSolidWire", "Others Wire", "Display other layers as solid or wireframe", "MasterPanel", 135,
-       344, 115, 26},
-      {ckSpeedButton, "OK", "", "Accept rotations and close page", "MasterPanel", 10, 384, 70, 28},
-      {ckSpeedButton, "Help", "", "Get help on rotate group", "MasterPanel", 96, 384, 70, 28},
-      {ckSpeedButton, "Cancel", "", "Do NOT use rotations and close page", "MasterPanel", 182, 384, 68, 28},
   });
+  Build_Group_Page(this, kRotatePage);
   TVexaBase* v = vexa;
   const char* axes[3] = {"RotateX", "RotateY", "RotateZ"};
   const int clickTopics[3] = {1403, 1404, 1405};
   for (int k = 0; k < 3; ++k) Wire_Drag_Button(Find<TSpeedButton>(axes[k]), kRotateIds[k], clickTopics[k]);
-  const char* zeros[3] = {"ZeroX", "ZeroY", "ZeroZ"};
-  for (int k = 0; k < 3; ++k)
-    Find<TSpeedButton>(zeros[k])->OnClick = [this, v, k](TObject*) {
-      if (Help_Takes_Click(*v, kTopicZeroAngleX + k)) return;
-      v->currentModel->groupRotateAngles[k] = 0;
-      Redraw_View();
-    };
-  Find<TSpeedButton>("SetAngles")->OnClick = [this, v](TObject*) {
-    if (!Help_Takes_Click(*v, kTopicSetAngles)) SetAnglesClick();
-  };
-  Wire_Group_Page(this, Steps(), stepIndex_, setUp_, [this] { SetAnglesClick(); }, [this] { Set_All_Radio_Buttons(); });
+  Wire_Group_Page(this, kRotatePage, Steps(), stepIndex_, setUp_, [this] { Redraw_View(); },
+                  [this] { SetAnglesClick(); }, [this] { Set_All_Radio_Buttons(); });
   Wire_Bottom_Buttons(
       this, [v](int) { v->Edit().Rotate_Verts_DoOkay(); }, [v] { v->Edit().Rotate_Verts_DoCancel(); },
       [this](int) { PageClose(); });
-  Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
-    if (!Help_Takes_Click(*v, kTopicHelp)) v->Ui().MainForm_DoHelpContext(718);
-  };
   Form_Setup();
 }
 
 void TRotateDialog::Form_Setup() {
-  TVexaBase* v = vexa;
-  v->errorCount = v->viewAbort = 0;
-  setUp_ = 1;
-  ShowRotateAngles();
-  if (v->AreaUi().reopenRotate) SetAnglesClick();
-  stepIndex_ = Group_Step_Index(this, Steps());
-  const int mode = v->currentModel->toolMode;
-  const bool outlines = mode == kToolBevels || mode == kToolOutlines;
-  for (const char* name : {"EditX", "EditY"}) Find<TEdit>(name)->SetEnabled(!outlines);
-  for (const char* name : {"ZeroX", "ZeroY", "RotateX", "RotateY", "LocalWorldSwitch"})
-    Find<TSpeedButton>(name)->SetEnabled(!outlines);
+  Set_Up_Group_Page(this, kRotatePage, setUp_, [this] {
+    ShowRotateAngles();
+    if (vexa->AreaUi().reopenRotate) SetAnglesClick();
+    stepIndex_ = Group_Step_Index(this, Steps());
+  });
   Set_All_Radio_Buttons();
   AssignFont();
   SetButtonLook();
@@ -668,14 +735,10 @@ void TRotateDialog::Form_Setup() {
 }
 
 TGroupPageSteps TRotateDialog::Steps() {
-  return {"RotateStep", kGroupSteps, vexa->valueSteps.rotate, kDefaultCustomGroupStep};
+  return {kRotatePage.stepPrefix, kGroupSteps, vexa->valueSteps.rotate, kDefaultCustomGroupStep};
 }
 
-void TRotateDialog::ShowRotateAngles() {
-  const double* a = vexa->currentModel->groupRotateAngles;
-  const char* edits[3] = {"EditX", "EditY", "EditZ"};
-  for (int k = 0; k < 3; ++k) Find<TEdit>(edits[k])->SetText(vexa->FormatShowFloat(0, 6, a[k]).c_str());
-}
+void TRotateDialog::ShowRotateAngles() { Show_Group_Values(this, kRotatePage); }
 
 void TRotateDialog::Redraw_View() {
   ShowRotateAngles();
@@ -683,20 +746,11 @@ void TRotateDialog::Redraw_View() {
 }
 
 void TRotateDialog::SetAnglesClick() {
-  double* a = vexa->currentModel->groupRotateAngles;
-  const char* edits[3] = {"EditX", "EditY", "EditZ"};
-  for (int k = 0; k < 3; ++k) {
-    const double typed = User_Number(Find<TEdit>(edits[k])->Text(), 0.0);
-    a[k] = std::isfinite(typed) ? typed : 0.0;
-  }
+  Read_Group_Values(this, kRotatePage.values(*vexa), 0.0);
   Redraw_View();
 }
 
-void TRotateDialog::Set_All_Radio_Buttons() {
-  TKeepValues kept;
-  kept.Set(setUp_, 1);
-  Show_Group_Radios(this, "RotateStep", stepIndex_);
-}
+void TRotateDialog::Set_All_Radio_Buttons() { Show_Group_Radios(this, Steps().prefix, stepIndex_, setUp_); }
 
 void TRotateDialog::AssignFont() { Page_Font(this); }
 
@@ -733,59 +787,26 @@ TScaleDialog::TScaleDialog(TComponent* owner) : TVexaDialog<IScaleDialog>(owner)
       {ckSpeedButton, "ScaleXYZ", "<XYZ>", "Scroll Button: Scale along all three axes", "MasterPanel", 10, 120, 50,
        26},
       {ckSpeedButton, "SetSizes", "Set Sizes", "Set scale factors to above values", "MasterPanel", 66, 120, 130, 26},
-      {ckGroupBox, "StepGroup", "Increment", "", "MasterPanel", 10, 154, 240, 150},
-      {ckRadioButton, "ScaleStep1", "0.001", "Set scale factor increment to 0.001", "StepGroup", 12, 22, 100, 20},
-      {ckRadioButton, "ScaleStep2", "0.01", "Set scale factor increment to 0.01", "StepGroup", 12, 46, 100, 20},
-      {ckRadioButton, "ScaleStep3", "0.1", "Set scale factor increment to 0.1", "StepGroup", 12, 70, 100, 20},
-      {ckRadioButton, "ScaleStep4", "1.0", "Set scale factor increment to 1.0", "StepGroup", 12, 94, 100, 20},
-      {ckRadioButton, "ScaleStep5", "Other", "Use scale factor increment from edit box", "StepGroup", 12, 118, 80, 20},
-      {ckEdit, "ScaleStepEdit", "", "Enter scale factor increment", "StepGroup", 96, 116, 130, 22},
-      {ckSpeedButton, "LocalWorldSwitch", "View Axes",
-       "Switch between using  local or world axis system for translations and rotations", "MasterPanel", 10, 312, 240,
-       26},
-      {ckSpeedButton, "PickSolidWire", "Edited Wire", "Display selected layer as solid or wireframe", "MasterPanel", 10,
-       344, 115, 26},
-      {ckSpeedButton, "OtherSolidWire", "Others Wire", "Display other layers as solid or wireframe", "MasterPanel", 135,
-       344, 115, 26},
-      {ckSpeedButton, "OK", "", "Accept scale factors and close page", "MasterPanel", 10, 384, 70, 28},
-      {ckSpeedButton, "Help", "", "Get help on Scale Group", "MasterPanel", 96, 384, 70, 28},
-      {ckSpeedButton, "Cancel", "", "Do NOT use scale factors and close page", "MasterPanel", 182, 384, 68, 28},
   });
+  Build_Group_Page(this, kScalePage);
   TVexaBase* v = vexa;
   const char* axes[4] = {"ScaleX", "ScaleY", "ScaleZ", "ScaleXYZ"};
   const int ids[4] = {88, 89, 90, 91}, clickTopics[4] = {630, 631, 632, 1407};
   for (int k = 0; k < 4; ++k) Wire_Drag_Button(Find<TSpeedButton>(axes[k]), ids[k], clickTopics[k]);
-  const char* ones[3] = {"OneX", "OneY", "OneZ"};
-  for (int k = 0; k < 3; ++k)
-    Find<TSpeedButton>(ones[k])->OnClick = [this, v, k](TObject*) {
-      if (Help_Takes_Click(*v, kTopicOneSizeX + k)) return;
-      v->AreaUi().groupScaleFactors[k] = 1.0;
-      Redraw_View();
-    };
-  Find<TSpeedButton>("SetSizes")->OnClick = [this, v](TObject*) {
-    if (!Help_Takes_Click(*v, kTopicSetSizes)) SetSizesClick();
-  };
-  Wire_Group_Page(this, Steps(), stepIndex_, setUp_, [this] { SetSizesClick(); }, [this] { Set_All_Radio_Buttons(); });
+  Wire_Group_Page(this, kScalePage, Steps(), stepIndex_, setUp_, [this] { Redraw_View(); },
+                  [this] { SetSizesClick(); }, [this] { Set_All_Radio_Buttons(); });
   Wire_Bottom_Buttons(
       this, [v](int) { v->Edit().Scale_Verts_DoOkay(); }, [v] { v->Edit().Scale_Verts_DoCancel(); },
       [this](int) { DoLeaveForm(); });
-  Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
-    if (!Help_Takes_Click(*v, kTopicHelp)) v->Ui().MainForm_DoHelpContext(720);
-  };
   Form_Setup();
 }
 
 void TScaleDialog::Form_Setup() {
-  TVexaBase* v = vexa;
-  v->errorCount = v->viewAbort = 0;
-  setUp_ = 1;
-  ShowScaleFactors();
-  if (v->AreaUi().reopenScale) SetSizesClick();
-  stepIndex_ = Group_Step_Index(this, Steps());
-  const int mode = v->currentModel->toolMode;
-  const bool outlines = mode == kToolBevels || mode == kToolOutlines;
-  Find<TEdit>("EditZ")->SetEnabled(!outlines);
-  for (const char* name : {"OneZ", "ScaleZ", "LocalWorldSwitch"}) Find<TSpeedButton>(name)->SetEnabled(!outlines);
+  Set_Up_Group_Page(this, kScalePage, setUp_, [this] {
+    ShowScaleFactors();
+    if (vexa->AreaUi().reopenScale) SetSizesClick();
+    stepIndex_ = Group_Step_Index(this, Steps());
+  });
   Set_All_Radio_Buttons();
   AssignFont();
   SetButtonLook();
@@ -793,14 +814,10 @@ void TScaleDialog::Form_Setup() {
 }
 
 TGroupPageSteps TScaleDialog::Steps() {
-  return {"ScaleStep", kGroupSteps, vexa->valueSteps.scale, kDefaultCustomGroupStep};
+  return {kScalePage.stepPrefix, kGroupSteps, vexa->valueSteps.scale, kDefaultCustomGroupStep};
 }
 
-void TScaleDialog::ShowScaleFactors() {
-  const double* f = vexa->AreaUi().groupScaleFactors;
-  const char* edits[3] = {"EditX", "EditY", "EditZ"};
-  for (int k = 0; k < 3; ++k) Find<TEdit>(edits[k])->SetText(vexa->FormatShowFloat(0, 6, f[k]).c_str());
-}
+void TScaleDialog::ShowScaleFactors() { Show_Group_Values(this, kScalePage); }
 
 void TScaleDialog::Redraw_View() {
   ShowScaleFactors();
@@ -810,11 +827,7 @@ void TScaleDialog::Redraw_View() {
 void TScaleDialog::SetSizesClick() {
   TVexaBase* v = vexa;
   double typed[3];
-  const char* edits[3] = {"EditX", "EditY", "EditZ"};
-  for (int k = 0; k < 3; ++k) {
-    typed[k] = User_Number(Find<TEdit>(edits[k])->Text(), kUnreadableScale);
-    if (!std::isfinite(typed[k])) typed[k] = kUnreadableScale;
-  }
+  Read_Group_Values(this, typed, kUnreadableScale);
   // Factors that would take the group past the largest number are refused.
   const tag_FVECTOR* picked = v->currentModel->pickedVertex;
   const double centre[3] = {picked ? picked->x : 0, picked ? picked->y : 0, picked ? picked->z : 0};
@@ -823,11 +836,7 @@ void TScaleDialog::SetSizesClick() {
   Redraw_View();
 }
 
-void TScaleDialog::Set_All_Radio_Buttons() {
-  TKeepValues kept;
-  kept.Set(setUp_, 1);
-  Show_Group_Radios(this, "ScaleStep", stepIndex_);
-}
+void TScaleDialog::Set_All_Radio_Buttons() { Show_Group_Radios(this, Steps().prefix, stepIndex_, setUp_); }
 
 void TScaleDialog::AssignFont() { Page_Font(this); }
 

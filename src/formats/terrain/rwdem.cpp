@@ -148,9 +148,9 @@ int TTerrainFormatsPart::Ask_Step(bool gridFile) {
   const bool quiet = core.quietMode || core.unattendedRun;
   if (!quiet) {
     core.Dialogs().Do_DemStepDlg();
-    core.demStepBySize = 0;  // shown and kept: the user's step now
+    core.demStepBySize = kGridStepPicked;  // shown and kept: the user's step now
   }
-  if (quiet && gridFile && core.demStepBySize) {
+  if (quiet && gridFile && core.demStepBySize != kGridStepPicked) {
     // The size's step only spares a mesh: a grid file keeps every cell
     // unless someone picked a coarser step.
     auto kept = Keep_For(core.demStepIndex);
@@ -163,7 +163,7 @@ int TTerrainFormatsPart::Ask_Step(bool gridFile) {
   // writer checks again, or the file would carry counts its format cannot.
   if (Is_One_Of(demStepCaller, {kStepForAscii, kStepForBinary, kStepForProfiles, kStepForXyz, kStepForMesh}) ||
       Check_DEM_Write_Limits()) {
-    if (quiet && !gridFile && core.demStepBySize == 1 && core.demWriteStep > 1) Say_Size_Step();
+    if (quiet && !gridFile && core.demStepBySize == kGridStepBySize && core.demWriteStep > 1) Say_Size_Step();
     return 1;
   }
   ++core.errorCount;
@@ -173,7 +173,7 @@ int TTerrainFormatsPart::Ask_Step(bool gridFile) {
 void TTerrainFormatsPart::Say_Size_Step() {
   const tag_SANM_DATA* g = core.currentModel->currentGrid;
   if (!g) return;
-  core.demStepBySize = 2;  // said once for this read
+  core.demStepBySize = kGridStepBySizeSaid;
   auto count = [this](int64_t n) {
     return n <= INT32_MAX ? std::string(core.Io().MyFormatInteger(int(n))) : std::to_string(n);
   };

@@ -21,8 +21,6 @@
 #include "ui/ui_part.h"
 
 namespace {
-constexpr int kEnter = 13;
-
 const TFormTopic kTopics[] = {{"MinX", 459},          {"MinY", 460},     {"MinZ", 461},      {"MaxX", 456},
                           {"MaxY", 457},          {"MaxZ", 458},     {"SizeX", 462},     {"SizeY", 463},
                           {"SizeZ", 464},         {"RemoveVertices", 1260}, {"RemoveFaces", 757},
@@ -107,8 +105,8 @@ TMergeDialog::TMergeDialog(TComponent* owner) : TVexaDialog(owner) {
   box("RemoveVertices", &core->set.tools.removeDuplicateVerticesOnMerge);
   box("RemoveFaces", &core->set.tools.removeDuplicateFacesOnMerge);
   Find<TEdit>("Precision")->OnKeyPress = [this, core](TObject*, char& key) {
-    if (key != kEnter || core->helpMode) return;
-    if (core->set.look.noBeepEnterKey) key = 0;
+    if (key != VK_RETURN || core->helpMode) return;
+    if (core->noBeepEnterKey) key = 0;
     PrecisionEnter();
   };
   Wire_Context_Help(this, *core, [this] { Set_All_Radio_Buttons(); });

@@ -39,6 +39,16 @@ int User_Integer(const String& text, int fallback) {
   return int(v);
 }
 
+std::string Thousands(int64_t n) {
+  const std::string digits = std::to_string(n < 0 ? -n : n);
+  std::string out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return n < 0 ? "-" + out : out;
+}
+
 void Make_Radio_Rows(TForm* form, const TFormRadio* rows, size_t count, TVexaBase& core) {
   for (size_t i = 0; i < count; ++i) {
     const TFormRadio& r = rows[i];

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <string>
 
 #include "platform/vcl/vcl.h"
 #include "ui/forms/context_help_button.h"
@@ -22,6 +24,8 @@ int Topic_For_Window(TForm* form, const TFormTopic* topics, size_t count, HWND w
 double User_Number(const String& text, double fallback);
 // A whole number typed in a box; `fallback` when the text is no whole number.
 int User_Integer(const String& text, int fallback);
+// A count with ',' between the thousands.
+std::string Thousands(int64_t n);
 
 // A radio button that stores `value` into a setting of the core.
 using TCoreField = int* (*)(TVexaBase&);

@@ -31,13 +31,13 @@
 namespace {
 
 #define VEXA_FIELD(expr) [](TVexaBase& c) -> int* { return &(expr); }
-struct TCheckRow {
+struct TImportCheck {
   const char *name, *caption, *hint, *group;
   int topic;
   TCoreField field;
   void (TImportDialog::*after)();  // run after the setting was stored; may be null
 };
-const TCheckRow kChecks[] = {
+const TImportCheck kImportChecks[] = {
     {"FileTypeDisplay", "Use Import List", "If checked, display file formats selected by user", "TypeGroup", 211,
      VEXA_FIELD(c.set.io.useImportList), &TImportDialog::SetImportLabels},
     {"IsfStartupReset", "Reset to 1.0 on startup", "", "ScaleGroup", 1664, VEXA_FIELD(c.set.io.isfStartupReset), nullptr},
@@ -60,13 +60,13 @@ const TCheckRow kChecks[] = {
      VEXA_FIELD(c.set.collada.kmzInputModelFactors), nullptr},
 };
 
-const TFormRadio kRadios[] = {
-    {"DxfTextNo", "No Text", "", "DxfTextGroup", 0, 1100, VEXA_FIELD(c.set.dxf.dxfTextMode)},
-    {"DxfTextFlat", "Flat Text", "", "DxfTextGroup", 1, 1100, VEXA_FIELD(c.set.dxf.dxfTextMode)},
-    {"DxfTextThick", "Extruded Text", "", "DxfTextGroup", 2, 1100, VEXA_FIELD(c.set.dxf.dxfTextMode)},
-    {"VrmlTextNo", "No Text", "", "VrmlGroup", 0, 1615, VEXA_FIELD(c.set.vrml.vrmlTextMode)},
-    {"VrmlTextFlat", "Flat Text", "", "VrmlGroup", 1, 1615, VEXA_FIELD(c.set.vrml.vrmlTextMode)},
-    {"VrmlTextThick", "Extruded Text", "", "VrmlGroup", 2, 1615, VEXA_FIELD(c.set.vrml.vrmlTextMode)},
+const TFormRadio kImportRadios[] = {
+    {"DxfTextNo", "No Text", "", "DxfTextGroup", 0, 1100, VEXA_FIELD(c.dxfTextMode)},
+    {"DxfTextFlat", "Flat Text", "", "DxfTextGroup", 1, 1100, VEXA_FIELD(c.dxfTextMode)},
+    {"DxfTextThick", "Extruded Text", "", "DxfTextGroup", 2, 1100, VEXA_FIELD(c.dxfTextMode)},
+    {"VrmlTextNo", "No Text", "", "VrmlGroup", 0, 1615, VEXA_FIELD(c.vrmlTextMode)},
+    {"VrmlTextFlat", "Flat Text", "", "VrmlGroup", 1, 1615, VEXA_FIELD(c.vrmlTextMode)},
+    {"VrmlTextThick", "Extruded Text", "", "VrmlGroup", 2, 1615, VEXA_FIELD(c.vrmlTextMode)},
     {"NoReplaceJointNames", "Do NOT Replace", "Do NOT replace avatar joint names", "JointGroup", 0, 739,
      VEXA_FIELD(c.set.out.jointNamesMode)},
     {"VexaJointNames", "Vexamorph 3D Names", "Replace avatar joint names with Vexamorph 3D joint names",
@@ -99,7 +99,7 @@ const TActionRow kActions[] = {
      &TCommandsPart::Cm_Prefs_Options_File_Formats_To_Display, 'L'},
 };
 
-const TFormTopic kTopics[] = {{"ImportCombo", 423},         {"IsfEdit", 421},          {"JoinDistance", 1495},
+const TFormTopic kImportTopics[] = {{"ImportCombo", 423},         {"IsfEdit", 421},          {"JoinDistance", 1495},
                               {"DxfFontName", 1098},        {"VrmlFontNameSerif", 1614}, {"VrmlFontNameSans", 1614},
                               {"VrmlFontNameTypewriter", 1614}};
 
@@ -166,7 +166,7 @@ TImportDialog::TImportDialog(TComponent* owner) : TVexaDialog<IImportDialog>(own
   Find<TSpeedButton>("ContextHelp")->SetAllowAllUp(true);
 
   std::map<std::string, int> rows;  // per group
-  for (const TCheckRow& c : kChecks) {
+  for (const TImportCheck& c : kImportChecks) {
     TCheckBox* box = static_cast<TCheckBox*>(CreateControl(ckCheckBox, this));
     box->SetName(c.name);
     box->SetParent(Find<TWinControl>(c.group));
@@ -181,7 +181,7 @@ TImportDialog::TImportDialog(TComponent* owner) : TVexaDialog<IImportDialog>(own
       if (c.after) (this->*c.after)();
     };
   }
-  Make_Radio_Rows(this, kRadios, std::size(kRadios), *core);
+  Make_Radio_Rows(this, kImportRadios, std::size(kImportRadios), *core);
 
   int slot = 0;
   for (const TActionRow& a : kActions) {
@@ -363,9 +363,9 @@ void TImportDialog::Polyline_Controls_Enabled(bool on) {
 
 void TImportDialog::Set_All_Radio_Buttons() {
   TVexaBase* core = vexa;
-  Check_Radio_Rows(this, kRadios, std::size(kRadios), *core);
+  Check_Radio_Rows(this, kImportRadios, std::size(kImportRadios), *core);
   Find<TComboBox>("ImportCombo")->SetItemIndex(typeIndex);
-  for (const TCheckRow& c : kChecks) Find<TCheckBox>(c.name)->SetChecked(*c.field(*core) != 0);
+  for (const TImportCheck& c : kImportChecks) Find<TCheckBox>(c.name)->SetChecked(*c.field(*core) != 0);
 }
 
 void TImportDialog::ExtrudeClick() {
@@ -439,9 +439,9 @@ void TImportDialog::SetButtonLook() {
 }
 
 int TImportDialog::ContextSensitiveHelp(int message, HWND window) {
-  int topic = Topic_For_Window(this, kTopics, std::size(kTopics), window);
-  topic = Row_Topic(this, kChecks, std::size(kChecks), window, topic);
-  topic = Row_Topic(this, kRadios, std::size(kRadios), window, topic);
+  int topic = Topic_For_Window(this, kImportTopics, std::size(kImportTopics), window);
+  topic = Row_Topic(this, kImportChecks, std::size(kImportChecks), window, topic);
+  topic = Row_Topic(this, kImportRadios, std::size(kImportRadios), window, topic);
   if (message == WM_LBUTTONUP && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
   return topic;
 }

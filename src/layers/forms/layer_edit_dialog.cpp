@@ -34,7 +34,6 @@
 #include "view/view_part.h"
 
 namespace {
-constexpr int kEnter = 13;
 constexpr double kVertexSteps[5] = {0.0001, 0.001, 0.01, 0.1, 1.0};
 
 // The Edit tab's tool buttons: name, caption, hint, toggle (stays down),
@@ -660,7 +659,7 @@ void TLayerEditDialog::ShowEditPointValues() {
 
 void TLayerEditDialog::EditPointKeyPress(char& key) {
   TVexaBase* v = vexa;
-  if (!v || v->helpMode || key != kEnter) return;
+  if (!v || v->helpMode || key != VK_RETURN) return;
   tag_OBJECT_DATA* m = v->currentModel;
   if (m->toolMode == kToolNone) return;
   if (v->set.look.noBeepEnterKey) key = 0;
@@ -719,7 +718,7 @@ void TLayerEditDialog::SetEditGridSize() {
 
 void TLayerEditDialog::GridSizeKeyPress(char& key) {
   TVexaBase* v = vexa;
-  if (!v || v->helpMode || key != kEnter) return;
+  if (!v || v->helpMode || key != VK_RETURN) return;
   tag_OBJECT_DATA* m = v->currentModel;
   if (!m->currentViewScale || !m->currentViewScale->gridOn || m->toolMode == kToolNone) return;
   if (v->set.look.noBeepEnterKey) key = 0;
@@ -735,7 +734,7 @@ void TLayerEditDialog::Wire_Step_Group(const char* prefix, std::function<void(in
   // Enter in the box takes its increment while the custom choice is checked.
   Find<TEdit>((p + "Edit").c_str())->OnKeyPress = [this, p, click](TObject*, char& key) {
     TVexaBase* v = vexa;
-    if (!v || v->helpMode || key != kEnter) return;
+    if (!v || v->helpMode || key != VK_RETURN) return;
     if (!Find<TRadioButton>((p + "5").c_str())->Checked()) return;
     if (v->set.look.noBeepEnterKey) key = 0;
     click(5);

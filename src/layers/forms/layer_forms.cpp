@@ -26,8 +26,6 @@
 #include "view/view_part.h"
 
 namespace {
-constexpr int kYes = 6;
-
 // A page docked in the tool palette: one tab, as high as the palette.
 void Page_Frame(TForm* form, const char* name, const char* caption, const char* pages, const char* sheet,
                 const char* tab) {
@@ -481,7 +479,7 @@ void TLayerDeleteDialog::DeleteForeverClick() {
     char question[200];
     my_sprintf(question, sizeof question, "%s\nV: %ld, E: %ld, F: %ld\nDelete Layer / Object Forever?", pick->name,
                c.vertices, c.edges, c.triangles);
-    if (v->aka_MessageBox(question, "Delete Forever", MB_YESNO | MB_ICONQUESTION) != kYes) return;
+    if (v->aka_MessageBox(question, "Delete Forever", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   }
   tag_DXF_LAYER* doomed = pick;
   // The pick moves on to the next displayed layer, wrapping to the top.

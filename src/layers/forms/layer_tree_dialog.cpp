@@ -22,8 +22,6 @@
 #include "view/view_part.h"
 
 namespace {
-constexpr int kYes = 6;
-
 tag_DXF_LAYER* Item_Layer(const TListItem* item) { return item ? static_cast<tag_DXF_LAYER*>(item->Data()) : nullptr; }
 TLayerTreeNode* Node_Of(const TTreeNode* n) { return n ? static_cast<TLayerTreeNode*>(n->Data()) : nullptr; }
 }  // namespace
@@ -437,13 +435,13 @@ void TLayerTreeDialog::LayersTreeMouseDown(TMouseButton button, int x, int y) {
   if (!v || v->helpMode || button != mbRight || !tree_ || tree_->Count() <= 1) return;
   TLayerTreeNode* n = Node_Of(Tree()->GetNodeAt(x, y));
   if (!n || !n->data || AvatarDlg) {
-    if (v->aka_MessageBox("Move all layer nodes to root?", "Layer Heirarchy", MB_YESNO | MB_ICONQUESTION) == kYes)
+    if (v->aka_MessageBox("Move all layer nodes to root?", "Layer Heirarchy", MB_YESNO | MB_ICONQUESTION) == IDYES)
       InArea([](TVexaBase& core) { core.Layers().LayerTreeDlg_LayersTree_Move_All_Nodes_To_Root(); });
     return;
   }
   char question[200];
   my_sprintf(question, sizeof question, "Make this layer\n\n%s\n\nthe parent of the other layers?", n->data->name);
-  if (v->aka_MessageBox(question, "Layer Heirarchy", MB_YESNO | MB_ICONQUESTION) != kYes) return;
+  if (v->aka_MessageBox(question, "Layer Heirarchy", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   tree_->BeginUpdate();
   if (n->parent) tree_->MoveTo(n, nullptr, naAddFirst);
   for (bool moved = true; moved;) {

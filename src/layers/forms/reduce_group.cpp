@@ -21,7 +21,6 @@
 #include "view/view_part.h"
 
 namespace {
-constexpr int kEnterKey = 13;
 constexpr int kReduceStepDefault = 10;
 }  // namespace
 
@@ -198,8 +197,8 @@ void TLayerEditDialog::ReduceChange() {
 
 void TLayerEditDialog::VertexReduce1KeyPress(char& key) {
   TVexaBase* v = vexa;
-  if (!v || v->helpMode || key != kEnterKey) return;
-  if (v->set.look.noBeepEnterKey) key = 0;
+  if (!v || v->helpMode || key != VK_RETURN) return;
+  if (v->noBeepEnterKey) key = 0;
   Take_Typed_Reduce_Target();
 }
 

@@ -20,8 +20,6 @@
 #include "view/view_part.h"
 
 namespace {
-constexpr int kEnter = 13;
-constexpr int kYes = 6;
 constexpr const char* kNamesTitle = "Layer Replacement Names";
 constexpr const char* kNamesFilter = "Layer Names File (*.txt)|*.txt|All Files (*.*)|*.*";
 const char* const kEditingButtons[] = {"Add", "Replace", "Delete", "AddModel", "Read", "Save", "Clear"};
@@ -76,8 +74,8 @@ TLayerReplacementNamesDialog::TLayerReplacementNamesDialog(TComponent* owner)
     if (vexa && !vexa->helpMode) NameListClick();
   };
   Find<TEdit>("NameEdit")->OnKeyPress = [this](TObject*, char& key) {
-    if (!vexa || vexa->helpMode || key != kEnter) return;
-    if (vexa->set.look.noBeepEnterKey) key = 0;
+    if (!vexa || vexa->helpMode || key != VK_RETURN) return;
+    if (vexa->noBeepEnterKey) key = 0;
     const int i = Find<TListBox>("NameList")->ItemIndex();
     i >= 0 && i < int(names.Names().size()) ? ReplaceClick() : AddClick();
   };
@@ -168,7 +166,7 @@ void TLayerReplacementNamesDialog::DeleteClick() {
 
 void TLayerReplacementNamesDialog::ClearClick() {
   if (names.Names().empty()) return;
-  if (vexa->aka_MessageBox("Clear all layer names from the list?", kNamesTitle, MB_YESNO | MB_ICONQUESTION) != kYes)
+  if (vexa->aka_MessageBox("Clear all layer names from the list?", kNamesTitle, MB_YESNO | MB_ICONQUESTION) != IDYES)
     return;
   names.Clear();
   remembered = -1;
@@ -179,7 +177,7 @@ void TLayerReplacementNamesDialog::AddModelClick() {
   const tag_OBJECT_DATA* m = vexa->currentModel;
   if (!m->firstLayer) return;
   if (vexa->aka_MessageBox("Add layer names from the 3D model to the list?", kNamesTitle, MB_YESNO | MB_ICONQUESTION) !=
-      kYes)
+      IDYES)
     return;
   for (const tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
     if (l->display && l->name[0]) names.Add(l->name);

@@ -389,7 +389,10 @@ void TPrefsDialog::ApplyRgb() {
   tag_LAYERDATA* ld = Edited();
   if (!ld) return;
   float rgb[3] = {vexa->Render().rgbFraction[0], vexa->Render().rgbFraction[1], vexa->Render().rgbFraction[2]};
-  (vexa->Materials().*kChannels[channelIndex].set)(ld, rgb);
+  // Taken out of the row first: GCC's -O1 under the sanitizers warns on a call
+  // through the row itself.
+  const TRgbSetter set = kChannels[channelIndex].set;
+  (vexa->Materials().*set)(ld, rgb);
   DoRgbColorPanels();
 }
 
@@ -573,8 +576,9 @@ void TPrefsDialog::ShowOneEdits() {
 void TPrefsDialog::StoreOne(int row, float fraction) {
   tag_LAYERDATA* ld = Edited();
   if (!ld) return;
-  if (kOnes[row].set)
-    (vexa->Materials().*kOnes[row].set)(ld, fraction);
+  const TOneSetter set = kOnes[row].set;
+  if (set)
+    (vexa->Materials().*set)(ld, fraction);
   else
     ld->*kOnes[row].field = fraction;
 }

@@ -739,13 +739,7 @@ void TOglLightsDialog::FormShow() {
   }
   SetBounds(core->set.win.oglLightsDlgLeft, core->set.win.oglLightsDlgTop, Width(), Height());
   if (core->Get_Monitor_Data(Handle(), &monitorData)) core->dialogPlace[0] = monitorData.primary;
-  int h = Height(), w = Width();
-  core->Adjust_Form_Size_For_AutoScroll(Handle(), designHeight, designWidth, &h, &w);
-  if (h != designHeight) SetHeight(h);
-  if (w != designWidth) SetWidth(w);
-  int left = Left(), top = Top();
-  core->Adjust_Form_Position_On_Monitor(Handle(), Height(), Width(), &left, &top);
-  if (left != Left() || top != Top()) SetBounds(left, top, Width(), Height());
+  Fit_Form_To_Monitor(*core, this, designHeight, designWidth, true, TFitTaken::kOnShow);
 }
 
 // ---- the colour under edit ------------------------------------------------------------------

@@ -341,7 +341,7 @@ void TDemDialog::DemStepComboClick() {
     v.demPickedStep = int(typed);
   }
   v.demStepIndex = stepIndex >= 0 && stepIndex <= kCustomStepChoice ? stepIndex : 2;
-  v.demStepBySize = 0;
+  v.demStepBySize = kGridStepPicked;
   v.View().aka_Get_demWriteStep();
   if (m && m->demActive) v.View().Draw_DEM();
 }

@@ -20,7 +20,7 @@
 namespace {
 // With the separator it ends in, the folder fills the core's 260 bytes.
 constexpr size_t kMaxFolder = 258;
-const THelpRow kHelp[] = {{"FoldersList", 1337},
+const THelpRow kRelocateHelp[] = {{"FoldersList", 1337},
                           {"Overwrite0 Overwrite1 Overwrite2", 1338},
                           {"FormatCombo", 1339},
                           {"OK", kTopicOk},
@@ -141,7 +141,7 @@ void TRelocateTexturesDialog::FoldersListClick() {
 
 int TRelocateTexturesDialog::ContextSensitiveHelp(int message, HWND window) {
   const TControl* control = static_cast<const TControl*>(window);
-  const int topic = control ? HelpTopicOf(kHelp, int(std::size(kHelp)), control->Name()) : -1;
+  const int topic = control ? HelpTopicOf(kRelocateHelp, int(std::size(kRelocateHelp)), control->Name()) : -1;
   // The buttons answer from their click handlers.
   if (topic > 0 && control->Kind() == ckSpeedButton) return -1;
   if (topic > 0 && message == WM_LBUTTONUP && !vexa->customiseMode) vexa->Ui().MainForm_DoContextSensitiveHelp(topic);

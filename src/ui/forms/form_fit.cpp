@@ -7,11 +7,13 @@
 #include "platform/vcl/forms.h"
 #include "platform/vcl/screen.h"
 
-void Fit_Form_To_Monitor(TVexaBase& v, TForm* form, int designHeight, int designWidth, bool position) {
+void Fit_Form_To_Monitor(TVexaBase& v, TForm* form, int designHeight, int designWidth, bool position,
+                         TFitTaken taken) {
   int h = 0, w = 0;
   v.Adjust_Form_Size_For_AutoScroll(form, designHeight, designWidth, &h, &w);
-  if (h > 0 && h != form->Height()) form->SetHeight(h);
-  if (w > 0 && w != form->Width()) form->SetWidth(w);
+  const bool onShow = taken == TFitTaken::kOnShow;
+  if (h > 0 && h != (onShow ? designHeight : form->Height())) form->SetHeight(h);
+  if (w > 0 && w != (onShow ? designWidth : form->Width())) form->SetWidth(w);
   if (!position) return;
   int left = form->Left(), top = form->Top();
   v.Adjust_Form_Position_On_Monitor(form, form->Height(), form->Width(), &left, &top);

@@ -7,9 +7,14 @@
 class TForm;
 class TVexaBase;
 
+// Which fitted sides a form takes: after a move, each that differs from its
+// size now; on show, each that differs from the design size, so a form the
+// user made smaller opens as small again where the monitor holds its design.
+enum class TFitTaken { kAfterMove, kOnShow };
 // Fits the design size to the form's monitor; with `position` also moves the
 // form inside that monitor.
-void Fit_Form_To_Monitor(TVexaBase& v, TForm* form, int designHeight, int designWidth, bool position);
+void Fit_Form_To_Monitor(TVexaBase& v, TForm* form, int designHeight, int designWidth, bool position,
+                         TFitTaken taken = TFitTaken::kAfterMove);
 // After a move or resize: refits when the form is on another monitor than
 // `monitor` (which then takes the new one's data).
 void Refit_Form_After_Move(TVexaBase& v, TForm* form, tag_MONITOR_DATA& monitor, int designHeight, int designWidth);

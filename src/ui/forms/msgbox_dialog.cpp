@@ -8,6 +8,7 @@
 #include "app/vexabase.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/formbuild.h"
+#include "platform/vcl/message_text.h"
 #include "platform/vcl/screen.h"
 #include "platform/vcl/stdctrls.h"
 #include "ui/main_form.h"
@@ -45,36 +46,6 @@ void Mark(TImage* i, const char* name) {
   if (!rgb.empty()) i->SetPicture(rgb.data(), w, h, w * 3);
 }
 
-// The text with each word wider than `width` broken into lines that fit
-// (never inside a character's bytes); the rest as it is.
-std::string Break_Long_Words(const std::string& text, TFont& font, int width) {
-  std::string out;
-  size_t i = 0;
-  while (i < text.size()) {
-    const size_t end = std::min(text.find_first_of(" \n", i), text.size());
-    const std::string word = text.substr(i, end - i);
-    if (TextWidth(font, String(word)) <= width) {
-      out += word;
-    } else {
-      std::string line;
-      for (size_t k = 0; k < word.size();) {
-        size_t next = k + 1;
-        while (next < word.size() && (static_cast<unsigned char>(word[next]) & 0xC0) == 0x80) ++next;
-        const std::string piece = word.substr(k, next - k);
-        if (!line.empty() && TextWidth(font, String(line + piece)) > width) {
-          out += line + "\n";
-          line.clear();
-        }
-        line += piece;
-        k = next;
-      }
-      out += line;
-    }
-    if (end < text.size()) out += text[end];
-    i = end + 1;
-  }
-  return out;
-}
 }  // namespace
 
 TMsgBoxDialog::TMsgBoxDialog(TComponent* owner, int showCheckBox) : TVexaDialog(owner), showCheckBox_(showCheckBox != 0) {
@@ -89,7 +60,6 @@ TMsgBoxDialog::TMsgBoxDialog(TComponent* owner, int showCheckBox) : TVexaDialog(
   Font()->SetHeight(-13);
   BuildControls(this, {
                           {ckPanel, "MasterPanel", "", "", "", 12, 12, 362, kPanelHeight},
-                          {ckLabel, "MsgLabel", "", "", "MasterPanel", 56, 12, kLabelWidth, 32},
                           {ckSpeedButton, "Yes", "", "", "MasterPanel", 56, 148, 64, 28},
                           {ckSpeedButton, "OK", "", "", "MasterPanel", 154, 148, 64, 28},
                           {ckSpeedButton, "No", "", "", "MasterPanel", 255, 148, 64, 28},
@@ -99,7 +69,11 @@ TMsgBoxDialog::TMsgBoxDialog(TComponent* owner, int showCheckBox) : TVexaDialog(
                           {ckCheckBox, "NoDisplay", "Do NOT display this message again", "", "CheckPanel", 8, 8, 249, 17},
                       });
   MasterPanel = Find<TPanel>("MasterPanel");
-  MsgLabel = Find<TLabel>("MsgLabel");
+  // The text can be selected and copied (an address to a browser).
+  MsgText = new TMessageText(this);
+  MsgText->SetName("MsgText");
+  MsgText->SetParent(MasterPanel);
+  MsgText->SetBounds(56, 12, kLabelWidth, 32);
   Yes = Find<TSpeedButton>("Yes");
   OK = Find<TSpeedButton>("OK");
   No = Find<TSpeedButton>("No");
@@ -125,27 +99,28 @@ TMsgBoxDialog::TMsgBoxDialog(TComponent* owner, int showCheckBox) : TVexaDialog(
 void TMsgBoxDialog::Form_Setup() {
   TVexaBase* core = vexa;
   if (core && core->dialogFont && core->dialogFont->font) Font()->Assign(*core->dialogFont->font);
-  // The text wraps at the label's width; a word longer than a line widens it.
-  // Wrapping goes on before sizing: sizing an unwrapped label first would
-  // shrink it to the old caption and wrap the new one after every word.
-  MsgLabel->SetWidth(kLabelWidth);
-  MsgLabel->SetWordWrap(true);
-  MsgLabel->SetAutoSize(true);
-  // A word may widen the box only as far as the screen holds it (an address
-  // widened it past the edge, its buttons with it): a longer one breaks.
+  // The text wraps at the design's width; a word longer than a line widens
+  // the box as far as the screen holds it, and breaks past that. Taller than
+  // the screen, the text scrolls: the buttons stay on it.
   const TRect room = Screen->ClientWorkArea(Screen->MonitorFromWindow(this));
-  const int widest = std::max(kLabelWidth, room.Width() - (ClientWidth() - kLabelWidth) - 6);
-  MsgLabel->SetCaption(Break_Long_Words(core ? core->msgText : "", *MsgLabel->Font(), widest));
-  int excess = MsgLabel->Width() > kLabelWidth ? MsgLabel->Width() - kLabelWidth : 0;
+  const int frameHeight = Height() - kPanelHeight;
+  const int besideText = ClientWidth() - kLabelWidth + 6;
+  const int belowText = 8 + (showCheckBox_ ? CheckPanel->Height() + 8 : 0) + Yes->Height() + 12;
+  TTextRoom fitRoom;
+  fitRoom.leastWidth = fitRoom.wrapWidth = kLabelWidth - kMessageSidePad;
+  fitRoom.mostWidth = std::max(kLabelWidth, room.Width() - besideText) - kMessageSidePad;
+  fitRoom.roomHeight = room.Height() - frameHeight - MsgText->Top() - belowText;
+  MsgText->SetCaption(core ? core->msgText : "");
+  MsgText->Fit(fitRoom);
+  const int excess = std::max(0, MsgText->Width() - kLabelWidth);
   SetCaption(core ? core->msgTitle : "");
-  int frameHeight = Height() - kPanelHeight;
-  int textHeight = std::max(MsgLabel->Height(), InfoMark->Height());
+  const int textHeight = std::max(MsgText->Height(), InfoMark->Height());
   if (excess) {
     SetWidth(Width() + excess);
     MasterPanel->SetWidth(MasterPanel->Width() + excess);
   }
   SetWidth(Width() + 6);
-  int textBottom = MsgLabel->Top() + textHeight;
+  int textBottom = MsgText->Top() + textHeight;
   int buttonsTop;
   if (showCheckBox_) {
     CheckPanel->Show();
@@ -159,17 +134,16 @@ void TMsgBoxDialog::Form_Setup() {
   MasterPanel->SetHeight(buttonsTop + Yes->Height() + 12);
   SetHeight(frameHeight + MasterPanel->Height());
 
-  // Centred on the main window, its top and left edges kept inside it; with
-  // no main window, in the middle of the screen.
+  // Centred on the main window, its top and left edges kept inside it, and
+  // on the screen; with no main window, in the middle of the screen.
   int ml = 0, mr = 0, mt = 0, mb = 0;
   if (MainForm) MainForm->Get_Form_Rectangle(&ml, &mr, &mt, &mb);
-  if (mr > ml && mb > mt) {
-    Position = poDesigned;
-    SetBounds(std::max(ml, ml + (mr - ml - Width()) / 2), std::max(mt, mt + (mb - mt - Height()) / 2), Width(),
-              Height());
-  } else {
-    Position = poScreenCenter;
-  }
+  const TBoxArea over{ml, mt, mr - ml, mb - mt};
+  const TRect screen = Screen->MonitorFromWindow(this).WorkareaRect;
+  int x = 0, y = 0;
+  Place_Message(Width(), Height(), over, {screen.Left, screen.Top, screen.Width(), screen.Height()}, x, y);
+  Position = poDesigned;
+  SetBounds(x, y, Width(), Height());
 
   InfoMark->SetBounds(12, 12, InfoMark->Width(), InfoMark->Height());
   QuestionMark->SetBounds(12, 12, QuestionMark->Width(), QuestionMark->Height());

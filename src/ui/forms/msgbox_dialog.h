@@ -7,7 +7,7 @@
 #include "ui/vexa_dialog.h"
 
 class TPanel;
-class TLabel;
+class TMessageText;
 class TSpeedButton;
 class TImage;
 class TCheckBox;
@@ -26,7 +26,7 @@ public:
   void Set_Control_Colors() {}
 
   TPanel* MasterPanel;
-  TLabel* MsgLabel;
+  TMessageText* MsgText;
   TSpeedButton *Yes, *OK, *No;
   TImage *InfoMark, *QuestionMark;
   TPanel* CheckPanel;

@@ -7,7 +7,7 @@
 #include "app/vexabase.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/formbuild.h"
-#include "ui/look_settings.h"
+#include "ui/forms/form_fit.h"
 #include "ui/my_bitmap.h"
 
 namespace {
@@ -128,10 +128,7 @@ void TMsgHelpDialog::OKClick(TObject*) { SetModalResult(mrOk); }
 void TMsgHelpDialog::FormShow(TObject*) {
   if (!vexa) return;
   vexa->Get_Monitor_Data(Handle(), &recordedMonitor);
-  int h = designedHeight, w = designedWidth;
-  vexa->Adjust_Form_Size_For_AutoScroll(Handle(), designedHeight, designedWidth, &h, &w);
-  if (h != designedHeight) TControl::SetHeight(h);
-  if (w != designedWidth) TControl::SetWidth(w);
+  Fit_Form_To_Monitor(*vexa, this, designedHeight, designedWidth, false, TFitTaken::kOnShow);
 }
 
 // Smaller than designed is the user's choice; larger snaps back.
@@ -141,21 +138,6 @@ void TMsgHelpDialog::FormResize(TObject*) {
 }
 
 void TMsgHelpDialog::WMExitSizeMove() {
-  if (!vexa) return;
-  tag_MONITOR_DATA now = {};
-  if (vexa->Get_Monitor_Data(Handle(), &now)) {
-    // Moved or sized on the same monitor: left as the user made it.
-    if (now.left == recordedMonitor.left && now.right == recordedMonitor.right && now.top == recordedMonitor.top &&
-        now.bottom == recordedMonitor.bottom)
-      return;
-    recordedMonitor = now;
-  }
-  int h = Height(), w = Width();
-  vexa->Adjust_Form_Size_For_AutoScroll(Handle(), designedHeight, designedWidth, &h, &w);
-  if (h > 0 && h != Height()) TControl::SetHeight(h);
-  if (w > 0 && w != Width()) TControl::SetWidth(w);
-  int left = Left(), top = Top();
-  vexa->Adjust_Form_Position_On_Monitor(Handle(), Height(), Width(), &left, &top);
-  if (left != Left()) TControl::SetLeft(left);
-  if (top != Top()) TControl::SetTop(top);
+  // Moved or sized on the same monitor: left as the user made it.
+  if (vexa) Refit_Form_After_Move(*vexa, this, recordedMonitor, designedHeight, designedWidth);
 }

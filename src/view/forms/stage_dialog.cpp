@@ -25,7 +25,7 @@ constexpr int kStageColorEntry = 264;  // wire grid; 265 and 266 the squares
 const char* const kWhole[3] = {"RedEdit1", "GreenEdit1", "BlueEdit1"};
 const char* const kFraction[3] = {"RedEdit2", "GreenEdit2", "BlueEdit2"};
 
-const THelpRow kHelp[] = {
+const THelpRow kStageHelp[] = {
     {"StageGridSpacing StageWidth StageDepth", 988},
     {"OriginMiddle OriginSpecify OriginX OriginY", 1647},
     {"DisplayStage", 1646},
@@ -194,7 +194,7 @@ TStageDialog::TStageDialog(TComponent* owner) : TVexaDialog(owner) {
   const char* const valueButtons[4] = {"RedScroll", "GreenScroll", "BlueScroll", "RgbScroll"};
   for (int i = 0; i < 4; ++i)
     Wire_Value_Button(C<TSpeedButton>(valueButtons[i]), *core(), 94 + i,
-                      HelpTopicOf(kHelp, int(std::size(kHelp)), valueButtons[i]),
+                      HelpTopicOf(kStageHelp, int(std::size(kStageHelp)), valueButtons[i]),
                       [this](int topic) { DoContextSensitiveHelp(topic); });
   for (int k = 0; k < 3; ++k) {
     C<TEdit>(kWhole[k])->OnKeyPress = [this, k](TObject*, char& key) { WholeKey(k, key); };
@@ -386,7 +386,7 @@ void TStageDialog::DoContextSensitiveHelp(int topic) {
 
 int TStageDialog::ContextSensitiveHelp(int message, HWND window) {
   const TControl* control = static_cast<const TControl*>(window);
-  const int topic = control ? HelpTopicOf(kHelp, int(std::size(kHelp)), control->Name()) : -1;
+  const int topic = control ? HelpTopicOf(kStageHelp, int(std::size(kStageHelp)), control->Name()) : -1;
   if (topic >= 0 && message == WM_LBUTTONUP && !core()->customiseMode) DoContextSensitiveHelp(topic);
   return topic;
 }

@@ -65,7 +65,7 @@ protected:
     static const int index[9] = {-1, 0, 1, -1, 2, -1, -1, -1, 3};
     core->demStepIndex = s >= 1 && s <= 8 && index[s] >= 0 ? index[s] : 4;
     core->demPickedStep = s;
-    core->demStepBySize = 0;  // picked, as in the step dialog
+    core->demStepBySize = kGridStepPicked;  // as in the step dialog
     core->TerrainFormats().Set_DEM_Write_Step();
   }
   std::string Out(const char* name) { return (dir / name).string(); }

@@ -153,9 +153,10 @@ TEST_F(GridTest, AGridOfOneRowIsRefusedByWritersOfFacesOnly) {
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(rc == 0, c.written) << c.name << ": " << error;
     EXPECT_EQ(std::filesystem::exists(Out(c.name)), c.written) << c.name;
-    if (!c.written)
+    if (!c.written) {
       EXPECT_NE(said.find("has a single row or column: a mesh of it has no face"), std::string::npos)
           << c.name << ": " << said;
+    }
   }
   row.insert(row.find("1 2"), "6 7 8 9 10\n");
   row.replace(row.find("nrows 1"), 7, "nrows 2");

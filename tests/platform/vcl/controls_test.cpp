@@ -1,11 +1,13 @@
 // Control rules and the user path, with no display.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/rtl/errors.h"
+#include "platform/vcl/message_text.h"
 #include "tests/platform/vcl/demo_form.h"
 
 namespace {
@@ -208,6 +210,86 @@ TEST_F(Controls, LabelWrapsAtWordsAndMeasuresWithoutADisplay) {
   EXPECT_EQ(label.Height(), int(lines.size()) * TextHeight(*label.Font()));
   label.SetWordWrap(false);
   EXPECT_EQ(label.Height(), TextHeight(*label.Font()));
+}
+
+// A message's text: every line fits its box, nothing is lost (a word too
+// long for any line breaks between whole characters), and a text taller
+// than its room scrolls.
+TEST_F(Controls, MessageTextWrapsBreaksLongWordsAndScrolls) {
+  TFont font;
+  const int word = TextWidth(font, "abcdefghijklmnopqrstuvwxyz");
+  std::string accents;
+  for (int i = 0; i < 60; ++i) accents += "\xC3\xA9";  // "é" sixty times
+  const struct {
+    const char* what;
+    std::string text;
+    TTextRoom room;
+    int lines;  // 0: more than one, not counted
+    int width;  // 0: not checked
+    bool scrolls;
+  } cases[] = {
+      {"short", "Done.", {60, 285, 285, 1000}, 1, 60 + kMessageSidePad, false},
+      {"wraps at words", "one two three four five six seven eight nine ten", {60, 100, 100, 1000}, 0, 0, false},
+      {"a word wider than a line widens the box", "a abcdefghijklmnopqrstuvwxyz b", {10, word / 2, 2 * word, 1000},
+       3, word + kMessageSidePad, false},
+      {"a word past the most width breaks", "abcdefghijklmnopqrstuvwxyz", {10, word / 3, word / 3, 1000}, 0, 0, false},
+      {"two-byte characters break whole", accents, {10, 50, 50, 1000}, 0, 0, false},
+      {"paragraphs and an empty line", "first\n\nsecond", {60, 285, 285, 1000}, 3, 0, false},
+      {"taller than the room scrolls", "a\nb\nc\nd\ne\nf", {60, 285, 285, 3 * TextHeight(font)}, 6, 0, true},
+  };
+  auto letters = [](std::string t) {
+    t.erase(std::remove_if(t.begin(), t.end(), [](char c) { return c == ' ' || c == '\n'; }), t.end());
+    return t;
+  };
+  for (const auto& c : cases) {
+    const TTextFit fit = Fit_Text(c.text, font, c.room);
+    const std::vector<std::string> lines = Wrap_Text_Lines(c.text, font, fit.width - kMessageSidePad);
+    EXPECT_EQ(fit.lines, int(lines.size())) << c.what;
+    if (c.lines) {
+      EXPECT_EQ(fit.lines, c.lines) << c.what;
+    } else {
+      EXPECT_GT(fit.lines, 1) << c.what;
+    }
+    if (c.width) {
+      EXPECT_EQ(fit.width, c.width) << c.what;
+    }
+    EXPECT_LE(fit.width - kMessageSidePad, std::max(c.room.leastWidth, c.room.mostWidth)) << c.what;
+    std::string joined;
+    for (const std::string& line : lines) {
+      EXPECT_LE(TextWidth(font, String(line)), fit.width - kMessageSidePad) << c.what << ": " << line;
+      if (!line.empty()) {
+        EXPECT_NE(static_cast<unsigned char>(line[0]) & 0xC0, 0x80) << c.what;
+      }
+      joined += line;
+    }
+    EXPECT_EQ(letters(joined), letters(c.text)) << c.what;
+    EXPECT_EQ(fit.scrolls, c.scrolls) << c.what;
+    EXPECT_EQ(fit.height, c.scrolls ? c.room.roomHeight : fit.lines * fit.lineHeight + kMessageEndPad) << c.what;
+  }
+}
+
+// A box opens centred on the main window, its left and top edges inside it,
+// and wholly on the screen where it fits.
+TEST_F(Controls, MessageBoxPlaceKeepsCaptionAndButtonsReachable) {
+  const TBoxArea screen{0, 0, 1280, 1000}, main{100, 50, 800, 600};
+  const struct {
+    const char* what;
+    int w, h;
+    TBoxArea over;
+    int x, y;
+  } cases[] = {
+      {"centred on the main window", 400, 100, main, 100 + 200, 50 + 250},
+      {"taller than the main window: its top edge", 400, 800, main, 300, 50},
+      {"taller than the screen below the window: kept on it", 400, 990, main, 300, 10},
+      {"wider than the screen", 1500, 100, main, 0, 300},
+      {"no main window: the screen's middle", 400, 100, TBoxArea{}, 440, 450},
+  };
+  for (const auto& c : cases) {
+    int x = -1, y = -1;
+    Place_Message(c.w, c.h, c.over, screen, x, y);
+    EXPECT_EQ(x, c.x) << c.what;
+    EXPECT_EQ(y, c.y) << c.what;
+  }
 }
 
 TEST_F(Controls, HintsReportTheLongPartAndMessagesToFreedControlsAreDropped) {

@@ -28,7 +28,7 @@ constexpr int kSelectLayers = 4, kSelectBlocks = 5, kSelectLineTypes = 6, kSelec
 const char* const kReleaseLabels[] = {"Release 10 (FLATLAND = 1)", "Release 10 (FLATLAND = 0)", "Release 11+"};
 const char* const kCommandButtons[] = {"SetOutput",    "SetHeader",    "SelectLineTypes", "SelectStyles", "SelectLayers",
                                        "SelectBlocks", "DivideLayers", "Write",           "Convert",      "Clear"};
-const TFormTopic kTopics[] = {{"ByColor", 319}, {"Release", 327}};
+const TFormTopic kDxfToDxfTopics[] = {{"ByColor", 319}, {"Release", 327}};
 
 // Whether a list of the kind has any item in the work area.
 bool Has_Items(const tag_OBJECT_DATA* m, int mode) {
@@ -194,7 +194,7 @@ void TDxf2DxfDialog::ClearClick() {
 }
 
 int TDxf2DxfDialog::ContextSensitiveHelp(int message, HWND window) {
-  const int topic = Topic_For_Window(this, kTopics, std::size(kTopics), window);
+  const int topic = Topic_For_Window(this, kDxfToDxfTopics, std::size(kDxfToDxfTopics), window);
   if (topic > 0 && !vexa->customiseMode && message == WM_LBUTTONUP) DoContextSensitiveHelp(topic);
   return topic;
 }

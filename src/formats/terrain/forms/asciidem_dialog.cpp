@@ -15,20 +15,10 @@
 
 namespace {
 constexpr const char* kCaption = "ASCII File To DEM (Landscape \\ Terrain)";
-const TFormTopic kTopics[] = {
+const TFormTopic kAsciiDemTopics[] = {
     {"Ascii_SWCorner", 1234}, {"Ascii_NWCorner", 1234}, {"Ascii_Row", 1231}, {"Ascii_Column", 1231},
     {"Elevations", 1233},     {"Rows", 1233},           {"Columns", 1233},   {"XSpacing", 1236},
     {"YSpacing", 1236},       {"UseNoData", 1239},      {"NoDataValue", 1239}};
-
-// A count with ',' between the thousands.
-std::string Thousands(long long n) {
-  std::string digits = std::to_string(n < 0 ? -n : n), out;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return n < 0 ? "-" + out : out;
-}
 }  // namespace
 
 IVexaForm* Make_AsciiDem_Form(int) { return new TAsciiDemDialog(Application); }
@@ -169,7 +159,7 @@ void TAsciiDemDialog::SetButtonLook() {
 }
 
 int TAsciiDemDialog::ContextSensitiveHelp(int message, HWND window) {
-  const int topic = Topic_For_Window(this, kTopics, std::size(kTopics), window);
+  const int topic = Topic_For_Window(this, kAsciiDemTopics, std::size(kAsciiDemTopics), window);
   if (message == WM_LBUTTONUP && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
   return topic;
 }

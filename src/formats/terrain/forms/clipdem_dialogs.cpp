@@ -17,17 +17,6 @@
 namespace {
 const char* const kClipBoxes[4] = {"FromRow", "ToRow", "FromColumn", "ToColumn"};
 
-// A count with ',' between the thousands.
-std::string Thousands(int64_t n) {
-  const std::string digits = std::to_string(n < 0 ? -n : n);
-  std::string out;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return n < 0 ? "-" + out : out;
-}
-
 // The three counts of a grid mesh of r rows and c columns into three boxes.
 void Show_Counts(TForm* f, int64_t r, int64_t c, const char* points, const char* edges, const char* faces) {
   if (r < 1 || c < 1) r = c = 0;

@@ -8,6 +8,8 @@
 #include "io/forms/form_common.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/forms/colour_entry.h"
+#include "ui/forms/value_button_wiring.h"
 #include "ui/help_topic_names.h"
 #include "ui/look_settings.h"
 #include "ui/ui_part.h"
@@ -23,7 +25,7 @@ struct TDemValueButton {
 const TDemValueButton kDemValueButtons[5] = {
     {"RedScroll", 34, 293}, {"GreenScroll", 35, 292}, {"BlueScroll", 36, 288}, {"RGBScroll", 37, 1217},
     {"ColorScroll", 38, 296}};
-const char* const kDemRgbEdits[3] = {"RedEdit", "GreenEdit", "BlueEdit"};
+const char* const kDemSwatch = "RgbPanelDemColors";
 }  // namespace
 
 const char* Dem_Color_Band_Name(int index) {
@@ -78,23 +80,9 @@ TDemColorsDialog::TDemColorsDialog(TComponent* owner) : TVexaDialog<IDemColorsDi
       {ckSpeedButton, "ContextHelp", "", "Context-sensitive help (multi try)", "MasterPanel", 418, 260, 40, 30},
   });
   for (const char* e : {"ColorEdit", "ColorName", "RedEdit", "GreenEdit", "BlueEdit"}) Find<TEdit>(e)->SetReadOnly(true);
-  for (const TDemValueButton& vb : kDemValueButtons) {
-    TSpeedButton* b = Find<TSpeedButton>(vb.name);
-    b->OnClick = [v, vb](TObject*) {
-      if (v->helpMode) v->Ui().MainForm_DoContextSensitiveHelp(vb.topic);
-    };
-    b->OnMouseDown = [v, b, vb](TObject*, TMouseButton button, TShiftState, int, int) {
-      if (v->helpMode || button != mbLeft || v->customiseMode) return;
-      v->Ui().ScrollButton_Capture(b, 0);
-      v->Ui().scrollButtonId = vb.id;
-    };
-    b->OnMouseMove = [v, vb](TObject*, TShiftState, int, int) {
-      if (!v->helpMode && v->Ui().scrollButtonId == vb.id) v->Ui().Do_ScrollButton_Move();
-    };
-    b->OnMouseUp = [v, vb](TObject*, TMouseButton, TShiftState, int, int) {
-      if (!v->helpMode && v->Ui().scrollButtonId == vb.id) v->Ui().Do_ScrollButton_Stop();
-    };
-  }
+  for (const TDemValueButton& vb : kDemValueButtons)
+    Wire_Value_Button(Find<TSpeedButton>(vb.name), *v, vb.id, vb.topic,
+                      [v](int topic) { v->Ui().MainForm_DoContextSensitiveHelp(topic); });
   // Defaults and resets act on the working copy only.
   struct TPaletteButton {
     const char* name;
@@ -147,41 +135,19 @@ void TDemColorsDialog::Form_Setup() {
   selected = 0;
   DoChangeDemColors();
   if (v->dialogFont) Font()->SetName(v->dialogFont->name);
-  for (const char* b : {"OK", "Help", "Cancel", "ContextHelp", "ColorPicker"})
-    Find<TSpeedButton>(b)->SetFlat(!v->set.look.imageButtonEdges);
-  for (const char* b : {"DefaultAll", "Default1", "Reset1", "ResetAll", "RedScroll", "GreenScroll", "BlueScroll",
-                        "RGBScroll", "ColorScroll"})
-    Find<TSpeedButton>(b)->SetFlat(!v->set.look.textButtonEdges);
+  Colour_Dialog_Button_Look(this, *v);
 }
 
 void TDemColorsDialog::DoChangeDemColors() {
-  TVexaBase* v = vexa;
-  Find<TEdit>("ColorEdit")->SetText(std::to_string(selected));
-  v->Ui().colorTableEntry = selected;
-  Find<TEdit>("ColorName")->SetText(Dem_Color_Band_Name(selected));
-  for (int k = 0; k < 3; ++k) {
-    v->Ui().rgbValue[k] = working[selected][k];
-    Find<TEdit>(kDemRgbEdits[k])->SetText(std::to_string(v->Ui().rgbValue[k]));
-  }
-  DoRgbColorBox();
+  Show_Colour_Entry(this, *vexa, selected, Dem_Color_Band_Name(selected), working[selected], kDemSwatch);
 }
 
-void TDemColorsDialog::DoRgbColorBox() {
-  const uint8_t* c = working[selected];
-  Find<TPanel>("RgbPanelDemColors")->SetColor(c[0] + 256 * c[1] + 65536 * c[2]);
-}
+void TDemColorsDialog::DoRgbColorBox() { Show_Colour_Swatch(this, working[selected], kDemSwatch); }
 
-void TDemColorsDialog::ComponentChange(int k) {
-  TVexaBase* v = vexa;
-  const int value = v->Ui().rgbValue[k] < 0 ? 0 : v->Ui().rgbValue[k] > 255 ? 255 : v->Ui().rgbValue[k];
-  working[selected][k] = uint8_t(value);
-  Find<TEdit>(kDemRgbEdits[k])->SetText(std::to_string(value));
-  DoRgbColorBox();
-}
+void TDemColorsDialog::ComponentChange(int k) { Colour_Component_Change(this, *vexa, working[selected], k, kDemSwatch); }
 
 void TDemColorsDialog::SelectChange() {
-  const int entry = vexa->Ui().colorTableEntry;
-  selected = entry < 0 ? 0 : entry > 255 ? 255 : entry;
+  selected = Chosen_Colour_Entry(*vexa, 256);
   DoChangeDemColors();
 }
 

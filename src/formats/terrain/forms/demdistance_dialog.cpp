@@ -13,7 +13,6 @@
 #include "ui/ui_part.h"
 
 namespace {
-constexpr int kEnter = 13;
 constexpr double kFallbackSpacing = 30.0;
 
 // Columns (or rows) of a grid over an extent at spacing d, as the conversion counts them.
@@ -109,8 +108,8 @@ void TDemDistanceDialog::GetXYSpacing() {
 
 void TDemDistanceDialog::SampleDistanceKeyPress(char& key) {
   TVexaBase* v = vexa;
-  if (key != kEnter || v->helpMode) return;
-  if (v->set.look.noBeepEnterKey) key = 0;
+  if (key != VK_RETURN || v->helpMode) return;
+  if (v->noBeepEnterKey) key = 0;
   GetXYSpacing();
   Find<TEdit>("SampleDistance")->SetText(v->FormatShowFloat(0, 3, v->TerrainFormats().contourSampleDistance).c_str());
   DoCalculation();

@@ -24,8 +24,6 @@
 #include "ui/wrappers.h"
 
 namespace {
-constexpr int kEnter = 13;
-
 // A count with ',' between the thousands.
 std::string Grouped(int64_t n) {
   std::string digits = std::to_string(n < 0 ? -n : n), out;
@@ -383,8 +381,8 @@ void TDemStepDialog::TakePick() {
 
 void TDemStepDialog::PickValueKeyPress(char& key) {
   TVexaBase& v = *vexa;
-  if (key != kEnter) return;
-  if (v.set.look.noBeepEnterKey) key = 0;
+  if (key != VK_RETURN) return;
+  if (v.noBeepEnterKey) key = 0;
   if (v.helpMode || v.demStepIndex != 4) return;
   TakePick();
 }

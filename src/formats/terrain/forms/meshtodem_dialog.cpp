@@ -19,8 +19,6 @@
 #include "ui/ui_part.h"
 
 namespace {
-constexpr int kEnter = 13;
-
 #define S(name) [](TVexaBase& v) { return &v.name; }
 const TFormRadio kMeshToDemRadios[] = {
     {"ConvertNo", "Keep original meshes", "", "ConvertGroup", 0, 1510, S(set.grid.meshToDemConvert)},
@@ -310,8 +308,8 @@ void TMeshToDemDialog::SetXyzControlsDisplay() {
 
 void TMeshToDemDialog::EnterKeyPress(char& key, bool calculate) {
   TVexaBase& v = *vexa;
-  if (key != kEnter || v.helpMode) return;
-  if (v.set.look.noBeepEnterKey) key = 0;
+  if (key != VK_RETURN || v.helpMode) return;
+  if (v.noBeepEnterKey) key = 0;
   if (calculate) CalculateClick();
   else ShowMinMaxObject();
 }

@@ -26,7 +26,7 @@ namespace {
 constexpr int kDelimiterLength = 36;
 constexpr int kSelectHeader = 8;  // the selection kind of the DXF header's pages
 
-const TFormTopic kTopics[] = {
+const TFormTopic kXyzTopics[] = {
     {"MeshType", 921},      {"ProbeScanType", 921},  {"DoubleZScanType", 921}, {"AsciiType", 922},
     {"BinaryType", 922},    {"Delimiters", 678},     {"Intel", 923},           {"Motorola", 923},
     {"FloatType", 924},     {"DoubleType", 924},     {"Axis_CRHS", 925},       {"Axis_LHS", 925},
@@ -406,7 +406,7 @@ void TXyzDialog::OKClick() {
 }
 
 int TXyzDialog::ContextSensitiveHelp(int message, HWND window) {
-  const int topic = Topic_For_Window(this, kTopics, std::size(kTopics), window);
+  const int topic = Topic_For_Window(this, kXyzTopics, std::size(kXyzTopics), window);
   if (message == WM_LBUTTONUP && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
   return topic;
 }
