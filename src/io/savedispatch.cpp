@@ -933,7 +933,7 @@ void Save_One_File_Per_Layer(TVexaBase& v, int kind, bool blockSave) {
         }
         my_strcpy(v.outputPath, sizeof v.outputPath, file.path.c_str());
         tag_DXF_LAYER* l = layers[file.layers.front()];
-        if (v.writeOneLayerPerFile && v.lessPivotPoint) std::memcpy(m->drawingCentre, l->position, sizeof keptCentre);
+        if (v.set.out.writeOneLayerPerFile && v.set.out.lessPivotPoint) std::memcpy(m->drawingCentre, l->position, sizeof keptCentre);
         // A file of layers without chunks is written from the whole model, as
         // a writer may say so of an empty list.
         if (cut && !cut->Cut(own)) cut->Put_Back();

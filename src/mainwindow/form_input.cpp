@@ -10,6 +10,7 @@
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/menus.h"
 #include "ui/forms/form_fit.h"
+#include "ui/look_settings.h"
 #include "ui/main_form.h"
 #include "ui/my_font.h"
 #include "ui/ui_part.h"

@@ -382,7 +382,7 @@ void TTexturesPart::Fill_OglTextureList() {
   // While a split save has the model cut down to one file's layers, the
   // list is made once for the whole model's layers and then kept.
   TLayerCut* cut = core.Layers().cut;
-  if (cut && cut->texturesListed && !core.drawingSuspended) return;
+  if (cut && cut->texturesListed && !core.set.view.drawingSuspended) return;
   std::optional<TLayerCut::TWholeLayerList> whole;
   if (cut) whole.emplace(*cut);
   Expand_Texture_Mask_Relative_Path();
@@ -392,7 +392,7 @@ void TTexturesPart::Fill_OglTextureList() {
   }
   textureListPending = 0;
   if (cut) cut->texturesListed = true;
-  if (core.checkTextureMaskNames) Check_Texture_Mask_Names();
+  if (core.set.tex.checkTextureMaskNames) Check_Texture_Mask_Names();
   tag_OBJECT_DATA* m = core.currentModel;
   // The renderer creates the textures of new pairs and sets this again.
   m->textureListsExist = 0;

@@ -468,7 +468,7 @@ TEST_F(PrefsTest, ACutFileKeepsEveryWholeChunk) {
     std::string why, dropped;
     const bool used = Load(image.substr(0, k), &why, &dropped);
     EXPECT_EQ(used, k >= ends.front()) << "cut at " << k << ": " << why;
-    EXPECT_EQ(core->outputType, k >= flagsEnd ? 5 : 1) << "cut at " << k;
+    EXPECT_EQ(core->set.out.outputType, k >= flagsEnd ? 5 : 1) << "cut at " << k;
     if (used) { EXPECT_FALSE(dropped.empty()) << "cut at " << k; }
   }
   // One byte short: only the last chunk is lost, and it is named.

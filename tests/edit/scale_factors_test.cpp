@@ -429,7 +429,7 @@ TEST_F(ScaleFactorsTest, FaceMovingToolsKeepNormalsSquareAndTheOutsideOut) {
       {"object turned about X", [&] { core->Edit().Object_DoRotation(0, 0.6, 0); }, 1},
   };
   Read_With_Normals();
-  core->vertexNormalsOut = 1;
+  core->set.out.vertexNormalsOut = 1;
   std::string error;
   const std::string plain = (dir / "plain.obj").string(), out = (dir / "moved.obj").string();
   ASSERT_EQ(Vexa_Save(*core, plain.c_str(), kOutObj, &error), 0) << error;
@@ -454,7 +454,7 @@ TEST_F(ScaleFactorsTest, FaceMovingToolsKeepNormalsSquareAndTheOutsideOut) {
       }
       continue;
     }
-    core->vertexNormalsOut = 1;
+    core->set.out.vertexNormalsOut = 1;
     ASSERT_EQ(Vexa_Save(*core, out.c_str(), kOutObj, &error), 0) << error;
     Read(out);
     const Measure got = Measure_Model(m);

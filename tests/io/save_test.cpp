@@ -297,15 +297,15 @@ TEST_F(SaveTest, OneFilePerLayerWritesEachFileFromItsOwnLayers) {
   core->Storage().Get_Layer_Totals(m->firstDXF);
   const std::vector<int32_t> totals(std::begin(m->modelTotals), std::end(m->modelTotals));
   Plug(7, Listing_Writer);
-  core->writeOneLayerPerFile = 1;
+  core->set.out.writeOneLayerPerFile = 1;
   const struct {
     bool blocks;
     std::vector<std::string> listed;
   } cases[] = {{false, {"A:2", "B:2"}}, {true, {"AB:4"}}};
   for (const auto& c : cases) {
     log.listed.clear();
-    core->writeOneLayerPerFile = !c.blocks;
-    core->writeOneBlockPerFile = c.blocks;
+    core->set.out.writeOneLayerPerFile = !c.blocks;
+    core->set.out.writeOneBlockPerFile = c.blocks;
     core->importFileKind = c.blocks ? kKindLightscape : 0;
     Save((dir / "split.obj").string(), 12);
     EXPECT_EQ(core->errorCount, 0);

@@ -2303,7 +2303,7 @@ TEST_F(PointerCheck, LayerTurnTakesTheNormalsAlongThroughTheWindow) {
       if (vexa->currentModel->toolMode) vexa->Commands().Cm_Tools_Adjust_Layers_Cancel();
     }
   } leave;
-  vexa->vertexNormalsOut = 1;
+  vexa->set.out.vertexNormalsOut = 1;
   const fs::path plain = dir_ / "turned_plain.obj";
   boxes_.ExpectSave(plain.string());
   Menu("FileSaveAs");

@@ -284,7 +284,7 @@ void Wire_Group_Page(TForm* form, const TGroupPage& page, const TGroupPageSteps&
   for (const char* edit : kGroupEdits)
     form->Find<TEdit>(edit)->OnKeyPress = [v, apply](TObject*, char& key) {
       if (key != VK_RETURN || v->helpMode) return;
-      if (v->noBeepEnterKey) key = 0;
+      if (v->set.look.noBeepEnterKey) key = 0;
       apply();
     };
   const std::string prefix = g.prefix;
@@ -302,7 +302,7 @@ void Wire_Group_Page(TForm* form, const TGroupPage& page, const TGroupPageSteps&
     };
   customEdit->OnKeyPress = [v, &index, custom](TObject*, char& key) {
     if (key != VK_RETURN || v->helpMode || index != 5) return;
-    if (v->noBeepEnterKey) key = 0;
+    if (v->set.look.noBeepEnterKey) key = 0;
     custom();
   };
   TSpeedButton* axesSwitch = form->Find<TSpeedButton>("LocalWorldSwitch");
@@ -388,7 +388,7 @@ TSlideDialog::TSlideDialog(TComponent* owner) : TVexaDialog<ISlideDialog>(owner)
   }
   Find<TEdit>("VertexSlideStepEdit")->OnKeyPress = [this, v](TObject*, char& key) {
     if (key != VK_RETURN || v->helpMode || stepIndex_ != 5) return;
-    if (v->noBeepEnterKey) key = 0;
+    if (v->set.look.noBeepEnterKey) key = 0;
     CustomStep();
   };
   Wire_Solid_Toggles(this, [this] {

@@ -106,7 +106,7 @@ TMergeDialog::TMergeDialog(TComponent* owner) : TVexaDialog(owner) {
   box("RemoveFaces", &core->set.tools.removeDuplicateFacesOnMerge);
   Find<TEdit>("Precision")->OnKeyPress = [this, core](TObject*, char& key) {
     if (key != VK_RETURN || core->helpMode) return;
-    if (core->noBeepEnterKey) key = 0;
+    if (core->set.look.noBeepEnterKey) key = 0;
     PrecisionEnter();
   };
   Wire_Context_Help(this, *core, [this] { Set_All_Radio_Buttons(); });

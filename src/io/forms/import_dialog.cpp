@@ -61,12 +61,12 @@ const TImportCheck kImportChecks[] = {
 };
 
 const TFormRadio kImportRadios[] = {
-    {"DxfTextNo", "No Text", "", "DxfTextGroup", 0, 1100, VEXA_FIELD(c.dxfTextMode)},
-    {"DxfTextFlat", "Flat Text", "", "DxfTextGroup", 1, 1100, VEXA_FIELD(c.dxfTextMode)},
-    {"DxfTextThick", "Extruded Text", "", "DxfTextGroup", 2, 1100, VEXA_FIELD(c.dxfTextMode)},
-    {"VrmlTextNo", "No Text", "", "VrmlGroup", 0, 1615, VEXA_FIELD(c.vrmlTextMode)},
-    {"VrmlTextFlat", "Flat Text", "", "VrmlGroup", 1, 1615, VEXA_FIELD(c.vrmlTextMode)},
-    {"VrmlTextThick", "Extruded Text", "", "VrmlGroup", 2, 1615, VEXA_FIELD(c.vrmlTextMode)},
+    {"DxfTextNo", "No Text", "", "DxfTextGroup", 0, 1100, VEXA_FIELD(c.set.dxf.dxfTextMode)},
+    {"DxfTextFlat", "Flat Text", "", "DxfTextGroup", 1, 1100, VEXA_FIELD(c.set.dxf.dxfTextMode)},
+    {"DxfTextThick", "Extruded Text", "", "DxfTextGroup", 2, 1100, VEXA_FIELD(c.set.dxf.dxfTextMode)},
+    {"VrmlTextNo", "No Text", "", "VrmlGroup", 0, 1615, VEXA_FIELD(c.set.vrml.vrmlTextMode)},
+    {"VrmlTextFlat", "Flat Text", "", "VrmlGroup", 1, 1615, VEXA_FIELD(c.set.vrml.vrmlTextMode)},
+    {"VrmlTextThick", "Extruded Text", "", "VrmlGroup", 2, 1615, VEXA_FIELD(c.set.vrml.vrmlTextMode)},
     {"NoReplaceJointNames", "Do NOT Replace", "Do NOT replace avatar joint names", "JointGroup", 0, 739,
      VEXA_FIELD(c.set.out.jointNamesMode)},
     {"VexaJointNames", "Vexamorph 3D Names", "Replace avatar joint names with Vexamorph 3D joint names",

@@ -198,7 +198,7 @@ void TLayerEditDialog::ReduceChange() {
 void TLayerEditDialog::VertexReduce1KeyPress(char& key) {
   TVexaBase* v = vexa;
   if (!v || v->helpMode || key != VK_RETURN) return;
-  if (v->noBeepEnterKey) key = 0;
+  if (v->set.look.noBeepEnterKey) key = 0;
   Take_Typed_Reduce_Target();
 }
 

@@ -75,7 +75,7 @@ TLayerReplacementNamesDialog::TLayerReplacementNamesDialog(TComponent* owner)
   };
   Find<TEdit>("NameEdit")->OnKeyPress = [this](TObject*, char& key) {
     if (!vexa || vexa->helpMode || key != VK_RETURN) return;
-    if (vexa->noBeepEnterKey) key = 0;
+    if (vexa->set.look.noBeepEnterKey) key = 0;
     const int i = Find<TListBox>("NameList")->ItemIndex();
     i >= 0 && i < int(names.Names().size()) ? ReplaceClick() : AddClick();
   };

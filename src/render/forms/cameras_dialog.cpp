@@ -541,10 +541,10 @@ void TCamerasDialog::FormShow() {
   SetBounds(core->set.win.camerasDlgLeft, core->set.win.camerasDlgTop, Width(), Height());
   if (core->Get_Monitor_Data(Handle(), &monitorData)) core->dialogPlace[2] = monitorData.primary;
   Fit_Form_To_Monitor(*core, this, designHeight, designWidth, true, TFitTaken::kOnShow);
-  if (core->camerasDlgHeight > 0 && core->camerasDlgHeight < Height() && core->camerasDlgHeight < designHeight)
-    SetHeight(core->camerasDlgHeight);
-  if (core->camerasDlgWidth > 0 && core->camerasDlgWidth < Width() && core->camerasDlgWidth < designWidth)
-    SetWidth(core->camerasDlgWidth);
+  if (core->set.win.camerasDlgHeight > 0 && core->set.win.camerasDlgHeight < Height() && core->set.win.camerasDlgHeight < designHeight)
+    SetHeight(core->set.win.camerasDlgHeight);
+  if (core->set.win.camerasDlgWidth > 0 && core->set.win.camerasDlgWidth < Width() && core->set.win.camerasDlgWidth < designWidth)
+    SetWidth(core->set.win.camerasDlgWidth);
   Keep_Off_Main_Menu(*core, this);
   if (MeasureDlg) Keep_Clear_Of(*core, this, dynamic_cast<const TForm*>(MeasureDlg->Form()));
 }

@@ -8,6 +8,7 @@
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/forms/form_fit.h"
+#include "ui/look_settings.h"
 #include "ui/my_bitmap.h"
 
 namespace {

@@ -109,7 +109,7 @@ void TDemDistanceDialog::GetXYSpacing() {
 void TDemDistanceDialog::SampleDistanceKeyPress(char& key) {
   TVexaBase* v = vexa;
   if (key != VK_RETURN || v->helpMode) return;
-  if (v->noBeepEnterKey) key = 0;
+  if (v->set.look.noBeepEnterKey) key = 0;
   GetXYSpacing();
   Find<TEdit>("SampleDistance")->SetText(v->FormatShowFloat(0, 3, v->TerrainFormats().contourSampleDistance).c_str());
   DoCalculation();

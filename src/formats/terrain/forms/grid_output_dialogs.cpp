@@ -382,7 +382,7 @@ void TDemStepDialog::TakePick() {
 void TDemStepDialog::PickValueKeyPress(char& key) {
   TVexaBase& v = *vexa;
   if (key != VK_RETURN) return;
-  if (v.noBeepEnterKey) key = 0;
+  if (v.set.look.noBeepEnterKey) key = 0;
   if (v.helpMode || v.demStepIndex != 4) return;
   TakePick();
 }

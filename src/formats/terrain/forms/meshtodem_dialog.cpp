@@ -309,7 +309,7 @@ void TMeshToDemDialog::SetXyzControlsDisplay() {
 void TMeshToDemDialog::EnterKeyPress(char& key, bool calculate) {
   TVexaBase& v = *vexa;
   if (key != VK_RETURN || v.helpMode) return;
-  if (v.noBeepEnterKey) key = 0;
+  if (v.set.look.noBeepEnterKey) key = 0;
   if (calculate) CalculateClick();
   else ShowMinMaxObject();
 }
