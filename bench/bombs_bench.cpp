@@ -32,6 +32,9 @@
 #include "app/vexabase.h"
 #include "bench_scratch.h"
 #include "extrude/rttf.h"
+#include "formats/dxf/dxf_settings.h"
+#include "formats/kit/output_settings.h"
+#include "formats/vrml/vrml_settings.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
@@ -246,7 +249,7 @@ void BM_Texture(benchmark::State& state) {
   const bool preview = writer.type == kOutModo;
   TMy_Bitmap held(1);
   Convert(state, obj, out.c_str(), writer.type, -1, [&](TVexaBase& v) {
-    v.embedTextures = 1;
+    v.set.out.embedTextures = 1;
     if (!preview) return;
     // As Make Clip Map Object leaves it: the picture read and held.
     v.Io().clipMapSaving = 1;
@@ -264,19 +267,19 @@ Bytes Vrml_Text(int strings, int letters) {
   return text + "] } }\n";
 }
 void BM_VrmlText5000StringsFlat(benchmark::State& state) {
-  Convert(state, Put("text.wrl", Vrml_Text(5000, 16)), "-", 0, -1, [](TVexaBase& v) { v.vrmlTextMode = 1; });
+  Convert(state, Put("text.wrl", Vrml_Text(5000, 16)), "-", 0, -1, [](TVexaBase& v) { v.set.vrml.vrmlTextMode = 1; });
 }
 void BM_VrmlText5000StringsExtruded(benchmark::State& state) {
-  Convert(state, Put("text.wrl", Vrml_Text(5000, 16)), "-", 0, -1, [](TVexaBase& v) { v.vrmlTextMode = 2; });
+  Convert(state, Put("text.wrl", Vrml_Text(5000, 16)), "-", 0, -1, [](TVexaBase& v) { v.set.vrml.vrmlTextMode = 2; });
 }
 void BM_VrmlOneStringOf100000Extruded(benchmark::State& state) {
-  Convert(state, Put("string.wrl", Vrml_Text(1, 100000)), "-", 0, -1, [](TVexaBase& v) { v.vrmlTextMode = 2; });
+  Convert(state, Put("string.wrl", Vrml_Text(1, 100000)), "-", 0, -1, [](TVexaBase& v) { v.set.vrml.vrmlTextMode = 2; });
 }
 void BM_DxfText400Of248Flat(benchmark::State& state) {
   Bytes dxf = "0\nSECTION\n2\nENTITIES\n";
   for (int i = 0; i < 400; ++i)
     dxf += "0\nTEXT\n8\n0\n10\n0\n20\n" + std::to_string(i) + "\n30\n0\n40\n1\n1\n" + Bytes(248, 'W') + "\n";
-  Convert(state, Put("text.dxf", dxf + "0\nENDSEC\n0\nEOF\n"), "-", 0, -1, [](TVexaBase& v) { v.dxfTextMode = 1; });
+  Convert(state, Put("text.dxf", dxf + "0\nENDSEC\n0\nEOF\n"), "-", 0, -1, [](TVexaBase& v) { v.set.dxf.dxfTextMode = 1; });
 }
 void BM_VrmlExtrusion3000By3000(benchmark::State& state) {
   Bytes wrl = "#VRML V2.0 utf8\nShape { geometry Extrusion { crossSection [";

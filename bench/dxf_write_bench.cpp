@@ -13,6 +13,7 @@
 
 #include "app/vexabase.h"
 #include "bench_scratch.h"
+#include "formats/kit/output_settings.h"
 #include "strip_stl.h"
 #include "formats/dxf/rwdxf.h"
 #include "formats/mesh/rwstl.h"
@@ -29,9 +30,9 @@ void Write(benchmark::State& state, int faceEntity) {
   TVexaBase core;
   core.quietMode = 1;
   rwstl->Read_STL_File(in.c_str());
-  core.outputType = kOutDxf;
+  core.set.out.outputType = kOutDxf;
   core.Set_exportFlag();
-  core.dxfFaceEntity = faceEntity;
+  core.set.out.dxfFaceEntity = faceEntity;
   for (double& s : core.outputScale) s = 1;
   long held = 0, peak = 0;
   for (auto _ : state) {

@@ -14,6 +14,7 @@
 
 #include "app/vexabase.h"
 #include "bench_scratch.h"
+#include "formats/terrain/grid_settings.h"
 #include "formats/terrain/rwdem.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "layers/layers_part.h"
@@ -81,7 +82,7 @@ void BM_MeshToGrid(benchmark::State& state) {
     Make_Terrain_Mesh(*core, 708);
     triangles = core->currentModel->firstDXF->faceCount;
     core->meshToDem[0] = core->meshToDem[1] = 1.0;  // 1,000 x 1,000 points
-    core->meshToDemConvert = 1;
+    core->set.grid.meshToDemConvert = 1;
     state.ResumeTiming();
     core->TerrainFormats().Get_Mesh_To_Dem_Size();
     if (!core->TerrainFormats().Calculate_Mesh_To_Dem_Data()) state.SkipWithError("no grid");

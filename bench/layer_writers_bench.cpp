@@ -26,6 +26,7 @@
 #include "app/conversion.h"
 #include "app/vexabase.h"
 #include "bench_scratch.h"
+#include "formats/kit/output_settings.h"
 #include "io/format_table.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
@@ -95,7 +96,7 @@ std::vector<double> Write_All(const std::string& path, const std::vector<int>& t
   if (Vexa_Convert(*core, path.c_str(), "-", 0, &totals, &error) != 0)
     std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
   if (edit) Edit(*core);
-  core->writeOneLayerPerFile = perLayer;
+  core->set.out.writeOneLayerPerFile = perLayer;
   std::printf("read %-18s %8.3f s  %s\n", name.c_str(), Cpu_Seconds() - start, totals.c_str());
   std::fflush(stdout);
   const std::string folder = bench_scratch::Folder() + "/out_" + name;

@@ -24,6 +24,7 @@
 #include "model/mystring.h"
 #include "platform/gl/gl_surface.h"
 #include "render/render_part.h"
+#include "render/render_settings.h"
 #include "render/vexaogl.h"
 #include "sheet_model.h"
 
@@ -118,7 +119,7 @@ TResult OurView(const TSheet& s) {
   TSheetView view(kWidth, kHeight, s, 1);
   TVexaBase* core = view.core;
   auto& gl = view.gl;
-  core->oglDrawMode = kStyleSmooth;
+  core->set.render.oglDrawMode = kStyleSmooth;
   tag_OBJECT_DATA* m = core->currentModel;
   tag_DXF_DATA* c = m->firstDXF;
 

@@ -14,6 +14,7 @@
 
 #include "app/vexabase.h"
 #include "avatars/avatar_model.h"
+#include "avatars/avatar_settings.h"
 #include "avatars/avatars_part.h"
 #include "avatars/jnt_file.h"
 #include "avatars/rwseq.h"
@@ -76,7 +77,7 @@ struct TSeqBench {
   TSeqBench() {
     core = new TVexaBase;
     core->quietMode = 1;
-    core->seqInFrameRate = 30;
+    core->set.avatar.seqInFrameRate = 30;
     for (int t = 1; t <= kSeqJoints; ++t) {
       my_strcpy(core->currentModel->dxfCommon.currentLayerName, 80, core->Avatars().avTagNames[t]);
       core->Layers().Find_Layer(0)->origLD.avTag = int16_t(t);

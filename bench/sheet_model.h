@@ -19,6 +19,7 @@
 #include "model/paged.h"
 #include "model/storage_part.h"
 #include "platform/gl/gl_surface.h"
+#include "render/render_settings.h"
 #include "render/vexaogl.h"
 #include "view/view_part.h"
 
@@ -123,7 +124,7 @@ struct TSheetView {
     core->View().viewAreaWidth = width;
     core->View().viewAreaHeight = height;
     core->openGLStarted = vexaogl->Init(&gl->Main());
-    core->useOgl = 1;
+    core->set.render.useOgl = 1;
     Load_Sheet(core, s, layers);
     tag_VIEW_CAMERA* cam = core->currentModel->currentCamera;
     cam->pivotPoint[0] = cam->viewPoint[0] = 0.5;

@@ -19,6 +19,7 @@
 #include "bench_scratch.h"
 #include "formats/dxf/rwdxf.h"
 #include "formats/terrain/rwlas.h"
+#include "io/io_settings.h"
 #include "io/iotypes.h"
 
 namespace {
@@ -148,7 +149,7 @@ void BM_LasReaderAlone(benchmark::State& state) {
 }
 void BM_XyzNoMeshReaderAlone(benchmark::State& state) {
   Reader_Alone(state, Xyz_Cloud(), [](TVexaBase& core, const char* in) {
-    core.inputType = kInXyzNoMesh;
+    core.set.io.inputType = kInXyzNoMesh;
     rwdxf->Read_XYZ_No_Mesh_File(in);
   });
 }

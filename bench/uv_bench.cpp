@@ -15,6 +15,7 @@
 #include "app/vexabase.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
+#include "meshops/tool_settings.h"
 #include "sheet_model.h"
 #include "textures/textures_part.h"
 
@@ -89,7 +90,7 @@ BENCHMARK(BM_Uv_Projection)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->It
 void BM_Smooth_Normals(benchmark::State& state) {
   TUvSheet& s = Sheet();
   const bool soft = state.range(0) != 0;
-  for (auto _ : state) s.core->Meshops().Calculate_Smooth_Normals(s.layer, soft ? s.core->softAngle : s.core->hardAngle);
+  for (auto _ : state) s.core->Meshops().Calculate_Smooth_Normals(s.layer, soft ? s.core->set.tools.softAngle : s.core->set.tools.hardAngle);
   state.SetLabel(soft ? "soft angle" : "hard angle");
 }
 BENCHMARK(BM_Smooth_Normals)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -12,7 +12,8 @@
 # Each row of KEEP_OUT (header=included;...) names a header that the first
 # must not bring in, however deep: the file kinds (io/iotypes.h) change with
 # every new format and the mesh tools' records (meshops/meshops_types.h) with
-# every new tool, and whatever includes them rebuilds then, so the core
+# every new tool, the whole record of stored settings (app/settings.h) with
+# every new setting, and whatever includes them rebuilds then, so the core
 # header, which nearly every file includes, keeps them out.
 if(NOT DEFINED HEADERS)
   set(HEADERS
@@ -21,7 +22,7 @@ if(NOT DEFINED HEADERS)
     app/vexabase.h=4000)
 endif()
 if(NOT DEFINED KEEP_OUT)
-  set(KEEP_OUT app/vexabase.h=io/iotypes.h app/vexabase.h=meshops/meshops_types.h)
+  set(KEEP_OUT app/vexabase.h=io/iotypes.h app/vexabase.h=meshops/meshops_types.h app/vexabase.h=app/settings.h)
 endif()
 set(vexa_heavy "")
 foreach(row IN LISTS HEADERS)

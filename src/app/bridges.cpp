@@ -3,6 +3,7 @@
 // to a closed one does nothing.
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
+#include "layers/layer_settings.h"
 #include "render/render_part.h"
 #include "ui/wrappers.h"
 #include "view/view_part.h"
@@ -124,8 +125,8 @@ void TDialogsPart::LayerTreeDlg_LayersList_Set_Columns() {
   if (!t) return;
   // View styles: 2 list (several columns of names), 3 report (one row per layer).
   int style = t->LayersList_GetViewStyle();
-  if (core.layersList && style != 2) t->LayersList_SetViewStyle_vsList();
-  if (!core.layersList && style != 3) t->LayersList_SetViewStyle_vsReport();
+  if (core.set.layers.layersList && style != 2) t->LayersList_SetViewStyle_vsList();
+  if (!core.set.layers.layersList && style != 3) t->LayersList_SetViewStyle_vsReport();
 }
 void TDialogsPart::LayerTreeDlg_CheckLayersList() {
   if (WLayerTreeDialog* t = Tree(&core)) t->CheckLayersList();

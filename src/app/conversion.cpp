@@ -13,10 +13,13 @@
 #include "app/vexabase.h"
 #include "commands/batch_problems.h"
 #include "commands/commands_part.h"
+#include "formats/dxf/dxf_settings.h"
+#include "formats/kit/output_settings.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "formats/shared/dxf_part.h"
 #include "io/format_table.h"
 #include "io/io_part.h"
+#include "io/io_settings.h"
 #include "io/iotypes.h"
 #include "io/output_name.h"
 #include "io/staged_files.h"
@@ -27,6 +30,7 @@
 #include "model/setting_scope.h"
 #include "model/storage_part.h"
 #include "platform/gl/gl_surface.h"
+#include "render/render_settings.h"
 #include "render/vexaogl.h"
 #include "view/view_part.h"
 
@@ -76,7 +80,7 @@ bool Read(TVexaBase& core, const TQuietFile& file, TQuietResult* result) {
     *result = Ended(TQuietResult::kNotRead, "input path too long");
     return false;
   }
-  if (file.inputType >= 0) core.inputType = file.inputType;
+  if (file.inputType >= 0) core.set.io.inputType = file.inputType;
   core.Set_importFlag();
   core.errorCount = 0;
   core.viewAbort = 0;
@@ -89,14 +93,14 @@ bool Read(TVexaBase& core, const TQuietFile& file, TQuietResult* result) {
 
 bool Type_Written(const TVexaBase& core, unsigned writtenInputs) {
   if (!writtenInputs) return true;
-  return core.inputType >= 0 && core.inputType < kInputTypes && (Input_Row(core.inputType).flags & writtenInputs);
+  return core.set.io.inputType >= 0 && core.set.io.inputType < kInputTypes && (Input_Row(core.set.io.inputType).flags & writtenInputs);
 }
 
 // The kept records written as DXF whatever the output type, which stays.
 int Save_Kept_Records(TVexaBase& core, const char* output, std::string* reason) {
   if (!my_strcpy(core.outputPath, sizeof core.outputPath, output)) return Fail(reason, "output path too long");
   TKeepValues kept;
-  kept.Set(core.outputType, int(kOutDxf));
+  kept.Set(core.set.out.outputType, int(kOutDxf));
   kept.Set(core.Io().outNameChosen, 1);
   core.quietMessage[0] = 0;
   core.Io().Do_Save_Other_Files();
@@ -121,7 +125,7 @@ bool Build_Kept_Records(TVexaBase& core, const TQuietFile& file, bool writeRecor
   core.Model().Convert_Special_DXF();
   if (core.errorCount == 0 && core.currentModel->firstDXF) {
     // The colour division an ordinary read makes at its end.
-    if (core.dxfDivide) {
+    if (core.set.dxf.dxfDivide) {
       std::vector<tag_DXF_LAYER*> shown;
       for (tag_DXF_LAYER* l = core.currentModel->firstLayer; l; l = l->next)
         if (l->display) shown.push_back(l);
@@ -164,7 +168,7 @@ TQuietRun::~TQuietRun() {
   core_.unattendedRun = unattended_;
 }
 
-TMemoryView::TMemoryView(TVexaBase& core, int width, int height) : core_(core), useOgl_(core.useOgl) {
+TMemoryView::TMemoryView(TVexaBase& core, int width, int height) : core_(core), useOgl_(core.set.render.useOgl) {
   gl_ = TGLContext::CreateMemory(width, height, &why_);
   if (!gl_ || !vexaogl) {
     gl_.reset();
@@ -174,7 +178,7 @@ TMemoryView::TMemoryView(TVexaBase& core, int width, int height) : core_(core), 
   core.View().viewAreaWidth = width;
   core.View().viewAreaHeight = height;
   core.openGLStarted = vexaogl->Init(&gl_->Main());
-  core.useOgl = 1;
+  core.set.render.useOgl = 1;
   if (!core.openGLStarted) why_ = "OpenGL did not start on it";
 }
 
@@ -182,7 +186,7 @@ TMemoryView::~TMemoryView() {
   // The view's surface goes before the context it belongs to.
   if (gl_ && vexaogl && core_.openGLStarted) vexaogl->CloseContext();
   core_.openGLStarted = 0;
-  core_.useOgl = useOgl_;
+  core_.set.render.useOgl = useOgl_;
 }
 
 bool TMemoryView::Ready() const { return gl_ && core_.openGLStarted; }
@@ -235,7 +239,7 @@ int Save_Quietly(TVexaBase& core, const char* output, int outputType, std::strin
   // The path is chosen: no box asks for it, whatever the save goes through.
   TKeepValues kept;
   kept.Set(core.Io().outNameChosen, 1);
-  core.outputType = outputType;
+  core.set.out.outputType = outputType;
   core.Set_exportFlag();
   core.Set_maxIndexFlag();
   core.quietMessage[0] = 0;
@@ -284,7 +288,7 @@ int NoShow_Refusal(TVexaBase& core, const std::string& input) {
   core.quietMessage[0] = 0;
   if (!core.Io().Universal_File_Indentifier()) {
     Say("nothing could be read from ", input + Reason_Line(Reason(core, input.c_str())));
-  } else if (!NoShow_Writes_Input_Type(core.inputType)) {
+  } else if (!NoShow_Writes_Input_Type(core.set.io.inputType)) {
     Say("this kind of file is not converted: ", input);
   } else {
     return 0;
@@ -309,7 +313,7 @@ int Run_NoShow(TVexaBase& core, const std::string& input) {
   file.input = input.c_str();
   file.writtenInputs = kNoShowInput;
   file.output = output.c_str();
-  file.outputType = core.outputType;
+  file.outputType = core.set.out.outputType;
   core.Io().savedFiles.clear();
   const TQuietResult result = Convert_Quietly(core, file);
   switch (result.step) {
@@ -420,7 +424,7 @@ int Vexa_Batch(TVexaBase& core, const char* outputFolder, int outputType, const 
   core.Storage().DeleteBatchPaths();
   for (const std::string& p : patterns)
     if (!core.Commands().Add_Batch_Path(p.c_str()) && p.size() > 259) return Fail(report, "path too long: " + p);
-  core.outputType = outputType;
+  core.set.out.outputType = outputType;
   core.batchOverwrite = overwrite ? 1 : 0;
   core.Commands().Run_Batch_Conversion();
   if (report)

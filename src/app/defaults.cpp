@@ -1,40 +1,58 @@
 // Starting values of the core: the stored settings, lights, colour tables,
 // pens, joint-name tables, arc segments, output limits, value-button steps,
 // tool options and the tool state of each work area.
+#include <array>
 #include <cstring>
 
+#include "app/settings.h"
 #include "app/vexabase.h"
 #include "avatars/avatars_part.h"
 #include "formats/terrain/dem_palette.h"
 #include "io/format_table.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"
+#include "mainwindow/window_settings.h"
 #include "model/memory.h"
 #include "model/mystring.h"
 #include "model/storage_part.h"
 #include "view/view_part.h"
 
 namespace {
-#define VEXA_FLAG_MEMBER(index, name, value) &TVexaBase::name,
-constexpr int32_t TVexaBase::* kFlagMembers[] = {VEXA_FLAGS(VEXA_FLAG_MEMBER)};
-#undef VEXA_FLAG_MEMBER
-#define VEXA_DOUBLE_MEMBER(index, name, value) &TVexaBase::name,
-constexpr double TVexaBase::* kDoubleMembers[] = {VEXA_DOUBLES(VEXA_DOUBLE_MEMBER)};
-#undef VEXA_DOUBLE_MEMBER
+// The rows stand in their groups, not in file order: the tables put each at
+// its position, and the checks below find a position named twice or not at all.
 #define VEXA_INDEX(index, name, value) index,
 constexpr int kFlagIndexes[] = {VEXA_FLAGS(VEXA_INDEX)};
 constexpr int kDoubleIndexes[] = {VEXA_DOUBLES(VEXA_INDEX)};
 #undef VEXA_INDEX
 
-constexpr bool InFileOrder(const int* v, int n) {
-  for (int i = 0; i < n; ++i)
-    if (v[i] != i) return false;
+template <int N>
+constexpr bool EachPositionOnce(const int (&v)[N]) {
+  bool seen[N] = {};
+  for (int i : v) {
+    if (i < 0 || i >= N || seen[i]) return false;
+    seen[i] = true;
+  }
   return true;
 }
-static_assert(sizeof kFlagMembers / sizeof kFlagMembers[0] == TVexaBase::kFlagCount);
-static_assert(sizeof kDoubleMembers / sizeof kDoubleMembers[0] == TVexaBase::kDoubleCount);
-static_assert(InFileOrder(kFlagIndexes, TVexaBase::kFlagCount), "settings out of file order");
-static_assert(InFileOrder(kDoubleIndexes, TVexaBase::kDoubleCount), "settings out of file order");
+static_assert(sizeof kFlagIndexes / sizeof kFlagIndexes[0] == TVexaBase::kFlagCount);
+static_assert(sizeof kDoubleIndexes / sizeof kDoubleIndexes[0] == TVexaBase::kDoubleCount);
+static_assert(EachPositionOnce(kFlagIndexes), "a settings position named twice or not at all");
+static_assert(EachPositionOnce(kDoubleIndexes), "a settings position named twice or not at all");
+
+constexpr auto kFlagMembers = [] {
+  std::array<int32_t TSettings::*, TVexaBase::kFlagCount> at{};
+#define VEXA_AT(index, name, value) at[index] = &TSettings::name;
+  VEXA_FLAGS(VEXA_AT)
+#undef VEXA_AT
+  return at;
+}();
+constexpr auto kDoubleMembers = [] {
+  std::array<double TSettings::*, TVexaBase::kDoubleCount> at{};
+#define VEXA_AT(index, name, value) at[index] = &TSettings::name;
+  VEXA_DOUBLES(VEXA_AT)
+#undef VEXA_AT
+  return at;
+}();
 
 const char* const kJointNames[4][82] = {
     {"Unassigned", "Pelvis",      "Torso",       "Neck",        "Head",        "R_Sternum",   "RU_Arm",
@@ -101,28 +119,29 @@ void Set3(uint8_t* e, int r, int g, int b) {
 }  // namespace
 
 int32_t* TVexaBase::FlagAt(int index) {
-  return index >= 0 && index < kFlagCount ? &(this->*kFlagMembers[index]) : nullptr;
+  return index >= 0 && index < kFlagCount ? &(set.all.*kFlagMembers[index]) : nullptr;
 }
 double* TVexaBase::DoubleAt(int index) {
-  return index >= 0 && index < kDoubleCount ? &(this->*kDoubleMembers[index]) : nullptr;
+  return index >= 0 && index < kDoubleCount ? &(set.all.*kDoubleMembers[index]) : nullptr;
 }
 
 void TVexaBase::Init_vexaFlags() {
-#define VEXA_SET_FLAG(index, name, value) name = value;
+#define VEXA_SET_FLAG(index, name, value) set.all.name = value;
   VEXA_FLAGS(VEXA_SET_FLAG)
 #undef VEXA_SET_FLAG
   Build_Toolbar_Param_Table();
 }
 
 void TVexaBase::Init_vexaDoubles() {
-#define VEXA_SET_DOUBLE(index, name, value) name = value;
+#define VEXA_SET_DOUBLE(index, name, value) set.all.name = value;
   VEXA_DOUBLES(VEXA_SET_DOUBLE)
 #undef VEXA_SET_DOUBLE
 }
 
 void TVexaBase::Build_Toolbar_Param_Table() {
+  TWindowSettings& w = set.win;
   int32_t* const table[60] = {
-#define VEXA_TB_ROW(p) &tb0_##p, &tb1_##p, &tb2_##p, &tb3_##p, &tb4_##p
+#define VEXA_TB_ROW(p) &w.tb0_##p, &w.tb1_##p, &w.tb2_##p, &w.tb3_##p, &w.tb4_##p
       VEXA_TB_ROW(PlaceToolDock),    VEXA_TB_ROW(PlaceUpperToolbar), VEXA_TB_ROW(PlaceLowerToolbar),
       VEXA_TB_ROW(PlaceVerticalToolbar), VEXA_TB_ROW(UseUpperToolbar), VEXA_TB_ROW(UseVerticalToolbar),
       VEXA_TB_ROW(SetUpperRows),     VEXA_TB_ROW(SetLowerRows),      VEXA_TB_ROW(SetVerticalColumns),

@@ -14,6 +14,7 @@
 #include "app/prefs_part.h"
 #include "app/vexabase.h"
 #include "io/replace_file.h"
+#include "mainwindow/window_settings.h"
 #include "model/mystring.h"
 
 namespace {
@@ -157,13 +158,13 @@ void TPrefsPart::Initial_Prefs_Load() {
   if (older) {
     helpIntroPending = 1;
     if (toolbarIntroState == -1) {
-      core.tbLayout = 0;
-      core.tb0_UseUpperToolbar = 1;
-      core.tb0_SetUpperRows = 2;
-      core.tb0_SetLowerRows = 2;
-      core.tb0_UseVerticalToolbar = 1;
-      core.tb0_SetVerticalColumns = 2;
-      core.tb0_SetGap = 3;
+      core.set.win.tbLayout = 0;
+      core.set.win.tb0_UseUpperToolbar = 1;
+      core.set.win.tb0_SetUpperRows = 2;
+      core.set.win.tb0_SetLowerRows = 2;
+      core.set.win.tb0_UseVerticalToolbar = 1;
+      core.set.win.tb0_SetVerticalColumns = 2;
+      core.set.win.tb0_SetGap = 3;
       core.FillDefaults_tb0_BtnLocations();
       core.Set_tbBtnLocations();
       toolbarIntroState = 1;

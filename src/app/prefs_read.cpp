@@ -8,16 +8,24 @@
 #include <cstring>
 #include <string>
 
+#include "app/app_settings.h"
 #include "app/dialogs_part.h"
 #include "app/prefs_part.h"
 #include "app/prefs_records.h"
+#include "app/settings.h"
+#include "formats/kit/output_settings.h"
+#include "formats/scene/scene_settings.h"
 #include "geometry/geometry_part.h"
 #include "io/byte_writer.h"
 #include "io/io_part.h"
+#include "io/io_settings.h"
 #include "layers/layers_part.h"
+#include "mainwindow/window_settings.h"
 #include "materials/materials_part.h"
 #include "model/mystring.h"
 #include "textures/textures_part.h"
+#include "ui/look_settings.h"
+#include "view/view_settings.h"
 
 namespace {
 constexpr int kFixedCopies[16] = {179, 180, 181, 334, 335, 336, 340, 341, 342, 343, 347, 348, 352, 344, 349, 350};
@@ -127,7 +135,7 @@ bool TPrefsPart::Load_Prefs_Data(const uint8_t* data, size_t size, std::string* 
   }
   if (!why.empty()) {
     if (reason) *reason = why;
-    if (core.tbLayout < 0 || core.tbLayout > 4) core.tbLayout = 0;
+    if (core.set.win.tbLayout < 0 || core.set.win.tbLayout > 4) core.set.win.tbLayout = 0;
     core.Dialogs().ImportDlg_SetImportLabels();
     return false;
   }
@@ -148,15 +156,15 @@ bool TPrefsPart::Load_Prefs_Data(const uint8_t* data, size_t size, std::string* 
     Read_Prefs_Chunk(id, n, in, &doublesSeen);
   }
 
-  if (core.isfStartupReset) core.inputScale = 1.0;
-  if (core.resetOsf) core.outputScale[0] = core.outputScale[1] = core.outputScale[2] = 1.0;
+  if (core.set.io.isfStartupReset) core.inputScale = 1.0;
+  if (core.set.out.resetOsf) core.outputScale[0] = core.outputScale[1] = core.outputScale[2] = 1.0;
   // The 16.16 copies come from the file's integer settings; without them
   // there is nothing to rebuild the doubles from.
   if (!doublesSeen && flagsAccepted)
     for (int k = 0; k < 16; ++k) *core.DoubleAt(k) = core.Geometry().Imagine_Int32_To_Double(*core.FlagAt(kFixedCopies[k]));
-  if (core.tbLayout < 0 || core.tbLayout > 4) core.tbLayout = 0;
+  if (core.set.win.tbLayout < 0 || core.set.win.tbLayout > 4) core.set.win.tbLayout = 0;
   core.Dialogs().ImportDlg_SetImportLabels();
-  if (core.dxfDefaultPen < 1 || core.dxfDefaultPen > 255) core.dxfDefaultPen = 7;
+  if (core.set.io.dxfDefaultPen < 1 || core.set.io.dxfDefaultPen > 255) core.set.io.dxfDefaultPen = 7;
   return true;
 }
 
@@ -419,8 +427,8 @@ void TPrefsChunkReader::DialogFont() {
   if (!name.empty()) core.dialogFont->SetName(name.c_str());
   int32_t points = in.I32();
   if (points > 0 && points <= 400) core.dialogFont->SetSize(points);
-  core.accentBold = in.I32() ? 1 : 0;
-  core.accentUnderline = in.I32() ? 1 : 0;
+  core.set.look.accentBold = in.I32() ? 1 : 0;
+  core.set.look.accentUnderline = in.I32() ? 1 : 0;
   core.accentColour = in.I32() & 0x00FFFFFF;
   core.Set_SpeedFonts();
 }
@@ -620,19 +628,19 @@ void TPrefsPart::Read_Prefs_Chunk(uint32_t id, uint64_t size, TPrefsIn& in, bool
 
 // What no file may start the program with, and placements kept on a screen.
 void TPrefsPart::Force_Prefs_Flags() {
-  core.runState = 1;
-  core.tdsSwapYZ = 0;
-  core.drawingSuspended = 0;
-  core.flg317 = core.flg318 = core.flg319 = 1;
+  core.set.app.runState = 1;
+  core.set.scene.tdsSwapYZ = 0;
+  core.set.view.drawingSuspended = 0;
+  core.set.all.flg317 = core.set.all.flg318 = core.set.all.flg319 = 1;
   core.Set_uvFormatStr();
-  core.objectPivotSet = core.showObjectAxes = 0;
-  core.adjustCenterPoint = core.holdCenterPoint = 0;
-  core.useCustomHelpPopup = 0;
-  for (int32_t* p : {&core.mainWindowLeft, &core.mainWindowTop, &core.oglLightsDlgLeft, &core.oglLightsDlgTop, &core.measureDlgLeft,
-                     &core.measureDlgTop, &core.camerasDlgLeft, &core.camerasDlgTop})
+  core.set.view.objectPivotSet = core.set.view.showObjectAxes = 0;
+  core.set.out.adjustCenterPoint = core.set.out.holdCenterPoint = 0;
+  core.set.look.useCustomHelpPopup = 0;
+  for (int32_t* p : {&core.set.win.mainWindowLeft, &core.set.win.mainWindowTop, &core.set.win.oglLightsDlgLeft, &core.set.win.oglLightsDlgTop, &core.set.win.measureDlgLeft,
+                     &core.set.win.measureDlgTop, &core.set.win.camerasDlgLeft, &core.set.win.camerasDlgTop})
     *p = Clamp(*p, -32768, 32767);
-  for (int32_t* p : {&core.mainWindowWidth, &core.mainWindowHeight, &core.measureDlgWidth, &core.measureDlgHeight, &core.camerasDlgWidth,
-                     &core.camerasDlgHeight})
+  for (int32_t* p : {&core.set.win.mainWindowWidth, &core.set.win.mainWindowHeight, &core.set.win.measureDlgWidth, &core.set.win.measureDlgHeight, &core.set.win.camerasDlgWidth,
+                     &core.set.win.camerasDlgHeight})
     *p = Clamp(*p, 0, 32767);
 }
 

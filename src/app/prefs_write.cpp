@@ -5,12 +5,14 @@
 
 #include "app/prefs_part.h"
 #include "app/prefs_records.h"
+#include "formats/kit/output_settings.h"
 #include "geometry/geometry_part.h"
 #include "io/byte_writer.h"
 #include "io/io_part.h"
 #include "materials/materials_part.h"
 #include "model/mystring.h"
 #include "textures/textures_part.h"
+#include "ui/look_settings.h"
 
 namespace {
 constexpr int kFixedCopiesOut[16] = {179, 180, 181, 334, 335, 336, 340, 341, 342, 343, 347, 348, 352, 344, 349, 350};
@@ -149,7 +151,7 @@ void Write_Prefs_Settings_And_Scales(TVexaBase& v, TByteWriter& o) {
   doubles("SFSQ", {v.seqScale[0], v.seqScale[1]});
   doubles("TQA0", {v.triToQuadAngles[0], v.triToQuadAngles[1]});
   const double* c = v.currentModel ? v.currentModel->outputCentre : nullptr;
-  if (v.holdCenterPoint && c)
+  if (v.set.out.holdCenterPoint && c)
     doubles("DCP0", {c[0], c[1], c[2]});
   else
     doubles("DCP0", {0.0, 0.0, 0.0});
@@ -175,8 +177,8 @@ void Write_Prefs_Paths_Lights_And_Fonts(TVexaBase& v, TByteWriter& o) {
       at = o.Begin_Chunk(Prefs_Id("FONT"));
       Put_Prefs_Counted(o, name.c_str());
       o.I32(v.dialogFont->GetSize());
-      o.I32(v.accentBold);
-      o.I32(v.accentUnderline);
+      o.I32(v.set.look.accentBold);
+      o.I32(v.set.look.accentUnderline);
       o.I32(v.accentColour);
       o.End_Chunk(at, TByteWriter::kPadOdd);
     }

@@ -19,6 +19,7 @@
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "platform/vcl/screen.h"
+#include "ui/look_settings.h"
 #include "ui/main_form.h"
 #include "ui/wrappers.h"
 
@@ -175,8 +176,8 @@ void TVexaBase::Display_Camera_Settings() {
   if (!MainForm || !cam) return;
   Core_Trace("Display_Camera_Settings");
   MainForm->Update_RotationMessages();
-  MainForm->Set_CameraDistance_Text(FormatShowFloat(dropZerosDisplay, 6, cam->cameraDistance).c_str());
-  MainForm->Set_CameraFieldOfView_Text(FormatShowFloat(dropZerosDisplay, 1, cam->fieldOfView).c_str());
+  MainForm->Set_CameraDistance_Text(FormatShowFloat(set.look.dropZerosDisplay, 6, cam->cameraDistance).c_str());
+  MainForm->Set_CameraFieldOfView_Text(FormatShowFloat(set.look.dropZerosDisplay, 1, cam->fieldOfView).c_str());
 }
 
 void TVexaBase::SetCursor_Screen(int id) {

@@ -1,171 +1,64 @@
-// The stored settings of the core object: 507 integers and 37 doubles whose
-// positions are the preferences file's layout, so the order here is the
-// file's order and never changes. Each entry is (position, name, default);
-// unnamed positions are carried with their defaults.
+// The stored settings of the core: 507 integers and 37 doubles whose
+// positions are the preferences file's layout. Each row is (position, name,
+// default) and lives in the settings group of the subsystem that reads it,
+// a record declared in that subsystem's header, so a new setting rebuilds
+// the files that include its group. This header gathers the groups into the
+// core's record; the positions are the rows' own, never their order here.
+// Positions no group names are carried with their defaults below.
 #pragma once
 
-#define VEXA_FLAGS(X) \
-  X(0, layerAttrPage, 0) \
+#include "app/app_settings.h"
+#include "avatars/avatar_settings.h"
+#include "edit/edit_settings.h"
+#include "formats/animation/animation_settings.h"
+#include "formats/collada/collada_settings.h"
+#include "formats/dxf/dxf_settings.h"
+#include "formats/kit/output_settings.h"
+#include "formats/lightwave/lightwave_settings.h"
+#include "formats/mesh/mesh_settings.h"
+#include "formats/render/renderer_settings.h"
+#include "formats/scene/scene_settings.h"
+#include "formats/terrain/grid_settings.h"
+#include "formats/vrml/vrml_settings.h"
+#include "io/io_settings.h"
+#include "layers/layer_settings.h"
+#include "mainwindow/window_settings.h"
+#include "meshops/tool_settings.h"
+#include "render/render_settings.h"
+#include "textures/texture_settings.h"
+#include "ui/look_settings.h"
+#include "view/view_settings.h"
+
+#define VEXA_SPARE_FLAGS(X) \
   X(1, flg1, 0) \
-  X(2, inputType, 0) \
-  X(3, outputType, 1) \
   X(4, flg4, 0) \
   X(5, flg5, 0) \
   X(6, flg6, 1) \
-  X(7, adjustCenterPoint, 0) \
-  X(8, holdCenterPoint, 0) \
-  X(9, writeParent, 0) \
-  X(10, saveLines, 1) \
-  X(11, doubleSidedOut, 0) \
   X(12, flg12, 0) \
-  X(13, layersByColor, 0) \
-  X(14, dxfLineEnd, 0) \
-  X(15, dxfSections, 1) \
-  X(16, dxfEntityKinds, 31) \
   X(17, flg17, 0) \
-  X(18, tdddVersion, 1) \
-  X(19, writeScaleFactorFile, 0) \
   X(20, flg20, 0) \
-  X(21, dxfRelease, 1) \
-  X(22, dxfReplace, 0) \
   X(23, flg23, 0) \
   X(24, flg24, 0) \
   X(25, flg25, 0) \
-  X(26, dxfFaceEntity, 1) \
-  X(27, tdsAsciiOut, 0) \
-  X(28, importSubFlag, 0) \
-  X(29, dxfDivide, 1) \
-  X(30, alignOnRead, 0) \
-  X(31, runState, 1) \
   X(32, flg32, 0) \
-  X(33, tsBinaryOut, 0) \
-  X(34, tdsSwapYZ, 0) \
-  X(35, dxfChangePen, 0) \
-  X(36, addEdgesColorMode, 0) \
-  X(37, addEdgesGreyMode, 1) \
-  X(38, clearPromptMsg, 1) \
-  X(39, exitPromptMsg, 1) \
   X(40, flg40, 1) \
   X(41, flg41, 0) \
-  X(42, quadFace, 1) \
-  X(43, showQuads, 0) \
   X(44, flg44, 0) \
-  X(45, hiddenWireframe, 0) \
-  X(46, lightscapeFaces, 1) \
   X(47, flg47, 0) \
-  X(48, demWireframe, 0) \
   X(49, flg49, 0) \
-  X(50, useOriginalImagineParent, 0) \
-  X(51, rotationDisplay, 1) \
-  X(52, showDragAxes, 1) \
-  X(53, lightscapeOutputAsBlock, 0) \
-  X(54, lightscapeCenterBlock, 1) \
-  X(55, lightscapeLayerDefault, 0) \
-  X(56, lightscapeLengthUnits, 2) \
-  X(57, lightscapeLightingUnits, 0) \
-  X(58, lightscapeTimeUnits, 0) \
-  X(59, rwxOutputMode, 0) \
-  X(60, rwxVertexLabel, 1) \
   X(61, flg61, 6) \
   X(62, flg62, 6) \
-  X(63, inputUnits, 2) \
-  X(64, outputUnits, 2) \
-  X(65, rwxCenterPrototype, 1) \
-  X(66, rwxCenterDEM, 1) \
-  X(67, rwxUsePrototypes, 1) \
-  X(68, avatarOut, 1) \
   X(69, flg69, 0) \
   X(70, flg70, 0) \
-  X(71, rwxNameFlags, 0) \
-  X(72, dropZerosDisplay, 0) \
   X(73, flg73, 6) \
   X(74, flg74, 0) \
-  X(75, vanViewSides, 31) \
-  X(76, vrmlTextMode, 0) \
-  X(77, fullDepthBuffer, 0) \
-  X(78, layerDeletePrompt, 1) \
-  X(79, useOgl, 1) \
-  X(80, vrmlSphereSegments, 6) \
-  X(81, vrmlConeSegments, 24) \
-  X(82, vrmlCylinderSegments, 24) \
-  X(83, avatarPlaySpeed, 10) \
-  X(84, avatarLoop, 1) \
-  X(85, avatarFirstFrame, 0) \
-  X(86, uvOut, 1) \
-  X(87, writeMaterialFile, 1) \
-  X(88, useStage, 0) \
-  X(89, vrmlNodeMsg, 0) \
-  X(90, vrmlInfo, 1) \
-  X(91, vrmlHeaderNodes, 255) \
-  X(92, oglDrawMode, 8) \
-  X(93, vrmlElevationGrid, 0) \
-  X(94, useImportList, 0) \
-  X(95, useExportList, 0) \
-  X(96, rwxGroupClump1, 1) \
-  X(97, sharpEdges, 0) \
   X(98, flg98, 0) \
   X(99, flg99, 6) \
   X(100, flg100, 0) \
   X(101, flg101, 1) \
-  X(102, avatarReplaceName, 1) \
-  X(103, awOutName, 1) \
-  X(104, forAW, 1) \
-  X(105, jointNamesMode, 1) \
-  X(106, writeAnim, 0) \
-  X(107, mtxTimePrecision, 4) \
-  X(108, mtxRotationPrecision, 3) \
-  X(109, mtxTranslationPrecision, 6) \
-  X(110, mtxStand, 0) \
-  X(111, mtxOnValue, 0) \
-  X(112, mtxClamp, 0) \
-  X(113, mtxTimeMode, 0) \
-  X(114, avatarMsg, 1) \
   X(115, flg115, 6) \
   X(116, flg116, 0) \
-  X(117, mayaLinearUnits, 1) \
-  X(118, mayaAngularUnits, 0) \
-  X(119, mayaTimeUnits, 5) \
   X(120, flg120, 1) \
-  X(121, ghostedMenus, 1) \
-  X(122, ghostedButtons, 1) \
-  X(123, tdmfGeometryType, 0) \
-  X(124, tb0_PlaceToolDock, 0) \
-  X(125, tb0_PlaceUpperToolbar, 0) \
-  X(126, tb0_PlaceLowerToolbar, 1) \
-  X(127, mainWindowLeft, 0) \
-  X(128, mainWindowTop, 0) \
-  X(129, mainWindowWidth, 1030) \
-  X(130, mainWindowHeight, 755) \
-  X(131, mainWindowState, 0) \
-  X(132, zoomSpeed, 5) \
-  X(133, showObjectBox, 0) \
-  X(134, reset2Sided, 1) \
-  X(135, removeDuplicateFacesOnMerge, 1) \
-  X(136, cullBackFaces, 0) \
-  X(137, oglCompileExecute, 1) \
-  X(138, useTextures, 1) \
-  X(139, searchTextureFolders, 1) \
-  X(140, textureModeReplace, 0) \
-  X(141, whiteWithTextures, 1) \
-  X(142, vertexNormalsOut, 0) \
-  X(143, textureSearchMsg, 1) \
-  X(144, dxfTextMode, 0) \
-  X(145, tb0_UseUpperToolbar, 1) \
-  X(146, tb0_SetUpperRows, 2) \
-  X(147, tb0_SetLowerRows, 2) \
-  X(148, toolbarAutoPark, 0) \
-  X(149, avatarFrameStep, 1) \
-  X(150, awSeqOut, 0) \
-  X(151, seqAxisPrecision, 6) \
-  X(152, seqTranslationPrecision, 4) \
-  X(153, seqDropZeros, 0) \
-  X(154, seqAnglePrecision, 2) \
-  X(155, seqInFrameRate, 30) \
-  X(156, seqOutFrameRate, 30) \
-  X(157, batchAttributesOnRead, 0) \
-  X(158, usePageList, 0) \
-  X(159, awWalkAnim, 0) \
-  X(160, batchMerge, 0) \
   X(161, flg161, 6) \
   X(162, flg162, 0) \
   X(163, flg163, 6) \
@@ -174,380 +67,125 @@
   X(166, flg166, 0) \
   X(167, flg167, 1) \
   X(168, flg168, 1) \
-  X(169, xsiLights, 0) \
-  X(170, texturePathOut, 1) \
-  X(171, checkTextureMaskNames, 1) \
-  X(172, whiteBaseOut, 1) \
-  X(173, stlZeroMsg, 0) \
-  X(174, stlLayersMsg, 1) \
-  X(175, vrmlInline, 1) \
-  X(176, splitWithoutPrompt, 0) \
-  X(177, lw1SplitWithoutPrompt, 0) \
-  X(178, savePointCloud, 1) \
   X(179, dblFixed0, 0) \
   X(180, dblFixed1, 0) \
   X(181, dblFixed2, 0) \
-  X(182, oglErrorMsg, 0) \
-  X(183, tb0_UseVerticalToolbar, 1) \
-  X(184, tb0_SetVerticalColumns, 2) \
-  X(185, tb0_PlaceVerticalToolbar, 1) \
-  X(186, oglLightsDlgLeft, 0) \
-  X(187, oglLightsDlgTop, 0) \
   X(188, flg188, 6) \
-  X(189, xglNoReturn, 0) \
   X(190, flg190, 0) \
   X(191, flg191, 1) \
-  X(192, tdmfPixelDepth, 0) \
-  X(193, drawingSuspended, 0) \
-  X(194, useDefaultTexture, 1) \
-  X(195, ascReturn, 0) \
-  X(196, ascNumberType, 0) \
-  X(197, ascCorner, 0) \
-  X(198, ascOrder, 0) \
   X(199, flg199, -32767) \
-  X(200, binByteOrder, 0) \
-  X(201, binNumberType, 0) \
-  X(202, binCorner, 0) \
-  X(203, binOrder, 0) \
   X(204, flg204, -32767) \
-  X(205, dxfProfiles, 2) \
-  X(206, xyzFormat, 0) \
-  X(207, xyzByteOrder, 0) \
-  X(208, xyzNumberType, 0) \
-  X(209, xyzAxisSystem, 0) \
-  X(210, batchAddFileType, 0) \
-  X(211, demVariableColorRange, 1) \
-  X(212, triDivideMode, 0) \
-  X(213, triDividePrompt, 1) \
-  X(214, viewAxes, 1) \
   X(215, flg215, 1) \
-  X(216, demSmoothShading, 1) \
-  X(217, tdmfBackfacingStyle, 1) \
   X(218, flg218, 6) \
   X(219, flg219, 0) \
-  X(220, x3dElevationGrid, 0) \
-  X(221, x3dHeaderNodes, 255) \
-  X(222, tdmfDisplayGroup, 1) \
-  X(223, rwxPrecision, 10) \
-  X(224, uvOutPrecision, 4) \
-  X(225, use3dsKeyFrame, 1) \
-  X(226, removeDuplicateVerticesOnMerge, 1) \
-  X(227, rwxComments, 0) \
-  X(228, resetOsf, 1) \
-  X(229, useAwFilmstrip, 0) \
-  X(230, filmstripFPS, 5) \
-  X(231, filmstripTimer, 1) \
-  X(232, attrOutPrecision, 4) \
-  X(233, rwxGlobalAttributes, 0) \
-  X(234, rwxTitleComment, 0) \
-  X(235, rwxNoModelBegin, 0) \
-  X(236, useRwxMaterials, 0) \
-  X(237, rwxPrelight, 1) \
-  X(238, noRwxSpecialChar, 0) \
-  X(239, useFractionAmbient, 0) \
-  X(240, useFractionDiffuse, 0) \
-  X(241, useFractionSpecular, 0) \
-  X(242, useFractionTransparency, 1) \
-  X(243, directxRotationPrecision, 4) \
-  X(244, directxTranslationPrecision, 6) \
   X(245, flg245, 30) \
-  X(246, vertexColorsOut, 0) \
-  X(247, vertexRgbOut, 0) \
-  X(248, vertOutPrecision, 6) \
-  X(249, dropZerosOut, 0) \
-  X(250, normOutPrecision, 4) \
-  X(251, povCamera, 1) \
-  X(252, dialogPrecision, 6) \
-  X(253, oneObject, 0) \
-  X(254, objGroupName, 0) \
-  X(255, mergeTsInMaterials, 1) \
-  X(256, prefixFileName, 0) \
-  X(257, partialPathOut, 0) \
-  X(258, batchSmoothNormals, 0) \
   X(259, flg259, 0) \
-  X(260, ivHeaderNodes, 127) \
-  X(261, xyzWriteHeader, 0) \
-  X(262, forWorldsPlayer, 0) \
-  X(263, triFracturePrompt, 1) \
-  X(264, showTriDeleteUndo, 0) \
-  X(265, clipMapDoubleSided, 1) \
-  X(266, clipMapObjectOverwrite, 0) \
-  X(267, clipMapSaveObject, 1) \
-  X(268, clipMapCopy, 0) \
-  X(269, clipMapTextureOverwrite, 0) \
-  X(270, clipMapCopyMask, 0) \
-  X(271, clipMapMaskOverwrite, 0) \
-  X(272, clipMapNoMaskCreate, 1) \
-  X(273, clipMapSavePath, 1) \
-  X(274, clipMapPartialPath, 0) \
-  X(275, clipMapMaskFormat, 0) \
-  X(276, clipMapNegativeImage, 0) \
-  X(277, clipMapSelectiveSave, 0) \
-  X(278, bitmapToXyzScaleAxis, 0) \
-  X(279, bitmapToXyzNoZero, 1) \
-  X(280, bitmapToXyzPrecision, 6) \
-  X(281, thumbnailSaveSelected, 0) \
-  X(282, thumbnailFormat, 1) \
-  X(283, thumbnailOverwrite, 0) \
-  X(284, thumbnailAddPrefix, 0) \
-  X(285, thumbnailSizeMode, 1) \
-  X(286, thumbnailSize, 128) \
-  X(287, thumbnailRotationX, 0) \
-  X(288, thumbnailRotationY, 0) \
-  X(289, thumbnailRotationZ, 0) \
-  X(290, reloadMsg, 1) \
-  X(291, rwxTextureExtension, 0) \
-  X(292, rwxCollision, 1) \
-  X(293, xyzRemoveDuplicates, 0) \
-  X(294, layersList, 0) \
-  X(295, resetZoomSpeed, 1) \
-  X(296, dxfRegionsBodies, 1) \
-  X(297, noIndent, 0) \
-  X(298, clipMapSaveLws, 0) \
-  X(299, meshToDemPrecision, 6) \
-  X(300, meshToDemWriteXyz, 0) \
-  X(301, meshToDemXyzSeparator, 0) \
-  X(302, rwxTagZero, 0) \
   X(303, flg303, 1) \
-  X(304, xyzPrefix, 0) \
-  X(305, meshToDemStretchX, 0) \
-  X(306, meshToDemStretchY, 0) \
-  X(307, meshToDemConvert, 0) \
-  X(308, meshToDemAddPointCloud, 0) \
-  X(309, meshToDemDropFaces, 0) \
-  X(310, meshToDemAddBase, 0) \
-  X(311, meshToDemAddUV, 0) \
-  X(312, tdmfTableOfContents, 1) \
-  X(313, snapKeepRelativePosition, 1) \
-  X(314, writeOneLayerPerFile, 0) \
-  X(315, objectPivotSet, 0) \
-  X(316, showObjectAxes, 0) \
   X(317, flg317, 1) \
   X(318, flg318, 1) \
   X(319, flg319, 1) \
-  X(320, cableModNoReturn, 0) \
   X(321, flg321, 0) \
-  X(322, cableModUnits, 1) \
-  X(323, dxfAllLayersOn, 0) \
-  X(324, globalCopyOption, 1) \
-  X(325, useCustomHelpPopup, 0) \
-  X(326, makeQuadsAllMsg, 1) \
-  X(327, deleteQuadsAllMsg, 1) \
-  X(328, makeQuadsOneMsg, 1) \
-  X(329, deleteQuadsOneMsg, 1) \
-  X(330, kerkytheaRadianceAsEmitter, 0) \
-  X(331, kerkytheaPointAsSpot, 0) \
-  X(332, kerkytheaDirectionalAs, 1) \
-  X(333, kerkytheaPointUpVector, 0) \
   X(334, dblFixed3, 0) \
   X(335, dblFixed4, 0) \
   X(336, dblFixed5, 0) \
-  X(337, kerkytheaDirectionalAttenuation, 1) \
-  X(338, kerkytheaPointAttenuation, 1) \
-  X(339, kerkytheaSpotAttenuation, 1) \
   X(340, dblFixed6, 0) \
   X(341, dblFixed7, 0) \
   X(342, dblFixed8, 0) \
   X(343, dblFixed9, 0) \
   X(344, dblFixed13, 0) \
-  X(345, lessPivotPoint, 0) \
-  X(346, kerkytheaSpotReplace, 0) \
   X(347, dblFixed10, 0) \
   X(348, dblFixed11, 0) \
   X(349, dblFixed14, 0) \
   X(350, dblFixed15, 0) \
-  X(351, madeByChiefArchitect, 0) \
   X(352, dblFixed12, 0) \
-  X(353, kerkytheaUseHotFraction, 0) \
-  X(354, kerkytheaUseRadiance, 1) \
-  X(355, kerkytheaUsePngAlphaMasks, 0) \
-  X(356, textAsText, 0) \
-  X(357, kerkytheaDirectionalShadow, 1) \
-  X(358, kerkytheaPointShadow, 1) \
-  X(359, kerkytheaSpotShadow, 1) \
-  X(360, kerkytheaDirectionalSoftShadow, 1) \
-  X(361, kerkytheaPointSoftShadow, 1) \
-  X(362, kerkytheaSpotSoftShadow, 1) \
-  X(363, kerkytheaDirectionalGlobalPhotons, 1) \
-  X(364, kerkytheaPointGlobalPhotons, 1) \
-  X(365, kerkytheaSpotGlobalPhotons, 1) \
-  X(366, kerkytheaDirectionalCausticPhotons, 1) \
-  X(367, kerkytheaPointCausticPhotons, 1) \
-  X(368, kerkytheaSpotCausticPhotons, 1) \
-  X(369, kerkytheaDirectionalNegative, 0) \
-  X(370, kerkytheaPointNegative, 0) \
-  X(371, kerkytheaSpotNegative, 0) \
-  X(372, tb0_SetGap, 3) \
   X(373, flg373, 0) \
-  X(374, tbLayout, 0) \
-  X(375, tb1_PlaceToolDock, 0) \
-  X(376, tb1_PlaceUpperToolbar, 0) \
-  X(377, tb1_PlaceLowerToolbar, 1) \
-  X(378, tb1_PlaceVerticalToolbar, 1) \
-  X(379, tb1_UseUpperToolbar, 0) \
-  X(380, tb1_UseVerticalToolbar, 0) \
-  X(381, tb1_SetUpperRows, 2) \
-  X(382, tb1_SetLowerRows, 2) \
-  X(383, tb1_SetVerticalColumns, 2) \
-  X(384, tb1_SetGap, 3) \
-  X(385, tb0_PopupRows, 10) \
-  X(386, tb0_PopupColumns, 10) \
-  X(387, tb1_PopupRows, 10) \
-  X(388, tb1_PopupColumns, 16) \
-  X(389, tb2_PlaceToolDock, 0) \
-  X(390, tb2_PlaceUpperToolbar, 1) \
-  X(391, tb2_PlaceLowerToolbar, 1) \
-  X(392, tb2_PlaceVerticalToolbar, 1) \
-  X(393, tb2_UseUpperToolbar, 1) \
-  X(394, tb2_UseVerticalToolbar, 0) \
-  X(395, tb2_SetUpperRows, 2) \
-  X(396, tb2_SetLowerRows, 1) \
-  X(397, tb2_SetVerticalColumns, 1) \
-  X(398, tb2_SetGap, 4) \
-  X(399, tb2_PopupRows, 7) \
-  X(400, tb2_PopupColumns, 8) \
-  X(401, tb3_PlaceToolDock, 0) \
-  X(402, tb3_PlaceUpperToolbar, 0) \
-  X(403, tb3_PlaceLowerToolbar, 1) \
-  X(404, tb3_PlaceVerticalToolbar, 1) \
-  X(405, tb3_UseUpperToolbar, 0) \
-  X(406, tb3_UseVerticalToolbar, 0) \
-  X(407, tb3_SetUpperRows, 2) \
-  X(408, tb3_SetLowerRows, 0) \
-  X(409, tb3_SetVerticalColumns, 2) \
-  X(410, tb3_SetGap, 4) \
-  X(411, tb3_PopupRows, 9) \
-  X(412, tb3_PopupColumns, 16) \
-  X(413, tb4_PlaceToolDock, 1) \
-  X(414, tb4_PlaceUpperToolbar, 0) \
-  X(415, tb4_PlaceLowerToolbar, 1) \
-  X(416, tb4_PlaceVerticalToolbar, 0) \
-  X(417, tb4_UseUpperToolbar, 1) \
-  X(418, tb4_UseVerticalToolbar, 0) \
-  X(419, tb4_SetUpperRows, 2) \
-  X(420, tb4_SetLowerRows, 1) \
-  X(421, tb4_SetVerticalColumns, 2) \
-  X(422, tb4_SetGap, 4) \
-  X(423, tb4_PopupRows, 10) \
-  X(424, tb4_PopupColumns, 10) \
-  X(425, useStageSquares, 0) \
-  X(426, useStageTexture, 0) \
-  X(427, stageOriginSpecified, 0) \
-  X(428, clipMapSaveUV, 0) \
-  X(429, useBackgroundImage, 0) \
-  X(430, clipMapFileType, 0) \
-  X(431, clipMapAntialiasing, 0) \
-  X(432, lxoCameraSunlight, 1) \
-  X(433, clipMapCopyTexture, 0) \
-  X(434, clipMapTextureFormat, 0) \
   X(435, flg435, 0) \
-  X(436, lxoWithJoints, 0) \
-  X(437, oglDebug, 0) \
-  X(438, reverseZoomDirection, 0) \
-  X(439, isfStartupReset, 1) \
-  X(440, dxfDefaultPen, 7) \
-  X(441, reversePanDirection, 0) \
-  X(442, textButtonEdges, 1) \
-  X(443, imageButtonEdges, 0) \
-  X(444, tbButtonEdges, 0) \
-  X(445, hierarchyOutput, 0) \
-  X(446, avatarLocation, 1) \
-  X(447, oglDebugSnapshotBox, 0) \
-  X(448, colladaUpAxis, 1) \
-  X(449, copyTexturesOnSave, 0) \
-  X(450, zoomSpeedAutomatic, 1) \
-  X(451, eraseSmoothingNormalsMsg, 1) \
-  X(452, setWhiteForUVLayerMsg, 1) \
-  X(453, invertAllLayerTransparenciesMsg, 1) \
-  X(454, makeAllLayersOpaqueMsg, 1) \
-  X(455, checkFixTransparencies, 1) \
-  X(456, kmzInputModelFactors, 0) \
-  X(457, kmzInputModelFactorsMsg, 1) \
-  X(458, alwaysWriteColladaTransparency, 0) \
-  X(459, xFramePrefixUse, 1) \
-  X(460, xMaterialPrefixUse, 1) \
-  X(461, batchMakeQuads, 0) \
-  X(462, batchRotateX, 0) \
-  X(463, embedTextures, 0) \
-  X(464, embedTextureOption, 0) \
-  X(465, alwaysShowCameraCursor, 0) \
-  X(466, vrmlMiterJointExtrusion, 0) \
-  X(467, embeddedTexturesPartialPath, 0) \
-  X(468, snapAnywhere, 0) \
-  X(469, clipMapMaskColor, 1) \
-  X(470, clipMapSaveRgbaPng, 0) \
-  X(471, mainForm_PrimaryMonitor, 1) \
-  X(472, oglLightsDlg_PrimaryMonitor, 1) \
-  X(473, mainForm_MonitorMsg, 1) \
-  X(474, oglLightsDlg_MonitorMsg, 1) \
-  X(475, remove_Duplicates_Msg, 0) \
-  X(476, clipMapUnitsPerPixel, 0) \
-  X(477, xamlRoot, 0) \
-  X(478, vColorDivide, 1) \
-  X(479, xyzPlusRgb, 0) \
-  X(480, xyzRgbAsInteger, 0) \
-  X(481, touchScreenInput, 0) \
-  X(482, measureMode, 0) \
   X(483, flg483, 0) \
   X(484, flg484, 0) \
-  X(485, roamingZoomLock, 3) \
-  X(486, measureDlgLeft, 0) \
-  X(487, measureDlgTop, 0) \
-  X(488, measureDlgHeight, 0) \
-  X(489, measureDlgWidth, 0) \
-  X(490, measureDlg_PrimaryMonitor, 1) \
-  X(491, measureDlg_MonitorMsg, 1) \
-  X(492, measureDecimals, 6) \
-  X(493, camerasDlgLeft, 0) \
-  X(494, camerasDlgTop, 0) \
-  X(495, camerasDlgHeight, 0) \
-  X(496, camerasDlgWidth, 0) \
-  X(497, camerasDlg_PrimaryMonitor, 1) \
-  X(498, camerasDlg_MonitorMsg, 1) \
-  X(499, roamingDecimals, 6) \
   X(500, flg500, 0) \
   X(501, flg501, 0) \
   X(502, flg502, 0) \
   X(503, flg503, 1) \
   X(504, flg504, 1) \
-  X(505, flg505, 0) \
-  X(506, noBeepEnterKey, 1)
+  X(505, flg505, 0)
 
-#define VEXA_DOUBLES(X) \
-  X(0, vrmlConeCreaseAngle, 0.25) \
-  X(1, vrmlCylinderCreaseAngle, 0.3) \
-  X(2, vrmlSphereCreaseAngle, 0.5) \
-  X(3, kerkytheaDirectionalMultiplier, 1.0) \
-  X(4, kerkytheaPointMultiplier, 1.0) \
-  X(5, kerkytheaSpotMultiplier, 1.0) \
-  X(6, kerkytheaDirectionalFallOff, 140.0) \
-  X(7, kerkytheaPointFallOff, 120.0) \
-  X(8, kerkytheaDirectionalHotSpot, 80.0) \
-  X(9, kerkytheaPointHotSpot, 30.0) \
-  X(10, kerkytheaSpotFallOff, 130.0) \
-  X(11, kerkytheaSpotHotSpot, 60.0) \
-  X(12, kerkytheaSpotHotFraction, 0.5) \
-  X(13, vrmlLightsMergeDistance, 0.0) \
-  X(14, hardAngle, 25.0) \
-  X(15, softAngle, 40.0) \
-  X(16, kerkytheaDirectionalRadius, 0.2) \
-  X(17, kerkytheaPointRadius, 0.2) \
-  X(18, kerkytheaSpotRadius, 0.2) \
-  X(19, stageGridSpacing, 1.0) \
-  X(20, stageWidth, 20.0) \
-  X(21, stageDepth, 20.0) \
-  X(22, stageOriginX, 0.0) \
-  X(23, stageOriginY, 0.0) \
-  X(24, zeroAreaThreshold, 0.0) \
-  X(25, roamingFieldOfView, 65.0) \
+#define VEXA_SPARE_DOUBLES(X) \
   X(26, dbl26, -90.0) \
   X(27, dbl27, 90.0) \
   X(28, dbl28, -90.0) \
   X(29, dbl29, 90.0) \
   X(30, dbl30, -180.0) \
-  X(31, dbl31, 180.0) \
-  X(32, moveAheadBackStep, 1.0) \
-  X(33, moveRightLeftStep, 0.1) \
-  X(34, moveTurnStep, 1.0) \
-  X(35, moveUpDownStep, 1.0) \
-  X(36, moveLookUpDownStep, 0.1)
+  X(31, dbl31, 180.0)
+
+// Every row, of every group.
+#define VEXA_FLAGS(X) \
+  VEXA_LOOK_FLAGS(X) \
+  VEXA_WIN_FLAGS(X) \
+  VEXA_VIEW_FLAGS(X) \
+  VEXA_RENDER_FLAGS(X) \
+  VEXA_IO_FLAGS(X) \
+  VEXA_OUT_FLAGS(X) \
+  VEXA_DXF_FLAGS(X) \
+  VEXA_VRML_FLAGS(X) \
+  VEXA_RENDERER_FLAGS(X) \
+  VEXA_ANIM_FLAGS(X) \
+  VEXA_GRID_FLAGS(X) \
+  VEXA_MESH_FLAGS(X) \
+  VEXA_SCENE_FLAGS(X) \
+  VEXA_LWO_FLAGS(X) \
+  VEXA_COLLADA_FLAGS(X) \
+  VEXA_TEX_FLAGS(X) \
+  VEXA_AVATAR_FLAGS(X) \
+  VEXA_EDIT_FLAGS(X) \
+  VEXA_TOOLS_FLAGS(X) \
+  VEXA_LAYERS_FLAGS(X) \
+  VEXA_APP_FLAGS(X) \
+  VEXA_SPARE_FLAGS(X)
+#define VEXA_DOUBLES(X) \
+  VEXA_LOOK_DOUBLES(X) \
+  VEXA_WIN_DOUBLES(X) \
+  VEXA_VIEW_DOUBLES(X) \
+  VEXA_RENDER_DOUBLES(X) \
+  VEXA_IO_DOUBLES(X) \
+  VEXA_OUT_DOUBLES(X) \
+  VEXA_DXF_DOUBLES(X) \
+  VEXA_VRML_DOUBLES(X) \
+  VEXA_RENDERER_DOUBLES(X) \
+  VEXA_ANIM_DOUBLES(X) \
+  VEXA_GRID_DOUBLES(X) \
+  VEXA_MESH_DOUBLES(X) \
+  VEXA_SCENE_DOUBLES(X) \
+  VEXA_LWO_DOUBLES(X) \
+  VEXA_COLLADA_DOUBLES(X) \
+  VEXA_TEX_DOUBLES(X) \
+  VEXA_AVATAR_DOUBLES(X) \
+  VEXA_EDIT_DOUBLES(X) \
+  VEXA_TOOLS_DOUBLES(X) \
+  VEXA_LAYERS_DOUBLES(X) \
+  VEXA_APP_DOUBLES(X) \
+  VEXA_SPARE_DOUBLES(X)
+
+struct TSettings : TLookSettings,
+                   TWindowSettings,
+                   TViewSettings,
+                   TRenderSettings,
+                   TIoSettings,
+                   TOutputSettings,
+                   TDxfSettings,
+                   TVrmlSettings,
+                   TRendererSettings,
+                   TAnimationSettings,
+                   TGridSettings,
+                   TMeshFormatSettings,
+                   TSceneSettings,
+                   TLightwaveSettings,
+                   TColladaSettings,
+                   TTextureSettings,
+                   TAvatarSettings,
+                   TEditSettings,
+                   TToolSettings,
+                   TLayerSettings,
+                   TAppSettings {
+  VEXA_SPARE_FLAGS(VEXA_SETTING_INT)
+  VEXA_SPARE_DOUBLES(VEXA_SETTING_DOUBLE)
+};

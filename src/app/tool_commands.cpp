@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/app_settings.h"
 #include "app/dialogs_part.h"
 #include "app/tool_commands_part.h"
 #include "app/vexabase.h"
@@ -15,12 +16,15 @@
 #include "mainwindow/toolbars.h"
 #include "materials/materials_part.h"
 #include "meshops/meshops_part.h"
+#include "meshops/tool_settings.h"
 #include "model/chunk_walks.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
+#include "textures/texture_settings.h"
 #include "textures/textures_part.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 #include "ui/wrappers.h"
 #include "view/view_part.h"
@@ -66,7 +70,7 @@ void TCommandsPart::Cm_Tools_Calculate_Smoothing_Normals(int soft) {
   if (!Cm_Gate(soft ? kCmd_Tools_Calculate_Soft_Smoothing_Normals : kCmd_Tools_Calculate_Smoothing_Normals)) return;
   if (core.ToolCommands().Mesh_Tools_Idle()) {
     core.SetCursor_ScreenBusy();
-    const double angle = soft ? core.softAngle : core.hardAngle;
+    const double angle = soft ? core.set.tools.softAngle : core.set.tools.hardAngle;
     core.Meshops().Calculate_All_Smooth_Normals(angle);
     core.currentModel->displayListsDirty = 1;
     core.redrawPending = 1;
@@ -96,7 +100,7 @@ void TCommandsPart::Cm_Tools_Erase_Smoothing_Normals() {
   if (!Cm_Gate(kCmd_Tools_Erase_Smoothing_Normals)) return;
   if (core.ToolCommands().Mesh_Tools_Idle()) {
     if (core.Ask_Unless_Silenced("Do you want to erase vertex normals used for smooth rendering on all layers?",
-                                 "Erase Vertex Normals", core.eraseSmoothingNormalsMsg)) {
+                                 "Erase Vertex Normals", core.set.app.eraseSmoothingNormalsMsg)) {
       core.SetCursor_ScreenBusy();
       if (core.Meshops().Erase_All_Smooth_Normals()) {
         core.currentModel->displayListsDirty = 1;
@@ -188,7 +192,7 @@ void TCommandsPart::Cm_Tools_Remove_Triangles_With_Zero_Area() {
   if (!Cm_Gate(kCmd_Tools_Remove_Triangles_With_Zero_Area)) return;
   if (core.ToolCommands().Mesh_Tools_Idle() && core.Dialogs().Do_ZeroAreaDlg() == 1) {
     core.SetCursor_ScreenBusy();
-    const int removed = core.Meshops().Remove_Triangles_With_Zero_Area({core.zeroAreaThreshold}, Status_Line(core));
+    const int removed = core.Meshops().Remove_Triangles_With_Zero_Area({core.set.tools.zeroAreaThreshold}, Status_Line(core));
     core.SetCursor_ScreenDefault();
     // Stopped by Esc or a close: the model is as it was, and nothing is said.
     if (removed < 0) {
@@ -277,7 +281,7 @@ void TCommandsPart::Cm_Tools_Calculate_Mesh_Volume() {
     const int r = core.Meshops().Calculate_Mesh_Volume(&volume, Status_Line(core));
     core.SetCursor_ScreenDefault();
     if (r > 0) {
-      const TMy_AnsiString shown = core.FormatShowFloat(core.dropZerosDisplay, 12, volume);
+      const TMy_AnsiString shown = core.FormatShowFloat(core.set.look.dropZerosDisplay, 12, volume);
       std::snprintf(core.msgText, sizeof core.msgText, "Mesh Volume of selected layers is\n\n%s  cubic units", shown.c_str());
       my_strcpy(core.msgTitle, sizeof core.msgTitle, "Mesh Volume");
       core.msgStyle = 0;
@@ -376,13 +380,13 @@ void TCommandsPart::Cm_Tools_Set_White_For_UV_Layers() {
   if (!Cm_Gate(kCmd_Tools_Set_White_For_UV_Layers)) return;
   if (core.ToolCommands().Texture_Tools_Ready()) {
     bool proceed = true;
-    if (core.setWhiteForUVLayerMsg) {
+    if (core.set.app.setWhiteForUVLayerMsg) {
       my_strcpy(core.msgText, sizeof core.msgText, "Do you want to set white as the color for layers using textures?");
       my_strcpy(core.msgTitle, sizeof core.msgTitle, "Set Layer Color");
       core.msgStyle = 4;
       core.msgNoDisplayAgain = 0;
       proceed = core.Do_MsgBoxDlg(1) != 0;
-      core.setWhiteForUVLayerMsg = core.msgNoDisplayAgain ? 0 : 1;
+      core.set.app.setWhiteForUVLayerMsg = core.msgNoDisplayAgain ? 0 : 1;
     }
     bool changed = false;
     for (tag_DXF_LAYER* l = core.currentModel->firstLayer; proceed && l; l = l->next) {
@@ -430,7 +434,7 @@ void TCommandsPart::Cm_Tools_Relocate_Textures() {
     if (!textured) {
       core.aka_MessageBox("There are no textures to relocate.", "Relocate Textures", MB_OK);
     } else if (core.Dialogs().Do_RelocateTexturesDlg() > 0) {
-      core.Textures().Relocate_Textures(core.relocateFolder, core.textureOverwrite, core.textureCopyFormat);
+      core.Textures().Relocate_Textures(core.relocateFolder, core.set.tex.textureOverwrite, core.set.tex.textureCopyFormat);
       core.Model().picturesLeftOut.Say(core, "Relocate Textures");
       core.View().Draw_Mesh();
       if (OglLightsDlg) OglLightsDlg->ResetLayersComboBox();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/dialog_globals.h"
+#include "app/settings.h"
 #include "avatars/avatar_model.h"
 #include "app/ui_bridge.h"
 #include "avatars/avatars_part.h"
@@ -17,10 +18,13 @@
 #include "io/io_part.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
+#include "mainwindow/window_settings.h"
 #include "model/mystring.h"
 #include "model/upcalls.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 
 TVexaBase* vexa = nullptr;
 
@@ -51,17 +55,42 @@ const char* const kCursorNames[46] = {
 uint8_t* Staging_Buffer(int64_t bytes) {
   return Model_InjectFailure() ? nullptr : static_cast<uint8_t*>(std::malloc(size_t(bytes)));
 }
+TSettingGroups Groups_Of(TSettings& s) {
+  return {.all = s,
+          .look = s,
+          .win = s,
+          .view = s,
+          .render = s,
+          .io = s,
+          .out = s,
+          .dxf = s,
+          .vrml = s,
+          .renderer = s,
+          .anim = s,
+          .grid = s,
+          .mesh = s,
+          .scene = s,
+          .lwo = s,
+          .collada = s,
+          .tex = s,
+          .avatar = s,
+          .edit = s,
+          .tools = s,
+          .layers = s,
+          .app = s};
+}
 }  // namespace
 
 struct TVexaBase::THeld {
   TLayerTree layerTrees[13];
+  TSettings settings;
 };
 
 TVexaBase::THeldOwner::THeldOwner() : held(new THeld) {}
 TVexaBase::THeldOwner::~THeldOwner() { delete held; }
 
 TVexaBase::TVexaBase()
-    : layerTrees(heldMembers.held->layerTrees) {
+    : layerTrees(heldMembers.held->layerTrees), set(Groups_Of(heldMembers.held->settings)) {
   Make_Parts();
   Install_Model_Upcalls();
   // Step 1 (embedded members) has run by now.
@@ -126,8 +155,8 @@ void TVexaBase::Start_Identity_And_Fonts() {
       accentUnderlineFont = nullptr;
     }
   }
-  accentBold = 1;
-  accentUnderline = 0;
+  set.look.accentBold = 1;
+  set.look.accentUnderline = 0;
   Set_SpeedFonts();
   dxfTextFontName = "Times New Roman";
   vrmlSerifFontName = "Times New Roman";
@@ -203,7 +232,7 @@ void TVexaBase::Start_Toolbar_Layouts() {
   Core_Trace("Init_tbBtnLocations");
   Init_tbBtnLocations();
   for (int layout = 0; layout < 5; ++layout) {
-    tbLayout = layout;
+    set.win.tbLayout = layout;
     Core_Trace("FillDefaults_tb_BtnLocations");
     switch (layout) {
       case 0: FillDefaults_tb0_BtnLocations(); break;
@@ -213,7 +242,7 @@ void TVexaBase::Start_Toolbar_Layouts() {
       default: FillDefaults_tb4_BtnLocations(); break;
     }
   }
-  tbLayout = 0;
+  set.win.tbLayout = 0;
   Core_Trace("Set_tbBtnLocations");
   Set_tbBtnLocations();
   toolbarLayoutNames[0] = "Small Window";
@@ -359,11 +388,11 @@ void TVexaBase::Set_SpeedFonts() {
   dialogFont->ClearStyles();
   if (accentFont) {
     accentFont->Assign(dialogFont);
-    accentFont->SetBold(accentBold);
+    accentFont->SetBold(set.look.accentBold);
     accentFont->SetColor(accentColour);
     if (accentUnderlineFont) {
       accentUnderlineFont->Assign(accentFont);
-      if (accentUnderline) accentUnderlineFont->SetUnderline();
+      if (set.look.accentUnderline) accentUnderlineFont->SetUnderline();
     }
   }
 }
@@ -457,7 +486,7 @@ void TVexaBase::Close_Owned_Objects() {
 void TVexaBase::Close_vexabase() {
   Av_Forget_Core(*this);
   shuttingDown = 1;
-  drawingSuspended = 1;
+  set.view.drawingSuspended = 1;
   Core_Trace("StopContextHelp");
   Ui().StopContextHelp();
   Core_Trace("IPC_Client_Free");

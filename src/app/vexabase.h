@@ -42,6 +42,57 @@ class TToolCommandsPart;
 class TUiPart;
 class TViewPart;
 
+// The stored settings: one record (app/settings.h) made of groups, each
+// declared in the header of the subsystem that reads it. The core reaches
+// them through `set` (core.set.out.saveLines), so a file includes the groups
+// it reads and a new setting rebuilds only those files.
+struct TSettings;
+struct TLookSettings;
+struct TWindowSettings;
+struct TViewSettings;
+struct TRenderSettings;
+struct TIoSettings;
+struct TOutputSettings;
+struct TDxfSettings;
+struct TVrmlSettings;
+struct TRendererSettings;
+struct TAnimationSettings;
+struct TGridSettings;
+struct TMeshFormatSettings;
+struct TSceneSettings;
+struct TLightwaveSettings;
+struct TColladaSettings;
+struct TTextureSettings;
+struct TAvatarSettings;
+struct TEditSettings;
+struct TToolSettings;
+struct TLayerSettings;
+struct TAppSettings;
+struct TSettingGroups {
+  TSettings& all;               // app/settings.h: every group, and the positions no group names
+  TLookSettings& look;          // ui/look_settings.h
+  TWindowSettings& win;         // mainwindow/window_settings.h
+  TViewSettings& view;          // view/view_settings.h
+  TRenderSettings& render;      // render/render_settings.h
+  TIoSettings& io;              // io/io_settings.h
+  TOutputSettings& out;         // formats/kit/output_settings.h
+  TDxfSettings& dxf;            // formats/dxf/dxf_settings.h
+  TVrmlSettings& vrml;          // formats/vrml/vrml_settings.h
+  TRendererSettings& renderer;  // formats/render/renderer_settings.h
+  TAnimationSettings& anim;     // formats/animation/animation_settings.h
+  TGridSettings& grid;          // formats/terrain/grid_settings.h
+  TMeshFormatSettings& mesh;    // formats/mesh/mesh_settings.h
+  TSceneSettings& scene;        // formats/scene/scene_settings.h
+  TLightwaveSettings& lwo;      // formats/lightwave/lightwave_settings.h
+  TColladaSettings& collada;    // formats/collada/collada_settings.h
+  TTextureSettings& tex;        // textures/texture_settings.h
+  TAvatarSettings& avatar;      // avatars/avatar_settings.h
+  TEditSettings& edit;          // edit/edit_settings.h
+  TToolSettings& tools;         // meshops/tool_settings.h
+  TLayerSettings& layers;       // layers/layer_settings.h
+  TAppSettings& app;            // app/app_settings.h
+};
+
 class TVexaBase {
 public:
   TVexaBase();
@@ -66,6 +117,8 @@ public:
   // with the model, so readers and writers reach them with or without a
   // window; the layers part works on them.
   TLayerTree* const layerTrees;  // held: thirteen trees
+  // The stored settings, held.
+  const TSettingGroups set;
 
   // Makes and frees the subsystem parts (vexabase_parts.cpp): made first in
   // the constructor, freed last in the destructor.
@@ -170,8 +223,6 @@ public:
   TMy_Font* dialogFont = nullptr;
   TMy_Font* accentFont = nullptr;
   TMy_Font* accentUnderlineFont = nullptr;
-  int accentBold = 0;
-  int accentUnderline = 0;
   int accentColour = 0;
   TMy_AnsiString dxfTextFontName, vrmlSerifFontName, vrmlSansFontName, vrmlTypewriterFontName;
 
@@ -250,8 +301,6 @@ public:
   int textureFormatCodes[4] = {};
   const char* textureFormatNames[4] = {};
   TMy_AnsiString toolbarLayoutNames[5];
-  int saveAsBoundingBoxes = 0;       // "Save As Bounding Boxes"
-  int writeOneBlockPerFile = 0;      // "Write One Block Per File"
   int skipWeldOnce = 0;              // set by readers whose data must not be welded
   int facesCheckedOnce = 0;          // set by builders whose faces need no after-read checks
   int afterTextRead = 0;             // set while the 3D-text command builds its model and fits its view
@@ -261,13 +310,7 @@ public:
   int confirmClear = 1;              // "Do you want to CLEAR your work?" is asked
   int splitByColor = 0;              // the export option that splits objects by colour
 
-  // ---- stored settings (the preferences file's order) -------------------------------------
-#define VEXA_DECLARE_FLAG(index, name, value) int32_t name = 0;
-  VEXA_FLAGS(VEXA_DECLARE_FLAG)
-#undef VEXA_DECLARE_FLAG
-#define VEXA_DECLARE_DOUBLE(index, name, value) double name = 0.0;
-  VEXA_DOUBLES(VEXA_DECLARE_DOUBLE)
-#undef VEXA_DECLARE_DOUBLE
+  // ---- stored settings (the record is `set`, above) -------------------------------------
   static constexpr int kFlagCount = 507;
   static constexpr int kDoubleCount = 37;
   // Setting by file position; null outside the block.
@@ -536,12 +579,6 @@ public:
   // The cursors last set (the window side shows them).
   int screenCursor = 0;
   int windowCursor = 0;
-
-  // ---- textures: the relocation choices (the export dialog's settings table names them) ----------
-  // Shared with the batch dialog and the export options: 0 "Do NOT overwrite",
-  // 1 "Overwrite", 2 "Add number"; 0 "Same Format", 1 BMP, 2 JPG, 3 PNG.
-  int textureOverwrite = 0;
-  int textureCopyFormat = 0;
 };
 
 // The one core object of the process; null until the main form creates it.

@@ -10,7 +10,6 @@
 #include "geometry/math_types.h"
 #include "model/alloc.h"
 #include "model/records.h"
-#include "app/settings.h"
 #include "platform/win32/messages.h"
 #include "ui/my_font.h"
 #include "edit/edit_types.h"

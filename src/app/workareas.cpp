@@ -2,10 +2,12 @@
 // shutdown.
 #include <string>
 
+#include "app/app_settings.h"
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "extrude/extrude_part.h"
+#include "io/io_settings.h"
 #include "layers/layers_part.h"
 #include "mainwindow/gl_bridge.h"
 #include "mainwindow/mainwindow_part.h"
@@ -13,6 +15,7 @@
 #include "model/keep_values.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
+#include "render/render_settings.h"
 #include "ui/ui_part.h"
 #include "ui/wrappers.h"
 #include "view/view_part.h"
@@ -74,13 +77,13 @@ void TVexaBase::SwitchObjData(int n) {
   if (m->firstDXF) {
     areaHasData = 1;
     Dialogs().ImportDlg_Hide();
-    inputType = ui.areaInputType;
+    set.io.inputType = ui.areaInputType;
     my_strcpy(inputPath, sizeof inputPath, ui.areaInputPath);
     char drive[3] = {}, dir[256] = {}, name[256] = {}, ext[256] = {};
     my_fnsplit(inputPath, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext);
     my_sprintf(inputFolder, sizeof inputFolder, "%s%s", drive, dir);
     my_sprintf(inputFileName, sizeof inputFileName, "%s%s", name, ext);
-    if (m->openGLViewShown && !useOgl) {
+    if (m->openGLViewShown && !set.render.useOgl) {
       ui.display2D = 0;
       m->openGLViewShown = 0;
       ui.openGLSetup = 1;
@@ -149,7 +152,7 @@ void TVexaBase::Clear_Object_All_Mdi() {
     currentModel = i < 0 ? &spareWorkArea : &workAreas[i];
     {
       TKeepValues quiet;
-      quiet.Set(clearPromptMsg, 0);
+      quiet.Set(set.app.clearPromptMsg, 0);
       Commands().Cm_File_Close();
     }
     if (currentModel->layerTreeDlg) {

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "app/vexabase.h"
+#include "avatars/avatar_settings.h"
 #include "avatars/avatar_types.h"
 #include "avatars/avatars_part.h"
 #include "io/byte_reader.h"
@@ -178,7 +179,7 @@ void TRwseq::Get_jointOutName(const tag_DXF_LAYER* layer) {
   int tag = layer->origLD.avTag;
   if (tag < 0 || tag > 81) tag = 0;
   const char* name =
-      tag && vexa_->awOutName && vexa_->Avatars().seqTagNames ? vexa_->Avatars().seqTagNames[tag] : layer->name;
+      tag && vexa_->set.avatar.awOutName && vexa_->Avatars().seqTagNames ? vexa_->Avatars().seqTagNames[tag] : layer->name;
   my_strcpy(jointOutName, sizeof jointOutName, name);
   for (char* c = jointOutName; *c; ++c)
     if (*c >= 'A' && *c <= 'Z') *c = char(*c - 'A' + 'a');

@@ -12,6 +12,7 @@
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "avatars/av_file_io.h"
+#include "avatars/avatar_settings.h"
 #include "avatars/avatar_types.h"
 #include "avatars/avatars_part.h"
 #include "avatars/rwseq.h"
@@ -124,7 +125,7 @@ bool TRwseq::Read_SEQ_File(const char* path) {
       if (!v.quietMode && !v.unattendedRun) v.Dialogs().Do_SeqInOutDlg();
     }
     if (text) {
-      fps = v.seqInFrameRate < 1 ? 1 : v.seqInFrameRate > 100 ? 100 : v.seqInFrameRate;
+      fps = v.set.avatar.seqInFrameRate < 1 ? 1 : v.set.avatar.seqInFrameRate > 100 ? 100 : v.set.avatar.seqInFrameRate;
       timeScale = fps / 1000.0;
       int64_t last = 0;
       for (int k = 0; k < v.Avatars().jointRowCount && !failed; ++k) {

@@ -11,6 +11,7 @@
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "avatars/avatar_model.h"
+#include "avatars/avatar_settings.h"
 #include "avatars/avatar_types.h"
 #include "avatars/avatars_part.h"
 #include "avatars/rwseq.h"
@@ -63,7 +64,7 @@ void TRwseq::Write_Joint_Keyframes(std::string& out, const tag_DXF_LAYER* layer)
   TVexaBase& v = *vexa_;
   const tag_OBJECT_DATA* m = v.currentModel;
   const auto* stack = static_cast<const tag_AV_ACTION*>(m->avActionStack);
-  const bool text = v.awSeqOut != 0;
+  const bool text = v.set.avatar.awSeqOut != 0;
   const double s = 0.1 * v.seqScale[1];
   static const double kNone[3] = {0, 0, 0};
   TByteWriter bytes(out, TByteWriter::kBigEndian);
@@ -86,7 +87,7 @@ void TRwseq::Write_Joint_Keyframes(std::string& out, const tag_DXF_LAYER* layer)
     if (layer->origLD.avTag == 1) {
       u = v.Avatars().seqStageLocation ? (move[0] + a.locationX) * s : 0;
       vv = v.Avatars().seqStageLocation ? (move[1] + a.locationY) * s : 0;
-      if (v.awWalkAnim && v.awOutName) vv = 0;
+      if (v.set.avatar.awWalkAnim && v.set.avatar.awOutName) vv = 0;
       w = v.Avatars().seqStageAltitude ? (move[2] + a.altitude) * s : 0;
     } else {
       u = move[0] * s, vv = move[1] * s, w = move[2] * s;
@@ -150,11 +151,11 @@ bool TRwseq::Write_SEQ_File(const char* path) {
   v.Avatars().seqDialogMode = 1;
   // The write goes on with the choices as the dialog leaves them; quiet runs never ask.
   if (!v.quietMode && !v.unattendedRun) v.Dialogs().Do_SeqInOutDlg();
-  const bool text = v.awSeqOut != 0;
+  const bool text = v.set.avatar.awSeqOut != 0;
   tag_SEQ_JOINT* pelvis = nullptr;
   for (int k = 0; k < v.Avatars().jointRowCount; ++k) {
     tag_SEQ_JOINT& j = v.Avatars().jointRows[k];
-    if (text && v.awOutName && (j.jointTag < 1 || j.jointTag > 81)) j.selected = 0;
+    if (text && v.set.avatar.awOutName && (j.jointTag < 1 || j.jointTag > 81)) j.selected = 0;
     if (!pelvis && j.jointTag == 1) pelvis = &j;
   }
   if (text && pelvis && (v.Avatars().seqStageLocation || v.Avatars().seqStageAltitude))
@@ -177,10 +178,10 @@ bool TRwseq::Write_SEQ_File(const char* path) {
 
   std::string out;
   if (text) {
-    Seq_Pattern(axisPattern, v.seqAxisPrecision, v.seqDropZeros);
-    Seq_Pattern(anglePattern, v.seqAnglePrecision, v.seqDropZeros);
-    Seq_Pattern(translationPattern, v.seqTranslationPrecision, v.seqDropZeros);
-    const int fps = v.seqOutFrameRate < 1 ? 1 : v.seqOutFrameRate > 100 ? 100 : v.seqOutFrameRate;
+    Seq_Pattern(axisPattern, v.set.avatar.seqAxisPrecision, v.set.avatar.seqDropZeros);
+    Seq_Pattern(anglePattern, v.set.avatar.seqAnglePrecision, v.set.avatar.seqDropZeros);
+    Seq_Pattern(translationPattern, v.set.avatar.seqTranslationPrecision, v.set.avatar.seqDropZeros);
+    const int fps = v.set.avatar.seqOutFrameRate < 1 ? 1 : v.set.avatar.seqOutFrameRate > 100 ? 100 : v.set.avatar.seqOutFrameRate;
     timeScale = 1000.0 / fps;
     // No key at all would give one frame step below zero.
     const int duration = seqFrameCount > 0 ? int(std::trunc((seqFrameCount - 1) * timeScale)) : 0;

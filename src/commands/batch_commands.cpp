@@ -6,6 +6,8 @@
 #include "app/vexabase.h"
 #include "commands/batch_problems.h"
 #include "commands/commands_part.h"
+#include "formats/kit/output_settings.h"
+#include "io/io_settings.h"
 #include "model/keep_values.h"
 #include "model/memory.h"
 #include "model/model_part.h"
@@ -32,9 +34,9 @@ void TCommandsPart::Run_Batch_Conversion() {
   // No model is centred or held for the batch; the user's stored choice
   // comes back after it.
   TKeepValues kept;
-  kept.Set(core.adjustCenterPoint, 0);
-  kept.Set(core.holdCenterPoint, 0);
-  core.inputType = 0;
+  kept.Set(core.set.out.adjustCenterPoint, 0);
+  kept.Set(core.set.out.holdCenterPoint, 0);
+  core.set.io.inputType = 0;
   core.currentModel->dxfToDxfMode = 0;
   core.Set_importFlag();
   core.Set_exportFlag();

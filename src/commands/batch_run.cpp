@@ -18,9 +18,11 @@
 #include "commands/commands_part.h"
 #include "commands/extrusion_combinations.h"
 #include "edit/edit_part.h"
+#include "formats/kit/output_settings.h"
 #include "geometry/geometry_part.h"
 #include "io/format_table.h"
 #include "io/io_part.h"
+#include "io/io_settings.h"
 #include "io/iotypes.h"
 #include "io/output_name.h"
 #include "layers/layers_part.h"
@@ -30,6 +32,7 @@
 #include "model/mystring.h"
 #include "model/setting_scope.h"
 #include "platform/rtl/findfile.h"
+#include "textures/texture_settings.h"
 #include "textures/textures_part.h"
 #include "view/view_part.h"
 
@@ -65,13 +68,13 @@ struct TextureOptionsOff {
   TVexaBase& core;
   int search, copy, embed;
   explicit TextureOptionsOff(TVexaBase& c)
-      : core(c), search(c.textureSearchMsg), copy(c.copyTexturesOnSave), embed(c.embedTextures) {
-    core.textureSearchMsg = core.copyTexturesOnSave = core.embedTextures = 0;
+      : core(c), search(c.set.tex.textureSearchMsg), copy(c.set.out.copyTexturesOnSave), embed(c.set.out.embedTextures) {
+    core.set.tex.textureSearchMsg = core.set.out.copyTexturesOnSave = core.set.out.embedTextures = 0;
   }
   ~TextureOptionsOff() {
-    core.textureSearchMsg = search;
-    core.copyTexturesOnSave = copy;
-    core.embedTextures = embed;
+    core.set.tex.textureSearchMsg = search;
+    core.set.out.copyTexturesOnSave = copy;
+    core.set.out.embedTextures = embed;
   }
 };
 
@@ -173,10 +176,10 @@ void Color_To_Texture(TVexaBase& core, const BatchJob& job) {
   static const char* const kByColorFormat[3] = {".bmp", ".jpg", ".png"};
   static const char* const kByTextureFormat[4] = {nullptr, ".bmp", ".jpg", ".png"};
   const char* ext = kByColorFormat[ct.format >= 0 && ct.format <= 2 ? ct.format : 2];
-  if (relocated && core.textureCopyFormat >= 1 && core.textureCopyFormat <= 3) ext = kByTextureFormat[core.textureCopyFormat];
+  if (relocated && core.set.tex.textureCopyFormat >= 1 && core.set.tex.textureCopyFormat <= 3) ext = kByTextureFormat[core.set.tex.textureCopyFormat];
   my_sprintf(ct.path, sizeof ct.path, "%s%s%s", relocated ? core.relocateFolder : core.Commands().batchOutputFolder,
              job.base.c_str(), ext);
-  ct.merge = core.batchMerge == 1 || core.batchMerge == 2;
+  ct.merge = core.set.io.batchMerge == 1 || core.set.io.batchMerge == 2;
   core.Materials().Do_Convert_Layer_Color_To_Texture();
 }
 
@@ -184,22 +187,22 @@ void Post_Steps(TVexaBase& core, const BatchJob& job) {
   tag_OBJECT_DATA* m = core.currentModel;
   if (core.batchConvertLayerColor == 1 && !m->demActive) Color_To_Texture(core, job);
   core.confirmMerge = 0;
-  if (core.batchMerge == 1 || core.batchMerge == 2) core.Commands().Cm_Tools_Combine_Layers(core.batchMerge, 0);
+  if (core.set.io.batchMerge == 1 || core.set.io.batchMerge == 2) core.Commands().Cm_Tools_Combine_Layers(core.set.io.batchMerge, 0);
   core.confirmMerge = 1;
-  if (core.batchMakeQuads == 1) core.Commands().Cm_Tools_Triangles_To_Quads(0);
-  if (core.batchRotateX == 1 || core.batchRotateX == 2) {
+  if (core.set.io.batchMakeQuads == 1) core.Commands().Cm_Tools_Triangles_To_Quads(0);
+  if (core.set.io.batchRotateX == 1 || core.set.io.batchRotateX == 2) {
     {
       TKeepValues kept;
       kept.Set(core.Geometry().rotateAboutOrigin, 1);
-      core.Edit().Object_DoRotation(0, core.batchRotateX == 1 ? -kHalfPi : kHalfPi, 0);
+      core.Edit().Object_DoRotation(0, core.set.io.batchRotateX == 1 ? -kHalfPi : kHalfPi, 0);
     }
     core.Geometry().Set_objCenterPoint();
     core.Geometry().Set_objPivotPoint_To_objCenterPoint();
   }
-  if (core.batchSmoothNormals == 1 || core.batchSmoothNormals == 2)
-    core.Commands().Cm_Tools_Calculate_Smoothing_Normals(core.batchSmoothNormals == 2 ? 1 : 0);
+  if (core.set.io.batchSmoothNormals == 1 || core.set.io.batchSmoothNormals == 2)
+    core.Commands().Cm_Tools_Calculate_Smoothing_Normals(core.set.io.batchSmoothNormals == 2 ? 1 : 0);
   if (core.Commands().relocateTextures == 1 && core.relocateFolder[0])
-    core.Textures().Relocate_Textures(core.relocateFolder, core.textureOverwrite, core.textureCopyFormat);
+    core.Textures().Relocate_Textures(core.relocateFolder, core.set.tex.textureOverwrite, core.set.tex.textureCopyFormat);
 }
 
 // Reads, processes and writes one file; false when the batch must stop.
@@ -226,7 +229,7 @@ bool Convert_One(TVexaBase& core, const BatchJob& job, int firstInputType) {
   // and CableMod included.
   file.writtenInputs = kBatchInput;
   file.output = job.output.c_str();
-  file.outputType = core.outputType;
+  file.outputType = core.set.out.outputType;
   file.showView = true;
   file.process = [&job](TVexaBase& c) {
     if (c.Commands().cancelSeen) return false;
@@ -252,15 +255,15 @@ bool Convert_One(TVexaBase& core, const BatchJob& job, int firstInputType) {
     case TQuietResult::kNotConverted:
       // Read but not saved, as for every type the batch does not save: said,
       // so that the run does not pass for a success.
-      if (core.inputType >= 0 && core.inputType < kInputTypes)
+      if (core.set.io.inputType >= 0 && core.set.io.inputType < kInputTypes)
         Report(core, job.input,
-               std::string("read, but a batch run saves no \"") + Input_Row(core.inputType).label + "\" file");
+               std::string("read, but a batch run saves no \"") + Input_Row(core.set.io.inputType).label + "\" file");
       break;
     default:
       Report(core, job.input, result.reason.empty() ? "nothing could be read from this file" : result.reason);
       return true;
   }
-  if (core.batchExtrudeCombinations == 1 && m->dxfExtrude == 1 && core.inputType == kInDxf && m->extrudeDXF) {
+  if (core.batchExtrudeCombinations == 1 && m->dxfExtrude == 1 && core.set.io.inputType == kInDxf && m->extrudeDXF) {
     core.Commands().batchWritten += Save_Extrusion_Combinations(core, job.base);
     core.View().aka_Close_Viewer(1);
   }
@@ -288,7 +291,7 @@ void TCommandsPart::Do_Batch_Read() {
   }
   dxf.Put(m);
   TextureOptionsOff texturesOff(core);
-  const int firstInputType = core.inputType;
+  const int firstInputType = core.set.io.inputType;
   std::vector<BatchJob> jobs = Expand_Batch_Paths(core);
   FileCountPrefix prefix(core, int(jobs.size()));
   cancelSeen = 0;

@@ -10,6 +10,7 @@
 #include "ui/ui_part.h"
 #include "view/camera.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 
 namespace {
 // Measuring holds the camera still while it runs or continues.
@@ -52,7 +53,7 @@ void Center(TVexaBase& c, int axis) {
 
 void Zoom_Speed(TVexaBase& c, int speed) {
   if (!C2(c.currentModel)) return;
-  c.zoomSpeed = speed;
+  c.set.view.zoomSpeed = speed;
   c.MainForm_UpdateMenuItems();
 }
 }  // namespace
@@ -95,7 +96,7 @@ void TCommandsPart::Cm_Camera_Reset() {
 
 void TCommandsPart::Cm_Camera_Zoom_Speed_Automatic() {
   if (!Cm_Gate(kCmd_Camera_Zoom_Speed_Automatic) || !C2(core.currentModel)) return;
-  core.zoomSpeedAutomatic = !core.zoomSpeedAutomatic;
+  core.set.view.zoomSpeedAutomatic = !core.set.view.zoomSpeedAutomatic;
   core.MainForm_UpdateMenuItems();
 }
 void TCommandsPart::Cm_Camera_Zoom_Speed_1() {

@@ -4,6 +4,7 @@
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "io/io_part.h"
+#include "render/render_settings.h"
 #include "view/camera.h"
 #include "view/view_part.h"
 
@@ -25,7 +26,7 @@ void Draw_Mode(TVexaBase& c, int mode, bool gridToo, void (*onGrid)(TVexaBase&) 
   if (m->demActive == 1 && onGrid)
     onGrid(c);
   else
-    c.oglDrawMode = mode;
+    c.set.render.oglDrawMode = mode;
   m->displayListsDirty = 1;
   c.redrawPending = 1;
   c.MainForm_UpdateMenuItems();
@@ -106,7 +107,7 @@ void TCommandsPart::Cm_Display_Hidden_Wireframe_One_Color() {
   if (Cm_Gate(kCmd_Display_Hidden_Wireframe_One_Color)) Draw_Mode(core, 3, false);
 }
 void TCommandsPart::Cm_Display_Wireframe_Multi_Color() {
-  if (Cm_Gate(kCmd_Display_Wireframe_Multi_Color)) Draw_Mode(core, 4, true, [](TVexaBase& c) { c.demWireframe = 1; });
+  if (Cm_Gate(kCmd_Display_Wireframe_Multi_Color)) Draw_Mode(core, 4, true, [](TVexaBase& c) { c.set.render.demWireframe = 1; });
 }
 void TCommandsPart::Cm_Display_Hidden_Wireframe_Multi_Color() {
   if (Cm_Gate(kCmd_Display_Hidden_Wireframe_Multi_Color)) Draw_Mode(core, 5, false);
@@ -116,13 +117,13 @@ void TCommandsPart::Cm_Display_Flat_Shading_With_Edges() {
 }
 void TCommandsPart::Cm_Display_Flat_Shading() {
   if (Cm_Gate(kCmd_Display_Flat_Shading))
-    Draw_Mode(core, 7, true, [](TVexaBase& c) { c.demSmoothShading = c.demWireframe = 0; });
+    Draw_Mode(core, 7, true, [](TVexaBase& c) { c.set.render.demSmoothShading = c.set.render.demWireframe = 0; });
 }
 void TCommandsPart::Cm_Display_Smooth_Shading() {
   if (Cm_Gate(kCmd_Display_Smooth_Shading))
     Draw_Mode(core, 8, true, [](TVexaBase& c) {
-      c.demSmoothShading = 1;
-      c.demWireframe = 0;
+      c.set.render.demSmoothShading = 1;
+      c.set.render.demWireframe = 0;
     });
 }
 void TCommandsPart::Cm_Display_Smooth_Shading_With_Edges() {

@@ -6,6 +6,7 @@
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "extrude/extrude_part.h"
+#include "formats/kit/output_settings.h"
 #include "io/output_name.h"
 #include "model/mystring.h"
 #include "view/view_part.h"
@@ -43,7 +44,7 @@ int Save_Extrusion_Combinations(TVexaBase& core, const std::string& base) {
     const std::string path = std::string(core.Commands().batchOutputFolder) + base + suffix + extension;
     if (path.size() > 259) continue;
     std::string why;
-    if (Save_Quietly(core, path.c_str(), core.outputType, &why) == 0) ++written;
+    if (Save_Quietly(core, path.c_str(), core.set.out.outputType, &why) == 0) ++written;
   }
   return written;
 }

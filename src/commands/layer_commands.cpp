@@ -8,6 +8,7 @@
 
 #include <strings.h>
 
+#include "app/app_settings.h"
 #include "app/dialogs_part.h"
 #include "app/prefs_part.h"
 #include "app/vexabase.h"
@@ -250,7 +251,7 @@ void TCommandsPart::Cm_Layers_Invert_All_Transparencies() {
   if (!Cm_Gate(kCmd_Layers_Invert_All_Transparencies)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (m->firstDXF && !m->demActive &&
-      Ask_Once(core, core.invertAllLayerTransparenciesMsg, "Do you want to invert the transparencies on all layers?",
+      Ask_Once(core, core.set.app.invertAllLayerTransparenciesMsg, "Do you want to invert the transparencies on all layers?",
                "Invert Transparencies") &&
       core.Model().Invert_All_Layer_Transparencies())
     Redraw_Materials(core);
@@ -261,7 +262,7 @@ void TCommandsPart::Cm_Layers_Make_All_Opaque() {
   if (!Cm_Gate(kCmd_Layers_Make_All_Opaque)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (m->firstDXF && !m->demActive &&
-      Ask_Once(core, core.makeAllLayersOpaqueMsg, "Do you want to make all layers opaque?", "Remove Transparencies")) {
+      Ask_Once(core, core.set.app.makeAllLayersOpaqueMsg, "Do you want to make all layers opaque?", "Remove Transparencies")) {
     bool changed = false;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
       if (l->origLD.transparency1 != 0.0f) {

@@ -11,14 +11,17 @@
 
 #include <strings.h>
 
+#include "app/app_settings.h"
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "commands/batch_problems.h"
 #include "commands/commands_part.h"
 #include "extrude/rttf.h"
+#include "formats/kit/output_settings.h"
 #include "geometry/geometry_part.h"
 #include "io/format_table.h"
 #include "io/io_part.h"
+#include "io/io_settings.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
@@ -69,7 +72,7 @@ std::vector<std::string> Refused_Listed_Files(TVexaBase& core, std::vector<const
   TKeepValues kept;
   kept.Set(core.unattendedRun, 1);  // each reason goes to the quiet message, not a box
   const std::string path = core.inputPath;
-  const int type = core.inputType;
+  const int type = core.set.io.inputType;
   for (const tag_MY_FILE_PATH* p = core.batchPaths; p; p = p->next) {
     core.quietMessage[0] = 0;
     my_strcpy(core.inputPath, sizeof core.inputPath, p->path);
@@ -78,7 +81,7 @@ std::vector<std::string> Refused_Listed_Files(TVexaBase& core, std::vector<const
     reasons.push_back(std::string(p->path) + ": " + Quiet_Reason(core, p->path));
   }
   my_strcpy(core.inputPath, sizeof core.inputPath, path.c_str());
-  core.inputType = type;
+  core.set.io.inputType = type;
   core.Set_importFlag();
   return reasons;
 }
@@ -163,7 +166,7 @@ void Name_Added_Layers(TVexaBase& core, const std::vector<tag_DXF_LAYER*>& added
                        const std::vector<tag_DXF_LAYER*>& old, Numbered_Layers* numbered, TLayerPrefixer& prefixer) {
   tag_OBJECT_DATA* m = core.currentModel;
   for (const tag_DXF_LAYER* l : old) prefixer.Take(l->name);
-  if (core.prefixFileName) {
+  if (core.set.io.prefixFileName) {
     char drive[3], dir[256], base[256], ext[256];
     my_fnsplit(core.inputPath, drive, sizeof drive, dir, sizeof dir, base, sizeof base, ext, sizeof ext);
     ++m->fileNumber;
@@ -228,11 +231,11 @@ void TCommandsPart::Cm_File_Open_As(int type) {
     return;
   }
   core.openAsType = 1;
-  core.inputType = type;
+  core.set.io.inputType = type;
   core.Set_importFlag();
   tag_OBJECT_DATA* m = core.currentModel;
   tag_DXF_IMPORT_OPTIONS{}.Put(m);
-  core.dxfChangePen = core.alignOnRead = 0;
+  core.set.io.dxfChangePen = core.set.io.alignOnRead = 0;
   core.Dialogs().ImportDlg_ResetGadgets();
   Cm_File_Open_New();
   core.openAsType = 0;
@@ -247,8 +250,8 @@ void TCommandsPart::Cm_File_New_Text() {
   tag_OBJECT_DATA* m = core.currentModel;
   m->dxfToDxfMode = 0;
   m->dxfPointCloud = 0;
-  if (core.inputType == kInDxfToDxf || core.inputType == kInDxfPointCloud) {
-    core.inputType = kInDxf;
+  if (core.set.io.inputType == kInDxfToDxf || core.set.io.inputType == kInDxfPointCloud) {
+    core.set.io.inputType = kInDxf;
     core.Set_importFlag();
   }
   // Text of blanks builds nothing: the model is kept and the user told.
@@ -310,7 +313,7 @@ void TCommandsPart::Cm_File_Reload() {
     core.MainForm_UpdateMenuItems();
     return;
   }
-  if (Has_Data(m) && !core.Ask_Unless_Silenced("Do you want to reload the file?", "Reload File", core.reloadMsg)) {
+  if (Has_Data(m) && !core.Ask_Unless_Silenced("Do you want to reload the file?", "Reload File", core.set.app.reloadMsg)) {
     core.MainForm_UpdateMenuItems();
     return;
   }
@@ -356,10 +359,10 @@ void TCommandsPart::Do_Multi_Open() {
   core.viewAbort = 0;
   core.unattendedRun = 1;
   core.multiOpenActive = 1;
-  core.inputType = kInDxf;
+  core.set.io.inputType = kInDxf;
   m->dxfToDxfMode = 0;
   core.Set_importFlag();
-  core.adjustCenterPoint = core.holdCenterPoint = 0;
+  core.set.out.adjustCenterPoint = core.set.out.holdCenterPoint = 0;
   core.Set_exportFlag();
   core.Set_maxIndexFlag();
   if (Has_Data(m)) {
@@ -386,7 +389,7 @@ void TCommandsPart::Do_Multi_Open() {
       my_strcpy(core.inputPath, sizeof core.inputPath, p->path);
       core.Io().Do_Master_Read();
       if (Has_Data(m)) {
-        AreaFiles(m).firstType = core.inputType;
+        AreaFiles(m).firstType = core.set.io.inputType;
         my_strcpy(AreaFiles(m).firstPath, sizeof AreaFiles(m).firstPath, core.inputPath);
         ++m->fileNumber;
       }
@@ -436,18 +439,18 @@ void TCommandsPart::Cm_File_Add_New_File(int openView) {
   // The file is asked for first, so that a cancelled box leaves the work
   // area as it was. The box offers only the formats that can be added and
   // starts on the type added last; an unattended read names its file already.
-  int chosenType = core.inputType;
+  int chosenType = core.set.io.inputType;
   char chosenPath[sizeof core.inputPath] = {};
   if (!core.unattendedRun) {
-    const int typeBefore = core.inputType;
+    const int typeBefore = core.set.io.inputType;
     char pathBefore[sizeof core.inputPath];
     my_strcpy(pathBefore, sizeof pathBefore, core.inputPath);
-    if (m->fileNumber != 1) core.inputType = files.lastAddedType;
+    if (m->fileNumber != 1) core.set.io.inputType = files.lastAddedType;
     const bool chosen = core.Io().Choose_Input_File(true);
     core.openAllKnownFormats = 0;
-    chosenType = core.inputType;
+    chosenType = core.set.io.inputType;
     my_strcpy(chosenPath, sizeof chosenPath, core.inputPath);
-    core.inputType = typeBefore;
+    core.set.io.inputType = typeBefore;
     my_strcpy(core.inputPath, sizeof core.inputPath, pathBefore);
     if (!chosen) {
       core.MainForm_UpdateMenuItems();
@@ -476,16 +479,16 @@ void TCommandsPart::Cm_File_Add_New_File(int openView) {
 
   TLayerPrefixer prefixer;
   if (m->fileNumber == 1) {
-    files.firstType = files.lastAddedType = core.inputType;
+    files.firstType = files.lastAddedType = core.set.io.inputType;
     my_strcpy(files.firstPath, sizeof files.firstPath, core.inputPath);
     my_strcpy(files.lastAddedPath, sizeof files.lastAddedPath, core.inputPath);
-    if (!core.prefixFileName) {
+    if (!core.set.io.prefixFileName) {
       prefixer.Name_All(old, "1_", numbered);
       core.Layers().LayerTreeDlg_LayersTree_SetNames();
     }
     ++m->fileNumber;
   } else {
-    core.inputType = core.AreaUi(m).areaInputType = files.lastAddedType;
+    core.set.io.inputType = core.AreaUi(m).areaInputType = files.lastAddedType;
     my_strcpy(core.inputPath, sizeof core.inputPath, files.lastAddedPath);
   }
   if (m->layerTreeDlg) core.Layers().LayerTreeDlg_ClearLayersList();
@@ -496,7 +499,7 @@ void TCommandsPart::Cm_File_Add_New_File(int openView) {
   if (core.unattendedRun) {
     core.Io().Do_Master_Read();
   } else {
-    core.inputType = chosenType;
+    core.set.io.inputType = chosenType;
     my_strcpy(core.inputPath, sizeof core.inputPath, chosenPath);
     core.Set_importFlag();
     core.Io().Read_Chosen_File();
@@ -556,14 +559,14 @@ void TCommandsPart::Cm_File_Add_New_File(int openView) {
     }
   }
   core.Model().Free_LW_InData();
-  files.lastAddedType = core.inputType;
+  files.lastAddedType = core.set.io.inputType;
   my_strcpy(files.lastAddedPath, sizeof files.lastAddedPath, core.inputPath);
-  core.inputType = core.AreaUi(m).areaInputType = files.firstType;
+  core.set.io.inputType = core.AreaUi(m).areaInputType = files.firstType;
   my_strcpy(core.inputPath, sizeof core.inputPath, files.firstPath);
   my_strcpy(core.AreaUi(m).areaInputPath, sizeof core.AreaUi(m).areaInputPath, core.inputPath);
   Split_Input_Path(core);
   my_strcpy(core.inputFormatLabel, sizeof core.inputFormatLabel,
-            core.inputType >= 0 && core.inputType < kInputTypes && core.Io().typeLabels[core.inputType] ? core.Io().typeLabels[core.inputType] : "");
+            core.set.io.inputType >= 0 && core.set.io.inputType < kInputTypes && core.Io().typeLabels[core.set.io.inputType] ? core.Io().typeLabels[core.set.io.inputType] : "");
   core.MainForm_UpdateMenuItems();
   // Said with the work area's own file back in its title.
   prefixer.Say(core);

@@ -8,13 +8,19 @@
 #include "app/ui_bridge.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
+#include "formats/scene/scene_settings.h"
 #include "io/io_part.h"
+#include "io/io_settings.h"
 #include "mainwindow/gl_bridge.h"
 #include "mainwindow/toolbars.h"
+#include "meshops/tool_settings.h"
 #include "render/render_part.h"
+#include "render/render_settings.h"
+#include "ui/look_settings.h"
 #include "ui/main_form.h"
 #include "ui/my_font.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 
 namespace {
 void Switch(TVexaBase& c, int32_t& flag) {
@@ -31,27 +37,27 @@ bool Run_And_Save(TVexaBase& c, int (TDialogsPart::*runner)()) {
 }  // namespace
 
 void TCommandsPart::Cm_Prefs_Batch_Attributes() {
-  if (Cm_Gate(kCmd_Prefs_Batch_Attributes)) Switch(core, core.batchAttributesOnRead);
+  if (Cm_Gate(kCmd_Prefs_Batch_Attributes)) Switch(core, core.set.io.batchAttributesOnRead);
 }
 void TCommandsPart::Cm_Prefs_Shortcut_Key() {
   if (Cm_Gate(kCmd_Prefs_Shortcut_Key)) Switch(core, core.shortcutsWithoutCtrl);
 }
 void TCommandsPart::Cm_Prefs_Merge_TS_In_Materials() {
-  if (Cm_Gate(kCmd_Prefs_Merge_TS_In_Materials)) Switch(core, core.mergeTsInMaterials);
+  if (Cm_Gate(kCmd_Prefs_Merge_TS_In_Materials)) Switch(core, core.set.scene.mergeTsInMaterials);
 }
 void TCommandsPart::Cm_Prefs_Remove_Duplicate_Vertices_On_Merge() {
-  if (Cm_Gate(kCmd_Prefs_Remove_Duplicate_Vertices_On_Merge)) Switch(core, core.removeDuplicateVerticesOnMerge);
+  if (Cm_Gate(kCmd_Prefs_Remove_Duplicate_Vertices_On_Merge)) Switch(core, core.set.tools.removeDuplicateVerticesOnMerge);
 }
 void TCommandsPart::Cm_Prefs_Remove_Duplicate_Faces_On_Merge() {
-  if (Cm_Gate(kCmd_Prefs_Remove_Duplicate_Faces_On_Merge)) Switch(core, core.removeDuplicateFacesOnMerge);
+  if (Cm_Gate(kCmd_Prefs_Remove_Duplicate_Faces_On_Merge)) Switch(core, core.set.tools.removeDuplicateFacesOnMerge);
 }
 
 void TCommandsPart::Cm_Prefs_Options() {
   if (!Cm_Gate(kCmd_Prefs_Options)) return;
-  const int menus = core.ghostedMenus, buttons = core.ghostedButtons, text = core.textButtonEdges, image = core.imageButtonEdges,
-            bar = core.tbButtonEdges, depth = core.fullDepthBuffer, ogl = core.useOgl, axes = core.viewAxes;
+  const int menus = core.set.look.ghostedMenus, buttons = core.set.look.ghostedButtons, text = core.set.look.textButtonEdges, image = core.set.look.imageButtonEdges,
+            bar = core.set.look.tbButtonEdges, depth = core.set.view.fullDepthBuffer, ogl = core.set.render.useOgl, axes = core.set.view.viewAxes;
   std::string fontName;
-  int fontSize = 0, bold = core.accentBold, underline = core.accentUnderline, colour = core.accentColour;
+  int fontSize = 0, bold = core.set.look.accentBold, underline = core.set.look.accentUnderline, colour = core.accentColour;
   if (core.dialogFont) {
     fontName = core.dialogFont->GetName().c_str();
     fontSize = core.dialogFont->GetSize();
@@ -59,22 +65,22 @@ void TCommandsPart::Cm_Prefs_Options() {
   Run_And_Save(core, &TDialogsPart::Do_PrefOptionsDlg);
   core.Set_uvFormatStr();
   // A new name counts even when only its letter case changed.
-  if (core.dialogFont && (fontName != core.dialogFont->GetName().c_str() || fontSize != core.dialogFont->GetSize() || bold != core.accentBold ||
-                     underline != core.accentUnderline || colour != core.accentColour))
+  if (core.dialogFont && (fontName != core.dialogFont->GetName().c_str() || fontSize != core.dialogFont->GetSize() || bold != core.set.look.accentBold ||
+                     underline != core.set.look.accentUnderline || colour != core.accentColour))
     core.Dialogs().Do_All_AssignFont();
-  if (menus != core.ghostedMenus && VexaAppForm) VexaAppForm->SetMenuEnabledVisibleState();
-  if (buttons != core.ghostedButtons && VexaAppForm) VexaAppForm->SetButtonEnabledVisibleState();
-  if ((text != core.textButtonEdges || image != core.imageButtonEdges || bar != core.tbButtonEdges) && MainForm)
+  if (menus != core.set.look.ghostedMenus && VexaAppForm) VexaAppForm->SetMenuEnabledVisibleState();
+  if (buttons != core.set.look.ghostedButtons && VexaAppForm) VexaAppForm->SetButtonEnabledVisibleState();
+  if ((text != core.set.look.textButtonEdges || image != core.set.look.imageButtonEdges || bar != core.set.look.tbButtonEdges) && MainForm)
     MainForm->SetButtonLook();
-  if (depth != core.fullDepthBuffer) {
-    if (core.fullDepthBuffer)
+  if (depth != core.set.view.fullDepthBuffer) {
+    if (core.set.view.fullDepthBuffer)
       core.View().aka_Alloc_depthBuffer();
     else
       core.View().aka_Free_depthBuffer();
   }
-  if (ogl != core.useOgl)
+  if (ogl != core.set.render.useOgl)
     MainForm_Set_ViewUseOpenGL(core);
-  else if (axes != core.viewAxes && core.currentModel->firstDXF)
+  else if (axes != core.set.view.viewAxes && core.currentModel->firstDXF)
     core.View().Render_View();
   core.Dialogs().LayerTreeDlg_LayersList_Set_Columns();
   core.MainForm_UpdateMenuItems();

@@ -6,6 +6,7 @@
 #include "app/dialogs_part.h"
 #include "app/ui_bridge.h"
 #include "commands/commands_part.h"
+#include "formats/kit/output_settings.h"
 #include "io/io_part.h"
 #include "ui/main_form.h"
 #include "app/vexabase.h"
@@ -63,7 +64,7 @@ void Save_Grid(TVexaBase& core, int kind, int type, int demMode, int readMode) {
   if (m->firstDXF && m->viewOpen && m->demActive && m->demLakeState < 2) {
     const auto keptKind = Keep_For(core.exportFileKind);
     {
-      const auto typed = Switch_For(core.outputType, type);
+      const auto typed = Switch_For(core.set.out.outputType, type);
       const auto keptRead = Keep_For(m->dxfToDxfMode);
       if (kind < 0) {
         core.Set_exportFlag();

@@ -5,10 +5,12 @@
 #include "commands/commands_part.h"
 #include "mainwindow/gl_bridge.h"
 #include "mainwindow/mainwindow_part.h"
+#include "render/render_settings.h"
 #include "textures/texture_types.h"
 #include "textures/textures_part.h"
 #include "ui/ui_part.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 
 namespace {
 // Conditions under which the switches apply (all must hold).
@@ -29,16 +31,16 @@ bool G6(const tag_OBJECT_DATA* m) { return m->firstDXF && m->demActive != 2 && m
 
 void Toggle_Rotation_Display(TVexaBase& c, int bit) {
   if (!G4(c.currentModel)) return;
-  c.rotationDisplay ^= bit;
+  c.set.view.rotationDisplay ^= bit;
   // With every choice off the rotation shows the bounding box again.
-  if ((c.rotationDisplay & 7) == 0) c.rotationDisplay = 1;
+  if ((c.set.view.rotationDisplay & 7) == 0) c.set.view.rotationDisplay = 1;
   c.MainForm_UpdateMenuItems();
 }
 }  // namespace
 
 void TCommandsPart::Cm_Viewer_Use_OpenGL() {
   if (!Cm_Gate(kCmd_Viewer_Use_OpenGL) || !G1(core, core.currentModel)) return;
-  core.useOgl = !core.useOgl;
+  core.set.render.useOgl = !core.set.render.useOgl;
   MainForm_Set_ViewUseOpenGL(core);
   core.Dialogs().AddTriangleDlg_UpdateMenuItems();
   core.Dialogs().SlideDlg_UpdateMenuItems();
@@ -67,15 +69,15 @@ void TCommandsPart::Cm_Viewer_Quads() {
 
 void TCommandsPart::Cm_Viewer_Hidden_Wireframe() {
   if (!Cm_Gate(kCmd_Viewer_Hidden_Wireframe) || !G3(core.currentModel)) return;
-  core.hiddenWireframe = !core.hiddenWireframe;
+  core.set.view.hiddenWireframe = !core.set.view.hiddenWireframe;
   core.View().Render_View();
   core.MainForm_UpdateMenuItems();
 }
 
 void TCommandsPart::Cm_Viewer_Object_Bounding_Box() {
   if (!Cm_Gate(kCmd_Viewer_Object_Bounding_Box) || !G3(core.currentModel)) return;
-  core.showObjectBox = !core.showObjectBox;
-  if (core.showObjectBox) core.Ui().objectBoxRebuild = 1;
+  core.set.view.showObjectBox = !core.set.view.showObjectBox;
+  if (core.set.view.showObjectBox) core.Ui().objectBoxRebuild = 1;
   core.View().Draw_Mesh();
   core.MainForm_UpdateMenuItems();
 }
@@ -92,13 +94,13 @@ void TCommandsPart::Cm_Viewer_Rotation_Display_Uses_Wireframe() {
 
 void TCommandsPart::Cm_Viewer_Add_Edge_For_Color_Mode() {
   if (!Cm_Gate(kCmd_Viewer_Add_Edge_For_Color_Mode) || !G3(core.currentModel)) return;
-  core.addEdgesColorMode = !core.addEdgesColorMode;
+  core.set.view.addEdgesColorMode = !core.set.view.addEdgesColorMode;
   core.MainForm_UpdateMenuItems();
 }
 
 void TCommandsPart::Cm_Viewer_Add_Edge_For_Grey_Mode() {
   if (!Cm_Gate(kCmd_Viewer_Add_Edge_For_Grey_Mode) || !G3(core.currentModel)) return;
-  core.addEdgesGreyMode = !core.addEdgesGreyMode;
+  core.set.view.addEdgesGreyMode = !core.set.view.addEdgesGreyMode;
   core.MainForm_UpdateMenuItems();
 }
 
@@ -114,10 +116,10 @@ void TCommandsPart::Cm_Viewer_2_Sided_Lighting() {
 }
 
 void TCommandsPart::Cm_Viewer_Cull_Back_Faces() {
-  if (!Cm_Gate(core.useOgl ? kCmd_Viewer_Cull_Back_Faces : kCmd_Viewer_Cull_Back_Faces_Software) ||
+  if (!Cm_Gate(core.set.render.useOgl ? kCmd_Viewer_Cull_Back_Faces : kCmd_Viewer_Cull_Back_Faces_Software) ||
       !G6(core.currentModel))
     return;
-  core.cullBackFaces = !core.cullBackFaces;
+  core.set.view.cullBackFaces = !core.set.view.cullBackFaces;
   core.currentModel->displayListsDirty = 1;
   core.redrawPending = 1;
   core.View().Render_View();
@@ -160,7 +162,7 @@ bool Filmstrip_Shaped(const tag_OGL_TEXTURE* t) {
 
 void TCommandsPart::Cm_Viewer_Use_Background_Image() {
   if (!Cm_Gate(kCmd_Viewer_Use_Background_Image)) return;
-  core.useBackgroundImage = !core.useBackgroundImage;
+  core.set.render.useBackgroundImage = !core.set.render.useBackgroundImage;
   Redraw_Or_Clear(core);
   core.MainForm_UpdateMenuItems();
 }
@@ -176,70 +178,70 @@ void TCommandsPart::Cm_Viewer_Edit_Stage() {
 }
 
 void TCommandsPart::Cm_Viewer_Use_Stage() {
-  if (Cm_Gate(kCmd_Viewer_Use_Stage)) Plain_Switch(core, core.useStage);
+  if (Cm_Gate(kCmd_Viewer_Use_Stage)) Plain_Switch(core, core.set.view.useStage);
 }
 void TCommandsPart::Cm_Viewer_Use_Stage_Squares() {
-  if (Cm_Gate(kCmd_Viewer_Use_Stage_Squares)) Plain_Switch(core, core.useStageSquares);
+  if (Cm_Gate(kCmd_Viewer_Use_Stage_Squares)) Plain_Switch(core, core.set.view.useStageSquares);
 }
 void TCommandsPart::Cm_Viewer_Use_Texture_On_Stage() {
-  if (Cm_Gate(kCmd_Viewer_Use_Texture_On_Stage)) Plain_Switch(core, core.useStageTexture);
+  if (Cm_Gate(kCmd_Viewer_Use_Texture_On_Stage)) Plain_Switch(core, core.set.view.useStageTexture);
 }
 
 void TCommandsPart::Cm_Viewer_Use_Fraction_Ambient() {
   if (Cm_Gate(kCmd_Viewer_Use_Fraction_Ambient))
-    Material_Switch(core, core.useFractionAmbient, &TDialogsPart::OglLights_Set_UseAmbient_Checked, false);
+    Material_Switch(core, core.set.render.useFractionAmbient, &TDialogsPart::OglLights_Set_UseAmbient_Checked, false);
 }
 void TCommandsPart::Cm_Viewer_Use_Fraction_Diffuse() {
   if (Cm_Gate(kCmd_Viewer_Use_Fraction_Diffuse))
-    Material_Switch(core, core.useFractionDiffuse, &TDialogsPart::OglLights_Set_UseDiffuse_Checked, false);
+    Material_Switch(core, core.set.render.useFractionDiffuse, &TDialogsPart::OglLights_Set_UseDiffuse_Checked, false);
 }
 void TCommandsPart::Cm_Viewer_Use_Fraction_Specular() {
   if (Cm_Gate(kCmd_Viewer_Use_Fraction_Specular))
-    Material_Switch(core, core.useFractionSpecular, &TDialogsPart::OglLights_Set_UseSpecular_Checked, false);
+    Material_Switch(core, core.set.render.useFractionSpecular, &TDialogsPart::OglLights_Set_UseSpecular_Checked, false);
 }
 void TCommandsPart::Cm_Viewer_Use_Fraction_Transparency() {
   if (Cm_Gate(kCmd_Viewer_Use_Fraction_Transparency))
-    Material_Switch(core, core.useFractionTransparency, &TDialogsPart::OglLights_Set_UseTransparency_Checked, false);
+    Material_Switch(core, core.set.render.useFractionTransparency, &TDialogsPart::OglLights_Set_UseTransparency_Checked, false);
 }
 void TCommandsPart::Cm_Viewer_Use_Textures() {
   if (Cm_Gate(kCmd_Viewer_Use_Textures))
-    Material_Switch(core, core.useTextures, &TDialogsPart::OglLights_Set_DisplayAllTextures_Checked, true);
+    Material_Switch(core, core.set.render.useTextures, &TDialogsPart::OglLights_Set_DisplayAllTextures_Checked, true);
 }
 void TCommandsPart::Cm_Viewer_Use_Texture_Mode_GL_REPLACE() {
   if (Cm_Gate(kCmd_Viewer_Use_Texture_Mode_GL_REPLACE))
-    Material_Switch(core, core.textureModeReplace, &TDialogsPart::OglLights_Set_ReplaceMode_Checked, true);
+    Material_Switch(core, core.set.render.textureModeReplace, &TDialogsPart::OglLights_Set_ReplaceMode_Checked, true);
 }
 void TCommandsPart::Cm_Viewer_Use_Color_White_With_Textures() {
   if (Cm_Gate(kCmd_Viewer_Use_Color_White_With_Textures))
-    Material_Switch(core, core.whiteWithTextures, &TDialogsPart::OglLights_Set_WhiteBase_Checked, true);
+    Material_Switch(core, core.set.render.whiteWithTextures, &TDialogsPart::OglLights_Set_WhiteBase_Checked, true);
 }
 
 void TCommandsPart::Cm_Viewer_Use_Default_Texture() {
   if (!Cm_Gate(kCmd_Viewer_Use_Default_Texture)) return;
-  core.useDefaultTexture = !core.useDefaultTexture;
+  core.set.render.useDefaultTexture = !core.set.render.useDefaultTexture;
   if (core.currentModel->firstDXF) core.currentModel->displayListsDirty = 1;
-  core.Dialogs().OglLights_Set_DefaultTexture_Checked(core.useDefaultTexture ? 1 : 0);
+  core.Dialogs().OglLights_Set_DefaultTexture_Checked(core.set.render.useDefaultTexture ? 1 : 0);
   Redraw_Or_Clear(core);
   core.MainForm_UpdateMenuItems();
 }
 
 void TCommandsPart::Cm_Viewer_Use_RWX_Materials() {
   if (!Cm_Gate(kCmd_Viewer_Use_RWX_Materials)) return;
-  core.useRwxMaterials = !core.useRwxMaterials;
-  core.useFractionAmbient = core.useFractionDiffuse = core.useFractionSpecular = core.useRwxMaterials ? 1 : 0;
-  core.useFractionTransparency = 1;
+  core.set.render.useRwxMaterials = !core.set.render.useRwxMaterials;
+  core.set.render.useFractionAmbient = core.set.render.useFractionDiffuse = core.set.render.useFractionSpecular = core.set.render.useRwxMaterials ? 1 : 0;
+  core.set.render.useFractionTransparency = 1;
   if (!G5(core, core.currentModel)) return;
   core.currentModel->displayListsDirty = 1;
   core.redrawPending = 1;
-  core.Dialogs().OglLights_Set_UseRwxMaterials_Checked(core.useRwxMaterials ? 1 : 0);
+  core.Dialogs().OglLights_Set_UseRwxMaterials_Checked(core.set.render.useRwxMaterials ? 1 : 0);
   core.MainForm_UpdateMenuItems();
 }
 
 void TCommandsPart::Cm_Viewer_Use_AW_Filmstrip() {
   if (!Cm_Gate(kCmd_Viewer_Use_AW_Filmstrip)) return;
-  core.useAwFilmstrip = !core.useAwFilmstrip;
+  core.set.render.useAwFilmstrip = !core.set.render.useAwFilmstrip;
   if (!G5(core, core.currentModel)) return;
-  if (!core.useAwFilmstrip) core.MainWindow().StopFilmstripTimer();
+  if (!core.set.render.useAwFilmstrip) core.MainWindow().StopFilmstripTimer();
   for (tag_OGL_TEXTURE* t = core.currentModel->oglTextureList; t;) {
     tag_OGL_TEXTURE* next = t->next;
     if (Filmstrip_Shaped(t)) core.Textures().Free_Ogl_Texture(t);
@@ -252,8 +254,8 @@ void TCommandsPart::Cm_Viewer_Use_AW_Filmstrip() {
 
 void TCommandsPart::Cm_Viewer_AW_Filmstrip_Timer() {
   if (!Cm_Gate(kCmd_Viewer_AW_Filmstrip_Timer)) return;
-  core.filmstripTimer = !core.filmstripTimer;
-  if (core.filmstripTimer)
+  core.set.render.filmstripTimer = !core.set.render.filmstripTimer;
+  if (core.set.render.filmstripTimer)
     core.MainWindow().StartFilmstripTimer();
   else
     core.MainWindow().StopFilmstripTimer();

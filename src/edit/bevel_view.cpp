@@ -14,6 +14,7 @@
 #include "model/paged.h"
 #include "model/storage_part.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 
 namespace {
 constexpr double kZero = 1e-12;
@@ -107,7 +108,7 @@ void Fit_Camera(TVexaBase& v, bool bevels) {
     if (lo[1] == 0.0 || hi[1] == 0.0) height *= 2;
     if (width < kZero && height < kZero) width = 100;
     cam->homeDistance = cam->cameraDistance = std::max(width, height) * (bevels ? 3.0 : 1.5);
-    cam->fieldOfView = cam->cameraType == kCameraRoaming ? v.roamingFieldOfView : 30.0;
+    cam->fieldOfView = cam->cameraType == kCameraRoaming ? v.set.view.roamingFieldOfView : 30.0;
     record->cameraFitted = 1;
   }
   cam->rotateX = 90.0;

@@ -13,6 +13,7 @@
 #include "model/paged.h"
 #include "ui/ui_part.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 
 namespace {
 
@@ -368,7 +369,7 @@ void TEditPart::Determine_World_Rotate_Angles(double ax, double ay, double az) {
 void TEditPart::Set_View_Rotation(double x, double y, double z) {
   tag_OBJECT_DATA* m = core.currentModel;
   tag_VIEW_CAMERA* cam = m->currentCamera;
-  if (core.measureMode == 1 || core.measureMode == 3 || !cam) return;
+  if (core.set.view.measureMode == 1 || core.set.view.measureMode == 3 || !cam) return;
   cam->rotateX = x, cam->rotateY = y, cam->rotateZ = z;
   core.View().Render_View();
   if (core.AreaUi(m).alignMode) core.AreaUi(m).alignMode = 1;

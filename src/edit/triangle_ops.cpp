@@ -6,10 +6,12 @@
 
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
+#include "edit/edit_settings.h"
 #include "geometry/flat_normal.h"
 #include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
+#include "meshops/tool_settings.h"
 #include "model/chunk_walks.h"
 #include "model/model_part.h"
 #include "model/paged.h"
@@ -89,8 +91,8 @@ void TEditPart::Delete_Triangles() {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstLayer || !m->firstDXF) return;
   {
-    const auto vertices = Switch_For(core.removeDuplicateVerticesOnMerge, 1);
-    const auto faces = Switch_For(core.removeDuplicateFacesOnMerge, 1);
+    const auto vertices = Switch_For(core.set.tools.removeDuplicateVerticesOnMerge, 1);
+    const auto faces = Switch_For(core.set.tools.removeDuplicateFacesOnMerge, 1);
     std::vector<std::pair<tag_DXF_LAYER*, uint8_t>> shown;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
       shown.emplace_back(l, l->display);
@@ -137,7 +139,7 @@ void TEditPart::Delete_Triangles() {
 void TEditPart::Divide_Triangles(tag_DXF_LAYER* layer) {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!layer || m->demActive) return;
-  const int type = core.triDivideMode < 0 || core.triDivideMode > 2 ? 0 : core.triDivideMode;
+  const int type = core.set.edit.triDivideMode < 0 || core.set.edit.triDivideMode > 2 ? 0 : core.set.edit.triDivideMode;
   const bool texels = layer->hasTexels != 0;
   bool stop = false;
   For_Layer_Chunks(m, layer, [&](tag_DXF_DATA* c) {

@@ -11,6 +11,7 @@
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "edit/edit_part.h"
+#include "edit/edit_settings.h"
 #include "edit/vertex_tools.h"
 #include "geometry/geometry_part.h"
 #include "model/chunk_walks.h"
@@ -124,7 +125,7 @@ void TViewPart::Find_Snap_Vertex(int x, int y) {
     For_Layer_Chunks(m, m->pickLayer, search);
   else
     for (tag_DXF_DATA* c = m->firstDXF; c && !found; c = c->next) search(c);
-  if (!found && openGL && core.snapAnywhere && m->pickLayer) {
+  if (!found && openGL && core.set.edit.snapAnywhere && m->pickLayer) {
     m->snapTarget.x = m->pickPoint[0], m->snapTarget.y = m->pickPoint[1], m->snapTarget.z = m->pickPoint[2];
     found = true;
   }
@@ -146,7 +147,7 @@ void TEditPart::Do_Snap_Vertex() {
     for (int i = 0; i < n; ++i) {
       tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
       if (!v || v == p || !m->pointMarkers[i].selected) continue;
-      if (core.snapKeepRelativePosition)
+      if (core.set.edit.snapKeepRelativePosition)
         v->x += d[0], v->y += d[1], v->z += d[2];
       else
         v->x = t.x, v->y = t.y, v->z = t.z;

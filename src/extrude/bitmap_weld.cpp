@@ -18,6 +18,7 @@
 #include "geometry/position_hash.h"
 #include "geometry/weld_vertices.h"
 #include "io/format_table.h"
+#include "meshops/tool_settings.h"
 #include "model/paged.h"
 #include "model/paged_at.h"
 #include "model/polygon_turn.h"
@@ -275,7 +276,7 @@ bool TLayerWeld::Weld() {
 
 bool Read_Welds_Traced_Solids(TVexaBase& v) {
   const tag_OBJECT_DATA* m = v.currentModel;
-  return m->dxfToDxfMode == 0 && !m->dxfExtrude && !v.skipWeldOnce && v.removeDuplicateVerticesOnMerge &&
+  return m->dxfToDxfMode == 0 && !m->dxfExtrude && !v.skipWeldOnce && v.set.tools.removeDuplicateVerticesOnMerge &&
          !(std::fabs(v.inputScale - 1.0) > 1e-06 && Kind_Reads(v.importFileKind, kReadScaled));
 }
 

@@ -9,10 +9,12 @@
 #include "app/vexabase.h"
 #include "extrude/extrude_part.h"
 #include "extrude/tmold.h"
+#include "formats/terrain/grid_settings.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "model/mystring.h"
 #include "textures/textures_part.h"
+#include "ui/look_settings.h"
 
 namespace {
 // Clears the counters however the conversion ends: callers see no error.
@@ -60,16 +62,16 @@ void TExtrude::Make_XYZ_From_Bitmap() {
     v.SetStatusbarText(nullptr);
     v.SetCursor_ScreenDefault();
   });
-  v.bitmapToXyzPrecision = std::clamp(v.bitmapToXyzPrecision, 0, 15);
+  v.set.grid.bitmapToXyzPrecision = std::clamp(v.set.grid.bitmapToXyzPrecision, 0, 15);
   const std::string pattern =
-      std::string(v.dropZerosDisplay ? "#.###############" : "0.0##############", size_t(v.bitmapToXyzPrecision + 2)) +
+      std::string(v.set.look.dropZerosDisplay ? "#.###############" : "0.0##############", size_t(v.set.grid.bitmapToXyzPrecision + 2)) +
       ";;0";
   // The sizes as the dialog's OK leaves them: a size that is no positive number is 1.
   for (double& units : v.bitmapToXyz)
     if (!(units > 0) || !std::isfinite(units)) units = 1;
   const int W = map.width, H = map.height;
   double X = 0, Y = 0;
-  if (v.bitmapToXyzScaleAxis == 1) {
+  if (v.set.grid.bitmapToXyzScaleAxis == 1) {
     Y = v.bitmapToXyz[1];
     X = v.bitmapToXyz[1] * W / H;
   } else {
@@ -85,7 +87,7 @@ void TExtrude::Make_XYZ_From_Bitmap() {
     const uint8_t* row = map.pixels + int64_t(H - 1 - r) * map.rowBytes;
     for (int c = 0; c < W; ++c) {
       const uint8_t value = row[c];
-      if (value == 0 && v.bitmapToXyzNoZero) continue;
+      if (value == 0 && v.set.grid.bitmapToXyzNoZero) continue;
       v.Io().FormatOutFloat(numText_[0], sizeof numText_[0], pattern.c_str(), c * dx);
       v.Io().FormatOutFloat(numText_[1], sizeof numText_[1], pattern.c_str(), r * dy);
       v.Io().FormatOutFloat(numText_[2], sizeof numText_[2], pattern.c_str(), value * Z / 255.0);

@@ -23,6 +23,7 @@
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
 #include "meshops/meshops_types.h"
+#include "meshops/tool_settings.h"
 #include "model/layer_chains.h"
 #include "model/keep_values.h"
 #include "model/memory.h"
@@ -650,9 +651,9 @@ void TOutlineBuilder::Build(tag_DXF_DATA* into, TBuildWitness* witness) {
   if (witness) Take_Corners(c, &witness->cornersBefore);
   {
     TKeepValues kept;
-    kept.Keep(v.removeDuplicateVerticesOnMerge);
-    kept.Keep(v.removeDuplicateFacesOnMerge);
-    v.removeDuplicateVerticesOnMerge = v.removeDuplicateFacesOnMerge = 1;
+    kept.Keep(v.set.tools.removeDuplicateVerticesOnMerge);
+    kept.Keep(v.set.tools.removeDuplicateFacesOnMerge);
+    v.set.tools.removeDuplicateVerticesOnMerge = v.set.tools.removeDuplicateFacesOnMerge = 1;
     keptAsWelded_ = Keep_As_Welded(v, c);
     if (!keptAsWelded_) v.Geometry().Remove_Duplicates(c, kWeldExact, kKeepFreeEdges);
   }

@@ -8,6 +8,7 @@
 #include "extrude/extrude_part.h"
 #include "geometry/geometry_part.h"
 #include "io/io_part.h"
+#include "io/io_settings.h"
 #include "layers/layers_part.h"
 #include "model/keep_values.h"
 #include "model/model_part.h"
@@ -279,7 +280,7 @@ void TExtrudePart::Setup_Freehand() {
     core.viewAbort = 0;
     return;
   }
-  core.inputType = 0;
+  core.set.io.inputType = 0;
   core.importFileKind = 0;
   m->dxfToDxfMode = 0;
   m->dxfExtrude = 1;

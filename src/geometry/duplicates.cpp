@@ -15,6 +15,7 @@
 #include "geometry/geometry_part.h"
 #include "geometry/weld_vertices.h"
 #include "geometry/weld_work.h"
+#include "meshops/tool_settings.h"
 #include "model/paged_at.h"
 #include "model/read_facts.h"
 #include "model/storage_part.h"
@@ -128,8 +129,8 @@ Settled_Chunk Settled_Now(TVexaBase& core, tag_DXF_DATA* c, int dropFreeEdges) {
           c->triangleCount,
           c->quadCount,
           dropFreeEdges != 0,
-          core.removeDuplicateVerticesOnMerge,
-          core.removeDuplicateFacesOnMerge,
+          core.set.tools.removeDuplicateVerticesOnMerge,
+          core.set.tools.removeDuplicateFacesOnMerge,
           0};
 }
 

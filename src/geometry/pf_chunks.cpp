@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "meshops/tool_settings.h"
 #include "model/storage_part.h"
 #include "model/paged.h"
 #include "geometry/free_edges.h"
@@ -109,7 +110,7 @@ struct Work {
 void TGeometryPart::Remove_Bad_pfData() {
   Work w{&core, core.currentModel};
   tag_OBJECT_DATA* m = w.m;
-  if (core.remove_Duplicates_Msg) core.SetStatusbarText("Remove bad edges and polygons");
+  if (core.set.tools.remove_Duplicates_Msg) core.SetStatusbarText("Remove bad edges and polygons");
   int goodEdges = 0, goodFaces = 0;
   const auto now = w.Now();
   for (int i = 0; i < m->pfEdgeCount; ++i) {
@@ -251,7 +252,7 @@ bool Free_Edge_Split::Check_Edges() {
 
 int Free_Edge_Split::Check_Faces() {
   TGeometryPart& g = core.Geometry();
-  if (core.remove_Duplicates_Msg) core.SetStatusbarText("Remove bad edges and polygons");
+  if (core.set.tools.remove_Duplicates_Msg) core.SetStatusbarText("Remove bad edges and polygons");
   const auto now = w.Now();
   const uint32_t edges = uint32_t(m->pfEdgeCount);
   const bool withBits = bits, sum = sumFaces;

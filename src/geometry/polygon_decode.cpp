@@ -12,6 +12,7 @@
 #include "geometry/polygon_divide_steps.h"
 #include "io/format_table.h"
 #include "io/iotypes.h"
+#include "meshops/tool_settings.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
@@ -314,7 +315,7 @@ void Drop_Short_And_Twin_LW_Faces(TVexaBase& core) {
     if (f->common.pointCount < 2) core.Storage().Bypass_One_LW_Face(f);
     f = next;
   }
-  if (core.removeDuplicateFacesOnMerge) {
+  if (core.set.tools.removeDuplicateFacesOnMerge) {
     for (tag_LW_FACE* f = m->lwFaces; f && f->next;) {
       tag_LW_COMMON& a = f->common;
       tag_LW_COMMON& b = f->next->common;

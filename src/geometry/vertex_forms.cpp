@@ -10,6 +10,7 @@
 #include "geometry/geometry_part.h"
 #include "model/paged.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 
 namespace {
 
@@ -175,7 +176,7 @@ void TGeometryPart::Set_viewpoint() {
   const double* from = cam->pivotPoint;
   static constexpr double kOrigin[3] = {0.0, 0.0, 0.0};
   if (rotateAboutOrigin)
-    from = core.showObjectAxes ? objectAxesOrigin : w->modelCentre;
+    from = core.set.view.showObjectAxes ? objectAxesOrigin : w->modelCentre;
   else if (w->toolMode == kToolBevels)
     from = kOrigin;
   std::memmove(cam->viewPoint, from, sizeof(cam->viewPoint));

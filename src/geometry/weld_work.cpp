@@ -8,6 +8,7 @@
 #include "geometry/geometry_part.h"
 #include "geometry/weld_vertices.h"
 #include "geometry/weld_work.h"
+#include "meshops/tool_settings.h"
 
 namespace vexa_weld {
 namespace {
@@ -19,7 +20,7 @@ struct Weld_Status {
   const char* layerName;
   bool large;
   void Show(const char* what) const {
-    if (!core.remove_Duplicates_Msg && !large) return;
+    if (!core.set.tools.remove_Duplicates_Msg && !large) return;
     if (layerName)
       std::snprintf(core.msgText, sizeof(core.msgText), "%s (Layer: %s)", what, layerName);
     else
@@ -38,7 +39,7 @@ bool Merge_Vertices(TVexaBase& core, Weld& w, int withinDistance, bool* ownMarks
     if (tolerance[k] == 0.0) tolerance[k] = kWeldTolerance;
   }
   bool noneMerged = false;
-  if (core.removeDuplicateVerticesOnMerge) {
+  if (core.set.tools.removeDuplicateVerticesOnMerge) {
     uint64_t wanted = 0;
     if (!Weld_Merge_Vertices(core, tolerance, &wanted, &w.allPresent, &noneMerged, ownMarks)) {
       w.Range_Edge_Marks();
@@ -121,7 +122,7 @@ bool Drop_Duplicates(TVexaBase& core, Weld& w, const Weld_Status& status, int co
       w.Compact(true, m->runFaceCount, w.tailAtOnce || (w.headsApart && !merged));
       return true;
     }
-    if (core.removeDuplicateFacesOnMerge) w.Quad_Duplicates();
+    if (core.set.tools.removeDuplicateFacesOnMerge) w.Quad_Duplicates();
     facesNumbered = compact && !core.errorCount;
     m->runFaceCount = w.Edge_Consistency(facesNumbered);
   }

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "app/vexabase.h"
+#include "formats/kit/output_settings.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"
 #include "model/layer_chains.h"
@@ -55,7 +56,7 @@ int Clamp_Pen(int pen) { return pen < 1 ? 1 : pen > 255 ? 255 : pen; }
 
 int TIoPart::Setup_Cloud_Color_Output(tag_DXF_DATA* firstChunk) {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (m->demActive || !core.savePointCloud || !core.vColorDivide) return 0;
+  if (m->demActive || !core.set.out.savePointCloud || !core.set.out.vColorDivide) return 0;
   core.errorCount = 0;
   bool anyColours = false;
   for (tag_DXF_DATA* c = firstChunk; c && !anyColours; c = c->next) anyColours = c->cloudColors != nullptr;

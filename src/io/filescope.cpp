@@ -4,6 +4,7 @@
 #include <new>
 
 #include "app/vexabase.h"
+#include "formats/kit/output_settings.h"
 #include "io/format_table.h"
 #include "io/inmem_buffer.h"
 #include "io/io_part.h"
@@ -143,7 +144,7 @@ void TExportScope::Prepare(int kind, tag_DXF_DATA* first) {
     v.Textures().Set_uvOutFormatStr();
   }
   if (Kind_Writes(kind, kWriteKeepsCentre)) Keep(v.currentModel->drawingCentre);
-  if (Kind_Writes(kind, kWriteKeepsQuads)) Keep(v.quadFace);
+  if (Kind_Writes(kind, kWriteKeepsQuads)) Keep(v.set.out.quadFace);
   if (Kind_Writes(kind, kWriteFreshLists)) {
     auto freeLists = [&v, first] {
       v.Model().Free_vertNormLists(first);
@@ -159,10 +160,10 @@ void TExportScope::Prepare(int kind, tag_DXF_DATA* first) {
 void TExportScope::Keep_One_Object_Switches() {
   TVexaBase& v = core_;
   Release(v.Model(), &TModelPart::Free_shrinkDXF);
-  Keep(v.hierarchyOutput);
-  Keep(v.avatarOut);
-  Keep(v.saveLines);
-  Keep(v.savePointCloud);
+  Keep(v.set.out.hierarchyOutput);
+  Keep(v.set.out.avatarOut);
+  Keep(v.set.out.saveLines);
+  Keep(v.set.out.savePointCloud);
 }
 
 void TExportScope::Close() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "io/io_settings.h"
 #include "model/storage_part.h"
 #include "formats/dxf/rwdxf.h"
 #include "formats/kit/terrain_formats_part.h"
@@ -122,7 +123,7 @@ void Read_Kind_DXF(TVexaBase& v, const char* path) {
 }
 void Read_Kind_XYZ(TVexaBase& v, const char* path) {
   if (!rwdxf) return;
-  if (v.inputType == kInXyzNoMesh)
+  if (v.set.io.inputType == kInXyzNoMesh)
     rwdxf->Read_XYZ_No_Mesh_File(path);
   else
     rwdxf->Read_XYZ_File(path);

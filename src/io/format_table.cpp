@@ -17,6 +17,7 @@
 #include "formats/collada/rwdae.h"
 #include "formats/collada/rwkmz.h"
 #include "formats/dxf/rwdxf.h"
+#include "formats/kit/output_settings.h"
 #include "formats/lightwave/rwlw.h"
 #include "formats/mesh/rwrwx.h"
 #include "formats/mesh/rwsc.h"
@@ -697,7 +698,7 @@ bool Kind_Reads(int kind, unsigned fact) {
 }
 
 bool Writes_Box_Limbs(const TVexaBase& core, int kind) {
-  return Kind_Writes(kind, kWriteBoxLimbs) && core.avatarOut && core.saveAsBoundingBoxes;
+  return Kind_Writes(kind, kWriteBoxLimbs) && core.set.out.avatarOut && core.set.out.saveAsBoundingBoxes;
 }
 
 int Element_Limit_Class(int kind, int outputType) {

@@ -11,7 +11,11 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "formats/dxf/dxf_settings.h"
+#include "formats/kit/output_settings.h"
 #include "formats/kit/terrain_formats_part.h"
+#include "formats/render/renderer_settings.h"
+#include "formats/scene/scene_settings.h"
 #include "geometry/geometry_part.h"
 #include "geometry/position_hash.h"
 #include "io/byte_writer.h"
@@ -83,7 +87,7 @@ TByteWriter Big(TVexaBase& v, uint64_t stream) { return TByteWriter(v, stream, T
 
 int64_t TIoPart::Write_Text_Buffer(uint64_t stream, int indent, int newline, int alwaysIndent) {
   int64_t result = 0;
-  if (indent > 0 && (alwaysIndent || !core.noIndent)) {
+  if (indent > 0 && (alwaysIndent || !core.set.out.noIndent)) {
     for (int i = 0; i < indent && i < 200; ++i) {
       result = MyFileWrite(stream, "  ", 2);
       core.lastWriteResult = result;
@@ -197,7 +201,7 @@ bool TIoPart::Write_Point_Of_Kind(uint64_t stream, const tag_FVECTOR& v, const t
       break;
     case kKindTrueSpace: {
       double y = s.y, z = s.z;
-      if (core.avatarOut && core.forAW) {
+      if (core.set.out.avatarOut && core.set.scene.forAW) {
         y = s.z;
         z = -s.y;
       }
@@ -238,11 +242,11 @@ bool TIoPart::Write_Point_Of_Kind(uint64_t stream, const tag_FVECTOR& v, const t
       if (rwxPrelightPending) {
         rwxPrelightPending = 0;
         char pre[200];
-        my_sprintf(pre, sizeof pre, " %s %s %s %s", core.noRwxSpecialChar ? "prelight" : "#! prelight", rwxPrelightText[0],
+        my_sprintf(pre, sizeof pre, " %s %s %s %s", core.set.out.noRwxSpecialChar ? "prelight" : "#! prelight", rwxPrelightText[0],
                    rwxPrelightText[1], rwxPrelightText[2]);
         my_strcat(core.lineBuffer, sizeof core.lineBuffer, pre);
       }
-      if (core.rwxVertexLabel) {
+      if (core.set.out.rwxVertexLabel) {
         char tag[20];
         my_sprintf(tag, sizeof tag, " #%d", ++rwxVertexLabelCount);
         my_strcat(core.lineBuffer, sizeof core.lineBuffer, tag);
@@ -275,7 +279,7 @@ void TIoPart::WritePoints(uint64_t stream, tag_DXF_DATA* chunk, int firstLabel, 
   const tag_CHUNK_EXTRA& lists = Chunk_Extra(chunk);
   tag_VERTUV* const* sorted = static_cast<tag_VERTUV* const*>(lists.uvListSort);
   const bool listMode =
-      !limb && core.uvOut && Kind_Writes(kind, kWriteUvListIndexes) && lists.uvList && sorted && lists.uvListGroups > 0;
+      !limb && core.set.out.uvOut && Kind_Writes(kind, kWriteUvListIndexes) && lists.uvList && sorted && lists.uvListGroups > 0;
   const int count = limb ? 8 : listMode ? std::min(lists.uvListGroups, lists.uvListCount) : chunk->vertexCount;
   if (listMode && !core.uvOutFormatStr[0]) core.Textures().Set_uvOutFormatStr();
   tag_FVECTOR work{};
@@ -307,7 +311,7 @@ void TIoPart::WriteAllPoints(uint64_t stream, tag_DXF_DATA* firstChunk) {
   tag_OBJECT_DATA* m = core.currentModel;
   const int kind = core.exportFileKind;
   for (int pass = 0; pass < 2 && core.errorCount == 0; ++pass) {
-    if (pass == 1 && !core.saveLines) break;
+    if (pass == 1 && !core.set.out.saveLines) break;
     for (tag_DXF_LAYER* l = m->firstLayer; l && core.errorCount == 0; l = l->next) {
       if (!l->display) continue;
       Walk_Layer_Chunks(m, firstChunk, l, [&](tag_DXF_DATA* c) {
@@ -380,17 +384,17 @@ Face_Chunk_Plan Plan_Chunk_Faces(const TVexaBase& v, tag_DXF_DATA* c, const tag_
   Face_Chunk_Plan p;
   // An avatar saved as boxes writes the limb's twelve faces instead.
   p.limb = Writes_Box_Limbs(v, kind) && v.Io().dummyLimbVertexs && v.Io().dummyLimbFaces;
-  p.quadPath = v.quadFace && Kind_Writes(kind, kWriteQuadFaces) && (c->quadCount > 0 || (kind == kKindRwx && p.limb));
+  p.quadPath = v.set.out.quadFace && Kind_Writes(kind, kWriteQuadFaces) && (c->quadCount > 0 || (kind == kKindRwx && p.limb));
   p.faces = p.limb ? v.Io().dummyLimbFaces : c->faces;
   p.vertexs = p.limb ? v.Io().dummyLimbVertexs : c->vertexs;
   p.faceTotal = p.limb ? 12 : c->faceCount;
   p.vertexTotal = p.limb ? 8 : c->vertexCount;
   p.uvl = static_cast<const tag_VERTUV*>(Chunk_Extra(c).uvList);
-  p.texMode = !p.limb && v.uvOut && p.uvl && Chunk_Extra(c).uvListCount > 0 && Kind_Writes(kind, kWriteFaceUv);
+  p.texMode = !p.limb && v.set.out.uvOut && p.uvl && Chunk_Extra(c).uvListCount > 0 && Kind_Writes(kind, kWriteFaceUv);
   p.listIndexes = p.texMode && Kind_Writes(kind, kWriteUvListIndexes);
-  p.lpTexture = kind == kKindLightscape && v.uvOut && layer->hasTexels && layer->origLD.textureName[0];
+  p.lpTexture = kind == kKindLightscape && v.set.out.uvOut && layer->hasTexels && layer->origLD.textureName[0];
   p.nl = static_cast<const tag_VERTNORM*>(Chunk_Extra(c).vertNormList);
-  p.normMode = kind == kKindObj && v.vertexNormalsOut && p.nl && Chunk_Extra(c).vertNormCount > 0;
+  p.normMode = kind == kKindObj && v.set.out.vertexNormalsOut && p.nl && Chunk_Extra(c).vertNormCount > 0;
   return p;
 }
 
@@ -414,12 +418,12 @@ void Write_Dxf_Face(TVexaBase& v, uint64_t stream, const tag_DXF_LAYER* layer, c
   if (q.quad) {
     // The other way round from its first corner: readers split a quad from
     // the first corner to the third, the diagonal its halves share.
-    if (v.lightscapeFaces) {
+    if (v.set.out.lightscapeFaces) {
       corner[0] = q.va, corner[1] = q.vd, corner[2] = q.vc, corner[3] = q.vb;
     } else {
       corner[0] = q.va, corner[1] = q.vb, corner[2] = q.vc, corner[3] = q.vd;
     }
-  } else if (v.lightscapeFaces) {
+  } else if (v.set.out.lightscapeFaces) {
     corner[0] = q.vc, corner[1] = q.vb, corner[2] = q.va, corner[3] = q.va;
   } else {
     corner[0] = q.va, corner[1] = q.vb, corner[2] = q.vc, corner[3] = q.vc;
@@ -428,7 +432,7 @@ void Write_Dxf_Face(TVexaBase& v, uint64_t stream, const tag_DXF_LAYER* layer, c
 }
 
 void Write_Lw_Polygon(TVexaBase& v, uint64_t stream, const tag_DXF_LAYER* layer, int count, const int* idx) {
-  if (v.outputType == kOutLightWave1) {
+  if (v.set.out.outputType == kOutLightWave1) {
     // The count, the corners and the surface in one write.
     uint16_t words[6];
     words[0] = uint16_t(count);
@@ -561,7 +565,7 @@ int TIoPart::WriteFaces(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LAYER*
   bool stop = false;
 
   Walk_Layer_Chunks(m, chunkList, layer, [&](tag_DXF_DATA* c) {
-    if (c->text && kind == kKindDxf && core.textAsText) return true;
+    if (c->text && kind == kKindDxf && core.set.dxf.textAsText) return true;
     const int chunkBase = base;
     const Face_Chunk_Plan plan = Plan_Chunk_Faces(core, c, layer);
     if (!c->faces || c->faceCount <= 0) return true;
@@ -695,7 +699,7 @@ int TIoPart::WriteAllFaces(uint64_t stream, tag_DXF_DATA* firstChunk, int base) 
 // ---- lines ----------------------------------------------------------------------------------------------
 
 int TIoPart::Write2DEdges(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LAYER* layer, int base) {
-  if (!core.saveLines || !layer) return base;
+  if (!core.set.out.saveLines || !layer) return base;
   tag_OBJECT_DATA* m = core.currentModel;
   const int kind = core.exportFileKind;
   const tag_LAYERDATA& ld = layer->origLD;
@@ -731,7 +735,7 @@ int TIoPart::Write2DEdges(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LAYE
         case kKindLightWave:
         case kKindModo:
           Big(core, stream).U16(2);
-          if (core.outputType == kOutLightWave1) {
+          if (core.set.out.outputType == kOutLightWave1) {
             const uint16_t ends[2] = {uint16_t(a), uint16_t(b)};
             Big(core, stream).Array(ends, 2);
             Big(core, stream).U16(uint16_t(layer->lwSurfaceNumber));
@@ -764,7 +768,7 @@ int TIoPart::Write2DEdges(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LAYE
     lineTotal += c->edgeCount;
     return core.errorCount == 0;
   });
-  if (lineTotal > 0 && kind == kKindObj && !m->demActive && core.uvOut && !core.quadFace && !stop) {
+  if (lineTotal > 0 && kind == kKindObj && !m->demActive && core.set.out.uvOut && !core.set.out.quadFace && !stop) {
     my_sprintf(core.lineBuffer, sizeof core.lineBuffer, "# %d lines", lineTotal);
     aka_Write_WFT_Buffer(stream, 0);
   }
@@ -772,7 +776,7 @@ int TIoPart::Write2DEdges(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LAYE
 }
 
 int TIoPart::WriteAll2DEdges(uint64_t stream, tag_DXF_DATA* firstChunk, int base) {
-  if (!core.saveLines) return base;
+  if (!core.set.out.saveLines) return base;
   for (tag_DXF_LAYER* l = core.currentModel->firstLayer; l && core.errorCount == 0; l = l->next) {
     if (l->display) base = Write2DEdges(stream, firstChunk, l, base);
     core.Model().CheckCancelAbort();
@@ -825,7 +829,7 @@ void TIoPart::Write_LP_Entity(uint64_t stream, tag_FVECTOR* ca, tag_FVECTOR* cb,
   if (textured) flags |= 0x810;
 
   // The entity goes out in one write: it is most of a large file.
-  const char* tabs = core.lightscapeOutputAsBlock ? "\t\t" : "";
+  const char* tabs = core.set.renderer.lightscapeOutputAsBlock ? "\t\t" : "";
   char text[4096];
   size_t used = 0;
   auto put = [&](const char* part) {

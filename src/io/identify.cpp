@@ -7,6 +7,7 @@
 #include "io/format_hooks.h"
 #include "io/format_table.h"
 #include "io/io_part.h"
+#include "io/io_settings.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "platform/rtl/filestream.h"
@@ -48,9 +49,9 @@ int Match_File_By_Table(TVexaBase& core, const tag_MATCH_ROW* rows, int count, u
     if (!applies || !row.test || !row.test(core, handle)) continue;
     core.importFileKind = row.fileKind;
     if (row.inputType >= 0)
-      core.inputType = row.inputType;
+      core.set.io.inputType = row.inputType;
     else
-      core.inputType = core.currentModel->dxfToDxfMode     ? kInDxfToDxf
+      core.set.io.inputType = core.currentModel->dxfToDxfMode     ? kInDxfToDxf
                        : core.currentModel->dxfPointCloud ? kInDxfPointCloud
                                                           : kInDxf;
     return 1;
@@ -74,13 +75,13 @@ int TIoPart::ImportFlag_File_Match(uint64_t handle, const char* extension) {
     const tag_KIND_ROW& kind = Kind_Row(core.importFileKind);
     if (!(kind.flags & kConfirmByExtension)) return 0;
     // "XYZ (No Mesh)" is a variant of the same kind and stays.
-    if (!(kind.kind == kKindXyz && core.inputType == kInXyzNoMesh)) core.inputType = kind.input;
+    if (!(kind.kind == kKindXyz && core.set.io.inputType == kInXyzNoMesh)) core.set.io.inputType = kind.input;
     return 1;
   }
   // Point files come as .txt, .csv or .pts as often as .xyz: with XYZ
   // chosen, headerless points are taken under any extension.
   if (core.importFileKind == kKindXyz && Check_XYZ_Points(core, handle)) {
-    if (core.inputType != kInXyzNoMesh) core.inputType = kInXyz;
+    if (core.set.io.inputType != kInXyzNoMesh) core.set.io.inputType = kInXyz;
     return 1;
   }
   return 0;
@@ -152,7 +153,7 @@ int TIoPart::Universal_File_Indentifier() {
       const tag_KIND_ROW& row = Kind_Row(k);
       if (!Ext_In_List(fileExt, row.fallbackExtensions)) continue;
       core.importFileKind = k;
-      core.inputType = row.input != kNoInput ? row.input : toDemFlag ? kInBitmapToDem : kInBitmapTo3d;
+      core.set.io.inputType = row.input != kNoInput ? row.input : toDemFlag ? kInBitmapToDem : kInBitmapTo3d;
       found = 1;
     }
   }

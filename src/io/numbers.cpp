@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "formats/kit/output_settings.h"
 #include "geometry/flat_normal.h"
 #include "io/io_part.h"
 #include "io/put_digits.h"
@@ -446,23 +447,23 @@ const char* TIoPart::MyFormatInteger(int value) {
 }
 
 void TIoPart::Set_vertOutFormatStr() {
-  core.vertOutPrecision = Clamp_Decimals(core.vertOutPrecision, 0);
-  core.vertOutMinimum = Build_Out_Pattern(core.vertOutFormatStr, sizeof core.vertOutFormatStr, core.dropZerosOut, core.vertOutPrecision);
+  core.set.out.vertOutPrecision = Clamp_Decimals(core.set.out.vertOutPrecision, 0);
+  core.vertOutMinimum = Build_Out_Pattern(core.vertOutFormatStr, sizeof core.vertOutFormatStr, core.set.out.dropZerosOut, core.set.out.vertOutPrecision);
 }
 
 void TIoPart::Set_transOutFormatStr(int decimals) {
-  core.transOutMinimum = float(Build_Out_Pattern(core.transOutFormatStr, sizeof core.transOutFormatStr, core.dropZerosOut,
+  core.transOutMinimum = float(Build_Out_Pattern(core.transOutFormatStr, sizeof core.transOutFormatStr, core.set.out.dropZerosOut,
                                             Clamp_Decimals(decimals, 0)));
 }
 
 void TIoPart::Set_normOutFormatStr() {
-  core.normOutPrecision = Clamp_Decimals(core.normOutPrecision, 2);
-  core.normOutMinimum = float(Build_Out_Pattern(core.normOutFormatStr, sizeof core.normOutFormatStr, core.dropZerosOut, core.normOutPrecision));
+  core.set.out.normOutPrecision = Clamp_Decimals(core.set.out.normOutPrecision, 2);
+  core.normOutMinimum = float(Build_Out_Pattern(core.normOutFormatStr, sizeof core.normOutFormatStr, core.set.out.dropZerosOut, core.set.out.normOutPrecision));
 }
 
 void TIoPart::Set_attrOutFormatStr() {
-  core.attrOutPrecision = Clamp_Decimals(core.attrOutPrecision, 2);
-  core.attrOutMinimum = float(Build_Out_Pattern(core.attrOutFormatStr, sizeof core.attrOutFormatStr, core.dropZerosOut, core.attrOutPrecision));
+  core.set.out.attrOutPrecision = Clamp_Decimals(core.set.out.attrOutPrecision, 2);
+  core.attrOutMinimum = float(Build_Out_Pattern(core.attrOutFormatStr, sizeof core.attrOutFormatStr, core.set.out.dropZerosOut, core.set.out.attrOutPrecision));
 }
 
 bool TIoPart::Normals_Follow_OutFactor() const {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "formats/kit/output_settings.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "platform/rtl/filestream.h"
@@ -88,7 +89,7 @@ void TIoPart::Start_outFileBuffer() {
 int64_t TIoPart::CopyTo_outFileBuffer(uint64_t handle, const void* data, int64_t count) {
   if (!core.outFileBuffer || !core.outFileBufferActive || !data || count <= 0) return 0;
   const auto* bytes = static_cast<const uint8_t*>(data);
-  if (core.outputType == kOutZgl) {
+  if (core.set.out.outputType == kOutZgl) {
     // Without a deflate stream nothing can be compressed: a failed write, not
     // an empty file reported as saved.
     if (!core.deflateBuffer || !zStream) {
@@ -129,7 +130,7 @@ int64_t TIoPart::CopyTo_outFileBuffer(uint64_t handle, const void* data, int64_t
 void TIoPart::Flush_outFileBuffer(uint64_t handle, int mode) {
   if (!core.outFileBuffer || !core.outFileBufferActive) return;
   const int capacity = core.outFileBufferSize;
-  if (core.outputType == kOutZgl && core.deflateBuffer && zStream && (zStageCount != 0 || mode == 2)) {
+  if (core.set.out.outputType == kOutZgl && core.deflateBuffer && zStream && (zStageCount != 0 || mode == 2)) {
     core.outFileBufferUsed = 0;
     zStream->next_in = core.deflateBuffer;
     zStream->avail_in = uInt(zStageCount);
@@ -142,7 +143,7 @@ void TIoPart::Flush_outFileBuffer(uint64_t handle, int mode) {
 }
 
 void TIoPart::Z_Deflate_Runs(uint64_t handle, bool runs) {
-  if (core.outputType != kOutZgl || !zStream || !core.outFileBuffer || !core.outFileBufferActive) return;
+  if (core.set.out.outputType != kOutZgl || !zStream || !core.outFileBuffer || !core.outFileBufferActive) return;
   // What waits is deflated as it was meant to be first.
   Flush_outFileBuffer(handle, 1);
   zStream->avail_in = 0;
@@ -154,7 +155,7 @@ void TIoPart::Z_Deflate_Runs(uint64_t handle, bool runs) {
 
 void TIoPart::Flush_Stop_outFileBuffer(uint64_t handle) {
   if (core.outFileBuffer && core.outFileBufferActive)
-    Flush_outFileBuffer(handle, core.outputType == kOutZgl ? 2 : 1);
+    Flush_outFileBuffer(handle, core.set.out.outputType == kOutZgl ? 2 : 1);
   else
     core.outFileBufferUsed = 0;
   core.outFileBufferActive = 0;

@@ -7,6 +7,8 @@
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
+#include "io/io_settings.h"
+#include "meshops/tool_settings.h"
 #include "model/storage_part.h"
 #include "io/filescope.h"
 #include "io/format_table.h"
@@ -174,7 +176,7 @@ void TIoPart::Post_Read_Processing() {
     core.viewAbort = 0;
     return;
   }
-  core.AreaUi(m).areaInputType = core.inputType;
+  core.AreaUi(m).areaInputType = core.set.io.inputType;
   my_strcpy(core.AreaUi(m).areaInputPath, sizeof core.AreaUi(m).areaInputPath, core.inputPath);
   // A dialog closed without Convert leaves the drawing as raw records: the
   // mesh set-up would free its blocks and its layers, which hold no
@@ -211,13 +213,13 @@ void TIoPart::Universal_Reader() {
   const bool kindKnown = core.importFileKind >= 0 && core.importFileKind < kFileKinds;
   if (core.currentModel->demActive && !(kindKnown && (Kind_Row(core.importFileKind).flags & kGridInput))) {
     core.importFileKind = kKindBinaryDem;
-    core.inputType = kInBinaryToDem;
+    core.set.io.inputType = kInBinaryToDem;
   }
   if (core.currentModel->demActive && core.importFileKind == kKindIff) {
-    core.inputType = kInIffToDem;
+    core.set.io.inputType = kInIffToDem;
     toDemFlag = 1;
   } else if (core.currentModel->demActive && core.importFileKind == kKindBmp) {
-    core.inputType = kInBmpToDem;
+    core.set.io.inputType = kInBmpToDem;
     toDemFlag = 1;
   }
 
@@ -234,7 +236,7 @@ void TIoPart::Universal_Reader() {
     my_sprintf(core.inputFileName, sizeof core.inputFileName, "%s%s", name, ext);
   }
   my_strcpy(core.inputFormatLabel, sizeof core.inputFormatLabel,
-            core.inputType >= 0 && core.inputType < kInputTypes && typeLabels[core.inputType] ? typeLabels[core.inputType] : "");
+            core.set.io.inputType >= 0 && core.set.io.inputType < kInputTypes && typeLabels[core.set.io.inputType] ? typeLabels[core.set.io.inputType] : "");
 
   core.Storage().Blank_DXF_Common();
   // One budget for the whole read, however many files and copies it makes.
@@ -242,13 +244,13 @@ void TIoPart::Universal_Reader() {
   if (KindReader reader = Reader_For_Kind(core.importFileKind)) {
     // Settings a reader switches for its read come back when memory runs
     // out inside it.
-    const int kind = core.importFileKind, vertices = core.removeDuplicateVerticesOnMerge, faces = core.removeDuplicateFacesOnMerge;
+    const int kind = core.importFileKind, vertices = core.set.tools.removeDuplicateVerticesOnMerge, faces = core.set.tools.removeDuplicateFacesOnMerge;
     try {
       reader(core, core.inputPath);
     } catch (const std::bad_alloc&) {
       core.importFileKind = kind;
-      core.removeDuplicateVerticesOnMerge = vertices;
-      core.removeDuplicateFacesOnMerge = faces;
+      core.set.tools.removeDuplicateVerticesOnMerge = vertices;
+      core.set.tools.removeDuplicateFacesOnMerge = faces;
       throw;
     }
   } else {
@@ -261,7 +263,7 @@ void TIoPart::Universal_Reader() {
 void TIoPart::Do_Master_Read() {
   bool readIt = true;
   const std::string keptPath = core.inputPath;
-  const int keptType = core.inputType;
+  const int keptType = core.set.io.inputType;
   const bool chosen = !core.unattendedRun && !givenInputPath;
   if (chosen) readIt = Choose_Input_File();
   core.openAllKnownFormats = 0;
@@ -273,7 +275,7 @@ void TIoPart::Do_Master_Read() {
   const bool replaces = readIt && core.currentModel->firstDXF && !core.unattendedRun;
   if (replaces && (!Universal_File_Indentifier() || (chosen && !core.Model().May_Replace_Work()))) {
     my_strcpy(core.inputPath, sizeof core.inputPath, keptPath.c_str());
-    core.inputType = keptType;
+    core.set.io.inputType = keptType;
     core.Set_importFlag();
     readIt = false;
   }
@@ -323,7 +325,7 @@ bool TIoPart::Choose_Input_File(bool addListing) {
     index = n + 1;
   } else {
     for (int k = 0; k < n; ++k)
-      if (entryTypes[size_t(k)] == core.inputType) {
+      if (entryTypes[size_t(k)] == core.set.io.inputType) {
         index = k + 1;
         break;
       }
@@ -333,7 +335,7 @@ bool TIoPart::Choose_Input_File(bool addListing) {
   const bool readIt = core.Dialogs().Do_OpenFileDlg(2 | 4 | 0x20, filter.c_str(), index, folder, proposed, "") != 0;
   if (readIt) {
     my_strcpy(core.inputPath, sizeof core.inputPath, core.fileDlgName.c_str());
-    if (core.fileDlgFilterIndex >= 1 && core.fileDlgFilterIndex <= n) core.inputType = entryTypes[size_t(core.fileDlgFilterIndex - 1)];
+    if (core.fileDlgFilterIndex >= 1 && core.fileDlgFilterIndex <= n) core.set.io.inputType = entryTypes[size_t(core.fileDlgFilterIndex - 1)];
     core.Set_importFlag();
   }
   return readIt;

@@ -14,11 +14,17 @@
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
+#include "formats/dxf/dxf_settings.h"
+#include "formats/kit/output_settings.h"
+#include "formats/lightwave/lightwave_settings.h"
+#include "formats/mesh/mesh_settings.h"
+#include "formats/render/renderer_settings.h"
 #include "formats/scene/scene_part.h"
 #include "geometry/geometry_part.h"
 #include "io/format_table.h"
 #include "io/formattables.h"
 #include "io/io_part.h"
+#include "io/io_settings.h"
 #include "io/iotypes.h"
 #include "io/output_factors.h"
 #include "io/special_modes.h"
@@ -121,12 +127,12 @@ int Listed_Type_Of_Extension(const TVexaBase& v, const char* ext, int filterType
 bool Block_Save(const TVexaBase& v) {
   bool anyBlock = false;
   for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l; l = l->next) anyBlock = anyBlock || l->blockName[0];
-  return v.importFileKind == kKindLightscape && v.writeOneBlockPerFile && !v.writeOneLayerPerFile && anyBlock;
+  return v.importFileKind == kKindLightscape && v.set.out.writeOneBlockPerFile && !v.set.out.writeOneLayerPerFile && anyBlock;
 }
 
 // Whether a save as `kind` writes one file per layer or per block.
 bool Splits_Into_Files(const TVexaBase& v, int kind) {
-  return ((v.writeOneLayerPerFile && v.currentModel->layerCount > 1) || Block_Save(v)) && !Kind_Writes(kind, kWriteWhole);
+  return ((v.set.out.writeOneLayerPerFile && v.currentModel->layerCount > 1) || Block_Save(v)) && !Kind_Writes(kind, kWriteWhole);
 }
 }  // namespace
 
@@ -175,33 +181,33 @@ int TIoPart::Get_outFileName() {
                 demSaveMode == kGridSaveBinary  ? ".bin"
                 : demSaveMode == kGridSaveAscii ? ".txt"
                                                 : ".xyz");
-  } else if (core.outputType == kOutXgl) {
+  } else if (core.set.out.outputType == kOutXgl) {
     my_strcpy(ext, sizeof ext, ".xgl");
-  } else if (core.outputType == kOutZgl) {
+  } else if (core.set.out.outputType == kOutZgl) {
     my_strcpy(ext, sizeof ext, ".zgl");
   } else {
     patternExt(kind, ext, sizeof ext);
     if (std::strchr(ext, '*')) ext[0] = 0;
   }
-  if (kind == kKindLightscape && core.lightscapeOutputAsBlock) {
+  if (kind == kKindLightscape && core.set.renderer.lightscapeOutputAsBlock) {
     my_strcpy(ext, sizeof ext, ".blk");
     // The type list shows the block form; a pattern with a wildcard, so the
     // box lists the block files.
     for (int i = 0; i < outLabelCount && i < kOutputTypes; ++i)
-      if (outComboTypes[i] == core.outputType && core.outputType >= 0 && core.outputType < kOutputTypes)
+      if (outComboTypes[i] == core.set.out.outputType && core.set.out.outputType >= 0 && core.set.out.outputType < kOutputTypes)
         my_sprintf(core.Io().outTypeFilters[i], sizeof core.Io().outTypeFilters[i], "|%s (%s)|%s",
-                   Output_Type_Label(core, core.outputType), "*.blk", "*.blk");
+                   Output_Type_Label(core, core.set.out.outputType), "*.blk", "*.blk");
   }
 
   my_sprintf(core.outputPath, sizeof core.outputPath, "%s%s%s", folder, name, ext);
   char proposed[520];
   // A type with a pattern of its own (ASCII 3D Studio, ZGL) proposes its extension.
   const char* fixedPattern =
-      core.outputType >= 0 && core.outputType < kOutputTypes ? Output_Row(core.outputType).fixedPattern : nullptr;
+      core.set.out.outputType >= 0 && core.set.out.outputType < kOutputTypes ? Output_Row(core.set.out.outputType).fixedPattern : nullptr;
   const char* proposedExt = fixedPattern ? fixedPattern + 1 : ext;
   my_sprintf(proposed, sizeof proposed, "%s%s", name, proposedExt);
 
-  const char* label = Output_Type_Label(core, core.outputType);
+  const char* label = Output_Type_Label(core, core.set.out.outputType);
   const char* pattern = fixedPattern ? fixedPattern : kindOk ? savePatterns[kind] : "*.*";
   char filter[2000] = {};
   int filterIndex = 1;
@@ -219,7 +225,7 @@ int TIoPart::Get_outFileName() {
       const char* item = core.Io().outTypeFilters[i];
       if (i == 0 && item[0] == '|') ++item;
       all += item;
-      if (outComboTypes[i] == core.outputType && filterIndex == 1) filterIndex = i + 1;
+      if (outComboTypes[i] == core.set.out.outputType && filterIndex == 1) filterIndex = i + 1;
     }
     all += "|All Types (*.*)|*.*";
     my_strcpy(filter, sizeof filter, all.c_str());
@@ -229,7 +235,7 @@ int TIoPart::Get_outFileName() {
 
   // The box asks before replacing a file; a per-layer save asks once about
   // the files it will write, which it names from this one.
-  const uint32_t options = core.writeOneLayerPerFile ? 0u : TDialogsPart::kSaveAskReplace;
+  const uint32_t options = core.set.out.writeOneLayerPerFile ? 0u : TDialogsPart::kSaveAskReplace;
   for (;;) {
     const int ok = core.Dialogs().Do_MySaveFileDlg(options, filter, filterIndex, folder, proposed, "");
     core.Dialogs().aka_UpdateWindow();
@@ -269,16 +275,16 @@ int TIoPart::Settle_Output_Name() {
   PathParts chosen(core.outputPath);
   // The grid outputs write their own type whatever the name says.
   const bool fixedType = demSaveMode == kGridSaveAscii || demSaveMode == kGridSaveBinary || demSaveMode == kGridSaveXyz;
-  int filterType = core.outputType;
+  int filterType = core.set.out.outputType;
   if (core.Dialogs().saveTypeChoice && core.fileDlgFilterIndex >= 1 && core.fileDlgFilterIndex <= outLabelCount &&
       core.fileDlgFilterIndex <= kOutputTypes)
     filterType = outComboTypes[core.fileDlgFilterIndex - 1];
-  const int typed = fixedType ? -1 : Listed_Type_Of_Extension(core, chosen.ext, filterType, core.outputType);
+  const int typed = fixedType ? -1 : Listed_Type_Of_Extension(core, chosen.ext, filterType, core.set.out.outputType);
   const int type = typed >= 0 ? typed : filterType;
   const bool bare = !chosen.ext[0] || std::strcmp(chosen.ext, ".") == 0;
   std::string ext = core.outFileExtension;
   std::vector<std::string> own = Listed_Extensions(core, Listed_Index_Of_Type(core, type));
-  if (!fixedType && type != core.outputType && !own.empty()) ext = own.front();
+  if (!fixedType && type != core.set.out.outputType && !own.empty()) ext = own.front();
   if (own.empty()) own.push_back(ext);
   auto owns = [&own](const char* e) {
     return std::any_of(own.begin(), own.end(), [e](const std::string& o) { return my_stricmp(o.c_str(), e) == 0; });
@@ -302,8 +308,8 @@ int TIoPart::Settle_Output_Name() {
       return 0;
     }
   }
-  if (type != core.outputType) {
-    core.outputType = type;
+  if (type != core.set.out.outputType) {
+    core.set.out.outputType = type;
     core.Set_exportFlag();
     core.Set_maxIndexFlag();
   }
@@ -356,7 +362,7 @@ void Say_Grid_Without_Faces(TVexaBase& v) {
   my_sprintf(text, sizeof text,
              "%s\nThe grid of %d x %d cells has a single row or column: a mesh of it has no face, and \"%s\" "
              "writes a grid as faces.\nNothing was written.",
-             v.outputPath, g->columns, g->rows, Output_Type_Label(v, v.outputType));
+             v.outputPath, g->columns, g->rows, Output_Type_Label(v, v.set.out.outputType));
   v.Io().Report_Write_Problem(text, "Write File");
 }
 
@@ -371,10 +377,10 @@ bool Has_Writable_Content(TVexaBase& v, int kind) {
     switch (Sort_Of(c)) {
       case TChunkSort::kMesh: return true;
       case TChunkSort::kLines:
-        if (v.saveLines && Writes_Lines(kind)) return true;
+        if (v.set.out.saveLines && Writes_Lines(kind)) return true;
         break;
       case TChunkSort::kPoints:
-        if (v.savePointCloud && Writes_Clouds(kind)) return true;
+        if (v.set.out.savePointCloud && Writes_Clouds(kind)) return true;
         break;
       default: break;
     }
@@ -433,10 +439,10 @@ std::string Xyz_Left_Out(const tag_OBJECT_DATA* m, const char* name, const std::
 std::string Left_Out_Text(TVexaBase& v, int kind) {
   tag_OBJECT_DATA* m = v.currentModel;
   if (m->demActive || m->dxfToDxfMode != 0 || kind < 0 || kind >= kFileKinds) return {};
-  const char* name = Kind_Row(kind).dialogName ? Kind_Row(kind).dialogName : Output_Type_Label(v, v.outputType);
+  const char* name = Kind_Row(kind).dialogName ? Kind_Row(kind).dialogName : Output_Type_Label(v, v.set.out.outputType);
   const std::string scene = Scene_Left_Out(m, kind, name);
   if (kind == kKindXyz) return Xyz_Left_Out(m, name, scene);
-  const bool dropsLines = v.saveLines && !Writes_Lines(kind), dropsPoints = v.savePointCloud && !Writes_Clouds(kind);
+  const bool dropsLines = v.set.out.saveLines && !Writes_Lines(kind), dropsPoints = v.set.out.savePointCloud && !Writes_Clouds(kind);
   if (!dropsLines && !dropsPoints) return scene;
   long lines = 0, points = 0;
   std::vector<const tag_DXF_LAYER*> lineLayers, pointLayers;
@@ -541,8 +547,8 @@ void Finish_Save(TVexaBase& v) {
 }
 
 bool Texture_Copy_Wanted(TVexaBase& v, int kind) {
-  return v.uvOut && (v.copyTexturesOnSave || v.currentModel->embeddedImages.GetCount() > 0) &&
-         !(v.embedTextures && kind == kKindVrml);
+  return v.set.out.uvOut && (v.set.out.copyTexturesOnSave || v.currentModel->embeddedImages.GetCount() > 0) &&
+         !(v.set.out.embedTextures && kind == kKindVrml);
 }
 
 // The save by DXF colour number: the layer list is taken away and the
@@ -589,7 +595,7 @@ void TIoPart::Do_Save_Other_Files() {
       my_sprintf(text, sizeof text,
                  "%s\nThis object can not be written to a landscape file.\n\"%s\" writes elevation grids only, "
                  "and the model holds no grid.\nNothing was written.",
-                 core.outputPath, Output_Type_Label(core, core.outputType));
+                 core.outputPath, Output_Type_Label(core, core.set.out.outputType));
       Report_Write_Problem(text, "Write File");
       ++core.errorCount;  // nothing written is no success
       return;
@@ -604,15 +610,15 @@ void TIoPart::Do_Save_Other_Files() {
     }
   } else {
     directKind.emplace(core.exportFileKind, kKindDxf);
-    directType.emplace(core.outputType, kOutDxf);
+    directType.emplace(core.set.out.outputType, kOutDxf);
   }
   ColorSave colors;
   if (core.unattendedRun || Get_outFileName()) {
     core.SetCursor_ScreenBusy();
     if (!clipMapSaving && Texture_Copy_Wanted(core, core.exportFileKind)) Copy_Textures_On_Save();
     if (!direct) core.Storage().Set_Output_Counters(m->firstDXF);
-    if (core.importFileKind == kKindDxf && Kind_Writes(core.exportFileKind, kWriteByColor) && !core.oneObject &&
-        core.layersByColor)
+    if (core.importFileKind == kKindDxf && Kind_Writes(core.exportFileKind, kWriteByColor) && !core.set.out.oneObject &&
+        core.set.dxf.layersByColor)
       colors.Begin(core);
     if (core.errorCount == 0 && !Has_Writable_Content(core, core.exportFileKind)) {
       Say_Nothing_Written(core);
@@ -624,7 +630,7 @@ void TIoPart::Do_Save_Other_Files() {
     }
     if (core.errorCount == 0) {
       Run_Writer(core, core.exportFileKind);
-      if (core.errorCount == 0 && core.writeScaleFactorFile && !direct && core.exportFileKind != kKindBmp && !clipMapSaving)
+      if (core.errorCount == 0 && core.set.out.writeScaleFactorFile && !direct && core.exportFileKind != kKindBmp && !clipMapSaving)
         Write_OutScaleFactor();
     }
   }
@@ -650,9 +656,9 @@ void TIoPart::Do_Save_TDDD_File() {
   tag_OBJECT_DATA* m = core.currentModel;
   ColorSave colors;
   tdddCloudColors = 0;
-  if (core.importFileKind == kKindDxf && core.layersByColor)
+  if (core.importFileKind == kKindDxf && core.set.dxf.layersByColor)
     colors.Begin(core);
-  else if (!m->demActive && core.savePointCloud && core.vColorDivide)
+  else if (!m->demActive && core.set.out.savePointCloud && core.set.out.vColorDivide)
     tdddCloudColors = Setup_Cloud_Color_Output(m->firstDXF);
   core.Layers().Set_All_OutName_Layer({.maxLength = 79, .caseMode = kOutNameUpper, .capitalFirst = true});
   if (core.errorCount == 0 && (core.unattendedRun || Get_outFileName())) {
@@ -665,7 +671,7 @@ void TIoPart::Do_Save_TDDD_File() {
     if (core.errorCount == 0) {
       core.Storage().Set_Output_Counters(m->firstDXF);
       Run_Writer(core, kKindImagine);
-      if (core.errorCount == 0 && core.writeScaleFactorFile) Write_OutScaleFactor();
+      if (core.errorCount == 0 && core.set.out.writeScaleFactorFile) Write_OutScaleFactor();
     }
     core.SetCursor_ScreenDefault();
   }
@@ -755,10 +761,10 @@ bool Save_Stops_Before_Writing(TVexaBase& v) {
   tag_OBJECT_DATA* m = v.currentModel;
   // A type without a writer of its own would otherwise be written by the
   // writer of whatever kind was chosen before it.
-  if (v.outputType >= 0 && v.outputType < kOutputTypes && Output_Type_Kind(v.outputType) < 0) {
+  if (v.set.out.outputType >= 0 && v.set.out.outputType < kOutputTypes && Output_Type_Kind(v.set.out.outputType) < 0) {
     char text[600];
     my_sprintf(text, sizeof text, "%s\nWriting %s files is not supported.\nNothing was written.", v.outputPath,
-               Output_Type_Label(v, v.outputType));
+               Output_Type_Label(v, v.set.out.outputType));
     v.Io().Report_Write_Problem(text, "Write File");
     v.errorCount = 1;
     return true;
@@ -796,10 +802,10 @@ bool Save_Stops_Before_Writing(TVexaBase& v) {
 // (and may stop being asked). False when the save stops.
 bool Save_Avatar_As_Plain_Model(TVexaBase& v) {
   tag_OBJECT_DATA* m = v.currentModel;
-  if (!v.avatarMsg || !m->layerTreeDlg || !m->firstLayer || m->firstLayer->origLD.avTag != 1 || v.quietMode)
+  if (!v.set.io.avatarMsg || !m->layerTreeDlg || !m->firstLayer || m->firstLayer->origLD.avTag != 1 || v.quietMode)
     return true;
   return v.Ask_Unless_Silenced("The avatar is NOT being saved to the file as an avatar.\n\nContinue save?", "Save File",
-                               v.avatarMsg);
+                               v.set.io.avatarMsg);
 }
 
 // One file of a per-layer or per-block save: the layers it shows and its path.
@@ -884,7 +890,7 @@ bool Settle_Existing_Part_Files(TVexaBase& v, std::vector<TPartFile>& files) {
 // shown; the first failure ends the run.
 void Save_One_File_Per_Layer(TVexaBase& v, int kind, bool blockSave) {
   tag_OBJECT_DATA* m = v.currentModel;
-  const auto worlds = Switch_For(v.forWorldsPlayer, 0);
+  const auto worlds = Switch_For(v.set.mesh.forWorldsPlayer, 0);
   double keptCentre[3];
   std::memcpy(keptCentre, m->drawingCentre, sizeof keptCentre);
   if (v.Io().Get_outFileName()) {
@@ -927,7 +933,7 @@ void Save_One_File_Per_Layer(TVexaBase& v, int kind, bool blockSave) {
         }
         my_strcpy(v.outputPath, sizeof v.outputPath, file.path.c_str());
         tag_DXF_LAYER* l = layers[file.layers.front()];
-        if (v.writeOneLayerPerFile && v.lessPivotPoint) std::memcpy(m->drawingCentre, l->position, sizeof keptCentre);
+        if (v.set.out.writeOneLayerPerFile && v.set.out.lessPivotPoint) std::memcpy(m->drawingCentre, l->position, sizeof keptCentre);
         // A file of layers without chunks is written from the whole model, as
         // a writer may say so of an empty list.
         if (cut && !cut->Cut(own)) cut->Put_Back();
@@ -963,7 +969,7 @@ void Say_Stored_Changes(TVexaBase& v, const char* path, const double centre[3], 
                f[2]);
     said += line;
   }
-  if (split && v.writeOneLayerPerFile && v.lessPivotPoint) {
+  if (split && v.set.out.writeOneLayerPerFile && v.set.out.lessPivotPoint) {
     said += "\nEach file was written relative to its layer's pivot point.";
   } else if (centre[0] != 0 || centre[1] != 0 || centre[2] != 0) {
     my_sprintf(line, sizeof line, "\nEvery coordinate was written relative to the centre point %g, %g, %g.", centre[0],
@@ -972,7 +978,7 @@ void Say_Stored_Changes(TVexaBase& v, const char* path, const double centre[3], 
   }
   if (split) {
     my_sprintf(line, sizeof line, "\nThe model was written one file per %s: %d file%s.",
-               v.writeOneLayerPerFile ? "layer" : "block", files, files == 1 ? "" : "s");
+               v.set.out.writeOneLayerPerFile ? "layer" : "block", files, files == 1 ? "" : "s");
     said += line;
   }
   if (said.empty()) return;
@@ -994,20 +1000,20 @@ void TIoPart::Do_Master_Save() {
   if (reduced) core.Meshops().Setup_Polygon_Reduce_Save_Legacy(1);
 
   const bool blockSave = Block_Save(core);
-  auto avatar = Keep_For(core.avatarOut);
-  auto quads = Keep_For(core.quadFace);
+  auto avatar = Keep_For(core.set.out.avatarOut);
+  auto quads = Keep_For(core.set.out.quadFace);
   const bool split = Splits_Into_Files(core, kind);
   if (split) {
-    core.avatarOut = 0;
-    if (!Kind_Writes(kind, kWriteSplitQuads)) core.quadFace = 0;
+    core.set.out.avatarOut = 0;
+    if (!Kind_Writes(kind, kWriteSplitQuads)) core.set.out.quadFace = 0;
     core.Meshops().Check_Split_DXF_Data(m->firstDXF);
   }
 
   const bool ownTransforms =
-      (core.avatarOut && Is_One_Of(core.outputType, {kOut3ds, kOutCollada, kOutDirectXAscii, kOutDirectX, kOutKmz, kOutMayaMa,
+      (core.set.out.avatarOut && Is_One_Of(core.set.out.outputType, {kOut3ds, kOutCollada, kOutDirectXAscii, kOutDirectX, kOutKmz, kOutMayaMa,
                                            kOutOpenInventor, kOutRwx, kOutXsi, kOutTrueSpace, kOutViewpoint, kOutVrml2,
                                            kOutX3d, kOutXgl, kOutZgl})) ||
-      (core.outputType == kOutModo && core.hierarchyOutput && core.lxoWithJoints);
+      (core.set.out.outputType == kOutModo && core.set.out.hierarchyOutput && core.set.lwo.lxoWithJoints);
   bool go = ownTransforms || Save_Avatar_As_Plain_Model(core);
 
   // The pose of the avatar page goes into the file when the format cannot

@@ -6,6 +6,7 @@
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
+#include "formats/kit/output_settings.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "model/mystring.h"
@@ -54,12 +55,12 @@ void TIoPart::Write_OutScaleFactor() {
   my_sprintf(core.lineBuffer, sizeof core.lineBuffer, "Output Scale Factor (x,y,z): %f, %f, %f\n\n", core.outputScale[0],
              core.outputScale[1], core.outputScale[2]);
   put(core.lineBuffer);
-  if (!core.adjustCenterPoint) {
+  if (!core.set.out.adjustCenterPoint) {
     put(" Adjust Center Point: Off\n");
   } else {
     my_sprintf(core.lineBuffer, sizeof core.lineBuffer,
                " Adjust Center Point: On\n   Hold Center Point: %s\nCenter Point (x,y,z): %f, %f, %f\n",
-               core.holdCenterPoint ? "On" : "Off", m->drawingCentre[0], m->drawingCentre[1], m->drawingCentre[2]);
+               core.set.out.holdCenterPoint ? "On" : "Off", m->drawingCentre[0], m->drawingCentre[1], m->drawingCentre[2]);
     put(core.lineBuffer);
   }
   file.Close();

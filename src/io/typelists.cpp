@@ -7,6 +7,7 @@
 #include "io/format_table.h"
 #include "io/formattables.h"
 #include "io/io_part.h"
+#include "io/io_settings.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 
@@ -22,7 +23,7 @@ const char* Input_Type_Pattern(const TVexaBase& core, int inputType) {
 }
 
 void TIoPart::Set_inTypeLabels() {
-  for (int t = 0; t < kInputTypes; ++t) inTypeEnabled[t] = core.useImportList ? inTypeShown[t] : 1;
+  for (int t = 0; t < kInputTypes; ++t) inTypeEnabled[t] = core.set.io.useImportList ? inTypeShown[t] : 1;
   for (int t = 0; t < kInputTypes; ++t)
     if (Input_Row(t).flags & kNeverListed) inTypeEnabled[t] = 0;
   const int* byRow = Input_Types_By_Row();
@@ -48,7 +49,7 @@ void TIoPart::Set_inTypeLabels() {
 }
 
 void TIoPart::Set_outTypeLabels(int showXyzOnDem) {
-  for (int t = 0; t < kOutputTypes; ++t) outTypeEnabled[t] = core.useExportList ? outTypeShown[t] : 1;
+  for (int t = 0; t < kOutputTypes; ++t) outTypeEnabled[t] = core.set.io.useExportList ? outTypeShown[t] : 1;
   const bool grid = core.currentModel->demActive != 0;
   int n = 0;
   auto add = [&](int t, const char* pattern) {

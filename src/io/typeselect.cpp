@@ -1,9 +1,11 @@
 // From the types the user picks to the file kinds that pick readers and
 // writers, with the modes that tell the types of one kind apart.
 #include "app/vexabase.h"
+#include "formats/kit/output_settings.h"
 #include "io/format_table.h"
 #include "io/formattables.h"
 #include "io/io_part.h"
+#include "io/io_settings.h"
 #include "io/iotypes.h"
 #include "io/special_modes.h"
 
@@ -18,10 +20,10 @@ void TVexaBase::Set_importFlag() {
   currentModel->dxfToDxfMode = 0;
   currentModel->dxfPointCloud = 0;
   Io().toDemFlag = 0;
-  if (inputType < 0 || inputType >= kInputTypes) return;
-  int kind = Input_Row(inputType).kind;
+  if (set.io.inputType < 0 || set.io.inputType >= kInputTypes) return;
+  int kind = Input_Row(set.io.inputType).kind;
   if (kind >= 0) importFileKind = kind;
-  switch (inputType) {
+  switch (set.io.inputType) {
     case kInDxfToDxf: currentModel->dxfToDxfMode = kDxfKeptRecords; break;
     case kInXyz: currentModel->dxfToDxfMode = kXyzPoints; break;
     case kInDxfPointCloud: currentModel->dxfPointCloud = 1; break;
@@ -36,10 +38,10 @@ void TVexaBase::Set_exportFlag() {
   Io().ascii3ds = 0;
   Io().imagineVersion = 1;
   Io().binaryTrueSpace = 0;
-  if (outputType < 0 || outputType >= kOutputTypes) return;
-  int kind = Output_Row(outputType).kind;
+  if (set.out.outputType < 0 || set.out.outputType >= kOutputTypes) return;
+  int kind = Output_Row(set.out.outputType).kind;
   if (kind >= 0) exportFileKind = kind;
-  switch (outputType) {
+  switch (set.out.outputType) {
     case kOutImagine1: Io().imagineVersion = 1; break;
     case kOutImagine2: Io().imagineVersion = 2; break;
     case kOutTurboSilver: Io().imagineVersion = 0; break;
@@ -51,6 +53,6 @@ void TVexaBase::Set_exportFlag() {
 
 void TVexaBase::Set_maxIndexFlag() {
   // A kind without a class keeps the previous one.
-  const int c = Element_Limit_Class(exportFileKind, outputType);
+  const int c = Element_Limit_Class(exportFileKind, set.out.outputType);
   if (c >= 0) maxIndexFlag = c;
 }

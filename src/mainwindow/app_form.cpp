@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/app_settings.h"
 #include "app/conversion.h"
 #include "app/dialog_globals.h"
 #include "app/dialogs_part.h"
@@ -22,6 +23,7 @@
 #include "mainwindow/menu_table.h"
 #include "mainwindow/startup_runs.h"
 #include "mainwindow/toolbars.h"
+#include "mainwindow/window_settings.h"
 #include "model/mystring.h"
 #include "model/setting_scope.h"
 #include "platform/gl/gl_panel.h"
@@ -34,6 +36,7 @@
 #include "platform/win32/messages.h"
 #include "render/forms/cameras_dialog.h"
 #include "render/render_part.h"
+#include "render/render_settings.h"
 #include "ui/ui_part.h"
 #include "view/view_records.h"
 #include "ui/cursors.h"
@@ -41,6 +44,7 @@
 #include "ui/ogl_panel.h"
 #include "ui/wrappers.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 
 namespace {
 // SIGTERM and SIGHUP: the session is ending. A long operation's cancel poll
@@ -54,7 +58,7 @@ constexpr unsigned kLogOffPollMs = 200;
 // window system goes with it.
 [[noreturn]] void End_Process(TVexaBase& core) {
   core.shuttingDown = 1;
-  core.drawingSuspended = 1;
+  core.set.view.drawingSuspended = 1;
   core.Ui().StopContextHelp();
   core.Ui().IPC_Client_Free();
   core.Ui().Uninit_HtmlHelp();
@@ -203,7 +207,7 @@ void TVexaAppForm::Form_Setup() {
   AssignFont();
   SetButtonLook();
   Set_WorkArea_Document_Down();
-  OglRequests().start = vexa->useOgl ? 1 : -1;
+  OglRequests().start = vexa->set.render.useOgl ? 1 : -1;
   OglRequests().redraw = 0;
 }
 
@@ -228,15 +232,15 @@ void Store_Display_Caps(TVexaBase& core, const TDisplayCaps& caps) {
 
 void TVexaAppForm::Place_Window() {
   TVexaBase& v = *vexa;
-  int& left = v.mainWindowLeft;
-  int& top = v.mainWindowTop;
-  int& width = v.mainWindowWidth;
-  int& height = v.mainWindowHeight;
+  int& left = v.set.win.mainWindowLeft;
+  int& top = v.set.win.mainWindowTop;
+  int& width = v.set.win.mainWindowWidth;
+  int& height = v.set.win.mainWindowHeight;
   width = std::max(width, kMinFormWidth);
   height = std::max(height, kMinFormHeight);
   // Asked at the last close: a window left on a secondary monitor comes back
   // onto the primary one.
-  if (v.mainForm_PrimaryMonitor) {
+  if (v.set.win.mainForm_PrimaryMonitor) {
     if (left < 0 || left > v.screenWidth - width) left = std::max(0, v.screenWidth - width);
     if (top < 0 || top > v.screenHeight - height) top = 0;
   }
@@ -248,7 +252,7 @@ void TVexaAppForm::Place_Window() {
   if (fitWidth > 0 && fitWidth != width) width = std::max(fitWidth, kMinFormWidth);
   SetBounds(left, top, width, height);
   v.Get_Monitor_Data(Handle(), &monitorData_);
-  SetWindowState(v.mainWindowState == 2 ? wsMaximized : v.mainWindowState == 1 ? wsMinimized : wsNormal);
+  SetWindowState(v.set.win.mainWindowState == 2 ? wsMaximized : v.set.win.mainWindowState == 1 ? wsMinimized : wsNormal);
   placedWidth_ = Width();
   placedHeight_ = Height();
   FormResize();
@@ -466,7 +470,7 @@ void TVexaAppForm::MyIdleHandler() {
   if (OglRequests().start > 1) {
     MainForm_Start_OGL(*vexa);
     OglRequests().start = 0;
-    if (vexa->openGLStarted && vexa->useOgl) vexa->Render().MainForm_OGL_ClearScene();
+    if (vexa->openGLStarted && vexa->set.render.useOgl) vexa->Render().MainForm_OGL_ClearScene();
   }
   // A paint of the view, or a command that left its redraw to this pass.
   if (OglRequests().redraw || vexa->redrawPending) {
@@ -533,7 +537,7 @@ void TVexaAppForm::FilmstripTimerTimer() {
 
 void TVexaAppForm::FormCloseQuery(bool& canClose) {
   if (!canClose || !vexa) return;
-  if (vexa->exitPromptMsg || vexa->helpMode) {
+  if (vexa->set.app.exitPromptMsg || vexa->helpMode) {
     int withData = 0;
     for (int i = 0; i < vexa->workAreaCount; ++i) withData += vexa->workAreas[i].firstDXF ? 1 : 0;
     const char* product = "Vexamorph 3D";
@@ -551,7 +555,7 @@ void TVexaAppForm::FormCloseQuery(bool& canClose) {
     const bool offerChoice = !vexa->helpMode;
     if (vexa->Do_MsgBoxDlg(offerChoice ? 1 : 0) != 1) canClose = false;
     if (!vexa) return;
-    if (offerChoice) vexa->exitPromptMsg = vexa->msgNoDisplayAgain ? 0 : 1;
+    if (offerChoice) vexa->set.app.exitPromptMsg = vexa->msgNoDisplayAgain ? 0 : 1;
   }
   if (!canClose || !vexa) return;
   Ask_Secondary_Monitors();
@@ -569,12 +573,12 @@ void TVexaAppForm::Ask_Secondary_Monitors() {
     int& askAgain;
     int notShownYet, onPrimary;
   } windows[] = {
-      {nullptr, v.mainForm_PrimaryMonitor, v.mainForm_MonitorMsg, 0, monitorData_.primary},
-      {"'Adjust Lights and Materials' dialog box", v.oglLightsDlg_PrimaryMonitor, v.oglLightsDlg_MonitorMsg,
+      {nullptr, v.set.win.mainForm_PrimaryMonitor, v.set.win.mainForm_MonitorMsg, 0, monitorData_.primary},
+      {"'Adjust Lights and Materials' dialog box", v.set.win.oglLightsDlg_PrimaryMonitor, v.set.win.oglLightsDlg_MonitorMsg,
        v.dialogFirstShow[0], v.dialogPlace[0]},
-      {"'Measure and Cameras' dialog box", v.measureDlg_PrimaryMonitor, v.measureDlg_MonitorMsg, v.dialogFirstShow[1],
+      {"'Measure and Cameras' dialog box", v.set.win.measureDlg_PrimaryMonitor, v.set.win.measureDlg_MonitorMsg, v.dialogFirstShow[1],
        v.dialogPlace[1]},
-      {"'Cameras' dialog box", v.camerasDlg_PrimaryMonitor, v.camerasDlg_MonitorMsg, v.dialogFirstShow[2],
+      {"'Cameras' dialog box", v.set.win.camerasDlg_PrimaryMonitor, v.set.win.camerasDlg_MonitorMsg, v.dialogFirstShow[2],
        v.dialogPlace[2]},
   };
   for (TAskedWindow& w : windows) {
@@ -621,12 +625,12 @@ void TVexaAppForm::GetWindowParameters() {
   // A minimised or maximised window keeps the normal placement stored before.
   const TWindowState state = WindowState();
   if (state == wsNormal) {
-    vexa->mainWindowLeft = Left();
-    vexa->mainWindowTop = Top();
-    vexa->mainWindowWidth = Width();
-    vexa->mainWindowHeight = Height();
+    vexa->set.win.mainWindowLeft = Left();
+    vexa->set.win.mainWindowTop = Top();
+    vexa->set.win.mainWindowWidth = Width();
+    vexa->set.win.mainWindowHeight = Height();
   }
-  vexa->mainWindowState = state == wsMaximized ? 2 : state == wsMinimized ? 1 : 0;
+  vexa->set.win.mainWindowState = state == wsMaximized ? 2 : state == wsMinimized ? 1 : 0;
 }
 
 void TVexaAppForm::LogOff() {

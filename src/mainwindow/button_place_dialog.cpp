@@ -8,12 +8,14 @@
 #include "commands/commands_part.h"
 #include "mainwindow/toolbar_slots.h"
 #include "mainwindow/toolbars.h"
+#include "mainwindow/window_settings.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/formbuild.h"
 #include "platform/vcl/stdctrls.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/main_form.h"
 #include "ui/my_font.h"
 #include "ui/ui_part.h"
@@ -209,7 +211,7 @@ void TButtonPlaceDialog::Wire() {
   }
   auto* autoPark = Find<TCheckBox>("ToolbarAutoPark");
   autoPark->OnClick = [autoPark](TObject*) {
-    if (vexa && !vexa->helpMode) vexa->toolbarAutoPark = autoPark->Checked() ? 1 : 0;
+    if (vexa && !vexa->helpMode) vexa->set.win.toolbarAutoPark = autoPark->Checked() ? 1 : 0;
   };
   for (const TRadioFamily& f : kRadioFamilies)
     for (int n = f.first; n <= f.last; ++n)
@@ -267,11 +269,11 @@ void TButtonPlaceDialog::DisplaySetup() {
     const bool show = b.setting == kTbShowUpper || b.setting == kTbShowVertical;
     Check(b.name, show ? v != 0 : v == (b.tickedIsOne ? 1 : 0));
   }
-  Check("ToolbarAutoPark", vexa->toolbarAutoPark != 0);
+  Check("ToolbarAutoPark", vexa->set.win.toolbarAutoPark != 0);
   Set_All_Radio_Buttons();
   Find<TComboBox>("PopupRows")->SetItemIndex(Tb_Setting(*vexa, kTbPopupRows) - 1);
   Find<TComboBox>("PopupColumns")->SetItemIndex(Tb_Setting(*vexa, kTbPopupColumns) - 1);
-  const int L = vexa->tbLayout >= 0 && vexa->tbLayout <= 4 ? vexa->tbLayout : 0;
+  const int L = vexa->set.win.tbLayout >= 0 && vexa->set.win.tbLayout <= 4 ? vexa->set.win.tbLayout : 0;
   Find<TEdit>("LayoutName")->SetText(vexa->toolbarLayoutNames[L].c_str());
 }
 
@@ -287,8 +289,8 @@ void TButtonPlaceDialog::Set_All_Radio_Buttons() {
 }
 
 void TButtonPlaceDialog::Set_Layout_Radio_Buttons() {
-  if (vexa && vexa->tbLayout >= 0 && vexa->tbLayout <= 4)
-    Find<TRadioButton>(Numbered("SwitchLayout", vexa->tbLayout).c_str())->SetChecked(true);
+  if (vexa && vexa->set.win.tbLayout >= 0 && vexa->set.win.tbLayout <= 4)
+    Find<TRadioButton>(Numbered("SwitchLayout", vexa->set.win.tbLayout).c_str())->SetChecked(true);
 }
 
 void TButtonPlaceDialog::FormShow() {
@@ -296,7 +298,7 @@ void TButtonPlaceDialog::FormShow() {
   AssignFont();
   SetButtonLook();
   updatingControls = 1;
-  const int L = vexa->tbLayout >= 1 && vexa->tbLayout <= 4 ? vexa->tbLayout : 0;
+  const int L = vexa->set.win.tbLayout >= 1 && vexa->set.win.tbLayout <= 4 ? vexa->set.win.tbLayout : 0;
   Find<TRadioButton>(Numbered("SwitchLayout", L).c_str())->SetChecked(true);
   DisplaySetup();
   updatingControls = 0;
@@ -315,10 +317,10 @@ void TButtonPlaceDialog::AssignFont() {
 
 void TButtonPlaceDialog::SetButtonLook() {
   if (!vexa) return;
-  for (const char* name : {"OK", "ContextHelp"}) Find<TSpeedButton>(name)->SetFlat(!vexa->imageButtonEdges);
+  for (const char* name : {"OK", "ContextHelp"}) Find<TSpeedButton>(name)->SetFlat(!vexa->set.look.imageButtonEdges);
   for (const char* name : {"SetDefaultsSmall1", "SetDefaultsSmall2", "SetDefaultsLarge1", "SetDefaultsLarge2",
                            "ToolbarPointer", "ToolbarMove", "ToolbarPark", "StoreAll", "StoreHidden"})
-    Find<TSpeedButton>(name)->SetFlat(!vexa->textButtonEdges);
+    Find<TSpeedButton>(name)->SetFlat(!vexa->set.look.textButtonEdges);
 }
 
 void TButtonPlaceDialog::DoContextSensitiveHelp(int topic) {
@@ -341,7 +343,7 @@ void TButtonPlaceDialog::ContextHelpClick(TObject*) {
 
 void TButtonPlaceDialog::GetCurrentToolbarName() {
   if (!vexa) return;
-  const int L = vexa->tbLayout >= 0 && vexa->tbLayout <= 4 ? vexa->tbLayout : 0;
+  const int L = vexa->set.win.tbLayout >= 0 && vexa->set.win.tbLayout <= 4 ? vexa->set.win.tbLayout : 0;
   const String text = Find<TEdit>("LayoutName")->Text();
   if (text.str().empty()) {
     char name[32];
@@ -362,7 +364,7 @@ void TButtonPlaceDialog::DoResize() {
 void TButtonPlaceDialog::DoSwitchSetup(int layout) {
   if (Idle()) return;
   GetCurrentToolbarName();
-  vexa->tbLayout = layout;
+  vexa->set.win.tbLayout = layout;
   updatingControls = 1;
   DisplaySetup();
   updatingControls = 0;
@@ -372,19 +374,19 @@ void TButtonPlaceDialog::DoSwitchSetup(int layout) {
 
 void TButtonPlaceDialog::SetUpperRows(int rows) {
   Tb_Setting(*vexa, kTbUpperRows) = rows;
-  if (vexa->toolbarAutoPark) Remove_tbButtons(*vexa, kBarUpper, 0);
+  if (vexa->set.win.toolbarAutoPark) Remove_tbButtons(*vexa, kBarUpper, 0);
   DoResize();
 }
 
 void TButtonPlaceDialog::SetLowerRows(int rows) {
   Tb_Setting(*vexa, kTbLowerRows) = rows;
-  if (vexa->toolbarAutoPark) Remove_tbButtons(*vexa, kBarLower, 0);
+  if (vexa->set.win.toolbarAutoPark) Remove_tbButtons(*vexa, kBarLower, 0);
   DoResize();
 }
 
 void TButtonPlaceDialog::SetVerticalColumns(int columns) {
   Tb_Setting(*vexa, kTbVerticalColumns) = columns;
-  if (vexa->toolbarAutoPark) Remove_tbButtons(*vexa, kBarVertical, 0);
+  if (vexa->set.win.toolbarAutoPark) Remove_tbButtons(*vexa, kBarVertical, 0);
   DoResize();
 }
 

@@ -13,9 +13,11 @@
 #include "platform/vcl/stdctrls.h"
 #include "mainwindow/grouped_enabling.h"
 #include "mainwindow/toolbars.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 #include "ui/wrappers.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 
 namespace {
 constexpr double kViewFieldOfView = 30.0;
@@ -128,7 +130,7 @@ void Field_Of_View_Button(TMouseButton button, TControl* control) {
   if (button == mbRight) {
     tag_VIEW_CAMERA* cam = m->currentCamera;
     if (!cam) return;
-    const double target = cam->cameraType == kCameraMain ? kViewFieldOfView : vexa->roamingFieldOfView;
+    const double target = cam->cameraType == kCameraMain ? kViewFieldOfView : vexa->set.view.roamingFieldOfView;
     if (std::fabs(cam->fieldOfView - target) > kSameValue) Set_Field_Of_View(cam, target);
     return;
   }
@@ -181,7 +183,7 @@ void Camera_Edit_Click(const char* name) {
 
 void Camera_Edit_KeyPress(TForm* form, const char* name, char& key) {
   if (!vexa || key != '\r') return;
-  if (vexa->noBeepEnterKey) key = 0;
+  if (vexa->set.look.noBeepEnterKey) key = 0;
   TEdit* edit = form ? form->Find<TEdit>(name) : nullptr;
   tag_VIEW_CAMERA* cam = vexa->currentModel->currentCamera;
   double typed = 0;
@@ -191,7 +193,7 @@ void Camera_Edit_KeyPress(TForm* form, const char* name, char& key) {
     cam->cameraDistance = number ? std::fabs(typed) : 1.0;
     vexa->View().Check_Roaming_cameraDistance();
   } else if (cam) {
-    const double fallback = cam->cameraType == kCameraMain ? kViewFieldOfView : vexa->roamingFieldOfView;
+    const double fallback = cam->cameraType == kCameraMain ? kViewFieldOfView : vexa->set.view.roamingFieldOfView;
     const double v = number ? std::fabs(typed) : fallback;
     cam->fieldOfView = v > 180 ? 180 : v;
   }
@@ -211,7 +213,7 @@ void Update_Rotation_Messages(TForm* form) {
   if (const tag_VIEW_CAMERA* cam = m->currentCamera) {
     const double angles[3] = {cam->rotateX, cam->rotateY, cam->rotateZ};
     for (int i = 0; i < 3; ++i)
-      if (panels[i]) panels[i]->SetCaption(vexa->FormatShowFloat(vexa->dropZerosDisplay, 1, angles[i]).c_str());
+      if (panels[i]) panels[i]->SetCaption(vexa->FormatShowFloat(vexa->set.look.dropZerosDisplay, 1, angles[i]).c_str());
   }
   // The figures keep pace with the OpenGL redraws of a drag.
   if (m->openGLViewShown)

@@ -10,6 +10,7 @@
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/menus.h"
 #include "ui/forms/form_fit.h"
+#include "ui/look_settings.h"
 #include "ui/main_form.h"
 #include "ui/my_font.h"
 #include "ui/ui_part.h"
@@ -114,7 +115,7 @@ void TVexaAppForm::AssignFont() {
 
 void TVexaAppForm::SetButtonLook() {
   if (!vexa) return;
-  const bool flat = !vexa->tbButtonEdges;
+  const bool flat = !vexa->set.look.tbButtonEdges;
   // Every speed button the form owns, wherever its bar put it.
   for (int i = 0; i < ComponentCount(); ++i)
     if (auto* b = dynamic_cast<TSpeedButton*>(Components(i))) b->SetFlat(flat);

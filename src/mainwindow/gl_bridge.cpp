@@ -10,6 +10,7 @@
 #include "platform/vcl/forms.h"
 #include "render/fpu_mask.h"
 #include "render/render_part.h"
+#include "render/render_settings.h"
 #include "render/vexaogl.h"
 #include "textures/texture_types.h"
 #include "textures/textures_part.h"
@@ -73,7 +74,7 @@ void MainForm_Set_ViewUseOpenGL(TVexaBase& core) {
   Core_Trace("MainForm_Set_ViewUseOpenGL");
   if (OglRequests().start < 0) Start_OGL_Now(core);
   tag_OBJECT_DATA* m = core.currentModel;
-  m->openGLViewShown = core.openGLStarted ? core.useOgl : 0;
+  m->openGLViewShown = core.openGLStarted ? core.set.render.useOgl : 0;
   m->displayListsDirty = 1;
   core.MainWindow().MainForm_SelectDisplayPanel();
   if (AvatarDlg) AvatarDlg->ShowAvSwitch();
@@ -121,21 +122,21 @@ void MainForm_Reset_OpenGL(TVexaBase& core) {
       m->displayListsDirty = 1;
       core.Textures().Fill_OglTextureList();
     });
-    if (core.useOgl) MainForm_Set_ViewUseOpenGL(core);
+    if (core.set.render.useOgl) MainForm_Set_ViewUseOpenGL(core);
   }
   core.MainForm_UpdateMenuItems();
 }
 
 void SetFilmstripTimerInterval(TVexaBase& core) {
-  if (core.filmstripFPS < 1) core.filmstripFPS = 1;
-  const unsigned interval = unsigned(std::max(1000 / core.filmstripFPS, 10));
+  if (core.set.render.filmstripFPS < 1) core.set.render.filmstripFPS = 1;
+  const unsigned interval = unsigned(std::max(1000 / core.set.render.filmstripFPS, 10));
   if (TTimer* timer = Timer()) timer->SetInterval(interval);
 }
 
 void TMainWindowPart::StartFilmstripTimer() {
   Core_Trace("StartFilmstripTimer");
   TTimer* timer = Timer();
-  if (!core.filmstripTimer || !timer) return;
+  if (!core.set.render.filmstripTimer || !timer) return;
   // Only a texture bound as a frame list animates.
   bool filmstrip = false;
   for (tag_OGL_TEXTURE* t = core.currentModel->oglTextureList; t && !filmstrip; t = t->next)
@@ -160,7 +161,7 @@ void Filmstrip_Run_One_Tick(TVexaBase& core) {
 bool Filmstrip_Tick_Allowed(const TVexaBase& core) {
   tag_OBJECT_DATA* m = core.currentModel;
   const TVexaBase::tag_AREA_UI& ui = const_cast<TVexaBase&>(core).AreaUi(m);
-  return vexaogl && core.openGLStarted && m->openGLViewShown && m->displayLayerCount != 0 && core.useAwFilmstrip &&
+  return vexaogl && core.openGLStarted && m->openGLViewShown && m->displayLayerCount != 0 && core.set.render.useAwFilmstrip &&
          !core.Ui().viewLeftDown && !core.Ui().viewMiddleDown && !core.Ui().viewRightDown && m->firstDXF && !ui.alignMode &&
          !m->triangleToolMode && !m->joinMode && m->avMode != kAvPlaying;
 }

@@ -10,6 +10,7 @@
 #include "commands/commands_part.h"
 #include "mainwindow/about_form.h"
 #include "model/mystring.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 
 // Every page the program opens lies under the product's web site.
@@ -25,7 +26,7 @@ void Cm_Help_Contents(TVexaBase& core) {
 
 void Cm_Help_Use_Custom_Popup(TVexaBase& core) {
   if (!core.Commands().Cm_Gate(kCmd_Help_Use_Custom_Popup)) return;
-  core.useCustomHelpPopup = !core.useCustomHelpPopup;
+  core.set.look.useCustomHelpPopup = !core.set.look.useCustomHelpPopup;
   core.MainForm_UpdateMenuItems();
 }
 

@@ -11,6 +11,7 @@
 #include "ui/main_form.h"
 #include "ui/wrappers.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ void TMainWindowPart::Keypad_Camera_Step(unsigned key, tag_VIEW_CAMERA* c) {
     core.Render().MainForm_OGL_Camera_Dolly(0.0001 * sign);
   } else {
     static const double kSteps[6] = {0.000001, 0.00001, 0.0001, 0.001, 0.01, 0.1};
-    const double step = (core.zoomSpeed >= 1 && core.zoomSpeed <= 5 ? kSteps[core.zoomSpeed] : kSteps[0]) * sign;
+    const double step = (core.set.view.zoomSpeed >= 1 && core.set.view.zoomSpeed <= 5 ? kSteps[core.set.view.zoomSpeed] : kSteps[0]) * sign;
     if (c) {
       // Along the view: into view space, forward, and back.
       core.Geometry().Matrix_Calculate(kCameraView);

@@ -3,11 +3,17 @@
 #include "app/dialog_globals.h"
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
+#include "formats/scene/scene_settings.h"
+#include "io/io_settings.h"
 #include "mainwindow/avatar_page_area.h"
+#include "meshops/tool_settings.h"
 #include "model/records.h"
 #include "platform/vcl/clipbrd.h"
+#include "render/render_settings.h"
+#include "ui/look_settings.h"
 #include "view/camera.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 
 void TMenuConditions::Derive() {
   MeshReady = !Playing && Model && !Dem;
@@ -88,48 +94,48 @@ TMenuConditions Read_Menu_Conditions(TVexaBase& core) {
   c.LayerEditPage = LayerEditDlg != nullptr;
   c.DemPage = DemDlg != nullptr;
   c.HelpMode = core.helpMode != 0;
-  c.GhostMenus = core.ghostedMenus != 0;
-  c.GhostButtons = core.ghostedButtons != 0;
+  c.GhostMenus = core.set.look.ghostedMenus != 0;
+  c.GhostButtons = core.set.look.ghostedButtons != 0;
 
-  c.OGLMode = core.oglDrawMode;
-  c.ZoomSpeed = core.zoomSpeed;
-  c.DemWire = core.demWireframe != 0;
-  c.DemSmooth = core.demSmoothShading != 0;
+  c.OGLMode = core.set.render.oglDrawMode;
+  c.ZoomSpeed = core.set.view.zoomSpeed;
+  c.DemWire = core.set.render.demWireframe != 0;
+  c.DemSmooth = core.set.render.demSmoothShading != 0;
   c.TwoSided = core.lights.twoSided != 0;
-  c.CullBack = core.cullBackFaces != 0;
-  c.BgImage = core.useBackgroundImage != 0;
-  c.Stage = core.useStage != 0;
-  c.StageSquares = core.useStageSquares != 0;
-  c.StageTexture = core.useStageTexture != 0;
-  c.FracAmbient = core.useFractionAmbient != 0;
-  c.FracDiffuse = core.useFractionDiffuse != 0;
-  c.FracSpecular = core.useFractionSpecular != 0;
-  c.FracTransp = core.useFractionTransparency != 0;
-  c.Textures = core.useTextures != 0;
-  c.DefTexture = core.useDefaultTexture != 0;
-  c.GLReplace = core.textureModeReplace != 0;
-  c.WhiteBase = core.whiteWithTextures != 0;
-  c.RwxMat = core.useRwxMaterials != 0;
-  c.Filmstrip = core.useAwFilmstrip != 0;
-  c.FilmTimer = core.filmstripTimer != 0;
+  c.CullBack = core.set.view.cullBackFaces != 0;
+  c.BgImage = core.set.render.useBackgroundImage != 0;
+  c.Stage = core.set.view.useStage != 0;
+  c.StageSquares = core.set.view.useStageSquares != 0;
+  c.StageTexture = core.set.view.useStageTexture != 0;
+  c.FracAmbient = core.set.render.useFractionAmbient != 0;
+  c.FracDiffuse = core.set.render.useFractionDiffuse != 0;
+  c.FracSpecular = core.set.render.useFractionSpecular != 0;
+  c.FracTransp = core.set.render.useFractionTransparency != 0;
+  c.Textures = core.set.render.useTextures != 0;
+  c.DefTexture = core.set.render.useDefaultTexture != 0;
+  c.GLReplace = core.set.render.textureModeReplace != 0;
+  c.WhiteBase = core.set.render.whiteWithTextures != 0;
+  c.RwxMat = core.set.render.useRwxMaterials != 0;
+  c.Filmstrip = core.set.render.useAwFilmstrip != 0;
+  c.FilmTimer = core.set.render.filmstripTimer != 0;
   c.QuadsView = core.currentHasQuads != 0;
-  c.HiddenWire = core.hiddenWireframe != 0;
-  c.ObjBBox = core.showObjectBox != 0;
-  c.ColorEdge = core.addEdgesColorMode != 0;
-  c.GreyEdge = core.addEdgesGreyMode != 0;
-  c.RotBox = (core.rotationDisplay & 1) != 0;
-  c.RotVerts = (core.rotationDisplay & 2) != 0;
-  c.RotWires = (core.rotationDisplay & 4) != 0;
-  c.ZoomAuto = core.zoomSpeedAutomatic != 0;
+  c.HiddenWire = core.set.view.hiddenWireframe != 0;
+  c.ObjBBox = core.set.view.showObjectBox != 0;
+  c.ColorEdge = core.set.view.addEdgesColorMode != 0;
+  c.GreyEdge = core.set.view.addEdgesGreyMode != 0;
+  c.RotBox = (core.set.view.rotationDisplay & 1) != 0;
+  c.RotVerts = (core.set.view.rotationDisplay & 2) != 0;
+  c.RotWires = (core.set.view.rotationDisplay & 4) != 0;
+  c.ZoomAuto = core.set.view.zoomSpeedAutomatic != 0;
   c.LockPivot = core.View().pivotLocked != 0;
   c.LocalAxes = core.View().cameraLocalAxes != 0;
-  c.BatchOnRead = core.batchAttributesOnRead != 0;
+  c.BatchOnRead = core.set.io.batchAttributesOnRead != 0;
   c.NoCtrlKeys = core.shortcutsWithoutCtrl != 0;
-  c.MergeTsMat = core.mergeTsInMaterials != 0;
-  c.DupVerts = core.removeDuplicateVerticesOnMerge != 0;
-  c.DupFaces = core.removeDuplicateFacesOnMerge != 0;
-  c.DemVarColor = core.demVariableColorRange != 0;
-  c.CustomPopup = core.useCustomHelpPopup != 0;
+  c.MergeTsMat = core.set.scene.mergeTsInMaterials != 0;
+  c.DupVerts = core.set.tools.removeDuplicateVerticesOnMerge != 0;
+  c.DupFaces = core.set.tools.removeDuplicateFacesOnMerge != 0;
+  c.DemVarColor = core.set.render.demVariableColorRange != 0;
+  c.CustomPopup = core.set.look.useCustomHelpPopup != 0;
   c.clipboardHasBitmap = [] { return Clipboard() && Clipboard()->HasFormat(8); };
   c.Derive();
   return c;

@@ -13,6 +13,8 @@
 #include "mainwindow/toolbar_slots.h"
 #include "platform/vcl/controls.h"
 #include "platform/vcl/menus.h"
+#include "render/render_settings.h"
+#include "ui/look_settings.h"
 #include "ui/wrappers.h"
 
 namespace {
@@ -47,9 +49,9 @@ void Set_Menu_Enabled_Visible_State(TVexaBase& core, const TMainControls& contro
     const char* name = rows[i].name;
     TMenuItem* item = controls.item(name);
     if (!item) continue;
-    if (core.ghostedMenus) item->SetVisible(true);
+    if (core.set.look.ghostedMenus) item->SetVisible(true);
     // The material fractions cannot change while RenderWare materials are used.
-    else item->SetEnabled(Is_Fraction_Item(name) ? core.useRwxMaterials == 0 : true);
+    else item->SetEnabled(Is_Fraction_Item(name) ? core.set.render.useRwxMaterials == 0 : true);
   }
 }
 
@@ -57,7 +59,7 @@ void Set_Button_Enabled_Visible_State(TVexaBase& core, const TMainControls& cont
   if (controls.control)
     for (const TToolbarSlotDef& slot : kToolbarSlotDefs)
       if (TControl* c = Is_Kept_Control(slot.name) ? nullptr : controls.control(slot.name)) {
-        if (core.ghostedButtons) c->SetVisible(true);
+        if (core.set.look.ghostedButtons) c->SetVisible(true);
         else c->SetEnabled(true);
       }
   if (LayerEditDlg) LayerEditDlg->SetButtonEnabledVisibleState();

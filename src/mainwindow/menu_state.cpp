@@ -12,6 +12,7 @@
 #include "platform/vcl/forms.h"
 #include "ui/main_form.h"
 #include "ui/wrappers.h"
+#include "view/view_settings.h"
 
 namespace {
 // A menu item or a toolbar control behind the two properties the rules set.
@@ -151,7 +152,7 @@ void Update_Main_Menu_Items(const TMainControls& controls, const TMenuRefreshHoo
     help->SetDown(core.helpMode != 0);
   Set_WorkArea_Document_Down(core, controls);
   // A rotation display with none of its three choices shows the bounding box.
-  if ((core.rotationDisplay & 7) == 0) core.rotationDisplay = 1;
+  if ((core.set.view.rotationDisplay & 7) == 0) core.set.view.rotationDisplay = 1;
   const TMenuConditions c = Read_Menu_Conditions(core);
   Apply_Menu_States(c, controls);
   if (LayerEditDlg) LayerEditDlg->UpdateMenuItems();

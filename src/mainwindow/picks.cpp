@@ -23,6 +23,7 @@
 #include "ui/wrappers.h"
 #include "view/camera.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 
 namespace {
 
@@ -247,7 +248,7 @@ void TMainWindowPart::MainForm_OGL_Find_ObjPivotPoint(int x, int y) {
   tag_OBJECT_DATA* m = core.currentModel;
   tag_VIEW_CAMERA* c = m->currentCamera;
   if (!MainForm || !c || !ModelShown(m) || m->demActive == 2 || m->avMode == kAvPlaying || !m->openGLViewShown ||
-      core.objectPivotSet || m->toolMode == kToolBevels)
+      core.set.view.objectPivotSet || m->toolMode == kToolBevels)
     return;
   const tag_POYNT old = {c->pivotPoint[0], c->pivotPoint[1], c->pivotPoint[2]};
   const bool roaming = c->cameraType != kCameraMain;

@@ -13,8 +13,10 @@
 #include "mainwindow/cmdline.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/thumbnail_options.h"
+#include "mainwindow/window_settings.h"
 #include "model/mystring.h"
 #include "render/render_part.h"
+#include "textures/texture_settings.h"
 #include "textures/textures_part.h"
 
 namespace {
@@ -31,9 +33,9 @@ struct TThumbnailSettings {
   int saveSelected, format, overwrite, addPrefix, sizeMode, size, rx, ry, rz;
 
   static TThumbnailSettings Of(const TVexaBase& c) {
-    TThumbnailSettings s{c.Render().thumbInputPath, c.Render().thumbOutputPath, c.thumbPrefix, {}, c.thumbnailSaveSelected,
-                         c.thumbnailFormat, c.thumbnailOverwrite, c.thumbnailAddPrefix, c.thumbnailSizeMode,
-                         c.thumbnailSize, c.thumbnailRotationX, c.thumbnailRotationY, c.thumbnailRotationZ};
+    TThumbnailSettings s{c.Render().thumbInputPath, c.Render().thumbOutputPath, c.thumbPrefix, {}, c.set.tex.thumbnailSaveSelected,
+                         c.set.tex.thumbnailFormat, c.set.tex.thumbnailOverwrite, c.set.tex.thumbnailAddPrefix, c.set.tex.thumbnailSizeMode,
+                         c.set.tex.thumbnailSize, c.set.tex.thumbnailRotationX, c.set.tex.thumbnailRotationY, c.set.tex.thumbnailRotationZ};
     std::copy(std::begin(c.Io().thumbKinds), std::end(c.Io().thumbKinds), s.kinds);
     return s;
   }
@@ -42,9 +44,9 @@ struct TThumbnailSettings {
     my_strcpy(c.Render().thumbOutputPath, sizeof c.Render().thumbOutputPath, dest.c_str());
     my_strcpy(c.thumbPrefix, sizeof c.thumbPrefix, prefix.c_str());
     std::copy(std::begin(kinds), std::end(kinds), c.Io().thumbKinds);
-    c.thumbnailSaveSelected = saveSelected, c.thumbnailFormat = format, c.thumbnailOverwrite = overwrite;
-    c.thumbnailAddPrefix = addPrefix, c.thumbnailSizeMode = sizeMode, c.thumbnailSize = size;
-    c.thumbnailRotationX = rx, c.thumbnailRotationY = ry, c.thumbnailRotationZ = rz;
+    c.set.tex.thumbnailSaveSelected = saveSelected, c.set.tex.thumbnailFormat = format, c.set.tex.thumbnailOverwrite = overwrite;
+    c.set.tex.thumbnailAddPrefix = addPrefix, c.set.tex.thumbnailSizeMode = sizeMode, c.set.tex.thumbnailSize = size;
+    c.set.tex.thumbnailRotationX = rx, c.set.tex.thumbnailRotationY = ry, c.set.tex.thumbnailRotationZ = rz;
   }
 };
 
@@ -81,8 +83,8 @@ TVexaBase* Start_Core(int startupMode, const std::function<void(TVexaBase&)>& pr
 
 void Stored_View_Area(const TVexaBase& core, int* width, int* height) {
   const TMainLayout layout =
-      Layout_Main_Window(TToolbarLayout{}, core.mainWindowWidth, core.mainWindowHeight, core.mainWindowWidth,
-                         core.mainWindowHeight - kMenuBarHeight, true);
+      Layout_Main_Window(TToolbarLayout{}, core.set.win.mainWindowWidth, core.set.win.mainWindowHeight, core.set.win.mainWindowWidth,
+                         core.set.win.mainWindowHeight - kMenuBarHeight, true);
   *width = layout.viewAreaWidth;
   *height = layout.viewAreaHeight;
 }
@@ -109,14 +111,14 @@ int Run_Thumbnails(TVexaBase& core, const std::vector<std::string>& args) {
   my_strcpy(core.Render().thumbInputPath, sizeof core.Render().thumbInputPath, o.sourceFolder.c_str());
   my_strcpy(core.Render().thumbOutputPath, sizeof core.Render().thumbOutputPath, o.destFolder.c_str());
   my_strcpy(core.thumbPrefix, sizeof core.thumbPrefix, o.prefix.c_str());
-  core.thumbnailSaveSelected = 1;
-  core.thumbnailFormat = o.imageType;
-  core.thumbnailOverwrite = o.overwrite;
-  core.thumbnailAddPrefix = o.addPrefix;
-  core.thumbnailSizeMode = 0;
-  core.thumbnailRotationX = o.rotation[0];
-  core.thumbnailRotationY = o.rotation[1];
-  core.thumbnailRotationZ = o.rotation[2];
+  core.set.tex.thumbnailSaveSelected = 1;
+  core.set.tex.thumbnailFormat = o.imageType;
+  core.set.tex.thumbnailOverwrite = o.overwrite;
+  core.set.tex.thumbnailAddPrefix = o.addPrefix;
+  core.set.tex.thumbnailSizeMode = 0;
+  core.set.tex.thumbnailRotationX = o.rotation[0];
+  core.set.tex.thumbnailRotationY = o.rotation[1];
+  core.set.tex.thumbnailRotationZ = o.rotation[2];
   core.Render().thumbCmdWidth = o.width;
   core.Render().thumbCmdHeight = o.height;
 

@@ -9,6 +9,7 @@
 #include "mainwindow/button_place_dialog.h"
 #include "mainwindow/toolbar_slots.h"
 #include "mainwindow/toolbars.h"
+#include "mainwindow/window_settings.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/screen.h"
 #include "ui/main_form.h"
@@ -44,7 +45,7 @@ bool Park_tbButton(TVexaBase& core, int slot) {
   const int cells = kBarGrids[kBarStorage].rows * kBarGrids[kBarStorage].columns;
   const int free = int(std::find(storage, storage + cells, 0) - storage);
   if (free >= cells) return false;
-  int32_t* r = core.Prefs().tbButtons[Layout_Slot(core.tbLayout)][slot];
+  int32_t* r = core.Prefs().tbButtons[Layout_Slot(core.set.win.tbLayout)][slot];
   ToggleUseSpot_tbButtons(core, slot, GetUseSpot_tbButtons(core, slot), 0);
   r[0] = kBarStorage;
   r[1] = free / kBarGrids[kBarStorage].columns;
@@ -61,7 +62,7 @@ void Start_tbButtonMove(TVexaBase& core, int slot) {
     core.SetCursor_Screen(kCursorPicked);
     return;
   }
-  if (core.customiseTool == 2 && core.Prefs().tbButtons[Layout_Slot(core.tbLayout)][slot][0] != kBarStorage)
+  if (core.customiseTool == 2 && core.Prefs().tbButtons[Layout_Slot(core.set.win.tbLayout)][slot][0] != kBarStorage)
     Park_tbButton(core, slot);
   core.movingButtonSlot = -1;
 }
@@ -82,7 +83,7 @@ void End_tbButtonMove(TVexaBase& core, int bar) {
   const int row = dy / pitch, column = dx / pitch;
   if (row >= g.rows || column >= g.columns) return;
   const int slot = core.movingButtonSlot;
-  int32_t* r = core.Prefs().tbButtons[Layout_Slot(core.tbLayout)][slot];
+  int32_t* r = core.Prefs().tbButtons[Layout_Slot(core.set.win.tbLayout)][slot];
   // The control's own cells do not stand in its way; every cell it would
   // cover must be free and on the row, or two controls would share cells.
   ToggleUseSpot_tbButtons(core, slot, GetUseSpot_tbButtons(core, slot), 0);
@@ -126,7 +127,7 @@ void Remove_tbButtons(TVexaBase& core, int bar, int all) {
     default: fit = (size("ToolbarUpper", false) - 8) / pitch; break;  // both horizontal bars are as wide
   }
   const bool horizontal = bar == kBarUpper || bar == kBarLower;
-  const int32_t(*records)[3] = core.Prefs().tbButtons[Layout_Slot(core.tbLayout)];
+  const int32_t(*records)[3] = core.Prefs().tbButtons[Layout_Slot(core.set.win.tbLayout)];
   for (int slot = 0; slot < kToolbarSlotCount; ++slot) {
     if (records[slot][0] != bar) continue;
     const int row = records[slot][1], column = records[slot][2];
@@ -207,7 +208,7 @@ bool Hide_ToolbarSetupPanel(TVexaBase& core) {
 }
 
 void Select_Toolbar_Layout(TVexaBase& core, int index) {
-  core.tbLayout = index >= 0 && index <= 4 ? index : 0;
+  core.set.win.tbLayout = index >= 0 && index <= 4 ? index : 0;
   core.Set_tbBtnLocations();
   if (MainForm) MainForm->FormResize();
   Hide_ToolbarSetupPanel(core);

@@ -11,6 +11,7 @@
 #include "app/vexabase.h"
 #include "mainwindow/button_place_dialog.h"
 #include "mainwindow/toolbar_slots.h"
+#include "mainwindow/window_settings.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/stdctrls.h"
@@ -43,12 +44,12 @@ TControl* Toolbar_Slot_Control(int slot) {
 }
 
 int32_t& Tb_Setting(TVexaBase& core, int p) {
-  return *core.tbParams[std::clamp(p, 0, kTbSettingCount - 1) * 5 + Layout_Index(core.tbLayout)];
+  return *core.tbParams[std::clamp(p, 0, kTbSettingCount - 1) * 5 + Layout_Index(core.set.win.tbLayout)];
 }
 
 int32_t* Tb_Grid(TVexaBase& core, int bar) {
   if (bar < kBarStorage || bar > kBarPopup) return nullptr;
-  return &g_useSpots[Layout_Index(core.tbLayout)][kBarGrids[bar].first];
+  return &g_useSpots[Layout_Index(core.set.win.tbLayout)][kBarGrids[bar].first];
 }
 
 void TVexaBase::Init_tbBtnLocations() {
@@ -69,16 +70,16 @@ void TVexaBase::Init_tbBtnLocations() {
   }
 }
 
-void TVexaBase::FillDefaults_tb0_BtnLocations() { Fill_Default_Arrangement(0, Prefs().tbButtons[Layout_Index(tbLayout)]); }
-void TVexaBase::FillDefaults_tb1_BtnLocations() { Fill_Default_Arrangement(1, Prefs().tbButtons[Layout_Index(tbLayout)]); }
-void TVexaBase::FillDefaults_tb2_BtnLocations() { Fill_Default_Arrangement(2, Prefs().tbButtons[Layout_Index(tbLayout)]); }
-void TVexaBase::FillDefaults_tb3_BtnLocations() { Fill_Default_Arrangement(3, Prefs().tbButtons[Layout_Index(tbLayout)]); }
-void TVexaBase::FillDefaults_tb4_BtnLocations() { Fill_Default_Arrangement(4, Prefs().tbButtons[Layout_Index(tbLayout)]); }
+void TVexaBase::FillDefaults_tb0_BtnLocations() { Fill_Default_Arrangement(0, Prefs().tbButtons[Layout_Index(set.win.tbLayout)]); }
+void TVexaBase::FillDefaults_tb1_BtnLocations() { Fill_Default_Arrangement(1, Prefs().tbButtons[Layout_Index(set.win.tbLayout)]); }
+void TVexaBase::FillDefaults_tb2_BtnLocations() { Fill_Default_Arrangement(2, Prefs().tbButtons[Layout_Index(set.win.tbLayout)]); }
+void TVexaBase::FillDefaults_tb3_BtnLocations() { Fill_Default_Arrangement(3, Prefs().tbButtons[Layout_Index(set.win.tbLayout)]); }
+void TVexaBase::FillDefaults_tb4_BtnLocations() { Fill_Default_Arrangement(4, Prefs().tbButtons[Layout_Index(set.win.tbLayout)]); }
 
 void Place_tbButton(TVexaBase& core, int slot) {
   TControl* c = Toolbar_Slot_Control(slot);
   if (!c) return;
-  const int32_t* r = core.Prefs().tbButtons[Layout_Index(core.tbLayout)][slot];
+  const int32_t* r = core.Prefs().tbButtons[Layout_Index(core.set.win.tbLayout)][slot];
   const int pitch = Tb_Setting(core, kTbGap) + kToolbarCell;
   const bool boxed = r[0] == kBarStorage || r[0] == kBarHidden;  // room for the group box's caption
   if (TWinControl* parent = Toolbar_Bar_Parent(r[0])) c->SetParent(parent);
@@ -88,7 +89,7 @@ void Place_tbButton(TVexaBase& core, int slot) {
 void TVexaBase::Set_tbBtnLocations() {
   if (!VexaAppForm) return;
   if (TWinControl* hidden = Toolbar_Bar_Parent(kBarHidden)) hidden->Hide();
-  int32_t(*records)[3] = Prefs().tbButtons[Layout_Index(tbLayout)];
+  int32_t(*records)[3] = Prefs().tbButtons[Layout_Index(set.win.tbLayout)];
   // Storage and the hidden panel are packed again in slot order every time.
   int running[2][2] = {};  // [storage, hidden][row, column]
   for (int slot = 0; slot < kToolbarSlotCount; ++slot) {
@@ -105,21 +106,21 @@ void TVexaBase::Set_tbBtnLocations() {
     }
     Place_tbButton(*this, slot);
   }
-  std::fill(std::begin(g_useSpots[Layout_Index(tbLayout)]), std::end(g_useSpots[Layout_Index(tbLayout)]), 0);
+  std::fill(std::begin(g_useSpots[Layout_Index(set.win.tbLayout)]), std::end(g_useSpots[Layout_Index(set.win.tbLayout)]), 0);
   for (int slot = 0; slot < kToolbarSlotCount; ++slot)
     if (records[slot][0] != kBarHidden) ToggleUseSpot_tbButtons(*this, slot, GetUseSpot_tbButtons(*this, slot), 1);
 }
 
 int GetUseSpot_tbButtons(TVexaBase& core, int slot) {
   if (slot < 0 || slot >= kToolbarSlotCount) return 0;
-  const int32_t* r = core.Prefs().tbButtons[Layout_Index(core.tbLayout)][slot];
+  const int32_t* r = core.Prefs().tbButtons[Layout_Index(core.set.win.tbLayout)][slot];
   if (r[0] < kBarStorage || r[0] > kBarPopup) return 0;
   return r[1] * kBarGrids[r[0]].columns + r[2];
 }
 
 int ToggleUseSpot_tbButtons(TVexaBase& core, int slot, int spot, int value) {
   if (slot < 0 || slot >= kToolbarSlotCount) return 0;
-  const int bar = core.Prefs().tbButtons[Layout_Index(core.tbLayout)][slot][0];
+  const int bar = core.Prefs().tbButtons[Layout_Index(core.set.win.tbLayout)][slot][0];
   int32_t* grid = Tb_Grid(core, bar);
   if (!grid) return 0;
   const int columns = kBarGrids[bar].columns, cells = columns * kBarGrids[bar].rows;

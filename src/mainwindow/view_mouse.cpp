@@ -19,6 +19,7 @@
 #include "ui/wrappers.h"
 #include "view/camera.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ void TMainWindowPart::MainForm_FormMouseDown(int button, int x, int y) {
   const TVexaBase::tag_AREA_UI& ui = core.AreaUi(m);
   const bool shown = Viewed(m);
   const bool plain = !core.ctrlHeld && !core.shiftHeld;
-  if (core.measureMode == 1 || core.measureMode == 3) {
+  if (core.set.view.measureMode == 1 || core.set.view.measureMode == 3) {
     if (button == kLeft) {
       core.Ui().viewLeftDown = 1;
       core.View().Do_OGL_Mesh_Location(1, x, y);
@@ -150,7 +151,7 @@ void TMainWindowPart::MainForm_FormMouseDown(int button, int x, int y) {
 void TMainWindowPart::MainForm_FormMouseUp(int button, int x, int y) {
   if (!MainForm) return;
   tag_OBJECT_DATA* m = core.currentModel;
-  if (core.measureMode == 1 || core.measureMode == 3) {
+  if (core.set.view.measureMode == 1 || core.set.view.measureMode == 3) {
     if (button == kLeft) {
       core.Ui().viewLeftDown = 0;
       core.View().Do_OGL_Mesh_Location(3, x, y);
@@ -194,7 +195,7 @@ void TMainWindowPart::MainForm_FormMouseUp(int button, int x, int y) {
 void TMainWindowPart::MainForm_FormMouseMove(int x, int y) {
   if (!MainForm) return;
   tag_OBJECT_DATA* m = core.currentModel;
-  if (core.measureMode == 1 || core.measureMode == 3) {
+  if (core.set.view.measureMode == 1 || core.set.view.measureMode == 3) {
     core.View().Do_OGL_Mesh_Location(core.Ui().viewLeftDown ? 2 : 0, x, y);
     return;
   }
@@ -253,7 +254,7 @@ void TMainWindowPart::Set_mouseWheelBlockFlag() {
 
 int TMainWindowPart::MainForm_DoMouseWheel(int keys, int delta, int x, int y) {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (core.measureMode == 1 || core.measureMode == 3 || !m->firstDXF || wheelBlocked || !m->viewOpen || m->demActive == 2 ||
+  if (core.set.view.measureMode == 1 || core.set.view.measureMode == 3 || !m->firstDXF || wheelBlocked || !m->viewOpen || m->demActive == 2 ||
       core.ctrlHeld)
     return 0;
   constexpr int kAnyButtonOrModifier = MK_LBUTTON | MK_RBUTTON | MK_SHIFT | MK_CONTROL | MK_MBUTTON;
@@ -265,7 +266,7 @@ int TMainWindowPart::MainForm_DoMouseWheel(int keys, int delta, int x, int y) {
     return 1;
   }
   if (keys & MK_SHIFT) {
-    core.zoomSpeed = delta > 0 ? (core.zoomSpeed >= 5 ? 0 : core.zoomSpeed + 1) : (core.zoomSpeed <= 0 ? 5 : core.zoomSpeed - 1);
+    core.set.view.zoomSpeed = delta > 0 ? (core.set.view.zoomSpeed >= 5 ? 0 : core.set.view.zoomSpeed + 1) : (core.set.view.zoomSpeed <= 0 ? 5 : core.set.view.zoomSpeed - 1);
     core.MainForm_UpdateMenuItems();
     return 1;
   }
@@ -299,14 +300,14 @@ void TMainWindowPart::MainForm_FormShortCut(unsigned short key, bool& handled, i
       core.Ui().ScrollButton_Release();
       core.Ui().scrollButtonId = 0;
       break;
-    case 'W': core.View().Move_Roaming_AheadBack(core.moveAheadBackStep); break;
-    case 'S': core.View().Move_Roaming_AheadBack(-core.moveAheadBackStep); break;
-    case 'D': core.View().Move_Roaming_RightLeft(core.moveRightLeftStep); break;
-    case 'A': core.View().Move_Roaming_RightLeft(-core.moveRightLeftStep); break;
-    case VK_UP: look ? core.View().Move_Roaming_AheadBack(core.moveAheadBackStep) : core.View().Move_Roaming_UpDown(core.moveUpDownStep); break;
-    case VK_DOWN: look ? core.View().Move_Roaming_AheadBack(-core.moveAheadBackStep) : core.View().Move_Roaming_UpDown(-core.moveUpDownStep); break;
-    case VK_RIGHT: look ? core.View().Move_Roaming_RightLeft(core.moveRightLeftStep) : core.View().Move_Roaming_Turn(core.moveTurnStep); break;
-    case VK_LEFT: look ? core.View().Move_Roaming_RightLeft(-core.moveRightLeftStep) : core.View().Move_Roaming_Turn(-core.moveTurnStep); break;
+    case 'W': core.View().Move_Roaming_AheadBack(core.set.view.moveAheadBackStep); break;
+    case 'S': core.View().Move_Roaming_AheadBack(-core.set.view.moveAheadBackStep); break;
+    case 'D': core.View().Move_Roaming_RightLeft(core.set.view.moveRightLeftStep); break;
+    case 'A': core.View().Move_Roaming_RightLeft(-core.set.view.moveRightLeftStep); break;
+    case VK_UP: look ? core.View().Move_Roaming_AheadBack(core.set.view.moveAheadBackStep) : core.View().Move_Roaming_UpDown(core.set.view.moveUpDownStep); break;
+    case VK_DOWN: look ? core.View().Move_Roaming_AheadBack(-core.set.view.moveAheadBackStep) : core.View().Move_Roaming_UpDown(-core.set.view.moveUpDownStep); break;
+    case VK_RIGHT: look ? core.View().Move_Roaming_RightLeft(core.set.view.moveRightLeftStep) : core.View().Move_Roaming_Turn(core.set.view.moveTurnStep); break;
+    case VK_LEFT: look ? core.View().Move_Roaming_RightLeft(-core.set.view.moveRightLeftStep) : core.View().Move_Roaming_Turn(-core.set.view.moveTurnStep); break;
     default: handled = false; break;
   }
 }

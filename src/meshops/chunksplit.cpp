@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "app/vexabase.h"
+#include "formats/kit/output_settings.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
 #include "model/layer_chains.h"
@@ -175,7 +176,7 @@ TSplitLimits TMeshopsPart::Split_Limits() {
   }
   switch (cls) {
     case 0:
-      if (core.dxfFaceEntity) return {};  // 3D faces have no polyface limit
+      if (core.set.out.dxfFaceEntity) return {};  // 3D faces have no polyface limit
       break;
     case 1: case 2: case 3: case 4: case 5: case 6: case 10: case 32: case 34:
       break;

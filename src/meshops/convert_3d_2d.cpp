@@ -18,10 +18,12 @@
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/setting_scope.h"
+#include "render/render_settings.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
 #include "model/upcalls.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 
 namespace {
 // Beyond this a side costs memory three times over (picture, cell grid,
@@ -44,8 +46,8 @@ void Set_Coded_Drawing(TVexaBase& v, TKeepValues& kept) {
   };
   kept.Then(redraw);
   for (uint8_t& c : v.colorMap[kColorBackground]) kept.Set(c, 0);
-  kept.Set(v.oglDrawMode, kFlatShading);
-  for (int* on : {&v.useTextures, &v.viewAxes, &v.showObjectBox, &v.useBackgroundImage, &v.useStage}) kept.Set(*on, 0);
+  kept.Set(v.set.render.oglDrawMode, kFlatShading);
+  for (int* on : {&v.set.render.useTextures, &v.set.view.viewAxes, &v.set.view.showObjectBox, &v.set.render.useBackgroundImage, &v.set.view.useStage}) kept.Set(*on, 0);
   for (auto& l : v.lights.light) kept.Set(l.enabled, 0);
   // With no light on, only emission and the global ambient light a face:
   // the emission alone must reach the picture.

@@ -15,6 +15,7 @@
 #include "geometry/geometry_part.h"
 #include "io/iotypes.h"
 #include "meshops/meshops_part.h"
+#include "meshops/tool_settings.h"
 #include "model/mystring.h"
 #include "model/records.h"
 #include "ui/wrappers.h"
@@ -133,8 +134,8 @@ void TCommandsPart::Cm_Convert_3D_To_2D() {
 bool TMeshopsPart::Confirm_Quads(bool make, int oneLayer, tag_DXF_LAYER* layer) {
   const char* title = make ? "Triangles to Quads" : "Quads to Triangles";
   // Ticking "Do NOT display this message again" stops the question.
-  int32_t* setting = make ? (oneLayer ? &core.makeQuadsOneMsg : &core.makeQuadsAllMsg)
-                          : (oneLayer ? &core.deleteQuadsOneMsg : &core.deleteQuadsAllMsg);
+  int32_t* setting = make ? (oneLayer ? &core.set.tools.makeQuadsOneMsg : &core.set.tools.makeQuadsAllMsg)
+                          : (oneLayer ? &core.set.tools.deleteQuadsOneMsg : &core.set.tools.deleteQuadsAllMsg);
   char text[160];
   if (!oneLayer)
     my_strcpy(text, sizeof text,
@@ -176,7 +177,7 @@ void TMeshopsPart::Check_Split_DXF_Data(tag_DXF_DATA* firstChunk) {
   const TSplitLimits limits = Split_Limits();
   const tag_DXF_DATA* oversized = First_Oversized_Chunk(limits);
   if (!oversized) return;
-  if (!core.splitWithoutPrompt) {
+  if (!core.set.tools.splitWithoutPrompt) {
     if (core.quietMode) {
       Refuse_Oversized(core, oversized, limits);
       ++core.errorCount;

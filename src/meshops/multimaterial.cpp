@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "app/vexabase.h"
+#include "formats/kit/output_settings.h"
 #include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
 #include "model/layer_chains.h"
@@ -57,10 +58,10 @@ Merge_Totals Sum_Merge_Totals(const TVexaBase& core, tag_DXF_DATA* firstChunk) {
         t.meshT += c->triangleCount, t.meshQ += c->quadCount;
         break;
       case kLines:
-        if (core.saveLines) t.anyLines = true, t.lineV += c->vertexCount, t.lineE += c->edgeCount;
+        if (core.set.out.saveLines) t.anyLines = true, t.lineV += c->vertexCount, t.lineE += c->edgeCount;
         break;
       case kCloud:
-        if (core.savePointCloud) t.anyCloud = true, t.cloudV += c->vertexCount;
+        if (core.set.out.savePointCloud) t.anyCloud = true, t.cloudV += c->vertexCount;
         break;
       case kNone:
         break;
@@ -84,7 +85,7 @@ void Even_Out_Merged_Faces(TVexaBase& core, tag_DXF_DATA* firstChunk, bool uvMar
       for (int i = 0; i < c->faceCount; ++i)
         if (tag_FACE_CORNERS* x = Face_Extra_Set(c->faces, i))
           for (auto& uv : x->uv) uv[0] = uv[1] = 0;
-    if (core.vertexNormalsOut && anySmoothed && !c->hasNormals) core.Geometry().Calculate_Flat_Normals(c);
+    if (core.set.out.vertexNormalsOut && anySmoothed && !c->hasNormals) core.Geometry().Calculate_Flat_Normals(c);
     if (anyColours && !c->layer->hasVertexColors)
       for (int i = 0; i < c->faceCount; ++i)
         if (tag_FACE_COLOURS* x = Face_Colours_Set(c->faces, i))
@@ -205,7 +206,7 @@ void TMeshopsPart::MakeMultiMaterialObject(tag_DXF_DATA* firstChunk) {
   // Only worth merging when at least two displayed layers hold something to write.
   auto counts = [&](const tag_DXF_DATA* c) {
     const Kind k = Kind_Of(c);
-    return k == kMesh || (k == kLines && core.saveLines) || (k == kCloud && core.savePointCloud);
+    return k == kMesh || (k == kLines && core.set.out.saveLines) || (k == kCloud && core.set.out.savePointCloud);
   };
   int qualifying = 0;
   tag_DXF_LAYER* firstLayer = nullptr;
@@ -227,7 +228,7 @@ void TMeshopsPart::MakeMultiMaterialObject(tag_DXF_DATA* firstChunk) {
     anyTexels = anyTexels || l->hasTexels;
     anyColours = anyColours || l->hasVertexColors;
   }
-  const bool uvMarking = core.uvOut && anyTexels;
+  const bool uvMarking = core.set.out.uvOut && anyTexels;
   Even_Out_Merged_Faces(core, firstChunk, uvMarking, anyColours);
 
   if (t.anyMesh && core.errorCount == 0) {

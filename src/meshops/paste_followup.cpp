@@ -10,12 +10,14 @@
 #include "app/vexabase.h"
 #include "geometry/geometry_part.h"
 #include "io/io_part.h"
+#include "io/io_settings.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/storage_part.h"
 #include "model/upcalls.h"
+#include "render/render_settings.h"
 #include "textures/textures_part.h"
 
 void TLayersPart::After_Paste_Layers_From_Clipboard(tag_OBJECT_DATA* source, int targetWasEmpty) {
@@ -54,7 +56,7 @@ void TLayersPart::After_Paste_Layers_From_Clipboard(tag_OBJECT_DATA* source, int
   if (targetWasEmpty && source) {
     TVexaBase::tag_AREA_UI& ui = core.AreaUi(m);
     ui.areaInputType = core.AreaUi(source).areaInputType;
-    core.inputType = ui.areaInputType;
+    core.set.io.inputType = ui.areaInputType;
     char drive[3] = {}, dir[256] = {}, name[256] = {}, ext[256] = {};
     my_fnsplit(core.AreaUi(source).areaInputPath, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext,
                sizeof ext);
@@ -64,12 +66,12 @@ void TLayersPart::After_Paste_Layers_From_Clipboard(tag_OBJECT_DATA* source, int
     my_sprintf(core.inputFolder, sizeof core.inputFolder, "%s%s", drive, dir);
     my_sprintf(core.inputFileName, sizeof core.inputFileName, "temp%s", ext);
     my_strcpy(core.inputFormatLabel, sizeof core.inputFormatLabel,
-              core.inputType >= 0 && core.inputType < int(std::size(core.Io().typeLabels)) &&
-                      core.Io().typeLabels[core.inputType]
-                  ? core.Io().typeLabels[core.inputType]
+              core.set.io.inputType >= 0 && core.set.io.inputType < int(std::size(core.Io().typeLabels)) &&
+                      core.Io().typeLabels[core.set.io.inputType]
+                  ? core.Io().typeLabels[core.set.io.inputType]
                   : "");
     ui.display2D = 0;
-    m->openGLViewShown = core.useOgl ? 1 : 0;
+    m->openGLViewShown = core.set.render.useOgl ? 1 : 0;
     upcall::MainForm_SelectDisplayPanel(core);
     core.captionPending = 1;
     core.menusPending = 1;

@@ -8,6 +8,7 @@
 #include "app/vexabase.h"
 #include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
+#include "meshops/tool_settings.h"
 #include "meshops/work_list.h"
 #include "model/model_part.h"
 #include "model/paged.h"
@@ -80,7 +81,7 @@ int TMeshopsPart::ModifyQuads_Pick_Triangle(int face, tag_DXF_DATA* chunk) {
     if (tag_CONNECT* f = Get_Connect(chunk->faces, i); f->quadPart == 0) f->quadPart = 1, f->quadMate = 0;
   core.Storage().Check_Quad_Count(chunk);
   SetQuadFaceBlockFlag();
-  if (m->hasQuads) core.showQuads = 1;
+  if (m->hasQuads) core.set.tools.showQuads = 1;
   core.Storage().Get_Layer_Totals(m->firstDXF);
   m->quadToolTriangle = -1;
   Mark_Edit_Layer();
@@ -120,7 +121,7 @@ int TMeshopsPart::ModifyQuads_Free_Quad() {
   m->quadToolQuad = -1;
   core.Storage().Check_Quad_Count(c);
   SetQuadFaceBlockFlag();
-  if (m->hasQuads) core.showQuads = 1;
+  if (m->hasQuads) core.set.tools.showQuads = 1;
   core.Storage().Get_Layer_Totals(m->firstDXF);
   Mark_Edit_Layer();
   upcall::Draw_Mesh(core);

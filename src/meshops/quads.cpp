@@ -7,6 +7,7 @@
 #include "app/vexabase.h"
 #include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
+#include "meshops/tool_settings.h"
 #include "model/chunk_walks.h"
 #include "model/model_part.h"
 #include "model/paged.h"
@@ -112,7 +113,7 @@ void TMeshopsPart::Triangles_To_QuadFaces(int oneLayer, tag_DXF_LAYER* layer) {
   Free_Setup_Triangles_To_Quads();
   SetQuadFaceBlockFlag();
   if (m->hasQuads) {
-    core.showQuads = 1;
+    core.set.tools.showQuads = 1;
     if (m->triangleToolMode != kTriangleToolDivide) {
       if (!oneLayer) {
         m->displayListsDirty = 1;
@@ -368,7 +369,7 @@ void TMeshopsPart::Check_For_Quads_After_Read() {
   if (!paired) return;
   SetQuadFaceBlockFlag();
   core.Storage().Get_Layer_Totals(m->firstDXF);
-  core.showQuads = m->hasQuads;
+  core.set.tools.showQuads = m->hasQuads;
   core.currentHasQuads = m->hasQuads;
 }
 
@@ -392,6 +393,6 @@ void TMeshopsPart::Delete_QuadFaces(int redraw, int oneLayer, tag_DXF_LAYER* lay
   SetQuadFaceBlockFlag();
   core.Storage().Get_Layer_Totals(m->firstDXF);
   m->displayListsDirty = 1;
-  core.showQuads = m->hasQuads;
+  core.set.tools.showQuads = m->hasQuads;
   if (redraw && m->viewOpen) upcall::Draw_Mesh(core);
 }

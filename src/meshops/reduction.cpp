@@ -13,6 +13,7 @@
 #include "meshops/meshops_part.h"
 #include "meshops/progmesh.h"
 #include "meshops/reduced_draw.h"
+#include "meshops/tool_settings.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
@@ -462,7 +463,7 @@ void TMeshopsPart::Stop_Polygon_Reduce_Legacy(int keep) {
         for (tag_DXF_LAYER* x = m->firstLayer; x; x = x->next)
           if (x == l.layer) x->origLD.smooth = l.smooth, x->origLD.creaseAngle = l.creaseAngle;
       SetQuadFaceBlockFlag();
-      core.showQuads = m->hasQuads;
+      core.set.tools.showQuads = m->hasQuads;
       core.Storage().Get_Layer_Totals(m->firstDXF);
     }
     delete saved;

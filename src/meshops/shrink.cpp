@@ -8,6 +8,7 @@
 #include "geometry/geometry_part.h"
 #include "io/io_part.h"
 #include "meshops/meshops_part.h"
+#include "meshops/tool_settings.h"
 #include "model/layer_chains.h"
 #include "model/model_part.h"
 #include "model/paged.h"
@@ -182,8 +183,8 @@ void TMeshopsPart::Force_Merge_DXF_Data(int redraw, int weld) {
     l->display = 1;
   }
   {
-    const auto vertices = Switch_For(core.removeDuplicateVerticesOnMerge, 1);
-    const auto faces = Switch_For(core.removeDuplicateFacesOnMerge, 1);
+    const auto vertices = Switch_For(core.set.tools.removeDuplicateVerticesOnMerge, 1);
+    const auto faces = Switch_For(core.set.tools.removeDuplicateFacesOnMerge, 1);
     core.Geometry().Merge_DXF_Data(redraw, weld, 0);
   }
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)

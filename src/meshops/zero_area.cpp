@@ -44,6 +44,7 @@
 #include "geometry/geometry_part.h"
 #include "geometry/weld_vertices.h"
 #include "meshops/meshops_part.h"
+#include "meshops/tool_settings.h"
 #include "model/chunk_walks.h"
 #include "model/model_part.h"
 #include "model/paged.h"
@@ -790,7 +791,7 @@ int TMeshopsPart::Remove_Triangles_With_Zero_Area(const TZeroAreaSettings& setti
   {
     // The weld must merge the moved corners whatever the merge option says,
     // or the collapsed triangles would stay.
-    const auto merge = Switch_For(core.removeDuplicateVerticesOnMerge, 1);
+    const auto merge = Switch_For(core.set.tools.removeDuplicateVerticesOnMerge, 1);
     for (size_t i = 0; i < surface.chunks.size(); ++i)
       if (moved[i]) core.Geometry().Remove_Duplicates(surface.chunks[i], kWeldExact, kDropFreeEdges);
   }

@@ -5,8 +5,10 @@
 #include <unordered_map>
 
 #include "app/vexabase.h"
+#include "formats/kit/output_settings.h"
 #include "geometry/flat_normal.h"
 #include "geometry/geometry_part.h"
+#include "io/io_settings.h"
 #include "meshops/meshops_part.h"
 #include "model/layer_chains.h"
 #include "model/model_part.h"
@@ -200,7 +202,7 @@ void TGeometryPart::Set_objPivotPoint_To_objCenterPoint() {
 
 void TGeometryPart::Set_DwgCenterPoint() {
   tag_OBJECT_DATA* m = core.currentModel;
-  for (int k = 0; k < 3; ++k) m->drawingCentre[k] = core.adjustCenterPoint ? m->outputCentre[k] : 0.0;
+  for (int k = 0; k < 3; ++k) m->drawingCentre[k] = core.set.out.adjustCenterPoint ? m->outputCentre[k] : 0.0;
 }
 
 void TGeometryPart::SetLayerBoundingBox(tag_DXF_LAYER* layer, tag_DXF_DATA* firstChunk) {
@@ -339,7 +341,7 @@ void TGeometryPart::Align_All_DXF_Data() {
 
 void TGeometryPart::Check_And_Fix_Transparencies() {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (!m->firstLayer || !core.checkFixTransparencies) return;
+  if (!m->firstLayer || !core.set.io.checkFixTransparencies) return;
   float t = my_change_256_int_to_float(1);
   int n = 0, transparent = 0;
   float last = 0;
@@ -364,7 +366,7 @@ void TGeometryPart::Check_And_Fix_Transparencies() {
 int TModelPart::Find_DXF_Pen(float red, float green, float blue, int useDefaultMap) {
   const int c[3] = {my_change_float_to_256_int(red), my_change_float_to_256_int(green),
                     my_change_float_to_256_int(blue)};
-  if (core.dxfDefaultPen < 1 || core.dxfDefaultPen > 255) core.dxfDefaultPen = 7;
+  if (core.set.io.dxfDefaultPen < 1 || core.set.io.dxfDefaultPen > 255) core.set.io.dxfDefaultPen = 7;
   const uint8_t(*map)[3] = useDefaultMap ? core.defaultColorMap : core.colorMap;
   int best = 0, bestDistance = 0;
   for (int n = 0; n < 256; ++n) {
@@ -379,7 +381,7 @@ int TModelPart::Find_DXF_Pen(float red, float green, float blue, int useDefaultM
       bestDistance = d;
     }
   }
-  return best == 0 ? core.dxfDefaultPen : best;
+  return best == 0 ? core.set.io.dxfDefaultPen : best;
 }
 
 void TModelPart::Set_origLD_ColorNumber(tag_DXF_LAYER* layer) {
@@ -400,7 +402,7 @@ void Pen_Of_Run(TVexaBase& core, tag_DXF_LAYER* l, int& next) {
                     my_change_float_to_256_int(l->origLD.diffuseRGB[2])};
   int pen = -1;
   for (int n = 0; n < next && pen < 0; ++n)
-    if (core.colorMap[n][0] == c[0] && core.colorMap[n][1] == c[1] && core.colorMap[n][2] == c[2]) pen = n == 0 ? core.dxfDefaultPen : n;
+    if (core.colorMap[n][0] == c[0] && core.colorMap[n][1] == c[1] && core.colorMap[n][2] == c[2]) pen = n == 0 ? core.set.io.dxfDefaultPen : n;
   if (pen < 0) {
     for (int k = 0; k < 3; ++k) core.colorMap[next][k] = uint8_t(c[k]);
     pen = next++;
@@ -410,8 +412,8 @@ void Pen_Of_Run(TVexaBase& core, tag_DXF_LAYER* l, int& next) {
 }  // namespace
 
 void TModelPart::Set_DXF_Pens_After_Read() {
-  if (core.dxfDefaultPen < 1 || core.dxfDefaultPen > 255) core.dxfDefaultPen = 7;
-  int next = core.dxfChangePen ? 101 : 256;
+  if (core.set.io.dxfDefaultPen < 1 || core.set.io.dxfDefaultPen > 255) core.set.io.dxfDefaultPen = 7;
+  int next = core.set.io.dxfChangePen ? 101 : 256;
   const tag_DXF_LAYER* last = nullptr;
   for (tag_DXF_DATA* chunk = core.currentModel->firstDXF; chunk; chunk = chunk->next) {
     tag_DXF_LAYER* l = chunk->layer;
@@ -424,8 +426,8 @@ void TModelPart::Set_DXF_Pens_After_Read() {
 }
 
 void TModelPart::Set_DXF_Pens_Of_Runs(const std::vector<tag_DXF_LAYER*>& runs) {
-  if (core.dxfDefaultPen < 1 || core.dxfDefaultPen > 255) core.dxfDefaultPen = 7;
-  int next = core.dxfChangePen ? 101 : 256;
+  if (core.set.io.dxfDefaultPen < 1 || core.set.io.dxfDefaultPen > 255) core.set.io.dxfDefaultPen = 7;
+  int next = core.set.io.dxfChangePen ? 101 : 256;
   for (tag_DXF_LAYER* l : runs) Pen_Of_Run(core, l, next);
 }
 

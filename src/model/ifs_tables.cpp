@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "meshops/tool_settings.h"
 #include "model/model_part.h"
 #include "model/msort.h"
 #include "model/polygon_turn.h"
@@ -96,7 +97,7 @@ static void Sort_Polygon_List(void* items, int count, int) {
 // the polygon's back face and stay, as they do in the weld.
 void TModelPart::Mark_Duplicate_Polygons_fileCoordIndexs() {
   core.Free_fileCoordPolygonList();
-  if (!fileCoordIndexs || !core.removeDuplicateFacesOnMerge || fileCoordIndexsCount <= 0) return;
+  if (!fileCoordIndexs || !core.set.tools.removeDuplicateFacesOnMerge || fileCoordIndexsCount <= 0) return;
   if (fileCoordIndexs[fileCoordIndexsCount - 1] != -1) {
     if (fileCoordIndexsCount >= fileCoordIndexsSize) {
       Resize_fileCoordIndexs();

@@ -11,11 +11,13 @@
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
+#include "formats/kit/output_settings.h"
 #include "geometry/free_edges.h"
 #include "geometry/geometry_helpers.h"
 #include "geometry/geometry_part.h"
 #include "geometry/weld_vertices.h"
 #include "io/format_table.h"
+#include "io/io_settings.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"
@@ -30,8 +32,10 @@
 #include "model/read_facts.h"
 #include "model/storage_part.h"
 #include "model/upcalls.h"
+#include "render/render_settings.h"
 #include "textures/textures_part.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 
 namespace {
 bool isBevelLayer(const tag_DXF_LAYER* l) {
@@ -382,7 +386,7 @@ void TModelPart::After_Read_Layers_And_Flags(int kind, bool checked, std::vector
   // Whether every chunk with faces is known to have none with the flag, as
   // long as aligning the surfaces does not turn them.
   auto noneHas = [&](bool Chunk_Face_Facts::*no) {
-    if (core.alignOnRead) return false;
+    if (core.set.io.alignOnRead) return false;
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
       if (!c->faces) continue;
       const Chunk_Face_Facts* k = known(c);
@@ -409,7 +413,7 @@ void TModelPart::After_Read_Layers_And_Flags(int kind, bool checked, std::vector
     TGeometryPart& g;
     explicit KeptBoxes(TGeometryPart& part, bool keep) : g(part) { g.Keep_Chunk_Boxes(keep); }
     ~KeptBoxes() { g.Keep_Chunk_Boxes(false); }
-  } keptBoxes(core.Geometry(), !core.alignOnRead);
+  } keptBoxes(core.Geometry(), !core.set.io.alignOnRead);
   core.Geometry().Calculate_dwgDXF_Min_Max();
   core.Geometry().Set_objCenterPoint();
   core.SetStatusbarText(nullptr);
@@ -418,12 +422,12 @@ void TModelPart::After_Read_Layers_And_Flags(int kind, bool checked, std::vector
     core.Storage().Free_colorLayerPtrs();
     m->dxfToDxfMode = 0;
   }
-  if (m->modelMax[2] - m->modelMin[2] == 0.0) core.saveLines = 1;
+  if (m->modelMax[2] - m->modelMin[2] == 0.0) core.set.out.saveLines = 1;
   core.areaHasData = 1;
   core.Set_exportFlag();
   // Turned faces or faces paired into quads may repeat others: what a
   // reader told of the weld no longer holds for the layer merge's.
-  if (core.alignOnRead) {
+  if (core.set.io.alignOnRead) {
     core.Geometry().Align_All_DXF_Data();
     Read_Facts_Forget();
   }
@@ -441,7 +445,7 @@ void TModelPart::After_Read_Layers_And_Flags(int kind, bool checked, std::vector
   core.Geometry().Check_And_Fix_Transparencies();
   core.Geometry().SetBoundingBoxAllLayers(m->firstDXF);
   core.Geometry().Keep_Chunk_Boxes(false);
-  if (!Is_One_Of(core.inputType, {kInLightWave, kIn3ds, kInTrueSpace, kInVrml, kInRwx, kInStk, kInModo, kInLas}))
+  if (!Is_One_Of(core.set.io.inputType, {kInLightWave, kIn3ds, kInTrueSpace, kInVrml, kInRwx, kInStk, kInModo, kInLas}))
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
       for (int k = 0; k < 3; ++k) l->position[k] = m->modelCentre[k];
   if (checked) {
@@ -469,7 +473,7 @@ void TModelPart::After_Read_Views_And_Pages(int kind) {
   tag_OBJECT_DATA* m = core.currentModel;
   if (core.errorCount == 0) {
     // A grid shown as a flat map is drawn without OpenGL.
-    m->openGLViewShown = m->demActive != 2 && core.openGLStarted && core.useOgl ? 1 : 0;
+    m->openGLViewShown = m->demActive != 2 && core.openGLStarted && core.set.render.useOgl ? 1 : 0;
     upcall::MainForm_SelectDisplayPanel(core);
   }
   if (core.errorCount == 0 && m->demActive && m->currentGrid) {
@@ -489,7 +493,7 @@ void TModelPart::After_Read_Views_And_Pages(int kind) {
   core.menusPending = 1;
   core.lightsDirty = 1;
   m->displayListsDirty = 1;
-  if (core.batchAttributesOnRead) Apply_Batch_Attributes_To_All_Layers();
+  if (core.set.io.batchAttributesOnRead) Apply_Batch_Attributes_To_All_Layers();
   if (!m->dxfExtrude) {
     bool single = m->firstLayer && !m->firstLayer->next && m->firstDXF && !m->firstDXF->next;
     if (!single) {
@@ -498,14 +502,14 @@ void TModelPart::After_Read_Views_And_Pages(int kind) {
       core.Geometry().Merge_DXF_Data(0, 0, 0);
     }
   }
-  if ((kind == kKindDxf && !core.dxfAllLayersOn) || kind == kKindModo) {
+  if ((kind == kKindDxf && !core.set.io.dxfAllLayersOn) || kind == kKindModo) {
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
       if (l->offMark) l->display = 0;
     if (m->layerTreeDlg) core.Layers().LayerTreeDlg_SetLayersList();
   }
   core.Storage().Get_Layer_Totals(m->firstDXF);
   core.Layers().Count_displayLayers();
-  if (core.resetZoomSpeed) core.zoomSpeed = 5;
+  if (core.set.view.resetZoomSpeed) core.set.view.zoomSpeed = 5;
   core.View().stageDirty = 1;
   core.SetStatusbarText(nullptr);
 }

@@ -6,6 +6,7 @@
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
+#include "formats/kit/output_settings.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
@@ -16,6 +17,8 @@
 #include "model/storage_part.h"
 #include "model/upcalls.h"
 #include "platform/win32/messages.h"
+#include "render/render_settings.h"
+#include "view/view_settings.h"
 
 namespace {
 struct ViewerState {
@@ -126,7 +129,7 @@ void TVexaBase::Free_Object_Data_Memory() {
     m->tdddData = nullptr;
   }
   m->imagineParent = {};
-  if (!holdCenterPoint)
+  if (!set.out.holdCenterPoint)
     for (double& c : m->outputCentre) c = 0.0;
   // Each new model proposes its own block and prototype names.
   Io().lightscapeBlockName[0] = Io().rwxProtoName[0] = 0;
@@ -188,7 +191,7 @@ void TVexaBase::Free_Object_Data_Memory() {
   SetStatusbarText(nullptr);
   if (!spare && !shuttingDown) {
     Display_Camera_Settings();
-    if (resetZoomSpeed) zoomSpeed = 5;
+    if (set.view.resetZoomSpeed) set.view.zoomSpeed = 5;
     Dialogs().Open_Special_Page(0);
     Dialogs().LayerEditDlg_Set_Total_PET_Edit();
   }
@@ -257,12 +260,12 @@ void TModelPart::Free_LW_InData() {
 }
 
 void TModelPart::Save_OGL_Viewer_State() {
-  savedViewer = {core.useOgl, core.zoomSpeed, core.projectionDirty, core.lightsDirty, core.currentModel->openGLViewShown};
+  savedViewer = {core.set.render.useOgl, core.set.view.zoomSpeed, core.projectionDirty, core.lightsDirty, core.currentModel->openGLViewShown};
 }
 
 void TModelPart::Restore_OGL_Viewer_State() {
-  core.useOgl = savedViewer.useOgl;
-  core.zoomSpeed = savedViewer.zoomSpeed;
+  core.set.render.useOgl = savedViewer.useOgl;
+  core.set.view.zoomSpeed = savedViewer.zoomSpeed;
   core.projectionDirty = savedViewer.projectionDirty;
   core.lightsDirty = savedViewer.lightsDirty;
   core.currentModel->openGLViewShown = savedViewer.openGLViewShown;
@@ -270,8 +273,8 @@ void TModelPart::Restore_OGL_Viewer_State() {
 
 void TModelPart::Save_Export_State() {
   ExportState& s = savedExport;
-  s = {core.outputType, core.exportFileKind, core.maxIndexFlag, core.saveLines, core.quadFace, core.avatarOut, core.saveAsBoundingBoxes,
-       core.adjustCenterPoint, core.holdCenterPoint, core.splitByColor, {}};
+  s = {core.set.out.outputType, core.exportFileKind, core.maxIndexFlag, core.set.out.saveLines, core.set.out.quadFace, core.set.out.avatarOut, core.set.out.saveAsBoundingBoxes,
+       core.set.out.adjustCenterPoint, core.set.out.holdCenterPoint, core.splitByColor, {}};
   for (int k = 0; k < 3; ++k) {
     s.outputCentre[k] = core.currentModel->outputCentre[k];
   }
@@ -279,15 +282,15 @@ void TModelPart::Save_Export_State() {
 
 void TModelPart::Restore_Export_State() {
   const ExportState& s = savedExport;
-  core.outputType = s.outputType;
+  core.set.out.outputType = s.outputType;
   core.exportFileKind = s.exportFileKind;
   core.maxIndexFlag = s.maxIndexFlag;
-  core.saveLines = s.saveLines;
-  core.quadFace = s.quadFace;
-  core.avatarOut = s.avatarOut;
-  core.saveAsBoundingBoxes = s.saveAsBoundingBoxes;
-  core.adjustCenterPoint = s.adjustCenterPoint;
-  core.holdCenterPoint = s.holdCenterPoint;
+  core.set.out.saveLines = s.saveLines;
+  core.set.out.quadFace = s.quadFace;
+  core.set.out.avatarOut = s.avatarOut;
+  core.set.out.saveAsBoundingBoxes = s.saveAsBoundingBoxes;
+  core.set.out.adjustCenterPoint = s.adjustCenterPoint;
+  core.set.out.holdCenterPoint = s.holdCenterPoint;
   core.splitByColor = s.splitByColor;
   for (int k = 0; k < 3; ++k) {
     core.currentModel->outputCentre[k] = s.outputCentre[k];

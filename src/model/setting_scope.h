@@ -1,6 +1,6 @@
 // A setting switched for the length of a scope, put back as it was however
 // the scope ends, an exception too:
-//   const auto merge = Switch_For(core.removeDuplicateVerticesOnMerge, 1);
+//   const auto merge = Switch_For(core.set.tools.removeDuplicateVerticesOnMerge, 1);
 // Keep_For(setting) switches nothing: it holds the value for a call that
 // may change it. Restore() puts the value back before the scope ends, where
 // what follows must see it. TKeepValues (model/keep_values.h) holds lists

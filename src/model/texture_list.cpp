@@ -22,8 +22,10 @@
 #include "platform/rtl/filestream.h"
 #include "platform/rtl/paths.h"
 #include "model/texture_paths.h"
+#include "textures/texture_settings.h"
 #include "textures/texture_types.h"
 #include "textures/textures_part.h"
+#include "view/view_settings.h"
 
 namespace {
 constexpr size_t kPathSize = 260;
@@ -199,7 +201,7 @@ void TTexturesPart::Expand_Texture_Mask_Relative_Path() {
 }
 
 void TTexturesPart::Check_Texture_Mask_Names() {
-  if (!core.currentModel || !core.checkTextureMaskNames) return;
+  if (!core.currentModel || !core.set.tex.checkTextureMaskNames) return;
   char modelFolder[kPathSize];
   Get_In_Filepath(modelFolder, sizeof modelFolder);
   for (int pass = 0; pass < 2; ++pass) {
@@ -209,7 +211,7 @@ void TTexturesPart::Check_Texture_Mask_Names() {
       l->textureWorkMark = r.name[0] && !Is_Pseudo_Folder(r.dir) ? 1 : 0;
     }
     // Nobody can answer in quiet or unattended runs.
-    int ask = core.textureSearchMsg && !core.quietMode && !core.unattendedRun;
+    int ask = core.set.tex.textureSearchMsg && !core.quietMode && !core.unattendedRun;
     for (tag_DXF_LAYER* l = core.currentModel->firstLayer; l; l = l->next) {
       if (!l->textureWorkMark) continue;
       RefFields r = Ref(l, pass);
@@ -232,7 +234,7 @@ void TTexturesPart::Check_Texture_Mask_Names() {
           found = true, foundDir = folder, foundExt = cands[i];
           break;
         }
-        if (core.searchTextureFolders)
+        if (core.set.tex.searchTextureFolders)
           for (tag_MY_FILE_PATH* f = textureFolders; f; f = f->next)
             if (FindReadable(f->path, r.name, cands[i])) {
               found = true, foundDir = f->path, foundExt = cands[i];
@@ -273,7 +275,7 @@ void TTexturesPart::Check_Texture_Mask_Names() {
         core.Model().picturesLeftOut.Asked(std::string(folder) + oldName + oldExt);
         int yes = core.Do_MsgBoxDlg(1);
         if (!yes) ask = 0;
-        core.textureSearchMsg = core.msgNoDisplayAgain ? 0 : 1;
+        core.set.tex.textureSearchMsg = core.msgNoDisplayAgain ? 0 : 1;
         if (ask) {
           char filter[1024] = {};
           Set_Texture_Read_Filter(filter, sizeof filter, pass);
@@ -312,7 +314,7 @@ void TTexturesPart::Check_Texture_Mask_Names() {
             }
           }
         }
-        if (!core.textureSearchMsg) ask = 0;
+        if (!core.set.tex.textureSearchMsg) ask = 0;
       }
       if (!found) {
         my_strcpy(r.dir, kPathSize, oldDir);
@@ -380,17 +382,17 @@ void TTexturesPart::Fill_OglTextureList() {
   // While a split save has the model cut down to one file's layers, the
   // list is made once for the whole model's layers and then kept.
   TLayerCut* cut = core.Layers().cut;
-  if (cut && cut->texturesListed && !core.drawingSuspended) return;
+  if (cut && cut->texturesListed && !core.set.view.drawingSuspended) return;
   std::optional<TLayerCut::TWholeLayerList> whole;
   if (cut) whole.emplace(*cut);
   Expand_Texture_Mask_Relative_Path();
-  if (core.drawingSuspended) {
+  if (core.set.view.drawingSuspended) {
     textureListPending = 1;
     return;
   }
   textureListPending = 0;
   if (cut) cut->texturesListed = true;
-  if (core.checkTextureMaskNames) Check_Texture_Mask_Names();
+  if (core.set.tex.checkTextureMaskNames) Check_Texture_Mask_Names();
   tag_OBJECT_DATA* m = core.currentModel;
   // The renderer creates the textures of new pairs and sets this again.
   m->textureListsExist = 0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "app/app_settings.h"
 #include "app/vexabase.h"
 #include "model/model_part.h"
 #include "model/paged_at.h"
@@ -126,5 +127,5 @@ bool TModelPart::May_Replace_Work() {
 }
 
 bool TModelPart::Ask_Clear_Work() {
-  return core.Ask_Unless_Silenced("Do you want to CLEAR your work?", "Clear Memory", core.clearPromptMsg);
+  return core.Ask_Unless_Silenced("Do you want to CLEAR your work?", "Clear Memory", core.set.app.clearPromptMsg);
 }

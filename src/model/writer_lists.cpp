@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/vexabase.h"
+#include "formats/kit/output_settings.h"
 #include "geometry/geometry_part.h"
 #include "io/format_table.h"
 #include "io/io_part.h"
@@ -23,7 +24,7 @@ int diff3(const float* a, const float* b, int n, double tolerance) {
 // corners instead of triangles.
 bool quadOutput(const TVexaBase* core, const tag_DXF_DATA* c, bool colours) {
   const bool quadKind = Kind_Writes(core->exportFileKind, colours ? kWriteQuadColors : kWriteQuadNormals);
-  return core->quadFace && quadKind && c->quadCount != 0;
+  return core->set.out.quadFace && quadKind && c->quadCount != 0;
 }
 
 // Corner k of face f in output order, or null past the end; the face's index
@@ -164,7 +165,7 @@ void TModelPart::Free_vertColorLists(tag_DXF_DATA* chunk) {
 void TModelPart::Alloc_vertNormLists(tag_DXF_DATA* chunk) {
   Free_vertNormLists(chunk);
   if (Writes_Box_Limbs(core, core.exportFileKind)) return;
-  if (core.quadFace && !Kind_Writes(core.exportFileKind, kWriteQuadNormals)) return;
+  if (core.set.out.quadFace && !Kind_Writes(core.exportFileKind, kWriteQuadNormals)) return;
   const double tolerance = core.normOutMinimum;
   for (tag_DXF_DATA* c = chunk; c; c = c->next) {
     if (!c->faces || c->faceCount <= 0) continue;
@@ -215,7 +216,7 @@ void TModelPart::Alloc_vertColorLists(tag_DXF_DATA* chunk) {
   Free_vertColorLists(chunk);
   if (core.currentModel->demActive) return;
   if (Writes_Box_Limbs(core, core.exportFileKind)) return;
-  if (core.quadFace && !Kind_Writes(core.exportFileKind, kWriteQuadColors)) return;
+  if (core.set.out.quadFace && !Kind_Writes(core.exportFileKind, kWriteQuadColors)) return;
   for (tag_DXF_DATA* c = chunk; c; c = c->next) {
     if (!c->layer || !c->faces) continue;
     bool coloured = false;

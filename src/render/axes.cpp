@@ -7,6 +7,7 @@
 #include "render/render_util.h"
 #include "render/vexaogl.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 
 namespace {
 // One GL_LINES list of the 17 segments of a 34-point table with the three
@@ -31,7 +32,7 @@ void CompileAxes(TVexaOGL& r, const TVexaBase* core, uint32_t id, const tag_SVEC
 }  // namespace
 
 void TVexaOGL::Draw_Object_Axes() {
-  if (!vexa_->objectPivotSet || !vexa_->showObjectAxes) return;
+  if (!vexa_->set.view.objectPivotSet || !vexa_->set.view.showObjectAxes) return;
   if (texturesUsed) glDisable(GL_TEXTURE_2D);
   glDisable(GL_LIGHTING);
   if (vexa_->Render().objectAxesStale) {
@@ -48,7 +49,7 @@ void TVexaOGL::Draw_Object_Axes() {
 
 void TVexaOGL::OGL_Draw_View_Axes() {
   const tag_OBJECT_DATA* m = vexa_->currentModel;
-  if (!m || !m->currentCamera || !vexa_->viewAxes) return;
+  if (!m || !m->currentCamera || !vexa_->set.view.viewAxes) return;
   const tag_VIEW_CAMERA* cam = m->currentCamera;
   if (texturesUsed) glDisable(GL_TEXTURE_2D);
   glDisable(GL_DEPTH_TEST);

@@ -8,10 +8,12 @@
 #include "app/vexabase.h"
 #include "model/mystring.h"
 #include "render/render_part.h"
+#include "render/render_settings.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
 #include "ui/my_bitmap.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 
 namespace {
 // Reads a picture into a texture of the renderer once per path.
@@ -111,7 +113,7 @@ void TVexaOGL::DrawBackground() {
     vexa_->backgroundChanged = 0;
   }
   const tag_OBJECT_DATA* m = vexa_->currentModel;
-  if (!vexa_->Render().backgroundList || (m && m->demActive) || !vexa_->useBackgroundImage) return;
+  if (!vexa_->Render().backgroundList || (m && m->demActive) || !vexa_->set.render.useBackgroundImage) return;
   if (pickPass || matricesPass || colorReadPending || vexa_->Render().previewState) return;
   if (!defaultTexName && !backgroundTexList) return;
   glMatrixMode(GL_PROJECTION);
@@ -135,9 +137,9 @@ void TVexaOGL::DrawBackground() {
 
 void TVexaOGL::MakeStage() {
   vexa_->View().Check_Stage_Parameters();
-  const double S = vexa_->stageGridSpacing, W = vexa_->stageWidth, D = vexa_->stageDepth;
-  const double a = vexa_->stageOriginSpecified ? vexa_->stageOriginX : 0.5 * W;
-  const double b = vexa_->stageOriginSpecified ? vexa_->stageOriginY : 0.5 * D;
+  const double S = vexa_->set.view.stageGridSpacing, W = vexa_->set.view.stageWidth, D = vexa_->set.view.stageDepth;
+  const double a = vexa_->set.view.stageOriginSpecified ? vexa_->set.view.stageOriginX : 0.5 * W;
+  const double b = vexa_->set.view.stageOriginSpecified ? vexa_->set.view.stageOriginY : 0.5 * D;
   const int nW = int(std::floor(a / S)), nS = int(std::floor(b / S));
   const int nE = int(std::floor((W - a) / S)), nN = int(std::floor((D - b) / S));
   const int columns = nW + nE, rows = nS + nN;
@@ -172,7 +174,7 @@ void TVexaOGL::MakeStage() {
 
 void TVexaOGL::DrawStage() {
   const tag_OBJECT_DATA* m = vexa_->currentModel;
-  if (!m || m->demActive || !vexa_->useStage || pickPass || matricesPass || colorReadPending || vexa_->Render().previewState)
+  if (!m || m->demActive || !vexa_->set.view.useStage || pickPass || matricesPass || colorReadPending || vexa_->Render().previewState)
     return;
   if (!vexa_->Render().stageList1 || !vexa_->Render().stageList2) return;
   const bool pushed = m->avMode > kAvJoints;
@@ -180,9 +182,9 @@ void TVexaOGL::DrawStage() {
     glPushMatrix();
     glTranslatef(0, float(m->modelMin[2]), 0);
   }
-  if (vexa_->useStageTexture && (stageTexList || defaultTexName)) {
+  if (vexa_->set.view.useStageTexture && (stageTexList || defaultTexName)) {
     if (!texturesUsed)
-      glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, vexa_->textureModeReplace ? GL_REPLACE : GL_MODULATE);
+      glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, vexa_->set.render.textureModeReplace ? GL_REPLACE : GL_MODULATE);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, stageTexList ? stageTexList : defaultTexName);
@@ -192,7 +194,7 @@ void TVexaOGL::DrawStage() {
     glBindTexture(GL_TEXTURE_2D, 0);
     glFlush();
     glDisable(GL_TEXTURE_2D);
-  } else if (vexa_->useStageSquares) {
+  } else if (vexa_->set.view.useStageSquares) {
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     SetMaterial_StageSquare(0);
     glCallList(vexa_->Render().stageList1);

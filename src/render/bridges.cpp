@@ -8,6 +8,7 @@
 #include "render/fpu_mask.h"
 #include "render/render_part.h"
 #include "render/vexaogl.h"
+#include "view/view_settings.h"
 
 TRenderPart::TRenderPart(TVexaBase& core) : core(core) {}
 
@@ -20,7 +21,7 @@ bool TRenderPart::OGL_Ready() const { return vexaogl && core.openGLStarted && !p
 
 void TRenderPart::MainForm_OGL_RenderScene() {
   Core_Trace("MainForm_OGL_RenderScene");  // every redraw asked for, drawn or not
-  if (!UsesOpenGL(&core) || !OGL_Ready() || !Idle() || core.drawingSuspended) return;
+  if (!UsesOpenGL(&core) || !OGL_Ready() || !Idle() || core.set.view.drawingSuspended) return;
   TFpuMask mask;
   // This frame is the redraw any step asked for before it: a photograph
   // traced into ten million faces takes seconds to draw.
@@ -34,13 +35,13 @@ void TRenderPart::MainForm_OGL_RenderScene() {
 }
 
 bool TRenderPart::MainForm_OGL_Show_Kept_Frame() {
-  if (!UsesOpenGL(&core) || !OGL_Ready() || !Idle() || core.drawingSuspended) return false;
+  if (!UsesOpenGL(&core) || !OGL_Ready() || !Idle() || core.set.view.drawingSuspended) return false;
   TFpuMask mask;
   return vexaogl->Show_Kept_Frame();
 }
 
 void TRenderPart::MainForm_OGL_ClearScene() {
-  if (!UsesOpenGL(&core) || !OGL_Ready() || !Idle() || core.drawingSuspended) return;
+  if (!UsesOpenGL(&core) || !OGL_Ready() || !Idle() || core.set.view.drawingSuspended) return;
   TFpuMask mask;
   vexaogl->ClearView();
 }

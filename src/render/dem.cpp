@@ -9,10 +9,12 @@
 #include "geometry/flat_normal.h"
 #include "platform/gl/gl_surface.h"
 #include "render/render_part.h"
+#include "render/render_settings.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
 #include "ui/ui_part.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 
 namespace {
 constexpr int kMsgDem = 12;
@@ -29,21 +31,21 @@ void TVexaOGL::Draw_3D_DEM() {
     glLoadName(GLuint(nextLayerName++));
   }
   glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-  glShadeModel(vexa_->demSmoothShading ? GL_SMOOTH : GL_FLAT);
-  if (vexa_->demWireframe) {
+  glShadeModel(vexa_->set.render.demSmoothShading ? GL_SMOOTH : GL_FLAT);
+  if (vexa_->set.render.demWireframe) {
     glDisable(GL_LIGHTING);
     glBegin(GL_LINES);
   } else {
     float colour[4] = {1, 1, 1, 1};
-    if (!vexa_->whiteWithTextures && layer) {
+    if (!vexa_->set.render.whiteWithTextures && layer) {
       const tag_LAYERDATA& d = layer->origLD;
-      for (int k = 0; k < 3; ++k) colour[k] = vexa_->useFractionDiffuse ? d.colorRGB[k] * d.diffuse1 : d.diffuseRGB[k];
+      for (int k = 0; k < 3; ++k) colour[k] = vexa_->set.render.useFractionDiffuse ? d.colorRGB[k] * d.diffuse1 : d.diffuseRGB[k];
     }
     glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, colour);
     if (texturesOn) {
       textured = 1;
       glEnable(GL_TEXTURE_2D);
-      glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, vexa_->textureModeReplace ? GL_REPLACE : GL_MODULATE);
+      glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, vexa_->set.render.textureModeReplace ? GL_REPLACE : GL_MODULATE);
       if (layer && layer->oglTexture && layer->oglTexture->glTexture)
         glBindTexture(GL_TEXTURE_2D, layer->oglTexture->glTexture);
       else if (defaultTexName)
@@ -59,7 +61,7 @@ void TVexaOGL::Draw_3D_DEM() {
 }
 
 void TVexaOGL::Draw_DEM_Polygons(int count, const tag_SVECTOR* rowA, const tag_SVECTOR* rowB) {
-  if (vexa_->drawingSuspended || !glSurface || !contextReady || !rowA || !rowB) return;
+  if (vexa_->set.view.drawingSuspended || !glSurface || !contextReady || !rowA || !rowB) return;
   if (!MakeCurrentForDrawing()) {
     if (!contextMessagesShown[kMsgDem] && !vexa_->quietMode) {
       contextMessagesShown[kMsgDem] = 1;
@@ -73,7 +75,7 @@ void TVexaOGL::Draw_DEM_Polygons(int count, const tag_SVECTOR* rowA, const tag_S
     oglVertex[2] = my_double_to_float(-p.y);
     glVertex3fv(oglVertex);
   };
-  const bool wire = vexa_->demWireframe != 0;
+  const bool wire = vexa_->set.render.demWireframe != 0;
   for (int i = 0; i + 1 < count; ++i) {
     const tag_SVECTOR &A0 = rowA[i], &A1 = rowA[i + 1], &B0 = rowB[i], &B1 = rowB[i + 1];
     if (texturesOn) {
@@ -109,7 +111,7 @@ void TVexaOGL::Draw_DEM_Polygons(int count, const tag_SVECTOR* rowA, const tag_S
 void TRenderPart::aka_DoDraw_DEM_3D(int textured) {
   tag_OBJECT_DATA* m = core.currentModel;
   tag_SANM_DATA* g = m ? m->currentGrid : nullptr;
-  if (core.drawingSuspended || !g || !g->heights || g->side <= 0 || g->rows <= 0 || g->columns <= 0) return;
+  if (core.set.view.drawingSuspended || !g || !g->heights || g->side <= 0 || g->rows <= 0 || g->columns <= 0) return;
   const int west = std::clamp(g->regionWest, 0, g->columns - 1), east = std::clamp(g->regionEast, west, g->columns - 1);
   const int south = std::clamp(g->regionSouth, 0, g->rows - 1), north = std::clamp(g->regionNorth, south, g->rows - 1);
   int step = std::max(1, core.View().aka_Get_demWriteStep());

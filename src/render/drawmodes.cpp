@@ -11,16 +11,18 @@
 #include "model/paged_at.h"
 #include "model/setting_scope.h"
 #include "render/render_part.h"
+#include "render/render_settings.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
 #include "ui/ui_part.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 
 namespace {
 
 void LayerColour(const TVexaBase* core, const tag_DXF_LAYER* l, float out[3]) {
   const tag_LAYERDATA& d = l->origLD;
-  for (int k = 0; k < 3; ++k) out[k] = core->useFractionDiffuse ? d.colorRGB[k] * d.diffuse1 : d.diffuseRGB[k];
+  for (int k = 0; k < 3; ++k) out[k] = core->set.render.useFractionDiffuse ? d.colorRGB[k] * d.diffuse1 : d.diffuseRGB[k];
 }
 
 void RoleColour(const TVexaBase* core, const tag_OBJECT_DATA* m, const tag_DXF_LAYER* l, float out[3]) {
@@ -140,7 +142,7 @@ void Name_Layer(TVexaOGL& r, tag_DXF_LAYER* l) {
 
 void TVexaOGL::Draw_Object_Regular() {
   tag_OBJECT_DATA* m = vexa_->currentModel;
-  const int style = vexa_->oglDrawMode;
+  const int style = vexa_->set.render.oglDrawMode;
   const bool reduced = vexa_->AreaUi(m).polygonReduceActive != 0;
   auto passesFilters = [&](const tag_DXF_LAYER* l) {
     const float t = l->origLD.transparency1;
@@ -280,9 +282,9 @@ void TVexaOGL::Draw_Object_Regular() {
 }
 
 void TVexaOGL::Draw_Object_BBox() {
-  if (!vexa_->showObjectBox) return;
+  if (!vexa_->set.view.showObjectBox) return;
   tag_OBJECT_DATA* m = vexa_->currentModel;
-  const int style = vexa_->oglDrawMode;
+  const int style = vexa_->set.render.oglDrawMode;
   float c[4];
   MapColor4(vexa_, style == kStyleWire || style == kStyleHiddenWire ? kColorWireEdge : kColorObjectBox, c);
   glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, zeroColor);
@@ -358,7 +360,7 @@ void TVexaOGL::Draw_Object_TriangleSelect() {
       withoutColours(target, [&] {
         if (target->oglCount3D && Is_ListName_3D(target)) Diffuse(vexa_, kColorTriStay), Do_CallList_3D(target);
         if (target->oglCount3M && Is_ListName_3M(target)) Diffuse(vexa_, kColorTriMove), Do_CallList_3M(target);
-        if (tool == kTriangleToolDelete && vexa_->showTriDeleteUndo) {
+        if (tool == kTriangleToolDelete && vexa_->set.render.showTriDeleteUndo) {
           if (target->oglCount3U1 && Is_ListName_3U1(target))
             Diffuse(vexa_, kColorTriStayUndo), Do_CallList_3U1(target);
           if (target->oglCount3U2 && Is_ListName_3U2(target))
@@ -397,7 +399,7 @@ void TVexaOGL::Mark_Picked_Faces(tag_DXF_LAYER* layer) {
   tag_OBJECT_DATA* m = vexa_->currentModel;
   // Past this many the picked faces make a patch of their own colour.
   constexpr int kMostMarks = 10000;
-  const bool undoShown = m->triangleToolMode == kTriangleToolDelete && vexa_->showTriDeleteUndo;
+  const bool undoShown = m->triangleToolMode == kTriangleToolDelete && vexa_->set.render.showTriDeleteUndo;
   for (const int state : {1, 3}) {
     if (state == 3 && !undoShown) continue;
     int marks = 0;
@@ -446,7 +448,7 @@ void TVexaOGL::Draw_Changed_Faces() {
   // Only faces of chunks the layer still holds.
   std::vector<const tag_DXF_DATA*> held;
   ForEachLayerChunk(m, changedLayer, [&](const tag_DXF_DATA* c) { held.push_back(c); });
-  const bool undoShown = m->triangleToolMode == kTriangleToolDelete && vexa_->showTriDeleteUndo;
+  const bool undoShown = m->triangleToolMode == kTriangleToolDelete && vexa_->set.render.showTriDeleteUndo;
   static constexpr int kStateColour[4] = {kColorTriStay, kColorTriMove, kColorTriStayUndo, kColorTriMoveUndo};
   // The lists' faces are pushed back by the fill pass's offset: these, without it, lie in front.
   glDisable(GL_POLYGON_OFFSET_FILL);

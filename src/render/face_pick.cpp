@@ -13,8 +13,10 @@
 #include "app/vexabase.h"
 #include "model/paged_at.h"
 #include "render/render_part.h"
+#include "render/render_settings.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
+#include "view/view_settings.h"
 
 namespace {
 // How far from the pointer, in pixels either way, a face still counts when
@@ -68,7 +70,7 @@ int Front_Part(const double clip[3][4], const GLint vp[4], double out[4][3]) {
 bool TVexaOGL::Face_Pick_By_Projection(int kind, int x, int y) {
   tag_OBJECT_DATA* m = vexa_->currentModel;
   const bool align = vexa_->AreaUi(m).alignMode != 0;
-  if ((kind != 1 && kind != 2) || !(align || m->triangleToolMode) || m->demActive || vexa_->measureMode ||
+  if ((kind != 1 && kind != 2) || !(align || m->triangleToolMode) || m->demActive || vexa_->set.view.measureMode ||
       (kind == 2 && !m->pickLayer))
     return false;
   GetDisplayMatrices();
@@ -77,7 +79,7 @@ bool TVexaOGL::Face_Pick_By_Projection(int kind, int x, int y) {
   const double px = x + 0.5, py = viewport[3] - y - 0.5;
   // Faces hidden by a tool or held for undo unshown are not drawn: they cannot be picked.
   const int tool = m->triangleToolMode;
-  const bool undoShown = tool == kTriangleToolDelete && vexa_->showTriDeleteUndo;
+  const bool undoShown = tool == kTriangleToolDelete && vexa_->set.render.showTriDeleteUndo;
   auto shown = [&](const tag_CONNECT* f) {
     if (align) return true;
     return f->triStateFlag != 4 && ((f->triStateFlag != 2 && f->triStateFlag != 3) || undoShown);

@@ -10,10 +10,12 @@
 #include "platform/gl/gl_surface.h"
 #include "platform/win32/messages.h"
 #include "render/render_part.h"
+#include "render/render_settings.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
 #include "textures/textures_part.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 
 void TVexaOGL::Set_glClearColor() {
   const tag_OBJECT_DATA* m = vexa_->currentModel;
@@ -79,7 +81,7 @@ void TVexaOGL::GetDisplayMatrices() {
 
 void TVexaOGL::ClearView() {
   tag_OBJECT_DATA* m = vexa_->currentModel;
-  if (!glSurface || !m || !m->openGLViewShown || drawing || !contextReady || vexa_->drawingSuspended) return;
+  if (!glSurface || !m || !m->openGLViewShown || drawing || !contextReady || vexa_->set.view.drawingSuspended) return;
   if (!MakeCurrentForDrawing()) {
     Show_OGL_Message("No display context for clearing view window.", "OpenGL Display");
     return;
@@ -89,7 +91,7 @@ void TVexaOGL::ClearView() {
   if (!vexa_->Render().previewState) {
     Set_glClearColor();
     glClear(GL_COLOR_BUFFER_BIT);
-    if (vexa_->useBackgroundImage) {
+    if (vexa_->set.render.useBackgroundImage) {
       Get_Viewport_Size();
       if (viewHeight == 0) viewHeight = 1;
       glViewport(0, 0, GLsizei(viewWidth), GLsizei(viewHeight));
@@ -112,7 +114,7 @@ void TVexaOGL::ClearView() {
 
 void TVexaOGL::Draw_Display() {
   tag_OBJECT_DATA* m = vexa_->currentModel;
-  if (!glSurface || !m || !m->openGLViewShown || vexa_->drawingSuspended || drawing || !contextReady) return;
+  if (!glSurface || !m || !m->openGLViewShown || vexa_->set.view.drawingSuspended || drawing || !contextReady) return;
   if (!m->drawDXF || !m->viewOpen || !m->displayLayerCount) return;
   if (!MakeCurrentForDrawing()) {
     Show_OGL_Message("No display context for drawing.", "OpenGL Display");

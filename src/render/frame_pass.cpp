@@ -6,12 +6,15 @@
 #include <algorithm>
 
 #include "app/vexabase.h"
+#include "edit/edit_settings.h"
 #include "layers/layers_part.h"
 #include "render/render_part.h"
+#include "render/render_settings.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
 #include "ui/ui_part.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 
 namespace {
 
@@ -52,7 +55,7 @@ bool TVexaOGL::Pass_Style_By_Mode(tag_OBJECT_DATA* m, PassStyle& style) {
   if (m->demActive) {
     const tag_SANM_DATA* g = m->currentGrid;
     const bool gridTexture = g && g->proxyLayer && g->proxyLayer->origLD.textureName[0];
-    texturesOn = (!vexa_->demWireframe && vexa_->useTextures && gridTexture) ? 1 : 0;
+    texturesOn = (!vexa_->set.render.demWireframe && vexa_->set.render.useTextures && gridTexture) ? 1 : 0;
   } else if (m->avMode) {
     const int level = AvatarLevel(m);
     if (level == 0) {
@@ -65,7 +68,7 @@ bool TVexaOGL::Pass_Style_By_Mode(tag_OBJECT_DATA* m, PassStyle& style) {
       style.noCulling = true;
     } else {
       texturesOn = 1;
-      if (vexa_->oglDrawMode == kStyleSmooth) {
+      if (vexa_->set.render.oglDrawMode == kStyleSmooth) {
         style.shade = GL_SMOOTH;
         smoothShading = 1;
       }
@@ -84,9 +87,9 @@ bool TVexaOGL::Pass_Style_By_Mode(tag_OBJECT_DATA* m, PassStyle& style) {
     style.lighting = false;
   } else {
     // A legacy reduction shows its triangles: points and boxes become flat shading for good.
-    if (ui.polygonReduceActive && (vexa_->oglDrawMode == kStylePointCloud || vexa_->oglDrawMode == kStyleBoxes))
-      vexa_->oglDrawMode = kStyleFlat;
-    switch (vexa_->oglDrawMode) {
+    if (ui.polygonReduceActive && (vexa_->set.render.oglDrawMode == kStylePointCloud || vexa_->set.render.oglDrawMode == kStyleBoxes))
+      vexa_->set.render.oglDrawMode = kStyleFlat;
+    switch (vexa_->set.render.oglDrawMode) {
       case kStylePointCloud: mode = GL_POINT; break;
       case kStyleBoxes:
       case kStyleWire:
@@ -126,20 +129,20 @@ void TVexaOGL::Pass_Viewport_And_Projection(tag_OBJECT_DATA* m) {
   glViewport(0, 0, GLsizei(viewWidth), GLsizei(viewHeight));
   if (!matricesPass) {
     Create_texName();
-    if (vexa_->useBackgroundImage) DrawBackground();
+    if (vexa_->set.render.useBackgroundImage) DrawBackground();
   }
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   if (pickPass) {
     const int flag = vexa_->Render().oglPickFlag;
     int side = (flag == 1 || flag == 2) ? 3 : 1;
-    if (vexa_->measureMode && (flag == 1 || flag == 2)) side = 1;
+    if (vexa_->set.view.measureMode && (flag == 1 || flag == 2)) side = 1;
     if (vexa_->Ui().viewLeftDown && m->pickTool > 0 && (m->pickTool == 1 || !vexa_->ctrlHeld)) {
       // The add-triangle corners placed anywhere or at the same depth take the one pixel under the pointer.
       const int cornerPick = vexa_->AreaUi(m).vertexPickType;
       const bool fine =
           tool == kToolEditVertices && ((m->pickTool == 5 && (cornerPick == 1 || cornerPick == 2)) ||
-                                        (m->pickTool == 1 && m->snapState && vexa_->snapAnywhere));
+                                        (m->pickTool == 1 && m->snapState && vexa_->set.edit.snapAnywhere));
       side = fine ? 1 : 5;
     }
     pickSide = side;
@@ -175,7 +178,7 @@ void TVexaOGL::Pass_Lights(tag_OBJECT_DATA* m, PassStyle& style) {
     const auto& lights = vexa_->lights;
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, lights.globalAmbient);
     const bool twoSided = lights.twoSided || ui.alignMode || m->triangleToolMode || tool ||
-                          vexa_->oglDrawMode == kStyleFlatEdges || vexa_->oglDrawMode == kStyleSmoothEdges;
+                          vexa_->set.render.oglDrawMode == kStyleFlatEdges || vexa_->set.render.oglDrawMode == kStyleSmoothEdges;
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, twoSided ? 1 : 0);
     for (int i = 0; i < 8; ++i) {
       const GLenum id = GLenum(GL_LIGHT0 + i);
@@ -216,7 +219,7 @@ void TVexaOGL::Pass_Camera_And_State(tag_OBJECT_DATA* m, const PassStyle& style)
     glEnable(GL_LIGHTING);
   else
     glDisable(GL_LIGHTING);
-  if (style.mode == GL_FILL && vexa_->cullBackFaces && !style.noCulling) {
+  if (style.mode == GL_FILL && vexa_->set.view.cullBackFaces && !style.noCulling) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     cullFaceOn = cullFaceState = 1;
@@ -236,7 +239,7 @@ void TVexaOGL::Pass_Camera_And_State(tag_OBJECT_DATA* m, const PassStyle& style)
 // Textures, the stage and the layers' display lists that are out of date.
 void TVexaOGL::Pass_Refresh_Lists(tag_OBJECT_DATA* m) {
   const TVexaBase::tag_AREA_UI& ui = vexa_->AreaUi(m);
-  if (vexa_->useTextures && texturesOn) {
+  if (vexa_->set.render.useTextures && texturesOn) {
     CreateTextureLists();
     Check_For_OGL_Error();
   }
@@ -267,7 +270,7 @@ void TVexaOGL::Pass_Draw_Mode(tag_OBJECT_DATA* m) {
   const int tool = m->toolMode;
   if (m->demActive) {
     Draw_3D_DEM();
-  } else if (vexa_->measureMode && pickPass == 2) {
+  } else if (vexa_->set.view.measureMode && pickPass == 2) {
     Draw_Pick_Triangles();
   } else if (ui.alignMode || m->triangleToolMode) {
     if (pickPass == 2)
@@ -284,7 +287,7 @@ void TVexaOGL::Pass_Draw_Mode(tag_OBJECT_DATA* m) {
         if (TLayerTreeNode* first = vexa_->Layers().LayerTreeDlg_LayersTree_GetFirstNode()) InsertList(first, nullptr);
       }
       if (vexa_->Render().drawJoints) OGL_Draw_Joint();
-      if (vexa_->showObjectBox) Draw_Object_BBox();
+      if (vexa_->set.view.showObjectBox) Draw_Object_BBox();
     } else if (tool == kToolModifyQuads) {
       Draw_Object_ModifyQuads();
     } else {
@@ -332,7 +335,7 @@ void TVexaOGL::Pass_Draw_Regular() {
       glDepthMask(GL_TRUE);
       glDisable(GL_BLEND);
     }
-    if (vexa_->showObjectBox) Draw_Object_BBox();
+    if (vexa_->set.view.showObjectBox) Draw_Object_BBox();
   }
 }
 
@@ -350,9 +353,9 @@ void TVexaOGL::Pass_Overlays_And_Read_Back() {
       }
       glEnd();
     }
-    if (vexa_->measureMode && !vexa_->Render().previewState) Draw_Rubber_Line();
-    if (vexa_->objectPivotSet && vexa_->showObjectAxes) Draw_Object_Axes();
-    if (vexa_->viewAxes && !matricesPass && !colorReadPending && !vexa_->Render().previewState) OGL_Draw_View_Axes();
+    if (vexa_->set.view.measureMode && !vexa_->Render().previewState) Draw_Rubber_Line();
+    if (vexa_->set.view.objectPivotSet && vexa_->set.view.showObjectAxes) Draw_Object_Axes();
+    if (vexa_->set.view.viewAxes && !matricesPass && !colorReadPending && !vexa_->Render().previewState) OGL_Draw_View_Axes();
   }
 
   if (!pickPass && (colorReadPending || plainReadPending) && readDest) {
@@ -400,7 +403,7 @@ void TVexaOGL::Draw_Objects() {
   if (!roaming) glTranslated(-cam->viewPoint[0], -cam->viewPoint[2], cam->viewPoint[1]);
   if (!pickPass) SetMaterialDefaults();
   if (vexa_->Render().lassoActive) GetPathPointMatrices();
-  if (!pickPass && !m->demActive && vexa_->useStage && m->avMode != kAvJoints) DrawStage();
+  if (!pickPass && !m->demActive && vexa_->set.view.useStage && m->avMode != kAvJoints) DrawStage();
 
   Pass_Draw_Mode(m);
   Pass_Overlays_And_Read_Back();

@@ -23,6 +23,7 @@
 #include "geometry/flat_normal.h"
 #include "meshops/meshops_part.h"
 #include "meshops/reduced_draw.h"
+#include "meshops/tool_settings.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/paged_at.h"
@@ -31,11 +32,13 @@
 #include "model/spare_pages.h"
 #include "platform/win32/messages.h"
 #include "render/closed_solids.h"
+#include "render/render_settings.h"
 #include "render/render_util.h"
 #include "render/run_planes.h"
 #include "render/shared_quads.h"
 #include "render/vexaogl.h"
 #include "ui/ui_part.h"
+#include "view/view_settings.h"
 
 namespace {
 // The reduced meshes of polygon reduction, drawn into the list being built.
@@ -649,7 +652,7 @@ void TVexaOGL::Create_DisplayLists() {
   if (gPairing.on) Finish_Shared_Runs(whole);
   gListBuildProgress.Finish();
   std::vector<float>().swap(gRunScratch);
-  if (rebuilt && vexa_->showObjectBox) vexa_->Ui().objectBoxRebuild = 1;
+  if (rebuilt && vexa_->set.view.showObjectBox) vexa_->Ui().objectBoxRebuild = 1;
 }
 
 // Whether this rebuild of every layer's lists looks for the quads layers
@@ -794,7 +797,7 @@ void TVexaOGL::Create_DisplayList_General(tag_DXF_LAYER* layer) {
   const TVexaBase::tag_AREA_UI& ui = vexa_->AreaUi(m);
   const auto colours = Keep_For(layer->hasVertexColors);
   if (ui.alignMode && colours.Kept()) layer->hasVertexColors = 0;
-  const int style = vexa_->oglDrawMode;
+  const int style = vexa_->set.render.oglDrawMode;
   const bool boxes = m->avMode == kAvNone && style == kStyleBoxes;
   if (mesh) {
     if (boxes) {
@@ -875,7 +878,7 @@ void TVexaOGL::Make_Object_3D(tag_DXF_LAYER* layer, int kind) {
   // A layer without quads makes the same lists with quads shown or not:
   // judged, so that it may be drawn culled (a traced picture read after a
   // model with quads, which shows quads from then on).
-  if (!vexa_->showQuads || !quadChunks) {
+  if (!vexa_->set.tools.showQuads || !quadChunks) {
     TListSplitter list(*this, layer, kind, GL_TRIANGLES, &made, bound);
     // Judged as the faces go in, their corners at hand. Lists a tool builds
     // may change in place: a layer is judged in the plain view only.

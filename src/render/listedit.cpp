@@ -9,6 +9,7 @@
 #include "app/vexabase.h"
 #include "geometry/flat_normal.h"
 #include "geometry/geometry_part.h"
+#include "meshops/tool_settings.h"
 #include "model/paged.h"
 #include "model/setting_scope.h"
 #include "render/render_util.h"
@@ -191,7 +192,7 @@ void TVexaOGL::Create_DisplayList_Edit(tag_DXF_LAYER* layer) {
         ++at;
         if (!c->edges) return;
         if (colourModes && c->faceCount > 0 && c->layer != m->editLayer) return;
-        MarkVisibleEdges(c, vexa_->showQuads && c->quadCount);
+        MarkVisibleEdges(c, vexa_->set.tools.showQuads && c->quadCount);
         for (int i = 0; i < c->edgeCount; ++i) {
           tag_EDGE* e = Get_Edge(c->edges, i);
           list.At(at, i);
@@ -254,7 +255,7 @@ void TVexaOGL::Make_Edit_Marks(tag_DXF_LAYER* layer, bool markEdges) {
   layer->oglCount2S = layer->oglCount1S = 0;
   if (moving && m->edgeMarkers && pc->edges) {
     // Which edges show may have changed since the layer's lines were made.
-    if (markEdges) MarkVisibleEdges(pc, vexa_->showQuads && pc->quadCount);
+    if (markEdges) MarkVisibleEdges(pc, vexa_->set.tools.showQuads && pc->quadCount);
     TLazyList sel(*this, layer, kList2S, GL_LINES);
     for (int i = 0; sel.Ok() && i < pc->edgeCount; ++i) {
       tag_EDGE* e = Get_Edge(pc->edges, i);

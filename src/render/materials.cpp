@@ -12,6 +12,7 @@
 #include "model/paged.h"
 #include "platform/gl/gl_surface.h"
 #include "render/render_part.h"
+#include "render/render_settings.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
 
@@ -61,7 +62,7 @@ void TVexaOGL::SetMaterial(tag_DXF_LAYER* layer) {
   Enable_Or_Disable_TextureDisplay(layer);
   const tag_OBJECT_DATA* m = vexa_->currentModel;
   tag_LAYERDATA& d = layer->origLD;
-  const int style = vexa_->oglDrawMode;
+  const int style = vexa_->set.render.oglDrawMode;
   const bool avatar = m->avMode != kAvNone;
   const int level = Level_Of_Avatar(m);
   float C[3];
@@ -78,8 +79,8 @@ void TVexaOGL::SetMaterial(tag_DXF_LAYER* layer) {
     MapColor(vexa_, layer == m->editLayer ? kColorAvatarSelected : kColorAvatarOther, C);
   } else {
     mapColour = false;
-    if (vexa_->useFractionDiffuse) {
-      const float f = vexa_->useRwxMaterials && !RwxLit(d) ? 0.0f : d.diffuse1;
+    if (vexa_->set.render.useFractionDiffuse) {
+      const float f = vexa_->set.render.useRwxMaterials && !RwxLit(d) ? 0.0f : d.diffuse1;
       for (int k = 0; k < 3; ++k) C[k] = d.colorRGB[k] * f;
     } else {
       for (int k = 0; k < 3; ++k) C[k] = d.diffuseRGB[k];
@@ -104,7 +105,7 @@ void TVexaOGL::SetMaterial(tag_DXF_LAYER* layer) {
       std::copy(C, C + 3, emis);
     emis[3] = 1;
   } else {
-    if (layerTextureOn && vexa_->whiteWithTextures) C[0] = C[1] = C[2] = 1;
+    if (layerTextureOn && vexa_->set.render.whiteWithTextures) C[0] = C[1] = C[2] = 1;
     std::copy(C, C + 3, dif);
     dif[3] = 1;
     if (mapColour) {
@@ -112,10 +113,10 @@ void TVexaOGL::SetMaterial(tag_DXF_LAYER* layer) {
       spec[0] = spec[1] = spec[2] = 0;
       std::copy(zeroColor, zeroColor + 4, emis);
     } else {
-      const float a = vexa_->useRwxMaterials ? (RwxLit(d) ? d.ambient1 : 1.0f) : d.ambient1;
+      const float a = vexa_->set.render.useRwxMaterials ? (RwxLit(d) ? d.ambient1 : 1.0f) : d.ambient1;
       for (int k = 0; k < 3; ++k) {
-        amb[k] = vexa_->useFractionAmbient ? d.colorRGB[k] * a : d.ambientRGB[k];
-        spec[k] = vexa_->useFractionSpecular ? d.colorRGB[k] * d.specular1 : d.specularRGB[k];
+        amb[k] = vexa_->set.render.useFractionAmbient ? d.colorRGB[k] * a : d.ambientRGB[k];
+        spec[k] = vexa_->set.render.useFractionSpecular ? d.colorRGB[k] * d.specular1 : d.specularRGB[k];
         emis[k] = d.emissiveRGB[k];
       }
       d.shininess = std::clamp(d.shininess, 0.0f, 1.0f);
@@ -141,7 +142,7 @@ void TVexaOGL::Enable_Or_Disable_TextureDisplay(tag_DXF_LAYER* layer) {
     glFlush();
   }
   layerTextureOn = layer->hasTexels && texturesUsed;
-  if (layerTextureOn && (!layer->oglTexture || !layer->oglTexture->glTexture) && !vexa_->useDefaultTexture)
+  if (layerTextureOn && (!layer->oglTexture || !layer->oglTexture->glTexture) && !vexa_->set.render.useDefaultTexture)
     layerTextureOn = 0;
   if (layerTextureOn) {
     glEnable(GL_TEXTURE_2D);
@@ -167,7 +168,7 @@ void TVexaOGL::Check_Cull_State(tag_DXF_LAYER* layer) {
 namespace {
 // The layer's own draw style (RWX geometry sampling), set only when it changes.
 void LayerPolygonMode(TVexaOGL& r, const TVexaBase* core, const tag_DXF_LAYER* layer) {
-  if (!core->useRwxMaterials || !r.layerPolygonModes) return;
+  if (!core->set.render.useRwxMaterials || !r.layerPolygonModes) return;
   const int s = layer->origLD.geometrySampling;
   const GLenum mode = s == 0 ? GL_POINT : s == 1 ? GL_LINE : GL_FILL;
   if (mode != r.lastPolygonMode) {
@@ -186,7 +187,7 @@ void TVexaOGL::MyCallList(tag_DXF_LAYER* layer) {
   if (!adjust && !Is_ListName_3D(layer)) return;
   if (AvatarShaded(m)) LayerPolygonMode(*this, vexa_, layer);
   SetMaterial(layer);
-  const int style = vexa_->oglDrawMode;
+  const int style = vexa_->set.render.oglDrawMode;
   const bool avatar = m->avMode != kAvNone;
   const int level = Level_Of_Avatar(m);
   const bool edgeStyle =
@@ -332,7 +333,7 @@ void TVexaOGL::InsertList(TLayerTreeNode* node, tag_DXF_LAYER* parent) {
 void TVexaOGL::CallStatueList() {
   tag_OBJECT_DATA* m = vexa_->currentModel;
   const bool align = vexa_->AreaUi(m).alignMode != 0;
-  const int style = vexa_->oglDrawMode;
+  const int style = vexa_->set.render.oglDrawMode;
   double clip[16];
   const bool solids = solidCullOn && Current_Clip_Matrix(clip);
   const bool eye = solids && Set_Cull_Eye();
@@ -370,7 +371,7 @@ void TVexaOGL::CallStatueList() {
       SetMaterial(l);
     LayerPolygonMode(*this, vexa_, l);
     if (cullFaceOn) Check_Cull_State(l);
-    const bool filled = !(vexa_->useRwxMaterials && layerPolygonModes) || lastPolygonMode == GL_FILL;
+    const bool filled = !(vexa_->set.render.useRwxMaterials && layerPolygonModes) || lastPolygonMode == GL_FILL;
     const bool closed = solids && Draws_Culled(l, filled, clip);
     // The user's culling already culls every layer that is not two-sided.
     const bool cull = closed && (large || cullFaceOn);
@@ -407,7 +408,7 @@ bool TVexaOGL::Draws_Culled(const tag_DXF_LAYER* l, bool filled, const double cl
 // shared quads are kept and every layer fills its faces; else none.
 std::vector<const tag_DXF_LAYER*> TVexaOGL::Layers_Culled_Together(const double clip[16]) {
   std::vector<const tag_DXF_LAYER*> culled;
-  if (!sharedQuadsKept || (vexa_->useRwxMaterials && layerPolygonModes)) return culled;
+  if (!sharedQuadsKept || (vexa_->set.render.useRwxMaterials && layerPolygonModes)) return culled;
   for (const tag_DXF_LAYER* l = vexa_->currentModel->firstLayer; l; l = l->next)
     if (l->display && Is_ListName_3D(l) && Draws_Culled(l, true, clip)) culled.push_back(l);
   std::sort(culled.begin(), culled.end());

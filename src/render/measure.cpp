@@ -8,6 +8,7 @@
 #include "platform/gl/gl_surface.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
+#include "view/view_settings.h"
 
 namespace {
 constexpr int kMsgLasso = 13;
@@ -29,7 +30,7 @@ void CompileAndCall(TVexaOGL& r, uint32_t* id, GLenum primitive, F&& emit) {
 
 void TVexaOGL::Draw_Rubber_Line() {
   tag_OBJECT_DATA* m = vexa_->currentModel;
-  if (!vexa_->measureMode || !m) return;
+  if (!vexa_->set.view.measureMode || !m) return;
   tag_MESH_LOCATION& loc = m->meshLocation;
   const tag_MESH_SLOT &start = loc.slots[kSlotV1], &end = loc.slots[kSlotV2];
   if (!start.state && !end.state) return;
@@ -83,7 +84,7 @@ void TVexaOGL::Draw_Rubber_Line() {
 
 void TVexaOGL::Draw_Rubber_Points(double sx, double sy, double sz, double ex, double ey, double ez) {
   tag_OBJECT_DATA* m = vexa_->currentModel;
-  if (!vexa_->measureMode || !m) return;
+  if (!vexa_->set.view.measureMode || !m) return;
   const tag_MESH_LOCATION& loc = m->meshLocation;
   const tag_MESH_SLOT &start = loc.slots[kSlotV1], &end = loc.slots[kSlotV2], &ov = loc.slots[kSlotOV];
   const tag_MEASURE_DISPLAY& show = m->measureDisplay;

@@ -9,8 +9,10 @@
 #include "model/setting_scope.h"
 #include "platform/gl/gl_surface.h"
 #include "render/render_part.h"
+#include "render/render_settings.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
+#include "view/view_settings.h"
 
 namespace {
 constexpr int kMsgPick = 8;
@@ -24,7 +26,7 @@ bool HiddenFromTriangleTools(const tag_OBJECT_DATA* m, const tag_CONNECT* f) {
 void TVexaOGL::Pick_Object(int x, int y) {
   tag_OBJECT_DATA* m = vexa_->currentModel;
   const int kind = vexa_->Render().oglPickFlag;
-  if (!m || !kind || m->demActive == 2 || m->avMode == kAvPlaying || !m->openGLViewShown || vexa_->drawingSuspended ||
+  if (!m || !kind || m->demActive == 2 || m->avMode == kAvPlaying || !m->openGLViewShown || vexa_->set.view.drawingSuspended ||
       drawing || !glSurface || !contextReady)
     return;
   if (kind == 1) m->pickLayer = nullptr;
@@ -114,7 +116,7 @@ void TVexaOGL::Draw_Pick_Triangles() {
       tag_CONNECT* f = Get_Connect(c->faces, i);
       if (!f || HiddenFromTriangleTools(m, f)) continue;
       if ((f->triStateFlag == 2 || f->triStateFlag == 3) && m->triangleToolMode == kTriangleToolDelete &&
-          !vexa_->showTriDeleteUndo)
+          !vexa_->set.render.showTriDeleteUndo)
         continue;
       glPushName(GLuint(i + 1));
       glBegin(GL_TRIANGLES);

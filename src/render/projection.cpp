@@ -11,6 +11,7 @@
 #include "platform/rtl/lazylib.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
+#include "view/view_settings.h"
 
 namespace {
 // Message slots of the routines that need the context (once per run each).
@@ -89,7 +90,7 @@ namespace {
 bool CameraMayMove(const TVexaBase* core, bool measureTest) {
   const tag_OBJECT_DATA* m = core->currentModel;
   if (!m || !m->currentCamera || !m->viewOpen || !m->displayLayerCount || m->demActive == 2) return false;
-  return !measureTest || (core->measureMode != 1 && core->measureMode != 3);
+  return !measureTest || (core->set.view.measureMode != 1 && core->set.view.measureMode != 3);
 }
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "app/ui_bridge.h"
 #include "app/vexabase.h"
 #include "platform/gl/gl_surface.h"
+#include "render/render_settings.h"
 #include "render/vexaogl.h"
 
 TVexaOGL* vexaogl = nullptr;
@@ -83,13 +84,13 @@ void TVexaOGL::Check_For_OGL_Error() {
       std::snprintf(code, sizeof code, "%u", unsigned(e));
       std::snprintf(vexa_->msgText, sizeof vexa_->msgText, "Error is %s", name ? name : code);
       tag_OBJECT_DATA* m = vexa_->currentModel;
-      if (vexa_->oglErrorMsg && m) {
+      if (vexa_->set.render.oglErrorMsg && m) {
         if (m->oglError == 0 && !vexa_->quietMode) {
           std::snprintf(vexa_->msgTitle, sizeof vexa_->msgTitle, "OpenGL Error");
           vexa_->msgStyle = 0;
           vexa_->msgNoDisplayAgain = 0;
           vexa_->Do_MsgBoxDlg(1);
-          if (vexa_->msgNoDisplayAgain) vexa_->oglErrorMsg = 0;
+          if (vexa_->msgNoDisplayAgain) vexa_->set.render.oglErrorMsg = 0;
         }
         ++m->oglError;
       }

@@ -14,9 +14,11 @@
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "render/render_part.h"
+#include "render/render_settings.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
 #include "textures/pictures.h"
+#include "textures/texture_settings.h"
 #include "ui/my_bitmap.h"
 #include "ui/ui_part.h"
 
@@ -88,7 +90,7 @@ uint32_t TVexaOGL::BindTexture(tag_OGL_TEXTURE* node, TMy_Bitmap* picture, TMy_B
   }
   const int pw = picture->GetWidth(), ph = picture->GetHeight();
   int frames = 1;
-  if (vexa_->useAwFilmstrip && node && pw > 0) {
+  if (vexa_->set.render.useAwFilmstrip && node && pw > 0) {
     const int n = ph / pw;
     if (n >= 2 && int64_t(n) * pw == ph) {
       if (uint32_t* names = new (std::nothrow) uint32_t[size_t(n)]()) {
@@ -109,7 +111,7 @@ uint32_t TVexaOGL::BindTexture(tag_OGL_TEXTURE* node, TMy_Bitmap* picture, TMy_B
   }
   const bool alpha = mask != nullptr || ownAlpha;
   const bool invert =
-      node ? (node->maskColor != 0 || (vexa_->Render().previewState && vexa_->clipMapMaskColor)) : false;
+      node ? (node->maskColor != 0 || (vexa_->Render().previewState && vexa_->set.tex.clipMapMaskColor)) : false;
   const TMy_BitmapImage& im = *picture->GetBitmap();
   const TMy_BitmapImage* mk = mask ? mask->GetBitmap() : nullptr;
   const size_t rowBytes = alpha ? size_t(tw) * 4 : (size_t(tw) * 3 + 3) / 4 * 4;
@@ -202,7 +204,7 @@ void LayerPath(char* out, const char* dir, const char* name, const char* ext) {
 }  // namespace
 
 void TVexaOGL::CreateTextureLists() {
-  if (!vexa_->useTextures || !texturesOn) return;
+  if (!vexa_->set.render.useTextures || !texturesOn) return;
   if (!defaultTexName) Create_texName();
   tag_OBJECT_DATA* m = vexa_->currentModel;
   if (!m || m->textureListsExist || !m->oglTextureList) return;
@@ -281,14 +283,14 @@ void TVexaOGL::Are_Textures_Used() {
   texturesUsed = 0;
   glDisable(GL_TEXTURE_2D);
   const tag_OBJECT_DATA* m = vexa_->currentModel;
-  if (!m || pickPass || !vexa_->useTextures || !texturesOn) return;
+  if (!m || pickPass || !vexa_->set.render.useTextures || !texturesOn) return;
   if (vexa_->AreaUi(m).alignMode || m->toolMode || m->joinMode) return;
   bool used = false;
   for (const tag_DXF_LAYER* l = m->firstLayer; l && !used; l = l->next) used = l->display && l->hasTexels;
   if (!used) return;
   texturesUsed = 1;
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, vexa_->textureModeReplace ? GL_REPLACE : GL_MODULATE);
-  if (!vexa_->useAwFilmstrip) return;
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, vexa_->set.render.textureModeReplace ? GL_REPLACE : GL_MODULATE);
+  if (!vexa_->set.render.useAwFilmstrip) return;
   if (vexa_->Render().oglPickFlag && !vexa_->Render().filmstripTick) return;
   if (vexa_->Ui().viewLeftDown || vexa_->Ui().viewRightDown || vexa_->Ui().viewMiddleDown) return;
   for (tag_OGL_TEXTURE* t = m->oglTextureList; t; t = t->next) {

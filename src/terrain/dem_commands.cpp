@@ -8,6 +8,7 @@
 #include "io/io_part.h"
 #include "mainwindow/mainwindow_part.h"
 #include "model/mystring.h"
+#include "render/render_settings.h"
 #include "terrain/terrain_tools_part.h"
 #include "textures/textures_part.h"
 #include "ui/main_form.h"
@@ -120,7 +121,7 @@ void TCommandsPart::Cm_Dem_Switch_2D_3D_View() {
   m->demActive = m->demActive == 2 ? 1 : 2;
   if (m->demActive == 1) {
     core.AreaUi(m).display2D = 0;
-    m->openGLViewShown = core.openGLStarted ? core.useOgl : 0;
+    m->openGLViewShown = core.openGLStarted ? core.set.render.useOgl : 0;
     core.View().MainForm_Hide_demScrollbars();
   } else {
     core.AreaUi(m).display2D = 1;
@@ -140,7 +141,7 @@ void TCommandsPart::Cm_Dem_Draw_As_Wireframe() {
   if (!Cm_Gate(kCmd_Dem_Draw_As_Wireframe)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstDXF || !m->viewOpen || m->demActive != 1 || m->demLakeState >= 2) return;
-  core.demWireframe = !core.demWireframe;
+  core.set.render.demWireframe = !core.set.render.demWireframe;
   core.View().Draw_DEM();
   core.MainForm_UpdateMenuItems();
 }
@@ -148,7 +149,7 @@ void TCommandsPart::Cm_Dem_Draw_As_Wireframe() {
 void TCommandsPart::Cm_Dem_Variable_Color_Range() {
   if (!Cm_Gate(kCmd_Dem_Variable_Color_Range)) return;
   if (!Dem_Grid_Guard(core.currentModel)) return;
-  core.demVariableColorRange = !core.demVariableColorRange;
+  core.set.render.demVariableColorRange = !core.set.render.demVariableColorRange;
   core.View().aka_Fill_DEM_2D_Bitmap();
   core.View().Draw_DEM();
   core.MainForm_UpdateMenuItems();

@@ -13,10 +13,12 @@
 #include "model/model_part.h"
 #include "render/render_part.h"
 #include "terrain/terrain_tools_part.h"
+#include "ui/look_settings.h"
 #include "ui/main_form.h"
 #include "ui/wrappers.h"
 #include "view/view_part.h"
 #include "view/view_records.h"
+#include "view/view_settings.h"
 #include "view/viewbase.h"
 
 namespace {
@@ -50,10 +52,10 @@ void TViewPart::ShowDemPosition(int x, int y) {
     const int c = core.TerrainTools().Get_demX(x), r = core.TerrainTools().Get_demY(y);
     const bool on = g->heights && c >= 0 && r >= 0 && c < g->columns && r < g->rows;
     const double h = on ? g->Height(r, c) : 0.0;
-    east = core.FormatCommaFloat(core.dropZerosDisplay, 2, c * g->xSpacing).c_str();
-    north = core.FormatCommaFloat(core.dropZerosDisplay, 2, r * g->ySpacing).c_str();
+    east = core.FormatCommaFloat(core.set.look.dropZerosDisplay, 2, c * g->xSpacing).c_str();
+    north = core.FormatCommaFloat(core.set.look.dropZerosDisplay, 2, r * g->ySpacing).c_str();
     // A hole's stored height is only its fill, never shown as a height.
-    height = on && g->Hole(r, c) ? "NoData" : core.FormatCommaFloat(core.dropZerosDisplay, 6, h).c_str();
+    height = on && g->Hole(r, c) ? "NoData" : core.FormatCommaFloat(core.set.look.dropZerosDisplay, 6, h).c_str();
   }
   if (MakeLakeDlg)
     MakeLakeDlg->SetText(east.c_str(), north.c_str(), height.c_str());
@@ -196,7 +198,7 @@ void TTerrainToolsPart::DEM_Region_Switch() {
 
 void TTerrainToolsPart::Draw_DEM_Region() {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (!m->viewOpen || core.measureMode == kMeasureOn || core.measureMode == kMeasureContinue) return;
+  if (!m->viewOpen || core.set.view.measureMode == kMeasureOn || core.set.view.measureMode == kMeasureContinue) return;
   if (rwdem && m->currentGrid) rwdem->Set_SANM_DXF_Data_Vertexs(m->currentGrid);
   core.Geometry().Calculate_dwgDXF_Min_Max();
   core.Geometry().Set_objCenterPoint();
@@ -250,7 +252,7 @@ void TViewPart::Draw_DEM_3D() {
 void TTerrainToolsPart::Soft_Draw_DEM_3D() {
   tag_OBJECT_DATA* m = core.currentModel;
   tag_SANM_DATA* g = m->currentGrid;
-  if (core.drawingSuspended || !m->viewOpen || !g || !g->heights || g->rows <= 0 || g->columns <= 0) return;
+  if (core.set.view.drawingSuspended || !m->viewOpen || !g || !g->heights || g->rows <= 0 || g->columns <= 0) return;
   if (!viewbase || !viewbase->backTBM || !viewbase->appTBM) return;
   core.errorCount = 0;
   core.viewAbort = 0;

@@ -9,6 +9,7 @@
 #include "geometry/geometry_part.h"
 #include "io/format_table.h"
 #include "io/io_part.h"
+#include "io/io_settings.h"
 #include "io/iotypes.h"
 #include "io/read_keep.h"
 #include "layers/layers_part.h"
@@ -16,8 +17,10 @@
 #include "model/mystring.h"
 #include "model/setting_scope.h"
 #include "model/storage_part.h"
+#include "render/render_settings.h"
 #include "terrain/terrain_tools_part.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 #include "view/viewbase.h"
 
 namespace {
@@ -94,7 +97,7 @@ void TViewBase::Load_Spare_DEM() {
   my_strcpy(folder, sizeof folder, v->inputFolder);
   my_strcpy(name, sizeof name, v->inputFileName);
   my_strcpy(label, sizeof label, v->inputFormatLabel);
-  const int inputType = v->inputType, kind = v->importFileKind;
+  const int inputType = v->set.io.inputType, kind = v->importFileKind;
   if (!Spare_Kind_Accepted(v->importFileKind)) v->importFileKind = kSpareDefaultKind;
   v->errorCount = 0;
   {
@@ -105,7 +108,7 @@ void TViewBase::Load_Spare_DEM() {
   if (!m->firstDXF) {
     ++v->errorCount;
     v->importFileKind = kind;
-    v->inputType = inputType;
+    v->set.io.inputType = inputType;
     my_strcpy(v->inputFolder, sizeof v->inputFolder, folder);
     my_strcpy(v->inputFileName, sizeof v->inputFileName, name);
     my_strcpy(v->inputFormatLabel, sizeof v->inputFormatLabel, label);
@@ -117,9 +120,9 @@ void TViewBase::Load_Spare_DEM() {
     Allocate_demMap_saLive();
   }
   if (v->errorCount == 0) {
-    m->demSpare.inputType = v->inputType;
+    m->demSpare.inputType = v->set.io.inputType;
     m->firstDXF = m->demSpare.proxyChunk;
-    m->openGLViewShown = m->demActive == 1 && v->openGLStarted ? v->useOgl : 0;
+    m->openGLViewShown = m->demActive == 1 && v->openGLStarted ? v->set.render.useOgl : 0;
     v->AreaUi(m).display2D = m->demActive == 2;
     v->MainWindow().MainForm_SelectDisplayPanel();
     m->viewOpen = 0;
@@ -162,7 +165,7 @@ void TViewBase::Clear_Spare_DEM() {
   if (!m->demSpare.heights) return;
   v->SetCursor_ScreenBusy();
   if (m->demActive == 2) v->View().MainForm_Hide_demScrollbars();
-  v->drawingSuspended = 1;
+  v->set.view.drawingSuspended = 1;
   Spare_Make_Current(*v, m, &m->demMain);
   m->firstDXF = m->demMain.proxyChunk;
   Restore_DEM_CameraData();
@@ -174,7 +177,7 @@ void TViewBase::Clear_Spare_DEM() {
     const auto grid = Keep_For(m->demActive);
     v->TerrainFormats().aka_Free_SANM_Data(&m->demSpare);
   }
-  v->drawingSuspended = 0;
+  v->set.view.drawingSuspended = 0;
   v->TerrainTools().Draw_DEM_Region();
   v->TerrainTools().DemDlg_ShowDemName(0);
   v->SetCursor_ScreenDefault();
@@ -185,7 +188,7 @@ void TViewBase::Swap_DEM() {
   tag_OBJECT_DATA* m = Area();
   if (!m->demSpare.heights) return;
   if (m->demActive == 2) v->View().MainForm_Hide_demScrollbars();
-  v->drawingSuspended = 1;
+  v->set.view.drawingSuspended = 1;
   Save_DEM_CameraData();
   const bool toSpare = m->currentGrid == &m->demMain;
   Spare_Make_Current(*v, m, toSpare ? &m->demSpare : &m->demMain);
@@ -195,6 +198,6 @@ void TViewBase::Swap_DEM() {
   v->Geometry().Calculate_dwgDXF_Min_Max();
   Spare_File_Strings(*v, *m->currentGrid, toSpare ? "" : m->modelFileName);
   m->saveName[0] = 0;
-  v->drawingSuspended = 0;
+  v->set.view.drawingSuspended = 0;
   v->TerrainTools().Draw_DEM_Region();
 }

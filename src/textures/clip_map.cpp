@@ -6,10 +6,12 @@
 #include <cstring>
 #include <string>
 
+#include "app/app_settings.h"
 #include "app/dialogs_part.h"
 #include "app/picture_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
+#include "formats/kit/output_settings.h"
 #include "geometry/geometry_part.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
@@ -22,7 +24,9 @@
 #include "model/paged.h"
 #include "model/storage_part.h"
 #include "render/render_part.h"
+#include "render/render_settings.h"
 #include "textures/clip_map_paths.h"
+#include "textures/texture_settings.h"
 #include "textures/textures_part.h"
 #include "ui/my_bitmap.h"
 #include "view/view_part.h"
@@ -97,10 +101,10 @@ void Clip_Map_Fill_Faces(tag_DXF_DATA* chunk) {
 
 void Clip_Map_Material(TVexaBase& v, tag_DXF_LAYER* layer) {
   tag_LAYERDATA& ld = layer->origLD;
-  ld.twoSided = int16_t(v.clipMapDoubleSided);
+  ld.twoSided = int16_t(v.set.tex.clipMapDoubleSided);
   v.Materials().Set_Layer_Attribute_diffuse1(&ld, 1.0f);
   ld.gamma = float(v.clipMapGamma);
-  if (v.clipMapFileType == 1) {
+  if (v.set.tex.clipMapFileType == 1) {
     for (int k = 0; k < 3; ++k) ld.emissiveRGB[k] = float(v.clipMapValues[2 + k]);
     float specular[3] = {float(v.clipMapValues[6]), float(v.clipMapValues[7]), float(v.clipMapValues[8])};
     v.Materials().Set_Layer_Attribute_specularRGB(&ld, specular);
@@ -156,7 +160,7 @@ void TTexturesPart::SetVerts_ClipMapObject(tag_DXF_DATA* chunk, double width, do
   if (height <= 0) height = 1;
   double& size = core.clipMapObjectSize[0];
   if (!(size > 0)) size = 1.0;
-  clipMapHeight = core.clipMapUnitsPerPixel ? size * height : size;
+  clipMapHeight = core.set.tex.clipMapUnitsPerPixel ? size * height : size;
   clipMapWidth = clipMapHeight * width / height;
   for (int i = 0; i < chunk->vertexCount; ++i) {
     tag_FVECTOR* p = Get_Vertex(chunk->vertexs, i);
@@ -170,7 +174,7 @@ int TTexturesPart::Set_ClipMapObject(tag_DXF_DATA* chunk, const char* path) {
   if (!Clip_Map_Ready(core, chunk, path)) return 0;
   core.Render().clipMapTextureFile[0] = core.Render().clipMapMaskFile[0] = 0;
   const TClipMapPath p = Clip_Map_Split(path);
-  if (core.clipMapNoMaskCreate && Clip_Map_Is_Mask(p.name, core.clipMapSuffix)) return 0;
+  if (core.set.tex.clipMapNoMaskCreate && Clip_Map_Is_Mask(p.name, core.clipMapSuffix)) return 0;
   const char* maskExts[7];
   const int extCount = Clip_Map_Mask_Exts(p.ext, maskExts);
   if (extCount == 0) return 0;
@@ -188,7 +192,7 @@ int TTexturesPart::Set_ClipMapObject(tag_DXF_DATA* chunk, const char* path) {
     core.SetCursor_ScreenDefault();
     return 0;
   }
-  clipMapHasAlpha = core.Render().clipMapTextureBitmap->GetPixelFormat() == pf32bit && core.clipMapFileType == 1 ? 1 : 0;
+  clipMapHasAlpha = core.Render().clipMapTextureBitmap->GetPixelFormat() == pf32bit && core.set.tex.clipMapFileType == 1 ? 1 : 0;
   Clip_Map_To_32(core, core.Render().clipMapTextureBitmap);
   my_strcpy(core.Render().clipMapTextureFile, sizeof core.Render().clipMapTextureFile, path);
 
@@ -219,9 +223,9 @@ int TTexturesPart::Set_ClipMapObject(tag_DXF_DATA* chunk, const char* path) {
       my_strcpy(ld.maskDir, sizeof ld.maskDir, p.Folder().c_str());
       my_strcpy(ld.maskName, sizeof ld.maskName, maskName.c_str());
       my_strcpy(ld.maskExt, sizeof ld.maskExt, maskExts[k]);
-      const bool rgba = core.clipMapSaveRgbaPng && core.clipMapTextureFormat == 3 && core.clipMapCopy != 0 &&
-                        core.clipMapSaveObject == 1 && core.clipMapCopyTexture;
-      if ((core.clipMapSelectiveSave || core.clipMapFileType == 1 || rgba) &&
+      const bool rgba = core.set.tex.clipMapSaveRgbaPng && core.set.tex.clipMapTextureFormat == 3 && core.set.tex.clipMapCopy != 0 &&
+                        core.set.tex.clipMapSaveObject == 1 && core.set.tex.clipMapCopyTexture;
+      if ((core.set.tex.clipMapSelectiveSave || core.set.tex.clipMapFileType == 1 || rgba) &&
           core.Pictures().Read_Bitmap(maskPath.c_str(), core.Render().clipMapMaskBitmap)) {
         my_strcpy(core.Render().clipMapMaskFile, sizeof core.Render().clipMapMaskFile, maskPath.c_str());
         Clip_Map_To_32(core, core.Render().clipMapMaskBitmap);
@@ -229,7 +233,7 @@ int TTexturesPart::Set_ClipMapObject(tag_DXF_DATA* chunk, const char* path) {
       break;
     }
   }
-  if (core.clipMapSelectiveSave || core.clipMapFileType == 1) Clip_Map_Show(core);
+  if (core.set.tex.clipMapSelectiveSave || core.set.tex.clipMapFileType == 1) Clip_Map_Show(core);
   core.SetCursor_ScreenDefault();
   return 1;
 }
@@ -270,26 +274,26 @@ void TTexturesPart::Make_Clip_Map_Object() {
     loop.Then([this] { core.Model().Restore_OGL_Viewer_State(); });
     const std::string keptInput = core.inputPath;
     loop.Then([this, keptInput] { my_strcpy(core.inputPath, sizeof core.inputPath, keptInput.c_str()); });
-    for (int* off : {&core.writeOneLayerPerFile, &core.writeOneBlockPerFile, &core.oneObject, &core.writeScaleFactorFile,
-                     &core.adjustCenterPoint, &core.holdCenterPoint, &core.doubleSidedOut, &core.saveLines, &core.savePointCloud,
-                     &core.avatarOut, &core.splitByColor, &core.whiteBaseOut, &core.vertexNormalsOut, &core.vertexColorsOut,
-                     &core.textureModeReplace})
+    for (int* off : {&core.set.out.writeOneLayerPerFile, &core.set.out.writeOneBlockPerFile, &core.set.out.oneObject, &core.set.out.writeScaleFactorFile,
+                     &core.set.out.adjustCenterPoint, &core.set.out.holdCenterPoint, &core.set.out.doubleSidedOut, &core.set.out.saveLines, &core.set.out.savePointCloud,
+                     &core.set.out.avatarOut, &core.splitByColor, &core.set.out.whiteBaseOut, &core.set.out.vertexNormalsOut, &core.set.out.vertexColorsOut,
+                     &core.set.render.textureModeReplace})
       loop.Set(*off, 0);
     for (double& s : core.outputScale) loop.Set(s, 1.0);
-    loop.Set(core.quadFace, 1);
-    loop.Set(core.uvOut, core.clipMapFileType == 1 ? 1 : core.clipMapSaveUV);
-    loop.Set(core.texturePathOut, core.clipMapSavePath);
-    loop.Set(core.partialPathOut, core.clipMapPartialPath);
-    loop.Set(core.outputType, core.clipMapFileType == 1 ? int(kOutModo) : int(kOutLightWave2));
-    loop.Set(core.exportFileKind, core.clipMapFileType == 1 ? int(kKindModo) : int(kKindLightWave));
+    loop.Set(core.set.out.quadFace, 1);
+    loop.Set(core.set.out.uvOut, core.set.tex.clipMapFileType == 1 ? 1 : core.set.tex.clipMapSaveUV);
+    loop.Set(core.set.out.texturePathOut, core.set.tex.clipMapSavePath);
+    loop.Set(core.set.out.partialPathOut, core.set.tex.clipMapPartialPath);
+    loop.Set(core.set.out.outputType, core.set.tex.clipMapFileType == 1 ? int(kOutModo) : int(kOutLightWave2));
+    loop.Set(core.exportFileKind, core.set.tex.clipMapFileType == 1 ? int(kKindModo) : int(kKindLightWave));
     loop.Then([this] {
       core.Set_exportFlag();
       core.Set_maxIndexFlag();
     });
     core.Set_exportFlag();
     core.Set_maxIndexFlag();
-    if (core.clipMapMaskFormat < 0 || core.clipMapMaskFormat > 3) core.clipMapMaskFormat = 0;
-    if (core.clipMapSelectiveSave) {
+    if (core.set.tex.clipMapMaskFormat < 0 || core.set.tex.clipMapMaskFormat > 3) core.set.tex.clipMapMaskFormat = 0;
+    if (core.set.tex.clipMapSelectiveSave) {
       core.Dialogs().Do_SaveClipMapObjectDlg();
     } else {
       for (tag_MY_FILE_PATH* n = core.clipMapPaths; n; n = n->next) {
@@ -311,7 +315,7 @@ void TTexturesPart::Make_Clip_Map_Object() {
   core.Render().clipMapTextureFile[0] = core.Render().clipMapMaskFile[0] = 0;
   {
     TKeepValues closing;
-    closing.Set(core.clearPromptMsg, 0);
+    closing.Set(core.set.app.clearPromptMsg, 0);
     core.Commands().Cm_File_Close();
   }
   core.redrawPending = 1;

@@ -14,6 +14,7 @@
 #include "render/render_part.h"
 #include "textures/clip_map_paths.h"
 #include "textures/pictures.h"
+#include "textures/texture_settings.h"
 #include "textures/textures_part.h"
 #include "ui/my_bitmap.h"
 
@@ -57,10 +58,10 @@ void Clip_Map_Alpha_From_Mask(TVexaBase& v, TMy_Bitmap* texture, TMy_Bitmap* mas
     for (int x = 0; x < texture->GetWidth(); ++x) {
       bool lit = false;
       for (int k = 0; k < 3; ++k) {
-        const int c = v.clipMapNegativeImage ? 255 - m[x * 4 + k] : m[x * 4 + k];
+        const int c = v.set.tex.clipMapNegativeImage ? 255 - m[x * 4 + k] : m[x * 4 + k];
         lit = lit || c > 0;
       }
-      t[x * 4 + 3] = uint8_t(lit == (v.clipMapMaskColor != 0) ? 0 : 255);
+      t[x * 4 + 3] = uint8_t(lit == (v.set.tex.clipMapMaskColor != 0) ? 0 : 255);
     }
   }
 }
@@ -77,25 +78,25 @@ void TTexturesPart::Save_ClipMapObject(tag_DXF_DATA* chunk, const char* path) {
   tag_LAYERDATA& ld = chunk->layer->origLD;
   const bool hasMask = ld.maskName[0] && ld.maskExt[0];
   const std::string maskName = ld.maskName, maskOwnExt = ld.maskExt;
-  const bool copying = core.clipMapSaveObject == 1 && core.clipMapCopy != 0;
-  const bool rgba = core.clipMapSaveRgbaPng && core.clipMapTextureFormat == 3 && copying && core.clipMapCopyTexture && !clipMapHasAlpha;
+  const bool copying = core.set.tex.clipMapSaveObject == 1 && core.set.tex.clipMapCopy != 0;
+  const bool rgba = core.set.tex.clipMapSaveRgbaPng && core.set.tex.clipMapTextureFormat == 3 && copying && core.set.tex.clipMapCopyTexture && !clipMapHasAlpha;
   // Copies go to the object folder or the copy folder; without copies the
   // object refers to the pictures where they are.
-  const std::string placed = !copying ? picture.Folder() : core.clipMapCopy == 1 ? objectFolder : copyFolder;
+  const std::string placed = !copying ? picture.Folder() : core.set.tex.clipMapCopy == 1 ? objectFolder : copyFolder;
 
-  const std::string objectPath = (core.clipMapSaveObject == 0 ? picture.Folder() : objectFolder) + picture.name +
-                                 (core.clipMapFileType == 1 ? ".lxl" : ".lwo");
+  const std::string objectPath = (core.set.tex.clipMapSaveObject == 0 ? picture.Folder() : objectFolder) + picture.name +
+                                 (core.set.tex.clipMapFileType == 1 ? ".lxl" : ".lwo");
   my_strcpy(core.outputPath, sizeof core.outputPath, objectPath.c_str());
-  if (core.clipMapObjectOverwrite || !core.Io().MyFileExists(objectPath.c_str())) {
+  if (core.set.tex.clipMapObjectOverwrite || !core.Io().MyFileExists(objectPath.c_str())) {
     my_strcpy(ld.textureDir, sizeof ld.textureDir, placed.c_str());
-    if (copying && core.clipMapCopyTexture && core.clipMapTextureFormat != 0)
+    if (copying && core.set.tex.clipMapCopyTexture && core.set.tex.clipMapTextureFormat != 0)
       my_strcpy(ld.textureExt, sizeof ld.textureExt,
-                rgba || clipMapHasAlpha ? ".png" : Clip_Map_Format_Ext(core.clipMapTextureFormat));
+                rgba || clipMapHasAlpha ? ".png" : Clip_Map_Format_Ext(core.set.tex.clipMapTextureFormat));
     if (rgba || clipMapHasAlpha) ld.maskDir[0] = ld.maskName[0] = ld.maskExt[0] = 0;
     if (ld.maskName[0] && ld.maskExt[0]) {
       my_strcpy(ld.maskDir, sizeof ld.maskDir, placed.c_str());
-      if (copying && core.clipMapMaskFormat != 0)
-        my_strcpy(ld.maskExt, sizeof ld.maskExt, Clip_Map_Format_Ext(core.clipMapMaskFormat));
+      if (copying && core.set.tex.clipMapMaskFormat != 0)
+        my_strcpy(ld.maskExt, sizeof ld.maskExt, Clip_Map_Format_Ext(core.set.tex.clipMapMaskFormat));
     }
     char text[520];
     my_sprintf(text, sizeof text, "Writing: %s", objectPath.c_str());
@@ -106,7 +107,7 @@ void TTexturesPart::Save_ClipMapObject(tag_DXF_DATA* chunk, const char* path) {
       core.SetCursor_ScreenDefault();
       return;
     }
-    if (core.clipMapFileType == 0 && core.clipMapSaveLws && objectPath.size() > 4) {
+    if (core.set.tex.clipMapFileType == 0 && core.set.tex.clipMapSaveLws && objectPath.size() > 4) {
       char scene[260];
       my_strcpy(scene, sizeof scene, objectPath.c_str());
       scene[std::strlen(scene) - 1] = 's';
@@ -114,10 +115,10 @@ void TTexturesPart::Save_ClipMapObject(tag_DXF_DATA* chunk, const char* path) {
     }
   }
 
-  const std::string copied = core.clipMapCopy == 1 ? objectFolder : copyFolder;
+  const std::string copied = core.set.tex.clipMapCopy == 1 ? objectFolder : copyFolder;
   if (rgba || clipMapHasAlpha) {
     const std::string png = copied + picture.name + ".png";
-    if (core.clipMapTextureOverwrite || !core.Io().MyFileExists(png.c_str())) {
+    if (core.set.tex.clipMapTextureOverwrite || !core.Io().MyFileExists(png.c_str())) {
       TMy_Bitmap* t = core.Render().clipMapTextureBitmap;
       TMy_Bitmap* m = core.Render().clipMapMaskBitmap;
       if (hasMask && core.Render().clipMapMaskFile[0] && m->GetWidth() == t->GetWidth() && m->GetHeight() == t->GetHeight() &&
@@ -126,33 +127,33 @@ void TTexturesPart::Save_ClipMapObject(tag_DXF_DATA* chunk, const char* path) {
       Clip_Map_Write(core, t, png);
     }
   } else if (copying) {
-    if (core.clipMapCopyTexture) {
-      const char* ext = core.clipMapTextureFormat == 0 ? picture.ext : Clip_Map_Format_Ext(core.clipMapTextureFormat);
+    if (core.set.tex.clipMapCopyTexture) {
+      const char* ext = core.set.tex.clipMapTextureFormat == 0 ? picture.ext : Clip_Map_Format_Ext(core.set.tex.clipMapTextureFormat);
       const std::string target = copied + picture.name + ext;
       if (!Clip_Map_Same_Path(target, path)) {
         if (!my_stricmp(ext, picture.ext)) {
-          Clip_Map_Copy(core, path, target, core.clipMapTextureOverwrite);
-        } else if ((core.clipMapTextureOverwrite || !core.Io().MyFileExists(target.c_str())) &&
+          Clip_Map_Copy(core, path, target, core.set.tex.clipMapTextureOverwrite);
+        } else if ((core.set.tex.clipMapTextureOverwrite || !core.Io().MyFileExists(target.c_str())) &&
                    Picture_Set_Format(core, path, core.Render().clipMapTextureBitmap, pf24bit)) {
           Clip_Map_Write(core, core.Render().clipMapTextureBitmap, target);
         }
       }
     }
-    if (core.clipMapCopyMask && hasMask) {
+    if (core.set.tex.clipMapCopyMask && hasMask) {
       const std::string source = picture.Folder() + maskName + maskOwnExt;
-      const char* ext = core.clipMapMaskFormat == 0 ? maskOwnExt.c_str() : Clip_Map_Format_Ext(core.clipMapMaskFormat);
+      const char* ext = core.set.tex.clipMapMaskFormat == 0 ? maskOwnExt.c_str() : Clip_Map_Format_Ext(core.set.tex.clipMapMaskFormat);
       const std::string target = copied + maskName + ext;
-      const bool convert = core.clipMapMaskFormat != 0 && (my_stricmp(ext, maskOwnExt.c_str()) || core.clipMapNegativeImage);
+      const bool convert = core.set.tex.clipMapMaskFormat != 0 && (my_stricmp(ext, maskOwnExt.c_str()) || core.set.tex.clipMapNegativeImage);
       if (convert) {
-        if ((!Clip_Map_Same_Path(target, source) || core.clipMapNegativeImage) &&
-            (core.clipMapMaskOverwrite || !core.Io().MyFileExists(target.c_str()))) {
+        if ((!Clip_Map_Same_Path(target, source) || core.set.tex.clipMapNegativeImage) &&
+            (core.set.tex.clipMapMaskOverwrite || !core.Io().MyFileExists(target.c_str()))) {
           TMy_Bitmap* mask = core.Render().clipMapMaskBitmap;
           const bool held = Clip_Map_Same_Path(core.Render().clipMapMaskFile, source);
           if (held || core.Pictures().Read_Bitmap(source.c_str(), mask)) {
             if (!held) my_strcpy(core.Render().clipMapMaskFile, sizeof core.Render().clipMapMaskFile, source.c_str());
             // The negative is made of colour pixels: a palette mask is made 24 bits first.
             if (Picture_Set_Format(core, source.c_str(), mask, pf24bit)) {
-              if (core.clipMapNegativeImage) Clip_Map_Negative(mask);
+              if (core.set.tex.clipMapNegativeImage) Clip_Map_Negative(mask);
               Clip_Map_Write(core, mask, target);
             }
             // The held mask is no longer the file's pixels.
@@ -160,7 +161,7 @@ void TTexturesPart::Save_ClipMapObject(tag_DXF_DATA* chunk, const char* path) {
           }
         }
       } else if (!Clip_Map_Same_Path(target, source)) {
-        Clip_Map_Copy(core, source, target, core.clipMapMaskOverwrite);
+        Clip_Map_Copy(core, source, target, core.set.tex.clipMapMaskOverwrite);
       }
     }
   }

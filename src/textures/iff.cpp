@@ -10,6 +10,7 @@
 #include "io/format_table.h"
 #include "io/inmem_buffer.h"
 #include "io/io_part.h"
+#include "io/io_settings.h"
 #include "io/iotypes.h"
 #include "io/read_budget.h"
 #include "model/memory.h"
@@ -198,7 +199,7 @@ int TTexturesPart::Decode_IFF_Picture(uint64_t handle, tag_INMEM_BUFFER* inBuffe
       s.picWidth = s.width, s.picHeight = s.height;
       s.picBytesPerRow = 2 * ((s.picWidth - 1) / 16 + 1);
       s.picPlaneSize = int64_t(s.picBytesPerRow) * s.picHeight;
-      const bool toModel = Is_One_Of(core.inputType, {kInIffTo3d, kInIffToDem, kInBitmapTo3d, kInBitmapToDem});
+      const bool toModel = Is_One_Of(core.set.io.inputType, {kInIffTo3d, kInIffToDem, kInBitmapTo3d, kInBitmapToDem});
       s.placeX = toModel ? 0 : s.x, s.placeY = toModel ? 0 : s.y;
     } else if (id == Id("CMAP")) {
       read(s.cmap, std::min<int64_t>(size, 768));

@@ -4,6 +4,7 @@
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
+#include "layers/layer_settings.h"
 #include "model/mystring.h"
 #include "textures/textures_part.h"
 
@@ -66,7 +67,7 @@ bool Copy_Layer_Texture_Folder(TVexaBase& core, tag_DXF_LAYER* layer, bool mask)
   const std::string source = Picture_Of(layer, mask).folder;
   if (Is_InMemory_Texture_Folder(source.c_str())) return false;
   for (tag_DXF_LAYER* l = core.currentModel->firstLayer; l; l = l->next) {
-    if (l == layer || (!core.globalCopyOption && !l->display) || Is_InMemory_Texture_Folder(Picture_Of(l, mask).folder))
+    if (l == layer || (!core.set.layers.globalCopyOption && !l->display) || Is_InMemory_Texture_Folder(Picture_Of(l, mask).folder))
       continue;
     tag_LAYERDATA& d = l->origLD;
     if (source.empty()) {

@@ -15,6 +15,7 @@
 
 #include "app/picture_part.h"
 #include "app/vexabase.h"
+#include "formats/kit/output_settings.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "io/replace_file.h"
@@ -24,6 +25,7 @@
 #include "model/texture_paths.h"
 #include "textures/picture_refs.h"
 #include "textures/pictures.h"
+#include "textures/texture_settings.h"
 #include "textures/textures_part.h"
 #include "ui/my_bitmap.h"
 
@@ -322,8 +324,8 @@ int TTexturesPart::Relocate_Textures(const char* destination, int overwrite, int
 
 bool TIoPart::Copy_Textures_On_Save() {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (!m || !core.uvOut || !core.outputPath[0]) return true;
-  if (core.embedTextures && core.exportFileKind == kKindVrml) return true;
+  if (!m || !core.set.out.uvOut || !core.outputPath[0]) return true;
+  if (core.set.out.embedTextures && core.exportFileKind == kKindVrml) return true;
   // A relative output lies in the current folder: the pictures' folder is
   // made absolute, as every texture folder is held, so that it names the
   // same place wherever the writers name it from.
@@ -368,21 +370,21 @@ bool TIoPart::Copy_Textures_On_Save() {
     }
     if (relocated) {
       core.Model().Free_All_EmbeddedImageFiles();
-      core.texturePathOut = 1;
-      core.partialPathOut = core.embeddedTexturesPartialPath;
+      core.set.out.texturePathOut = 1;
+      core.set.out.partialPathOut = core.set.tex.embeddedTexturesPartialPath;
     }
     return true;
   }
 
-  if (!core.copyTexturesOnSave) return true;
+  if (!core.set.out.copyTexturesOnSave) return true;
   static const int kCopyKinds[] = {kKind3ds,   kKindCollada, kKindDirectX,  kKindKerkythea, kKindLightscape,
                                    kKindMayaMa, kKindModo,    kKindOpenInventor, kKindPov,   kKindRwx,
                                    kKindStk,   kKindXsi,     kKindTrueSpace, kKindViewpoint, kKindVrml,
                                    kKindObj,   kKindX3d};
-  bool wanted = core.exportFileKind == kKindLightWave && core.outputType == kOutLightWave2;
+  bool wanted = core.exportFileKind == kKindLightWave && core.set.out.outputType == kOutLightWave2;
   for (int k : kCopyKinds) wanted = wanted || core.exportFileKind == k;
   if (!wanted) return true;
-  core.texturePathOut = core.partialPathOut = 0;
-  core.Textures().Relocate_Textures((outFolder + fileName).c_str(), core.textureOverwrite, core.textureCopyFormat);
+  core.set.out.texturePathOut = core.set.out.partialPathOut = 0;
+  core.Textures().Relocate_Textures((outFolder + fileName).c_str(), core.set.tex.textureOverwrite, core.set.tex.textureCopyFormat);
   return true;
 }

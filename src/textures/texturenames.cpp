@@ -5,6 +5,7 @@
 
 #include "app/prefs_part.h"
 #include "app/vexabase.h"
+#include "formats/kit/output_settings.h"
 #include "model/mystring.h"
 #include "model/texture_paths.h"
 #include "textures/textures_part.h"
@@ -71,17 +72,17 @@ void TTexturesPart::Get_Texture_Mask_Output_Filename(const char* outputPath, con
   // be made) is named alone.
   folder = Writable_Folder(folder);
   bool partialAllowed = false;
-  const bool pathAllowed = PathAllowed(core.outputType, &partialAllowed);
+  const bool pathAllowed = PathAllowed(core.set.out.outputType, &partialAllowed);
   const uint64_t size = uint64_t(resultSize);
   std::string folderPart;
   // Pictures and output on this platform: named relative to the folder the
   // output goes to, with '/', whatever folder the model came from.
   const bool host = mode != 1 && Is_Host_Folder(outputPath) && Is_Host_Folder(folder);
-  if (*folder && pathAllowed && core.texturePathOut && host) {
+  if (*folder && pathAllowed && core.set.out.texturePathOut && host) {
     const std::string from = Absolute_Folder(DirOf(outputPath));
     const std::string rel = Relative_Folder(from, folder);
     const bool inside = rel.rfind("../", 0) != 0 && rel.rfind('/', 0) != 0;
-    if (mode == 2 || (core.partialPathOut && partialAllowed)) {
+    if (mode == 2 || (core.set.out.partialPathOut && partialAllowed)) {
       if (inside) {
         folderPart = rel;
       } else if (mode != 2) {
@@ -93,7 +94,7 @@ void TTexturesPart::Get_Texture_Mask_Output_Filename(const char* outputPath, con
     } else {
       folderPart = rel;
     }
-  } else if (*folder && pathAllowed && core.texturePathOut) {
+  } else if (*folder && pathAllowed && core.set.out.texturePathOut) {
     if (mode == 2) {
       std::string out = DirOf(outputPath), tex = DirOf(folder);
       if (!out.empty() && out.size() < tex.size() && my_strnicmp(tex.c_str(), out.c_str(), out.size()) == 0)
@@ -107,7 +108,7 @@ void TTexturesPart::Get_Texture_Mask_Output_Filename(const char* outputPath, con
                             : std::string("../") + ge.ModelsFolderName + "/";
       else if (images)
         folderPart = std::string(ge.ImagesFolderName) + "/";
-    } else if (core.partialPathOut && partialAllowed) {
+    } else if (core.set.out.partialPathOut && partialAllowed) {
       Get_Partial_TexturePath(folder, outputPath);
       folderPart = core.msgText;
     } else {

@@ -13,6 +13,7 @@
 #include "app/ui_bridge.h"
 #include "app/vexabase.h"
 #include "io/io_part.h"
+#include "io/io_settings.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"
@@ -24,6 +25,7 @@
 #include "model/storage_part.h"
 #include "platform/rtl/findfile.h"
 #include "render/render_part.h"
+#include "textures/texture_settings.h"
 #include "textures/thumbnail_size.h"
 #include "ui/main_form.h"
 #include "ui/my_bitmap.h"
@@ -55,8 +57,8 @@ void ThumbnailSize(int viewWidth, int viewHeight, int small, int* width, int* he
 
 void Thumbnail_Size(const TVexaBase& core, int* width, int* height) {
   *width = core.View().viewAreaWidth, *height = core.View().viewAreaHeight;
-  if (core.thumbnailSizeMode)
-    ThumbnailSize(core.View().viewAreaWidth, core.View().viewAreaHeight, core.thumbnailSize, width, height);
+  if (core.set.tex.thumbnailSizeMode)
+    ThumbnailSize(core.View().viewAreaWidth, core.View().viewAreaHeight, core.set.tex.thumbnailSize, width, height);
   else if (core.Render().thumbCommandLine)
     *width = core.Render().thumbCmdWidth, *height = core.Render().thumbCmdHeight;
 }
@@ -126,8 +128,8 @@ int TRenderPart::Write_Thumbnail_Image(int batch) {
     char d[3], f[256], n[256], e[256];
     if (my_fnsplit(last, d, sizeof d, f, sizeof f, n, sizeof n, e, sizeof e)) my_fnmerge(folder, sizeof folder, d, f, "", "");
   }
-  const char* extension = ThumbnailExtension(core.thumbnailFormat);
-  if (core.thumbnailAddPrefix) {
+  const char* extension = ThumbnailExtension(core.set.tex.thumbnailFormat);
+  if (core.set.tex.thumbnailAddPrefix) {
     if (!PrefixSafe(core.thumbPrefix)) return 0;
     char prefixed[256];
     if (!my_sprintf(prefixed, sizeof prefixed, "%s%s", core.thumbPrefix, name)) return 0;
@@ -136,9 +138,9 @@ int TRenderPart::Write_Thumbnail_Image(int batch) {
   char path[260] = {};
   // The save box asks before it replaces a file: its Yes is the user's word.
   bool replaceAgreed = false;
-  if (core.thumbnailSaveSelected && batch) {
+  if (core.set.tex.thumbnailSaveSelected && batch) {
     if (!my_sprintf(path, sizeof path, "%s%s%s", thumbOutputPath, name, extension)) return 0;
-  } else if (core.thumbnailSaveSelected) {
+  } else if (core.set.tex.thumbnailSaveSelected) {
     char proposed[260], filter[120];
     if (!my_sprintf(proposed, sizeof proposed, "%s%s%s", folder, name, extension)) return 0;
     my_sprintf(filter, sizeof filter, "Bitmap|*%s;|All Types (*.*)|*.*", extension);
@@ -160,7 +162,7 @@ int TRenderPart::Write_Thumbnail_Image(int batch) {
     core.aka_MessageBox(text, "Save View Window As Thumbnail", MB_ICONWARNING);
     return 0;
   };
-  if (!replaceAgreed && core.Io().MyFileExists(path) && !core.thumbnailOverwrite)
+  if (!replaceAgreed && core.Io().MyFileExists(path) && !core.set.tex.thumbnailOverwrite)
     return refuse("The picture exists already, and \"Overwrite\" is off: nothing was written.");
   int width = 0, height = 0;
   Thumbnail_Size(core, &width, &height);
@@ -244,7 +246,7 @@ bool Picture_Model(TVexaBase& core) {
   tag_OBJECT_DATA* w = core.currentModel;
   const double ex = w->modelMax[0] - w->modelMin[0], ey = w->modelMax[1] - w->modelMin[1],
                ez = w->modelMax[2] - w->modelMin[2];
-  double rx = core.thumbnailRotationX, ry = core.thumbnailRotationY, rz = core.thumbnailRotationZ;
+  double rx = core.set.tex.thumbnailRotationX, ry = core.set.tex.thumbnailRotationY, rz = core.set.tex.thumbnailRotationZ;
   if (ez < 0.0001)
     rx = 90, ry = 0, rz = 0;
   else if (ey < 0.0001)
@@ -266,7 +268,7 @@ bool Picture_Model(TVexaBase& core) {
 void Picture_Each_Model(TVexaBase& core, const std::vector<std::string>& extensions) {
   TQuietRun quiet(core);
   TKeepValues kept;
-  kept.Set(core.textureSearchMsg, 0);
+  kept.Set(core.set.tex.textureSearchMsg, 0);
   std::vector<std::string> files;
   TSearchRec rec;
   const std::string pattern = std::string(core.Render().thumbInputPath) + "*.*";
@@ -274,7 +276,7 @@ void Picture_Each_Model(TVexaBase& core, const std::vector<std::string>& extensi
     if (Wanted(extensions, rec.Name.c_str())) files.push_back(std::string(core.Render().thumbInputPath) + rec.Name.c_str());
   FindClose(rec);
   // Each file is identified afresh, not after the one before it.
-  const int firstInputType = core.inputType;
+  const int firstInputType = core.set.io.inputType;
   for (const std::string& path : files) {
     if (path.size() >= sizeof core.inputPath) continue;
     TQuietFile file;
@@ -314,7 +316,7 @@ void TRenderPart::Batch_Create_Thumbnails() {
     placeholder = true;
   }
   const bool goOn = (core.Render().thumbCommandLine || core.Dialogs().Do_ThumbnailBatchDlg()) && core.Render().thumbInputPath[0] &&
-                    !(core.thumbnailSaveSelected && !core.Render().thumbOutputPath[0]);
+                    !(core.set.tex.thumbnailSaveSelected && !core.Render().thumbOutputPath[0]);
   core.Dialogs().aka_UpdateWindow();
   std::vector<std::string> extensions;
   if (goOn) extensions = WantedExtensions(&core);

@@ -12,6 +12,7 @@
 #include "geometry/geometry_part.h"
 #include "geometry/math_types.h"
 #include "meshops/meshops_part.h"
+#include "meshops/tool_settings.h"
 #include "model/chunk_walks.h"
 #include "model/large_vector.h"
 #include "model/mystring.h"
@@ -349,7 +350,7 @@ bool UvCylindricalChunk(TVexaBase& core, tag_DXF_DATA* c, const UvTransform& t) 
   const UvFaces faces = Paged_At<tag_CONNECTS>{c->faces, c->faceCount}.Now();
   const UvVerts verts = Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now();
   UvSavedNormals saved(c, faces);
-  core.Meshops().Create_Smooth_Normals(c, core.hardAngle);
+  core.Meshops().Create_Smooth_Normals(c, core.set.tools.hardAngle);
   const UvBox box = UvChunkBox(verts);
   const double cx = (box.min[0] + box.max[0]) / 2, cy = (box.min[1] + box.max[1]) / 2;
   const double radius = 1.02 * std::hypot(box.max[0] - cx, box.max[1] - cy);
@@ -423,7 +424,7 @@ bool UvSphericalChunk(TVexaBase& core, tag_DXF_DATA* c, const UvTransform& t) {
   const UvFaces faces = Paged_At<tag_CONNECTS>{c->faces, c->faceCount}.Now();
   const UvVerts verts = Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now();
   UvSavedNormals saved(c, faces);
-  core.Meshops().Create_Smooth_Normals(c, core.softAngle);
+  core.Meshops().Create_Smooth_Normals(c, core.set.tools.softAngle);
   const UvBox box = UvChunkBox(verts);
   const tag_POYNT centre{(box.min[0] + box.max[0]) / 2, (box.min[1] + box.max[1]) / 2,
                          (box.min[2] + box.max[2]) / 2};

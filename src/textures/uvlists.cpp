@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/vexabase.h"
+#include "formats/kit/output_settings.h"
 #include "geometry/geometry_part.h"
 #include "io/format_table.h"
 #include "io/io_part.h"
@@ -20,6 +21,7 @@
 #include "textures/texture_types.h"
 #include "textures/textures_part.h"
 #include "textures/written_corners.h"
+#include "ui/look_settings.h"
 
 namespace {
 // The comparison takes no context; the build sets these before each sort.
@@ -165,16 +167,16 @@ void BuildUvPattern(char* out, int dropZeros, int d) {
 }  // namespace
 
 void TVexaBase::Set_uvFormatStr() {
-  int d = ClampUvDecimals(uvOutPrecision);
-  BuildUvPattern(uvFormatStr, dropZerosDisplay, d);
+  int d = ClampUvDecimals(set.out.uvOutPrecision);
+  BuildUvPattern(uvFormatStr, set.look.dropZerosDisplay, d);
   double t = 1.0;
   for (int i = 0; i < d; ++i) t *= 0.1;
   Textures().uvTolerance = t;
 }
 
 void TTexturesPart::Set_uvOutFormatStr() {
-  int d = ClampUvDecimals(core.uvOutPrecision);
-  BuildUvPattern(core.uvOutFormatStr, core.dropZerosOut, d);
+  int d = ClampUvDecimals(core.set.out.uvOutPrecision);
+  BuildUvPattern(core.uvOutFormatStr, core.set.out.dropZerosOut, d);
   float t = 0.1f;
   for (int i = 1; i < d; ++i) t *= 0.1f;
   core.uvOutMinimum = t;
@@ -219,12 +221,12 @@ void TTexturesPart::Free_vertNormUVLists(tag_DXF_DATA* first) {
 void TTexturesPart::Alloc_vertexUVLists(tag_DXF_DATA* first) { Alloc_vertexUVLists(first, core.exportFileKind); }
 
 bool TTexturesPart::UV_Lists_Wanted(int kind) const {
-  if (!core.uvOut) return false;
+  if (!core.set.out.uvOut) return false;
   if (Writes_Box_Limbs(core, kind)) return false;
-  return !(core.quadFace && !Kind_Writes(kind, kWriteQuadUv));
+  return !(core.set.out.quadFace && !Kind_Writes(kind, kWriteQuadUv));
 }
 
-bool TTexturesPart::UV_Quad_Mode(const tag_DXF_DATA* c) const { return core.quadFace && c->quadCount != 0; }
+bool TTexturesPart::UV_Quad_Mode(const tag_DXF_DATA* c) const { return core.set.out.quadFace && c->quadCount != 0; }
 
 void TTexturesPart::Alloc_vertexUVLists(tag_DXF_DATA* first, int kind) {
   if (!UV_Lists_Wanted(kind)) return;
@@ -271,11 +273,11 @@ void TTexturesPart::Alloc_vertexUVLists(tag_DXF_DATA* first, int kind) {
 
 void TTexturesPart::Alloc_vertNormUVLists(tag_DXF_DATA* first) {
   const int kind = core.exportFileKind;
-  if (!Kind_Writes(kind, kWriteNormalUv) || !(core.vertexNormalsOut || core.uvOut)) return;
+  if (!Kind_Writes(kind, kWriteNormalUv) || !(core.set.out.vertexNormalsOut || core.set.out.uvOut)) return;
   Free_vertNormUVLists(first);
   for (tag_DXF_DATA* c = first; c; c = c->next) {
     if (!c->vertexs || !c->edges || !c->faces || c->faceCount <= 0) continue;
-    if (core.vertexNormalsOut && !c->hasNormals) core.Geometry().Calculate_Flat_Normals(c);
+    if (core.set.out.vertexNormalsOut && !c->hasNormals) core.Geometry().Calculate_Flat_Normals(c);
     int64_t n = int64_t(c->faceCount) * 3;
     tag_CHUNK_EXTRA* side = core.Storage().Chunk_Extra_Set(c);
     tag_VERTNORMUV* list = side && n <= INT32_MAX ? Model_New<tag_VERTNORMUV>(n) : nullptr;
@@ -299,12 +301,12 @@ void TTexturesPart::Alloc_vertNormUVLists(tag_DXF_DATA* first) {
         if (!p) continue;
         tag_VERTNORMUV& e = list[at++];
         e.x = p->x, e.y = p->y, e.z = p->z;
-        if (core.vertexNormalsOut) {
+        if (core.set.out.vertexNormalsOut) {
           float n[3] = {x.normals[k][0], x.normals[k][1], x.normals[k][2]};
           if (follow) core.Io().Scale_Normal_By_OutFactor(n);
           e.nx = n[0], e.ny = n[1], e.nz = n[2];
         }
-        if (core.uvOut) e.u = x.uv[k][0], e.v = x.uv[k][1];
+        if (core.set.out.uvOut) e.u = x.uv[k][0], e.v = x.uv[k][1];
       }
     }
     for (int64_t i = 0; i < n; ++i) {

@@ -13,6 +13,7 @@
 #include "platform/vcl/screen.h"
 #include "ui/help_topic_names.h"
 #include "ui/helplink/ipc_link.h"
+#include "ui/look_settings.h"
 #include "ui/main_form.h"
 #include "ui/popup_sizes.h"
 #include "ui/ui_part.h"
@@ -41,7 +42,7 @@ void TUiPart::StartContextHelp() {
 }
 
 void TUiPart::StopContextHelp() {
-  if (core.useCustomHelpPopup) Close_HtmlHelp_Popup();
+  if (core.set.look.useCustomHelpPopup) Close_HtmlHelp_Popup();
   if (MainForm) MainForm->Set_ContextHelp1_Down(0);
   // A click in help mode may have changed a page's radio and toggle buttons
   // on screen; each open page shows the core's state again.
@@ -65,7 +66,7 @@ void TUiPart::MainForm_DoContextSensitiveHelp(int topic) {
   if (!helpOnePick) return;
   // The one pick is made: the mode ends, and the popup just asked for stays.
   {
-    const auto plain = Switch_For(core.useCustomHelpPopup, 0);
+    const auto plain = Switch_For(core.set.look.useCustomHelpPopup, 0);
     StopContextHelp();
   }
   core.MainForm_UpdateMenuItems();
@@ -133,7 +134,7 @@ void TUiPart::Process_ContextSensitiveHelp_Message(MSG& message, bool& handled) 
   if (handled) return;
   UINT m = message.message;
   bool press = m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_MBUTTONDOWN;
-  if (press && helpPopupRequested && core.useCustomHelpPopup) Close_HtmlHelp_Popup();
+  if (press && helpPopupRequested && core.set.look.useCustomHelpPopup) Close_HtmlHelp_Popup();
   if (!core.helpMode || m < WM_MOUSEFIRST || m > WM_MOUSEHWHEEL) return;
   int answer = -1;
   if (MainForm && MainForm->Does_OglPanel_Exist() && m == WM_LBUTTONDOWN &&

@@ -6,6 +6,7 @@
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
+#include "avatars/avatar_settings.h"
 #include "edit/edit_part.h"
 #include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
@@ -14,6 +15,7 @@
 #include "ui/ui_part.h"
 #include "ui/wrappers.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 
 namespace {
 int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
@@ -512,7 +514,7 @@ void TUiPart::ScaleDlg_DoScale(double amount) {
 
 namespace {
 void SeqChange(TVexaBase& v, int id, bool click, int delta) {
-  int& fps = id == 92 ? v.seqInFrameRate : v.seqOutFrameRate;
+  int& fps = id == 92 ? v.set.avatar.seqInFrameRate : v.set.avatar.seqOutFrameRate;
   fps = click ? ClickStep(fps, delta > 0, 1, 100) : Clamp(fps + delta, 1, 100);
   if (id == 92)
     SeqInOutDlg->DisplayInFrames();
@@ -556,11 +558,11 @@ void TUiPart::SlideDlg_ScrollButton_Stop() {
 namespace {
 void RoamStep(TVexaBase& v, int id, double step) {
   switch (id) {
-    case 99: v.View().Move_Roaming_AheadBack(v.moveAheadBackStep * step); break;
-    case 100: v.View().Move_Roaming_RightLeft(v.moveRightLeftStep * step); break;
-    case 101: v.View().Move_Roaming_Turn(v.moveTurnStep * step); break;
-    case 102: v.View().Move_Roaming_UpDown(v.moveUpDownStep * step); break;
-    case 103: v.View().Move_Roaming_Look_Up_Down(v.moveLookUpDownStep * step); break;
+    case 99: v.View().Move_Roaming_AheadBack(v.set.view.moveAheadBackStep * step); break;
+    case 100: v.View().Move_Roaming_RightLeft(v.set.view.moveRightLeftStep * step); break;
+    case 101: v.View().Move_Roaming_Turn(v.set.view.moveTurnStep * step); break;
+    case 102: v.View().Move_Roaming_UpDown(v.set.view.moveUpDownStep * step); break;
+    case 103: v.View().Move_Roaming_Look_Up_Down(v.set.view.moveLookUpDownStep * step); break;
     default: break;
   }
 }
@@ -578,12 +580,12 @@ void TUiPart::CamerasDlg_ScrollButton_Move() {
   if (scrollButtonId < 104) {
     if (std::fabs(dx) > 1e-12) RoamStep(core, scrollButtonId, dx);
   } else {
-    if (std::fabs(dx) > 1e-12 && !viewRightDown) core.View().Move_Roaming_Turn(core.moveTurnStep * dx);
+    if (std::fabs(dx) > 1e-12 && !viewRightDown) core.View().Move_Roaming_Turn(core.set.view.moveTurnStep * dx);
     if (std::fabs(dy) > 1e-12) {
       if (viewRightDown)
-        core.View().Move_Roaming_UpDown(core.moveUpDownStep * dy);
+        core.View().Move_Roaming_UpDown(core.set.view.moveUpDownStep * dy);
       else
-        core.View().Move_Roaming_Look_Up_Down(core.moveLookUpDownStep * dy);
+        core.View().Move_Roaming_Look_Up_Down(core.set.view.moveLookUpDownStep * dy);
     }
   }
   Check_ScrollButton_CursorPosition();

@@ -3,12 +3,13 @@
 #include "app/vexabase.h"
 #include "model/memory.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 
 void TViewPart::Init_View_Camera(tag_VIEW_CAMERA* camera, int cameraType) {
   if (!camera) return;
   *camera = {};
   camera->cameraType = cameraType;
-  camera->fieldOfView = cameraType == kCameraMain ? 30.0 : core.roamingFieldOfView;
+  camera->fieldOfView = cameraType == kCameraMain ? 30.0 : core.set.view.roamingFieldOfView;
   camera->rotateSpeed = 1.0;
   camera->homeUp[1] = camera->roamUp[1] = camera->drawUp[1] = 1.0;
   camera->minAngleX = camera->minAngleY = camera->minAngleZ = -180.0;

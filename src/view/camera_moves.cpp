@@ -5,6 +5,7 @@
 #include "geometry/geometry_part.h"
 #include "render/render_part.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 #include "view/viewbase.h"
 
 namespace {
@@ -21,21 +22,21 @@ double TViewPart::Pick_Zoom_Factor(int speed) {
 }
 
 double TViewPart::GetZoomFactor(int direction) {
-  double f = Pick_Zoom_Factor(core.zoomSpeed);
+  double f = Pick_Zoom_Factor(core.set.view.zoomSpeed);
   const tag_VIEW_CAMERA* c = core.currentModel->currentCamera;
-  if (!c || !core.zoomSpeedAutomatic) return f;
+  if (!c || !core.set.view.zoomSpeedAutomatic) return f;
   // Near the pivot a step switches to the next finer speed, far out to the next coarser one.
-  if (direction == kZoomIn && core.zoomSpeed > 0) {
-    double g = Pick_Zoom_Factor(core.zoomSpeed - 1);
+  if (direction == kZoomIn && core.set.view.zoomSpeed > 0) {
+    double g = Pick_Zoom_Factor(core.set.view.zoomSpeed - 1);
     if (c->homeDistance * g >= c->cameraDistance - c->homeDistance * f) {
-      --core.zoomSpeed;
+      --core.set.view.zoomSpeed;
       core.MainForm_UpdateMenuItems();
       return g;
     }
-  } else if (direction == kZoomOut && core.zoomSpeed < 5) {
-    double g = Pick_Zoom_Factor(core.zoomSpeed + 1);
+  } else if (direction == kZoomOut && core.set.view.zoomSpeed < 5) {
+    double g = Pick_Zoom_Factor(core.set.view.zoomSpeed + 1);
     if (c->cameraDistance + c->homeDistance * f > c->homeDistance * g) {
-      ++core.zoomSpeed;
+      ++core.set.view.zoomSpeed;
       core.MainForm_UpdateMenuItems();
       return g;
     }
@@ -47,7 +48,7 @@ void TViewPart::DoZoom(int mode) {
   tag_OBJECT_DATA* m = core.currentModel;
   tag_VIEW_CAMERA* c = m->currentCamera;
   if (!m->viewOpen || m->displayLayerCount <= 0 || !c) return;
-  if (MeasuringRuns(core.measureMode) || m->demActive == 2) return;
+  if (MeasuringRuns(core.set.view.measureMode) || m->demActive == 2) return;
   double f = GetZoomFactor(mode);
   if (mode == kZoomReset) {
     if (c->cameraType == kCameraRoaming) {
@@ -59,14 +60,14 @@ void TViewPart::DoZoom(int mode) {
       c->rotateSpeed = 1.0;
       c->cameraDistance = c->homeDistance;
       c->rotateX = c->rotateY = c->rotateZ = 0.0;
-      core.zoomSpeed = 5;
+      core.set.view.zoomSpeed = 5;
       if (m->toolMode == kToolBevels || m->toolMode == kToolOutlines) c->rotateX = 90.0;
       core.Geometry().Set_objPivotPoint_To_objCenterPoint();
       core.Geometry().Set_viewpoint();
     }
   } else if (mode == kZoomHome) {
     c->cameraDistance = c->homeDistance;
-    core.zoomSpeed = 5;
+    core.set.view.zoomSpeed = 5;
     core.MainForm_UpdateMenuItems();
   } else if (mode == kZoomOut || mode == kZoomIn) {
     c->cameraDistance += mode == kZoomOut ? c->homeDistance * f : -c->homeDistance * f;
@@ -88,9 +89,9 @@ void TViewPart::DoZoom(int mode) {
 void TViewPart::Check_Roaming_cameraDistance() {
   tag_VIEW_CAMERA* c = core.currentModel->currentCamera;
   if (!c || c->cameraType != kCameraRoaming) return;
-  if ((core.roamingZoomLock == 1 || core.roamingZoomLock == 3) && c->cameraDistance < c->minDistance)
+  if ((core.set.view.roamingZoomLock == 1 || core.set.view.roamingZoomLock == 3) && c->cameraDistance < c->minDistance)
     c->cameraDistance = c->minDistance;
-  if ((core.roamingZoomLock == 2 || core.roamingZoomLock == 3) && c->cameraDistance > c->maxDistance)
+  if ((core.set.view.roamingZoomLock == 2 || core.set.view.roamingZoomLock == 3) && c->cameraDistance > c->maxDistance)
     c->cameraDistance = c->maxDistance;
 }
 
@@ -108,7 +109,7 @@ void TViewPart::Do_Pan_Camera(int dx, int dy) {
   const tag_VIEW_CAMERA* c = m->currentCamera;
   if (!m->viewOpen || m->displayLayerCount <= 0 || m->demActive == 2 || !c) return;
   if (c->cameraType != kCameraMain || (dx == 0 && dy == 0)) return;
-  if (core.reversePanDirection) dx = -dx, dy = -dy;
+  if (core.set.view.reversePanDirection) dx = -dx, dy = -dy;
   if (m->openGLViewShown)
     core.Render().MainForm_OGL_Camera_PanPivotPoint(dx, -dy);
   else
@@ -122,7 +123,7 @@ void TViewPart::Do_Pan_Camera(int dx, int dy) {
 void TViewPart::Soft_Find_ObjPivotPoint(int x, int y) {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstDXF || !m->viewOpen || m->demActive == 2 || m->avMode >= kAvPlaying || m->openGLViewShown ||
-      core.objectPivotSet || m->toolMode == kToolBevels)
+      core.set.view.objectPivotSet || m->toolMode == kToolBevels)
     return;
   // The clicked place, at the pivot's depth, becomes the pivot and moves to the centre.
   aka_Soft_Camera_Pan_PivotPoint(x - core.Geometry().viewCentreX, y - core.Geometry().viewCentreY);
@@ -214,7 +215,7 @@ void TViewPart::Zoom_Camera_Start(int x, int y) {
 void TViewPart::Zoom_Camera_Move(int dy) {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m->viewOpen || m->displayLayerCount <= 0 || m->demActive == 2) return;
-  if (core.reverseZoomDirection) dy = -dy;
+  if (core.set.view.reverseZoomDirection) dy = -dy;
   // One step per call, whatever the size of the move.
   if (dy < 0)
     DoZoom(kZoomIn);

@@ -8,7 +8,9 @@
 
 #include "geometry/geometry_part.h"
 #include "model/storage_part.h"
+#include "render/render_settings.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 #include "view/viewbase.h"
 
 namespace {
@@ -66,7 +68,7 @@ void TViewBase::Set_DEM_2D_HeightStep() {
   } else {
     demBelowStep = 1;
   }
-  if (core->demVariableColorRange) {
+  if (core->set.render.demVariableColorRange) {
     if (high <= low) high = low + 10;
   } else {
     low = 0, high = 8900;
@@ -157,7 +159,7 @@ void TViewBase::Delete_DEM_UndoBitmap() {
 void TViewBase::Soft_Draw_DEM_2D() {
   TVexaBase* v = core;
   tag_OBJECT_DATA* m = Area();
-  if (v->drawingSuspended || !Ready() || !m->currentGrid || !m->currentGrid->demMap8) return;
+  if (v->set.view.drawingSuspended || !Ready() || !m->currentGrid || !m->currentGrid->demMap8) return;
   Set_DEM_2D_HeightStep();
   v->errorCount = 0;
   v->viewAbort = 0;
@@ -177,7 +179,7 @@ void TViewBase::Soft_Draw_DEM_2D() {
 void TViewBase::Draw_DEM_Outline() {
   tag_OBJECT_DATA* m = Area();
   const tag_DEM_VIEW* d = m->demView;
-  if (!appTBM || !backTBM || !d || core->drawingSuspended || !Ready()) return;
+  if (!appTBM || !backTBM || !d || core->set.view.drawingSuspended || !Ready()) return;
   for (TMy_Bitmap* b : {appTBM, backTBM}) {
     for (int i = 0; i < 6; ++i) {
       SetCanvasPen(i < 4 ? m->demPen : 0, b);
@@ -254,7 +256,7 @@ void TViewBase::Get_demWriteStep() {
 
 void TViewBase::Soft_Draw_DEM_Polygons(int count, const tag_DEM_DRAW_POINT* firstRow,
                                        const tag_DEM_DRAW_POINT* secondRow) {
-  if (core->drawingSuspended || !Ready() || !firstRow || !secondRow || !backTBM) return;
+  if (core->set.view.drawingSuspended || !Ready() || !firstRow || !secondRow || !backTBM) return;
   Set_DEM_2D_HeightStep();
   for (int i = 0; i + 1 < count; ++i) {
     const tag_DEM_DRAW_POINT* q[4] = {&firstRow[i], &firstRow[i + 1], &secondRow[i + 1], &secondRow[i]};
@@ -319,7 +321,7 @@ void TViewBase::DEM_Quad(const tag_DEM_DRAW_POINT* const q[4]) {
   };
   closeColumn(L, leftLo, leftHi, minX < L);
   closeColumn(R, rightLo, rightHi, maxX > R);
-  if (v->demWireframe) return;
+  if (v->set.render.demWireframe) return;
   for (int64_t py = std::max(minY, T), e = std::min(maxY, B); py <= e; ++py) {
     uint8_t* row = Row(int(py));
     if (!row) continue;

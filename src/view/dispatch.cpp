@@ -5,6 +5,7 @@
 #include "model/setting_scope.h"
 #include "render/render_part.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 #include "view/viewbase.h"
 
 TViewPart::TViewPart(TVexaBase& core) : core(core) {}
@@ -23,7 +24,7 @@ void TViewPart::Render_View() {
 
 void TViewPart::Draw_Mesh() {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (core.drawingSuspended || !m->drawDXF || !m->viewOpen || m->demActive) return;
+  if (core.set.view.drawingSuspended || !m->drawDXF || !m->viewOpen || m->demActive) return;
   core.errorCount = 0;
   core.viewAbort = 0;
   if (m->openGLViewShown) {
@@ -37,7 +38,7 @@ void TViewPart::Draw_Mesh() {
 
 void TViewPart::Draw_DEM() {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (core.drawingSuspended || !m->viewOpen || !m->demActive) return;
+  if (core.set.view.drawingSuspended || !m->viewOpen || !m->demActive) return;
   // While a region boundary is picked the cursor belongs to that tool.
   const bool cursor = !m->currentGrid || m->currentGrid->regionState < 2;
   if (cursor) core.SetCursor_ScreenBusy();
@@ -57,7 +58,7 @@ void TViewPart::aka_Draw_Surfaces() {
 }
 
 void TViewPart::Clear_View() {
-  if (core.drawingSuspended) return;
+  if (core.set.view.drawingSuspended) return;
   core.Render().MainForm_OGL_ClearScene();
   // The software view's update paints what waits: the 3D window, just
   // cleared, would draw the whole model into it again (a resize clears the

@@ -9,6 +9,7 @@
 #include "render/render_part.h"
 #include "view/glyph.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 #include "view/viewbase.h"
 
 namespace {
@@ -130,7 +131,7 @@ void TViewBase::Draw_FastPolygons() {
   TVexaBase* v = core;
   tag_OBJECT_DATA* m = Area();
   if (!Ready()) return;
-  int bits = m->openGLViewShown ? 0 : m->demActive ? 1 : v->rotationDisplay;
+  int bits = m->openGLViewShown ? 0 : m->demActive ? 1 : v->set.view.rotationDisplay;
   if (!m->openGLViewShown && !(bits & 7)) bits = 1;
   Rotate_FastArrows();
   tag_DXF_LAYER* layers = m->toolMode == kToolBevels ? m->bevelLayers : m->firstLayer;
@@ -144,14 +145,14 @@ void TViewBase::Draw_FastPolygons() {
         currentPen = l->origLD.colorNumber;
         for (const auto& e : kBoxEdges) Draw_FastLine(&l->fastBox[e[0]], &l->fastBox[e[1]]);
       }
-    if (v->showObjectBox && m->toolMode >= kToolNone && m->toolMode <= kToolAdjustScale && !m->joinMode &&
+    if (v->set.view.showObjectBox && m->toolMode >= kToolNone && m->toolMode <= kToolAdjustScale && !m->joinMode &&
         !m->pickTool && !v->AreaUi(m).alignMode && !m->triangleToolMode && !m->avMode) {
       for (tag_SVECTOR& s : m->objectFastBox) Reproject(v, s);
       currentPen = v->drawPens[penObjectBBox];
       for (const auto& e : kBoxEdges) Draw_FastLine(&m->objectFastBox[e[0]], &m->objectFastBox[e[1]]);
     }
     currentPen = 1;
-    if (v->showDragAxes)
+    if (v->set.view.showDragAxes)
       for (int i = 0; i < 34; i += 2) Draw_FastLine(&v->View().objectAxesPoints[i], &v->View().objectAxesPoints[i + 1]);
   }
   v->View().Get_Rotations_From_Fast();
@@ -161,7 +162,7 @@ void TViewBase::Draw_FastPolygons() {
     return;
   }
   if (bits & 6) {
-    if (v->hiddenWireframe) Calculate_Surface_Maximums();
+    if (v->set.view.hiddenWireframe) Calculate_Surface_Maximums();
     const bool adjust = AdjustMode();
     for (tag_DXF_DATA* c = m->drawDXF; c; c = c->next) {
       if (!c->layer || !c->layer->display || !c->vertexs) continue;
@@ -181,7 +182,7 @@ void TViewBase::Draw_FastPolygons() {
       if ((bits & 4) && c->edges) {
         for (int i = 0; i < c->edgeCount; ++i) {
           tag_EDGE* e = Get_Edge(c->edges, i);
-          if (!e || (v->hiddenWireframe && !e->visible)) continue;
+          if (!e || (v->set.view.hiddenWireframe && !e->visible)) continue;
           tag_FVECTOR* a = Get_Vertex(c->vertexs, e->startVertex);
           tag_FVECTOR* b = Get_Vertex(c->vertexs, e->endVertex);
           if (!a || !b) continue;
@@ -204,7 +205,7 @@ void TViewBase::Draw_FastPolygons() {
       }
     }
   }
-  if (v->viewAxes) Soft_Draw_View_Axes();
+  if (v->set.view.viewAxes) Soft_Draw_View_Axes();
   Blit_back2main();
   v->View().MainForm_SoftImage_Update();
 }

@@ -8,6 +8,7 @@
 #include "layers/layers_part.h"
 #include "model/storage_part.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 #include "view/viewbase.h"
 
 namespace {
@@ -64,7 +65,7 @@ void TViewBase::View_3D() {
     v->Geometry().Set_viewpoint();
     if (mode != kKeepAll) {
       if (mode == kFullFit) {
-        cam->fieldOfView = cam->cameraType == kCameraRoaming ? v->roamingFieldOfView : 30.0;
+        cam->fieldOfView = cam->cameraType == kCameraRoaming ? v->set.view.roamingFieldOfView : 30.0;
         cam->rotateSpeed = 1.0;
       }
       cam->homeDistance = cam->cameraDistance = Fit_Distance(*v, m, cam);

@@ -5,6 +5,7 @@
 #include "commands/commands_part.h"
 #include "geometry/geometry_part.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 #include "view/viewbase.h"
 
 namespace {
@@ -88,13 +89,13 @@ void TViewBase::HandleKeyDown(unsigned key) {
     const int sign = key == kLeft || key == kDown ? -1 : 1;
     if (v->View().altHeld) {
       if (key == kLeft || key == kRight)
-        v->View().Move_Roaming_RightLeft(sign * v->moveRightLeftStep);
+        v->View().Move_Roaming_RightLeft(sign * v->set.view.moveRightLeftStep);
       else
-        v->View().Move_Roaming_UpDown(sign * v->moveUpDownStep);
+        v->View().Move_Roaming_UpDown(sign * v->set.view.moveUpDownStep);
     } else if (key == kLeft || key == kRight) {
-      v->View().Move_Roaming_Turn(sign * v->moveTurnStep);
+      v->View().Move_Roaming_Turn(sign * v->set.view.moveTurnStep);
     } else {
-      v->View().Move_Roaming_AheadBack(sign * v->moveAheadBackStep);
+      v->View().Move_Roaming_AheadBack(sign * v->set.view.moveAheadBackStep);
     }
     return;
   }
@@ -107,7 +108,7 @@ void TViewBase::HandleKeyDown(unsigned key) {
         // Dolly: the pivot moves along the viewing axis by one zoom step.
         v->Geometry().Matrix_Calculate(kCameraView);
         tag_SVECTOR s = ToView(v, c->pivotPoint);
-        double step = (key == kUp ? 1.0 : -1.0) * TViewPart::Pick_Zoom_Factor(v->zoomSpeed) * c->homeDistance;
+        double step = (key == kUp ? 1.0 : -1.0) * TViewPart::Pick_Zoom_Factor(v->set.view.zoomSpeed) * c->homeDistance;
         BackToModel(v, s.tx, s.ty + step, s.tz, c->pivotPoint);
         v->Geometry().Set_viewpoint();
       }

@@ -7,6 +7,7 @@
 
 #include "geometry/geometry_part.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 #include "view/viewbase.h"
 
 namespace {
@@ -145,7 +146,7 @@ void TViewBase::Draw_FastLine(const tag_SVECTOR* a, const tag_SVECTOR* b) {
 }
 
 void TViewBase::Clear_backTBM() {
-  if (!backTBM || core->drawingSuspended || !Ready()) return;
+  if (!backTBM || core->set.view.drawingSuspended || !Ready()) return;
   const uint8_t fill = core->View().softPaletteMode == 2 ? 244 : 0;
   for (int y = 0; y < backHeight; ++y)
     if (uint8_t* row = Row(y)) std::fill(row, row + backWidth, fill);

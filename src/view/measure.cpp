@@ -11,6 +11,7 @@
 #include "render/vexaogl.h"
 #include "ui/wrappers.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 #include "view/viewbase.h"
 
 namespace {
@@ -60,7 +61,7 @@ void TViewPart::Forget_View_References(const tag_DXF_LAYER* layer, const tag_DXF
 
 void TViewPart::Find_OGL_Mesh_Location(int type, int x, int y) {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (core.measureMode == kMeasureOff) return;
+  if (core.set.view.measureMode == kMeasureOff) return;
   tag_MESH_SLOT& cur = m->meshLocation.slots[kSlotCurrent];
   EmptySlot(cur);
   cur.screenX = x, cur.screenY = y;
@@ -89,11 +90,11 @@ void TViewPart::Find_OGL_Mesh_Location(int type, int x, int y) {
 
 void TViewPart::Do_OGL_Mesh_Location(int type, int x, int y) {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (!Runs(core.measureMode) || !m->openGLViewShown) return;
+  if (!Runs(core.set.view.measureMode) || !m->openGLViewShown) return;
   tag_MESH_LOCATION& ml = m->meshLocation;
   if (type == kPress) {
     ml.slots[kSlotOV].state = 0;
-    if (core.measureMode == kMeasureOn) {
+    if (core.set.view.measureMode == kMeasureOn) {
       ml.slots[kSlotV1].state = ml.slots[kSlotV2].state = 0;
       ml.observerState = 0;
     } else if (ml.slots[kSlotV1].state == kLocationOnModel) {
@@ -113,7 +114,7 @@ void TViewPart::Do_OGL_Mesh_Location(int type, int x, int y) {
 
 void TViewPart::Set_meshLocation_locationObserver() {
   tag_MESH_LOCATION& ml = core.currentModel->meshLocation;
-  if (core.measureMode == kMeasureOff) return;
+  if (core.set.view.measureMode == kMeasureOff) return;
   if (ml.slots[kSlotV1].state == kLocationOnModel && ml.useObserver) {
     ml.observerState = kLocationOnModel;
     for (int k = 0; k < 3; ++k) ml.observerPoint[k] = ml.slots[kSlotV1].point[k] + ml.observerDelta[k];
@@ -125,7 +126,7 @@ void TViewPart::Set_meshLocation_locationObserver() {
 
 void TViewPart::Calculate_meshLocation_distance() {
   tag_MESH_LOCATION& ml = core.currentModel->meshLocation;
-  if (core.measureMode == kMeasureOff) return;
+  if (core.set.view.measureMode == kMeasureOff) return;
   if (ml.slots[kSlotV1].state == kLocationOnModel && ml.slots[kSlotV2].state == kLocationOnModel) {
     const double* start = ml.useObserver && ml.observerState == kLocationOnModel ? ml.observerPoint
                                                                                   : ml.slots[kSlotV1].point;
@@ -145,7 +146,7 @@ int TViewPart::Get_OGL_Mesh_Location_ScreenXY(double* x, double* y, double* z, i
 
 int TViewPart::Swap_Ends_OGL_Mesh_Location() {
   tag_MESH_LOCATION& ml = core.currentModel->meshLocation;
-  if (core.measureMode == kMeasureOff || !core.currentModel->openGLViewShown || ml.slots[kSlotV1].state == 0 ||
+  if (core.set.view.measureMode == kMeasureOff || !core.currentModel->openGLViewShown || ml.slots[kSlotV1].state == 0 ||
       ml.slots[kSlotV2].state == 0)
     return 0;
   std::swap(ml.slots[kSlotV1], ml.slots[kSlotV2]);
@@ -161,7 +162,7 @@ int TViewPart::Get_OGL_Mesh_Obstruction_Point() {
   tag_MESH_LOCATION& ml = m->meshLocation;
   const tag_MESH_SLOT& v1 = ml.slots[kSlotV1];
   const tag_MESH_SLOT& v2 = ml.slots[kSlotV2];
-  if (!m->openGLViewShown || core.measureMode == kMeasureOff || v1.state != kLocationOnModel ||
+  if (!m->openGLViewShown || core.set.view.measureMode == kMeasureOff || v1.state != kLocationOnModel ||
       v2.state != kLocationOnModel)
     return -1;
   const tag_POYNT S = Poynt(ml.useObserver && ml.observerState == kLocationOnModel ? ml.observerPoint : v1.point);
@@ -232,7 +233,7 @@ int TViewPart::Get_OGL_Mesh_Obstruction_Point() {
 
 int TViewPart::Clip_At_OGL_Mesh_Obstruction_Point() {
   tag_MESH_LOCATION& ml = core.currentModel->meshLocation;
-  if (core.measureMode == kMeasureOff || !core.currentModel->openGLViewShown ||
+  if (core.set.view.measureMode == kMeasureOff || !core.currentModel->openGLViewShown ||
       ml.slots[kSlotV1].state != kLocationOnModel || ml.slots[kSlotV2].state != kLocationOnModel ||
       ml.slots[kSlotOV].state != kLocationOnModel)
     return 0;
@@ -253,7 +254,7 @@ void TViewPart::Cancel_Mesh_Location_Observer() {
   ml.observerState = 0;
   ml.useObserver = 0;
   ml.slots[kSlotOV].state = 0;
-  if (m->firstDXF && core.measureMode != kMeasureOff) {
+  if (m->firstDXF && core.set.view.measureMode != kMeasureOff) {
     Calculate_meshLocation_distance();
     Render_View();
   }

@@ -5,7 +5,9 @@
 
 #include "geometry/geometry_part.h"
 #include "model/paged.h"
+#include "render/render_settings.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 #include "view/viewbase.h"
 
 bool TViewBase::AdjustMode() const {
@@ -177,7 +179,7 @@ int TViewBase::FaceColor(const tag_DXF_DATA* chunk, const tag_CONNECT* face, int
 int TViewBase::EdgeColor(int fill) const {
   const tag_OBJECT_DATA* m = Area();
   if (core->AreaUi(m).alignMode || m->triangleToolMode || m->layerAdjustMode) return core->drawPens[penEdge];
-  if (core->View().greyPaint ? core->addEdgesGreyMode : core->addEdgesColorMode) return 2;
+  if (core->View().greyPaint ? core->set.view.addEdgesGreyMode : core->set.view.addEdgesColorMode) return 2;
   return fill;
 }
 
@@ -205,7 +207,7 @@ int TViewBase::PointColor(const tag_DXF_DATA* chunk) const {
 bool TViewBase::TriangleHidden(const tag_DXF_DATA* chunk, const tag_CONNECT* face) const {
   const tag_OBJECT_DATA* m = Area();
   if (m->triangleToolMode != kTriangleToolDelete || (face->triStateFlag != 2 && face->triStateFlag != 3)) return false;
-  return !(chunk->layer && chunk->layer == m->editLayer && core->showTriDeleteUndo);
+  return !(chunk->layer && chunk->layer == m->editLayer && core->set.render.showTriDeleteUndo);
 }
 
 bool TViewBase::Project_Edge_Ends(const tag_DXF_DATA* chunk, const tag_FVECTOR* a, const tag_FVECTOR* b,

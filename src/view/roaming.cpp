@@ -10,6 +10,7 @@
 #include "app/vexabase.h"
 #include "geometry/geometry_part.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 
 namespace {
 
@@ -109,9 +110,9 @@ int TViewPart::Calculate_Roaming_Parameters(tag_VIEW_CAMERA* camera) {
 
   camera->homeDistance = camera->cameraDistance = length;
   camera->rotateX = camera->rotateY = camera->rotateZ = 0.0;
-  camera->fieldOfView = core.roamingFieldOfView;
+  camera->fieldOfView = core.set.view.roamingFieldOfView;
   camera->rotateSpeed = 1.0;
-  core.zoomSpeed = 5;
+  core.set.view.zoomSpeed = 5;
   std::memcpy(camera->pivotPoint, camera->homeEye, sizeof camera->pivotPoint);
   std::memcpy(camera->viewPoint, camera->homeEye, sizeof camera->viewPoint);
   return 1;
@@ -245,8 +246,8 @@ int TViewPart::Set_Roaming_FieldOfView(int camera, double fieldOfView) {
 
 int TViewPart::Set_Camera_Viewpoint(double x, double y, double z) {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (core.measureMode == kMeasureOn || core.measureMode == kMeasureContinue) return 0;
-  if (!m->firstDXF || !m->viewOpen || m->demActive == 2 || core.objectPivotSet || m->toolMode == kToolBevels ||
+  if (core.set.view.measureMode == kMeasureOn || core.set.view.measureMode == kMeasureContinue) return 0;
+  if (!m->firstDXF || !m->viewOpen || m->demActive == 2 || core.set.view.objectPivotSet || m->toolMode == kToolBevels ||
       !m->currentCamera)
     return 0;
   tag_VIEW_CAMERA* c = m->currentCamera;

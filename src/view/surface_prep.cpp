@@ -10,6 +10,7 @@
 #include "model/model_part.h"
 #include "model/paged.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 #include "view/viewbase.h"
 
 namespace {
@@ -72,7 +73,7 @@ void TViewBase::Calculate_Projections() {
   for (tag_DXF_DATA* c = m->drawDXF; c; c = c->next)
     if (c->vertexs) clearMarks(c);
   if (m->toolMode == kToolBevels && m->Ghost_Outline() && m->Ghost_Outline()->vertexs) clearMarks(m->Ghost_Outline());
-  if (v->hiddenWireframe) Calculate_Surface_Maximums();
+  if (v->set.view.hiddenWireframe) Calculate_Surface_Maximums();
   v->SetStatusbarText(nullptr);
 }
 
@@ -82,7 +83,7 @@ void TViewBase::Calculate_Surface_Maximums() {
   Set_Shade_Colors();
   for (tag_DXF_DATA* c = m->drawDXF; c; c = c->next) Set_Surface_Maximums(c);
   Sort_Surfaces();
-  if (!v->hiddenWireframe) return;
+  if (!v->set.view.hiddenWireframe) return;
   for (tag_DXF_DATA* c = m->drawDXF; c; c = c->next) {
     if (!c->edges) continue;
     const bool faces = c->faces && c->faceCount > 0;

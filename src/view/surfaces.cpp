@@ -9,6 +9,7 @@
 #include "model/paged.h"
 #include "view/glyph.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 #include "view/viewbase.h"
 
 namespace {
@@ -36,7 +37,7 @@ double TViewBase::RowSlope(int r) const {
 void TViewBase::Soft_Draw_Surfaces() {
   TVexaBase* v = core;
   tag_OBJECT_DATA* m = Area();
-  if (v->drawingSuspended || !m->viewOpen || !m->drawDXF || m->openGLViewShown || !backTBM) return;
+  if (v->set.view.drawingSuspended || !m->viewOpen || !m->drawDXF || m->openGLViewShown || !backTBM) return;
   v->errorCount = 0;
   v->viewAbort = 0;
   Calculate_Projections();
@@ -68,13 +69,13 @@ void TViewBase::Soft_Draw_Surfaces() {
   }
   GetOutputViewBoundingBox();
   Clear_backTBM();
-  if (!m->demActive && v->useStage && m->avMode != kAvJoints) Soft_Draw_Stage();
+  if (!m->demActive && v->set.view.useStage && m->avMode != kAvJoints) Soft_Draw_Stage();
   if (!depthBuffer)
     Scan_Line_Path();
   else
     Depth_Buffer_Path();
   Drop_Projection_Cache();
-  if (v->viewAxes) Soft_Draw_View_Axes();
+  if (v->set.view.viewAxes) Soft_Draw_View_Axes();
   Blit_back2main();
   if (v->View().showAvatarJoints) Soft_Draw_Joint();
   v->View().MainForm_SoftImage_Update();
@@ -90,7 +91,7 @@ void TViewBase::Surface_PrePass() {
     for (int i = 0; i < c->faceCount; ++i)
       if (tag_CONNECT* f = Get_Connect(c->faces, i))
         f->backState = shown && f->inView && (f->verts[0] || f->verts[1] || f->verts[2]) ? 1 : 0;
-    if (v->AreaUi(m).alignMode || v->cullBackFaces) Check_BackFace(c);
+    if (v->AreaUi(m).alignMode || v->set.view.cullBackFaces) Check_BackFace(c);
   }
 }
 
@@ -245,7 +246,7 @@ void TViewBase::Depth_Buffer_Path() {
 void TViewBase::Object_Box_Row(int row, bool fullBuffer) {
   TVexaBase* v = core;
   tag_OBJECT_DATA* m = Area();
-  if (!v->showObjectBox || m->toolMode < kToolNone || m->toolMode > kToolAdjustScale || m->joinMode ||
+  if (!v->set.view.showObjectBox || m->toolMode < kToolNone || m->toolMode > kToolAdjustScale || m->joinMode ||
       v->AreaUi(m).alignMode || m->triangleToolMode || m->avMode)
     return;
   currentPen = v->drawPens[penObjectBBox];

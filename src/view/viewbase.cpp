@@ -4,6 +4,7 @@
 #include "view/view_part.h"
 #include "view/viewbase.h"
 #include "geometry/geometry_part.h"
+#include "view/view_settings.h"
 
 #include <algorithm>
 #include <cstring>
@@ -81,7 +82,7 @@ void TViewBase::NewBackBitmap() {
   Alloc_backTBM();
   // A view wider than the screen the row buffers were made for gets wider ones.
   if (yBuffer && yBufferSize < backWidth) Alloc_yBuffer();
-  if (depthBuffer || core->fullDepthBuffer) {
+  if (depthBuffer || core->set.view.fullDepthBuffer) {
     Free_depthBuffer();
     Alloc_depthBuffer();
   }
@@ -140,17 +141,17 @@ void TViewBase::Alloc_depthBuffer() {
   delete[] depthBuffer;
   depthBuffer = nullptr;
   if (backWidth <= 0 || backHeight <= 0) {
-    core->fullDepthBuffer = 0;
+    core->set.view.fullDepthBuffer = 0;
     return;
   }
   depthBuffer = NewArray<double>(int64_t(backWidth) * backHeight);
-  core->fullDepthBuffer = depthBuffer ? 1 : 0;
+  core->set.view.fullDepthBuffer = depthBuffer ? 1 : 0;
 }
 
 void TViewBase::Free_depthBuffer() {
   delete[] depthBuffer;
   depthBuffer = nullptr;
-  core->fullDepthBuffer = 0;
+  core->set.view.fullDepthBuffer = 0;
 }
 
 // ---- palettes ---------------------------------------------------------------------------------
@@ -284,7 +285,7 @@ void TViewBase::EvSize() {
 // ---- clearing and copying --------------------------------------------------------------------------
 
 void TViewBase::Soft_Clear_View() {
-  if (core->drawingSuspended || !Ready()) return;
+  if (core->set.view.drawingSuspended || !Ready()) return;
   if (backTBM) Clear_backTBM();
   if (!appTBM) return;
   if (backTBM) {
@@ -300,7 +301,7 @@ void TViewBase::Blit_back2main() {
 }
 
 void TViewBase::Clear_appTBM() {
-  if (core->drawingSuspended || !appTBM) return;
+  if (core->set.view.drawingSuspended || !appTBM) return;
   uint8_t fill = core->View().softPaletteMode == 2 ? 244 : 0;
   int rowBytes = TMy_Bitmap::GetBytesPerRow(appTBM->GetWidth(), appTBM->GetPixelFormat());
   for (int y = 0; y < appTBM->GetHeight(); ++y)

@@ -6,12 +6,14 @@
 
 #include "avatars/avatars_part.h"
 #include "geometry/geometry_part.h"
+#include "meshops/tool_settings.h"
 #include "model/layer_chains.h"
 #include "model/model_part.h"
 #include "model/paged.h"
 #include "model/setting_scope.h"
 #include "view/glyph.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 #include "view/viewbase.h"
 
 namespace {
@@ -41,7 +43,7 @@ void TViewBase::Draw_Box_Edges(const tag_FVECTOR corners[8], const double m[4][4
 void TViewBase::Soft_Draw_Wireframe() {
   TVexaBase* v = core;
   tag_OBJECT_DATA* m = Area();
-  if (v->drawingSuspended || !m->drawDXF || !m->viewOpen || m->demActive || m->openGLViewShown) return;
+  if (v->set.view.drawingSuspended || !m->drawDXF || !m->viewOpen || m->demActive || m->openGLViewShown) return;
   v->errorCount = 0;
   v->viewAbort = 0;
   if (!backTBM) return;
@@ -56,7 +58,7 @@ void TViewBase::Soft_Draw_Wireframe() {
   }
   Clear_backTBM();
   if (m->currentViewScale && m->currentViewScale->gridOn) Soft_Show_Grid();
-  if (v->useStage && m->avMode != kAvJoints) Soft_Draw_Stage();
+  if (v->set.view.useStage && m->avMode != kAvJoints) Soft_Draw_Stage();
   if (m->toolMode == kToolBevels && m->useGhostOutline && m->Ghost_Outline())
     Draw_Wireline(m->Ghost_Outline(), v->drawPens[penGhost]);
   if (m->pickState && m->pointMarkersValid && m->markerChunk && m->pointMarkers) {
@@ -99,13 +101,13 @@ void TViewBase::Soft_Draw_Wireframe() {
       });
     }
   }
-  if (v->showObjectBox && m->toolMode >= kToolNone && m->toolMode <= kToolAdjustScale && !m->joinMode && !m->pickTool &&
+  if (v->set.view.showObjectBox && m->toolMode >= kToolNone && m->toolMode <= kToolAdjustScale && !m->joinMode && !m->pickTool &&
       !v->AreaUi(m).alignMode && !m->triangleToolMode && !m->avMode) {
     currentPen = pens[penObjectBBox];
     Draw_Box_Edges(AdjustMode() ? m->adjustedBoxCorners : m->modelCorners, v->Geometry().viewMatrix);
   }
-  if (v->objectPivotSet && v->showObjectAxes) Draw_Object_Axes();
-  if (v->viewAxes) Soft_Draw_View_Axes();
+  if (v->set.view.objectPivotSet && v->set.view.showObjectAxes) Draw_Object_Axes();
+  if (v->set.view.viewAxes) Soft_Draw_View_Axes();
   if (m->pickTool) {
     Soft_Draw_Points();
     Blit_back2main();
@@ -152,10 +154,10 @@ void TViewBase::Draw_Wireline(tag_DXF_DATA* chunk, int pen) {
     tag_FVECTOR ca, cb;
     Draw_CheckLine(corner(a, ca), corner(b, cb), mat);
   };
-  if (!m->joinMode && !m->pickTool && v->showQuads && chunk->quadCount) {
+  if (!m->joinMode && !m->pickTool && v->set.tools.showQuads && chunk->quadCount) {
     for (int i = 0; i < chunk->faceCount; ++i) {
       tag_CONNECT* f = Get_Connect(chunk->faces, i);
-      if (!f || f->quadPart != 1 || (v->hiddenWireframe && !f->visible)) continue;
+      if (!f || f->quadPart != 1 || (v->set.view.hiddenWireframe && !f->visible)) continue;
       tag_FVECTOR* p[3];
       for (int k = 0; k < 3; ++k) p[k] = Get_Vertex(chunk->vertexs, f->verts[k]);
       if (!p[0] || !p[1] || !p[2]) continue;
@@ -176,7 +178,7 @@ void TViewBase::Draw_Wireline(tag_DXF_DATA* chunk, int pen) {
   } else if (chunk->edges) {
     for (int i = 0; i < chunk->edgeCount; ++i) {
       tag_EDGE* e = Get_Edge(chunk->edges, i);
-      if (!e || (v->hiddenWireframe && !e->visible)) continue;
+      if (!e || (v->set.view.hiddenWireframe && !e->visible)) continue;
       tag_FVECTOR* a = Get_Vertex(chunk->vertexs, e->startVertex);
       tag_FVECTOR* b = Get_Vertex(chunk->vertexs, e->endVertex);
       if (!a || !b) continue;
@@ -239,7 +241,7 @@ void TViewBase::Soft_Show_Grid() {
 void TViewBase::Soft_Draw_Stage() {
   TVexaBase* v = core;
   tag_OBJECT_DATA* m = Area();
-  if (!Ready() || m->demActive || m->avMode == kAvJoints || !v->useStage) return;
+  if (!Ready() || m->demActive || m->avMode == kAvJoints || !v->set.view.useStage) return;
   {
     const auto unposed = Switch_For(m->avMode, kAvNone);
     v->Geometry().Matrix_Calculate(kCameraView);
@@ -248,12 +250,12 @@ void TViewBase::Soft_Draw_Stage() {
   SetCanvasPen(7, backTBM);
   const double h = m->avMode >= kAvFrame ? m->modelMin[2] : 0.0;
   v->View().Check_Stage_Parameters();
-  const double s = v->stageGridSpacing;
-  const double ox = v->stageOriginSpecified ? v->stageOriginX : 0.5 * v->stageWidth;
-  const double oy = v->stageOriginSpecified ? v->stageOriginY : 0.5 * v->stageDepth;
+  const double s = v->set.view.stageGridSpacing;
+  const double ox = v->set.view.stageOriginSpecified ? v->set.view.stageOriginX : 0.5 * v->set.view.stageWidth;
+  const double oy = v->set.view.stageOriginSpecified ? v->set.view.stageOriginY : 0.5 * v->set.view.stageDepth;
   const int nLeft = my_draw_double_to_int(ox / s), nNear = my_draw_double_to_int(oy / s);
-  const int nRight = my_draw_double_to_int((v->stageWidth - ox) / s);
-  const int nFar = my_draw_double_to_int((v->stageDepth - oy) / s);
+  const int nRight = my_draw_double_to_int((v->set.view.stageWidth - ox) / s);
+  const int nFar = my_draw_double_to_int((v->set.view.stageDepth - oy) / s);
   const double x0 = -nLeft * s, x1 = nRight * s, y0 = -nNear * s, y1 = nFar * s;
   for (int i = 0; i <= nLeft + nRight; ++i) {
     tag_FVECTOR a = Vertex(x0 + i * s, y0, h), b = Vertex(x0 + i * s, y1, h);
@@ -278,7 +280,7 @@ void TViewBase::Soft_Draw_View_Axes() {
   TVexaBase* v = core;
   tag_OBJECT_DATA* m = Area();
   const tag_VIEW_CAMERA* c = m->currentCamera;
-  if (!Ready() || !v->viewAxes || m->demActive == 2 || m->openGLViewShown || !c) return;
+  if (!Ready() || !v->set.view.viewAxes || m->demActive == 2 || m->openGLViewShown || !c) return;
   double t[4][4], rz[4][4], rx[4][4], ry[4][4], mm[4][4];
   TGeometryPart::Init_Set_Matrix_Translate(t, 0, 200, 0);
   TGeometryPart::Init_Set_Matrix_Rotate_Z(rz, c->rotateZ, kRotateStandard);
@@ -307,7 +309,7 @@ void TViewBase::Soft_Draw_View_Axes() {
 void TViewBase::Draw_Object_Axes() {
   TVexaBase* v = core;
   tag_OBJECT_DATA* m = Area();
-  if (!Ready() || !v->objectPivotSet || !v->showObjectAxes) return;
+  if (!Ready() || !v->set.view.objectPivotSet || !v->set.view.showObjectAxes) return;
   const double f = Get_fastArrow_Factor();
   for (int i = 0; i < 34; ++i) {
     const double* e = v->View().objectAxesExtension;

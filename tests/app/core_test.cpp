@@ -8,6 +8,7 @@
 #include "app/dialog_globals.h"
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
+#include "mainwindow/window_settings.h"
 #include "model/storage_part.h"
 #include "formats/dxf/rwdxf.h"
 #include "formats/mesh/rwstl.h"
@@ -36,7 +37,7 @@ TEST(Core, ConstructsAndClosesInOrder) {
   EXPECT_EQ(core->monitorCount, 1);
   EXPECT_STREQ(core->defaultObjectName, "Object");
   EXPECT_STREQ(core->toolbarLayoutNames[0].c_str(), "Small Window");
-  EXPECT_EQ(core->tbLayout, 0);
+  EXPECT_EQ(core->set.win.tbLayout, 0);
   for (int i = -1; i < 12; ++i) {
     tag_OBJECT_DATA& m = i < 0 ? core->spareWorkArea : core->workAreas[i];
     EXPECT_EQ(m.treeStackSize, 100);

@@ -10,17 +10,23 @@
 #include "app/vexabase.h"
 #include "avatars/avatars_part.h"
 #include "commands/commands_part.h"
+#include "formats/kit/output_settings.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "io/inmem_buffer.h"
 #include "io/io_part.h"
+#include "io/io_settings.h"
+#include "layers/layer_settings.h"
 #include "layers/layers_part.h"
+#include "mainwindow/window_settings.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
 #include "platform/vcl/screen.h"
 #include "support/core_test.h"
 #include "ui/cursors.h"
+#include "ui/look_settings.h"
 #include "ui/wrappers.h"
+#include "view/view_settings.h"
 
 namespace {
 struct Hub : CoreTest {
@@ -51,16 +57,16 @@ TEST_F(Hub, DefaultsFollowTheTables) {
                {91, 255}, {92, 8},     {129, 1030}, {130, 755}, {132, 5}, {199, -32767}, {223, 10}, {260, 127},
                {286, 128}, {374, 0},   {413, 1},  {424, 10},  {440, 7},   {485, 3},  {506, 1},  {505, 0}};
   for (auto f : flags) EXPECT_EQ(*c.FlagAt(f.pos), f.value) << "position " << f.pos;
-  EXPECT_EQ(c.FlagAt(42), &c.quadFace);
-  EXPECT_EQ(c.FlagAt(374), &c.tbLayout);
-  EXPECT_EQ(c.FlagAt(506), &c.noBeepEnterKey);
+  EXPECT_EQ(c.FlagAt(42), &c.set.out.quadFace);
+  EXPECT_EQ(c.FlagAt(374), &c.set.win.tbLayout);
+  EXPECT_EQ(c.FlagAt(506), &c.set.look.noBeepEnterKey);
   EXPECT_EQ(c.FlagAt(507), nullptr);
   const struct {
     int pos;
     double value;
   } dbls[] = {{0, 0.25}, {7, 120.0}, {8, 80.0}, {14, 25.0}, {15, 40.0}, {25, 65.0}, {31, 180.0}, {34, 1.0}, {36, 0.1}};
   for (auto d : dbls) EXPECT_DOUBLE_EQ(*c.DoubleAt(d.pos), d.value) << "position " << d.pos;
-  EXPECT_EQ(c.DoubleAt(34), &c.moveTurnStep);
+  EXPECT_EQ(c.DoubleAt(34), &c.set.view.moveTurnStep);
   // Toolbar layouts: parameter p of layout L.
   const int tb[12][5] = {{0, 0, 0, 0, 1}, {0, 0, 1, 0, 0}, {1, 1, 1, 1, 1}, {1, 1, 1, 1, 0},
                          {1, 0, 1, 0, 1}, {1, 0, 0, 0, 0}, {2, 2, 2, 2, 2}, {2, 2, 1, 0, 1},
@@ -355,7 +361,7 @@ TEST_F(Hub, WorkAreasKeepTheirPagesAcrossSwitches) {
   EXPECT_NE(LayerEditDlg, nullptr);
   core->SwitchObjData(0);
   EXPECT_EQ(core->areaHasData, 1);
-  EXPECT_EQ(core->inputType, 8);
+  EXPECT_EQ(core->set.io.inputType, 8);
   EXPECT_STREQ(core->inputFileName, "chair.obj");
   EXPECT_STREQ(core->inputFolder, "/models/");
 
@@ -572,10 +578,10 @@ TEST_F(Hub, LayerTreeBridgesFollowTheCurrentWorkArea) {
   WLayerTreeDialog* first = c.workAreas[0].layerTreeDlg;
   ASSERT_NE(first, nullptr);
   // Multiple columns on: list style; off: report style, each set only when it differs.
-  c.layersList = 1;
+  c.set.layers.layersList = 1;
   c.Dialogs().LayerTreeDlg_LayersList_Set_Columns();
   EXPECT_EQ(first->LayersList_GetViewStyle(), 2);
-  c.layersList = 0;
+  c.set.layers.layersList = 0;
   c.Dialogs().LayerTreeDlg_LayersList_Set_Columns();
   EXPECT_EQ(first->LayersList_GetViewStyle(), 3);
   c.Dialogs().LayerTreeDlg_Set_Width(180);
@@ -597,7 +603,7 @@ TEST_F(Hub, LayerTreeBridgesFollowTheCurrentWorkArea) {
   EXPECT_EQ(c.Dialogs().LayerTreeDlg_Get_Visible(), 0);
   c.Dialogs().LayerTreeDlg_LayersList_Set_Columns();
   c.currentModel->layerTreeDlg = keep;
-  c.layersList = 0;
+  c.set.layers.layersList = 0;
 }
 
 TEST_F(Hub, XyzClipRectangleComesIntoRange) {

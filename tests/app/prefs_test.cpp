@@ -12,16 +12,24 @@
 #include <functional>
 #include <set>
 
+#include "app/app_settings.h"
 #include "app/prefs_bytes.h"
 #include "app/prefs_part.h"
+#include "formats/kit/output_settings.h"
+#include "formats/vrml/vrml_settings.h"
 #include "io/byte_writer.h"
 #include "io/io_part.h"
+#include "io/io_settings.h"
+#include "mainwindow/window_settings.h"
 #include "materials/materials_part.h"
 #include "model/mystring.h"
+#include "render/render_settings.h"
 #include "support/core_test.h"
 #include "support/files.h"
 #include "support/rlimits.h"
 #include "textures/textures_part.h"
+#include "ui/look_settings.h"
+#include "view/view_settings.h"
 
 namespace {
 // Big-endian bytes, as the file holds them.
@@ -123,9 +131,9 @@ TEST_F(PrefsTest, EverySettingSurvivesSaveAndRestart) {
   const std::set<int> forced = {7, 8, 31, 34, 193, 315, 316, 317, 318, 319, 325, 228, 439};
   for (int i = 0; i < TVexaBase::kFlagCount; ++i)
     if (!forced.count(i)) *core->FlagAt(i) += 1;
-  core->isfStartupReset = core->resetOsf = 0;
-  core->tbLayout = 3;
-  core->dxfDefaultPen = 9;
+  core->set.io.isfStartupReset = core->set.out.resetOsf = 0;
+  core->set.win.tbLayout = 3;
+  core->set.io.dxfDefaultPen = 9;
   for (int i = 0; i < TVexaBase::kDoubleCount; ++i) *core->DoubleAt(i) += 0.5 + i;
   TVexaBase& c = *core;
   c.Prefs().carriedPen = 5;
@@ -168,7 +176,7 @@ TEST_F(PrefsTest, EverySettingSurvivesSaveAndRestart) {
   c.lights.twoSided = 0;
   c.dialogFont->SetName("DejaVu Sans");
   c.dialogFont->SetSize(12);
-  c.accentUnderline = 1;
+  c.set.look.accentUnderline = 1;
   c.accentColour = 0x00112233;
   c.dxfTextFontName = "Dxf Font";
   c.vrmlTypewriterFontName = "Mono";
@@ -208,7 +216,7 @@ TEST_F(PrefsTest, EverySettingSurvivesSaveAndRestart) {
   Restart();
   EXPECT_TRUE(ui.messages.empty());
   for (int i = 0; i < TVexaBase::kFlagCount; ++i) EXPECT_EQ(*core->FlagAt(i), flags[i]) << "setting " << i;
-  EXPECT_EQ(core->moveTurnStep, 1.0 + 0.5 + 34);
+  EXPECT_EQ(core->set.view.moveTurnStep, 1.0 + 0.5 + 34);
   EXPECT_STREQ(core->fontFolders->next->path, "/fonts/a/");
   EXPECT_EQ(core->rwxNameList->GetCount(), 2);
   EXPECT_EQ(core->batchLayerPrefs2.glossiness, 0.125f);  // the temporary copy follows
@@ -356,14 +364,14 @@ TEST_F(PrefsTest, ChunkTestsTakeOrSkipEachChunk) {
       {"IUSE stores type 54 twice", Ints("IUSE", 57, [](int i) { return i == 55 ? 0 : 1; }),
        [](TVexaBase& c) { EXPECT_EQ(c.Io().inTypeShown[54], 0); EXPECT_EQ(c.Io().inTypeShown[55], 1); }},
       {"FLGS with 60 values keeps the rest", Ints("FLGS", 60, [](int) { return 0; }),
-       [](TVexaBase& c) { EXPECT_EQ(c.outputType, 0); EXPECT_EQ(c.useOgl, 1); EXPECT_EQ(c.runState, 1); }},
+       [](TVexaBase& c) { EXPECT_EQ(c.set.out.outputType, 0); EXPECT_EQ(c.set.render.useOgl, 1); EXPECT_EQ(c.set.app.runState, 1); }},
       {"FLGS with 600 values drops those past the settings", Ints("FLGS", 600, [](int i) { return i == 506 ? 0 : 1; }),
-       [](TVexaBase& c) { EXPECT_EQ(c.noBeepEnterKey, 0); EXPECT_EQ(c.dxfDefaultPen, 1); }},
+       [](TVexaBase& c) { EXPECT_EQ(c.set.look.noBeepEnterKey, 0); EXPECT_EQ(c.set.io.dxfDefaultPen, 1); }},
       {"without DBLS the 16.16 copies give the doubles",
        Ints("FLGS", 507, [](int i) { return i == 179 ? 65536 : i == 440 ? 300 : 0; }),
-       [](TVexaBase& c) { EXPECT_EQ(c.vrmlConeCreaseAngle, 1.0); EXPECT_EQ(c.dxfDefaultPen, 7); }},
+       [](TVexaBase& c) { EXPECT_EQ(c.set.vrml.vrmlConeCreaseAngle, 1.0); EXPECT_EQ(c.set.io.dxfDefaultPen, 7); }},
       {"non-finite doubles keep their defaults", Chunk("DBLS", dbls.bytes),
-       [](TVexaBase& c) { EXPECT_EQ(c.vrmlConeCreaseAngle, 0.25); EXPECT_EQ(c.vrmlCylinderCreaseAngle, 0.3); }},
+       [](TVexaBase& c) { EXPECT_EQ(c.set.vrml.vrmlConeCreaseAngle, 0.25); EXPECT_EQ(c.set.vrml.vrmlCylinderCreaseAngle, 0.3); }},
       {"TQA0 of 8 bytes sets the normals angle alone", Chunk("TQA0", tqa.bytes),
        [](TVexaBase& c) { EXPECT_EQ(c.triToQuadAngles[0], 9.0); EXPECT_EQ(c.triToQuadAngles[1], 130.0); }},
       {"DCP0 goes to the current work area", Chunk("DCP0", dcp.bytes),
@@ -401,7 +409,7 @@ TEST_F(PrefsTest, ChunkTestsTakeOrSkipEachChunk) {
          EXPECT_EQ(c.Prefs().carriedPen, 6);
        }},
       {"unknown chunks are skipped", Chunk("ZZZZ", "abc") + Chunk("MAXS", Be({1})) + Chunk("CPEN", Be({9})),
-       [](TVexaBase& c) { EXPECT_EQ(c.Prefs().carriedPen, 9); EXPECT_EQ(c.vrmlConeCreaseAngle, 0.25); }},
+       [](TVexaBase& c) { EXPECT_EQ(c.Prefs().carriedPen, 9); EXPECT_EQ(c.set.vrml.vrmlConeCreaseAngle, 0.25); }},
   };
   for (const ChunkCase& k : cases) {
     SCOPED_TRACE(k.what);
@@ -427,14 +435,14 @@ TEST_F(PrefsTest, BadFilesChangeNothing) {
     std::string why;
     EXPECT_FALSE(Load(bytes, &why));
     EXPECT_NE(why.find(reason), std::string::npos) << why;
-    EXPECT_EQ(core->outputType, 1);
+    EXPECT_EQ(core->set.out.outputType, 1);
   }
 }
 
 // A file one byte short lost every setting, though all but its last chunk
 // were whole; cut anywhere, a file keeps each whole chunk before the cut.
 TEST_F(PrefsTest, ACutFileKeepsEveryWholeChunk) {
-  core->outputType = 5;
+  core->set.out.outputType = 5;
   const std::string image = core->Prefs().Build_Prefs_Data();
   // Where each chunk ends; the integer settings (the output type among them) are "FLGS".
   std::vector<size_t> ends;
@@ -456,11 +464,11 @@ TEST_F(PrefsTest, ACutFileKeepsEveryWholeChunk) {
   Restart(false);
   for (size_t k : cuts) {
     if (k >= image.size()) continue;
-    core->outputType = 1;
+    core->set.out.outputType = 1;
     std::string why, dropped;
     const bool used = Load(image.substr(0, k), &why, &dropped);
     EXPECT_EQ(used, k >= ends.front()) << "cut at " << k << ": " << why;
-    EXPECT_EQ(core->outputType, k >= flagsEnd ? 5 : 1) << "cut at " << k;
+    EXPECT_EQ(core->set.out.outputType, k >= flagsEnd ? 5 : 1) << "cut at " << k;
     if (used) { EXPECT_FALSE(dropped.empty()) << "cut at " << k; }
   }
   // One byte short: only the last chunk is lost, and it is named.
@@ -469,12 +477,12 @@ TEST_F(PrefsTest, ACutFileKeepsEveryWholeChunk) {
   ASSERT_TRUE(Load(image.substr(0, image.size() - 1), &why, &dropped)) << why;
   EXPECT_EQ(dropped, "chunk \"MNAM\" runs past the end of the file and was not used; the " +
                          std::to_string(ends.size() - 1) + " whole chunks before it were read");
-  EXPECT_EQ(core->outputType, 5);
+  EXPECT_EQ(core->set.out.outputType, 5);
   // In the window, said once; the file stays where it is.
   fs::create_directories(Folder());
   ASSERT_TRUE(Write_File(PrefsFile(), image, image.size() - 1));
   Restart();
-  EXPECT_EQ(core->outputType, 5);
+  EXPECT_EQ(core->set.out.outputType, 5);
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_NE(ui.messages[0].text.find("was read in part: chunk \"MNAM\""), std::string::npos) << ui.messages[0].text;
   EXPECT_TRUE(fs::exists(PrefsFile()));
@@ -487,7 +495,7 @@ TEST_F(PrefsTest, AnIntegerSettingsChunkNotUsedIsNamed) {
   EXPECT_TRUE(Load(File(Ints("FLGS", 4, [](int) { return 5; }, 6)), &why, &dropped)) << why;
   EXPECT_EQ(dropped, "chunk \"FLGS\" was not used: its count of 6 values disagrees with its size of 20 bytes, so its "
                      "integer settings keep their defaults");
-  EXPECT_EQ(core->outputType, 1);
+  EXPECT_EQ(core->set.out.outputType, 1);
   EXPECT_TRUE(Load(File(Ints("FLGS", 4, [](int) { return 5; })), &why, &dropped));
   EXPECT_EQ(dropped, "");
 }
@@ -548,7 +556,7 @@ TEST_F(PrefsTest, FileThatCannotBeOpenedIsNamedAndLeftAlone) {
 }
 
 TEST_F(PrefsTest, OlderFileIsOfferedAndTheCurrentNameWritten) {
-  core->outputType = 6;
+  core->set.out.outputType = 6;
   const std::string image = core->Prefs().Build_Prefs_Data();
   fs::create_directories(Folder());
   const fs::path older = Folder() / "vexa(x64)_2014_2.prefs";
@@ -557,7 +565,7 @@ TEST_F(PrefsTest, OlderFileIsOfferedAndTheCurrentNameWritten) {
   Restart();
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_NE(ui.messages[0].text.find("vexa(x64)_2014_2.prefs"), std::string::npos);
-  EXPECT_EQ(core->outputType, 6);
+  EXPECT_EQ(core->set.out.outputType, 6);
   EXPECT_EQ(core->Prefs().helpIntroPending, 1);
   core->Prefs().Save_Prefs();
   EXPECT_TRUE(fs::exists(PrefsFile()));
@@ -565,11 +573,11 @@ TEST_F(PrefsTest, OlderFileIsOfferedAndTheCurrentNameWritten) {
 }
 
 TEST_F(PrefsTest, FailedSaveKeepsTheOldFile) {
-  core->outputType = 7;
+  core->set.out.outputType = 7;
   core->Prefs().Save_Prefs();
   const std::string old = Read_File(PrefsFile());
   ASSERT_FALSE(old.empty());
-  core->outputType = 8;
+  core->set.out.outputType = 8;
 
   // A full disk: writes stop part way. (First, so the message box has been
   // made once before the sanitizers' own checks are left without descriptors.)

@@ -13,6 +13,7 @@
 
 #include "app/conversion.h"
 #include "app/vexabase.h"
+#include "formats/kit/output_settings.h"
 #include "io/format_table.h"
 #include "io/formattables.h"
 #include "io/io_part.h"
@@ -64,7 +65,7 @@ class QuietRuns : public testing::Test {
 // `vexa -noshow FILE` with `type` as the stored output type, written into
 // `folder`: its exit status.
 int NoShow(TVexaBase& core, const std::string& input, const fs::path& folder, int type = kOutStlBinary) {
-  core.outputType = type;
+  core.set.out.outputType = type;
   core.Set_exportFlag();
   my_strcpy(core.Io().outFolders[core.exportFileKind], sizeof core.Io().outFolders[0], (folder.string() + "/").c_str());
   return Run_NoShow(core, input);
@@ -193,7 +194,7 @@ TEST_F(QuietRuns, EveryEntryRefusesAnEmptyFileAndSaysWhatItLeavesOut) {
         testing::internal::CaptureStderr();
         const int status = With_Core([&](TVexaBase& core) {
           std::string totals, error, report;
-          core.outputType = h.type;
+          core.set.out.outputType = h.type;
           core.Set_exportFlag();
           const std::string path = (out / (which + Output_Extension(core))).string();
           written = path;
@@ -205,7 +206,7 @@ TEST_F(QuietRuns, EveryEntryRefusesAnEmptyFileAndSaysWhatItLeavesOut) {
           }
           Vexa_Convert(core, input.c_str(), "-", 0, &totals, &error);
           my_strcpy(core.outputPath, sizeof core.outputPath, path.c_str());
-          core.outputType = h.type;
+          core.set.out.outputType = h.type;
           core.Set_exportFlag();
           core.Set_maxIndexFlag();
           core.Io().outNameChosen = 1;
@@ -284,7 +285,7 @@ TEST_F(QuietRuns, ASaveSaysTheCamerasAndLightsItLeavesOut) {
     testing::internal::CaptureStderr();
     const int status = With_Core([&](TVexaBase& core) {
       std::string totals, error;
-      core.outputType = c.type;
+      core.set.out.outputType = c.type;
       core.Set_exportFlag();
       return Vexa_Convert(core, input.c_str(), (dir / ("out" + Output_Extension(core))).c_str(), c.type, &totals, &error);
     });
@@ -314,7 +315,7 @@ TEST_F(QuietRuns, NoTypeWritesWhatTheShownLayersAndOptionsLeaveEmpty) {
       {"only lines shown, Lines off",
        [](TVexaBase& c) {
          for (tag_DXF_LAYER* l = c.currentModel->firstLayer; l; l = l->next) l->display = l->name[0] == 'L';
-         c.saveLines = 0;
+         c.set.out.saveLines = 0;
        }},
   };
   for (const TypeHolds& h : kHolds) {
@@ -327,7 +328,7 @@ TEST_F(QuietRuns, NoTypeWritesWhatTheShownLayersAndOptionsLeaveEmpty) {
         std::string totals, error;
         Vexa_Convert(core, input.c_str(), "-", 0, &totals, &error);
         s.set(core);
-        core.outputType = h.type;
+        core.set.out.outputType = h.type;
         core.Set_exportFlag();
         core.Set_maxIndexFlag();
         my_strcpy(core.outputPath, sizeof core.outputPath, (out / ("mixed" + Output_Extension(core))).c_str());
@@ -355,7 +356,7 @@ TEST_F(QuietRuns, NoShowListsItsFilesAndSaysWhatTheStoredOptionsDid) {
   fs::create_directories(out);
   testing::internal::CaptureStderr();
   const int status = With_Core([&](TVexaBase& core) {
-    core.writeOneLayerPerFile = 1;
+    core.set.out.writeOneLayerPerFile = 1;
     core.outputScale[0] = core.outputScale[1] = core.outputScale[2] = 2;
     return NoShow(core, input, out, kOutObj);
   });
@@ -444,12 +445,12 @@ TEST_F(QuietRuns, EveryEntryPutsTheQuietSwitchesBack) {
       SCOPED_TRACE(std::string(e.entry) + (failingWriter ? ", the writer out of memory" : ""));
       With_Core([&](TVexaBase& c) {
         // The user's own choice of centring, which a batch switches off for its run.
-        c.adjustCenterPoint = c.holdCenterPoint = 1;
+        c.set.out.adjustCenterPoint = c.set.out.holdCenterPoint = 1;
         e.run(c);
         EXPECT_EQ(c.quietMode, 0);
         EXPECT_EQ(c.unattendedRun, 0);
         EXPECT_EQ(c.Io().outNameChosen, 0);
-        EXPECT_EQ(c.adjustCenterPoint + c.holdCenterPoint, 2);
+        EXPECT_EQ(c.set.out.adjustCenterPoint + c.set.out.holdCenterPoint, 2);
         return 0;
       });
     }

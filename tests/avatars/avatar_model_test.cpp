@@ -11,6 +11,7 @@
 #include "app/conversion.h"
 #include "av_figure.h"
 #include "avatars/avatar_model.h"
+#include "formats/kit/output_settings.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "model/paged.h"
@@ -177,7 +178,7 @@ TEST_F(AvatarModelTest, BoxFigureBecomesAnAvatarTheWritersKeep) {
   // Frames nest along the tree: DirectX text as written (we do not read
   // DirectX), trueSpace as our reader builds it back.
   for (double& s : core->outputScale) s = 1;
-  core->avatarOut = core->hierarchyOutput = 1;
+  core->set.out.avatarOut = core->set.out.hierarchyOutput = 1;
   const std::string x = (dir / "figure.x").string(), cob = (dir / "figure.cob").string();
   std::string error;
   ASSERT_EQ(Vexa_Save(*core, x.c_str(), kOutDirectXAscii, &error), 0) << error;
@@ -186,7 +187,7 @@ TEST_F(AvatarModelTest, BoxFigureBecomesAnAvatarTheWritersKeep) {
   std::map<std::string, std::string> frames = Dx_Frame_Parents(Slurp(x));
   // The file's own frame holds the root.
   for (const auto& [part, parent] : tree) EXPECT_EQ(frames[part], parent.empty() ? "figure" : parent) << part;
-  core->avatarOut = core->hierarchyOutput = 1;
+  core->set.out.avatarOut = core->set.out.hierarchyOutput = 1;
   ASSERT_EQ(Vexa_Save(*core, cob.c_str(), kOutTrueSpace, &error), 0) << error;
   Clear();
   std::string totals;

@@ -15,11 +15,14 @@
 #include "app/conversion.h"
 #include "app/dialog_globals.h"
 #include "avatars/avatar_model.h"
+#include "avatars/avatar_settings.h"
 #include "avatars/avatar_types.h"
 #include "avatars/avatars_part.h"
 #include "avatars/jnt_file.h"
 #include "avatars/rwseq.h"
 #include "avatars/seq_page.h"
+#include "formats/animation/animation_settings.h"
+#include "formats/kit/output_settings.h"
 #include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
 #include "mesh_fixture.h"
@@ -184,7 +187,7 @@ TEST_F(SeqFileTest, ContentTestAndBadHeadersAreRefusedWithTheirMessages) {
 TEST_F(SeqFileTest, ASeqPastALimitSaysWhichLimit) {
   const std::string big = Write("big.seq", "AWSQ Version=1 Limbs=1 Duration=100\r\n");
   std::filesystem::resize_file(big, (uint64_t(512) << 20) + 1);  // sparse: nothing is written
-  core->seqInFrameRate = 30;
+  core->set.avatar.seqInFrameRate = 30;
   const struct {
     const char* name;
     std::string path;
@@ -267,7 +270,7 @@ TEST_F(SeqFileTest, SeqIsWeighedFromItsHeaderBeforeItIsRead) {
 // layers, and a joint keyed at frames 1 and 11 is filled in at 6, where
 // another joint has a key, but not elsewhere.
 TEST_F(SeqFileTest, TextTimesBecomeFramesAndKeysAreFilledBetween) {
-  core->seqInFrameRate = 25;
+  core->set.avatar.seqInFrameRate = 25;
   ASSERT_TRUE(Read("AWSQ Version=1 Limbs=3 Duration=400\r\n"
                    "# a comment line\n"
                    "RU_Arm frames=2\r\n0 1 0 0 0 0 0 0\r\n. skipped\r\n400 1 0 0 90 1 2 3\r\n"
@@ -389,7 +392,7 @@ TEST_F(SeqFileTest, LongFilesReadTheSameKeysAsShortOnes) {
       }
       return s;
     };
-    core->seqInFrameRate = 30;
+    core->set.avatar.seqInFrameRate = 30;
     ASSERT_TRUE(Read(file(false))) << LastMessage();
     std::vector<tag_AV_FRAME> want;
     for (const char* j : joints)
@@ -421,7 +424,7 @@ TEST_F(SeqFileTest, TextTimesComeBackOnTheirFrames) {
   const Case cases[] = {{30, 0, 1}, {30, 16, 1}, {30, 17, 2}, {30, 33, 2}, {30, 633, 20},
                         {30, 666, 21}, {25, 39, 2}, {24, 2042, 50}, {100, 10, 2}};
   for (const Case& k : cases) {
-    core->seqInFrameRate = k.fps;
+    core->set.avatar.seqInFrameRate = k.fps;
     const std::string line = std::to_string(k.ms) + " 0 0 1 10\r\n";
     ASSERT_TRUE(Read("AWSQ Version=1 Limbs=1 Duration=5000\r\nTorso frames=1\r\n" + line)) << LastMessage();
     int keyed = 0;
@@ -433,8 +436,8 @@ TEST_F(SeqFileTest, TextTimesComeBackOnTheirFrames) {
   Stores(300);
   Key("Torso", 0, 0, 0, 0);
   Key("Torso", 19, 0, 0, 90);
-  core->awSeqOut = 1;
-  core->seqOutFrameRate = core->seqInFrameRate = 30;
+  core->set.avatar.awSeqOut = 1;
+  core->set.avatar.seqOutFrameRate = core->set.avatar.seqInFrameRate = 30;
   const std::string path = Write("turn.seq", "");
   ASSERT_TRUE(rwseq->Write_SEQ_File(path.c_str()));
   const std::string bytes = Read_File(path);
@@ -458,9 +461,9 @@ TEST_F(SeqFileTest, BothFormsRoundTrip) {
     Action(3)->altitudeKey = 1, Action(3)->altitude = 4;
     Action(9)->locationXKey = Action(9)->locationYKey = 1;
     Action(9)->locationX = 2, Action(9)->locationY = -6;
-    core->awSeqOut = text;
-    core->awOutName = 1;
-    core->seqOutFrameRate = core->seqInFrameRate = 30;
+    core->set.avatar.awSeqOut = text;
+    core->set.avatar.awOutName = 1;
+    core->set.avatar.seqOutFrameRate = core->set.avatar.seqInFrameRate = 30;
     core->seqScale[0] = core->seqScale[1] = 1;
     const std::string path = Write("out.seq", "old");
     ASSERT_TRUE(rwseq->Write_SEQ_File(path.c_str()));
@@ -501,8 +504,8 @@ TEST_F(SeqFileTest, WriterMendsSameNamesEmptyDurationAndFrameLimit) {
   while (std::strcmp(second->name, "RU_Arm") != 0) second = second->next;
   Action(0)->jointKey = 1;
   static_cast<tag_AV_FRAME*>(second->avFrames)[0].rotation[2] = 90;
-  core->awSeqOut = 1;
-  core->awOutName = 0;
+  core->set.avatar.awSeqOut = 1;
+  core->set.avatar.awOutName = 0;
   const std::string path = Write("two.seq", "");
   ASSERT_TRUE(rwseq->Write_SEQ_File(path.c_str()));
   const std::string text = Read_File(path);
@@ -512,7 +515,7 @@ TEST_F(SeqFileTest, WriterMendsSameNamesEmptyDurationAndFrameLimit) {
 
   Stores(65700);
   Action(65600)->jointKey = 1;
-  core->awSeqOut = 0;
+  core->set.avatar.awSeqOut = 0;
   const std::string big = Write("big.seq", "kept");
   ui.messages.clear();
   EXPECT_FALSE(rwseq->Write_SEQ_File(big.c_str()));
@@ -523,7 +526,7 @@ TEST_F(SeqFileTest, WriterMendsSameNamesEmptyDurationAndFrameLimit) {
 TEST_F(SeqFileTest, TextDurationCountsStageKeysAndIsNeverNegative) {
   Stores(300);
   Action(4)->altitudeKey = 1;  // stage keys only: every joint says frames=0
-  core->awSeqOut = 1;
+  core->set.avatar.awSeqOut = 1;
   const std::string path = Write("stage.seq", "");
   ASSERT_TRUE(rwseq->Write_SEQ_File(path.c_str()));
   const std::string text = Read_File(path);
@@ -822,7 +825,7 @@ TEST_F(SeqFileTest, ReadAnimationIsWrittenAsDirectXAnimationSet) {
   core->Avatars().Set_avKeyframePointers();
   EXPECT_EQ(m->avFrameTotal, 13);
   AvatarDlg = new WAvatarDialog();
-  core->avatarOut = core->writeAnim = 1;
+  core->set.out.avatarOut = core->set.anim.writeAnim = 1;
   for (double& s : core->outputScale) s = 1;
   const std::string x = (dir / "walk.x").string();
   std::string error;

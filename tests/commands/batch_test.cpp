@@ -12,10 +12,12 @@
 #include "app/conversion.h"
 #include "commands/batch_problems.h"
 #include "commands/commands_part.h"
+#include "formats/kit/output_settings.h"
 #include "io/iotypes.h"
 #include "model/storage_part.h"
 #include "support/core_test.h"
 #include "support/files.h"
+#include "textures/texture_settings.h"
 
 namespace fs = std::filesystem;
 
@@ -295,12 +297,12 @@ TEST_F(BatchTest, ExtrusionCombinationsAreWritten) {
 }
 
 TEST_F(BatchTest, TextureOptionsComeBackAndAnEmptyListKeepsTheModel) {
-  core->textureSearchMsg = 1;
-  core->copyTexturesOnSave = 1;
-  core->embedTextures = 1;
+  core->set.tex.textureSearchMsg = 1;
+  core->set.out.copyTexturesOnSave = 1;
+  core->set.out.embedTextures = 1;
   if (!Copy_Corpus("assimp-test-models/OBJ/box.obj")) GTEST_SKIP() << "corpus absent";
   EXPECT_EQ(Run(kOutStlBinary, {(in / "box.obj").string()}), 0);
-  EXPECT_EQ(core->textureSearchMsg + core->copyTexturesOnSave + core->embedTextures, 3);
+  EXPECT_EQ(core->set.tex.textureSearchMsg + core->set.out.copyTexturesOnSave + core->set.out.embedTextures, 3);
   // A model read before an empty run stays.
   std::string totals, error;
   ASSERT_EQ(Vexa_Convert(*core, (in / "box.obj").string().c_str(), "-", 0, &totals, &error), 0) << error;

@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "app/app_settings.h"
 #include "app/conversion.h"
 #include "commands/commands_part.h"
 #include "extrude/rttf.h"
+#include "formats/kit/output_settings.h"
 #include "io/io_part.h"
+#include "io/io_settings.h"
 #include "io/iotypes.h"
 #include "mainwindow/app_form.h"
 #include "model/paged.h"
@@ -86,7 +89,7 @@ TEST_F(FileCommandsTest, AddNewFileNumbersLayerPrefixes) {
 
 TEST_F(FileCommandsTest, AddNewFileWithFileNamePrefixCountsPastCollisions) {
   Open(Fixture("room.obj", {"chair_Seat", "chair_Seat_1x"}));
-  core->prefixFileName = 1;
+  core->set.io.prefixFileName = 1;
   ui.openAnswers = {Fixture("chair.obj", {"Seat", "Back"})};
   core->Commands().Cm_File_Add_New_File(1);
   EXPECT_EQ(Names(), (std::vector<std::string>{"chair_Back", "chair_Seat", "chair_Seat_1", "chair_Seat_1x"}));
@@ -94,7 +97,7 @@ TEST_F(FileCommandsTest, AddNewFileWithFileNamePrefixCountsPastCollisions) {
   // A name at the length limit still ends its search.
   const std::string longName(75, 'n');
   Open(Fixture("long.obj", {longName}));
-  core->prefixFileName = 1;
+  core->set.io.prefixFileName = 1;
   ui.openAnswers = {Fixture("ab.obj", {longName})};
   core->Commands().Cm_File_Add_New_File(1);
   for (const std::string& n : Names()) EXPECT_LE(n.size(), 79u);
@@ -128,13 +131,13 @@ TEST_F(FileCommandsTest, ReloadFallsBackToTheLastFileOfItsKind) {
   Open(gone);
   my_strcpy(core->Io().inFolders[kKindObj], sizeof core->Io().inFolders[kKindObj], kept.c_str());
   fs::remove(gone);
-  core->reloadMsg = 0;
+  core->set.app.reloadMsg = 0;
   core->Commands().Cm_File_Reload();
   EXPECT_EQ(Names(), (std::vector<std::string>{"Kept"}));
   EXPECT_EQ(std::string(core->inputPath), kept);
 
   // Declining the question keeps the model.
-  core->reloadMsg = 1;
+  core->set.app.reloadMsg = 1;
   ui.answers = {7};
   core->Commands().Cm_File_Reload();
   EXPECT_EQ(Names(), (std::vector<std::string>{"Kept"}));
@@ -143,7 +146,7 @@ TEST_F(FileCommandsTest, ReloadFallsBackToTheLastFileOfItsKind) {
 
 TEST_F(FileCommandsTest, SaveReusesTheLastOutputOnlyWhileItExists) {
   Open(Fixture("part.obj", {"Part"}));
-  core->outputType = kOutStlAscii;
+  core->set.out.outputType = kOutStlAscii;
   core->Set_exportFlag();
   const fs::path out = dir / "part.stl";
   ui.saveAnswers = {out.string()};
@@ -170,7 +173,7 @@ TEST_F(FileCommandsTest, SaveReusesTheLastOutputOnlyWhileItExists) {
 TEST_F(FileCommandsTest, SaveAsAsksBeforeReplacing) {
   const std::string in = Fixture("part.obj", {"Part"});
   Open(in);
-  core->outputType = kOutStlAscii;
+  core->set.out.outputType = kOutStlAscii;
   core->Set_exportFlag();
   const fs::path out = dir / "part.stl";
   struct Case {
@@ -257,12 +260,12 @@ TEST_F(FileCommandsTest, SaveAsTypedExtensionSelectsTheType) {
       {"e", kOutObj, "e.obj", kOutObj},           {"f.obj", kOutStlBinary, "f.obj", kOutObj},
   };
   for (const Case& c : cases) {
-    core->outputType = kOutImagine1;
+    core->set.out.outputType = kOutImagine1;
     core->Set_exportFlag();
     ui.saveFilters = {c.filterType < 0 ? 0 : filterOf(c.filterType)};
     ui.saveAnswers = {(dir / c.typed).string()};
     core->Commands().Cm_File_Save_As();
-    EXPECT_EQ(core->outputType, c.type) << c.typed;
+    EXPECT_EQ(core->set.out.outputType, c.type) << c.typed;
     const fs::path out = dir / c.written;
     ASSERT_TRUE(fs::exists(out)) << c.typed;
     EXPECT_TRUE(looksLike(c.type, Read_File(out))) << c.typed;
@@ -275,7 +278,7 @@ TEST_F(FileCommandsTest, SaveAsTypedExtensionSelectsTheType) {
 // back with the name as typed.
 TEST_F(FileCommandsTest, SaveAsWithAnUnknownExtensionAsksAgainInsteadOfAppending) {
   Open(Fixture("house.obj", {"Wall"}));
-  core->outputType = kOutLightWave1;
+  core->set.out.outputType = kOutLightWave1;
   core->Set_exportFlag();
   const size_t asked = ui.messages.size();
   ui.saveAnswers = {(dir / "s1.ply").string(), (dir / "s1.lwo").string()};
@@ -303,7 +306,7 @@ TEST_F(FileCommandsTest, SaveAsLwoWritesTheFormTheModelWasReadFrom) {
   int n = 0;
   for (const Case& c : cases) {
     Open(c.read.string());
-    core->outputType = kOutImagine1;
+    core->set.out.outputType = kOutImagine1;
     core->Set_exportFlag();
     const fs::path out = dir / ("out" + std::to_string(n++) + ".lwo");
     ui.saveAnswers = {out.string()};
@@ -342,13 +345,13 @@ TEST_F(FileCommandsTest, SaveAsAscTakesTheTypeThatFitsTheModel) {
     int filter = 0;
     for (int i = 0; i < core->Io().outLabelCount; ++i)
       if (core->Io().outComboTypes[i] == c.filterType) filter = i + 1;
-    core->outputType = c.earlierType;
+    core->set.out.outputType = c.earlierType;
     core->Set_exportFlag();
     const fs::path out = dir / ("out" + std::to_string(n++) + ".asc");
     ui.saveFilters = {filter};
     ui.saveAnswers = {out.string()};
     core->Commands().Cm_File_Save_As();
-    EXPECT_EQ(core->outputType, c.type) << n;
+    EXPECT_EQ(core->set.out.outputType, c.type) << n;
     EXPECT_NE(Read_File(out).find(c.mark), std::string::npos) << n << ": " << Read_File(out).substr(0, 60);
   }
 }
@@ -377,7 +380,7 @@ TEST_F(FileCommandsTest, ReplacingChangedWorkAsksFirst) {
       {"smoothing normals erased, No", [&] {
          core->Commands().Cm_Tools_Calculate_Smoothing_Normals(0);
          core->Model().Note_Work_Kept();
-         core->eraseSmoothingNormalsMsg = 0;
+         core->set.app.eraseSmoothingNormalsMsg = 0;
          core->Commands().Cm_Tools_Erase_Smoothing_Normals();
        }, 7, false},
       {"a texture place changed, No", [&] { Face_Extra_Set(m->firstDXF->faces, 0)->uv[0][0] = 0.5f; }, 7, false},

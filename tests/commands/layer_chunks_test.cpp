@@ -14,6 +14,7 @@
 #include "app/conversion.h"
 #include "commands/commands_part.h"
 #include "edit/edit_part.h"
+#include "formats/kit/output_settings.h"
 #include "io/format_table.h"
 #include "io/iotypes.h"
 #include "io/output_name.h"
@@ -108,7 +109,7 @@ class LayerChunksTest : public MeshTest {
     const fs::path folder = dir / "out";
     fs::remove_all(folder);
     fs::create_directories(folder);
-    core->outputType = type;
+    core->set.out.outputType = type;
     core->Set_exportFlag();
     const std::string out = (folder / "model").string() + Output_Extension(*core);
     std::string error;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_settings.h"
 #include "app/dialog_globals.h"
 #include "app/dialogs_part.h"
 #include "commands/commands_part.h"
@@ -231,8 +232,8 @@ TEST_F(LayerCommandsTest, TransparencyCommandsAskAndRedrawOnlyOnChange) {
   ui.noDisplayTicks = {1};
   core->Commands().Cm_Layers_Invert_All_Transparencies();
   EXPECT_FLOAT_EQ(l->origLD.transparency1, 0.75f);
-  EXPECT_EQ(core->invertAllLayerTransparenciesMsg, 0);
-  core->makeAllLayersOpaqueMsg = 0;
+  EXPECT_EQ(core->set.app.invertAllLayerTransparenciesMsg, 0);
+  core->set.app.makeAllLayersOpaqueMsg = 0;
   m->displayListsDirty = 0;
   core->Commands().Cm_Layers_Make_All_Opaque();
   EXPECT_FLOAT_EQ(l->origLD.transparency1, 0.0f);

@@ -7,9 +7,11 @@
 
 #include "commands/commands_part.h"
 #include "io/io_part.h"
+#include "render/render_settings.h"
 #include "support/core_test.h"
 #include "view/camera.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 
 namespace {
 #define CMD(name) [](TVexaBase& v) { v.Commands().name(); }
@@ -24,7 +26,7 @@ class ViewCommandsTest : public CoreTest {
  protected:
   void SetUp() override {
     CoreTest::SetUp();
-    core->drawingSuspended = 1;  // the switches, not the drawing, are under test
+    core->set.view.drawingSuspended = 1;  // the switches, not the drawing, are under test
     camera.cameraType = 0;
     camera.rotateSpeed = 1.0;
   }
@@ -73,37 +75,37 @@ TEST_F(ViewCommandsTest, GuardMatrix) {
       {"quads with bevels", CMD(Cm_Viewer_Quads), FIELD(c.currentHasQuads), {.toolMode = 11}, false, false},
       {"quads", CMD(Cm_Viewer_Quads), FIELD(c.currentHasQuads), {.toolMode = 10}, true, true},
       // Hidden wireframe and the edges: only adjusting tools, no grid.
-      {"hidden", CMD(Cm_Viewer_Hidden_Wireframe), FIELD(c.hiddenWireframe), {.toolMode = 5}, true, true},
-      {"hidden with quad tool", CMD(Cm_Viewer_Hidden_Wireframe), FIELD(c.hiddenWireframe),
+      {"hidden", CMD(Cm_Viewer_Hidden_Wireframe), FIELD(c.set.view.hiddenWireframe), {.toolMode = 5}, true, true},
+      {"hidden with quad tool", CMD(Cm_Viewer_Hidden_Wireframe), FIELD(c.set.view.hiddenWireframe),
        {.toolMode = 7}, false, false},
-      {"hidden on grid", CMD(Cm_Viewer_Hidden_Wireframe), FIELD(c.hiddenWireframe), {.demActive = 1},
+      {"hidden on grid", CMD(Cm_Viewer_Hidden_Wireframe), FIELD(c.set.view.hiddenWireframe), {.demActive = 1},
        false, false},
-      {"colour edges", CMD(Cm_Viewer_Add_Edge_For_Color_Mode), FIELD(c.addEdgesColorMode), {}, true, true},
-      {"box empty", CMD(Cm_Viewer_Object_Bounding_Box), FIELD(c.showObjectBox), {.data = false}, false,
+      {"colour edges", CMD(Cm_Viewer_Add_Edge_For_Color_Mode), FIELD(c.set.view.addEdgesColorMode), {}, true, true},
+      {"box empty", CMD(Cm_Viewer_Object_Bounding_Box), FIELD(c.set.view.showObjectBox), {.data = false}, false,
        false},
       // Rotation display: only the software view.
-      {"rotation box", CMD(Cm_Viewer_Rotation_Display_Uses_Vertices), FIELD(c.rotationDisplay), {}, true,
+      {"rotation box", CMD(Cm_Viewer_Rotation_Display_Uses_Vertices), FIELD(c.set.view.rotationDisplay), {}, true,
        true},
       {"rotation box under OpenGL", CMD(Cm_Viewer_Rotation_Display_Uses_Vertices),
-       FIELD(c.rotationDisplay), {.openGL = true}, false, false},
+       FIELD(c.set.view.rotationDisplay), {.openGL = true}, false, false},
       // OpenGL material switches: OpenGL draws a model that is not playing.
       {"two sided", CMD(Cm_Viewer_2_Sided_Lighting), FIELD(c.lights.twoSided), {.openGL = true}, true, true},
       {"two sided soft", CMD(Cm_Viewer_2_Sided_Lighting), FIELD(c.lights.twoSided), {}, false, false},
       {"two sided playing", CMD(Cm_Viewer_2_Sided_Lighting), FIELD(c.lights.twoSided),
        {.avMode = 10, .openGL = true}, false, false},
-      {"ambient", CMD(Cm_Viewer_Use_Fraction_Ambient), FIELD(c.useFractionAmbient), {.openGL = true}, true,
+      {"ambient", CMD(Cm_Viewer_Use_Fraction_Ambient), FIELD(c.set.render.useFractionAmbient), {.openGL = true}, true,
        true},
-      {"cull on grid", CMD(Cm_Viewer_Cull_Back_Faces), FIELD(c.cullBackFaces), {.demActive = 1}, true, true},
-      {"cull playing", CMD(Cm_Viewer_Cull_Back_Faces), FIELD(c.cullBackFaces), {.avMode = 10}, false, false},
+      {"cull on grid", CMD(Cm_Viewer_Cull_Back_Faces), FIELD(c.set.view.cullBackFaces), {.demActive = 1}, true, true},
+      {"cull playing", CMD(Cm_Viewer_Cull_Back_Faces), FIELD(c.set.view.cullBackFaces), {.avMode = 10}, false, false},
       // Stage and background switches need no model.
-      {"stage empty", CMD(Cm_Viewer_Use_Stage), FIELD(c.useStage), {.data = false}, true, true},
-      {"background empty", CMD(Cm_Viewer_Use_Background_Image), FIELD(c.useBackgroundImage),
+      {"stage empty", CMD(Cm_Viewer_Use_Stage), FIELD(c.set.view.useStage), {.data = false}, true, true},
+      {"background empty", CMD(Cm_Viewer_Use_Background_Image), FIELD(c.set.render.useBackgroundImage),
        {.data = false}, true, true},
-      {"default texture empty", CMD(Cm_Viewer_Use_Default_Texture), FIELD(c.useDefaultTexture),
+      {"default texture empty", CMD(Cm_Viewer_Use_Default_Texture), FIELD(c.set.render.useDefaultTexture),
        {.data = false}, true, true},
       // Camera: measuring holds the camera; the switches still work.
-      {"zoom speed", CMD(Cm_Camera_Zoom_Speed_3), FIELD(c.zoomSpeed), {}, true, true},
-      {"zoom speed in 2D editor", CMD(Cm_Camera_Zoom_Speed_3), FIELD(c.zoomSpeed), {.demActive = 2}, false,
+      {"zoom speed", CMD(Cm_Camera_Zoom_Speed_3), FIELD(c.set.view.zoomSpeed), {}, true, true},
+      {"zoom speed in 2D editor", CMD(Cm_Camera_Zoom_Speed_3), FIELD(c.set.view.zoomSpeed), {.demActive = 2}, false,
        false},
       {"axes while measuring", CMD(Cm_Camera_Local_World_Axis_Switch), FIELD(c.View().cameraLocalAxes),
        {.measuring = 1}, true, true},
@@ -114,9 +116,9 @@ TEST_F(ViewCommandsTest, GuardMatrix) {
       {"pivot while measuring", CMD(Cm_Camera_Center_Pivot),
        FIELD(c.currentModel->currentCamera->pivotPoint[0]), {.measuring = 3}, false, false},
       // Display modes: OpenGL only; Show Top also under the bevel tool.
-      {"point cloud soft", CMD(Cm_Display_Point_Cloud), FIELD(c.oglDrawMode), {}, false, false},
-      {"point cloud", CMD(Cm_Display_Point_Cloud), FIELD(c.oglDrawMode), {.openGL = true}, true, true},
-      {"hidden multi on grid", CMD(Cm_Display_Hidden_Wireframe_Multi_Color), FIELD(c.oglDrawMode),
+      {"point cloud soft", CMD(Cm_Display_Point_Cloud), FIELD(c.set.render.oglDrawMode), {}, false, false},
+      {"point cloud", CMD(Cm_Display_Point_Cloud), FIELD(c.set.render.oglDrawMode), {.openGL = true}, true, true},
+      {"hidden multi on grid", CMD(Cm_Display_Hidden_Wireframe_Multi_Color), FIELD(c.set.render.oglDrawMode),
        {.demActive = 1, .openGL = true}, false, false},
       {"top with bevels", CMD(Cm_Show_Top), FIELD(c.currentModel->currentCamera->rotateX),
        {.toolMode = 11}, true, false},
@@ -125,8 +127,8 @@ TEST_F(ViewCommandsTest, GuardMatrix) {
   };
   for (const Case& c : cases) {
     Apply(c.state);
-    core->oglDrawMode = 8;
-    core->zoomSpeed = 5;
+    core->set.render.oglDrawMode = 8;
+    core->set.view.zoomSpeed = 5;
     camera.rotateX = 45;
     m->modelCentre[0] = 7;
     camera.pivotPoint[0] = 1;
@@ -150,27 +152,27 @@ TEST_F(ViewCommandsTest, RotationDisplayKeepsOneChoice) {
       {4, CMD(Cm_Viewer_Rotation_Display_Uses_Wireframe), 1},
   };
   for (const auto& c : cases) {
-    core->rotationDisplay = c.before;
+    core->set.view.rotationDisplay = c.before;
     c.command(*core);
-    EXPECT_EQ(core->rotationDisplay, c.after) << c.before;
+    EXPECT_EQ(core->set.view.rotationDisplay, c.after) << c.before;
   }
 }
 
 TEST_F(ViewCommandsTest, GridModesAndRwxMaterialsAndRotateSpeed) {
   Apply({.demActive = 1, .openGL = true});
-  core->oglDrawMode = 2;
-  core->demWireframe = 1;
+  core->set.render.oglDrawMode = 2;
+  core->set.render.demWireframe = 1;
   core->Commands().Cm_Display_Smooth_Shading();
-  EXPECT_EQ(core->oglDrawMode, 2);
-  EXPECT_EQ(core->demSmoothShading, 1);
-  EXPECT_EQ(core->demWireframe, 0);
+  EXPECT_EQ(core->set.render.oglDrawMode, 2);
+  EXPECT_EQ(core->set.render.demSmoothShading, 1);
+  EXPECT_EQ(core->set.render.demWireframe, 0);
 
   // RWX materials switch the fractions even when OpenGL does not draw.
   Apply({});
-  core->useRwxMaterials = 1;
+  core->set.render.useRwxMaterials = 1;
   core->Commands().Cm_Viewer_Use_RWX_Materials();
-  EXPECT_EQ(core->useFractionAmbient + core->useFractionDiffuse + core->useFractionSpecular, 0);
-  EXPECT_EQ(core->useFractionTransparency, 1);
+  EXPECT_EQ(core->set.render.useFractionAmbient + core->set.render.useFractionDiffuse + core->set.render.useFractionSpecular, 0);
+  EXPECT_EQ(core->set.render.useFractionTransparency, 1);
   EXPECT_FALSE(Menus());
 
   camera.rotateSpeed = 0.5;
@@ -183,9 +185,9 @@ TEST_F(ViewCommandsTest, GridModesAndRwxMaterialsAndRotateSpeed) {
 
   // Help mode shows the cull command's topic by renderer and changes nothing.
   core->helpMode = 1;
-  const int before = core->cullBackFaces;
+  const int before = core->set.view.cullBackFaces;
   core->Commands().Cm_Viewer_Cull_Back_Faces();
-  EXPECT_EQ(core->cullBackFaces, before);
+  EXPECT_EQ(core->set.view.cullBackFaces, before);
   core->helpMode = 0;
 }
 }  // namespace

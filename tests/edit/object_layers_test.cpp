@@ -14,6 +14,7 @@
 #include "app/tool_commands_part.h"
 #include "commands/commands_part.h"
 #include "edit/edit_part.h"
+#include "formats/kit/output_settings.h"
 #include "io/forms/form_common.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
@@ -457,9 +458,9 @@ TEST_F(ObjectLayersTest, LasPointsPaintedRedSaveAsXyzWithColours) {
   std::string totals, error;
   ASSERT_EQ(Vexa_Convert(*core, path.c_str(), "-", kOutXyz, &totals, &error), 0) << error;
   OpenView(100, 100);
-  core->xyzPlusRgb = 1;
-  core->xyzRgbAsInteger = 1;
-  core->xyzFormat = 0;
+  core->set.out.xyzPlusRgb = 1;
+  core->set.out.xyzRgbAsInteger = 1;
+  core->set.out.xyzFormat = 0;
   const std::vector<std::string> before = Lines_Of(Save("before.xyz", kOutXyz));
   core->Commands().Cm_Tools_Change_Vertex_Colors();
   ASSERT_EQ(m->toolMode, 8);

@@ -20,6 +20,7 @@
 #include "edit/edit_part.h"
 #include "edit/forms/object_pages.h"
 #include "edit/forms/vertex_pages.h"
+#include "formats/kit/output_settings.h"
 #include "geometry/flat_normal.h"
 #include "geometry/geometry_part.h"
 #include "io/iotypes.h"
@@ -158,7 +159,7 @@ TEST_F(ScaleFactorsTest, OutputFactorsKeepBoxesClosedAndNormalsSquare) {
     SCOPED_TRACE(w.ext);
     Read(fixture);
     const Measure before = Measure_Model(m);
-    core->vertexNormalsOut = 1;
+    core->set.out.vertexNormalsOut = 1;
     std::string error;
     const std::string plain = (dir / ("plain" + std::string(w.ext))).string();
     ASSERT_EQ(Vexa_Save(*core, plain.c_str(), w.type, &error), 0) << error;
@@ -168,7 +169,7 @@ TEST_F(ScaleFactorsTest, OutputFactorsKeepBoxesClosedAndNormalsSquare) {
     for (const Factors& k : kFactors) {
       SCOPED_TRACE(std::to_string(k.f[0]) + " " + std::to_string(k.f[1]) + " " + std::to_string(k.f[2]));
       Read(fixture);
-      core->vertexNormalsOut = 1;
+      core->set.out.vertexNormalsOut = 1;
       for (int a = 0; a < 3; ++a) core->outputScale[a] = k.f[a];
       const std::string out = (dir / ("scaled" + std::string(w.ext))).string();
       fs::remove(out);
@@ -225,7 +226,7 @@ TEST_F(ScaleFactorsTest, OutputFactorsTurnSmoothNormalsAsTheSurface) {
   for (const auto& w : saves) {
     SCOPED_TRACE(std::string(w.ext) + " " + Factor_Text(w.f[0]) + " " + Factor_Text(w.f[1]) + " " + Factor_Text(w.f[2]));
     Read(ball);
-    core->vertexNormalsOut = 1;
+    core->set.out.vertexNormalsOut = 1;
     for (int a = 0; a < 3; ++a) core->outputScale[a] = w.f[a];
     const std::string out = (dir / ("smooth" + std::string(w.ext))).string();
     std::string error;
@@ -428,7 +429,7 @@ TEST_F(ScaleFactorsTest, FaceMovingToolsKeepNormalsSquareAndTheOutsideOut) {
       {"object turned about X", [&] { core->Edit().Object_DoRotation(0, 0.6, 0); }, 1},
   };
   Read_With_Normals();
-  core->vertexNormalsOut = 1;
+  core->set.out.vertexNormalsOut = 1;
   std::string error;
   const std::string plain = (dir / "plain.obj").string(), out = (dir / "moved.obj").string();
   ASSERT_EQ(Vexa_Save(*core, plain.c_str(), kOutObj, &error), 0) << error;
@@ -453,7 +454,7 @@ TEST_F(ScaleFactorsTest, FaceMovingToolsKeepNormalsSquareAndTheOutsideOut) {
       }
       continue;
     }
-    core->vertexNormalsOut = 1;
+    core->set.out.vertexNormalsOut = 1;
     ASSERT_EQ(Vexa_Save(*core, out.c_str(), kOutObj, &error), 0) << error;
     Read(out);
     const Measure got = Measure_Model(m);

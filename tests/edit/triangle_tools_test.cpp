@@ -9,6 +9,8 @@
 
 #include "app/conversion.h"
 #include "commands/commands_part.h"
+#include "edit/edit_settings.h"
+#include "io/io_settings.h"
 #include "layers/forms/layer_edit_dialog.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
@@ -102,7 +104,7 @@ TEST_F(TriangleTools, PresetAllLayersMakesTheSavedCubeWatertightAndPositive) {
 
   // The saved file, read back as it is, is one closed mesh of positive volume.
   const std::string stl = Save_Stl("cube.stl");
-  core->alignOnRead = 0;
+  core->set.io.alignOnRead = 0;
   std::string totals, error;
   ASSERT_EQ(Vexa_Convert(*core, stl.c_str(), "-", 13, &totals, &error), 0) << error;
   m = core->currentModel;
@@ -142,7 +144,7 @@ TEST_F(TriangleTools, DivideFractureAndDeleteThroughThePalette) {
   EXPECT_FALSE(palette.Find<TControl>("AlignGroup")->Visible());
   EXPECT_STREQ(palette.Find<TEdit>("TriDivideTriangle")->Text().c_str(), "12");
   palette.Find<TRadioButton>("TriDivide4")->Click();
-  core->triDividePrompt = 1;
+  core->set.edit.triDividePrompt = 1;
   ui.answers = {7};
   click("DoTriDivide");
   EXPECT_EQ(m->firstDXF->faceCount, 12) << "No divides nothing";
@@ -166,7 +168,7 @@ TEST_F(TriangleTools, DivideFractureAndDeleteThroughThePalette) {
   ASSERT_EQ(m->triangleToolMode, 4);
   palette.Start_Triangle_Fracture();
   Mark(c, {0, 7}, 1);
-  core->triFracturePrompt = 0;
+  core->set.edit.triFracturePrompt = 0;
   click("DoTriFracture");
   click("DoTriFracture");
   EXPECT_EQ(m->firstDXF->faceCount, 10 + 2 * 9);

@@ -1,6 +1,7 @@
 // Triangle states, deleting, dividing, fracturing, relocating and hiding
 // triangles, and the smallest vertex distance.
 #include "edit/edit_part.h"
+#include "edit/edit_settings.h"
 #include "layers/layers_part.h"
 #include "meshops/mesh_fixture.h"
 #include "model/storage_part.h"
@@ -82,7 +83,7 @@ TEST_F(TrianglesTest, DivisionCountsTable) {
     core->Free_Object_Data_Memory();
     core->Layers().Free_All_Layers();
     tag_DXF_DATA* c = Mesh(Layer("Div"), {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}}, {{0, 1, 2}});
-    core->triDivideMode = k.type;
+    core->set.edit.triDivideMode = k.type;
     core->Edit().Divide_Triangles(c->layer);
     EXPECT_EQ(c->vertexCount, k.vertices) << k.type;
     EXPECT_EQ(c->edgeCount, k.edges) << k.type;
@@ -93,7 +94,7 @@ TEST_F(TrianglesTest, DivisionCountsTable) {
   core->Free_Object_Data_Memory();
   core->Layers().Free_All_Layers();
   tag_DXF_DATA* c = Square("Two");
-  core->triDivideMode = 1;
+  core->set.edit.triDivideMode = 1;
   core->Edit().Divide_Triangles(c->layer);
   EXPECT_EQ(c->faceCount, 8);
   EXPECT_EQ(c->vertexCount, 9);

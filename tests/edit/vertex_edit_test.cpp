@@ -18,6 +18,7 @@
 #include "commands/commands_part.h"
 #include "edit/edit_part.h"
 #include "geometry/geometry_part.h"
+#include "io/io_settings.h"
 #include "model/alloc.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -564,7 +565,7 @@ TEST_F(VertexEditTest, BatchRotateTurnsAboutX) {
   std::filesystem::create_directories(out);
   Write_File(in / "tri.obj", "v 0 0 0\nv 1 0 0\nv 0 0 2\nf 1 2 3\n");
   for (int setting : {1, 2}) {
-    core->batchRotateX = setting;
+    core->set.io.batchRotateX = setting;
     std::string report;
     ASSERT_EQ(Vexa_Batch(*core, out.string().c_str(), 12, {(in / "tri.obj").string()}, 1, &report), 0);
     std::istringstream text(Read_File(out / "tri.obj"));

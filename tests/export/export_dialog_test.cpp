@@ -5,10 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "app/settings.h"
 #include "export_fixture.h"
+#include "formats/animation/animation_settings.h"
+#include "formats/dxf/dxf_settings.h"
+#include "formats/kit/output_settings.h"
+#include "formats/mesh/mesh_settings.h"
+#include "formats/render/renderer_settings.h"
+#include "formats/scene/scene_settings.h"
+#include "formats/vrml/vrml_settings.h"
 #include "io/formattables.h"
 #include "io/io_part.h"
+#include "io/io_settings.h"
 #include "io/iotypes.h"
+#include "textures/texture_settings.h"
 #include "ui/form_registry.h"
 
 namespace {
@@ -16,11 +26,11 @@ namespace {
 // Every stored integer and double setting, and the few unstored ones.
 std::vector<double> Settings(TVexaBase& v) {
   std::vector<double> all;
-#define VEXA_KEEP(pos, name, def) all.push_back(double(v.name));
+#define VEXA_KEEP(pos, name, def) all.push_back(double(v.set.all.name));
   VEXA_FLAGS(VEXA_KEEP)
   VEXA_DOUBLES(VEXA_KEEP)
 #undef VEXA_KEEP
-  for (int x : {v.saveAsBoundingBoxes, v.writeOneBlockPerFile, v.textureOverwrite, v.textureCopyFormat}) all.push_back(x);
+  for (int x : {v.set.out.saveAsBoundingBoxes, v.set.out.writeOneBlockPerFile, v.set.tex.textureOverwrite, v.set.tex.textureCopyFormat}) all.push_back(x);
   for (double f : v.outputScale) all.push_back(f);
   return all;
 }
@@ -28,9 +38,9 @@ std::vector<double> Settings(TVexaBase& v) {
 }  // namespace
 
 TEST_F(ExportTest, TypeListReplacesAnUnlistedTypeAndFollowsTheExportList) {
-  core->outputType = kOutDemToBinary;  // never listed
+  core->set.out.outputType = kOutDemToBinary;  // never listed
   Open();
-  EXPECT_EQ(core->outputType, kOut3dmfAscii);
+  EXPECT_EQ(core->set.out.outputType, kOut3dmfAscii);
   EXPECT_EQ(core->exportFileKind, Output_Type_Kind(kOut3dmfAscii));
   TComboBox* combo = Get<TComboBox>("ExportCombo");
   EXPECT_EQ(combo->ItemIndex(), 0);
@@ -41,15 +51,15 @@ TEST_F(ExportTest, TypeListReplacesAnUnlistedTypeAndFollowsTheExportList) {
   // "Use Export List" with an empty list offers Imagine 2 alone.
   std::memset(core->Io().outTypeShown, 0, sizeof core->Io().outTypeShown);
   Tick("FileTypeDisplay", true);
-  EXPECT_EQ(core->useExportList, 1);
+  EXPECT_EQ(core->set.io.useExportList, 1);
   ASSERT_EQ(combo->Items()->Count(), 1);
   EXPECT_EQ(combo->Items()->Strings(0).str().rfind("Imagine 2 (huge objects)", 0), 0u);
   EXPECT_EQ(core->Io().outTypeShown[kOutImagine2], 1);
-  EXPECT_EQ(core->outputType, kOutImagine2);
+  EXPECT_EQ(core->set.out.outputType, kOutImagine2);
 }
 
 TEST_F(ExportTest, EachTypeShowsItsPageAndItsRows) {
-  core->avatarOut = 1;
+  core->set.out.avatarOut = 1;
   Open();
   struct Case {
     int type;
@@ -78,7 +88,7 @@ TEST_F(ExportTest, EachTypeShowsItsPageAndItsRows) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     Choose(c.type);
-    EXPECT_EQ(core->outputType, c.type);
+    EXPECT_EQ(core->set.out.outputType, c.type);
     EXPECT_EQ(core->exportFileKind, Output_Type_Kind(c.type));
     EXPECT_EQ(Get<TPageControl>("PageControl1")->ActivePage(), Get<TTabSheet>("OsfSheet"));
     for (const char* page : exportdlg::kFormatPages)
@@ -107,24 +117,24 @@ TEST_F(ExportTest, EachTypeShowsItsPageAndItsRows) {
 }
 
 TEST_F(ExportTest, BoxesThatExcludeEachOther) {
-  core->writeOneLayerPerFile = core->writeOneBlockPerFile = 1;  // both on: only the layer one stays
-  core->copyTexturesOnSave = 0;
-  core->texturePathOut = 1;
+  core->set.out.writeOneLayerPerFile = core->set.out.writeOneBlockPerFile = 1;  // both on: only the layer one stays
+  core->set.out.copyTexturesOnSave = 0;
+  core->set.out.texturePathOut = 1;
   Open();
-  EXPECT_EQ(core->writeOneBlockPerFile, 0);
+  EXPECT_EQ(core->set.out.writeOneBlockPerFile, 0);
   Choose(kOutObj);
   Tick("WriteOneBlockPerFile", true);
   EXPECT_FALSE(Get<TCheckBox>("WriteOneLayerPerFile")->Checked());
-  EXPECT_EQ(core->writeOneLayerPerFile, 0);
+  EXPECT_EQ(core->set.out.writeOneLayerPerFile, 0);
   Tick("WriteOneLayerPerFile", true);
-  EXPECT_EQ(core->writeOneBlockPerFile, 0);
+  EXPECT_EQ(core->set.out.writeOneBlockPerFile, 0);
 
   // Copying textures clears and disables the path boxes; unticking it
   // enables them again without ticking them.
   Tick("PartialPath", true);
   Tick("CopyTextures", true);
-  EXPECT_EQ(core->texturePathOut, 0);
-  EXPECT_EQ(core->partialPathOut, 0);
+  EXPECT_EQ(core->set.out.texturePathOut, 0);
+  EXPECT_EQ(core->set.out.partialPathOut, 0);
   EXPECT_FALSE(Get("TexturePath")->Enabled());
   EXPECT_TRUE(Get("CopyTextures_Overwrite2")->Enabled());
   EXPECT_TRUE(Get("CopyTextures_FormatCombo")->Enabled());
@@ -154,7 +164,7 @@ TEST_F(ExportTest, BoxesThatExcludeEachOther) {
   EXPECT_FALSE(Get("UV")->Visible());
   EXPECT_FALSE(Get("CopyTextures")->Visible());
   Tick("Avatar", false);
-  EXPECT_EQ(core->saveAsBoundingBoxes, 0);
+  EXPECT_EQ(core->set.out.saveAsBoundingBoxes, 0);
   EXPECT_FALSE(Get("SaveAsBoundingBox")->Visible());
   EXPECT_TRUE(Get("UV")->Visible());
 
@@ -168,50 +178,50 @@ TEST_F(ExportTest, BoxesThatExcludeEachOther) {
   // The directional light is a sun or a spot light, never both.
   Choose(kOutKerkythea);
   Tick("KerkytheaDirectionalAsSpot", true);
-  EXPECT_EQ(core->kerkytheaDirectionalAs, 2);
+  EXPECT_EQ(core->set.renderer.kerkytheaDirectionalAs, 2);
   Tick("KerkytheaDirectionalAsSun", true);
   EXPECT_FALSE(Get<TCheckBox>("KerkytheaDirectionalAsSpot")->Checked());
-  EXPECT_EQ(core->kerkytheaDirectionalAs, 1);
+  EXPECT_EQ(core->set.renderer.kerkytheaDirectionalAs, 1);
 
   // Bit boxes own one bit each.
   Choose(kOutDxf);
   Tick("DxfText", false);
-  EXPECT_EQ(core->dxfEntityKinds, 31 & ~2);
+  EXPECT_EQ(core->set.dxf.dxfEntityKinds, 31 & ~2);
   Choose(kOutVrml2);
   Tick("VrmlViewpointTop", false);
-  EXPECT_EQ(core->vrmlHeaderNodes, 191);
-  EXPECT_EQ(core->x3dHeaderNodes, 255);
+  EXPECT_EQ(core->set.vrml.vrmlHeaderNodes, 191);
+  EXPECT_EQ(core->set.vrml.x3dHeaderNodes, 255);
   Choose(kOutRwx);
   Tick("RwxNoTexBegin", true);
   Tick("RwxNoLayerName", true);
   Tick("RwxNoTexBegin", false);
-  EXPECT_EQ(core->rwxNameFlags, 4);
+  EXPECT_EQ(core->set.mesh.rwxNameFlags, 4);
 }
 
 TEST_F(ExportTest, ThreeDMetafileQuadsAndGridChoice) {
-  core->tdmfGeometryType = 2;  // quads, but the model's chunks have none after this
+  core->set.scene.tdmfGeometryType = 2;  // quads, but the model's chunks have none after this
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) c->quadCount = 0;
   Open();
-  EXPECT_EQ(core->tdmfGeometryType, 1);
+  EXPECT_EQ(core->set.scene.tdmfGeometryType, 1);
   EXPECT_FALSE(Get("TdmfTypeQuad")->Visible());
   EXPECT_FALSE(Get("quadsPanel")->Visible());
   Click("Cancel");
-  EXPECT_EQ(core->tdmfGeometryType, 1);
+  EXPECT_EQ(core->set.scene.tdmfGeometryType, 1);
 
   // A grid offers only "Mesh" while the dialog is open; leaving restores the choice.
   m->demActive = 1;
-  core->tdmfGeometryType = 3;
+  core->set.scene.tdmfGeometryType = 3;
   Open();
-  EXPECT_EQ(core->tdmfGeometryType, 0);
+  EXPECT_EQ(core->set.scene.tdmfGeometryType, 0);
   EXPECT_FALSE(Get("TdmfTypeTriMesh")->Visible());
   Click("Cancel");
   EXPECT_EQ(dlg->ModalResult(), mrCancel);
-  EXPECT_EQ(core->tdmfGeometryType, 3);
+  EXPECT_EQ(core->set.scene.tdmfGeometryType, 3);
   m->demActive = 0;
 }
 
 TEST_F(ExportTest, ReadBacksFallBackAndClamp) {
-  core->avatarOut = 0;
+  core->set.out.avatarOut = 0;
   Open();
   struct Case {
     const char* edit;
@@ -219,16 +229,16 @@ TEST_F(ExportTest, ReadBacksFallBackAndClamp) {
     double* setting;
     double want;
   } numbers[] = {
-      {"KerkytheaDirectionalMultiplier", "0", &core->kerkytheaDirectionalMultiplier, 0.1},
-      {"KerkytheaPointMultiplier", "-3", &core->kerkytheaPointMultiplier, 0.1},
-      {"KerkytheaSpotMultiplier", "abc", &core->kerkytheaSpotMultiplier, 1.0},
-      {"KerkytheaDirectionalFallOff", "0.5", &core->kerkytheaDirectionalFallOff, 1},
-      {"KerkytheaPointFallOff", "200", &core->kerkytheaPointFallOff, 180},
-      {"KerkytheaSpotHotSpot", "0", &core->kerkytheaSpotHotSpot, 0.01},
-      {"KerkytheaPointHotSpot", "150", &core->kerkytheaPointHotSpot, 150},  // may exceed its fall-off
-      {"KerkytheaDirectionalRadius", "-2.5", &core->kerkytheaDirectionalRadius, 2.5},
-      {"KerkytheaSpotRadius", "", &core->kerkytheaSpotRadius, 0.2},
-      {"KerkytheaSpotHotFraction", "5", &core->kerkytheaSpotHotFraction, 1},
+      {"KerkytheaDirectionalMultiplier", "0", &core->set.renderer.kerkytheaDirectionalMultiplier, 0.1},
+      {"KerkytheaPointMultiplier", "-3", &core->set.renderer.kerkytheaPointMultiplier, 0.1},
+      {"KerkytheaSpotMultiplier", "abc", &core->set.renderer.kerkytheaSpotMultiplier, 1.0},
+      {"KerkytheaDirectionalFallOff", "0.5", &core->set.renderer.kerkytheaDirectionalFallOff, 1},
+      {"KerkytheaPointFallOff", "200", &core->set.renderer.kerkytheaPointFallOff, 180},
+      {"KerkytheaSpotHotSpot", "0", &core->set.renderer.kerkytheaSpotHotSpot, 0.01},
+      {"KerkytheaPointHotSpot", "150", &core->set.renderer.kerkytheaPointHotSpot, 150},  // may exceed its fall-off
+      {"KerkytheaDirectionalRadius", "-2.5", &core->set.renderer.kerkytheaDirectionalRadius, 2.5},
+      {"KerkytheaSpotRadius", "", &core->set.renderer.kerkytheaSpotRadius, 0.2},
+      {"KerkytheaSpotHotFraction", "5", &core->set.renderer.kerkytheaSpotHotFraction, 1},
   };
   struct Whole {
     const char* edit;
@@ -236,9 +246,9 @@ TEST_F(ExportTest, ReadBacksFallBackAndClamp) {
     int* setting;
     int want;
   } wholes[] = {
-      {"VertOutPrecision", "-20", &core->vertOutPrecision, 15}, {"NormOutPrecision", "1", &core->normOutPrecision, 2},
-      {"UvOutPrecision", "abc", &core->uvOutPrecision, 4},      {"AttrOutPrecision", "0", &core->attrOutPrecision, 2},
-      {"RwxTransPrecision", "-7", &core->rwxPrecision, 7},      {"EmbedCount", "-4", &core->embedTextureOption, 0},
+      {"VertOutPrecision", "-20", &core->set.out.vertOutPrecision, 15}, {"NormOutPrecision", "1", &core->set.out.normOutPrecision, 2},
+      {"UvOutPrecision", "abc", &core->set.out.uvOutPrecision, 4},      {"AttrOutPrecision", "0", &core->set.out.attrOutPrecision, 2},
+      {"RwxTransPrecision", "-7", &core->set.mesh.rwxPrecision, 7},      {"EmbedCount", "-4", &core->set.vrml.embedTextureOption, 0},
   };
   for (const Case& c : numbers) Type(c.edit, c.text);
   for (const Whole& w : wholes) Type(w.edit, w.text);
@@ -263,10 +273,10 @@ TEST_F(ExportTest, ReadBacksFallBackAndClamp) {
     for (const char* e : {"VertOutPrecision", "NormOutPrecision", "UvOutPrecision", "AttrOutPrecision"}) Type(e, text);
     Type("RwxTransPrecision", std::string(text) == "1" ? "40" : "abc");
     Click("Cancel");
-    EXPECT_EQ(core->vertOutPrecision, vertex) << text;
-    EXPECT_EQ(core->normOutPrecision, others) << text;
-    EXPECT_EQ(core->attrOutPrecision, others) << text;
-    EXPECT_EQ(core->rwxPrecision, std::string(text) == "1" ? 15 : 10);
+    EXPECT_EQ(core->set.out.vertOutPrecision, vertex) << text;
+    EXPECT_EQ(core->set.out.normOutPrecision, others) << text;
+    EXPECT_EQ(core->set.out.attrOutPrecision, others) << text;
+    EXPECT_EQ(core->set.mesh.rwxPrecision, std::string(text) == "1" ? 15 : 10);
   }
 }
 
@@ -473,7 +483,7 @@ TEST_F(ExportTest, HelpModeClicksChangeNothing) {
   // The toggle leaves the mode and the boxes show the core again.
   Click("ContextHelp");
   EXPECT_EQ(core->helpMode, 0);
-  EXPECT_EQ(Get<TCheckBox>("X_FramePrefixUse")->Checked(), core->xFramePrefixUse != 0);
+  EXPECT_EQ(Get<TCheckBox>("X_FramePrefixUse")->Checked(), core->set.anim.xFramePrefixUse != 0);
 }
 
 TEST_F(ExportTest, AuthorNameSurvivesATypeChange) {
@@ -498,10 +508,10 @@ TEST_F(ExportTest, AuthorNameSurvivesATypeChange) {
 TEST_F(ExportTest, ExportFlagsFollowTheTypeAfterASave) {
   Open();
   Choose(kOutStlAscii);
-  core->outputType = kOutObj;  // as the save box leaves it
+  core->set.out.outputType = kOutObj;  // as the save box leaves it
   core->Set_exportFlag();
   Click("Cancel");
-  EXPECT_EQ(core->outputType, kOutStlAscii);
+  EXPECT_EQ(core->set.out.outputType, kOutStlAscii);
   EXPECT_EQ(core->exportFileKind, Output_Type_Kind(kOutStlAscii));
 }
 
@@ -514,7 +524,7 @@ TEST_F(ExportTest, WriteTypedExtensionSelectsTheType) {
   ui.saveAnswers = {(dir / "typed.stl").string(), (dir / "plain").string()};
   Click("Write");
   EXPECT_TRUE(std::filesystem::exists(dir / "typed.stl"));
-  EXPECT_EQ(core->outputType, kOutStlAscii);
+  EXPECT_EQ(core->set.out.outputType, kOutStlAscii);
   const int shown = Get<TComboBox>("ExportCombo")->ItemIndex();
   ASSERT_GE(shown, 0);
   EXPECT_EQ(core->Io().outComboTypes[shown], kOutStlAscii);

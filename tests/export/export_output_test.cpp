@@ -12,6 +12,8 @@
 
 #include "app/conversion.h"
 #include "export_fixture.h"
+#include "formats/kit/output_settings.h"
+#include "formats/mesh/mesh_settings.h"
 #include "io/iotypes.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -215,10 +217,10 @@ TEST_F(ExportOutputTest, EveryOfferedOptionReachesTheFile) {
     // Options stay in the core: put back the defaults the next case expects.
     for (double& f : core->outputScale) f = 1;
     for (double& d : m->outputCentre) d = 0;
-    core->adjustCenterPoint = core->dropZerosOut = core->vertexNormalsOut = core->objGroupName = 0;
-    core->saveLines = core->quadFace = core->uvOut = core->writeMaterialFile = 1;
-    core->xglNoReturn = core->rwxComments = core->oneObject = core->rwxTitleComment = 0;
-    core->vertOutPrecision = 6;
+    core->set.out.adjustCenterPoint = core->set.out.dropZerosOut = core->set.out.vertexNormalsOut = core->set.out.objGroupName = 0;
+    core->set.out.saveLines = core->set.out.quadFace = core->set.out.uvOut = core->set.out.writeMaterialFile = 1;
+    core->set.mesh.xglNoReturn = core->set.mesh.rwxComments = core->set.out.oneObject = core->set.mesh.rwxTitleComment = 0;
+    core->set.out.vertOutPrecision = 6;
   }
 }
 
@@ -237,6 +239,6 @@ TEST_F(ExportOutputTest, OneFilePerLayer) {
     int files = 0;
     for (auto& e : std::filesystem::directory_iterator(folder)) files += e.path().filename().string().rfind("bridge-", 0) == 0;
     EXPECT_GE(files, 2);
-    core->writeOneLayerPerFile = 0;
+    core->set.out.writeOneLayerPerFile = 0;
   }
 }

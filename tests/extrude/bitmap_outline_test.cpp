@@ -16,6 +16,7 @@
 
 #include "app/conversion.h"
 #include "app/vexabase.h"
+#include "io/io_settings.h"
 #include "model/storage_part.h"
 #include "model/paged.h"
 #include "extrude/extrude_part.h"
@@ -171,7 +172,7 @@ TEST_F(BitmapOutlineTest, IndexesTracedOnTheirOwnLayers) {
   // Index 0 is traced only when asked, then with the frame round the others.
   core->Extrude().decode0 = 0;
   // Pens from the colour map: each layer's is found or added as the tracing ends.
-  core->dxfChangePen = 1;
+  core->set.io.dxfChangePen = 1;
   std::vector<Outline> got = Trace({"....", ".12.", "...."});
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[0].layer, "Object_001");

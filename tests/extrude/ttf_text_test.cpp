@@ -15,6 +15,8 @@
 
 #include "app/vexabase.h"
 #include "extrude/rttf.h"
+#include "formats/dxf/dxf_settings.h"
+#include "formats/vrml/vrml_settings.h"
 #include "io/iotypes.h"
 #include "io/read_budget.h"
 #include "meshops/meshops_part.h"
@@ -424,7 +426,7 @@ TEST_F(TtfTextTest, DxfTextAndMText) {
   if (path.empty()) GTEST_SKIP() << "no corpus";
   for (int mode : {0, 1, 2}) {
     core->Model().Clear_Memory();
-    core->dxfTextMode = mode;
+    core->set.dxf.dxfTextMode = mode;
     Reader_For_Kind(kKindDxf)(*core, path.c_str());
     const std::vector<tag_DXF_DATA*> chunks = Ttf_Text_Chunks(m);
     if (mode == 0) {
@@ -461,7 +463,7 @@ TEST_F(TtfTextTest, VrmlTextLines) {
   if (path.empty()) GTEST_SKIP() << "no corpus";
   for (int mode : {0, 2}) {
     core->Model().Clear_Memory();
-    core->vrmlTextMode = mode;
+    core->set.vrml.vrmlTextMode = mode;
     Reader_For_Kind(kKindVrml)(*core, path.c_str());
     const std::vector<tag_DXF_DATA*> chunks = Ttf_Text_Chunks(m);
     if (mode == 0) {

@@ -7,6 +7,7 @@
 #include "model/paged.h"
 #include "model/storage_part.h"
 #include "poly_fixture.h"
+#include "view/view_settings.h"
 
 namespace {
 
@@ -406,7 +407,7 @@ TEST_F(PolyTest, VertexFormsAndTheView) {
   } cases[] = {{0, 0, 0, 4}, {0, 0, 11, 0}, {1, 0, 11, 5}, {1, 1, 0, 6}};
   for (auto& k : cases) {
     core->Geometry().rotateAboutOrigin = k.aboutOrigin;
-    core->showObjectAxes = k.axes;
+    core->set.view.showObjectAxes = k.axes;
     m->toolMode = k.tool;
     core->Geometry().Set_viewpoint();
     EXPECT_EQ(cam->viewPoint[0], k.x);

@@ -10,6 +10,7 @@
 
 #include "app/vexabase.h"
 #include "geometry/geometry_part.h"
+#include "meshops/tool_settings.h"
 #include "model/msort.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -181,7 +182,7 @@ void Reference_Check_PF_Duplicates(TVexaBase& core, int compact, int withinDista
   m->runVertexCount = m->runEdgeCount = m->runFaceCount = 0;
   Merge_Sort(order.data(), size_t(nv), [](const void* x, const void* y) { return Compare(x, y); });
 
-  if (core.removeDuplicateVerticesOnMerge) {
+  if (core.set.tools.removeDuplicateVerticesOnMerge) {
     auto rec = [&](int i) { return static_cast<SortRecord*>(order[size_t(i)]); };
     int H = 0;
     while (H < nv - 1) {
@@ -273,7 +274,7 @@ void Reference_Check_PF_Duplicates(TVexaBase& core, int compact, int withinDista
     }
     m->runFaceCount = faces;
 
-    if (core.removeDuplicateFacesOnMerge) {
+    if (core.set.tools.removeDuplicateFacesOnMerge) {
       auto isQuad = [&](tag_CONNECT* f) {
         return f && f->work == 1 && f->quadPart == 1 && f->quadMate >= 1 && f->quadMate <= m->pfFaceCount;
       };

@@ -12,6 +12,7 @@
 #include "geometry/weld_reference.h"
 #include "geometry/weld_vertices.h"
 #include "layers/layers_part.h"
+#include "meshops/tool_settings.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
 #include "poly_fixture.h"
@@ -151,11 +152,11 @@ TEST_F(PolyTest, WeldRemovesDuplicatePolygons) {
   EXPECT_EQ(c->faceCount, 4);
 
   // With the polygons option off the quad pass is skipped.
-  core->removeDuplicateFacesOnMerge = 0;
+  core->set.tools.removeDuplicateFacesOnMerge = 0;
   c = Make_Chunk(core, {p, {{0, 1, 2}, {2, 3, 0}, {3, 0, 1}, {1, 2, 3}}, {0, 2}});
   core->Geometry().Remove_Duplicates(c, 0, 0);
   EXPECT_EQ(c->faceCount, 4);
-  core->removeDuplicateFacesOnMerge = 1;
+  core->set.tools.removeDuplicateFacesOnMerge = 1;
 
   // A triangle two of whose corners merge goes, and its quad partner becomes a lone triangle.
   std::vector<tag_POYNT> q = p;
@@ -199,12 +200,12 @@ TEST_F(PolyTest, WeldRunsAndOptions) {
   EXPECT_EQ(c->faceCount, 2);
 
   // With vertex merging off nothing moves, duplicate edges by index still go.
-  core->removeDuplicateVerticesOnMerge = 0;
+  core->set.tools.removeDuplicateVerticesOnMerge = 0;
   c = Make_Chunk(core, {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}, {0, 1, 2}}, {}});
   core->Geometry().Remove_Duplicates(c, 0, 0);
   EXPECT_EQ(c->vertexCount, 6);
   EXPECT_EQ(c->faceCount, 2);
-  core->removeDuplicateVerticesOnMerge = 1;
+  core->set.tools.removeDuplicateVerticesOnMerge = 1;
 
   // A chunk with vertices and no edges is left alone.
   tag_DXF_DATA* bare = core->Storage().Alloc_DXF_Data(1, nullptr, nullptr);
@@ -232,7 +233,7 @@ TEST_F(PolyTest, WeldRunsAndOptions) {
 }
 
 TEST_F(PolyTest, WeldShowsStepsWhenAsked) {
-  core->remove_Duplicates_Msg = 1;
+  core->set.tools.remove_Duplicates_Msg = 1;
   tag_DXF_DATA* c = Make_Chunk(core, {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}, {}});
   my_strcpy(m->dxfCommon.currentLayerName, 80, "Box");
   c->layer = core->Layers().Find_Layer(0);
@@ -244,7 +245,7 @@ TEST_F(PolyTest, WeldShowsStepsWhenAsked) {
 // With the option off a small weld shows nothing, while one over half a
 // million vertices (seconds on a slow machine) shows its steps anyway.
 TEST_F(PolyTest, WeldShowsStepsUnaskedOnlyWhenLarge) {
-  core->remove_Duplicates_Msg = 0;
+  core->set.tools.remove_Duplicates_Msg = 0;
   for (int triangles : {1000, 170000}) {
     Soup s;
     for (int i = 0; i < 3 * triangles; ++i) s.points.push_back({double(i % 1000), double(i / 1000), double(i % 7)});
@@ -413,8 +414,8 @@ TEST_F(PolyTest, WeldMatchesFirstWeldOnRandomSoups) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     for (int k = 0; k < 3; ++k) core->mergeDistance[k] = c.distance[size_t(k)];
-    core->removeDuplicateVerticesOnMerge = c.vertexOption;
-    core->removeDuplicateFacesOnMerge = c.polygonOption;
+    core->set.tools.removeDuplicateVerticesOnMerge = c.vertexOption;
+    core->set.tools.removeDuplicateFacesOnMerge = c.polygonOption;
     for (unsigned seed = 1; seed <= 6; ++seed) {
       SCOPED_TRACE(seed);
       std::mt19937 rng(seed);
@@ -876,10 +877,10 @@ TEST_F(PolyTest, WeldOfAWeldedChunkMatchesFirstWeld) {
         tag_DXF_DATA* mine = Tagged_Chunk(core, s, !k.soup, !k.soup);
         tag_DXF_DATA* first = Tagged_Chunk(core, s, !k.soup, !k.soup);
         // The first weld as a reader's, with or without merging vertices.
-        core->removeDuplicateVerticesOnMerge = vertexOption;
+        core->set.tools.removeDuplicateVerticesOnMerge = vertexOption;
         core->Geometry().Remove_Duplicates(mine, 0, 0);
         Reference_Remove_Duplicates(*core, first, 0, 0);
-        core->removeDuplicateVerticesOnMerge = 1;
+        core->set.tools.removeDuplicateVerticesOnMerge = 1;
         Expect_Same_Chunk(mine, first);
         if (k.change) k.change(mine), k.change(first);
         Expect_Welds_As_First(core, mine, first, 0, drop);

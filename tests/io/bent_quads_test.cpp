@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "app/conversion.h"
+#include "formats/kit/output_settings.h"
+#include "formats/scene/scene_settings.h"
 #include "io/iotypes.h"
 #include "model/paged.h"
 #include "model/records.h"
@@ -98,11 +100,11 @@ class BentQuads : public CoreFileTest {
     std::multiset<Triangle> expected;
     for (const Triangle& t : held) expected.insert(k.turned ? Canonical({t[0], t[2], t[1]}) : t);
     EXPECT_EQ(Read(Saved(k.name, k.type)), expected);
-    core->lightscapeFaces = order_, core->dxfFaceEntity = entity_, core->tdmfGeometryType = form_;
+    core->set.out.lightscapeFaces = order_, core->set.out.dxfFaceEntity = entity_, core->set.scene.tdmfGeometryType = form_;
   }
   void SetUp() override {
     CoreFileTest::SetUp();
-    order_ = core->lightscapeFaces, entity_ = core->dxfFaceEntity, form_ = core->tdmfGeometryType;
+    order_ = core->set.out.lightscapeFaces, entity_ = core->set.out.dxfFaceEntity, form_ = core->set.scene.tdmfGeometryType;
   }
 
  private:
@@ -113,10 +115,10 @@ class BentQuads : public CoreFileTest {
 // in the forms that change its corner order.
 const Writer_Case kWriters[] = {
     {"OBJ", kOutObj, "q.obj", nullptr},
-    {"DXF 3D faces, AutoCAD order", kOutDxf, "q.dxf", [](TVexaBase& c) { c.lightscapeFaces = 1; }},
-    {"DXF 3D faces", kOutDxf, "q.dxf", [](TVexaBase& c) { c.lightscapeFaces = 0; }, true},
-    {"DXF polyface, AutoCAD order", kOutDxf, "q.dxf", [](TVexaBase& c) { c.dxfFaceEntity = 0, c.lightscapeFaces = 1; }},
-    {"DXF polyface", kOutDxf, "q.dxf", [](TVexaBase& c) { c.dxfFaceEntity = 0, c.lightscapeFaces = 0; }, true},
+    {"DXF 3D faces, AutoCAD order", kOutDxf, "q.dxf", [](TVexaBase& c) { c.set.out.lightscapeFaces = 1; }},
+    {"DXF 3D faces", kOutDxf, "q.dxf", [](TVexaBase& c) { c.set.out.lightscapeFaces = 0; }, true},
+    {"DXF polyface, AutoCAD order", kOutDxf, "q.dxf", [](TVexaBase& c) { c.set.out.dxfFaceEntity = 0, c.set.out.lightscapeFaces = 1; }},
+    {"DXF polyface", kOutDxf, "q.dxf", [](TVexaBase& c) { c.set.out.dxfFaceEntity = 0, c.set.out.lightscapeFaces = 0; }, true},
     {"LWOB", kOutLightWave1, "q.lwo", nullptr},
     {"LWO2", kOutLightWave2, "q.lwo", nullptr},
     {"MODO", kOutModo, "q.lxo", nullptr},
@@ -126,8 +128,8 @@ const Writer_Case kWriters[] = {
     {"STK", kOutStk, "q.mdl", nullptr},
     {"Lightscape", kOutLightscape, "q.lp", nullptr},
     {"VideoScape", kOutVideoScape, "q.geo", nullptr},
-    {"3DMF quads", kOut3dmfAscii, "q.3dmf", [](TVexaBase& c) { c.tdmfGeometryType = 2; }},
-    {"3DMF binary quads", kOut3dmf, "q.3dmf", [](TVexaBase& c) { c.tdmfGeometryType = 2; }},
+    {"3DMF quads", kOut3dmfAscii, "q.3dmf", [](TVexaBase& c) { c.set.scene.tdmfGeometryType = 2; }},
+    {"3DMF binary quads", kOut3dmf, "q.3dmf", [](TVexaBase& c) { c.set.scene.tdmfGeometryType = 2; }},
     {"trueSpace", kOutTrueSpace, "q.cob", nullptr},
     {"trueSpace text", kOutTrueSpaceAscii, "q.coa", nullptr},
 };

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "formats/kit/output_settings.h"
 #include "formats/mesh/rwstl.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
@@ -375,17 +376,17 @@ struct FileWatch {
 TEST_F(IoTest, ExportScopeClosesTheFileThenPutsEverythingBack) {
   std::string path = (dir / "out.txt").string();
   FileWatch watch{path, ""};
-  core->saveLines = 1;
-  core->quadFace = 2;
+  core->set.out.saveLines = 1;
+  core->set.out.quadFace = 2;
   double centre[3] = {1, 2, 3};
   char pattern[8] = "0.00";
   {
     TExportScope out(*core);
     out.Release(watch, &FileWatch::Look);
-    out.Set(core->saveLines, 0);
-    out.Set(core->saveLines, 5);  // switched twice: the first value comes back
-    out.Keep(core->quadFace);
-    core->quadFace = 9;
+    out.Set(core->set.out.saveLines, 0);
+    out.Set(core->set.out.saveLines, 5);  // switched twice: the first value comes back
+    out.Keep(core->set.out.quadFace);
+    core->set.out.quadFace = 9;
     out.Keep(centre);
     centre[0] = -1;
     out.Keep(pattern);
@@ -398,8 +399,8 @@ TEST_F(IoTest, ExportScopeClosesTheFileThenPutsEverythingBack) {
   }
   EXPECT_EQ(watch.seen, "buffered");  // flushed and closed before the release steps
   EXPECT_EQ(core->outFileBufferActive, 0);
-  EXPECT_EQ(core->saveLines, 1);
-  EXPECT_EQ(core->quadFace, 2);
+  EXPECT_EQ(core->set.out.saveLines, 1);
+  EXPECT_EQ(core->set.out.quadFace, 2);
   EXPECT_EQ(centre[0], 1);
   EXPECT_STREQ(pattern, "0.00");
 }

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "formats/kit/output_settings.h"
+#include "formats/render/renderer_settings.h"
 #include "io/io_part.h"
 #include "io_fixture.h"
 #include "model/model_part.h"
@@ -18,12 +20,12 @@ protected:
   void SetUp() override {
     IoTest::SetUp();
     Build_Three_Layer_Model(*core);
-    core->dropZerosOut = 1;
-    core->vertOutPrecision = 6;
+    core->set.out.dropZerosOut = 1;
+    core->set.out.vertOutPrecision = 6;
     core->Io().Set_vertOutFormatStr();
   }
   void Use(int outputType) {
-    core->outputType = outputType;
+    core->set.out.outputType = outputType;
     core->Set_exportFlag();
   }
   // Runs `body` on a fresh output file and returns what it wrote.
@@ -77,10 +79,10 @@ TEST_F(WriterTest, TextFormatsWithRunningBasesQuadsAndLines) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Use(c.outputType);
-    core->quadFace = c.quads;
-    core->rwxVertexLabel = c.labels;
+    core->set.out.quadFace = c.quads;
+    core->set.out.rwxVertexLabel = c.labels;
     core->Io().rwxVertexLabelCount = 0;
-    core->noIndent = 1;  // POV-Ray indents all the same
+    core->set.out.noIndent = 1;  // POV-Ray indents all the same
     EXPECT_EQ(Whole_Model(), c.expected);
     EXPECT_EQ(core->errorCount, 0);
   }
@@ -88,7 +90,7 @@ TEST_F(WriterTest, TextFormatsWithRunningBasesQuadsAndLines) {
 
 TEST_F(WriterTest, HiddenLayersAndLinesOffWriteNothing) {
   Use(12);
-  core->saveLines = 0;
+  core->set.out.saveLines = 0;
   core->currentModel->firstLayer->display = 0;  // A
   EXPECT_EQ(Whole_Model(), "v 0 1 0\r\nv 1 1 0\r\nv 1 1 -1\r\nv 0 1 -1\r\nf 1 4 3 2\r\n# 1 faces\r\n");
 }
@@ -97,7 +99,7 @@ TEST_F(WriterTest, LightWaveRecordsAndLongIndexes) {
   tag_DXF_LAYER* a = core->currentModel->firstLayer;
   tag_DXF_LAYER* b = a->next;
   a->lwSurfaceNumber = 1;
-  core->quadFace = 1;
+  core->set.out.quadFace = 1;
   Use(4);  // the original form: fixed 16-bit records with the surface number
   EXPECT_EQ(Run([&](uint64_t h) { core->Io().WriteFaces(h, core->currentModel->firstDXF, a, 0, 0); }),
             std::string("\0\3\0\0\0\1\0\2\0\1", 10));
@@ -109,8 +111,8 @@ TEST_F(WriterTest, LightWaveRecordsAndLongIndexes) {
 
 TEST_F(WriterTest, DxfFacesAndLinesUseModelCoordinatesInLightscapeOrder) {
   Use(0);
-  core->lightscapeFaces = 1;
-  core->vertOutPrecision = 1;
+  core->set.out.lightscapeFaces = 1;
+  core->set.out.vertOutPrecision = 1;
   std::string out = Run([&](uint64_t h) {
     core->Io().WriteFaces(h, core->currentModel->firstDXF, core->currentModel->firstLayer, 8, 0);
   });
@@ -126,7 +128,7 @@ TEST_F(WriterTest, DxfFacesAndLinesUseModelCoordinatesInLightscapeOrder) {
 
 TEST_F(WriterTest, LightscapeEntities) {
   Use(23);
-  core->quadFace = 1;
+  core->set.out.quadFace = 1;
   tag_DXF_LAYER* a = core->currentModel->firstLayer;
   EXPECT_EQ(Run([&](uint64_t h) { core->Io().WriteFaces(h, core->currentModel->firstDXF, a, 0, 0); }),
             "Entity:\r\n\tFlags: 0x4\r\n\tLayer: A\r\n\tAttr: A\r\n\tPolygon:\r\n\t\tFlags: 0x6\r\n"
@@ -141,7 +143,7 @@ TEST_F(WriterTest, LightscapeEntities) {
   std::memcpy(Face_Extra_Set(chunkA->faces, 0)->uv, uv, sizeof uv);
   tag_FVECTOR* v0 = Get_Vertex(chunkA->vertexs, 0);
   v0->u = 0.75f;
-  core->uvOut = 1;
+  core->set.out.uvOut = 1;
   a->hasTexels = 1;
   my_strcpy(a->origLD.textureName, sizeof a->origLD.textureName, "wood");
   EXPECT_EQ(Run([&](uint64_t h) { core->Io().WriteFaces(h, core->currentModel->firstDXF, a, 0, 0); }),
@@ -158,7 +160,7 @@ TEST_F(WriterTest, LightscapeEntities) {
   // A double-sided quad in block output: four points d c b a, no triangle bit, every line indented.
   tag_DXF_LAYER* b = a->next;
   b->origLD.twoSided = 1;
-  core->lightscapeOutputAsBlock = 1;
+  core->set.renderer.lightscapeOutputAsBlock = 1;
   std::string out = Run([&](uint64_t h) { core->Io().WriteFaces(h, core->currentModel->firstDXF, b, 0, 0); });
   EXPECT_NE(out.find("\t\t\t\tFlags: 0x1002\r\n"), std::string::npos) << out;
   EXPECT_NE(out.find("\t\t\t\tPnt1: 0 1 1\r\n\t\t\t\tPnt2: 1 1 1\r\n\t\t\t\tPnt3: 1 0 1\r\n\t\t\t\tPnt4: 0 0 1\r\n"),
@@ -194,7 +196,7 @@ TEST_F(WriterTest, PointCloudSplitByPen) {
   EXPECT_EQ(cloudLayer->display, 1);
   EXPECT_STREQ(core->currentModel->lastLayer->name, "Cloud_Color_12");
 
-  core->vColorDivide = 0;
+  core->set.out.vColorDivide = 0;
   EXPECT_EQ(core->Io().Setup_Cloud_Color_Output(core->currentModel->firstDXF), 0);
 }
 
@@ -241,13 +243,13 @@ TEST_F(WriterTest, ObjTextureAndNormalIndexesRunAcrossChunks) {
       {"normals only", 0, 1, "f 3//3 2//2 1//1\r\n# 1 faces\r\nf 6//4 5//4 4//4\r\nf 4//4 7//4 6//4\r\n# 2 faces\r\n", 0, 4},
   };
   Use(12);
-  core->quadFace = 0;
+  core->set.out.quadFace = 0;
   Give_Corners_UV_And_Normals(*core);
   tag_DXF_DATA* first = core->currentModel->firstDXF;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    core->uvOut = c.uv;
-    core->vertexNormalsOut = c.normals;
+    core->set.out.uvOut = c.uv;
+    core->set.out.vertexNormalsOut = c.normals;
     core->Textures().Free_vertexUVLists(first);
     core->Model().Free_vertNormLists(first);
     if (c.uv) core->Textures().Alloc_vertexUVLists(first);
@@ -265,10 +267,10 @@ TEST_F(WriterTest, ObjTextureAndNormalIndexesRunAcrossChunks) {
 
 TEST_F(WriterTest, RwxWritesOneVertexPerDistinctPositionAndUV) {
   Use(24);
-  core->quadFace = 0;
-  core->uvOut = 1;
-  core->uvOutPrecision = 4;
-  core->rwxVertexLabel = 0;
+  core->set.out.quadFace = 0;
+  core->set.out.uvOut = 1;
+  core->set.out.uvOutPrecision = 4;
+  core->set.out.rwxVertexLabel = 0;
   core->Textures().Set_uvOutFormatStr();
   Give_Corners_UV_And_Normals(*core);
   tag_DXF_DATA* first = core->currentModel->firstDXF;

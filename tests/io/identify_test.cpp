@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "io/io_part.h"
+#include "io/io_settings.h"
 #include "io_fixture.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/view.h"
@@ -76,7 +77,7 @@ TEST_F(IoTest, IdentificationByExtensionAndRefusals) {
   for (const Case& c : cases) {
     std::string path = Write(c.name, c.bytes);
     my_strcpy(core->inputPath, sizeof core->inputPath, path.c_str());
-    core->inputType = c.chosenType;
+    core->set.io.inputType = c.chosenType;
     core->Set_importFlag();
     core->quietMode = c.quiet;
     core->unattendedRun = c.unattended;
@@ -85,7 +86,7 @@ TEST_F(IoTest, IdentificationByExtensionAndRefusals) {
     int result = core->Io().Universal_File_Indentifier();
     EXPECT_EQ(result, c.result) << c.name << " chosen " << c.chosenType;
     EXPECT_EQ(core->importFileKind, c.kind) << c.name << " chosen " << c.chosenType;
-    EXPECT_EQ(core->inputType, c.type) << c.name << " chosen " << c.chosenType;
+    EXPECT_EQ(core->set.io.inputType, c.type) << c.name << " chosen " << c.chosenType;
     EXPECT_EQ(core->Io().identifyingFile, 0);
     if (c.message) {
       ASSERT_EQ(ui.messages.size(), 1u) << c.name;
@@ -126,11 +127,11 @@ TEST_F(IoTest, MatchTableOrderAndContent) {
   };
   std::string path = Write("cube.3ds", "v 1 2 3\n");
   uint64_t h = core->Io().MyFileOpen(path.c_str(), 1);
-  core->importFileKind = core->inputType = -5;
+  core->importFileKind = core->set.io.inputType = -5;
   EXPECT_EQ(Match_File_By_Table(*core, rows, 5, h, ".3ds"), 0);
   EXPECT_EQ(core->importFileKind, -5);  // unchanged on refusal
   EXPECT_EQ(Match_File_By_Table(*core, rows, 5, h, ".OBJ"), 1);
-  EXPECT_EQ(core->inputType, 8);
+  EXPECT_EQ(core->set.io.inputType, 8);
   EXPECT_EQ(Match_File_By_Table(*core, rows, 5, h, ".dem"), 1);  // second test of a shared extension
   EXPECT_EQ(core->importFileKind, 10);
   EXPECT_EQ(Match_File_By_Table(*core, rows + 2, 3, h, kAnyExtension), 1);  // any: first accepting row wins
@@ -143,7 +144,7 @@ TEST_F(IoTest, MatchTableOrderAndContent) {
     core->currentModel->dxfPointCloud = mode == 2;
     EXPECT_EQ(Match_File_By_Table(*core, rows, 5, h, ".Dxf"), 1);
     const int expected[] = {0, 1, 29};
-    EXPECT_EQ(core->inputType, expected[mode]);
+    EXPECT_EQ(core->set.io.inputType, expected[mode]);
   }
   EXPECT_EQ(Match_File_By_Table(*core, rows, 5, 0, ".dxf"), 0);
   core->Io().MyFileClose(h);
@@ -154,7 +155,7 @@ TEST_F(IoTest, ReadDispatchRules) {
                           "solid part\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\n"
                           "endloop\nendfacet\nendsolid part\n");
   my_strcpy(core->inputPath, sizeof core->inputPath, stl.c_str());
-  core->inputType = 9;
+  core->set.io.inputType = 9;
   core->Set_importFlag();
   core->Io().Do_Read_Files();
   EXPECT_STREQ(core->inputFileName, "part.stl");
@@ -168,13 +169,13 @@ TEST_F(IoTest, ReadDispatchRules) {
   core->currentModel->demActive = 1;
   core->Io().Universal_Reader();
   EXPECT_EQ(core->importFileKind, 11);
-  EXPECT_EQ(core->inputType, 12);
+  EXPECT_EQ(core->set.io.inputType, 12);
   core->currentModel->demActive = 0;
 
   // Adding: grids cannot join a model.
   std::string txt = Write("grid.txt", "1 2 3");
   my_strcpy(core->inputPath, sizeof core->inputPath, txt.c_str());
-  core->inputType = 24;
+  core->set.io.inputType = 24;
   core->Set_importFlag();
   core->currentModel->fileNumber = 2;
   ui.messages.clear();
@@ -188,7 +189,7 @@ TEST_F(IoTest, ReadDispatchRules) {
 TEST_F(IoTest, MasterReadFilterAndChoice) {
   OpenBoxUi box;
   core->Io().Set_inTypeLabels();
-  core->inputType = 8;
+  core->set.io.inputType = 8;
   core->Set_importFlag();
   box.openAnswers = {""};  // cancel
   core->Io().Do_Master_Read();
@@ -208,11 +209,11 @@ TEST_F(IoTest, MasterReadFilterAndChoice) {
   EXPECT_NE(box.filter.find("USGS SDTS (*catd.ddf)|*catd.ddf"), std::string::npos);
 
   // The add listing: model types only; the type is left as it was.
-  core->inputType = 8;
+  core->set.io.inputType = 8;
   box.openAnswers = {""};
   core->Io().Choose_Input_File(true);
   EXPECT_EQ(Split(box.filter, '|').size() / 2 - 2, 25u);
-  EXPECT_EQ(core->inputType, 8);
+  EXPECT_EQ(core->set.io.inputType, 8);
 
   // A grid work area: terrain types only; "All Known Formats" lists everything and is cleared.
   core->currentModel->demActive = 1;
@@ -258,7 +259,7 @@ TEST_F(IoTest, MasterReadFilterAndChoice) {
   ASSERT_NE(box.chooseIndex, 0);
   core->Io().Do_Master_Read();
   EXPECT_STREQ(core->inputPath, stl.c_str());
-  EXPECT_EQ(core->inputType, 9);
+  EXPECT_EQ(core->set.io.inputType, 9);
   EXPECT_EQ(core->importFileKind, 8);
   EXPECT_STREQ(core->inputFileName, "part.stl");
 

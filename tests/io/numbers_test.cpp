@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/kit/output_settings.h"
 #include "io/io_part.h"
 #include "io/put_digits.h"
 #include "io_fixture.h"
@@ -27,8 +28,8 @@ std::vector<std::string> Writer_Patterns(TVexaBase& c) {
   std::vector<std::string> patterns;
   for (int d = 0; d <= 15; ++d) {
     for (int dropZeros = 0; dropZeros < 2; ++dropZeros) {
-      c.dropZerosOut = dropZeros;
-      c.vertOutPrecision = d;
+      c.set.out.dropZerosOut = dropZeros;
+      c.set.out.vertOutPrecision = d;
       c.Io().Set_vertOutFormatStr();
       patterns.push_back(c.vertOutFormatStr);
     }
@@ -89,16 +90,16 @@ TEST_F(IoTest, VertexPatternsByDecimalsAndDropZeros) {
       {15, 0, "0.0##############;;0", -3e-16, "0"},
   };
   for (const Case& c : cases) {
-    core->vertOutPrecision = c.decimals;
-    core->dropZerosOut = c.dropZeros;
+    core->set.out.vertOutPrecision = c.decimals;
+    core->set.out.dropZerosOut = c.dropZeros;
     core->Io().Set_vertOutFormatStr();
     EXPECT_STREQ(core->vertOutFormatStr, c.pattern);
     EXPECT_EQ(Out(*core, c.value), c.text) << c.pattern << " " << c.value;
   }
-  core->vertOutPrecision = 0;
+  core->set.out.vertOutPrecision = 0;
   core->Io().Set_vertOutFormatStr();
   EXPECT_DOUBLE_EQ(core->vertOutMinimum, 0.1);
-  core->vertOutPrecision = 6;
+  core->set.out.vertOutPrecision = 6;
   core->Io().Set_vertOutFormatStr();
   EXPECT_NEAR(core->vertOutMinimum, 1e-6, 1e-18);
 }
@@ -183,14 +184,14 @@ TEST_F(IoTest, DecimalsAreLimited) {
     int given, vert, norm;
   } cases[] = {{-4, 4, 4}, {20, 15, 15}, {0, 0, 2}, {1, 1, 2}, {-2147483647 - 1, 15, 15}};
   for (const Case& c : cases) {
-    core->vertOutPrecision = core->normOutPrecision = core->attrOutPrecision = c.given;
+    core->set.out.vertOutPrecision = core->set.out.normOutPrecision = core->set.out.attrOutPrecision = c.given;
     core->Io().Set_vertOutFormatStr();
     core->Io().Set_normOutFormatStr();
     core->Io().Set_attrOutFormatStr();
     core->Io().Set_transOutFormatStr(c.given);
-    EXPECT_EQ(core->vertOutPrecision, c.vert);
-    EXPECT_EQ(core->normOutPrecision, c.norm);
-    EXPECT_EQ(core->attrOutPrecision, c.norm);
+    EXPECT_EQ(core->set.out.vertOutPrecision, c.vert);
+    EXPECT_EQ(core->set.out.normOutPrecision, c.norm);
+    EXPECT_EQ(core->set.out.attrOutPrecision, c.norm);
     EXPECT_EQ(std::string(core->transOutFormatStr), std::string(core->vertOutFormatStr));
   }
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/kit/output_settings.h"
 #include "io/io_part.h"
 #include "io_fixture.h"
 
@@ -12,7 +13,7 @@ TEST_F(IoTest, BufferWritesInPiecesOfAboutSixtyFourKilobytes) {
   std::string path = (dir / "out.bin").string();
   uint64_t h = core->Io().MyFile_OpenWrite(path.c_str());
   ASSERT_NE(h, 0u);
-  core->outputType = 12;
+  core->set.out.outputType = 12;
   core->Io().Start_outFileBuffer();
   std::vector<uint8_t> big(100000);
   for (size_t i = 0; i < big.size(); ++i) big[i] = uint8_t(i * 7);
@@ -55,7 +56,7 @@ TEST_F(IoTest, FailedFlushCountsAnError) {
   core->Io().MyFileClose(probe);
   for (int zgl : {0, 1}) {
     core->errorCount = 0;
-    core->outputType = zgl ? kOutZgl : kOutObj;
+    core->set.out.outputType = zgl ? kOutZgl : kOutObj;
     if (zgl) {
       ASSERT_EQ(core->Io().Z_InitializeDeflate(), 1);
     }
@@ -70,12 +71,12 @@ TEST_F(IoTest, FailedFlushCountsAnError) {
     EXPECT_LT(core->lastWriteResult, 0);
   }
   // ZGL output without its deflate stream fails rather than writing nothing.
-  core->outputType = kOutZgl;
+  core->set.out.outputType = kOutZgl;
   core->Io().Start_outFileBuffer();
   EXPECT_LT(core->Io().MyFileWrite(1, "x", 1), 0);
   core->Io().Flush_Stop_outFileBuffer(0);
   // Unbuffered writes report the failure as a negative result.
-  core->outputType = 12;
+  core->set.out.outputType = 12;
   uint64_t h = core->Io().MyFile_OpenWrite("/dev/full");
   EXPECT_LT(core->Io().MyFileWrite(h, "x", 1), 0);
   core->Io().chunkULong = 1;
@@ -92,7 +93,7 @@ TEST_F(IoTest, ZglRoundTripInflatesToTheSameBytes) {
     for (int i = 0; text.size() < total; ++i) text += "<P>" + std::to_string(i * 0.25) + "</P>\n";
     text.resize(total);
     std::string path = (dir / "model.zgl").string();
-    core->outputType = kOutZgl;
+    core->set.out.outputType = kOutZgl;
     ASSERT_EQ(core->Io().Z_InitializeDeflate(), 1);
     uint64_t h = core->Io().MyFile_OpenWrite(path.c_str());
     core->Io().Start_outFileBuffer();
@@ -133,7 +134,7 @@ TEST_F(IoTest, ZglDeflatedForRunsBetweenTextInflatesToTheSameBytes) {
     for (int i = 0; i < 300000; ++i) digits += (i / 700) % 3 ? "00" : "7f";
     const std::string tail = "</TEXTURERGB>\r\n<MODULATE></MODULATE>\r\n";
     const std::string path = (dir / "runs.zgl").string();
-    core->outputType = kOutZgl;
+    core->set.out.outputType = kOutZgl;
     ASSERT_EQ(core->Io().Z_InitializeDeflate(), 1);
     uint64_t h = core->Io().MyFile_OpenWrite(path.c_str());
     core->Io().Start_outFileBuffer();

@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "app/conversion.h"
+#include "formats/dxf/dxf_settings.h"
+#include "formats/kit/output_settings.h"
+#include "formats/scene/scene_settings.h"
 #include "io/io_part.h"
 #include "io/staged_files.h"
 #include "io_fixture.h"
@@ -118,7 +121,7 @@ protected:
   void SetUp() override {
     IoTest::SetUp();
     g_log = &log;
-    core->dropZerosOut = 1;
+    core->set.out.dropZerosOut = 1;
   }
   void TearDown() override {
     // Latest first, so a kind plugged twice gets its own writer back.
@@ -134,7 +137,7 @@ protected:
   }
   void Save(const std::string& path, int outputType) {
     my_strcpy(core->outputPath, sizeof core->outputPath, path.c_str());
-    core->outputType = outputType;
+    core->set.out.outputType = outputType;
     core->Set_exportFlag();
     core->Set_maxIndexFlag();
     core->Io().outNameChosen = 1;
@@ -239,7 +242,7 @@ TEST_F(SaveTest, RefusalsAndDirectDxfMode) {
   Save((dir / "direct.obj").string(), 12);
   EXPECT_EQ(log.kindSeen, 0);
   EXPECT_EQ(core->exportFileKind, 7);
-  EXPECT_EQ(core->outputType, 12);
+  EXPECT_EQ(core->set.out.outputType, 12);
 
   // A landscape kind needs an elevation grid.
   core->currentModel->dxfToDxfMode = 0;
@@ -254,8 +257,8 @@ TEST_F(SaveTest, OneFilePerLayerKeepsTheChosenNameAndCase) {
   Plug(7, Generic_Obj_Writer);
   std::filesystem::create_directories(dir / "Out Dir");
   my_strcpy(core->inputPath, sizeof core->inputPath, "/somewhere/Model.RWX");
-  core->writeOneLayerPerFile = 1;
-  core->lessPivotPoint = 1;
+  core->set.out.writeOneLayerPerFile = 1;
+  core->set.out.lessPivotPoint = 1;
   core->currentModel->firstLayer->position[0] = 5;
   Save((dir / "Out Dir" / "Chosen.OBJ").string(), 12);
   EXPECT_EQ(core->errorCount, 0);
@@ -294,15 +297,15 @@ TEST_F(SaveTest, OneFilePerLayerWritesEachFileFromItsOwnLayers) {
   core->Storage().Get_Layer_Totals(m->firstDXF);
   const std::vector<int32_t> totals(std::begin(m->modelTotals), std::end(m->modelTotals));
   Plug(7, Listing_Writer);
-  core->writeOneLayerPerFile = 1;
+  core->set.out.writeOneLayerPerFile = 1;
   const struct {
     bool blocks;
     std::vector<std::string> listed;
   } cases[] = {{false, {"A:2", "B:2"}}, {true, {"AB:4"}}};
   for (const auto& c : cases) {
     log.listed.clear();
-    core->writeOneLayerPerFile = !c.blocks;
-    core->writeOneBlockPerFile = c.blocks;
+    core->set.out.writeOneLayerPerFile = !c.blocks;
+    core->set.out.writeOneBlockPerFile = c.blocks;
     core->importFileKind = c.blocks ? kKindLightscape : 0;
     Save((dir / "split.obj").string(), 12);
     EXPECT_EQ(core->errorCount, 0);
@@ -333,8 +336,8 @@ TEST_F(SaveTest, OneFilePerLayerAsksOnceAndNeverGivesTwoLayersOneFile) {
   }
   Plug(7, Generic_Obj_Writer);
   my_strcpy(core->inputPath, sizeof core->inputPath, "/in/pyr.obj");
-  core->writeOneLayerPerFile = 1;
-  core->outputType = 12;
+  core->set.out.writeOneLayerPerFile = 1;
+  core->set.out.outputType = 12;
   core->Set_exportFlag();
   core->Set_maxIndexFlag();
   core->Io().outNameChosen = 1;
@@ -395,7 +398,7 @@ TEST_F(SaveTest, OneFilePerLayerRefusesAPathTooLongBeforeWritingAny) {
     z += 1;
   }
   Plug(7, Generic_Obj_Writer);
-  core->writeOneLayerPerFile = 1;
+  core->set.out.writeOneLayerPerFile = 1;
   // The chosen name fits; "<chosen>-<79 letters>" does not.
   std::filesystem::path deep = dir;
   while (deep.string().size() < 200) deep /= "folder";
@@ -452,8 +455,8 @@ TEST_F(SaveTest, AQuietSaveSaysWhatTheStoredOptionsDidOnce) {
 TEST_F(SaveTest, OneFilePerLayerOptionStillAsksForOneFile) {
   Add_Chunk(*core, Add_Layer(*core, "A"), {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}, {}, {}});
   my_strcpy(core->inputPath, sizeof core->inputPath, "/in/pyr.obj");
-  core->writeOneLayerPerFile = 1;
-  core->outputType = 12;
+  core->set.out.writeOneLayerPerFile = 1;
+  core->set.out.outputType = 12;
   core->Set_exportFlag();
   const std::string kept = Write("pyr.obj", "the user's model");
   ui.saveAnswers.push_back(kept);
@@ -496,7 +499,7 @@ TEST_F(SaveTest, OneFilePerLightscapeBlock) {
   for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next)
     my_strcpy(l->blockName, sizeof l->blockName, blocks[i++]);
   core->importFileKind = 19;
-  core->writeOneBlockPerFile = 1;
+  core->set.out.writeOneBlockPerFile = 1;
   Plug(7, Generic_Obj_Writer);
   Save((dir / "Chosen.obj").string(), 12);
   EXPECT_EQ(core->errorCount, 0);
@@ -511,7 +514,7 @@ TEST_F(SaveTest, OneFilePerLightscapeBlock) {
 
   // One file per layer wins over one file per block.
   log.files.clear();
-  core->writeOneLayerPerFile = 1;
+  core->set.out.writeOneLayerPerFile = 1;
   my_strcpy(core->inputPath, sizeof core->inputPath, "/in/m.lp");
   Save((dir / "Chosen.obj").string(), 12);
   EXPECT_EQ(log.files.size(), 4u);
@@ -534,12 +537,12 @@ TEST_F(SaveTest, PoseIsBakedOnlyWhereTheFormatCannotCarryIt) {
       {24, 0, 10, 11},  // RWX without avatar output is baked
   };
   for (const Case& k : cases) {
-    core->avatarOut = k.avatar;
+    core->set.out.avatarOut = k.avatar;
     Save((dir / "posed.out").string(), k.outputType);
     EXPECT_EQ(log.firstX, k.firstX) << k.outputType << "/" << k.avatar;
     EXPECT_EQ(log.pivotX, k.pivotX) << k.outputType << "/" << k.avatar;
     EXPECT_EQ(a->position[0], 1.0);
-    EXPECT_EQ(core->avatarOut, k.avatar);
+    EXPECT_EQ(core->set.out.avatarOut, k.avatar);
   }
   for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next)
     if (c->layer == a) {
@@ -551,7 +554,7 @@ TEST_F(SaveTest, ImagineAsksWhenTheScaleOutgrowsItsUnits) {
   Build_Three_Layer_Model(*core);  // extent 2: Imagine's 16000 units allow a factor of 8000
   Plug(1, Recording_Writer);
   my_strcpy(core->outputPath, sizeof core->outputPath, (dir / "m.iob").string().c_str());
-  core->outputType = 1;
+  core->set.out.outputType = 1;
   core->Set_exportFlag();
   core->Set_maxIndexFlag();
   core->Io().outNameChosen = 1;
@@ -632,8 +635,8 @@ TEST_F(SaveTest, SaveByColorWritesOneLayerPerColorAndRestoresTheModel) {
   Build_Colored_Model(*core);
   const std::string before = Layer_State(*core);
   core->importFileKind = 0;
-  core->layersByColor = 1;
-  core->objGroupName = 1;
+  core->set.dxf.layersByColor = 1;
+  core->set.out.objGroupName = 1;
   Plug(0, Writer_For_Kind(7));  // the Wavefront writer stands in for the DXF one
   const std::string out = (dir / "colours.obj").string();
   Save(out, 0);
@@ -645,7 +648,7 @@ TEST_F(SaveTest, SaveByColorWritesOneLayerPerColorAndRestoresTheModel) {
   EXPECT_EQ(Layer_State(*core), before);
 
   // With the option off the layers are written as they are.
-  core->layersByColor = 0;
+  core->set.dxf.layersByColor = 0;
   Save(out, 0);
   EXPECT_EQ(Obj_Groups(Slurp(out)), (std::vector<std::string>{"A", "B", "C", "D"}));
 }
@@ -654,8 +657,8 @@ TEST_F(SaveTest, ImagineSaveByColorWritesOneObjectPerColorAndRestoresTheModel) {
   Build_Colored_Model(*core);
   const std::string before = Layer_State(*core);
   core->importFileKind = 0;  // read from DXF
-  core->layersByColor = 1;
-  core->writeParent = 0;
+  core->set.dxf.layersByColor = 1;
+  core->set.scene.writeParent = 0;
   const std::string out = (dir / "colours.iob").string();
   Save(out, 1);
   ASSERT_EQ(core->errorCount, 0);
@@ -672,7 +675,7 @@ TEST_F(SaveTest, ImagineSaveByColorWritesOneObjectPerColorAndRestoresTheModel) {
 TEST_F(SaveTest, SaveByColorOutOfMemoryOrCancelWritesNothingAndKeepsTheModel) {
   Build_Colored_Model(*core);
   core->importFileKind = 0;
-  core->layersByColor = 1;
+  core->set.dxf.layersByColor = 1;
   Plug(0, Writer_For_Kind(7));
   Save((dir / "first.obj").string(), 0);  // a full set-up before the failing one
   ASSERT_EQ(core->errorCount, 0);
@@ -698,7 +701,7 @@ TEST_F(SaveTest, SaveByColorOutOfMemoryOrCancelWritesNothingAndKeepsTheModel) {
   const auto kept = files();
   core->unattendedRun = 0;
   core->Io().outNameChosen = 0;  // the box comes up, and is cancelled
-  core->outputType = 1;
+  core->set.out.outputType = 1;
   core->Set_exportFlag();
   core->Io().Do_Save_TDDD_File();
   EXPECT_EQ(Layer_State(*core), before);
@@ -715,7 +718,7 @@ TEST_F(SaveTest, ScaleLogBesideTheOutput) {
   my_strcpy(core->inputPath, sizeof core->inputPath, "/in/bridge.dxf");
   core->inputScale = 1;
   core->outputScale[0] = core->outputScale[1] = core->outputScale[2] = 2;
-  core->writeScaleFactorFile = 1;
+  core->set.out.writeScaleFactorFile = 1;
   const std::string out = (dir / "bridge.obj").string();
   const std::string head = "\n\nVexamorph 3D file translation\n\nFrom: /in/bridge.dxf\n  To: " + out +
                            "\n\nInput Scale Factor: 1.000000\n\nMinimum X, Y, Z: 0.000000, 0.000000, 0.000000\n"
@@ -727,7 +730,7 @@ TEST_F(SaveTest, ScaleLogBesideTheOutput) {
   Save(out, 12);
   EXPECT_EQ(body(Slurp((dir / "notes.scale").string())), head + " Adjust Center Point: Off\n");
 
-  core->adjustCenterPoint = core->holdCenterPoint = 1;
+  core->set.out.adjustCenterPoint = core->set.out.holdCenterPoint = 1;
   std::memcpy(m->drawingCentre, centre, sizeof centre);
   ui.saveAnswers.push_back((dir / "log.txt").string());
   Save(out, 12);

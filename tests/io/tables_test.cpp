@@ -4,9 +4,11 @@
 #include <string>
 
 #include "app/dialogs_part.h"
+#include "formats/kit/output_settings.h"
 #include "io/format_table.h"
 #include "io/formattables.h"
 #include "io/io_part.h"
+#include "io/io_settings.h"
 #include "model/mystring.h"
 #include "io_fixture.h"
 
@@ -39,7 +41,7 @@ TEST_F(IoTest, TypeSelection) {
              {29, 0, 0, 0, 1},  {44, 39, 1, 0, 0}, {14, 31, 0, 0, 0}, {8, 7, 0, 0, 0}, {26, 7, 0, 0, 0},
              {28, 7, 0, 0, 0},  {57, 7, 0, 0, 0},  {-1, 7, 0, 0, 0}};
   for (const In& c : ins) {
-    core->inputType = c.type;
+    core->set.io.inputType = c.type;
     core->Set_importFlag();
     EXPECT_EQ(core->importFileKind, c.kind) << c.type;
     EXPECT_EQ(core->Io().toDemFlag, c.toDem) << c.type;
@@ -54,7 +56,7 @@ TEST_F(IoTest, TypeSelection) {
               {34, 29, 1, 0, 0, 25}, {40, 17, 1, 0, 0, 25}, {29, 17, 1, 0, 0, 25}, {49, 17, 1, 0, 0, 25},
               {47, 49, 1, 0, 0, 34}};
   for (const Out& c : outs) {
-    core->outputType = c.type;
+    core->set.out.outputType = c.type;
     core->Io().imagineVersion = 9;
     core->Set_exportFlag();
     core->Set_maxIndexFlag();
@@ -78,7 +80,7 @@ TEST_F(IoTest, InputTypeList) {
   EXPECT_EQ(core->Io().inComboTypes[core->Io().inRowIndex[13]], 0);  // row 13: DXF
 
   // Only never-listed types chosen: DXF alone.
-  core->useImportList = 1;
+  core->set.io.useImportList = 1;
   std::memset(core->Io().inTypeShown, 0, sizeof core->Io().inTypeShown);
   for (int t : {32, 50, 41, 33, 38}) core->Io().inTypeShown[t] = 1;
   core->Io().Set_inTypeLabels();
@@ -105,7 +107,7 @@ TEST_F(IoTest, OutputTypeList) {
   EXPECT_EQ(core->Io().outLabelCount, 43);
   core->currentModel->demActive = 0;
 
-  core->useExportList = 1;
+  core->set.io.useExportList = 1;
   std::memset(core->Io().outTypeShown, 0, sizeof core->Io().outTypeShown);
   core->Io().Set_outTypeLabels(0);
   EXPECT_EQ(core->Io().outLabelCount, 1);

@@ -20,6 +20,7 @@
 
 #include "app/prefs_part.h"
 #include "app/dialogs_part.h"
+#include "app/settings.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "edit/edit_types.h"
@@ -41,9 +42,11 @@
 #include "platform/vcl/vcl.h"
 #include "platform/vcl/view.h"
 #include "platform/xtest/xtest_input.h"
+#include "render/render_settings.h"
 #include "support/files.h"
 #include "support/help_link_objects.h"
 #include "support/pictures.h"
+#include "view/view_settings.h"
 #include "window_check.h"
 #include "ui/form_registry.h"
 #include "ui/ogl_panel.h"
@@ -239,7 +242,7 @@ std::string Mode_Digest(TVexaBase& v) {
   std::string grid;
   if (m->currentGrid) grid = Bytes(m->currentGrid->regionState);
   return Digest(Bytes(fields) + grid + Bytes(m->demToolState) + Bytes(v.AreaUi()) + Bytes(v.helpMode) + Bytes(v.customiseMode) +
-                Bytes(v.measureMode) + Bytes(v.Ui().worldAxes));
+                Bytes(v.set.view.measureMode) + Bytes(v.Ui().worldAxes));
 }
 
 std::string Camera_Digest(const tag_OBJECT_DATA* m) {
@@ -250,27 +253,27 @@ std::string Camera_Digest(const tag_OBJECT_DATA* m) {
   return Digest(s);
 }
 
-#define VEXA_CHECK_FLAG(index, name, value) &TVexaBase::name,
-constexpr int32_t TVexaBase::* kCheckFlags[] = {VEXA_FLAGS(VEXA_CHECK_FLAG)};
+#define VEXA_CHECK_FLAG(index, name, value) &TSettings::name,
+constexpr int32_t TSettings::* kCheckFlags[] = {VEXA_FLAGS(VEXA_CHECK_FLAG)};
 #undef VEXA_CHECK_FLAG
-#define VEXA_CHECK_DOUBLE(index, name, value) &TVexaBase::name,
-constexpr double TVexaBase::* kCheckDoubles[] = {VEXA_DOUBLES(VEXA_CHECK_DOUBLE)};
+#define VEXA_CHECK_DOUBLE(index, name, value) &TSettings::name,
+constexpr double TSettings::* kCheckDoubles[] = {VEXA_DOUBLES(VEXA_CHECK_DOUBLE)};
 #undef VEXA_CHECK_DOUBLE
 
-struct TSettings {
+struct TKeptSettings {
   std::vector<int32_t> flags;
   std::vector<double> doubles;
-  bool operator==(const TSettings&) const = default;
+  bool operator==(const TKeptSettings&) const = default;
 };
-TSettings Settings_Of(const TVexaBase& v) {
-  TSettings s;
-  for (auto f : kCheckFlags) s.flags.push_back(v.*f);
-  for (auto d : kCheckDoubles) s.doubles.push_back(v.*d);
+TKeptSettings Settings_Of(const TVexaBase& v) {
+  TKeptSettings s;
+  for (auto f : kCheckFlags) s.flags.push_back(v.set.all.*f);
+  for (auto d : kCheckDoubles) s.doubles.push_back(v.set.all.*d);
   return s;
 }
-void Restore_Settings(TVexaBase& v, const TSettings& s) {
-  for (size_t i = 0; i < std::size(kCheckFlags); ++i) v.*kCheckFlags[i] = s.flags[i];
-  for (size_t i = 0; i < std::size(kCheckDoubles); ++i) v.*kCheckDoubles[i] = s.doubles[i];
+void Restore_Settings(TVexaBase& v, const TKeptSettings& s) {
+  for (size_t i = 0; i < std::size(kCheckFlags); ++i) v.set.all.*kCheckFlags[i] = s.flags[i];
+  for (size_t i = 0; i < std::size(kCheckDoubles); ++i) v.set.all.*kCheckDoubles[i] = s.doubles[i];
 }
 
 // Every form under the control (the pages docked in the palette), by class.
@@ -300,7 +303,7 @@ struct TShot {
   std::string shaped, clip;  // the profiles or outlines being shaped; the layer clipboard
   std::string values;         // what the boxes of the forms show
   std::string brush, dib;     // the elevation brush; the picture on the system clipboard
-  TSettings settings;
+  TKeptSettings settings;
 };
 
 class ClickCheck : public testing::Test {
@@ -1067,24 +1070,24 @@ TEST_F(ClickCheck, EveryMenuItemAndButtonLeadsSomewhere) {
          [] { return vexa->AreaUi().polygonReduceActive != 0; }},
         {"software view", 0, kSample,
          [] {
-           if (vexa->useOgl) Click_Menu("ViewUseOpenGL");
+           if (vexa->set.render.useOgl) Click_Menu("ViewUseOpenGL");
          },
          [=] { return noTool() && !vexa->currentModel->openGLViewShown; },
          [] {
-           if (!vexa->useOgl) Click_Menu("ViewUseOpenGL");
+           if (!vexa->set.render.useOgl) Click_Menu("ViewUseOpenGL");
          }},
         {"software view in colours", 0, kSample,
          [] {
-           if (vexa->useOgl) Click_Menu("ViewUseOpenGL");
+           if (vexa->set.render.useOgl) Click_Menu("ViewUseOpenGL");
            Click_Menu("PaintSolid");
            // The box and the vertices while rotating: each of the three has a change to make.
-           if (!(vexa->rotationDisplay & 1)) Click_Menu("DisplayBBox");
-           if (!(vexa->rotationDisplay & 2)) Click_Menu("DisplayPoints");
-           if (vexa->rotationDisplay & 4) Click_Menu("DisplayWires");
+           if (!(vexa->set.view.rotationDisplay & 1)) Click_Menu("DisplayBBox");
+           if (!(vexa->set.view.rotationDisplay & 2)) Click_Menu("DisplayPoints");
+           if (vexa->set.view.rotationDisplay & 4) Click_Menu("DisplayWires");
          },
-         [=] { return noTool() && !vexa->currentModel->openGLViewShown && (vexa->rotationDisplay & 7) == 3; },
+         [=] { return noTool() && !vexa->currentModel->openGLViewShown && (vexa->set.view.rotationDisplay & 7) == 3; },
          [] {
-           if (!vexa->useOgl) Click_Menu("ViewUseOpenGL");
+           if (!vexa->set.render.useOgl) Click_Menu("ViewUseOpenGL");
          }},
     };
     scenes.insert(scenes.end(), toolStates.begin(), toolStates.end());

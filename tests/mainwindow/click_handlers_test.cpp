@@ -13,6 +13,7 @@
 
 #include "commands/commands_part.h"
 #include "io/format_table.h"
+#include "io/io_settings.h"
 #include "mainwindow/click_handlers.h"
 #include "mainwindow/grouped_enabling.h"
 #include "mainwindow/menu_state.h"
@@ -22,6 +23,7 @@
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/menus.h"
+#include "render/render_settings.h"
 #include "support/core_test.h"
 
 namespace {
@@ -86,9 +88,9 @@ TEST_F(ClickHandlers, CasesNoClickReachesShowTheirOwnTopicAndSlot) {
       {"a work area past the twelfth", 0, [] { vexa->Commands().Cm_Switch_WorkArea(12); }, 865, -1},
       {"the context-help button", 0, [] { Context_Help1_Click(nullptr, false); }, 1112, 12},
   };
-  const int ogl = core->useOgl;
+  const int ogl = core->set.render.useOgl;
   for (const auto& k : cases) {
-    core->useOgl = k.ogl;
+    core->set.render.useOgl = k.ogl;
     for (int help : {1, 0}) {
       core->helpMode = help;
       core->customiseMode = core->customiseTool = 1;
@@ -101,7 +103,7 @@ TEST_F(ClickHandlers, CasesNoClickReachesShowTheirOwnTopicAndSlot) {
   }
   core->helpMode = core->customiseMode = core->customiseTool = 0;
   core->movingButtonSlot = -1;
-  core->useOgl = ogl;
+  core->set.render.useOgl = ogl;
 }
 
 // A toolbar control runs one row; rows that share a slot leave its control
@@ -203,9 +205,9 @@ TEST_F(ClickHandlers, OpenAsItemsAreTheDesignsAndOpenTheirOwnInputType) {
     ASSERT_NE(row, nullptr);
     EXPECT_STREQ(row->command, "Cm_File_Open_As");
     if (r.type < 0) continue;
-    core->inputType = -1;
+    core->set.io.inputType = -1;
     Run_Click_Handler(*row);
-    EXPECT_EQ(core->inputType, r.type);
+    EXPECT_EQ(core->set.io.inputType, r.type);
   }
   // Nothing else in the two submenus, and each in the order of its captions.
   for (int m = 0; m < 2; ++m) {

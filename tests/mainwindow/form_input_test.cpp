@@ -14,6 +14,7 @@
 #include "support/fake_ui.h"
 #include "support/files.h"
 #include "headless_window.h"
+#include "ui/look_settings.h"
 #include "ui/my_font.h"
 #include "view/view_part.h"
 
@@ -46,13 +47,13 @@ TEST_F(FormInput, KeyPanelsFollowEveryEventAndAltNeedsTheHook) {
 TEST_F(FormInput, ButtonLookFontsAndWorkAreaMarks) {
   auto* a = new TSpeedButton(form);
   auto* b = new TSpeedButton(form);
-  vexa->tbButtonEdges = 1;
+  vexa->set.look.tbButtonEdges = 1;
   RotateDlg = NewWrapper<WRotateDialog>();
   form->SetButtonLook();
   EXPECT_FALSE(a->Flat());
   EXPECT_FALSE(b->Flat());
   EXPECT_EQ(ui.forms["RotateDlg"]->calls.back().first, "SetButtonLook");
-  vexa->tbButtonEdges = 0;
+  vexa->set.look.tbButtonEdges = 0;
   form->SetButtonLook();
   EXPECT_TRUE(a->Flat());
   delete RotateDlg;

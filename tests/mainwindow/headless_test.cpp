@@ -15,17 +15,21 @@
 #include <string>
 #include <vector>
 
+#include "app/app_settings.h"
 #include "app/conversion.h"
 #include "app/prefs_part.h"
 #include "app/vexabase.h"
+#include "formats/kit/output_settings.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "mainwindow/about_form.h"
 #include "model/mystring.h"
 #include "render/render_part.h"
+#include "render/render_settings.h"
 #include "support/core_test.h"
 #include "support/files.h"
 #include "textures/rwpng.h"
+#include "textures/texture_settings.h"
 #include "ui/my_bitmap.h"
 
 extern char** environ;
@@ -187,8 +191,8 @@ class NoShowRun : public testing::Test {
     {
       FakeUi ui;
       TVexaBase core;
-      core.outputType = kOutStlBinary;
-      core.useOgl = 0;
+      core.set.out.outputType = kOutStlBinary;
+      core.set.render.useOgl = 0;
       core.Set_exportFlag();
       my_strcpy(core.Io().outFolders[core.exportFileKind], sizeof core.Io().outFolders[0], (out.string() + "/").c_str());
       core.Prefs().Save_Prefs();
@@ -267,10 +271,10 @@ TEST_F(NoShowRun, ThumbnailsOffScreenWithoutDisplay) {
   TVexaBase saved;
   saved.Prefs().Initial_Prefs_Load();
   unsetenv("XDG_CONFIG_HOME");
-  EXPECT_EQ(saved.thumbnailFormat, 1);
+  EXPECT_EQ(saved.set.tex.thumbnailFormat, 1);
   EXPECT_STREQ(saved.Render().thumbInputPath, "");
-  EXPECT_EQ(saved.thumbnailSizeMode, 1);
-  EXPECT_EQ(saved.useOgl, 0);
+  EXPECT_EQ(saved.set.tex.thumbnailSizeMode, 1);
+  EXPECT_EQ(saved.set.render.useOgl, 0);
   saved.Close_vexabase();
   vexa = nullptr;
 }
@@ -292,8 +296,8 @@ TEST_F(NoShowRun, HeadlessRunsChangeNoStoredSetting) {
     FakeUi ui;
     TVexaBase core;
     core.Prefs().Initial_Prefs_Load();
-    EXPECT_EQ(core.exitPromptMsg, 1);
-    EXPECT_EQ(core.clearPromptMsg, 1);
+    EXPECT_EQ(core.set.app.exitPromptMsg, 1);
+    EXPECT_EQ(core.set.app.clearPromptMsg, 1);
     core.Close_vexabase();
     vexa = nullptr;
   }

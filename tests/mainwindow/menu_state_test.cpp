@@ -12,6 +12,7 @@
 
 #include "app/dialog_globals.h"
 #include "io/io_part.h"
+#include "io/io_settings.h"
 #include "layers/layers_part.h"
 #include "mainwindow/click_handlers.h"
 #include "mainwindow/grouped_enabling.h"
@@ -24,12 +25,15 @@
 #include "meshops/mesh_fixture.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
+#include "render/render_settings.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 #include "view/camera.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/menus.h"
 #include "ui/wrappers.h"
+#include "view/view_settings.h"
 
 namespace {
 // The main menu on a bare form, and a speed button for every toolbar
@@ -115,7 +119,7 @@ class MenuState : public MeshTest {
  protected:
   // The preferences applied as the options dialog does, then one refresh.
   void Refresh(bool ghosted) {
-    core->ghostedMenus = core->ghostedButtons = ghosted;
+    core->set.look.ghostedMenus = core->set.look.ghostedButtons = ghosted;
     Set_Menu_Enabled_Visible_State(*core, win->Controls());
     Set_Button_Enabled_Visible_State(*core, win->Controls());
     Update_Main_Menu_Items(win->Controls(), {});
@@ -346,7 +350,7 @@ TEST_F(MenuState, SwitchesDecideGreyOrHideForTheSpecialRows) {
   for (const char* name : {"ViewHiddenWireframe", "AddColorEdge", "DisplayBBox", "ViewerBar2"})
     EXPECT_FALSE(win->Item(name)->Visible()) << name;
   // The fractions follow the RenderWare switch while OpenGL is ready.
-  core->useRwxMaterials = 1;
+  core->set.render.useRwxMaterials = 1;
   Refresh(true);
   EXPECT_TRUE(win->Item("OGL_Use_Ambient")->Visible());
   EXPECT_FALSE(win->Item("OGL_Use_Ambient")->Enabled());
@@ -367,8 +371,8 @@ TEST_F(MenuState, UseOpenGLFollowsTheButtonSwitch) {
   m->viewOpen = 1;
   m->demActive = 2;
   AreaUi_Display2D(1);
-  core->ghostedMenus = 1;
-  core->ghostedButtons = 0;
+  core->set.look.ghostedMenus = 1;
+  core->set.look.ghostedButtons = 0;
   Set_Menu_Enabled_Visible_State(*core, win->Controls());
   Set_Button_Enabled_Visible_State(*core, win->Controls());
   Update_Main_Menu_Items(win->Controls(), {});
@@ -404,7 +408,7 @@ TEST_F(MenuState, PlayingKeepsTopMenusAndGreysBackgroundButtons) {
 TEST_F(MenuState, ZoomSpeedMarksAndTheCameraRow) {
   Model();
   m->viewOpen = 1;
-  core->zoomSpeed = 2;
+  core->set.view.zoomSpeed = 2;
   tag_VIEW_CAMERA* camera = m->currentCamera;
   ASSERT_NE(camera, nullptr);
   camera->rotateSpeed = 1.0;
@@ -426,15 +430,15 @@ TEST_F(MenuState, RotationDisplayWithoutAChoiceBecomesTheBoundingBox) {
   Model();
   m->viewOpen = 1;
   for (int value : {0, 8, 16}) {
-    core->rotationDisplay = value;
+    core->set.view.rotationDisplay = value;
     Refresh(true);
-    EXPECT_EQ(core->rotationDisplay, 1) << value;
+    EXPECT_EQ(core->set.view.rotationDisplay, 1) << value;
     EXPECT_TRUE(win->Item("DisplayBBox")->Checked());
     EXPECT_FALSE(win->Item("DisplayPoints")->Checked());
   }
-  core->rotationDisplay = 6;
+  core->set.view.rotationDisplay = 6;
   Refresh(true);
-  EXPECT_EQ(core->rotationDisplay, 6);
+  EXPECT_EQ(core->set.view.rotationDisplay, 6);
 }
 
 TEST_F(MenuState, WorkAreaCaptionsRecolourAfterReadsPastesAndFrees) {
@@ -521,15 +525,15 @@ TEST_F(MenuState, GhostingResetPutsTheOtherPropertyToNeutral) {
   Refresh(false);
   ASSERT_FALSE(win->Item("FileSave")->Visible());
   // Menus ghosted again: everything listed shows before any refresh.
-  core->ghostedMenus = 1;
+  core->set.look.ghostedMenus = 1;
   Set_Menu_Enabled_Visible_State(*core, win->Controls());
   EXPECT_TRUE(win->Item("FileSave")->Visible());
   EXPECT_TRUE(win->Item("ClipboardMenu")->Visible());
 
   // Menus hidden with RenderWare materials on: the fractions stay disabled.
   win->Item("FileSave")->SetEnabled(false);
-  core->ghostedMenus = 0;
-  core->useRwxMaterials = 1;
+  core->set.look.ghostedMenus = 0;
+  core->set.render.useRwxMaterials = 1;
   Set_Menu_Enabled_Visible_State(*core, win->Controls());
   EXPECT_TRUE(win->Item("FileSave")->Enabled());
   EXPECT_FALSE(win->Item("OGL_Use_Ambient")->Enabled());
@@ -539,7 +543,7 @@ TEST_F(MenuState, GhostingResetPutsTheOtherPropertyToNeutral) {
   // Buttons: the edit boxes are reset, the help and stage buttons are not.
   for (const char* name : {"CameraDistance", "Save", "ContextHelp1", "EditStage"})
     win->Button(name)->SetEnabled(false);
-  core->ghostedButtons = 0;
+  core->set.look.ghostedButtons = 0;
   Set_Button_Enabled_Visible_State(*core, win->Controls());
   EXPECT_TRUE(win->Button("CameraDistance")->Enabled());
   EXPECT_TRUE(win->Button("Save")->Enabled());
@@ -555,7 +559,7 @@ TEST_F(MenuState, ImportEntriesFollowTheOfferedList) {
       if (n == s) return true;
     return false;
   };
-  core->useImportList = 0;
+  core->set.io.useImportList = 0;
   core->Io().Set_inTypeLabels();
   Set_Import_Menu_Labels(*core, win->Controls());
   for (const char* parent : {"FileOpenAs", "FileOpenDemAs"}) {
@@ -579,7 +583,7 @@ TEST_F(MenuState, ImportEntriesFollowTheOfferedList) {
   EXPECT_EQ(std::string(win->Item("OpenDXF")->Caption().c_str()), "DXF (*.dxf;*.dxb)");
 
   // A list offering only DXF.
-  core->useImportList = 1;
+  core->set.io.useImportList = 1;
   for (auto& shown : core->Io().inTypeShown) shown = 0;
   core->Io().inTypeShown[0] = 1;
   core->Io().Set_inTypeLabels();

@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/app_settings.h"
 #include "app/prefs_part.h"
 #include "app/dialogs_part.h"
 #include "app/dialog_globals.h"
@@ -38,11 +39,13 @@
 #include "edit/edit_types.h"
 #include "extrude/extrude_part.h"
 #include "extrude/tmold.h"
+#include "formats/kit/output_settings.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "geometry/flat_normal.h"
 #include "io/byte_reader.h"
 #include "io/forms/batch_dialog.h"
 #include "io/iotypes.h"
+#include "layers/layer_settings.h"
 #include "mainwindow/app_form.h"
 #include "mainwindow/forms_ui.h"
 #include "meshops/meshops_part.h"
@@ -58,12 +61,14 @@
 #include "platform/vcl/view.h"
 #include "platform/xtest/xtest_input.h"
 #include "render/render_part.h"
+#include "render/render_settings.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
 #include "support/files.h"
 #include "support/top_cover.h"
 #include "textures/textures_part.h"
 #include "ui/form_registry.h"
+#include "ui/look_settings.h"
 #include "ui/ogl_panel.h"
 #include "ui/ui_part.h"
 #include "ui/wrappers.h"
@@ -1004,14 +1009,14 @@ TEST_F(PointerCheck, TriangleDeleteLassoShowUndoAndUndo) {
   EXPECT_EQ(in_state(2), faces);
   const TShownView hidden = Shown_View();
   Click_Control(page->Find<TControl>("ShowTriDeleteUndo"));
-  ASSERT_EQ(vexa->showTriDeleteUndo, 1);
+  ASSERT_EQ(vexa->set.render.showTriDeleteUndo, 1);
   EXPECT_GT(Changed_Pixels(hidden, Shown_View()), 10000) << "the deleted side shows again";
   Click_View(front.centre.sx - 20, front.centre.sy + 5);  // off the quad's diagonals
   EXPECT_EQ(in_state(3), faces) << "shown, the deleted side can be clicked";
   Click_Control(page->Find<TControl>("DoTriDeleteUndo"));
   EXPECT_EQ(in_state(0).size(), size_t(c->faceCount));
   Click_Control(page->Find<TControl>("ShowTriDeleteUndo"));
-  EXPECT_EQ(vexa->showTriDeleteUndo, 0);
+  EXPECT_EQ(vexa->set.render.showTriDeleteUndo, 0);
   Click_Control(page->Find<TControl>("TriDeleteCancel"));
   EXPECT_EQ(m->triangleToolMode, 0);
 }
@@ -1181,7 +1186,7 @@ protected:
   }
   // The page's "XYZ" button, answered: a headerless text file of x y z lines.
   std::map<std::pair<int, int>, double> Save_Heights(const char* name) {
-    vexa->xyzFormat = 0, vexa->xyzWriteHeader = 0, vexa->xyzPrefix = 0, vexa->xyzAxisSystem = 0;
+    vexa->set.out.xyzFormat = 0, vexa->set.out.xyzWriteHeader = 0, vexa->set.out.xyzPrefix = 0, vexa->set.out.xyzAxisSystem = 0;
     for (double& s : vexa->outputScale) s = 1;
     vexa->demStepIndex = 0;
     const fs::path file = dir_ / name;
@@ -1393,7 +1398,7 @@ TEST_F(PointerCheck, MeshToGridSaysThePointUnderNoFaceAndKeepsTheMeshesPlace) {
   ASSERT_NE(vexa->currentModel->demActive, 0);
 
   const fs::path file = dir_ / "plane.asc";
-  vexa->outputType = kOutArcInfoGrid;  // as the type list of the save box gives it
+  vexa->set.out.outputType = kOutArcInfoGrid;  // as the type list of the save box gives it
   vexa->Set_exportFlag();
   vexa->demStepIndex = 0;
   boxes_.ExpectSave(file.string());
@@ -1723,7 +1728,7 @@ TEST_F(PointerCheck, BatchTypedOutputFolderIsWhereTheFilesGo) {
   vexa->Storage().DeleteBatchPaths();
   vexa->Commands().Add_Batch_Path(missing.c_str());
   vexa->Commands().Add_Batch_Path((dir_ / "in" / "cube.obj").c_str());
-  vexa->outputType = kOutStlAscii;
+  vexa->set.out.outputType = kOutStlAscii;
   Write_File(dir_ / "a_file", "not a folder");
   const fs::path typed = dir_ / "typed" / "out";
   std::string refusal, said;
@@ -1776,7 +1781,7 @@ TEST_F(PointerCheck, BatchConvertSaysWhatWildcardNeedsShowsTheListAndAsksBeforeC
   fs::create_directories(dir_ / "out");
   my_strcpy(vexa->Commands().batchOutputFolder, sizeof vexa->Commands().batchOutputFolder,
             (dir_ / "out").string().append("/").c_str());
-  vexa->outputType = kOutStlAscii;
+  vexa->set.out.outputType = kOutStlAscii;
   std::string wildcardSaid, asked;
   int listRight = 0, seenRight = 0, rows = 0;
   Application->SetModalScript("TBatchDialog", [&](TForm& dialog) {
@@ -1836,7 +1841,7 @@ TEST_F(PointerCheck, FileBoxesTakeATypedPath) {
   // "Load Attr" in the modal layer attributes dialog, on its LightWave page.
   const fs::path attributes = dir_ / "typed" / "red.lwo";
   Write_File(attributes, Lwob_Surface(255, 0, 0));
-  vexa->layerAttrPage = 1;
+  vexa->set.layers.layerAttrPage = 1;
   Application->SetModalScript("TPrefsDialog", [&](TForm& dialog) {
     Application->SetModalScript("TPrefsDialog", nullptr);
     Run_Until([&] { return vclview::WindowShown(&dialog); });
@@ -2298,7 +2303,7 @@ TEST_F(PointerCheck, LayerTurnTakesTheNormalsAlongThroughTheWindow) {
       if (vexa->currentModel->toolMode) vexa->Commands().Cm_Tools_Adjust_Layers_Cancel();
     }
   } leave;
-  vexa->vertexNormalsOut = 1;
+  vexa->set.out.vertexNormalsOut = 1;
   const fs::path plain = dir_ / "turned_plain.obj";
   boxes_.ExpectSave(plain.string());
   Menu("FileSaveAs");
@@ -2341,7 +2346,7 @@ TEST_F(PointerCheck, LayerAttributesTakeValuesLeftWithTabThroughTheWindow) {
   Write_File(dir_ / "tab.mtl", "newmtl m\nKd 1 1 1\nNs 10\n");
   Write_File(dir_ / "tab.obj", "mtllib tab.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl m\nf 1 2 3\n");
   Open_Model(dir_ / "tab.obj");
-  vexa->layerAttrPage = 3;
+  vexa->set.layers.layerAttrPage = 3;
   bool closed = false;
   Application->SetModalScript("TPrefsDialog", [&](TForm& d) {
     Application->SetModalScript("TPrefsDialog", nullptr);
@@ -2583,14 +2588,14 @@ TEST_F(PointerCheck, MenusOpenAndPickFromTheKeyboard) {
   press("Escape");
   EXPECT_EQ(vclview::MenuKeyboardTitle(main_), -1);
 
-  const int prompted = vexa->exitPromptMsg;
-  vexa->exitPromptMsg = 1;
+  const int prompted = vexa->set.app.exitPromptMsg;
+  vexa->set.app.exitPromptMsg = 1;
   std::string said;
   Answer_Message_With("No", &said);
   hand_.Key("F4", xtest::kAlt);
   Run_Until([&] { return !said.empty(); });
   Application->SetModalScript("TMsgBoxDialog", nullptr);
-  vexa->exitPromptMsg = prompted;
+  vexa->set.app.exitPromptMsg = prompted;
   EXPECT_NE(said.find("shutdown"), std::string::npos) << "Alt+F4 did not ask: " << said;
   Pump_Window_Loop(0.2);
   EXPECT_TRUE(vclview::WindowShown(main_));
@@ -2878,10 +2883,10 @@ TEST_F(PointerCheck, ThePalettesTapeButtonStaysHidden) {
   Simulate::SelectTab(page->Find<TPageControl>("LayerEditPageControl"), page->Find<TTabSheet>("EditSheet")->PageIndex());
   TControl* tape = page->Find<TControl>("TapeMeasure");
   ASSERT_NE(tape, nullptr);
-  const bool was = vexa->ghostedButtons;
+  const bool was = vexa->set.look.ghostedButtons;
   for (bool ghosted : {true, false}) {
     SCOPED_TRACE(ghosted ? "ghosted" : "hidden");
-    vexa->ghostedButtons = ghosted;
+    vexa->set.look.ghostedButtons = ghosted;
     main_->SetButtonEnabledVisibleState();
     Pump_Window_Loop(0.1);
     EXPECT_FALSE(tape->Showing());
@@ -2892,7 +2897,7 @@ TEST_F(PointerCheck, ThePalettesTapeButtonStaysHidden) {
     Pump_Window_Loop(1.0);
     EXPECT_EQ(main_->StatusBar1()->SimpleText().str().find("Measure the distance"), std::string::npos);
   }
-  vexa->ghostedButtons = was;
+  vexa->set.look.ghostedButtons = was;
   main_->SetButtonEnabledVisibleState();
   Pump_Window_Loop(0.05);
 }

@@ -15,6 +15,7 @@
 #include "mainwindow/headless_window.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/toolbars.h"
+#include "mainwindow/window_settings.h"
 #include "platform/vcl/stdctrls.h"
 #include "ui/main_form.h"
 
@@ -107,9 +108,9 @@ protected:
   // in the tool palette beside the view, which leaves the text the least room.
   TStatusBar* Bar_At_First_Size() {
     TStatusBar* bar = form->StatusBar1();
-    const TMainLayout layout = Layout_Main_Window(Current_Toolbar_Layout(*vexa), vexa->mainWindowWidth,
-                                                  vexa->mainWindowHeight, vexa->mainWindowWidth,
-                                                  vexa->mainWindowHeight, true, {}, 4, {});
+    const TMainLayout layout = Layout_Main_Window(Current_Toolbar_Layout(*vexa), vexa->set.win.mainWindowWidth,
+                                                  vexa->set.win.mainWindowHeight, vexa->set.win.mainWindowWidth,
+                                                  vexa->set.win.mainWindowHeight, true, {}, 4, {});
     bar->SetWidth(layout.statusText.width);
     return bar;
   }

@@ -20,6 +20,7 @@
 #include "mainwindow/mainwindow_part.h"
 #include "mainwindow/toolbar_slots.h"
 #include "mainwindow/toolbars.h"
+#include "mainwindow/window_settings.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/simulate.h"
@@ -27,9 +28,11 @@
 #include "support/fake_pointer.h"
 #include "support/fake_ui.h"
 #include "support/files.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 #include "view/view_fixture.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -54,7 +57,7 @@ class Toolbars : public testing::Test {
     fs::remove_all(config);
   }
   TControl* C(const char* name) const { return form->Find<TControl>(name); }
-  int32_t* Rec(int slot) const { return core->Prefs().tbButtons[core->tbLayout][slot]; }
+  int32_t* Rec(int slot) const { return core->Prefs().tbButtons[core->set.win.tbLayout][slot]; }
   int Slot(const char* name) const { return Toolbar_Slot_Of(name); }
   void PointAt(TControl* target, int dx, int dy) {
     int ox, oy;
@@ -78,7 +81,7 @@ class Toolbars : public testing::Test {
 };
 
 TEST_F(Toolbars, LayoutOneAtConstruction) {
-  EXPECT_EQ(core->tbLayout, 0);
+  EXPECT_EQ(core->set.win.tbLayout, 0);
   EXPECT_EQ(C("OpenNew")->Parent(), C("ToolbarUpper"));
   EXPECT_EQ(C("OpenNew")->Left(), 4);
   EXPECT_EQ(C("OpenNew")->Top(), 4);
@@ -322,7 +325,7 @@ TEST_F(Toolbars, FewerRowsParkOnlyWithAutoPark) {
   EXPECT_EQ(Rec(Slot("UseBatchAttributes"))[0], kBarUpper);  // out of sight, kept
   dialog->Find<TRadioButton>("UpperRow2")->SetChecked(true);
   dialog->Find<TCheckBox>("ToolbarAutoPark")->SetChecked(true);
-  EXPECT_EQ(core->toolbarAutoPark, 1);
+  EXPECT_EQ(core->set.win.toolbarAutoPark, 1);
   dialog->Find<TRadioButton>("UpperRow1")->SetChecked(true);
   for (int slot = 0; slot < kToolbarSlotCount; ++slot) {
     const int32_t* r = core->Prefs().tbButtons[0][slot];
@@ -348,7 +351,7 @@ TEST_F(Toolbars, PopupAtTheClientCornersAndF4) {
   // "Large Window With Popup".
   core->Commands().Cm_Switch_Toolbar_Layouts();
   C("SelectToolbarSetup3")->Click();
-  ASSERT_EQ(core->tbLayout, 3);
+  ASSERT_EQ(core->set.win.tbLayout, 3);
   const int menu = form->Height() - form->ClientHeight();
   pointer.x = form->Left(), pointer.y = form->Top() + menu;
   core->Commands().Cm_Show_Hide_Popup_Toolbar();
@@ -379,7 +382,7 @@ TEST_F(Toolbars, F3ChoosesLayoutFour) {
   ASSERT_TRUE(panel->Visible());
   EXPECT_EQ(C("SelectToolbarSetup3")->Caption(), "Large Window With Popup");
   C("SelectToolbarSetup3")->Click();
-  EXPECT_EQ(core->tbLayout, 3);
+  EXPECT_EQ(core->set.win.tbLayout, 3);
   EXPECT_FALSE(panel->Visible());
   EXPECT_EQ(C("Area1")->Parent(), C("ToolbarVertical2"));
   EXPECT_EQ(C("OpenNew")->Parent(), C("ToolbarPopup"));
@@ -404,7 +407,7 @@ TEST_F(Toolbars, PlacementWindowNamesSwitchesAndDefaults) {
   EXPECT_TRUE(C("ToolbarPopup")->Visible());
   // Switching from layout 2 to 4 keeps the edited name with layout 2.
   dialog->Find<TRadioButton>("SwitchLayout1")->SetChecked(true);
-  EXPECT_EQ(core->tbLayout, 1);
+  EXPECT_EQ(core->set.win.tbLayout, 1);
   auto* name = dialog->Find<TEdit>("LayoutName");
   EXPECT_EQ(name->Text(), "Small Window With Popup");
   name->SetText("Mine");
@@ -499,7 +502,7 @@ TEST_F(CameraControls, RightClicksReset) {
   Press("PanCamera", mbRight);  // a roaming camera has no pivot to reset
   EXPECT_EQ(cam->pivotPoint[0], 9);
   Press("FieldOfViewCamera", mbRight);
-  EXPECT_EQ(cam->fieldOfView, core->roamingFieldOfView);
+  EXPECT_EQ(cam->fieldOfView, core->set.view.roamingFieldOfView);
   cam->cameraType = kCameraMain;
 }
 
@@ -551,7 +554,7 @@ TEST_F(CameraControls, LeftPressesStartTheDrags) {
 }
 
 TEST_F(CameraControls, TypedNumbersAndReadOuts) {
-  core->noBeepEnterKey = 1;
+  core->set.look.noBeepEnterKey = 1;
   struct Case {
     const char* edit;
     const char* text;
@@ -576,7 +579,7 @@ TEST_F(CameraControls, TypedNumbersAndReadOuts) {
   Enter("CameraDistance", "2.75");
   EXPECT_EQ(form->CameraDistance()->Text(), "2.75");
   // Without the preference Enter still applies and is passed on.
-  core->noBeepEnterKey = 0;
+  core->set.look.noBeepEnterKey = 0;
   EXPECT_EQ(Enter("CameraDistance", "4"), '\r');
   EXPECT_EQ(cam->cameraDistance, 4);
 

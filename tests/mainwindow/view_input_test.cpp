@@ -19,6 +19,7 @@
 #include "ui/ui_part.h"
 #include "ui/wrappers.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 #include "view/viewbase.h"
 
 namespace {
@@ -97,7 +98,7 @@ TEST_F(ViewInput, PressRulesAsATable) {
     int button, ctrl, shift;
     std::function<bool(ViewInput&)> happened;
   } cases[] = {
-      {"measuring takes a left press", [](TVexaBase* v, tag_OBJECT_DATA*) { v->measureMode = 1; }, kLeft, 0, 0,
+      {"measuring takes a left press", [](TVexaBase* v, tag_OBJECT_DATA*) { v->set.view.measureMode = 1; }, kLeft, 0, 0,
        [](ViewInput& t) { return t.core->Ui().viewLeftDown == 1 && t.Calls().empty(); }},
       {"a swallowed press", [](TVexaBase* v, tag_OBJECT_DATA*) { v->MainWindow().swallowNextClick = 1; }, kLeft, 0, 0,
        [](ViewInput& t) { return t.Calls().empty() && t.core->Ui().viewLeftDown == 0; }},
@@ -242,11 +243,11 @@ TEST_F(ViewInput, WheelZoomsOnlyInsideTheViewAndShiftCyclesTheSpeed) {
   EXPECT_TRUE(wheel(0, 120, l + 5, t + 5));
   EXPECT_LT(m->currentCamera->cameraDistance, distance);
 
-  core->zoomSpeed = 5;
+  core->set.view.zoomSpeed = 5;
   wheel(MK_SHIFT, 120, l + 5, t + 5);
-  EXPECT_EQ(core->zoomSpeed, 0);
+  EXPECT_EQ(core->set.view.zoomSpeed, 0);
   wheel(MK_SHIFT, -120, l + 5, t + 5);
-  EXPECT_EQ(core->zoomSpeed, 5);
+  EXPECT_EQ(core->set.view.zoomSpeed, 5);
 
   const double now = m->currentCamera->cameraDistance;
   core->ctrlHeld = 1;
@@ -324,7 +325,7 @@ TEST_F(ViewInput, PivotOnEmptySpaceFollowsTheLock) {
   core->MainWindow().MainForm_OGL_Find_ObjPivotPoint(1, 1);
   EXPECT_DOUBLE_EQ(c->pivotPoint[0], m->modelCentre[0]);
   // Rotating about the origin keeps the pivot wherever the click lands.
-  core->objectPivotSet = 1;
+  core->set.view.objectPivotSet = 1;
   core->MainWindow().MainForm_OGL_Find_ObjPivotPoint(onFront[0], onFront[1]);
   EXPECT_DOUBLE_EQ(c->pivotPoint[1], m->modelCentre[1]);
 }
@@ -401,7 +402,7 @@ TEST_F(ViewInput, HookKeysAsATable) {
 TEST_F(ViewInput, RoamingShortcutsAsATable) {
   ASSERT_EQ(core->View().Add_Roaming_Cameras(1), 2);
   auto* cam = static_cast<tag_VIEW_CAMERA*>(m->roamingCameras.GetItem(1));
-  core->moveAheadBackStep = 1, core->moveRightLeftStep = 2, core->moveUpDownStep = 3, core->moveTurnStep = 90;
+  core->set.view.moveAheadBackStep = 1, core->set.view.moveRightLeftStep = 2, core->set.view.moveUpDownStep = 3, core->set.view.moveTurnStep = 90;
   int& look = core->AreaUi(m).mouseLook;
   // Eye at the origin looking along +y: ahead is +y, right is +x.
   struct Case {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_settings.h"
 #include "app/prefs_part.h"
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
@@ -18,6 +19,7 @@
 #include "mainwindow/help_commands.h"
 #include "mainwindow/mainwindow_part.h"
 #include "mainwindow/menu_table.h"
+#include "mainwindow/window_settings.h"
 #include "platform/gl/gl_surface.h"
 #include "platform/rtl/process.h"
 #include "platform/vcl/dialogs.h"
@@ -26,12 +28,14 @@
 #include "platform/vcl/simulate.h"
 #include "platform/vcl/view.h"
 #include "render/render_part.h"
+#include "render/render_settings.h"
 #include "render/vexaogl.h"
 #include "support/core_test.h"
 #include "support/files.h"
 #include "support/pictures.h"
 #include "headless_window.h"
 #include "textures/rwpng.h"
+#include "ui/look_settings.h"
 #include "ui/my_bitmap.h"
 #include "view/view_part.h"
 
@@ -71,7 +75,7 @@ class GlBridge : public testing::Test {
 };
 
 TEST_F(GlBridge, FailedStartIsNeverTriedAgain) {
-  core->useOgl = 1;
+  core->set.render.useOgl = 1;
   OglRequests().start = 2;
   MainForm_Start_OGL(*core);
   EXPECT_EQ(core->openGLStarted, 0);
@@ -91,7 +95,7 @@ TEST_F(GlBridge, NeverRequestedStartsThroughTheViewSwitch) {
   std::string why;
   host.gl = TGLContext::CreateMemory(320, 240, &why);
   ASSERT_TRUE(host.gl) << why;
-  core->useOgl = 1;
+  core->set.render.useOgl = 1;
   MainForm_Start_OGL(*core);  // nothing asked for yet
   EXPECT_EQ(host.surfaceAsks, 0);
   MainForm_Set_ViewUseOpenGL(*core);
@@ -118,10 +122,10 @@ TEST_F(GlBridge, FilmstripIntervalsAndTicks) {
     int storedFps;
   } cases[] = {{0, 1000, 1}, {-3, 1000, 1}, {5, 200, 5}, {30, 33, 30}, {150, 10, 150}};
   for (const auto& c : cases) {
-    core->filmstripFPS = c.fps;
+    core->set.render.filmstripFPS = c.fps;
     SetFilmstripTimerInterval(*core);
     EXPECT_EQ(host.timer.Interval(), c.interval) << c.fps;
-    EXPECT_EQ(core->filmstripFPS, c.storedFps);
+    EXPECT_EQ(core->set.render.filmstripFPS, c.storedFps);
   }
   host.timer.SetEnabled(true);
   core->MainWindow().StopFilmstripTimer();
@@ -141,10 +145,10 @@ TEST_F(GlBridge, HelpCommands) {
   Cm_Help_Fix_HtmlHelp_Problem(*core);
   ASSERT_EQ(ui.started.size(), 2u);
   EXPECT_EQ(ui.started[1][1], std::string(kProductWebSite) + "warning_vexa_help_file.html");
-  const int popup = core->useCustomHelpPopup;
+  const int popup = core->set.look.useCustomHelpPopup;
   Cm_Help_Use_Custom_Popup(*core);
   Cm_Help_Use_Custom_Popup(*core);
-  EXPECT_EQ(core->useCustomHelpPopup, popup);
+  EXPECT_EQ(core->set.look.useCustomHelpPopup, popup);
   // In help mode the commands without a topic do nothing at all.
   core->helpMode = 1;
   ui.messages.clear();
@@ -265,10 +269,10 @@ class StoredPlacement : public testing::Test {
   // The form with these stored values (the preferences were loaded by the set-up).
   std::unique_ptr<TVexaAppForm> Open(int left, int top, int width, int height, int state, int primary) {
     auto form = std::make_unique<TVexaAppForm>(nullptr, TStartupCommand{});
-    vexa->mainWindowLeft = left, vexa->mainWindowTop = top;
-    vexa->mainWindowWidth = width, vexa->mainWindowHeight = height;
-    vexa->mainWindowState = state;
-    vexa->mainForm_PrimaryMonitor = primary;
+    vexa->set.win.mainWindowLeft = left, vexa->set.win.mainWindowTop = top;
+    vexa->set.win.mainWindowWidth = width, vexa->set.win.mainWindowHeight = height;
+    vexa->set.win.mainWindowState = state;
+    vexa->set.win.mainForm_PrimaryMonitor = primary;
     form->SetWindowState(wsNormal);
     form->Place_Window();
     return form;
@@ -297,14 +301,14 @@ TEST_F(StoredPlacement, StatesAndThePrimaryMonitorRule) {
     auto form = Open(c.left, c.top, 800, 600, c.state, c.primary);
     ASSERT_NE(vexa, nullptr);
     EXPECT_EQ(form->WindowState(), c.wantState) << c.state;
-    EXPECT_EQ(vexa->mainWindowLeft, c.wantLeft) << c.left << " primary " << c.primary;
-    EXPECT_EQ(vexa->mainWindowTop, c.wantTop) << c.top << " primary " << c.primary;
+    EXPECT_EQ(vexa->set.win.mainWindowLeft, c.wantLeft) << c.left << " primary " << c.primary;
+    EXPECT_EQ(vexa->set.win.mainWindowTop, c.wantTop) << c.top << " primary " << c.primary;
     EXPECT_EQ(form->PlacedWidth(), form->Width());
     // Closing keeps the normal placement and stores the state.
     form->GetWindowParameters();
-    EXPECT_EQ(vexa->mainWindowState, c.wantState == wsMaximized ? 2 : c.wantState == wsMinimized ? 1 : 0);
-    EXPECT_EQ(vexa->mainWindowLeft, c.wantLeft);
-    EXPECT_EQ(vexa->mainWindowWidth, 800);
+    EXPECT_EQ(vexa->set.win.mainWindowState, c.wantState == wsMaximized ? 2 : c.wantState == wsMinimized ? 1 : 0);
+    EXPECT_EQ(vexa->set.win.mainWindowLeft, c.wantLeft);
+    EXPECT_EQ(vexa->set.win.mainWindowWidth, 800);
     form->Close_vexa();
   }
 }
@@ -313,14 +317,14 @@ TEST_F(StoredPlacement, SecondaryMonitorQuestionsAtClose) {
   ui.monitor = {1920, 3840, 0, 1040, 1040, 1920, 0};  // a secondary monitor
   auto form = Open(2000, 10, 800, 600, 0, 0);
   ASSERT_NE(vexa, nullptr);
-  vexa->exitPromptMsg = 0;
-  vexa->mainForm_MonitorMsg = 1;
+  vexa->set.app.exitPromptMsg = 0;
+  vexa->set.win.mainForm_MonitorMsg = 1;
   // The measure window was shown on a secondary monitor; the lights window
   // was never shown in this run.
   vexa->dialogFirstShow[1] = 0, vexa->dialogPlace[1] = 0;
   vexa->dialogFirstShow[0] = 1, vexa->dialogPlace[0] = 0;
   vexa->dialogFirstShow[2] = 0, vexa->dialogPlace[2] = 1;
-  vexa->measureDlg_MonitorMsg = 1;
+  vexa->set.win.measureDlg_MonitorMsg = 1;
   ui.answers = {6, 7};       // Yes for the main window, No for the measure window
   ui.noDisplayTicks = {0, 1};  // ... and no more asking about the measure window
   ui.messages.clear();
@@ -334,16 +338,16 @@ TEST_F(StoredPlacement, SecondaryMonitorQuestionsAtClose) {
             "The 'Measure and Cameras' dialog box is displayed on a secondary monitor.\n\n"
             "Do you want the 'Measure and Cameras' dialog box to startup on the PRIMARY monitor the text time "
             "you use Vexamorph 3D?\n");
-  EXPECT_EQ(vexa->mainForm_PrimaryMonitor, 1);
-  EXPECT_EQ(vexa->mainForm_MonitorMsg, 1);
-  EXPECT_EQ(vexa->measureDlg_PrimaryMonitor, 0);
-  EXPECT_EQ(vexa->measureDlg_MonitorMsg, 0);
+  EXPECT_EQ(vexa->set.win.mainForm_PrimaryMonitor, 1);
+  EXPECT_EQ(vexa->set.win.mainForm_MonitorMsg, 1);
+  EXPECT_EQ(vexa->set.win.measureDlg_PrimaryMonitor, 0);
+  EXPECT_EQ(vexa->set.win.measureDlg_MonitorMsg, 0);
   form->Close_vexa();
 }
 
 // The window's own close question.
 TEST_F(HeadlessWindow, ShutdownQuestionAndLogOff) {
-  vexa->exitPromptMsg = 1;
+  vexa->set.app.exitPromptMsg = 1;
   ui.answers = {7};  // No
   bool canClose = true;
   form->FormCloseQuery(canClose);

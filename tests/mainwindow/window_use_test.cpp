@@ -20,11 +20,14 @@
 #include <thread>
 #include <vector>
 
+#include "app/app_settings.h"
 #include "app/prefs_part.h"
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
+#include "formats/kit/output_settings.h"
 #include "io/io_part.h"
+#include "io/io_settings.h"
 #include "io/iotypes.h"
 #include "mainwindow/app_form.h"
 #include "mainwindow/button_place_dialog.h"
@@ -32,6 +35,7 @@
 #include "mainwindow/forms_ui.h"
 #include "mainwindow/gl_bridge.h"
 #include "mainwindow/toolbars.h"
+#include "mainwindow/window_settings.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "platform/vcl/dialogs.h"
@@ -40,6 +44,7 @@
 #include "platform/vcl/simulate.h"
 #include "platform/vcl/view.h"
 #include "render/render_part.h"
+#include "render/render_settings.h"
 #include "support/fake_ui.h"
 #include "support/files.h"
 #include "support/help_link_objects.h"
@@ -204,7 +209,7 @@ TEST_F(StartedWindow, ElevationGridNamedOnTheCommandLineOpens) {
 // window's image shows; the tool modes' own stop routines run.
 TEST_F(StartedWindow, StandInsCallTheRealRoutines) {
   Open({});
-  vexa->useOgl = 0;
+  vexa->set.render.useOgl = 0;
   OglRequests().start = -1;
   Idle(2);
   Drop_Files(*vexa, {kSample});
@@ -234,14 +239,14 @@ TEST_F(StartedWindow, StandInsCallTheRealRoutines) {
   TMenuItem* open3ds = form->Find<TMenuItem>("Open3DS");
   ASSERT_NE(open3ds, nullptr);
   ASSERT_TRUE(open3ds->Visible());
-  vexa->useImportList = 1;
+  vexa->set.io.useImportList = 1;
   for (auto& shown : vexa->Io().inTypeShown) shown = 0;
   vexa->Io().inTypeShown[0] = 1;
   vexa->Io().Set_inTypeLabels();
   vexa->Dialogs().MainForm_SetImportMenuLabels();
   EXPECT_FALSE(open3ds->Visible());
   EXPECT_TRUE(form->Find<TMenuItem>("OpenDXF")->Visible());
-  vexa->useImportList = 0;
+  vexa->set.io.useImportList = 0;
   vexa->Io().Set_inTypeLabels();
   vexa->Dialogs().MainForm_SetImportMenuLabels();
   EXPECT_TRUE(open3ds->Visible());
@@ -291,7 +296,7 @@ class FormsWindow : public WindowTest {
 // SIGTERM while "Shutdown the program" waits for an answer: the box is
 // ended first and the core is closed only after the question returned.
 TEST_F(FormsWindow, SigtermWhileTheShutdownQuestionIsOpenEndsCleanly) {
-  vexa->exitPromptMsg = 1;
+  vexa->set.app.exitPromptMsg = 1;
   Install_Session_End_Handlers();
   int boxes = 0;
   // The box runs its modal loop, whose idle passes see the signal.
@@ -439,7 +444,7 @@ TEST_F(FormsWindow, SaveBoxTitleFolderAndTypedName) {
   Drop_Files(*vexa, {kSample});
   ASSERT_NE(vexa->currentModel->firstDXF, nullptr);
   my_strcpy(vexa->Io().outFolders[kKindImagine], sizeof vexa->Io().outFolders[0], (scratch.string() + "/").c_str());
-  vexa->outputType = kOutImagine1;
+  vexa->set.out.outputType = kOutImagine1;
   vexa->Set_exportFlag();
   // STL warns that several layers went into one file.
   Application->SetModalScript("TMsgBoxDialog", [](TForm&) { return mrOk; });
@@ -454,7 +459,7 @@ TEST_F(FormsWindow, SaveBoxTitleFolderAndTypedName) {
   EXPECT_EQ(asked.InitialDir, scratch.string() + "/");
   EXPECT_EQ(asked.FileName, "vexa_sample.iob");
   EXPECT_TRUE(fs::exists(scratch / "typed.stl"));
-  EXPECT_TRUE(vexa->outputType == kOutStlAscii || vexa->outputType == kOutStlBinary);
+  EXPECT_TRUE(vexa->set.out.outputType == kOutStlAscii || vexa->set.out.outputType == kOutStlBinary);
   fs::remove_all(scratch);
 }
 
@@ -578,14 +583,14 @@ TEST_F(WindowOnDisplay, PanelsOverTheOpenGLViewTakeClicks) {
   view->OnMouseDown = wired;
   EXPECT_EQ(downs, (std::vector<std::array<int, 2>>{{40, 30}}));
 
-  vexa->tbLayout = 0;
+  vexa->set.win.tbLayout = 0;
   Show_ToolbarSetupPanel(*vexa);
   Pump(5);
   TControl* panel = form->Find<TControl>("ToolbarSetupPanel");
   ASSERT_TRUE(panel->Visible());
   ASSERT_TRUE(click(form->Find<TControl>("SelectToolbarSetup2")));
   Pump(5);
-  EXPECT_EQ(vexa->tbLayout, 2);
+  EXPECT_EQ(vexa->set.win.tbLayout, 2);
   EXPECT_FALSE(panel->Visible());
   Select_Toolbar_Layout(*vexa, 0);
   Pump(3);

@@ -8,9 +8,11 @@
 
 #include <unistd.h>
 
+#include "formats/kit/output_settings.h"
 #include "formats/mesh/rwsc.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
+#include "meshops/tool_settings.h"
 #include "model/memory.h"
 #include "model/model_fixture.h"
 #include "model/model_part.h"
@@ -210,7 +212,7 @@ TEST_F(ChunkSplitTest, ChunksWithinLimitsOrOutOfScopeStayWhole) {
     Grid(l, 4, 1);  // 8 faces
     l->display = !k.hidden;
     core->exportFileKind = k.kind;
-    core->dxfFaceEntity = k.faceEntity;
+    core->set.out.dxfFaceEntity = k.faceEntity;
     int* row = core->tdddMaximums[k.kind == 0 ? 0 : 5];
     const std::array<int, 4> kept{row[0], row[1], row[2], row[3]};
     row[1] = row[2] = 0, row[3] = k.limitFaces;
@@ -245,7 +247,7 @@ TEST_F(ChunkSplitTest, DecisionAndRefusals) {
     Grid(Layer("Box"), 4, 1);
     Limit(0, 0, 4);
     core->quietMode = k.quiet;
-    core->splitWithoutPrompt = k.withoutPrompt;
+    core->set.tools.splitWithoutPrompt = k.withoutPrompt;
     if (k.answer) ui.answers.push_back(k.answer);
     core->Meshops().Check_Split_DXF_Data(m->firstDXF);
     EXPECT_EQ(core->errorCount != 0, !k.divided);
@@ -256,7 +258,7 @@ TEST_F(ChunkSplitTest, DecisionAndRefusals) {
 
 TEST_F(ChunkSplitTest, DxfAsksItsOwnQuestion) {
   core->exportFileKind = 0;
-  core->dxfFaceEntity = 0;
+  core->set.out.dxfFaceEntity = 0;
   Grid(Layer("Box"), 4, 1);
   int* row = core->tdddMaximums[0];
   const int kept = row[1];
@@ -281,7 +283,7 @@ TEST_F(ChunkSplitTest, LooseEdgesStrayVerticesAndQuadsSurvive) {
   core->Storage().Check_Quad_Count(c);
   ASSERT_EQ(c->quadCount, 1);
   Limit(0, 0, 3);
-  core->splitWithoutPrompt = 1;
+  core->set.tools.splitWithoutPrompt = 1;
 
   core->Meshops().Check_Split_DXF_Data(m->firstDXF);
 
@@ -322,7 +324,7 @@ TEST_F(ChunkSplitTest, ChunkThatCannotBeHalvedEndsTheCheck) {
 TEST_F(ChunkSplitTest, AllocationFailureLeavesTheModelAsItWas) {
   Grid(Layer("Box"), 4, 1);
   Limit(0, 0, 4);
-  core->splitWithoutPrompt = 1;
+  core->set.tools.splitWithoutPrompt = 1;
   const std::map<int, Corners> before = Faces();
   const std::string names = Names();
   bool divided = false;
@@ -366,7 +368,7 @@ TEST_F(ChunkSplitTest, SculptWriterDividesOrRefuses) {
     Grid(Layer("Box"), 4, 1);
     const std::array<int, 3> kept{row[1], row[2], row[3]};
     row[1] = row[2] = 0, row[3] = 4;
-    core->splitWithoutPrompt = withoutPrompt;
+    core->set.tools.splitWithoutPrompt = withoutPrompt;
     const std::string out = (dir / ("box" + std::to_string(withoutPrompt) + ".scene")).string();
     writer.Write_SC_File(out.c_str(), m->firstDXF);
     row[1] = kept[0], row[2] = kept[1], row[3] = kept[2];

@@ -10,6 +10,7 @@
 #include "meshops/meshops_part.h"
 #include "model/paged.h"
 #include "render/render_fixture.h"
+#include "render/render_settings.h"
 
 namespace {
 class Convert3dTo2dTest : public RenderFixture {
@@ -55,7 +56,7 @@ TEST_F(Convert3dTo2dTest, CubeGivesASquareOutlineOnItsLayer) {
   Finish(10);
   m->currentCamera->rotateX = 90;  // from the top
   SetColor(272, {10, 20, 30});
-  core->oglDrawMode = 8;
+  core->set.render.oglDrawMode = 8;
   core->lights.light[0].enabled = 1;
 
   // Only transparent layers shown: nothing to draw, nothing changes.
@@ -67,7 +68,7 @@ TEST_F(Convert3dTo2dTest, CubeGivesASquareOutlineOnItsLayer) {
   ASSERT_EQ(core->Meshops().Convert_3D_To_2D(), 1);
   EXPECT_EQ(core->colorMap[272][0], 10);
   EXPECT_EQ(core->colorMap[272][2], 30);
-  EXPECT_EQ(core->oglDrawMode, 8);
+  EXPECT_EQ(core->set.render.oglDrawMode, 8);
   EXPECT_EQ(core->lights.light[0].enabled, 1);
   EXPECT_EQ(core->Extrude().skipBitmapTo3dDialog, 0);
   EXPECT_EQ(core->input8Picture.pixels, nullptr);

@@ -7,6 +7,7 @@
 #include "model/storage_part.h"
 #include "platform/vcl/screen.h"
 #include "support/fake_pointer.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 
 namespace {
@@ -36,7 +37,7 @@ TEST_F(ModifyQuadsTest, AngleEditsAreClamped) {
     page.TriQuadAngleEnter();
     EXPECT_EQ(core->triToQuadAngles[0], k.normalStored) << k.normal;
     EXPECT_EQ(core->triToQuadAngles[1], k.edgeStored) << k.edge;
-    EXPECT_EQ(page.TriQuadEdgeAngle, core->FormatShowFloat(core->dropZerosDisplay, 8, k.edgeStored).c_str());
+    EXPECT_EQ(page.TriQuadEdgeAngle, core->FormatShowFloat(core->set.look.dropZerosDisplay, 8, k.edgeStored).c_str());
   }
 }
 

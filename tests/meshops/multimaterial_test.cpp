@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "formats/kit/output_settings.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
 #include "model/model_fixture.h"
@@ -105,7 +106,7 @@ TEST_F(MultiMaterialTest, FewerThanTwoQualifyingLayersMergeNothing) {
   } cases[] = {{"mesh and lines, lines not saved", 0, false}, {"mesh and lines, lines saved", 1, true}};
   for (const Case& k : cases) {
     core->Free_Object_Data_Memory();
-    core->saveLines = k.saveLines;
+    core->set.out.saveLines = k.saveLines;
     tag_DXF_LAYER* a = Layer("a", 0);
     Mesh(a, {kTri});
     Mesh(a, {Moved(1)});  // two chunks of one layer are still one layer
@@ -169,7 +170,7 @@ TEST_F(MultiMaterialTest, DisplayedMeshesMergeWithLayerNumbersAndRaisedIndexes) 
 }
 
 TEST_F(MultiMaterialTest, UntexturedFacesLoseCoordinatesAndTexturedVerticesAreMarked) {
-  core->uvOut = 1;
+  core->set.out.uvOut = 1;
   tag_DXF_LAYER* plain = Layer("plain", 0);
   tag_DXF_LAYER* textured = Layer("textured", 1);
   textured->hasTexels = 1;
@@ -192,7 +193,7 @@ TEST_F(MultiMaterialTest, UntexturedFacesLoseCoordinatesAndTexturedVerticesAreMa
 }
 
 TEST_F(MultiMaterialTest, FlatNormalsColoursAndSmoothFlagFollowTheFirstChunk) {
-  core->vertexNormalsOut = 1;
+  core->set.out.vertexNormalsOut = 1;
   tag_DXF_LAYER* flat = Layer("flat", 0);
   tag_DXF_LAYER* smooth = Layer("smooth", 1);
   smooth->hasVertexColors = 1;
@@ -211,7 +212,7 @@ TEST_F(MultiMaterialTest, FlatNormalsColoursAndSmoothFlagFollowTheFirstChunk) {
 }
 
 TEST_F(MultiMaterialTest, PointCloudsKeepEveryPointWithItsLayerNumber) {
-  core->savePointCloud = 1;
+  core->set.out.savePointCloud = 1;
   Cloud(Layer("a", 0), {{1, 1, 1}});
   Cloud(Layer("b", 1), {{1, 1, 1}, {2, 2, 2}});
   core->Meshops().MakeMultiMaterialObject(m->firstDXF);
@@ -223,7 +224,7 @@ TEST_F(MultiMaterialTest, PointCloudsKeepEveryPointWithItsLayerNumber) {
   for (int i = 0; i < 3; ++i) numbers.push_back(Get_Vertex(c->vertexs, i)->mark);
   EXPECT_EQ(numbers, (std::vector<int>{0, 1, 1}));
 
-  core->savePointCloud = 0;
+  core->set.out.savePointCloud = 0;
   core->Meshops().MakeMultiMaterialObject(m->firstDXF);
   EXPECT_EQ(m->shrinkDXF, nullptr);
 }

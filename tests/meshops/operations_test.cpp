@@ -6,9 +6,11 @@
 
 #include "commands/commands_part.h"
 #include "edit/edit_part.h"
+#include "edit/edit_settings.h"
 #include "layers/layers_part.h"
 #include "meshops/mesh_fixture.h"
 #include "meshops/meshops_part.h"
+#include "meshops/tool_settings.h"
 #include "model/storage_part.h"
 #include "textures/textures_part.h"
 
@@ -85,7 +87,7 @@ TEST_F(OperationsTest, ZeroAreaSliversCollapseWithoutMovingTheirNeighbours) {
   // A sliver on a hidden layer stays.
   tag_DXF_DATA* hidden = Mesh(Layer("Hidden"), {{0, 0, 5}, {1, 0, 5}, {3, 0, 5}}, {{0, 1, 2}});
   hidden->layer->display = 0;
-  core->zeroAreaThreshold = 1e-6;
+  core->set.tools.zeroAreaThreshold = 1e-6;
   ui.modalResults["ZeroAreaDlg"] = 1;
   core->Commands().Cm_Tools_Remove_Triangles_With_Zero_Area();
   EXPECT_EQ(ui.messages.back().text, "Triangles Removed: 1");
@@ -105,8 +107,8 @@ TEST_F(OperationsTest, ZeroAreaSliversCollapseWithoutMovingTheirNeighbours) {
 // ran out) must not leave it on for the user's next merge.
 TEST_F(OperationsTest, ZeroAreaWeldThatThrowsLeavesTheMergeOptionAsItWas) {
   Mesh(Layer("Needle"), {{0, 0, 0}, {1, 0, 0}, {3, 0, 0}, {1, 2, 0}}, {{0, 1, 2}, {0, 3, 1}});
-  core->removeDuplicateVerticesOnMerge = 0;
-  core->remove_Duplicates_Msg = 1;  // the weld says its steps: the first one fails
+  core->set.tools.removeDuplicateVerticesOnMerge = 0;
+  core->set.tools.remove_Duplicates_Msg = 1;  // the weld says its steps: the first one fails
   int failed = 0;
   ui.duringStatus = [&](const std::string&) {
     ++failed;
@@ -115,7 +117,7 @@ TEST_F(OperationsTest, ZeroAreaWeldThatThrowsLeavesTheMergeOptionAsItWas) {
   EXPECT_THROW(core->Meshops().Remove_Triangles_With_Zero_Area({1e-6}), std::bad_alloc);
   ui.duringStatus = nullptr;
   EXPECT_EQ(failed, 1);
-  EXPECT_EQ(core->removeDuplicateVerticesOnMerge, 0);
+  EXPECT_EQ(core->set.tools.removeDuplicateVerticesOnMerge, 0);
 }
 
 // A unit cube divided into 48 triangles, in quads, some of them fractured
@@ -126,7 +128,7 @@ TEST_F(OperationsTest, ZeroAreaWeldThatThrowsLeavesTheMergeOptionAsItWas) {
 TEST_F(OperationsTest, ZeroAreaRepairKeepsADividedAndFracturedCube) {
   tag_DXF_LAYER* l = Unit_Cube();
   core->Meshops().Triangles_To_QuadFaces(0, nullptr);
-  core->triDivideMode = 1;
+  core->set.edit.triDivideMode = 1;
   core->Edit().Divide_Triangles(l);
   tag_DXF_DATA* c = First_Chunk_Of(l);
   ASSERT_EQ(c->faceCount, 48);
@@ -146,11 +148,11 @@ TEST_F(OperationsTest, ZeroAreaRepairKeepsADividedAndFracturedCube) {
   ASSERT_EQ(c->faceCount, 58);
   for (int i = 0; i < c->faceCount; ++i) F(c, i)->triStateFlag = 0;
 
-  core->removeDuplicateVerticesOnMerge = 0;  // the repair welds whatever the option says
-  core->zeroAreaThreshold = 0.05;
+  core->set.tools.removeDuplicateVerticesOnMerge = 0;  // the repair welds whatever the option says
+  core->set.tools.zeroAreaThreshold = 0.05;
   ui.modalResults["ZeroAreaDlg"] = 1;
   core->Commands().Cm_Tools_Remove_Triangles_With_Zero_Area();
-  EXPECT_EQ(core->removeDuplicateVerticesOnMerge, 0);
+  EXPECT_EQ(core->set.tools.removeDuplicateVerticesOnMerge, 0);
   c = First_Chunk_Of(l);
   EXPECT_NEAR(Area(c), 6.0, 1e-9);
   EXPECT_TRUE(Closed_And_Consistent(c));

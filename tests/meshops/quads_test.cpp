@@ -6,6 +6,7 @@
 #include "layers/layers_part.h"
 #include "meshops/mesh_fixture.h"
 #include "meshops/meshops_part.h"
+#include "meshops/tool_settings.h"
 #include "model/storage_part.h"
 
 namespace {
@@ -117,7 +118,7 @@ TEST_F(QuadsTest, AskingHonoursTheAnswerAndTheDoNotAskTick) {
   ui.noDisplayTicks = {1};
   core->Commands().Cm_Tools_Triangles_To_Quads(1);
   EXPECT_EQ(Quads(), 1);
-  EXPECT_EQ(core->makeQuadsAllMsg, 0);
+  EXPECT_EQ(core->set.tools.makeQuadsAllMsg, 0);
   // Not asked again.
   const size_t asked = ui.messages.size();
   core->Commands().Cm_Tools_Delete_Quads(0);
@@ -136,7 +137,7 @@ TEST_F(QuadsTest, ReadCheckCountsPairsAndStandsTheRestAlone) {
   EXPECT_EQ(c->triangleCount, 1);
   EXPECT_EQ(F(c, 2)->quadPart, 1);
   EXPECT_EQ(m->hasQuads, 1);
-  EXPECT_EQ(core->showQuads, 1);
+  EXPECT_EQ(core->set.tools.showQuads, 1);
   // A grid keeps no quads.
   m->demActive = 1;
   core->Meshops().SetQuadFaceBlockFlag();

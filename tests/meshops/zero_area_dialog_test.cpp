@@ -2,8 +2,10 @@
 // nothing, and the last value shown again.
 #include "meshops/forms/zero_area_dialog.h"
 #include "meshops/mesh_fixture.h"
+#include "meshops/tool_settings.h"
 #include "platform/vcl/forms.h"
 #include "support/form_clicks.h"
+#include "ui/look_settings.h"
 
 namespace {
 class ZeroAreaDialog : public MeshTest {
@@ -11,7 +13,7 @@ protected:
   void SetUp() override {
     Application->ResetForTests();
     MeshTest::SetUp();
-    core->dropZerosDisplay = 1;
+    core->set.look.dropZerosDisplay = 1;
   }
   void TearDown() override {
     MeshTest::TearDown();
@@ -26,29 +28,29 @@ TEST_F(ZeroAreaDialog, OkStoresTheSizeOfTheEntryAndCancelNothing) {
     double stored;
   } cases[] = {{"0.25", 0.25}, {"-5", 5}, {"area", 0}, {"0", 0}, {"1e-9", 1e-9}};
   for (const auto& k : cases) {
-    core->zeroAreaThreshold = 7;
+    core->set.tools.zeroAreaThreshold = 7;
     TZeroAreaDialog d(nullptr);
     d.Find<TEdit>("MinimumArea")->SetText(k.typed);
     d.OKClick();
     EXPECT_EQ(d.ModalResult(), mrOk) << k.typed;
-    EXPECT_DOUBLE_EQ(core->zeroAreaThreshold, k.stored) << k.typed;
+    EXPECT_DOUBLE_EQ(core->set.tools.zeroAreaThreshold, k.stored) << k.typed;
   }
   TZeroAreaDialog d(nullptr);
   EXPECT_EQ(Text(d, "MinimumArea"), ".000000001") << "fifteen decimals, zeros dropped";
   d.Find<TEdit>("MinimumArea")->SetText("3");
   d.CancelClick();
   EXPECT_EQ(d.ModalResult(), mrCancel);
-  EXPECT_DOUBLE_EQ(core->zeroAreaThreshold, 1e-9);
+  EXPECT_DOUBLE_EQ(core->set.tools.zeroAreaThreshold, 1e-9);
 }
 
 TEST_F(ZeroAreaDialog, ReopeningShowsTheLastValueAndHelpModeStoresNothing) {
-  core->zeroAreaThreshold = 0.5;
+  core->set.tools.zeroAreaThreshold = 0.5;
   TZeroAreaDialog d(nullptr);
   EXPECT_EQ(Text(d, "MinimumArea"), ".5");
   core->helpMode = 1;
   d.Find<TEdit>("MinimumArea")->SetText("2");
   d.OKClick();
   core->helpMode = 0;
-  EXPECT_DOUBLE_EQ(core->zeroAreaThreshold, 0.5);
+  EXPECT_DOUBLE_EQ(core->set.tools.zeroAreaThreshold, 0.5);
   EXPECT_NE(d.ModalResult(), mrOk);
 }

@@ -15,8 +15,10 @@
 
 #include "commands/commands_part.h"
 #include "edit/edit_part.h"
+#include "edit/edit_settings.h"
 #include "meshops/mesh_fixture.h"
 #include "meshops/meshops_part.h"
+#include "meshops/tool_settings.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
 #include "platform/win32/messages.h"
@@ -63,7 +65,7 @@ protected:
     return s;
   }
   std::string Removed(double minimum) {
-    core->zeroAreaThreshold = minimum;
+    core->set.tools.zeroAreaThreshold = minimum;
     ui.modalResults["ZeroAreaDlg"] = 1;
     core->Commands().Cm_Tools_Remove_Triangles_With_Zero_Area();
     return ui.messages.back().text;
@@ -192,8 +194,8 @@ protected:
   void Divided_Fractured_Relocated_Cube() {
     tag_DXF_LAYER* l = Unit_Cube();
     core->Meshops().Triangles_To_QuadFaces(0, nullptr);
-    core->triDivideMode = 1;
-    core->removeDuplicateVerticesOnMerge = 1;
+    core->set.edit.triDivideMode = 1;
+    core->set.tools.removeDuplicateVerticesOnMerge = 1;
     core->Edit().Divide_Triangles(l);
     m->triangleLayer = l;
     auto on_side = [&](tag_DXF_DATA* c, int i, int axis, double at) {
@@ -333,7 +335,7 @@ TEST_F(ZeroAreaTest, RemovalShowedNothingAndCouldNotBeStopped) {
     ui.status.clear();
     const size_t shown = ui.messages.size();
     if (stop) PostMessageA(nullptr, stop, stop == WM_KEYDOWN ? VK_ESCAPE : 0, 0);
-    core->zeroAreaThreshold = minimum;
+    core->set.tools.zeroAreaThreshold = minimum;
     ui.modalResults["ZeroAreaDlg"] = 1;
     core->Commands().Cm_Tools_Remove_Triangles_With_Zero_Area();
     MSG msg;

@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "formats/kit/output_settings.h"
 #include "geometry/flat_normal.h"
 #include "geometry/geometry_part.h"
+#include "io/io_settings.h"
 #include "layers/layers_part.h"
+#include "meshops/tool_settings.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
 #include "materials/materials_part.h"
@@ -141,10 +144,10 @@ TEST_F(ModelListsTest, BoundsAndCentres) {
   m->outputCentre[0] = 7;
   core->Geometry().Set_DwgCenterPoint();
   EXPECT_DOUBLE_EQ(m->drawingCentre[0], 0);
-  core->adjustCenterPoint = 1;
+  core->set.out.adjustCenterPoint = 1;
   core->Geometry().Set_DwgCenterPoint();
   EXPECT_DOUBLE_EQ(m->drawingCentre[0], 7);  // the work area's own centre point
-  core->adjustCenterPoint = 0;
+  core->set.out.adjustCenterPoint = 0;
   m->currentCamera = nullptr;
   core->Geometry().Set_objPivotPoint_To_objCenterPoint();
 }
@@ -176,9 +179,9 @@ TEST_F(ModelListsTest, NormalsPensAndTransparencies) {
   core->colorMap[9][0] = 255, core->colorMap[9][1] = core->colorMap[9][2] = 0;
   core->colorMap[20][0] = 100, core->colorMap[21][0] = 120;
   core->colorMap[20][1] = core->colorMap[20][2] = core->colorMap[21][1] = core->colorMap[21][2] = 0;
-  core->dxfDefaultPen = 300;
+  core->set.io.dxfDefaultPen = 300;
   EXPECT_EQ(core->Model().Find_DXF_Pen(0, 0, 0, 0), 7);
-  EXPECT_EQ(core->dxfDefaultPen, 7);
+  EXPECT_EQ(core->set.io.dxfDefaultPen, 7);
   EXPECT_EQ(core->Model().Find_DXF_Pen(1, 0, 0, 0), 1);
   EXPECT_EQ(core->Model().Find_DXF_Pen(110 / 255.0f, 0, 0, 0), 20);
   tag_LAYERDATA d{};
@@ -198,7 +201,7 @@ TEST_F(ModelListsTest, NormalsPensAndTransparencies) {
     chunk(l, 1, 0, 0, false);
     layers.push_back(l);
   }
-  core->dxfChangePen = 1;
+  core->set.io.dxfChangePen = 1;
   core->Model().Set_DXF_Pens_After_Read();
   // New chunks go to the head of the list, so the last layer is met first.
   EXPECT_EQ(layers[3]->origLD.colorNumber, 101);
@@ -233,7 +236,7 @@ TEST_F(ModelListsTest, WriterNormalAndColourLists) {
   Face_Extra_Set(c->faces, 2)->normals[0][0] = 0.5f;
   c->hasNormals = 1;
   c->quadCount = 1;
-  core->quadFace = 0;
+  core->set.out.quadFace = 0;
   core->normOutMinimum = 1e-6f;
   core->Model().Alloc_vertNormLists(c);
   EXPECT_EQ(Chunk_Extra(c).vertNormCount, 9);
@@ -244,7 +247,7 @@ TEST_F(ModelListsTest, WriterNormalAndColourLists) {
   auto* sorted = static_cast<tag_VERTNORM**>(Chunk_Extra(c).vertNormSort);
   for (int g = 0; g < 3; ++g) EXPECT_EQ(sorted[g]->index, g);
 
-  core->quadFace = 1;
+  core->set.out.quadFace = 1;
   core->exportFileKind = 15;  // VRML writes no quads: no lists
   core->Model().Alloc_vertNormLists(c);
   EXPECT_EQ(Chunk_Extra(c).vertNormList, nullptr);
@@ -287,7 +290,7 @@ TEST_F(ModelListsTest, DuplicatePolygonsOfAnIndexedFaceSet) {
     for (size_t p = 0; p < c.marks.size(); ++p) EXPECT_EQ(core->Model().fileCoordPolygonList[p].mark, c.marks[p]) << p;
   }
   EXPECT_EQ(core->Model().fileCoordIndexs[10], -1);
-  core->removeDuplicateFacesOnMerge = 0;
+  core->set.tools.removeDuplicateFacesOnMerge = 0;
   core->Model().Mark_Duplicate_Polygons_fileCoordIndexs();
   EXPECT_EQ(core->Model().fileCoordPolygonList, nullptr);
 

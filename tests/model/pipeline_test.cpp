@@ -9,8 +9,10 @@
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
+#include "formats/kit/output_settings.h"
 #include "geometry/geometry_part.h"
 #include "geometry/weld_vertices.h"
+#include "io/io_settings.h"
 #include "model/storage_part.h"
 #include "model/paged.h"
 #include "layers/layers_part.h"
@@ -86,7 +88,7 @@ const Tri kT2{{{0, 0, 0}, {2, 4, 0}, {0, 4, 0}}};
 TEST_F(PipelineTest, RawModelBecomesConsistent) {
   core->Dialogs().Open_AlwaysOn_Dialogs();  // the tool palette that takes the layer page
   core->importFileKind = 7;
-  core->inputType = 0;
+  core->set.io.inputType = 0;
   core->colorMap[1][0] = 255;
   tag_DXF_LAYER* wall = layer("Wall");
   wall->origLD.colorNumber = 0;  // out of range: becomes 7
@@ -167,7 +169,7 @@ TEST_F(PipelineTest, RawModelBecomesConsistent) {
 
 TEST_F(PipelineTest, ChunkPensAreClampedAndClearedWhereTheLayerHasThem) {
   core->importFileKind = 7;
-  core->inputType = 0;
+  core->set.io.inputType = 0;
   // One mesh per layer, so that no merge joins them.
   struct Case {
     const char* layer;
@@ -210,17 +212,17 @@ TEST_F(PipelineTest, SingleLayerNamesScaleAndFlatModels) {
     core->Model().Clear_Memory();
     core->importFileKind = s.kind;
     core->inputScale = s.factor;
-    core->saveLines = 0;
+    core->set.out.saveLines = 0;
     tag_DXF_DATA* c = mesh(layer("A"), {kT1});
     core->Model().After_Read_Setup();
     EXPECT_DOUBLE_EQ(Get_Vertex(c->vertexs, 1)->x, s.x) << s.kind << " " << s.factor;
-    EXPECT_EQ(core->saveLines, 1);  // every z is 0
+    EXPECT_EQ(core->set.out.saveLines, 1);  // every z is 0
   }
 }
 
 TEST_F(PipelineTest, SkipWeldAndPivotsFollowTheReader) {
   core->importFileKind = 5;
-  core->inputType = 6;  // 3D Studio keeps its pivots
+  core->set.io.inputType = 6;  // 3D Studio keeps its pivots
   core->skipWeldOnce = 1;
   tag_DXF_LAYER* l = layer("Part");
   l->position[0] = 42;
@@ -413,11 +415,11 @@ TEST_F(PipelineTest, ModelRunsWithoutTheLayersAbove) {
     const TModelUpcalls& kept;
     ~TRestore() { ModelUpcalls() = kept; }
   } restore{installed};
-  core->batchAttributesOnRead = 1;
+  core->set.io.batchAttributesOnRead = 1;
   core->batchApply[1] = 1;  // the diffuse colour
   const float batchDiffuse[3] = {0.25f, 0.5f, 0.75f};
   std::copy(batchDiffuse, batchDiffuse + 3, core->batchLayerPrefs.diffuseRGB);
-  core->checkFixTransparencies = 1;
+  core->set.io.checkFixTransparencies = 1;
 
   for (const bool hooked : {false, true}) {
     SCOPED_TRACE(hooked ? "hooks set" : "no hooks");

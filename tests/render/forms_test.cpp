@@ -6,12 +6,16 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "mainwindow/window_settings.h"
 #include "platform/vcl/simulate.h"
 #include "render/forms/background_dialog.h"
 #include "render/forms/cameras_dialog.h"
 #include "render/render_part.h"
+#include "render/render_settings.h"
 #include "support/dialog_test.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
+#include "view/view_settings.h"
 
 namespace {
 
@@ -62,7 +66,7 @@ TEST_F(Dialogs, BackgroundEditsClampAndWriteTheClearColour) {
   Type(d.Find<TEdit>("GreenEdit1"), "77", false);
   EXPECT_EQ(core->colorMap[272][1], 0);
   // With the drop-zeros preference a whole fraction shows without its decimal.
-  core->dropZerosDisplay = 1;
+  core->set.look.dropZerosDisplay = 1;
   Type(d.Find<TEdit>("RedEdit1"), "255");
   EXPECT_EQ(d.Find<TEdit>("RedEdit2")->Text().str(), "1");
 }
@@ -102,7 +106,7 @@ TEST_F(Dialogs, BackgroundPictureButtonsAndSwitch) {
   EXPECT_STREQ(core->Render().backgroundImageName, "");
   EXPECT_EQ(core->backgroundChanged, 1);
   Simulate::Click(d.Find<TCheckBox>("DisplayImage"));
-  EXPECT_EQ(core->useBackgroundImage, 1);
+  EXPECT_EQ(core->set.render.useBackgroundImage, 1);
 }
 
 TEST_F(Dialogs, BackgroundHelpModeShowsTopicsAndChangesNothing) {
@@ -112,7 +116,7 @@ TEST_F(Dialogs, BackgroundHelpModeShowsTopicsAndChangesNothing) {
   Simulate::Click(d.Find<TCheckBox>("DisplayImage"));
   EXPECT_TRUE(Shown(1653));
   EXPECT_FALSE(d.Find<TCheckBox>("DisplayImage")->Checked());
-  EXPECT_EQ(core->useBackgroundImage, 0);
+  EXPECT_EQ(core->set.render.useBackgroundImage, 0);
   const struct {
     const char* control;
     int topic;
@@ -132,8 +136,8 @@ class CamerasDialog : public Dialogs {
 protected:
   void SetUp() override {
     Dialogs::SetUp();
-    core->dropZerosDisplay = 0;
-    core->roamingDecimals = 6;
+    core->set.look.dropZerosDisplay = 0;
+    core->set.view.roamingDecimals = 6;
   }
 };
 
@@ -163,10 +167,10 @@ TEST_F(CamerasDialog, EditsClampAndFallBack) {
     const char* shown;
     double* setting;
     double stored;
-  } steps[] = {{"Move_AheadBack_Step", "-2", "-2", &core->moveAheadBackStep, 2},
-               {"Move_RightLeft_Step", "x", "0.1", &core->moveRightLeftStep, 0.1},
-               {"Move_Turn_Step", "", "1.0", &core->moveTurnStep, 1},
-               {"Move_Look_UpDown_Step", "0.25", "0.25", &core->moveLookUpDownStep, 0.25}};
+  } steps[] = {{"Move_AheadBack_Step", "-2", "-2", &core->set.view.moveAheadBackStep, 2},
+               {"Move_RightLeft_Step", "x", "0.1", &core->set.view.moveRightLeftStep, 0.1},
+               {"Move_Turn_Step", "", "1.0", &core->set.view.moveTurnStep, 1},
+               {"Move_Look_UpDown_Step", "0.25", "0.25", &core->set.view.moveLookUpDownStep, 0.25}};
   for (const auto& s : steps) {
     SCOPED_TRACE(s.edit);
     *s.setting = 9;
@@ -187,7 +191,7 @@ TEST_F(CamerasDialog, EditsClampAndFallBack) {
   EXPECT_DOUBLE_EQ(d.constrainRange[0][0], -180);
   EXPECT_EQ(d.Find<TEdit>("Constrain_From_X")->Text().str(), "-180.0");
   // Numbers show with six decimals at most.
-  core->moveAheadBackStep = 1.2345678;
+  core->set.view.moveAheadBackStep = 1.2345678;
   d.Display_Step(0);
   EXPECT_EQ(d.Find<TEdit>("Move_AheadBack_Step")->Text().str(), "1.234568");
 }
@@ -196,10 +200,10 @@ TEST_F(CamerasDialog, ZoomLockAndStepsButNotWhileAsking) {
   TCamerasDialog d(nullptr);
   d.Show();
   Simulate::Click(d.Find<TRadioButton>("Zoom_Lock_In"));
-  EXPECT_EQ(core->roamingZoomLock, 1);
+  EXPECT_EQ(core->set.view.roamingZoomLock, 1);
   HelpMode();
   Simulate::Click(d.Find<TRadioButton>("Zoom_Lock_Out"));
-  EXPECT_EQ(core->roamingZoomLock, 1);
+  EXPECT_EQ(core->set.view.roamingZoomLock, 1);
   EXPECT_TRUE(Shown(1796));
   const struct {
     const char* control;
@@ -220,9 +224,9 @@ TEST_F(CamerasDialog, OkStoresThePlacementAndAsksToBeClosed) {
   d.Show();
   d.SetBounds(40, 50, 300, 400);
   Simulate::Click(d.Find<TSpeedButton>("OK"));
-  EXPECT_EQ(core->camerasDlgLeft, 40);
-  EXPECT_EQ(core->camerasDlgTop, 50);
-  EXPECT_EQ(core->camerasDlgWidth, 300);
+  EXPECT_EQ(core->set.win.camerasDlgLeft, 40);
+  EXPECT_EQ(core->set.win.camerasDlgTop, 50);
+  EXPECT_EQ(core->set.win.camerasDlgWidth, 300);
   EXPECT_FALSE(d.Visible());
   EXPECT_EQ(core->Render().camerasDlgCloseRequest, 1);
 }

@@ -3,10 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "layers/layer_settings.h"
 #include "model/mystring.h"
 #include "platform/vcl/simulate.h"
 #include "render/forms/ogllights_dialog.h"
 #include "render/render_fixture.h"
+#include "render/render_settings.h"
 #include "ui/ui_part.h"
 
 namespace {
@@ -28,7 +30,7 @@ TEST_F(LightsDialog, LightTwoAndTheBackgroundChangeTheOffScreenPicture) {
   tag_DXF_LAYER* grey = AddLayer("Grey", 0.3f, 0.3f, 0.3f);
   AddSquare(grey, -1, -1, 1, 1, 0);
   Finish();
-  core->oglDrawMode = 7;
+  core->set.render.oglDrawMode = 7;
   ASSERT_EQ(core->lights.light[1].enabled, 0) << "only light 1 is on by default";
   const auto centre = WindowOf(0, 0, 0);
   const Rgb before = DrawnAt(centre), corner = Pixel(2, 2);
@@ -128,12 +130,12 @@ TEST_F(LightsDialog, LayersPageEditsTheSelectedLayersMaterial) {
   tag_DXF_LAYER* b = AddLayer("Beta", 0, 0, 1);
   AddSquare(b, 2, -1, 3, 1, 0);
   Finish();
-  core->useFractionDiffuse = 1;
+  core->set.render.useFractionDiffuse = 1;
   TOglLightsDialog d(nullptr);
   d.Show();
   Simulate::SelectTab(d.Find<TPageControl>("PageControl1"), TOglLightsDialog::kLayersPage);
   ASSERT_EQ(d.selectedLayer, a);
-  core->useFractionDiffuse = 1;
+  core->set.render.useFractionDiffuse = 1;
   d.ResetMaterialsPage();
   EXPECT_FALSE(d.Find<TEdit>("RedLayersEdit1")->Enabled()) << "the diffuse colour follows the fraction";
   Type(d.Find<TEdit>("FractionEdit2"), "0.5");
@@ -145,7 +147,7 @@ TEST_F(LightsDialog, LayersPageEditsTheSelectedLayersMaterial) {
   // alone unless Global Apply is on; the copy keeps each layer's own hue.
   b->display = 0;
   Simulate::Click(d.Find<TCheckBox>("GlobalApply"));
-  ASSERT_EQ(core->globalCopyOption, 0);
+  ASSERT_EQ(core->set.layers.globalCopyOption, 0);
   Simulate::Click(d.Find<TSpeedButton>("GlobalCopy"));
   EXPECT_FLOAT_EQ(b->origLD.diffuseRGB[2], 1.0f);
   Simulate::Click(d.Find<TCheckBox>("GlobalApply"));
@@ -176,7 +178,7 @@ TEST_F(LightsDialog, GlobalApplyStartedOnAtEachOpening) {
     my_strcpy(l->origLD.textureDir, 260, l == a ? "/maps/new/" : "/maps/old/");
   }
   b->display = 0;
-  core->globalCopyOption = 0;
+  core->set.layers.globalCopyOption = 0;
   for (int opening = 0; opening < 3; ++opening) {
     SCOPED_TRACE(opening);
     TOglLightsDialog d(nullptr);
@@ -189,7 +191,7 @@ TEST_F(LightsDialog, GlobalApplyStartedOnAtEachOpening) {
     EXPECT_STREQ(b->origLD.textureDir, on ? "/maps/new/" : "/maps/old/") << "the folder copy reaches Beta only when on";
     my_strcpy(b->origLD.textureDir, 260, "/maps/old/");
     if (opening < 2) Simulate::Click(d.Find<TCheckBox>("GlobalApply"));
-    EXPECT_EQ(core->globalCopyOption, opening == 0 ? 1 : 0);
+    EXPECT_EQ(core->set.layers.globalCopyOption, opening == 0 ? 1 : 0);
   }
 }
 

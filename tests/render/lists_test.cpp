@@ -17,6 +17,7 @@
 #include "model/paged.h"
 #include "render/render_fixture.h"
 #include "render/render_part.h"
+#include "render/render_settings.h"
 #include "ui/my_bitmap.h"
 
 namespace {
@@ -98,7 +99,7 @@ TEST_F(Lists, UncolouredFacesTakeTheColourCurrentWhereTheyAreSent) {
     for (auto& corner : *colours) corner[0] = 1, corner[1] = corner[2] = 0, corner[3] = 1;
   }
   Finish();
-  core->oglDrawMode = kStyleFlat;
+  core->set.render.oglDrawMode = kStyleFlat;
   Draw();
   const auto left = WindowOf(-2.2, 0, 0), middle = WindowOf(-0.2, 0, 0), right = WindowOf(1.8, 0, 0);
   const Rgb red{255, 0, 0};
@@ -136,7 +137,7 @@ TEST_F(Lists, FacesDrawnByRunsOfOneNormalKeepTheirShade) {
     alone[k]->display = 0;
   }
   Finish();
-  core->oglDrawMode = kStyleFlat;
+  core->set.render.oglDrawMode = kStyleFlat;
   Draw();
   std::array<int, 2> at[3];
   Rgb shade[3];
@@ -202,7 +203,7 @@ TEST_F(Lists, EveryCornerKeepsItsFacesNormalWhenRunsGiveOut) {
         for (auto& n : Face_Extra_Set(c->faces, f)->normals) n[0] = 0.6f, n[1] = -0.8f, n[2] = 0;
     }
     Finish();
-    core->oglDrawMode = t.ownNormals ? kStyleSmooth : kStyleFlat;
+    core->set.render.oglDrawMode = t.ownNormals ? kStyleSmooth : kStyleFlat;
     Draw();
     const int corners = 3 * t.tilts + (t.ownNormals ? 6 : 0);
     const TVexaOGL::TListArrays* arrays = nullptr;
@@ -287,7 +288,7 @@ TEST_F(Lists, PlainFacesKeepCoordinatesNormalsAndBoxBitForBit) {
     faces.push_back({0, 1, int(points.size())});  // not drawn
     AddChunk(AddLayer("Plain", 1, 1, 1), points, faces, {{0, 1}});
     Finish();
-    core->oglDrawMode = kStyleFlat;
+    core->set.render.oglDrawMode = kStyleFlat;
     Draw();
     ASSERT_EQ(vexaogl->listArrays.size(), 1u);
     const auto& [id, a] = *vexaogl->listArrays.begin();
@@ -339,7 +340,7 @@ TEST_F(Lists, OnlyLayersMarkedDirtyAreRebuilt) {
   tag_DXF_DATA* ca = AddSquare(a, -2.5, -1, -0.5, 1, 0);
   tag_DXF_LAYER* b = AddLayer("B", 0, 1, 0);
   tag_DXF_DATA* cb = AddSquare(b, 0.5, -1, 2.5, 1, 0);
-  core->oglDrawMode = 3;  // unlit fills
+  core->set.render.oglDrawMode = 3;  // unlit fills
   SetColor(269, {0, 255, 255});
   Finish();
   Draw();
@@ -394,8 +395,8 @@ TEST_F(Lists, FilmstripStepsOneFramePerFrame) {
   my_strcpy(l->origLD.textureDir, 260, (testing::TempDir() + "/").c_str());
   my_strcpy(l->origLD.textureName, 80, "vexa_filmstrip");
   my_strcpy(l->origLD.textureExt, 256, ".bmp");
-  core->useAwFilmstrip = 1;
-  core->oglDrawMode = 7;
+  core->set.render.useAwFilmstrip = 1;
+  core->set.render.oglDrawMode = 7;
   Finish();
   Draw();
   tag_OGL_TEXTURE* t = m->oglTextureList;
@@ -426,7 +427,7 @@ TEST_F(Lists, ErrorDrainStopsAtDrawingErrorsAndShowsOneBoxPerWorkArea) {
       {"stack overflow", [] { for (int i = 0; i < 40; ++i) glPushMatrix(); }, 0, 0, 1, 3},
       {"quiet run", [] { glEnable(0x1234); }, 1, 1, 1, 4},
   };
-  core->oglErrorMsg = 1;
+  core->set.render.oglErrorMsg = 1;
   glMatrixMode(GL_MODELVIEW);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

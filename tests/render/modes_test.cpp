@@ -12,9 +12,11 @@
 #include "model/paged.h"
 #include "render/render_fixture.h"
 #include "render/render_part.h"
+#include "render/render_settings.h"
 #include "render/render_util.h"
 #include "ui/my_bitmap.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 
 namespace {
 
@@ -29,8 +31,8 @@ bool SomePixel(RenderFixture& f, int x0, int y0, int x1, int y1, Rgb want, int t
 
 TEST_F(Modes, StageSquaresAlternateTheirTwoColoursUnderTheModel) {
   AddSquare(AddLayer("Model", 1, 1, 1), 4, 4, 4.5, 4.5, 2.5);
-  core->useStage = core->useStageSquares = 1;
-  core->stageWidth = 10, core->stageDepth = 6, core->stageGridSpacing = 1;
+  core->set.view.useStage = core->set.view.useStageSquares = 1;
+  core->set.view.stageWidth = 10, core->set.view.stageDepth = 6, core->set.view.stageGridSpacing = 1;
   core->View().stageDirty = 1;
   SetColor(265, {200, 0, 0});
   SetColor(266, {0, 0, 200});
@@ -57,7 +59,7 @@ TEST_F(Modes, BackgroundPictureIsCutToTheViewsShape) {
     ASSERT_EQ(b.SaveToFile(path.c_str()), 1);
   }
   my_strcpy(core->Render().backgroundImageName, 260, path.c_str());
-  core->useBackgroundImage = 1;
+  core->set.render.useBackgroundImage = 1;
   core->backgroundChanged = 1;
   m->openGLViewShown = 1;
   core->Render().MainForm_OGL_ClearScene();
@@ -87,7 +89,7 @@ TEST_F(Modes, ElevationGridShowsItsSampleColours) {
   m->currentGrid = &g;
   m->demActive = 1;
   core->demStepIndex = 0;  // every sample
-  core->useTextures = 0;
+  core->set.render.useTextures = 0;
   m->currentCamera->rotateX = 90;
   for (int k = 0; k < 3; ++k) m->currentCamera->pivotPoint[k] = m->currentCamera->viewPoint[k] = 1.5;
   m->currentCamera->viewPoint[2] = 0;
@@ -120,7 +122,7 @@ TEST_F(Modes, AvatarStandsAtItsStageLocation) {
 
 TEST_F(Modes, ViewAxesSitInTheLowerLeftFifth) {
   AddSquare(AddLayer("Model", 1, 1, 1), 2, 2, 2.5, 2.5, 0);
-  core->viewAxes = 1;
+  core->set.view.viewAxes = 1;
   SetColor(293, {255, 0, 0});
   SetColor(295, {0, 0, 255});
   Finish();
@@ -270,19 +272,19 @@ TEST_F(Modes, PivotMovesInWindowUnits) {
   EXPECT_GT(cam->pivotPoint[0], before[0]);
   EXPECT_NEAR(cam->pivotPoint[1], before[1], 1e-6);  // depth kept
   // While measuring the pivot stays; paused measuring lets it move.
-  core->measureMode = 1;
+  core->set.view.measureMode = 1;
   const double x = cam->pivotPoint[0];
   core->Render().MainForm_OGL_Camera_PanPivotPoint(10, 0);
   EXPECT_EQ(cam->pivotPoint[0], x);
-  core->measureMode = 2;
+  core->set.view.measureMode = 2;
   core->Render().MainForm_OGL_Camera_PanPivotPoint(10, 0);
   EXPECT_GT(cam->pivotPoint[0], x);
-  core->measureMode = 0;
+  core->set.view.measureMode = 0;
 }
 
 TEST_F(Modes, ZeroFieldOfViewStillDrawsAFrame) {
   AddSquare(AddLayer("Model", 1, 0, 0), -1, -1, 1, 1, 0);
-  core->oglDrawMode = 3;
+  core->set.render.oglDrawMode = 3;
   SetColor(269, {0, 255, 255});
   Finish();
   for (int parallel = 0; parallel < 2; ++parallel) {

@@ -3,6 +3,8 @@
 
 #include "render/render_fixture.h"
 #include "render/render_part.h"
+#include "render/render_settings.h"
+#include "view/view_settings.h"
 
 namespace {
 
@@ -60,7 +62,7 @@ TEST_F(Picking, FacePickOnATwoChunkLayerGivesChunkAndFace) {
   PickLayer(WindowOf(1.0, 0, 0.6));
   ASSERT_EQ(m->pickLayer, l);
   // The measuring tool picks faces of the picked layer.
-  core->measureMode = 1;
+  core->set.view.measureMode = 1;
   core->Render().oglPickFlag = 2;
   // Above the right square's diagonal: its second face (2, 3, 0).
   core->Render().MainForm_OGL_Pick_Object(WindowOf(0.9, 0, 0.7)[0], WindowOf(0.9, 0, 0.7)[1]);
@@ -70,7 +72,7 @@ TEST_F(Picking, FacePickOnATwoChunkLayerGivesChunkAndFace) {
   EXPECT_EQ(m->pickedChunk, right);
   EXPECT_EQ(m->pickedFace, 0);
   core->Render().oglPickFlag = 0;
-  core->measureMode = 0;
+  core->set.view.measureMode = 0;
 }
 
 TEST_F(Picking, FacePickWithoutPickedLayerDoesNothing) {
@@ -79,11 +81,11 @@ TEST_F(Picking, FacePickWithoutPickedLayerDoesNothing) {
   Draw();
   m->pickLayer = nullptr;
   m->pickedFace = -1;
-  core->measureMode = 1;
+  core->set.view.measureMode = 1;
   core->Render().oglPickFlag = 2;
   core->Render().MainForm_OGL_Pick_Object(WindowOf(0, 0, 0)[0], WindowOf(0, 0, 0)[1]);
   core->Render().oglPickFlag = 0;
-  core->measureMode = 0;
+  core->set.view.measureMode = 0;
   EXPECT_EQ(m->pickedFace, -1);
 }
 
@@ -164,10 +166,10 @@ TEST_F(Picking, TriangleToolsAndAlignPickTheFaceUnderThePointer) {
     PickLayer(WindowOf(0.5, 0, 0.5));
     EXPECT_EQ(m->pickLayer, far);
   }
-  core->showTriDeleteUndo = 1;
+  core->set.render.showTriDeleteUndo = 1;
   PickLayer(WindowOf(0.5, 0, 0.5));
   EXPECT_EQ(m->pickLayer, near);
-  core->showTriDeleteUndo = 0;
+  core->set.render.showTriDeleteUndo = 0;
   states(front, 0);
   m->triangleToolMode = 0;
 }

@@ -20,10 +20,12 @@
 #include "model/storage_part.h"
 #include "platform/gl/gl_surface.h"
 #include "render/render_part.h"
+#include "render/render_settings.h"
 #include "render/vexaogl.h"
 #include "support/fake_ui.h"
 #include "textures/textures_part.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 
 struct Rgb {
   int r, g, b;
@@ -46,8 +48,8 @@ public:
     core->View().viewAreaHeight = H;
     ASSERT_EQ(vexaogl->Init(&gl->Main()), 1);
     core->openGLStarted = 1;
-    core->useOgl = 1;
-    core->viewAxes = 0;
+    core->set.render.useOgl = 1;
+    core->set.view.viewAxes = 0;
     SetColor(272, {0, 0, 0});
   }
   void TearDown() override {

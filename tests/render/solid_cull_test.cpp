@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "meshops/tool_settings.h"
 #include "render/render_fixture.h"
+#include "view/view_settings.h"
 
 namespace {
 
@@ -228,11 +230,11 @@ TEST_F(SolidCull, NoWallShowsThroughTheTopsAtAGrazingAngle) {
       {"as drawn", [&] { vexaogl->cullSolidsFrom = viewsOwnCullFrom; }},
       {"quads shown", [&] {
          vexaogl->cullSolidsFrom = viewsOwnCullFrom;
-         core->showQuads = 1;
+         core->set.tools.showQuads = 1;
        }},
       {"the user's culling", [&] {
          vexaogl->cullSolidsFrom = viewsOwnCullFrom;
-         core->cullBackFaces = 1;
+         core->set.view.cullBackFaces = 1;
        }},
   };
   const double views[][2] = {{8, 0}, {5, 30}, {12, -60}};
@@ -245,7 +247,7 @@ TEST_F(SolidCull, NoWallShowsThroughTheTopsAtAGrazingAngle) {
         c.set();
         grid(walls);
         // Without its walls the grid is open: its back faces go as culling would take them.
-        if (!walls) core->cullBackFaces = 1;
+        if (!walls) core->set.view.cullBackFaces = 1;
         m->currentCamera->rotateX = view[0];
         m->currentCamera->rotateZ = view[1];
         return Frame();

@@ -7,6 +7,7 @@
 
 #include "model/paged.h"
 #include "render/render_fixture.h"
+#include "render/render_settings.h"
 #include "ui/my_bitmap.h"
 
 namespace fs = std::filesystem;
@@ -86,7 +87,7 @@ TEST_F(Styles, EachDisplayStyleShowsItsColours) {
   const auto onLine = WindowOf(-1, 0, 2.2), onPoint = WindowOf(-1, 0, -2.2);
   for (const StyleCase& c : cases) {
     SCOPED_TRACE(c.style);
-    core->oglDrawMode = c.style;
+    core->set.render.oglDrawMode = c.style;
     m->displayListsDirty = 1;
     Draw();
     EXPECT_TRUE(c.inside(Pixel(inside[0], inside[1]))) << Pixel(inside[0], inside[1]);
@@ -100,7 +101,7 @@ TEST_F(Styles, EachDisplayStyleShowsItsColours) {
 
 TEST_F(Styles, PointCloudStyleDrawsFaceCornersInTheLayerColour) {
   BuildScene();
-  core->oglDrawMode = 0;
+  core->set.render.oglDrawMode = 0;
   Draw();
   EXPECT_TRUE(Around(WindowOf(-2.5, 1, -1.5), 1, [](Rgb p) { return Near(p, kRed); }));
 }
@@ -108,7 +109,7 @@ TEST_F(Styles, PointCloudStyleDrawsFaceCornersInTheLayerColour) {
 TEST_F(Styles, TransparentLayerBlendsOverWhatIsBehindIt) {
   BuildScene();
   green->origLD.transparency1 = 0.4f;
-  core->oglDrawMode = 7;
+  core->set.render.oglDrawMode = 7;
   Draw();
   // Over the red square both colours show; over the background the green is dimmed.
   const Rgb both = Pixel(WindowOf(0, 0, 0)[0], WindowOf(0, 0, 0)[1]);
@@ -130,8 +131,8 @@ protected:
     SetColor(272, kBackground);
     folder = fs::temp_directory_path() / ("vexa_render_" + std::to_string(::getpid()));
     fs::create_directories(folder);
-    core->textureModeReplace = 1;  // texels show their own colours
-    core->oglDrawMode = 7;
+    core->set.render.textureModeReplace = 1;  // texels show their own colours
+    core->set.render.oglDrawMode = 7;
   }
   void TearDown() override {
     RenderFixture::TearDown();
@@ -199,14 +200,14 @@ TEST_F(Textures, BlackMaskPixelsAreTransparent) {
 
 TEST_F(Textures, MissingPictureShowsTheTestCard) {
   TexturedSquare((folder / "absent.png").string());
-  core->useDefaultTexture = 1;
+  core->set.render.useDefaultTexture = 1;
   Finish();
   Draw();
   // The card's pale face, away from its lines and letters.
   EXPECT_TRUE(Near(Pixel(AtUv(0.6, 0.6)[0], AtUv(0.6, 0.6)[1]), {255, 255, 192})) << Pixel(AtUv(0.6, 0.6)[0], AtUv(0.6, 0.6)[1]);
   EXPECT_EQ(m->oglTextureList->glTexture, 0u);
   // Without the default texture the square is drawn plain: lit white, no card colour.
-  core->useDefaultTexture = 0;
+  core->set.render.useDefaultTexture = 0;
   Draw();
   const Rgb plain = Pixel(AtUv(0.6, 0.6)[0], AtUv(0.6, 0.6)[1]);
   EXPECT_LT(std::abs(plain.r - plain.b), 20) << plain;

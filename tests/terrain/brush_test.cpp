@@ -12,6 +12,7 @@
 #include "grid_fixture.h"
 #include "layers/layers_part.h"
 #include "platform/vcl/clipbrd.h"
+#include "render/render_settings.h"
 #include "terrain/terrain_tools_part.h"
 #include "view/view_part.h"
 #include "view/viewbase.h"
@@ -26,7 +27,7 @@ protected:
     m = core->currentModel;
     m->demActive = 2;
     rwdem->Check_DEM_Min_Max();
-    core->demVariableColorRange = 1;
+    core->set.render.demVariableColorRange = 1;
     core->Geometry().Calculate_dwgDXF_Min_Max();
     core->Layers().Count_displayLayers();
     core->screenWidth = 120;

@@ -17,10 +17,12 @@
 #include "formats/dxf/rwdxf.h"
 #include "grid_fixture.h"
 #include "io/io_part.h"
+#include "io/io_settings.h"
 #include "io/iotypes.h"
 #include "mainwindow/mainwindow_part.h"
 #include "model/mystring.h"
 #include "model/storage_part.h"
+#include "render/render_settings.h"
 #include "terrain/grid_ops.h"
 #include "terrain/terrain_tools_part.h"
 #include "view/view_part.h"
@@ -110,10 +112,10 @@ TEST_F(DemEditTest, CommandsWaitForTheViewAndForAMarkedLake) {
   EXPECT_EQ(G().rows, 4);
   M()->demLakeState = 0;
   // Draw as Wireframe is a 3D command; drawing tools are 2D ones.
-  const int wire = core->demWireframe;
+  const int wire = core->set.render.demWireframe;
   M()->demActive = 2;
   core->Commands().Cm_Dem_Draw_As_Wireframe();
-  EXPECT_EQ(core->demWireframe, wire);
+  EXPECT_EQ(core->set.render.demWireframe, wire);
   core->Commands().Cm_DemDraw_Filled_Polygon();
   EXPECT_EQ(M()->demDrawTool, 6);
   EXPECT_EQ(M()->demDrawFilled, 1);
@@ -121,7 +123,7 @@ TEST_F(DemEditTest, CommandsWaitForTheViewAndForAMarkedLake) {
   core->Commands().Cm_DemDraw_Line();
   EXPECT_EQ(M()->demDrawTool, 6);
   core->Commands().Cm_Dem_Draw_As_Wireframe();
-  EXPECT_NE(core->demWireframe, wire);
+  EXPECT_NE(core->set.render.demWireframe, wire);
 }
 
 TEST_F(DemEditTest, LakeAtALowCellTakesTheLevelAndThePageOffset) {
@@ -296,7 +298,7 @@ TEST_F(DemEditTest, SpareGridLoadsSwapsAndClearsAndAFailedLoadLeavesNothing) {
   auto load = [&](const std::string& path) {
     core->Io().givenInputPath = 1;
     my_strcpy(core->inputPath, sizeof core->inputPath, path.c_str());
-    core->inputType = kInArcInfoGrid;
+    core->set.io.inputType = kInArcInfoGrid;
     core->Commands().Cm_Dem_Load_Spare();
     core->Io().givenInputPath = 0;
   };

@@ -21,6 +21,7 @@
 #include "render/render_part.h"
 #include "support/core_file_test.h"
 #include "textures/clip_map_paths.h"
+#include "textures/texture_settings.h"
 #include "textures/textures_part.h"
 #include "ui/my_bitmap.h"
 
@@ -51,15 +52,15 @@ protected:
     CoreFileTest::SetUp();
     core->quietMode = 1;
     core->confirmClear = 0;
-    core->clipMapNoMaskCreate = 1;
+    core->set.tex.clipMapNoMaskCreate = 1;
     my_strcpy(core->clipMapSuffix, sizeof core->clipMapSuffix, "_m");
     core->clipMapObjectSize[0] = 2.0;
-    core->clipMapUnitsPerPixel = 0;
-    core->clipMapFileType = 0;
-    core->clipMapSaveUV = 1;
-    core->clipMapSavePath = 1;
-    core->clipMapSelectiveSave = 0;
-    core->clipMapObjectOverwrite = 1;
+    core->set.tex.clipMapUnitsPerPixel = 0;
+    core->set.tex.clipMapFileType = 0;
+    core->set.tex.clipMapSaveUV = 1;
+    core->set.tex.clipMapSavePath = 1;
+    core->set.tex.clipMapSelectiveSave = 0;
+    core->set.tex.clipMapObjectOverwrite = 1;
     ui.modalResults["MakeClipMapObjectDlg"] = 1;
   }
   void TearDown() override {
@@ -103,9 +104,9 @@ TEST_F(ClipMapTest, SampleWithGeneratedMaskReadsBackAsOneTexturedLayer) {
   const std::string picture = Dwarf_With_Mask(&w, &h);
   if (picture.empty()) GTEST_SKIP() << "sample picture absent";
   Write("notes.txt", "not a picture");
-  core->clipMapSaveObject = 0;  // beside the picture
-  core->clipMapCopy = 0;
-  core->clipMapSaveLws = 1;
+  core->set.tex.clipMapSaveObject = 0;  // beside the picture
+  core->set.tex.clipMapCopy = 0;
+  core->set.tex.clipMapSaveLws = 1;
   List({picture, (dir / "dwarf_m.png").string(), (dir / "notes.txt").string()});
   core->Commands().Cm_Make_Clip_Map_Object();
 
@@ -145,12 +146,12 @@ TEST_F(ClipMapTest, CopiesAreConvertedAndTheObjectNamesThem) {
   if (picture.empty()) GTEST_SKIP() << "sample picture absent";
   const fs::path out = dir / "out";
   fs::create_directories(out);
-  core->clipMapSaveObject = 1;
+  core->set.tex.clipMapSaveObject = 1;
   my_strcpy(core->Textures().clipMapObjectPath, sizeof core->Textures().clipMapObjectPath, (out.string() + "/").c_str());
-  core->clipMapCopy = 1;
-  core->clipMapCopyTexture = 1, core->clipMapTextureFormat = 3, core->clipMapSaveRgbaPng = 0;
-  core->clipMapCopyMask = 1, core->clipMapMaskFormat = 1, core->clipMapNegativeImage = 1;
-  core->clipMapSaveLws = 1;
+  core->set.tex.clipMapCopy = 1;
+  core->set.tex.clipMapCopyTexture = 1, core->set.tex.clipMapTextureFormat = 3, core->set.tex.clipMapSaveRgbaPng = 0;
+  core->set.tex.clipMapCopyMask = 1, core->set.tex.clipMapMaskFormat = 1, core->set.tex.clipMapNegativeImage = 1;
+  core->set.tex.clipMapSaveLws = 1;
   List({picture});
   core->Commands().Cm_Make_Clip_Map_Object();
   EXPECT_TRUE(fs::exists(out / "dwarf.lwo"));
@@ -175,12 +176,12 @@ TEST_F(ClipMapTest, FailedCopyIsReported) {
   int w = 0, h = 0;
   const std::string picture = Dwarf_With_Mask(&w, &h);
   if (picture.empty()) GTEST_SKIP() << "sample picture absent";
-  core->clipMapSaveObject = 1;
+  core->set.tex.clipMapSaveObject = 1;
   my_strcpy(core->Textures().clipMapObjectPath, sizeof core->Textures().clipMapObjectPath, (dir.string() + "/").c_str());
-  core->clipMapCopy = 2;
+  core->set.tex.clipMapCopy = 2;
   my_strcpy(core->Textures().clipMapCopyPath, sizeof core->Textures().clipMapCopyPath, (dir.string() + "/missing/").c_str());
-  core->clipMapCopyTexture = 1, core->clipMapTextureFormat = 0;
-  core->clipMapCopyMask = 0;
+  core->set.tex.clipMapCopyTexture = 1, core->set.tex.clipMapTextureFormat = 0;
+  core->set.tex.clipMapCopyMask = 0;
   List({picture});
   testing::internal::CaptureStderr();
   core->Commands().Cm_Make_Clip_Map_Object();
@@ -197,7 +198,7 @@ TEST_F(ClipMapTest, RectangleFollowsThePictureSize) {
     double size, w, h, width, height;
   } cases[] = {{0, 2.0, 200, 100, 4.0, 2.0}, {1, 0.01, 200, 100, 2.0, 1.0}, {0, -1, 0, 50, 1.0 / 50, 1.0}};
   for (const auto& c : cases) {
-    core->clipMapUnitsPerPixel = c.perPixel;
+    core->set.tex.clipMapUnitsPerPixel = c.perPixel;
     core->clipMapObjectSize[0] = c.size;
     core->Textures().SetVerts_ClipMapObject(&chunk, c.w, c.h);
     EXPECT_NEAR(core->Textures().clipMapWidth, c.width, 1e-9) << c.size;

@@ -15,6 +15,7 @@
 
 #include "app/picture_part.h"
 #include "app/vexabase.h"
+#include "formats/kit/output_settings.h"
 #include "io/iotypes.h"
 #include "io/read_budget.h"
 #include "model/model_part.h"
@@ -1062,7 +1063,7 @@ TEST_F(PicturesTest, PaletteTextureTooLargeForTrueColourIsLeftOutOfEveryWriter) 
                  {kOutVrml2, "m2.wrl"}, {kOut3dmf, "m.3dmf"}, {kOut3dmfAscii, "a.3dmf"}, {kOutKmz, "m.kmz"}};
   for (const auto& o : outputs) {
     SCOPED_TRACE(o.name);
-    core->embedTextures = 1;
+    core->set.out.embedTextures = 1;
     const std::string out = (dir / o.name).string();
     std::string totals, error;
     testing::internal::CaptureStderr();

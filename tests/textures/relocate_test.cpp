@@ -14,12 +14,14 @@
 #include "app/picture_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
+#include "formats/kit/output_settings.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "platform/vcl/message_box_codes.h"
 #include "support/core_file_test.h"
 #include "support/rlimits.h"
+#include "textures/texture_settings.h"
 #include "textures/textures_part.h"
 #include "ui/my_bitmap.h"
 
@@ -187,8 +189,8 @@ TEST_F(RelocateTest, HostileNamesAndSpecialFilesStayPut) {
 
 TEST_F(RelocateTest, CopyTexturesOnSaveNamesPicturesWithoutFolders) {
   ReadModel();
-  core->uvOut = 1;
-  core->copyTexturesOnSave = 1;
+  core->set.out.uvOut = 1;
+  core->set.out.copyTexturesOnSave = 1;
   fs::create_directories(dir / "out");
   std::string error;
   ASSERT_EQ(Vexa_Save(*core, (dir / "out/copy.obj").string().c_str(), kOutObj, &error), 0) << error;
@@ -202,7 +204,7 @@ TEST_F(RelocateTest, InlinePicturesGoToAnImagesFolderBesideTheOutput) {
   std::string error;
   ASSERT_EQ(Vexa_Convert(*core, Write("in.xgl", kInlinePictureXgl).c_str(), "-", 0, nullptr, &error), 0) << error;
   ASSERT_EQ(core->currentModel->embeddedImages.GetCount(), 1);
-  core->uvOut = 1;
+  core->set.out.uvOut = 1;
   fs::create_directories(dir / "out");
   ASSERT_EQ(Vexa_Save(*core, (dir / "out/my car.obj").string().c_str(), kOutObj, &error), 0) << error;
   EXPECT_TRUE(fs::is_regular_file(dir / "out/Images-my_car/uv_image_1.png"));
@@ -249,7 +251,7 @@ TEST_F(RelocateTest, PicturesHeldInTheModelReachRelativeOutputs) {
       if (*folder == 'b') Write("blocked/Images-x", "taken");
       std::string error;
       ASSERT_EQ(Vexa_Convert(*core, in.c_str(), "-", 0, nullptr, &error), 0) << error;
-      core->uvOut = 1;
+      core->set.out.uvOut = 1;
       ASSERT_EQ(Vexa_Save(*core, (std::string(folder) + "x" + w.ext).c_str(), w.type, &error), 0) << what << error;
       const fs::path out = dir / folder;
       const std::string text = written(out);
@@ -283,8 +285,8 @@ TEST_F(RelocateTest, ACopiedPictureThatMeetsAnotherFileOfItsNameGoesBesideIt) {
   ReadModel();
   fs::remove_all(out);
   Write("out/wood.jpg", "THEIRS");
-  core->uvOut = core->copyTexturesOnSave = 1;
-  core->textureOverwrite = 0;
+  core->set.out.uvOut = core->set.out.copyTexturesOnSave = 1;
+  core->set.tex.textureOverwrite = 0;
   std::string error;
   core->quietMessage[0] = 0;
   ASSERT_EQ(Vexa_Save(*core, (out / "copy.obj").string().c_str(), kOutObj, &error), 0) << error;
@@ -303,8 +305,8 @@ TEST_F(RelocateTest, ACopiedPictureThatMeetsAnotherFileOfItsNameGoesBesideIt) {
   fs::remove_all(out);
   Write("out/Images-x/uv_image_1.png", "THEIRS");
   ASSERT_EQ(Vexa_Convert(*core, Write("in.xgl", kInlinePictureXgl).c_str(), "-", 0, nullptr, &error), 0) << error;
-  core->uvOut = 1;
-  core->copyTexturesOnSave = 0;
+  core->set.out.uvOut = 1;
+  core->set.out.copyTexturesOnSave = 0;
   ASSERT_EQ(Vexa_Save(*core, (out / "x.obj").string().c_str(), kOutObj, &error), 0) << error;
   EXPECT_EQ(Read_File(out / "Images-x/uv_image_1.png"), "THEIRS");
   EXPECT_TRUE(core->Pictures().Picture_File_Usable((out / "Images-x/uv_image_1-1.png").c_str()));
@@ -314,7 +316,7 @@ TEST_F(RelocateTest, ACopiedPictureThatMeetsAnotherFileOfItsNameGoesBesideIt) {
   ReadModel();
   fs::remove_all(out);
   Write("out/wood.jpg", "THEIRS");
-  core->uvOut = 1;
+  core->set.out.uvOut = 1;
   ASSERT_EQ(Vexa_Save(*core, (out / "scene.mtx").string().c_str(), kOutViewpoint, &error), 0) << error;
   EXPECT_EQ(Read_File(out / "wood.jpg"), "THEIRS");
   EXPECT_EQ(Read_File(out / "wood-1.jpg"), wood);
@@ -354,7 +356,7 @@ TEST_F(RelocateTest, SavesThatCannotReadAPictureSayItOnceAndMakeNoneUp) {
     const fs::path out = dir / "out";
     fs::remove_all(out);
     fs::create_directories(out);
-    core->uvOut = 1;
+    core->set.out.uvOut = 1;
     core->quietMessage[0] = 0;
     std::string error;
     testing::internal::CaptureStderr();
@@ -387,7 +389,7 @@ TEST_F(RelocateTest, SaveThatCannotMakeThePicturesFolderNeverLosesThemSilently) 
     fs::remove(out / "uv_image_1.png"), fs::remove(out / "x.obj"), fs::remove(out / "x.mtl");
     std::string error;
     ASSERT_EQ(Vexa_Convert(*core, in.c_str(), "-", 0, nullptr, &error), 0) << error;
-    core->uvOut = 1;
+    core->set.out.uvOut = 1;
   };
   // Quiet: no question; the pictures go beside the output.
   read();
@@ -417,7 +419,7 @@ TEST_F(RelocateTest, SaveThatCannotMakeThePicturesFolderNeverLosesThemSilently) 
     ui.answers = {1, yes ? IDYES : IDNO, 1};
     core->quietMode = core->unattendedRun = 0;
     my_strcpy(core->outputPath, sizeof core->outputPath, target.c_str());
-    core->outputType = kOutObj;
+    core->set.out.outputType = kOutObj;
     core->Set_exportFlag();
     core->Set_maxIndexFlag();
     core->Io().outNameChosen = 1;

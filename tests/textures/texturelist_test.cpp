@@ -10,14 +10,17 @@
 #include <unistd.h>
 
 #include "app/vexabase.h"
+#include "formats/kit/output_settings.h"
 #include "layers/layers_part.h"
 #include "model/alloc.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
 #include "support/core_file_test.h"
+#include "textures/texture_settings.h"
 #include "textures/texture_types.h"
 #include "textures/textures_part.h"
+#include "view/view_settings.h"
 
 namespace fs = std::filesystem;
 
@@ -151,7 +154,7 @@ TEST_F(TextureListTest, SearchOrderAndCaseFallback) {
     l = l->next;
   }
   // Without the texture folders option the folder is not tried.
-  core->searchTextureFolders = 0;
+  core->set.tex.searchTextureFolders = 0;
   tag_DXF_LAYER* b = layer("B", "brick", ".tif", (model + "nowhere/").c_str());
   core->Textures().Check_Texture_Mask_Names();
   EXPECT_EQ(std::string(b->origLD.textureDir), model + "nowhere/");
@@ -196,11 +199,11 @@ TEST_F(TextureListTest, ListSharesPairsAndPrunes) {
   EXPECT_EQ(m->lastLayer->origLD.maskColor, 1u);
   // Drawing suspended: only the pending flag.
   my_strcpy(l1->origLD.textureName, 80, "");
-  core->drawingSuspended = 1;
+  core->set.view.drawingSuspended = 1;
   core->Textures().Fill_OglTextureList();
   EXPECT_EQ(core->Textures().textureListPending, 1);
   EXPECT_EQ(nodes(), 1);
-  core->drawingSuspended = 0;
+  core->set.view.drawingSuspended = 0;
   core->Textures().Fill_OglTextureList();
   EXPECT_EQ(core->Textures().textureListPending, 0);
   // "four"'s mask B.bmp is found as b.png, so it shares three's pair.
@@ -236,9 +239,9 @@ TEST_F(UvListTest, MergesWithinToleranceAndIndexesCorners) {
   const int verts[2][3] = {{0, 1, 2}, {3, 4, 5}};
   const float uv[2][3][2] = {{{0.50001f, 0}, {1, 0}, {0.5f, 1}}, {{0.50004f, 0}, {1, 0}, {0.5002f, 1}}};
   tag_DXF_DATA* c = chunk(2, verts, uv);
-  core->uvOut = 1;
-  core->quadFace = 0;
-  core->uvOutPrecision = 4;
+  core->set.out.uvOut = 1;
+  core->set.out.quadFace = 0;
+  core->set.out.uvOutPrecision = 4;
   core->Textures().Set_uvOutFormatStr();
   EXPECT_STREQ(core->uvOutFormatStr, "0.0###;;0");
   struct Case {
@@ -267,7 +270,7 @@ TEST_F(UvListTest, MergesWithinToleranceAndIndexesCorners) {
     }
   }
   // Quads on and a kind without quad lists: nothing is built.
-  core->quadFace = 1;
+  core->set.out.quadFace = 1;
   core->exportFileKind = 22;
   core->Textures().Alloc_vertexUVLists(c);
   EXPECT_EQ(Chunk_Extra(c).uvListCount, 6);  // the earlier list stays until freed
@@ -287,8 +290,8 @@ TEST_F(UvListTest, QuadModeAddsPartnerCornerAndSkipsUntexturedChunks) {
   c->quadCount = 1;
   tag_DXF_DATA* bare = chunk(1, verts, uv);
   Get_Connect(bare->faces, 0)->uvFlag = 0;
-  core->uvOut = 1;
-  core->quadFace = 1;
+  core->set.out.uvOut = 1;
+  core->set.out.quadFace = 1;
   core->exportFileKind = 7;
   core->Textures().Alloc_vertexUVLists(c);
   ASSERT_EQ(Chunk_Extra(c).uvListCount, 7);
@@ -321,13 +324,13 @@ TEST_F(UvListTest, CompactNumberingGivesTheListsNumbers) {
       {"quads", 1, {{{0, 0}, {1, 0}, {1, 1}}, {{0, 0}, {0.25f, 0.75f}, {1, 0}}, {{1, 1}, {0, 1}, {0.25f, 0.75f}},
                     {{0, 1}, {0.25f, 0.75f}, {0, 0}}, {{0, 0}, {1, 1}, {0, 1}}, {{1, 0}, {1, 1}, {0, 0}}}},
   };
-  core->uvOut = 1;
-  core->uvOutPrecision = 4;
+  core->set.out.uvOut = 1;
+  core->set.out.uvOutPrecision = 4;
   core->Textures().Set_uvOutFormatStr();
   core->exportFileKind = 7;
   for (const Case& k : cases) {
     tag_DXF_DATA* c = chunk(6, verts, k.uv);
-    core->quadFace = k.quads;
+    core->set.out.quadFace = k.quads;
     if (k.quads) {
       Get_Connect(c->faces, 0)->quadMate = 2;
       Get_Connect(c->faces, 1)->quadPart = 2;

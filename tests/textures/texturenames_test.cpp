@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "formats/kit/output_settings.h"
 #include "support/core_test.h"
 #include "textures/textures_part.h"
 
@@ -12,7 +13,7 @@ class TextureNamesTest : public CoreTest {
 protected:
   std::string Name(int type, const char* out, const char* folder, const char* ext = ".jpg", int mode = 0,
                    int size = 260) {
-    core->outputType = type;
+    core->set.out.outputType = type;
     char result[400] = "junk";
     core->Textures().Get_Texture_Mask_Output_Filename(out, folder, "wood", ext, result, size, mode);
     return result;
@@ -22,8 +23,8 @@ constexpr int kWavefront = 12, kLightscape = 23, kStk = 42, kViewpoint = 28, kCo
 }  // namespace
 
 TEST_F(TextureNamesTest, ReferencesPerOutputTypeAndOption) {
-  core->texturePathOut = 1;
-  core->partialPathOut = 1;
+  core->set.out.texturePathOut = 1;
+  core->set.out.partialPathOut = 1;
   struct Case {
     int type;
     const char* folder;
@@ -43,9 +44,9 @@ TEST_F(TextureNamesTest, ReferencesPerOutputTypeAndOption) {
     const char* out = c.folder[0] == '/' ? "/home/me/out/car.obj" : "C:\\out\\car.obj";
     EXPECT_EQ(Name(c.type, out, c.folder, c.ext), c.expected) << c.folder;
   }
-  core->texturePathOut = 0;
+  core->set.out.texturePathOut = 0;
   EXPECT_EQ(Name(kLightscape, "C:\\out\\car.obj", "C:\\out\\maps\\"), "wood.jpg");
-  core->texturePathOut = 1;
+  core->set.out.texturePathOut = 1;
   EXPECT_EQ(Name(kViewpoint, "C:\\out\\car.obj", "C:\\out\\", ".png", 2), "wood.jpg");
   EXPECT_EQ(Name(kWavefront, "C:\\scenes\\car.obj", "C:\\scenes\\maps\\", ".png", 2), "\\maps\\wood.jpg");
   m->googleEarth.UseModelsFolder = m->googleEarth.UseImagesFolder = 1;
@@ -60,7 +61,7 @@ TEST_F(TextureNamesTest, ReferencesPerOutputTypeAndOption) {
 // Pictures are named from the folder the output goes to, with '/', however
 // the model was read.
 TEST_F(TextureNamesTest, TexturePathsAreWrittenRelativeToTheOutput) {
-  core->texturePathOut = 1;
+  core->set.out.texturePathOut = 1;
   struct Case {
     int partial, type, mode;
     const char* out;
@@ -78,7 +79,7 @@ TEST_F(TextureNamesTest, TexturePathsAreWrittenRelativeToTheOutput) {
       {0, kViewpoint, 2, "/home/me/out/car.obj", "/home/me/lib/", "wood.jpg"},
   };
   for (const Case& c : cases) {
-    core->partialPathOut = c.partial;
+    core->set.out.partialPathOut = c.partial;
     // The Viewpoint scene's parts are written as Wavefront files.
     EXPECT_EQ(Name(c.mode == 2 ? kWavefront : c.type, c.out, c.folder, ".jpg", c.mode), c.expected) << c.folder;
   }

@@ -19,11 +19,13 @@
 #include "platform/vcl/simulate.h"
 #include "platform/win32/messages.h"
 #include "render/render_part.h"
+#include "render/render_settings.h"
 #include "render/vexaogl.h"
 #include "support/dialog_test.h"
 #include "support/fake_ui.h"
 #include "support/rlimits.h"
 #include "textures/forms/thumbnail_dialogs.h"
+#include "textures/texture_settings.h"
 #include "textures/thumbnail_size.h"
 #include "ui/my_bitmap.h"
 #include "view/view_part.h"
@@ -67,15 +69,15 @@ protected:
     core->View().viewAreaHeight = kViewHeight;
     ASSERT_EQ(vexaogl->Init(&gl->Main()), 1);
     core->openGLStarted = 1;
-    core->useOgl = 1;
+    core->set.render.useOgl = 1;
     core->colorMap[272][0] = core->colorMap[272][1] = core->colorMap[272][2] = 0;
     for (int k : {7, 8, 29}) core->Io().thumbKinds[k] = 1;
     my_strcpy(core->Render().thumbInputPath, 260, (root / "in").string().append("/").c_str());
     my_strcpy(core->Render().thumbOutputPath, 260, (root / "out").string().append("/").c_str());
-    core->thumbnailSaveSelected = 1;
-    core->thumbnailSizeMode = 1;
-    core->thumbnailSize = 128;
-    core->thumbnailOverwrite = 1;
+    core->set.tex.thumbnailSaveSelected = 1;
+    core->set.tex.thumbnailSizeMode = 1;
+    core->set.tex.thumbnailSize = 128;
+    core->set.tex.thumbnailOverwrite = 1;
     core->Render().thumbCommandLine = 1;
   }
   void TearDown() override {
@@ -144,7 +146,7 @@ TEST_F(Thumbnails, BatchWritesOnePicturePerModelInEachFormat) {
   } formats[] = {{2, ".png"}, {1, ".jpg"}, {0, ".bmp"}};
   for (const auto& f : formats) {
     SCOPED_TRACE(f.extension);
-    core->thumbnailFormat = f.format;
+    core->set.tex.thumbnailFormat = f.format;
     core->Commands().Cm_Batch_Create_Thumbnails();
     ASSERT_EQ(Count(f.extension), 3);
     for (const char* model : {"Spider_ascii", "cube_usemtl", "sphere_with_mat_gloss_10pc"}) {
@@ -168,8 +170,8 @@ TEST_F(Thumbnails, ExistingPictureWithOverwriteOffStopsTheBatch) {
   std::FILE* f = std::fopen((root / "out/a.png").c_str(), "w");
   std::fputs("old", f);
   std::fclose(f);
-  core->thumbnailFormat = 2;
-  core->thumbnailOverwrite = 0;
+  core->set.tex.thumbnailFormat = 2;
+  core->set.tex.thumbnailOverwrite = 0;
   core->Commands().Cm_Batch_Create_Thumbnails();
   EXPECT_EQ(fs::file_size(root / "out/a.png"), 3u);
   EXPECT_FALSE(fs::exists(root / "out/b.png"));
@@ -186,12 +188,12 @@ TEST_F(Thumbnails, SaveViewAsBitmapReplacesOnYesAndSaysWhyItWritesNothing) {
   core->View().aka_View_3D();
   core->quietMode = 0;
   core->Render().thumbCommandLine = 0;
-  core->thumbnailFormat = 2;
-  core->thumbnailOverwrite = 0;
+  core->set.tex.thumbnailFormat = 2;
+  core->set.tex.thumbnailOverwrite = 0;
   const fs::path chosen = root / "out/view.png", beside = root / "in/spider.png";
   for (const fs::path& p : {chosen, beside}) std::ofstream(p) << "old";
   // Select Folder: the box's question, answered Yes.
-  core->thumbnailSaveSelected = 1;
+  core->set.tex.thumbnailSaveSelected = 1;
   ui.saveAnswers = {chosen.string()};
   ui.answers = {IDYES};
   ui.messages.clear();
@@ -200,7 +202,7 @@ TEST_F(Thumbnails, SaveViewAsBitmapReplacesOnYesAndSaysWhyItWritesNothing) {
   EXPECT_NE(ui.messages[0].text.find("Do you want to replace it?"), std::string::npos);
   EXPECT_EQ(ReadBack(chosen).width, 128) << "the picture replaced the file";
   // Original Folder: nobody was asked, so the file stays, and the reason is said.
-  core->thumbnailSaveSelected = 0;
+  core->set.tex.thumbnailSaveSelected = 0;
   ui.messages.clear();
   EXPECT_EQ(core->Render().Write_Thumbnail_Image(0), 0);
   EXPECT_EQ(fs::file_size(beside), 3u);
@@ -212,7 +214,7 @@ TEST_F(Thumbnails, SaveViewAsBitmapReplacesOnYesAndSaysWhyItWritesNothing) {
 TEST_F(Thumbnails, EscStopsTheBatchBetweenModels) {
   fs::copy_file(kCorpus / "STL/Spider_ascii.stl", root / "in/a.stl");
   fs::copy_file(kCorpus / "STL/Spider_ascii.stl", root / "in/b.stl");
-  core->thumbnailFormat = 2;
+  core->set.tex.thumbnailFormat = 2;
   ui.escAfterFirst = true;
   core->Commands().Cm_Batch_Create_Thumbnails();
   EXPECT_TRUE(fs::exists(root / "out/a.png"));
@@ -221,8 +223,8 @@ TEST_F(Thumbnails, EscStopsTheBatchBetweenModels) {
 
 TEST_F(Thumbnails, PrefixThatLeavesTheFolderIsRefused) {
   fs::copy_file(kCorpus / "STL/Spider_ascii.stl", root / "in/a.stl");
-  core->thumbnailFormat = 2;
-  core->thumbnailAddPrefix = 1;
+  core->set.tex.thumbnailFormat = 2;
+  core->set.tex.thumbnailAddPrefix = 1;
   for (const char* prefix : {"../", "sub/", "..\\"}) {
     my_strcpy(core->thumbPrefix, 80, prefix);
     core->Commands().Cm_Batch_Create_Thumbnails();
@@ -242,8 +244,8 @@ TEST(ThumbnailSize, LongerSideTakesTheSizeAndTheOtherKeepsTheViewsShape) {
   } cases[] = {{1, 800, 600, 0, 128, 96}, {1, 600, 800, 0, 96, 128}, {0, 800, 600, 0, 800, 600},
                {0, 800, 600, 1, 320, 240}};
   for (const auto& c : cases) {
-    core.thumbnailSizeMode = c.mode;
-    core.thumbnailSize = 128;
+    core.set.tex.thumbnailSizeMode = c.mode;
+    core.set.tex.thumbnailSize = 128;
     core.View().viewAreaWidth = c.viewWidth, core.View().viewAreaHeight = c.viewHeight;
     core.Render().thumbCommandLine = c.commandLine;
     core.Render().thumbCmdWidth = 320, core.Render().thumbCmdHeight = 240;
@@ -375,14 +377,14 @@ TEST_F(ThumbnailDialogs, OkTakesPrefixAndSizeOnlyWithAFormatChosen) {
                {"0", 0, true, 200},   {"90", 0, true, 90}};
   for (const auto& s : sizes) {
     SCOPED_TRACE(s.size);
-    core->thumbnailSizeMode = s.thumbnailMode;
+    core->set.tex.thumbnailSizeMode = s.thumbnailMode;
     d.Find<TEdit>("SmallSize")->SetText(s.size);
     d.Find<TEdit>("Prefix")->SetText(std::string(100, 'p').c_str());
     d.SetModalResult(0);
     ui.messages.clear();
     Simulate::Click(d.Find<TButton>("OK"));
     EXPECT_EQ(d.ModalResult() == mrOk, s.ok);
-    EXPECT_EQ(core->thumbnailSize, s.stored);
+    EXPECT_EQ(core->set.tex.thumbnailSize, s.stored);
     if (s.ok) {
       EXPECT_EQ(std::string(core->thumbPrefix), std::string(79, 'p'));
       EXPECT_TRUE(ui.messages.empty());
@@ -401,13 +403,13 @@ TEST_F(ThumbnailDialogs, SettingsFollowTheControlsButNotInHelpMode) {
   EXPECT_TRUE(d.Find<TEdit>("BitmapWidth")->ReadOnly());
   EXPECT_TRUE(d.Find<TEdit>("BitmapHeight")->ReadOnly());
   Simulate::Click(d.Find<TRadioButton>("SavePng"));
-  EXPECT_EQ(core->thumbnailFormat, 2);
+  EXPECT_EQ(core->set.tex.thumbnailFormat, 2);
   Simulate::Click(d.Find<TCheckBox>("Overwrite"));
-  EXPECT_EQ(core->thumbnailOverwrite, 1);
+  EXPECT_EQ(core->set.tex.thumbnailOverwrite, 1);
   core->helpMode = 1;
   Application->ContextHelpMode = true;
   Simulate::Click(d.Find<TRadioButton>("SaveBmp"));
-  EXPECT_EQ(core->thumbnailFormat, 2);
+  EXPECT_EQ(core->set.tex.thumbnailFormat, 2);
   EXPECT_TRUE(d.Find<TRadioButton>("SavePng")->Checked());
   const std::string shown = "MainForm_DoContextSensitiveHelp 1459";
   EXPECT_NE(std::find(ui.trace.begin(), ui.trace.end(), shown), ui.trace.end());

@@ -17,6 +17,7 @@
 #include "app/prefs_part.h"
 #include "app/vexabase.h"
 #include "avatars/avatar_model.h"
+#include "avatars/avatar_settings.h"
 #include "avatars/avatar_types.h"
 #include "avatars/avatars_part.h"
 #include "avatars/jnt_file.h"
@@ -24,7 +25,9 @@
 #include "extrude/extrude_part.h"
 #include "extrude/tmold.h"
 #include "formats/dxf/rwdxf.h"
+#include "formats/kit/output_settings.h"
 #include "formats/kit/terrain_formats_part.h"
+#include "formats/terrain/grid_settings.h"
 #include "formats/terrain/rwdem.h"
 #include "geometry/geometry_part.h"
 #include "io/iotypes.h"
@@ -91,11 +94,11 @@ void Own_Files(TVexaBase& core) {
   actions[9].locationXKey = actions[9].locationYKey = 1, actions[9].locationX = 2, actions[9].locationY = -6;
   actions[7].facingKey = 1, actions[7].facing[1] = 30;
   m->avFrameTotal = 46;
-  core.awOutName = 1;
-  core.seqOutFrameRate = core.seqInFrameRate = 30;
+  core.set.avatar.awOutName = 1;
+  core.set.avatar.seqOutFrameRate = core.set.avatar.seqInFrameRate = 30;
   core.seqScale[0] = core.seqScale[1] = 1;
   for (int text = 0; text < 2; ++text) {
-    core.awSeqOut = text;
+    core.set.avatar.awSeqOut = text;
     rwseq->Write_SEQ_File(Out(text ? "figure_text.seq" : "figure.seq").c_str());
   }
   Jnt_Save_File(core, Out("figure.jnt").c_str());
@@ -109,16 +112,16 @@ void Own_Files(TVexaBase& core) {
   core.Extrude().Save_Bevel_File(Out("set.bvl").c_str(), s);
   // The figure in every output type as an avatar: the keyframer and the
   // joint paths of the writers.
-  core.avatarOut = 1;
+  core.set.out.avatarOut = 1;
   Save_Every_Type(core, "avatar");
-  core.avatarOut = 0;
+  core.set.out.avatarOut = 0;
   // Along the layer tree, and as one object.
-  core.hierarchyOutput = 1;
+  core.set.out.hierarchyOutput = 1;
   Save_Every_Type(core, "tree");
-  core.hierarchyOutput = 0;
-  core.oneObject = 1;
+  core.set.out.hierarchyOutput = 0;
+  core.set.out.oneObject = 1;
   Save_Every_Type(core, "one");
-  core.oneObject = 0;
+  core.set.out.oneObject = 0;
   core.Avatars().Free_AvatarFrames();
 }
 
@@ -181,19 +184,19 @@ void Grid_Files(TVexaBase& core) {
   Make_Grid(core, 7, 11);
   for (int order = 0; order < 2; ++order)
     for (int type = 0; type < 2; ++type) {
-      core.binByteOrder = order, core.binNumberType = type;
-      core.binCorner = order, core.binOrder = type;
+      core.set.grid.binByteOrder = order, core.set.grid.binNumberType = type;
+      core.set.grid.binCorner = order, core.set.grid.binOrder = type;
       const std::string name = "heights_" + std::to_string(order) + std::to_string(type);
       rwdem->Write_DEM_Heights_File(Out(name + ".bin").c_str(), 1);
-      core.ascNumberType = type, core.ascReturn = order;
+      core.set.grid.ascNumberType = type, core.set.grid.ascReturn = order;
       rwdem->Write_DEM_Heights_File(Out(name + ".txt").c_str(), 0);
     }
   rwdem->Write_DEM_Heights_File(Out("heights.asc").c_str(), 2);
   for (int header = 0; header < 2; ++header)
     for (int order = 0; order < 2; ++order)
       for (int type = 0; type < 2; ++type) {
-        core.xyzFormat = 1, core.xyzByteOrder = order, core.xyzNumberType = type, core.xyzWriteHeader = header;
-        core.xyzAxisSystem = order + type;
+        core.set.out.xyzFormat = 1, core.set.out.xyzByteOrder = order, core.set.out.xyzNumberType = type, core.set.out.xyzWriteHeader = header;
+        core.set.out.xyzAxisSystem = order + type;
         const std::string name = "points_" + std::to_string(header) + std::to_string(order) + std::to_string(type);
         rwdxf->Write_DEM_To_XYZ_File(Out(name + ".xyz").c_str());
       }

@@ -8,6 +8,7 @@
 
 #include "app/conversion.h"
 #include "app/vexabase.h"
+#include "formats/kit/output_settings.h"
 #include "io/output_name.h"
 
 namespace {
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
     if (!Output_Type_Argument(argv[2], &type)) return 2;
     {
       TVexaBase core;
-      core.outputType = type;
+      core.set.out.outputType = type;
       core.Set_exportFlag();
       std::printf("%s\n", Output_Extension(core).c_str());
       core.Close_vexabase();

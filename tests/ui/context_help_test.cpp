@@ -15,6 +15,7 @@
 #include "support/fake_ui.h"
 #include "support/help_link_objects.h"
 #include "ui/helplink/ipc_link.h"
+#include "ui/look_settings.h"
 #include "ui/ogl_panel.h"
 #include "ui/popup_sizes.h"
 #include "ui/ui_part.h"
@@ -189,7 +190,7 @@ TEST_F(ContextHelp, DispatcherAsksEveryDialogAndTheLastAnswerDecides) {
 
 TEST_F(ContextHelp, PressesCloseTheCustomPopupEvenAfterTheMode) {
   TVexaBase& c = *core;
-  c.useCustomHelpPopup = 1;
+  c.set.look.useCustomHelpPopup = 1;
   ipcClientPtr->outgoing.words[2] = 0;
   Message(WM_RBUTTONDOWN, nullptr);
   EXPECT_EQ(ipcClientPtr->outgoing.words[2], 0);  // nothing requested yet
@@ -203,7 +204,7 @@ TEST_F(ContextHelp, PressesCloseTheCustomPopupEvenAfterTheMode) {
   ipcClientPtr->outgoing.words[2] = 0;
   Message(WM_MOUSEMOVE, nullptr);
   EXPECT_EQ(ipcClientPtr->outgoing.words[2], 0);
-  c.useCustomHelpPopup = 0;
+  c.set.look.useCustomHelpPopup = 0;
   Message(WM_LBUTTONDOWN, nullptr);
   EXPECT_EQ(ipcClientPtr->outgoing.words[2], 0);
 }

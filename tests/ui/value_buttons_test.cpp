@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "avatars/avatar_settings.h"
 #include "platform/vcl/screen.h"
 #include "support/fake_pointer.h"
 #include "support/fake_ui.h"
@@ -86,8 +87,8 @@ TEST_F(ValueButtons, IntegerValuesHoldTheirRangesByDragAndClick) {
       {"DXF colour never below 1 by click", 84, &c.Ui().layerDxfColor, 1, {}, -1, 1},
       {"light position", 68, &c.Ui().lightPosition[0], 0, {-75, -75}, 1, -100},
       {"shininess", 66, &c.Ui().lightShininess, 10, {5}, 1, 15},
-      {"input frames per second", 92, &c.seqInFrameRate, 99, {}, 1, 100},
-      {"output frames per second", 93, &c.seqOutFrameRate, 3, {-20}, 1, 1},
+      {"input frames per second", 92, &c.set.avatar.seqInFrameRate, 99, {}, 1, 100},
+      {"output frames per second", 93, &c.set.avatar.seqOutFrameRate, 3, {-20}, 1, 1},
       {"right 10 and back left 10", 25, &c.Ui().rgbValue[2], 50, {10, -10}, 1, 50},
   };
   for (const auto& t : cases) {

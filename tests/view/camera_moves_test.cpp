@@ -5,6 +5,7 @@
 #include "geometry/geometry_part.h"
 #include "view/view_fixture.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 
 namespace {
 
@@ -72,27 +73,27 @@ TEST_F(CameraMoves, ZoomStepsAndAutomaticSpeed) {
   Box({0, 0, 0}, {1, 1, 1});
   OpenView(32, 32);
   cam().homeDistance = cam().cameraDistance = 10;
-  core->zoomSpeed = 5;
-  core->zoomSpeedAutomatic = 1;
+  core->set.view.zoomSpeed = 5;
+  core->set.view.zoomSpeedAutomatic = 1;
   for (int i = 9; i >= 1; --i) {
     core->View().DoZoom(0);
     EXPECT_NEAR(cam().cameraDistance, i, 1e-12);
   }
-  EXPECT_EQ(core->zoomSpeed, 5);
+  EXPECT_EQ(core->set.view.zoomSpeed, 5);
   core->View().DoZoom(0);
   EXPECT_NEAR(cam().cameraDistance, 0.9, 1e-12);
-  EXPECT_EQ(core->zoomSpeed, 4);
+  EXPECT_EQ(core->set.view.zoomSpeed, 4);
   core->View().DoZoom(0);
   EXPECT_NEAR(cam().cameraDistance, 0.8, 1e-12);
   // Without the automatic speed a work-area camera passes the pivot.
-  core->zoomSpeedAutomatic = 0;
-  core->zoomSpeed = 5;
+  core->set.view.zoomSpeedAutomatic = 0;
+  core->set.view.zoomSpeed = 5;
   for (int i = 0; i < 3; ++i) core->View().DoZoom(0);
   EXPECT_LT(cam().cameraDistance, 0);
   EXPECT_EQ(TViewPart::Pick_Zoom_Factor(0), 0.000001);
   EXPECT_EQ(TViewPart::Pick_Zoom_Factor(7), 0.000001);
   // Measuring freezes the zoom.
-  core->measureMode = kMeasureContinue;
+  core->set.view.measureMode = kMeasureContinue;
   double d = cam().cameraDistance;
   core->View().DoZoom(1);
   EXPECT_EQ(cam().cameraDistance, d);
@@ -144,7 +145,7 @@ TEST_F(CameraMoves, KeysAsATable) {
 TEST_F(CameraMoves, DollyMovesThePivotAlongTheViewingAxis) {
   Box({-1, -1, -1}, {1, 1, 1});
   OpenView(64, 64);
-  core->zoomSpeed = 5;
+  core->set.view.zoomSpeed = 5;
   const double before = cam().pivotPoint[1];
   core->View().aka_HandleKeyDown(18);
   core->View().aka_HandleKeyDown(38);
@@ -192,7 +193,7 @@ TEST_F(CameraMoves, RotateDragStartMovesAndStop) {
 TEST_F(CameraMoves, ZoomDragStepsOncePerMove) {
   Box({-1, -1, -1}, {1, 1, 1});
   OpenView(64, 64);
-  core->zoomSpeedAutomatic = 0;
+  core->set.view.zoomSpeedAutomatic = 0;
   const double d = cam().cameraDistance, step = 0.1 * cam().homeDistance;
   core->View().Zoom_Camera_Start(10, 10);
   core->View().Zoom_Camera_Move(-200);

@@ -1,6 +1,7 @@
 // The view camera's defaults and the roaming-camera list.
 #include "model/model_fixture.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ TEST_F(CameraTest, InitSetsTypeDefaultsAndIgnoresNull) {
   tag_VIEW_CAMERA c;
   c.cameraDistance = 5;
   c.lockX = 1;
-  core->roamingFieldOfView = 50.0;
+  core->set.view.roamingFieldOfView = 50.0;
   core->View().Init_View_Camera(&c, kCameraRoaming);
   EXPECT_EQ(c.cameraType, kCameraRoaming);
   EXPECT_EQ(c.fieldOfView, 50.0);
@@ -45,7 +46,7 @@ TEST_F(CameraTest, InitSetsTypeDefaultsAndIgnoresNull) {
 
 TEST_F(CameraTest, RoamingCamerasAreAddedAndFreed) {
   EXPECT_EQ(core->View().Add_Roaming_Cameras(2), 3);
-  core->roamingFieldOfView = 40.0;
+  core->set.view.roamingFieldOfView = 40.0;
   EXPECT_EQ(core->View().Add_Roaming_Cameras(1), 4);
   auto item = [&](int i) { return static_cast<tag_VIEW_CAMERA*>(m->roamingCameras.GetItem(i)); };
   EXPECT_EQ(item(0), &m->mainCamera);

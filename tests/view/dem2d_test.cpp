@@ -2,6 +2,7 @@
 // frame and picture layout, undo, and the 3D grid's polygons.
 #include <cmath>
 
+#include "render/render_settings.h"
 #include "view/view_fixture.h"
 #include "view/view_part.h"
 
@@ -35,18 +36,18 @@ protected:
 TEST_F(ElevationMap, PenOfAHeightAsATable) {
   Grid(2, 2, [](int r, int c) { return r + c == 0 ? -100.0 : 900.0; });
   TViewBase* v = view();
-  core->demVariableColorRange = 1;
+  core->set.render.demVariableColorRange = 1;
   v->Set_DEM_2D_HeightStep();
   const std::pair<double, int> variable[] = {{-100, 0}, {-25, 3},     {0, 4},   {0.0005, 4}, {900, 243}, {-32767, 244},
                                              {NAN, 244}, {1e30, 243}, {-1e30, 0}};
   for (auto [h, pen] : variable) EXPECT_EQ(v->Get_demPen(h), pen) << h;
-  core->demVariableColorRange = 0;
+  core->set.render.demVariableColorRange = 0;
   v->Set_DEM_2D_HeightStep();
   EXPECT_EQ(v->Get_demPen(8900), 243);
   EXPECT_EQ(v->Get_demPen(4450), 124);
   // A flat grid with the variable range spans ten units above its height.
   Grid(1, 1, [](int, int) { return 50.0; });
-  core->demVariableColorRange = 1;
+  core->set.render.demVariableColorRange = 1;
   v->Set_DEM_2D_HeightStep();
   EXPECT_EQ(v->demLowHeight, 50);
   EXPECT_DOUBLE_EQ(v->demHeightStep, 10.0 / 238);

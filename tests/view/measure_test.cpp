@@ -9,6 +9,7 @@
 #include "render/render_part.h"
 #include "view/view_fixture.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ protected:
     Add_Box(*core, Add_Layer(*core, "cube2"), {6, 0, 0}, {8, 2, 2});
     Add_Box(*core, Add_Layer(*core, "wall"), {3.5, -1, 0}, {4.5, 3, 5});
     m->openGLViewShown = 1;
-    core->measureMode = kMeasureOn;
+    core->set.view.measureMode = kMeasureOn;
   }
   void TearDown() override {
     core->Close_vexabase();
@@ -189,17 +190,17 @@ TEST_F(Measuring, SwapContinueAndRefusals) {
   ASSERT_EQ(core->View().Swap_Ends_OGL_Mesh_Location(), 1);
   ExpectAt(Slot(kSlotV1).point, v2, 1e-4);
   // Continue: with V1 on the model a press moves V2 only.
-  core->measureMode = kMeasureContinue;
+  core->set.view.measureMode = kMeasureContinue;
   auto [x, y] = ui.camera.Pixel({1, 1.5, 2});
   ui.px = x, ui.py = y;
   core->View().Do_OGL_Mesh_Location(1, x, y);
   ExpectAt(Slot(kSlotV1).point, v2, 1e-4);
   EXPECT_STREQ(Slot(kSlotV2).layer->name, "cube1");
   // Off: nothing is measured; no OpenGL view: the search is refused.
-  core->measureMode = kMeasureOff;
+  core->set.view.measureMode = kMeasureOff;
   EXPECT_EQ(core->View().Swap_Ends_OGL_Mesh_Location(), 0);
   EXPECT_EQ(core->View().Get_OGL_Mesh_Obstruction_Point(), -1);
-  core->measureMode = kMeasureOn;
+  core->set.view.measureMode = kMeasureOn;
   m->openGLViewShown = 0;
   EXPECT_EQ(core->View().Get_OGL_Mesh_Obstruction_Point(), -1);
 }

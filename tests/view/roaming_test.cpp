@@ -4,6 +4,7 @@
 
 #include "view/view_fixture.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ protected:
 };
 
 TEST_F(Roaming, SetUpFromEyeAndCentre) {
-  core->zoomSpeed = 2;
+  core->set.view.zoomSpeed = 2;
   ASSERT_EQ(core->View().Set_Roaming_Data(cam, {0, 0, 0}, {0, 10, 0}, {0, 1, 0}), 1);
   Expect(cam->aheadVector, 0, 1, 0);
   Expect(cam->rightVector, 1, 0, 0);
@@ -33,8 +34,8 @@ TEST_F(Roaming, SetUpFromEyeAndCentre) {
   EXPECT_EQ(cam->maxDistance, 10);
   EXPECT_NEAR(cam->minDistance, 0.01, 1e-15);
   EXPECT_EQ(cam->cameraDistance, 10);
-  EXPECT_EQ(cam->fieldOfView, core->roamingFieldOfView);
-  EXPECT_EQ(core->zoomSpeed, 5);
+  EXPECT_EQ(cam->fieldOfView, core->set.view.roamingFieldOfView);
+  EXPECT_EQ(core->set.view.zoomSpeed, 5);
   // Refusals: the work area's own camera, no camera.
   EXPECT_EQ(core->View().Set_Roaming_Data(&m->mainCamera, {0, 0, 0}, {0, 1, 0}, {0, 1, 0}), 0);
   EXPECT_EQ(core->View().Set_Roaming_Data(nullptr, {0, 0, 0}, {0, 1, 0}, {0, 1, 0}), 0);
@@ -121,10 +122,10 @@ TEST_F(Roaming, LocksFieldOfViewAndViewpoint) {
   ASSERT_EQ(core->View().Set_Roaming_Data(cam, {0, 0, 0}, {0, 10, 0}, {0, 1, 0}), 1);
   ASSERT_EQ(core->View().Switch_OGL_Camera(1), 1);
   cam->rotateX = 12;
-  core->measureMode = kMeasureOn;
+  core->set.view.measureMode = kMeasureOn;
   EXPECT_EQ(core->View().Set_Camera_Viewpoint(0, 4, 0), 0);
   EXPECT_EQ(cam->roamCenter[1], 10);
-  core->measureMode = kMeasurePause;
+  core->set.view.measureMode = kMeasurePause;
   EXPECT_EQ(core->View().Set_Camera_Viewpoint(0, 4, 0), 1);
   EXPECT_EQ(cam->roamCenter[1], 4);
   EXPECT_EQ(cam->cameraDistance, 4);
@@ -134,12 +135,12 @@ TEST_F(Roaming, LocksFieldOfViewAndViewpoint) {
 TEST_F(Roaming, ZoomStopsAtTheRoamingLimits) {
   ASSERT_EQ(core->View().Set_Roaming_Data(cam, {0, 0, 0}, {0, 10, 0}, {0, 1, 0}), 1);
   ASSERT_EQ(core->View().Switch_OGL_Camera(1), 1);
-  core->zoomSpeedAutomatic = 0;
+  core->set.view.zoomSpeedAutomatic = 0;
   for (int i = 0; i < 15; ++i) core->View().DoZoom(0);
   EXPECT_NEAR(cam->cameraDistance, cam->minDistance, 1e-12);
   for (int i = 0; i < 15; ++i) core->View().DoZoom(1);
   EXPECT_EQ(cam->cameraDistance, cam->maxDistance);
-  core->roamingZoomLock = 0;
+  core->set.view.roamingZoomLock = 0;
   for (int i = 0; i < 15; ++i) core->View().DoZoom(0);
   EXPECT_LT(cam->cameraDistance, 0);
 }
@@ -160,14 +161,14 @@ TEST_F(StageParameters, NormalisedAsATable) {
   };
   TVexaBase& v = *core;
   for (const Case& c : cases) {
-    v.stageGridSpacing = c.spacing, v.stageWidth = c.width, v.stageDepth = c.depth;
-    v.stageOriginX = c.ox, v.stageOriginY = c.oy;
+    v.set.view.stageGridSpacing = c.spacing, v.set.view.stageWidth = c.width, v.set.view.stageDepth = c.depth;
+    v.set.view.stageOriginX = c.ox, v.set.view.stageOriginY = c.oy;
     v.View().Check_Stage_Parameters();
-    EXPECT_NEAR(v.stageGridSpacing, c.outSpacing, 1e-9) << c.spacing << " " << c.width;
-    EXPECT_EQ(v.stageWidth, c.outWidth);
-    EXPECT_EQ(v.stageDepth, c.outDepth);
-    EXPECT_EQ(v.stageOriginX, c.outOx);
-    double squares = std::floor(v.stageWidth / v.stageGridSpacing) * std::floor(v.stageDepth / v.stageGridSpacing);
+    EXPECT_NEAR(v.set.view.stageGridSpacing, c.outSpacing, 1e-9) << c.spacing << " " << c.width;
+    EXPECT_EQ(v.set.view.stageWidth, c.outWidth);
+    EXPECT_EQ(v.set.view.stageDepth, c.outDepth);
+    EXPECT_EQ(v.set.view.stageOriginX, c.outOx);
+    double squares = std::floor(v.set.view.stageWidth / v.set.view.stageGridSpacing) * std::floor(v.set.view.stageDepth / v.set.view.stageGridSpacing);
     EXPECT_LE(squares, 40000);
   }
 }

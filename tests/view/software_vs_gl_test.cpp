@@ -17,6 +17,7 @@
 #include "platform/gl/gl_surface.h"
 #include "view/view_fixture.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 
 namespace {
 
@@ -116,8 +117,8 @@ protected:
     double extent = 0;
     for (int k = 0; k < 3; ++k) extent = std::max(extent, m->modelMax[k] - m->modelMin[k]);
     m->currentCamera->cameraDistance = m->currentCamera->homeDistance = 0.5 * extent / std::tan(12.0 * M_PI / 180.0);
-    core->useStage = 0;
-    core->viewAxes = 0;
+    core->set.view.useStage = 0;
+    core->set.view.viewAxes = 0;
     m->currentCamera->rotateX = rotateX;
     m->currentCamera->rotateZ = rotateZ;
     for (int path = 0; path < 2; ++path) {

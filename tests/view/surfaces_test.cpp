@@ -7,6 +7,7 @@
 #include "model/paged.h"
 #include "view/view_fixture.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ protected:
     c.pivotPoint[0] = c.pivotPoint[1] = c.pivotPoint[2] = 0;
     c.rotateX = c.rotateY = c.rotateZ = 0;
     c.cameraDistance = 64;
-    core->viewAxes = 0;
+    core->set.view.viewAxes = 0;
   }
   tag_DXF_LAYER* Layer(const char* name, int color) {
     tag_DXF_LAYER* l = Add_Layer(*core, name);
@@ -152,13 +153,13 @@ TEST_F(Surfaces, EdgesShowInIndexTwoWithTheEdgeOption) {
   Add_Mesh(*core, Layer("white", 7), {{-10, 0, -10}, {10, 0, -10}, {0, 0, 10}}, {{0, 1, 2}});
   OpenView(64, 64);
   Front();
-  core->addEdgesColorMode = 1;
+  core->set.view.addEdgesColorMode = 1;
   core->View().aka_PaintSolid();
   int edges = 0, inside = 0;
   for (uint8_t p : Pixels()) edges += p == 2, inside += p >= 3 && p <= 14;
   EXPECT_GT(edges, 20);
   EXPECT_GT(inside, 100);
-  core->addEdgesColorMode = 0;
+  core->set.view.addEdgesColorMode = 0;
   core->View().aka_PaintSolid();
   edges = 0;
   for (uint8_t p : Pixels()) edges += p == 2;

@@ -6,9 +6,11 @@
 
 #include "avatars/avatars_part.h"
 #include "geometry/geometry_part.h"
+#include "meshops/tool_settings.h"
 #include "model/paged.h"
 #include "view/view_fixture.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 
 namespace {
 
@@ -121,9 +123,9 @@ TEST_F(Wireframe, StageOfTwentyBySpacingOneGivesTwentyOneLinesEachWay) {
   c.viewPoint[0] = c.viewPoint[1] = c.viewPoint[2] = 0;
   c.rotateX = 90, c.rotateY = c.rotateZ = 0;
   c.cameraDistance = 30;
-  core->useStage = 1;
-  core->stageWidth = core->stageDepth = 20;
-  core->stageGridSpacing = 1;
+  core->set.view.useStage = 1;
+  core->set.view.stageWidth = core->set.view.stageDepth = 20;
+  core->set.view.stageGridSpacing = 1;
   view()->Clear_backTBM();
   view()->Soft_Draw_Stage();
   std::map<int, int> columns, rows;
@@ -161,13 +163,13 @@ TEST_F(Wireframe, QuadsShowFourSidesAndNoDiagonal) {
   c->quadCount = 1;
   layer->origLD.colorNumber = 9;
   OpenView(48, 48);
-  core->showQuads = 1;
-  core->viewAxes = 0;
+  core->set.tools.showQuads = 1;
+  core->set.view.viewAxes = 0;
   core->View().Draw_Mesh();
   // The diagonal from (-1,-1) to (1,1) would cross the centre.
   EXPECT_EQ(NearCentre(9), 0);
   EXPECT_GT(Set(9).size(), 40u);
-  core->showQuads = 0;
+  core->set.tools.showQuads = 0;
   core->View().Draw_Mesh();
   EXPECT_GT(NearCentre(9), 0);
 }
@@ -196,7 +198,7 @@ TEST_F(Wireframe, AvatarWireKindsDrawShapesBoxesOrBoth) {
   TGeometryPart::Init_Set_Matrix_Translate(layer->jointMatrix, 0, 0, 0);
   core->Geometry().SetBoundingBoxAllLayers(core->currentModel->firstDXF);
   OpenView(48, 48);
-  core->viewAxes = 0;
+  core->set.view.viewAxes = 0;
   core->drawPens[penAvBBox] = 12;
   const struct {
     int avMode, kind;

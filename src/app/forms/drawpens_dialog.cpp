@@ -8,6 +8,7 @@
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 #include "view/forms/form_text.h"
 #include "view/view_part.h"
@@ -170,10 +171,10 @@ void TDrawPensDialog::Form_Setup() {
       title->Font()->SetStyle(fsBold);
     }
   }
-  for (const char* b : {"OK", "Help", "Cancel", "ContextHelp"}) Find<TSpeedButton>(b)->SetFlat(!v->imageButtonEdges);
+  for (const char* b : {"OK", "Help", "Cancel", "ContextHelp"}) Find<TSpeedButton>(b)->SetFlat(!v->set.look.imageButtonEdges);
   for (int p = 1; p <= 4; ++p)
     for (const char* b : {"ResetPens", "ResetAllPens"})
-      Find<TSpeedButton>((b + std::to_string(p)).c_str())->SetFlat(!v->textButtonEdges);
+      Find<TSpeedButton>((b + std::to_string(p)).c_str())->SetFlat(!v->set.look.textButtonEdges);
 }
 
 void TDrawPensDialog::ShowPens(int keep) {

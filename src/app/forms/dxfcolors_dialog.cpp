@@ -15,6 +15,7 @@
 #include "ui/forms/form_fit.h"
 #include "ui/forms/value_button_wiring.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 #include "view/forms/form_text.h"
 #include "view/view_part.h"

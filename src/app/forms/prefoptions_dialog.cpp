@@ -7,6 +7,7 @@
 
 #include "app/dialogs_part.h"
 #include "app/forms/prefoptions_tables.h"
+#include "app/settings.h"
 #include "app/ui_bridge.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
@@ -17,6 +18,7 @@
 #include "ui/form_registry.h"
 #include "ui/forms/form_fit.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/my_font.h"
 #include "ui/ui_part.h"
 
@@ -247,7 +249,7 @@ void TPrefOptionsDialog::Bind() {
       if (v->helpMode) return;
       checkCopy[i] = box->Checked() ? 1 : 0;
       if (row.font && v->dialogFont) {
-        v->*row.setting = checkCopy[i];
+        v->set.all.*row.setting = checkCopy[i];
         ApplyFont();
       }
     };
@@ -327,8 +329,8 @@ void TPrefOptionsDialog::Bind() {
     if (v->dialogFont) {
       v->dialogFont->SetName(cancelFont.name.c_str());
       v->dialogFont->SetSize(cancelFont.size);
-      v->accentBold = cancelFont.bold;
-      v->accentUnderline = cancelFont.underline;
+      v->set.look.accentBold = cancelFont.bold;
+      v->set.look.accentUnderline = cancelFont.underline;
       v->accentColour = cancelFont.colour;
       v->Set_SpeedFonts();
     }
@@ -357,14 +359,14 @@ void TPrefOptionsDialog::Form_Setup() {
   TGroupBox* font = Find<TGroupBox>("FontGroup");
   font->SetVisible(v->dialogFont != nullptr);
   if (v->dialogFont) {
-    cancelFont = {v->dialogFont->GetName().c_str(), v->dialogFont->GetSize(), v->accentBold, v->accentUnderline,
+    cancelFont = {v->dialogFont->GetName().c_str(), v->dialogFont->GetSize(), v->set.look.accentBold, v->set.look.accentUnderline,
                   v->accentColour};
     Find<TEdit>("FontName")->SetText(cancelFont.name);
     Find<TEdit>("FontSize")->SetText(std::to_string(cancelFont.size));
     Find<TPanel>("FontColor")->SetColor(v->accentColour);
   }
   for (int g = 0; g < 2; ++g) {
-    const int mode = v->*kTextModes[g].setting;
+    const int mode = v->set.all.*kTextModes[g].setting;
     textModeCopy[g] = mode == 0 || mode == 1 ? mode : 2;
   }
   for (const TFontNameRow& f : kFontNames) Find<TEdit>(f.edit)->SetText((v->*f.setting).c_str());
@@ -373,8 +375,8 @@ void TPrefOptionsDialog::Form_Setup() {
   Set_Initial_CheckBox_State();
   Set_All_Radio_Buttons();
   AssignFont();
-  for (const char* b : kImageButtons) Find<TSpeedButton>(b)->SetFlat(!v->imageButtonEdges);
-  for (const TLaunchRow& l : kLaunches) Find<TSpeedButton>(l.name)->SetFlat(!v->textButtonEdges);
+  for (const char* b : kImageButtons) Find<TSpeedButton>(b)->SetFlat(!v->set.look.imageButtonEdges);
+  for (const TLaunchRow& l : kLaunches) Find<TSpeedButton>(l.name)->SetFlat(!v->set.look.textButtonEdges);
   page = kGeneralPage;
   Find<TPageControl>("PageControl1")->SetActivePage(Find<TTabSheet>(kSheets[page]));
   designHeight = Height();
@@ -385,8 +387,8 @@ void TPrefOptionsDialog::ShowNumber(const char* name) {
   TVexaBase* v = vexa;
   for (const TNumberRow& n : kNumbers)
     if (std::string(n.name) == name)
-      Find<TEdit>(name)->SetText(n.field ? v->FormatShowFloat(v->dropZerosDisplay, n.decimals, *n.field(*v)).c_str()
-                                         : std::to_string(v->*n.intField));
+      Find<TEdit>(name)->SetText(n.field ? v->FormatShowFloat(v->set.look.dropZerosDisplay, n.decimals, *n.field(*v)).c_str()
+                                         : std::to_string(v->set.all.*n.intField));
 }
 
 void TPrefOptionsDialog::ShowTriQuadAngles() {
@@ -400,7 +402,7 @@ void TPrefOptionsDialog::ShowSmoothingAngles() {
 }
 
 void TPrefOptionsDialog::Set_Initial_CheckBox_State() {
-  for (size_t i = 0; i < kChecks.size(); ++i) checkCopy[i] = vexa->*kChecks[i].setting ? 1 : 0;
+  for (size_t i = 0; i < kChecks.size(); ++i) checkCopy[i] = vexa->set.all.*kChecks[i].setting ? 1 : 0;
 }
 
 void TPrefOptionsDialog::Set_All_Radio_Buttons() {
@@ -429,17 +431,17 @@ void TPrefOptionsDialog::ApplyFont() {
 void TPrefOptionsDialog::Get_Data_From_Controls() {
   TVexaBase* v = vexa;
   for (const TCheckRow& c : kChecks)
-    if (!c.font) v->*c.setting = Find<TCheckBox>(c.name)->Checked() ? 1 : 0;
+    if (!c.font) v->set.all.*c.setting = Find<TCheckBox>(c.name)->Checked() ? 1 : 0;
   for (const TNumberRow& n : kNumbers) {
     const double value = Corrected_Number(n, Find<TEdit>(n.name)->Text());
     if (n.field)
       *n.field(*v) = value;
     else
-      v->*n.intField = int(value);
+      v->set.all.*n.intField = int(value);
   }
   SetFilmstripTimerInterval(*v);
   for (const TTextModeRow& t : kTextModes)
-    v->*t.setting = Find<TRadioButton>(t.names[0])->Checked() ? 0 : Find<TRadioButton>(t.names[1])->Checked() ? 1 : 2;
+    v->set.all.*t.setting = Find<TRadioButton>(t.names[0])->Checked() ? 0 : Find<TRadioButton>(t.names[1])->Checked() ? 1 : 2;
   for (const TFontNameRow& f : kFontNames) {
     const std::string text = Find<TEdit>(f.edit)->Text().str();
     v->*f.setting = text.empty() ? f.fallback : text.c_str();

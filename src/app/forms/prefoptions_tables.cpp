@@ -4,12 +4,15 @@
 #include <iterator>
 #include <limits>
 
+#include "app/settings.h"
 #include "commands/commands_part.h"
+#include "formats/vrml/vrml_settings.h"
+#include "meshops/tool_settings.h"
 #include "platform/rtl/errors.h"
 
 namespace prefoptions {
 
-#define S(name) &TVexaBase::name
+#define S(name) &TSettings::name
 
 const char* const kPages[8] = {"Colors", "Files", "General", "Import", "Menus and Buttons", "Messages", "Viewer", "Export"};
 
@@ -92,9 +95,9 @@ const TCheckRow kCheckRows[] = {
 constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
 double* TriQuadNormal(TVexaBase& v) { return &v.triToQuadAngles[0]; }
 double* TriQuadEdge(TVexaBase& v) { return &v.triToQuadAngles[1]; }
-double* Hard(TVexaBase& v) { return &v.hardAngle; }
-double* Soft(TVexaBase& v) { return &v.softAngle; }
-double* MergeDistance(TVexaBase& v) { return &v.vrmlLightsMergeDistance; }
+double* Hard(TVexaBase& v) { return &v.set.tools.hardAngle; }
+double* Soft(TVexaBase& v) { return &v.set.tools.softAngle; }
+double* MergeDistance(TVexaBase& v) { return &v.set.vrml.vrmlLightsMergeDistance; }
 
 const TNumberRow kNumberRows[] = {
     {"FilmstripFPS", "AW Filmstrip Frames Per Second", "GeneralSheet", nullptr, S(filmstripFPS), 30, 0, 1, kNone, -1},
@@ -137,11 +140,11 @@ const TTextModeRow kTextModes[2] = {
 };
 
 const TFontNameRow kFontNames[4] = {
-    {"DxfFontName", "Font", "SelectDxfFont", "DxfTextGroup", S(dxfTextFontName), "Times New Roman", 1099},
-    {"VrmlFontNameSerif", "Serif", "SelectVrmlFontSerif", "VrmlTextGroup", S(vrmlSerifFontName), "Times New Roman", 1616},
-    {"VrmlFontNameSans", "Sans", "SelectVrmlFontSans", "VrmlTextGroup", S(vrmlSansFontName), "Microsoft Sans Serif",
+    {"DxfFontName", "Font", "SelectDxfFont", "DxfTextGroup", &TVexaBase::dxfTextFontName, "Times New Roman", 1099},
+    {"VrmlFontNameSerif", "Serif", "SelectVrmlFontSerif", "VrmlTextGroup", &TVexaBase::vrmlSerifFontName, "Times New Roman", 1616},
+    {"VrmlFontNameSans", "Sans", "SelectVrmlFontSans", "VrmlTextGroup", &TVexaBase::vrmlSansFontName, "Microsoft Sans Serif",
      1616},
-    {"VrmlFontNameTypewriter", "Typewriter", "SelectVrmlFontTypewriter", "VrmlTextGroup", S(vrmlTypewriterFontName),
+    {"VrmlFontNameTypewriter", "Typewriter", "SelectVrmlFontTypewriter", "VrmlTextGroup", &TVexaBase::vrmlTypewriterFontName,
      "Courier New", 1616},
 };
 

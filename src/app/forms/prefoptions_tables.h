@@ -21,7 +21,7 @@ struct TCheckRow {
   const char* name;
   const char* caption;
   const char* parent;  // a page or a group
-  int TVexaBase::*setting;
+  int32_t TSettings::*setting;
   int font;
 };
 extern const std::span<const TCheckRow> kChecks;
@@ -33,7 +33,7 @@ struct TNumberRow {
   const char* label;
   const char* parent;
   double* (*field)(TVexaBase&);  // null for the integer settings
-  int TVexaBase::*intField;
+  int32_t TSettings::*intField;
   double fallback;
   int absolute;
   double low, high;
@@ -47,7 +47,7 @@ double Corrected_Number(const TNumberRow& row, const String& text);
 struct TTextModeRow {
   const char* group;
   const char* names[3];
-  int TVexaBase::*setting;
+  int32_t TSettings::*setting;
   int topic;
 };
 extern const TTextModeRow kTextModes[2];

@@ -23,6 +23,7 @@
 #include "model/keep_values.h"
 #include "platform/vcl/formbuild.h"
 #include "render/render_part.h"
+#include "ui/look_settings.h"
 #include "ui/main_form.h"
 #include "ui/ui_part.h"
 #include "view/view_part.h"
@@ -34,7 +35,7 @@ constexpr int kActYes = 6;
 TAvAnimState& Act_Anim() { return Av_State(*vexa).anim; }
 
 std::string Act_Show(int decimals, double value) {
-  return vexa->FormatShowFloat(vexa->dropZerosDisplay, decimals, value).c_str();
+  return vexa->FormatShowFloat(vexa->set.look.dropZerosDisplay, decimals, value).c_str();
 }
 
 // A number typed in an edit; false for text that is none.
@@ -252,7 +253,7 @@ void TAvatarDialog::Build_Action_Tab() {
     TEdit* e = Find<TEdit>(name);
     e->OnKeyPress = [v, e, act](TObject*, char& key) {
       if (key != kActEnterKey || v->helpMode) return;
-      if (v->noBeepEnterKey) key = 0;
+      if (v->set.look.noBeepEnterKey) key = 0;
       act(e->Text().c_str());
     };
   };

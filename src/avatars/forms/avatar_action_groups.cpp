@@ -14,6 +14,7 @@
 #include "app/vexabase.h"
 #include "avatars/av_animation.h"
 #include "avatars/avatar_model.h"
+#include "avatars/avatar_settings.h"
 #include "avatars/avatar_types.h"
 #include "avatars/avatars_part.h"
 #include "avatars/forms/avatar_dialog.h"
@@ -24,6 +25,7 @@
 #include "render/render_part.h"
 #include "ui/forms/value_button_wiring.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/main_form.h"
 #include "ui/ui_part.h"
 
@@ -76,7 +78,7 @@ const TAvStepGroup kAvStepGroups[8] = {
 std::string Grp_Radio(const TAvStepGroup& g, int digit) { return g.prefix + std::to_string(digit); }
 
 std::string Grp_Show(int decimals, double value) {
-  return vexa->FormatShowFloat(vexa->dropZerosDisplay, decimals, value).c_str();
+  return vexa->FormatShowFloat(vexa->set.look.dropZerosDisplay, decimals, value).c_str();
 }
 
 // A custom step as typed: '.' or ',' marks the decimals; blanks around it
@@ -467,7 +469,7 @@ void TAvatarDialog::Build_Action_Groups() {
     e->OnKeyPress = [this, v, gi](TObject*, char& key) {
       const TAvStepGroup& grp = kAvStepGroups[gi];
       if (key != kGrpEnterKey || v->helpMode || this->*grp.index != grp.custom) return;
-      if (v->noBeepEnterKey) key = 0;
+      if (v->set.look.noBeepEnterKey) key = 0;
       Step_Click(gi, grp.custom);
     };
   }
@@ -507,7 +509,7 @@ void TAvatarDialog::Build_Action_Groups() {
     TEdit* e = Find<TEdit>(ghosts[k]);
     e->OnKeyPress = [this, v, e, k](TObject*, char& key) {
       if (key != kGrpEnterKey || v->helpMode) return;
-      if (v->noBeepEnterKey) key = 0;
+      if (v->set.look.noBeepEnterKey) key = 0;
       double d = 0;
       v->ghostValues[k] = Grp_Parse_Step(e->Text().c_str(), d) ? d : 0.0;  // no number stores 0
       SetGhostText();
@@ -518,7 +520,7 @@ void TAvatarDialog::Build_Action_Groups() {
     TEdit* e = Find<TEdit>(past ? "GhostPastCount" : "GhostFutureCount");
     e->OnKeyPress = [this, v, past](TObject*, char& key) {
       if (key != kGrpEnterKey || v->helpMode) return;
-      if (v->noBeepEnterKey) key = 0;
+      if (v->set.look.noBeepEnterKey) key = 0;
       GetGhostCount(past != 0);
       DrawAvatar();
     };
@@ -694,7 +696,7 @@ void TAvatarDialog::UpdateButtonStates() {
   TVexaBase& v = *vexa;
   const bool picked = v.currentModel && Av_Area(v).pickLayer;
   for (const char* b : {"PresetJoint", "ZeroMove", "ClearTag"}) Find<TSpeedButton>(b)->SetEnabled(picked);
-  Find<TSpeedButton>("ReplaceName")->SetDown(v.avatarReplaceName != 0);
+  Find<TSpeedButton>("ReplaceName")->SetDown(v.set.avatar.avatarReplaceName != 0);
   const int kind = v.Avatars().avWireKind;
   Find<TSpeedButton>(kind == 0 ? "AvShowShape" : kind == 1 ? "AvShowBBox" : "AvShowBoth")->SetDown(true);
   const tag_AV_ACTION* a = Av_Action(v, Av_State(v).anim.currentFrame);

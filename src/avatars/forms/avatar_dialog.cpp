@@ -12,6 +12,7 @@
 #include "avatars/av_animation.h"
 #include "avatars/avatar_merge.h"
 #include "avatars/avatar_model.h"
+#include "avatars/avatar_settings.h"
 #include "avatars/avatars_part.h"
 #include "geometry/geometry_part.h"
 #include "io/forms/form_common.h"
@@ -26,6 +27,7 @@
 #include "resources/green_man.h"
 #include "ui/form_registry.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/main_form.h"
 #include "ui/ui_part.h"
 #include "view/view_part.h"
@@ -63,7 +65,7 @@ void Page_Click(TForm* form, const char* name, int topic, std::function<void()> 
   };
 }
 
-std::string Av_Show(double value) { return vexa->FormatShowFloat(vexa->dropZerosDisplay, 6, value).c_str(); }
+std::string Av_Show(double value) { return vexa->FormatShowFloat(vexa->set.look.dropZerosDisplay, 6, value).c_str(); }
 
 // Every work area the page serves, made current in turn.
 template <class F>
@@ -213,7 +215,7 @@ TAvatarDialog::TAvatarDialog(TComponent* owner) : TVexaDialog<IAvatarDialog>(own
   replace->SetAllowAllUp(true);
   replace->OnClick = [this, replace](TObject*) {
     if (Help_Takes_Click(*vexa, kTopicAvatarReplace)) return;
-    vexa->avatarReplaceName = replace->Down() ? 1 : 0;
+    vexa->set.avatar.avatarReplaceName = replace->Down() ? 1 : 0;
   };
   TSpeedButton* man = Find<TSpeedButton>("GreenMan");
   const std::vector<uint8_t> picture = Green_Man_Picture();
@@ -240,7 +242,7 @@ TAvatarDialog::TAvatarDialog(TComponent* owner) : TVexaDialog<IAvatarDialog>(own
   auto enter = [this, v](const char* name, std::function<void()> act) {
     Find<TEdit>(name)->OnKeyPress = [v, act](TObject*, char& key) {
       if (key != kAvEnterKey || v->helpMode) return;
-      if (v->noBeepEnterKey) key = 0;
+      if (v->set.look.noBeepEnterKey) key = 0;
       act();
     };
   };
@@ -592,7 +594,7 @@ void TAvatarDialog::SetBodyPart(int tag) {
   for (tag_DXF_LAYER* o = m->firstLayer; o; o = o->next)
     if (o != l && !strcasecmp(o->name, name)) return MakeSubLayer(name);
   l->origLD.avTag = int16_t(tag);
-  if (v.avatarReplaceName) {
+  if (v.set.avatar.avatarReplaceName) {
     v.Layers().Rename_Layer(l, name);
     v.Layers().LayerTreeDlg_SetLayersList();
     v.Layers().LayerTreeDlg_LayersTree_UpdateLayerName(l);
@@ -781,5 +783,5 @@ void TAvatarDialog::AssignFont() {
 void TAvatarDialog::SetButtonLook() {
   for (int i = 0; i < ComponentCount(); ++i)
     if (auto* b = dynamic_cast<TSpeedButton*>(Components(i)))
-      b->SetFlat(b->Caption().IsEmpty() ? !vexa->imageButtonEdges : !vexa->textButtonEdges);
+      b->SetFlat(b->Caption().IsEmpty() ? !vexa->set.look.imageButtonEdges : !vexa->set.look.textButtonEdges);
 }

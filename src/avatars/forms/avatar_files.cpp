@@ -16,6 +16,7 @@
 #include "io/forms/form_common.h"
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
+#include "ui/look_settings.h"
 #include "ui/main_form.h"
 
 namespace {
@@ -121,8 +122,8 @@ void TAvatarDialog::Build_File_Controls() {
 
 void TAvatarDialog::Show_File_Controls() {
   TVexaBase& v = *vexa;
-  Find<TEdit>("SeqInFactor")->SetText(v.FormatShowFloat(v.dropZerosDisplay, 6, v.seqScale[0]).c_str());
-  Find<TEdit>("SeqOutFactor")->SetText(v.FormatShowFloat(v.dropZerosDisplay, 6, v.seqScale[1]).c_str());
+  Find<TEdit>("SeqInFactor")->SetText(v.FormatShowFloat(v.set.look.dropZerosDisplay, 6, v.seqScale[0]).c_str());
+  Find<TEdit>("SeqOutFactor")->SetText(v.FormatShowFloat(v.set.look.dropZerosDisplay, 6, v.seqScale[1]).c_str());
   ShowAvatarSize();
 }
 
@@ -136,7 +137,7 @@ void TAvatarDialog::GetSeqScaleFactors() {
       v.seqScale[k] = value;
     } else {
       v.seqScale[k] = 1.0;
-      e->SetText(v.FormatShowFloat(v.dropZerosDisplay, 6, 1.0).c_str());
+      e->SetText(v.FormatShowFloat(v.set.look.dropZerosDisplay, 6, 1.0).c_str());
     }
   }
 }
@@ -149,8 +150,8 @@ void TAvatarDialog::ShowAvatarSize() {
   const bool tiny = size[0] < 0.01 && size[1] < 0.01 && size[2] < 0.01;
   const char* names[3] = {"SizeX", "SizeY", "SizeZ"};
   for (int k = 0; k < 3; ++k)
-    Find<TEdit>(names[k])->SetText(tiny ? v.FormatShowFloat(v.dropZerosDisplay, 9, size[k]).c_str()
-                                        : v.FormatCommaFloat(v.dropZerosDisplay, 6, size[k]).c_str());
+    Find<TEdit>(names[k])->SetText(tiny ? v.FormatShowFloat(v.set.look.dropZerosDisplay, 9, size[k]).c_str()
+                                        : v.FormatCommaFloat(v.set.look.dropZerosDisplay, 6, size[k]).c_str());
 }
 
 void TAvatarDialog::ScaleAvatar(int big) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "avatars/avatar_settings.h"
 #include "avatars/avatars_part.h"
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
@@ -14,6 +15,7 @@
 #include "ui/forms/value_button_wiring.h"
 #include "ui/form_registry.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 
 namespace {
@@ -29,12 +31,12 @@ const char* Caption_Of(int mode) {
 // The decimals edits: (name, label, fallback when the text is no number).
 struct TSeqDecimals {
   const char* edit;
-  int TVexaBase::*setting;
+  int TAvatarSettings::*setting;
   int fallback;
 };
-constexpr TSeqDecimals kSeqDecimals[] = {{"AxisPrecision", &TVexaBase::seqAxisPrecision, 6},
-                                         {"AnglePrecision", &TVexaBase::seqAnglePrecision, 2},
-                                         {"TranslationPrecision", &TVexaBase::seqTranslationPrecision, 6}};
+constexpr TSeqDecimals kSeqDecimals[] = {{"AxisPrecision", &TAvatarSettings::seqAxisPrecision, 6},
+                                         {"AnglePrecision", &TAvatarSettings::seqAnglePrecision, 2},
+                                         {"TranslationPrecision", &TAvatarSettings::seqTranslationPrecision, 6}};
 
 int Seq_Decimals_Of(const char* text, int fallback) {
   char* end = nullptr;
@@ -128,16 +130,16 @@ TSeqInOutDialog::TSeqInOutDialog(TComponent* owner) : TVexaDialog<ISeqInOutDialo
   // Check boxes that take effect at once.
   const struct {
     const char* name;
-    int TVexaBase::*setting;
-  } immediate[] = {{"AwOutName", &TVexaBase::awOutName},
-                   {"AwSeqOut", &TVexaBase::awSeqOut},
-                   {"DropZeros", &TVexaBase::seqDropZeros},
-                   {"AwWalkAnim", &TVexaBase::awWalkAnim}};
+    int TAvatarSettings::*setting;
+  } immediate[] = {{"AwOutName", &TAvatarSettings::awOutName},
+                   {"AwSeqOut", &TAvatarSettings::awSeqOut},
+                   {"DropZeros", &TAvatarSettings::seqDropZeros},
+                   {"AwWalkAnim", &TAvatarSettings::awWalkAnim}};
   for (const auto& c : immediate) {
     TCheckBox* box = Find<TCheckBox>(c.name);
     auto setting = c.setting;
     box->OnClick = [this, box, setting](TObject*) {
-      if (!inSetup && !vexa->helpMode) vexa->*setting = box->Checked() ? 1 : 0;
+      if (!inSetup && !vexa->helpMode) vexa->set.avatar.*setting = box->Checked() ? 1 : 0;
     };
   }
   Wire_Value_Button(Find<TSpeedButton>("InFpsScroll"), *v, 92, 1127, [v](int t) { v->Ui().MainForm_DoContextSensitiveHelp(t); },
@@ -189,20 +191,20 @@ void TSeqInOutDialog::Form_Setup() {
   Find<TWinControl>("MasterPanel")->SetWidth(width);
   SetClientWidth(width);
   char text[40];
-  my_sprintf(text, sizeof text, "%s", v->FormatShowFloat(v->dropZerosDisplay, 3, v->Avatars().seqInDuration / 1000.0).c_str());
+  my_sprintf(text, sizeof text, "%s", v->FormatShowFloat(v->set.look.dropZerosDisplay, 3, v->Avatars().seqInDuration / 1000.0).c_str());
   Find<TEdit>("InSeconds")->SetText(text);
   DisplayInFrames();
   my_sprintf(text, sizeof text, "%d", v->Avatars().seqOutFrames);
   Find<TEdit>("OutFrames")->SetText(text);
   DisplayOutSeconds();
   for (const TSeqDecimals& d : kSeqDecimals) {
-    my_sprintf(text, sizeof text, "%d", v->*d.setting);
+    my_sprintf(text, sizeof text, "%d", v->set.avatar.*d.setting);
     Find<TEdit>(d.edit)->SetText(text);
   }
-  Find<TCheckBox>("AwOutName")->SetChecked(v->awOutName != 0);
-  Find<TCheckBox>("AwSeqOut")->SetChecked(v->awSeqOut != 0);
-  Find<TCheckBox>("AwWalkAnim")->SetChecked(v->awWalkAnim != 0);
-  Find<TCheckBox>("DropZeros")->SetChecked(v->seqDropZeros != 0);
+  Find<TCheckBox>("AwOutName")->SetChecked(v->set.avatar.awOutName != 0);
+  Find<TCheckBox>("AwSeqOut")->SetChecked(v->set.avatar.awSeqOut != 0);
+  Find<TCheckBox>("AwWalkAnim")->SetChecked(v->set.avatar.awWalkAnim != 0);
+  Find<TCheckBox>("DropZeros")->SetChecked(v->set.avatar.seqDropZeros != 0);
   inSetup = 0;
   Show_Page();
 }
@@ -210,12 +212,12 @@ void TSeqInOutDialog::Form_Setup() {
 void TSeqInOutDialog::DisplayInFrames() {
   TVexaBase* v = vexa;
   char text[40];
-  my_sprintf(text, sizeof text, "%d", v->seqInFrameRate);
+  my_sprintf(text, sizeof text, "%d", v->set.avatar.seqInFrameRate);
   Find<TEdit>("InFPS")->SetText(text);
   // The last frame as the reader places keys, to the nearest frame: the
   // times are whole milliseconds, so a 26-frame file at 30 frames a second
   // lasts 833 ms, which cut down would be frame 25.
-  const double last = std::floor(double(v->Avatars().seqInDuration) * v->seqInFrameRate / 1000.0 + 0.5);
+  const double last = std::floor(double(v->Avatars().seqInDuration) * v->set.avatar.seqInFrameRate / 1000.0 + 0.5);
   my_sprintf(text, sizeof text, "%lld", (long long)(last) + 1);
   Find<TEdit>("InFrames")->SetText(text);
 }
@@ -223,10 +225,10 @@ void TSeqInOutDialog::DisplayInFrames() {
 void TSeqInOutDialog::DisplayOutSeconds() {
   TVexaBase* v = vexa;
   char text[40];
-  my_sprintf(text, sizeof text, "%d", v->seqOutFrameRate);
+  my_sprintf(text, sizeof text, "%d", v->set.avatar.seqOutFrameRate);
   Find<TEdit>("OutFPS")->SetText(text);
-  const int fps = v->seqOutFrameRate < 1 ? 1 : v->seqOutFrameRate;
-  Find<TEdit>("OutSeconds")->SetText(v->FormatShowFloat(v->dropZerosDisplay, 3, double(v->Avatars().seqOutFrames) / fps).c_str());
+  const int fps = v->set.avatar.seqOutFrameRate < 1 ? 1 : v->set.avatar.seqOutFrameRate;
+  Find<TEdit>("OutSeconds")->SetText(v->FormatShowFloat(v->set.look.dropZerosDisplay, 3, double(v->Avatars().seqOutFrames) / fps).c_str());
 }
 
 void TSeqInOutDialog::Show_Page() {
@@ -286,13 +288,13 @@ void TSeqInOutDialog::OKClick() {
   TVexaBase* v = vexa;
   Store_Page();
   for (const TSeqDecimals& d : kSeqDecimals)
-    v->*d.setting = Seq_Decimals_Of(Find<TEdit>(d.edit)->Text().c_str(), d.fallback);
+    v->set.avatar.*d.setting = Seq_Decimals_Of(Find<TEdit>(d.edit)->Text().c_str(), d.fallback);
   bool any = false, moved = false;
   for (size_t k = 0; k < ticks.size(); ++k) {
     any = any || ticks[k];
     moved = moved || (ticks[k] && v->Avatars().jointRows[k].hasTranslation);
   }
-  if (v->Avatars().seqDialogMode == 1 && !v->awSeqOut && moved &&
+  if (v->Avatars().seqDialogMode == 1 && !v->set.avatar.awSeqOut && moved &&
       v->aka_MessageBox("Animation contains joint translations.\n'AW SEQ File' check box is NOT checked.\n"
                         "Continue Save?",
                         "Write SEQ File", MB_YESNO | MB_ICONQUESTION) != IDYES)
@@ -322,11 +324,11 @@ void TSeqInOutDialog::Set_All_Radio_Buttons() {
   Find<TCheckBox>("AltitudeCheck")->SetChecked(v->Avatars().seqStageAltitude != 0);
   Find<TCheckBox>("FacingCheck")->SetChecked(v->Avatars().seqStageFacing != 0);
   if (v->Avatars().seqDialogMode == 1) {
-    Find<TCheckBox>("AwOutName")->SetChecked(v->awOutName != 0);
-    Find<TCheckBox>("AwSeqOut")->SetChecked(v->awSeqOut != 0);
-    Find<TCheckBox>("AwWalkAnim")->SetChecked(v->awWalkAnim != 0);
+    Find<TCheckBox>("AwOutName")->SetChecked(v->set.avatar.awOutName != 0);
+    Find<TCheckBox>("AwSeqOut")->SetChecked(v->set.avatar.awSeqOut != 0);
+    Find<TCheckBox>("AwWalkAnim")->SetChecked(v->set.avatar.awWalkAnim != 0);
   }
-  Find<TCheckBox>("DropZeros")->SetChecked(v->seqDropZeros != 0);
+  Find<TCheckBox>("DropZeros")->SetChecked(v->set.avatar.seqDropZeros != 0);
   inSetup = 0;
 }
 

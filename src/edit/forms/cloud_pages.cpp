@@ -20,6 +20,7 @@
 #include "platform/vcl/stdctrls.h"
 #include "ui/form_registry.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/my_font.h"
 #include "ui/ui_part.h"
 #include "ui/wrappers.h"
@@ -443,10 +444,10 @@ void TCloudPointsPage<I>::AssignFont() {
 template <class I>
 void TCloudPointsPage<I>::SetButtonLook() {
   TVexaBase* v = vexa;
-  for (const char* b : {"OK", "Help", "Cancel"}) this->template Find<TSpeedButton>(b)->SetFlat(!v->imageButtonEdges);
+  for (const char* b : {"OK", "Help", "Cancel"}) this->template Find<TSpeedButton>(b)->SetFlat(!v->set.look.imageButtonEdges);
   if (Paints())
     for (const char* b : {"UseColor1", "UseColor2", "UseColor3", "UseColor4", "UseFirstColor", "Undo"})
-      this->template Find<TSpeedButton>(b)->SetFlat(!v->textButtonEdges);
+      this->template Find<TSpeedButton>(b)->SetFlat(!v->set.look.textButtonEdges);
 }
 
 template <class I>

@@ -9,6 +9,7 @@
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
+#include "edit/edit_settings.h"
 #include "geometry/geometry_part.h"
 #include "io/forms/form_common.h"
 #include "mainwindow/mainwindow_part.h"
@@ -20,10 +21,12 @@
 #include "render/render_part.h"
 #include "ui/form_registry.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/my_font.h"
 #include "ui/ui_part.h"
 #include "ui/wrappers.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 
 const double kMsfUnitMetres[7] = {0.001, 0.01, 1.0, 1000.0, 0.0254, 0.3048, 1609.344};
 
@@ -54,7 +57,7 @@ const TFormTopic kMsfTopics[] = {
 const char* const kMsfUnitNames[7] = {"Millimeters", "Centimeters", "Meters", "Kilometers", "Inches", "Feet", "Miles"};
 
 std::string Object_Number(int decimals, double v) {
-  return vexa->FormatShowFloat(vexa->dropZerosDisplay, decimals, v).c_str();
+  return vexa->FormatShowFloat(vexa->set.look.dropZerosDisplay, decimals, v).c_str();
 }
 
 void Object_Font(TForm* form) {
@@ -250,12 +253,12 @@ TObjectDialog::TObjectDialog(TComponent* owner) : TVexaDialog<IObjectDialog>(own
   rotation("RotateAboutMidPoint", [this, v] { aboutOrigin = v->Geometry().rotateAboutOrigin = 0; });
   rotation("RotateAboutOrigin", [this, v] { aboutOrigin = v->Geometry().rotateAboutOrigin = 1; });
   rotation("ShowObjectAxes", [this, v] {
-    v->showObjectAxes = Find<TCheckBox>("ShowObjectAxes")->Checked() ? 1 : 0;
+    v->set.view.showObjectAxes = Find<TCheckBox>("ShowObjectAxes")->Checked() ? 1 : 0;
     Origin_Moved();
   });
   rotation("OriginRotate", [this, v] {
     const int on = Find<TCheckBox>("OriginRotate")->Checked() ? 1 : 0;
-    originFlag = v->Geometry().rotateAboutOrigin = v->showObjectAxes = v->objectPivotSet = on;
+    originFlag = v->Geometry().rotateAboutOrigin = v->set.view.showObjectAxes = v->set.view.objectPivotSet = on;
     aboutOrigin = on;
     setUp = 1;
     Find<TCheckBox>("ShowObjectAxes")->SetChecked(on != 0);
@@ -294,7 +297,7 @@ TObjectDialog::TObjectDialog(TComponent* owner) : TVexaDialog<IObjectDialog>(own
   for (const char* edit : kObjMoveEdit)
     Find<TEdit>(edit)->OnKeyPress = [this, v](TObject*, char& key) {
       if (key != kObjectEnter || v->helpMode) return;
-      if (v->noBeepEnterKey) key = 0;
+      if (v->set.look.noBeepEnterKey) key = 0;
       GetMoveOriginXYZText();
       Origin_Moved();
     };
@@ -332,12 +335,12 @@ TObjectDialog::TObjectDialog(TComponent* owner) : TVexaDialog<IObjectDialog>(own
   }
   Find<TEdit>("MoveStepEdit")->OnKeyPress = [this, v](TObject*, char& key) {
     if (key != kObjectEnter || v->helpMode || !Find<TRadioButton>("MoveStep5")->Checked()) return;
-    if (v->noBeepEnterKey) key = 0;
+    if (v->set.look.noBeepEnterKey) key = 0;
     Get_MoveStepEdit();
   };
   Find<TEdit>("Precision")->OnKeyPress = [this, v](TObject*, char& key) {
     if (key != kObjectEnter || v->helpMode) return;
-    if (v->noBeepEnterKey) key = 0;
+    if (v->set.look.noBeepEnterKey) key = 0;
     ShowMinMaxObject();
   };
   Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
@@ -357,7 +360,7 @@ void TObjectDialog::Form_Setup() {
   v->Geometry().Calculate_dwgDXF_Min_Max();
   v->Geometry().Set_objCenterPoint();
   v->AreaUi().objectPageOpen = 1;
-  Find<TEdit>("Precision")->SetText(std::to_string(v->dialogPrecision).c_str());
+  Find<TEdit>("Precision")->SetText(std::to_string(v->set.look.dialogPrecision).c_str());
   ShowMinMaxObject();
   for (const char* e : kObjEdit) Find<TEdit>(e)->SetText("0");
   aboutOrigin = v->Geometry().rotateAboutOrigin;
@@ -377,7 +380,7 @@ void TObjectDialog::Form_Setup() {
 }
 
 void TObjectDialog::Show_In_Edits(double x, double y, double z) {
-  const int d = vexa->dialogPrecision;
+  const int d = vexa->set.look.dialogPrecision;
   const double values[3] = {x, y, z};
   for (int k = 0; k < 3; ++k) {
     shownValue_[k] = values[k];
@@ -389,7 +392,7 @@ void TObjectDialog::Show_In_Edits(double x, double y, double z) {
 void TObjectDialog::ShowMinMaxObject() {
   GetDisplayFormatStr();
   const tag_OBJECT_DATA* m = vexa->currentModel;
-  const int d = vexa->dialogPrecision;
+  const int d = vexa->set.look.dialogPrecision;
   for (int k = 0; k < 3; ++k) {
     Find<TEdit>(kObjMin[k])->SetText(Object_Number(d, m->modelMin[k]).c_str());
     Find<TEdit>(kObjMax[k])->SetText(Object_Number(d, m->modelMax[k]).c_str());
@@ -405,12 +408,12 @@ void TObjectDialog::GetDisplayFormatStr() {
   long n = std::strtol(text.c_str(), &end, 10);
   if (text.empty() || end == text.c_str() || *end) n = 2;
   n = std::labs(n);
-  v->dialogPrecision = int(n < 2 ? 2 : n > 15 ? 15 : n);
-  Find<TEdit>("Precision")->SetText(std::to_string(v->dialogPrecision).c_str());
+  v->set.look.dialogPrecision = int(n < 2 ? 2 : n > 15 ? 15 : n);
+  Find<TEdit>("Precision")->SetText(std::to_string(v->set.look.dialogPrecision).c_str());
 }
 
 void TObjectDialog::SetMoveOriginXYZText() {
-  const int d = vexa->dialogPrecision;
+  const int d = vexa->set.look.dialogPrecision;
   for (int k = 0; k < 3; ++k) Find<TEdit>(kObjMoveEdit[k])->SetText(Object_Number(d, vexa->Ui().moveOrigin[k]).c_str());
 }
 
@@ -451,7 +454,7 @@ void TObjectDialog::Origin_Moved() {
   TVexaBase* v = vexa;
   for (int k = 0; k < 3; ++k) v->Geometry().objectAxesOrigin[k] = v->Ui().moveOrigin[k];
   if (tag_VIEW_CAMERA* cam = v->currentModel->currentCamera)
-    if (v->Geometry().rotateAboutOrigin && v->showObjectAxes)
+    if (v->Geometry().rotateAboutOrigin && v->set.view.showObjectAxes)
       for (int k = 0; k < 3; ++k) cam->viewPoint[k] = v->Ui().moveOrigin[k];
   v->Ui().objectBoxRebuild = 1;
   v->Render().objectAxesStale = 1;
@@ -498,7 +501,7 @@ void TObjectDialog::Set_All_Radio_Buttons() {
   Find<TRadioButton>(step.c_str())->SetChecked(true);
   Find<TRadioButton>(aboutOrigin ? "RotateAboutOrigin" : "RotateAboutMidPoint")->SetChecked(true);
   Find<TCheckBox>("OriginRotate")->SetChecked(originFlag != 0);
-  Find<TCheckBox>("ShowObjectAxes")->SetChecked(v->showObjectAxes != 0);
+  Find<TCheckBox>("ShowObjectAxes")->SetChecked(v->set.view.showObjectAxes != 0);
 }
 
 void TObjectDialog::AssignFont() { Object_Font(this); }
@@ -509,7 +512,7 @@ void TObjectDialog::SetButtonLook() {
     if (auto* b = dynamic_cast<TSpeedButton*>(Components(i))) {
       const std::string n = b->Name().str();
       const bool image = n == "OK" || n == "Help" || n == "UseOrigin" || n == "DiscardOrigin";
-      b->SetFlat(image ? !v->imageButtonEdges : !v->textButtonEdges);
+      b->SetFlat(image ? !v->set.look.imageButtonEdges : !v->set.look.textButtonEdges);
     }
 }
 
@@ -527,7 +530,7 @@ void TObjectDialog::Do_Exit() {
   if (originBusy) return;
   tag_OBJECT_DATA* m = v->currentModel;
   v->SetCursor_ScreenBusy();
-  v->Geometry().rotateAboutOrigin = v->showObjectAxes = v->objectPivotSet = 0;
+  v->Geometry().rotateAboutOrigin = v->set.view.showObjectAxes = v->set.view.objectPivotSet = 0;
   v->Edit().originAdjusting = 0;
   for (int k = 0; k < 3; ++k) v->Ui().moveOrigin[k] = v->Ui().objectAxisLength[k] = v->Geometry().objectAxesOrigin[k] = 0.0;
   v->Ui().objectBoxRebuild = v->Render().objectAxesStale = 1;
@@ -575,7 +578,7 @@ TCalcScaleFactorDialog::TCalcScaleFactorDialog(TComponent* owner) : TVexaDialog<
   };
   Find<TEdit>("NewSize")->OnKeyPress = [this, v](TObject*, char& key) {
     if (key != kObjectEnter || v->helpMode || v->customiseMode) return;
-    if (v->noBeepEnterKey) key = 0;
+    if (v->set.look.noBeepEnterKey) key = 0;
     CalculateClick();
   };
   Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
@@ -597,8 +600,8 @@ void TCalcScaleFactorDialog::Form_Setup() {
   Set_All_Radio_Buttons();
   CalculateClick();
   Object_Font(this);
-  Find<TSpeedButton>("Calculate")->SetFlat(!v->textButtonEdges);
-  for (const char* b : {"OK", "Cancel"}) Find<TSpeedButton>(b)->SetFlat(!v->imageButtonEdges);
+  Find<TSpeedButton>("Calculate")->SetFlat(!v->set.look.textButtonEdges);
+  for (const char* b : {"OK", "Cancel"}) Find<TSpeedButton>(b)->SetFlat(!v->set.look.imageButtonEdges);
 }
 
 void TCalcScaleFactorDialog::GetOrigSize() {
@@ -715,8 +718,8 @@ TMsfUnitsDialog::TMsfUnitsDialog(TComponent* owner) : TVexaDialog<IMsfUnitsDialo
 
 void TMsfUnitsDialog::Form_Setup() {
   TVexaBase* v = vexa;
-  unitIndex[0] = v->inputUnits;
-  unitIndex[1] = v->outputUnits;
+  unitIndex[0] = v->set.edit.inputUnits;
+  unitIndex[1] = v->set.edit.outputUnits;
   unitFactor[0] = unitFactor[1] = 1.0;
   factor2 = v->unitFactors[0];
   Find<TEdit>("Factor2")->SetText(Object_Number(15, factor2).c_str());
@@ -724,8 +727,8 @@ void TMsfUnitsDialog::Form_Setup() {
   Set_All_Radio_Buttons();
   DisplayOutputSize();
   Object_Font(this);
-  for (const char* b : {"SetFactor2", "Update"}) Find<TSpeedButton>(b)->SetFlat(!v->textButtonEdges);
-  for (const char* b : {"OK", "Help", "Cancel", "ContextHelp"}) Find<TSpeedButton>(b)->SetFlat(!v->imageButtonEdges);
+  for (const char* b : {"SetFactor2", "Update"}) Find<TSpeedButton>(b)->SetFlat(!v->set.look.textButtonEdges);
+  for (const char* b : {"OK", "Help", "Cancel", "ContextHelp"}) Find<TSpeedButton>(b)->SetFlat(!v->set.look.imageButtonEdges);
 }
 
 void TMsfUnitsDialog::Set_All_Radio_Buttons() {
@@ -767,8 +770,8 @@ void TMsfUnitsDialog::DisplayOutputSize() {
 
 void TMsfUnitsDialog::OKClick() {
   TVexaBase* v = vexa;
-  v->inputUnits = unitIndex[0];
-  v->outputUnits = unitIndex[1];
+  v->set.edit.inputUnits = unitIndex[0];
+  v->set.edit.outputUnits = unitIndex[1];
   v->unitFactors[0] = factor2;
   v->unitFactors[1] = outputFactor;
   v->Geometry().Calculate_dwgDXF_Min_Max();

@@ -10,6 +10,7 @@
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "edit/edit_part.h"
+#include "edit/edit_settings.h"
 #include "io/forms/form_common.h"
 #include "mainwindow/mainwindow_part.h"
 #include "model/keep_values.h"
@@ -18,6 +19,7 @@
 #include "platform/vcl/stdctrls.h"
 #include "ui/form_registry.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/my_font.h"
 #include "ui/ui_part.h"
 #include "ui/wrappers.h"
@@ -101,8 +103,8 @@ void Show_Solid_Toggles(TForm* form) {
 }
 
 void Flat_Look(TForm* form, std::initializer_list<const char*> text, std::initializer_list<const char*> image) {
-  for (const char* n : text) form->Find<TSpeedButton>(n)->SetFlat(!vexa->textButtonEdges);
-  for (const char* n : image) form->Find<TSpeedButton>(n)->SetFlat(!vexa->imageButtonEdges);
+  for (const char* n : text) form->Find<TSpeedButton>(n)->SetFlat(!vexa->set.look.textButtonEdges);
+  for (const char* n : image) form->Find<TSpeedButton>(n)->SetFlat(!vexa->set.look.imageButtonEdges);
 }
 
 // What every docked page starts with: a borderless form of the palette's size.
@@ -282,7 +284,7 @@ void Wire_Group_Page(TForm* form, const TGroupPage& page, const TGroupPageSteps&
   for (const char* edit : kGroupEdits)
     form->Find<TEdit>(edit)->OnKeyPress = [v, apply](TObject*, char& key) {
       if (key != VK_RETURN || v->helpMode) return;
-      if (v->noBeepEnterKey) key = 0;
+      if (v->set.look.noBeepEnterKey) key = 0;
       apply();
     };
   const std::string prefix = g.prefix;
@@ -300,7 +302,7 @@ void Wire_Group_Page(TForm* form, const TGroupPage& page, const TGroupPageSteps&
     };
   customEdit->OnKeyPress = [v, &index, custom](TObject*, char& key) {
     if (key != VK_RETURN || v->helpMode || index != 5) return;
-    if (v->noBeepEnterKey) key = 0;
+    if (v->set.look.noBeepEnterKey) key = 0;
     custom();
   };
   TSpeedButton* axesSwitch = form->Find<TSpeedButton>("LocalWorldSwitch");
@@ -386,7 +388,7 @@ TSlideDialog::TSlideDialog(TComponent* owner) : TVexaDialog<ISlideDialog>(owner)
   }
   Find<TEdit>("VertexSlideStepEdit")->OnKeyPress = [this, v](TObject*, char& key) {
     if (key != VK_RETURN || v->helpMode || stepIndex_ != 5) return;
-    if (v->noBeepEnterKey) key = 0;
+    if (v->set.look.noBeepEnterKey) key = 0;
     CustomStep();
   };
   Wire_Solid_Toggles(this, [this] {
@@ -620,7 +622,7 @@ TSnapDialog::TSnapDialog(TComponent* owner) : TVexaDialog<ISnapDialog>(owner) {
   TVexaBase* v = vexa;
   Find<TCheckBox>("KeepRelativePosition")->OnClick = [this, v](TObject*) {
     if (setUp_ || v->helpMode) return;
-    v->snapKeepRelativePosition = Find<TCheckBox>("KeepRelativePosition")->Checked() ? 1 : 0;
+    v->set.edit.snapKeepRelativePosition = Find<TCheckBox>("KeepRelativePosition")->Checked() ? 1 : 0;
     // A target already chosen shows the change at once.
     if (v->AreaUi().vertexSnapState > 1) {
       v->Edit().Restore_Verts_From_PointMarkers();
@@ -633,10 +635,10 @@ TSnapDialog::TSnapDialog(TComponent* owner) : TVexaDialog<ISnapDialog>(owner) {
     v->Edit().Vertex_Edit_Redraw();
   };
   Find<TRadioButton>("SnapVertex")->OnClick = [this, v](TObject*) {
-    if (!setUp_ && !v->helpMode) v->snapAnywhere = 0;
+    if (!setUp_ && !v->helpMode) v->set.edit.snapAnywhere = 0;
   };
   Find<TRadioButton>("SnapAnywhere")->OnClick = [this, v](TObject*) {
-    if (!setUp_ && !v->helpMode) v->snapAnywhere = 1;
+    if (!setUp_ && !v->helpMode) v->set.edit.snapAnywhere = 1;
   };
   Wire_Solid_Toggles(this, [this] {
     if (vexa->helpMode) Set_All_Radio_Buttons();
@@ -668,9 +670,9 @@ void TSnapDialog::UpdateMenuItems() {
 void TSnapDialog::Set_All_Radio_Buttons() {
   TKeepValues kept;
   kept.Set(setUp_, 1);
-  Find<TCheckBox>("KeepRelativePosition")->SetChecked(vexa->snapKeepRelativePosition != 0);
+  Find<TCheckBox>("KeepRelativePosition")->SetChecked(vexa->set.edit.snapKeepRelativePosition != 0);
   Find<TCheckBox>("ShowOtherVertices")->SetChecked(vexa->currentModel->showOtherVertices != 0);
-  Find<TRadioButton>(vexa->snapAnywhere ? "SnapAnywhere" : "SnapVertex")->SetChecked(true);
+  Find<TRadioButton>(vexa->set.edit.snapAnywhere ? "SnapAnywhere" : "SnapVertex")->SetChecked(true);
   Show_Solid_Toggles(this);
 }
 

@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "app/settings.h"
 #include "export/forms/export_dialog.h"
+#include "formats/kit/output_settings.h"
+#include "formats/render/renderer_settings.h"
+#include "io/io_settings.h"
 #include "io/iotypes.h"
 #include "platform/vcl/formbuild.h"
 #include "platform/vcl/stdctrls.h"
@@ -108,7 +112,7 @@ void TExportDialog::Buttons_And_Lists() {
       Fit_To_Caption(button);
       button->OnClick = [this, row, value, button](TObject*) {
         if (core()->helpMode || !button->Checked()) return;
-        core()->*row.setting = value;
+        core()->set.all.*row.setting = value;
         const std::string group = row.container;
         if (group == "XyzFileTypeGroup") SetXyzControlsDisplay();
         if (group == "RwxOutputGroup") ShowHide_UV();
@@ -150,7 +154,7 @@ void TExportDialog::Buttons_And_Lists() {
   for (int i = 0; i < 3; ++i)
     C<TSpeedButton>(axes[i])->OnClick = [this, i, axes](TObject*) {
       if (Blocked(axes[i])) return;
-      core()->xyzAxisSystem = i;
+      core()->set.out.xyzAxisSystem = i;
     };
   // The directional light goes out as a sun or as a spot light, never both.
   TCheckBox* asSpot = Box("KerkytheaDirectionalAsSpot");
@@ -158,12 +162,12 @@ void TExportDialog::Buttons_And_Lists() {
   asSpot->OnClick = [this, asSpot, asSun](TObject*) {
     if (core()->helpMode) return;
     if (asSpot->Checked()) asSun->SetChecked(false);
-    core()->kerkytheaDirectionalAs = asSpot->Checked() ? 2 : 0;
+    core()->set.renderer.kerkytheaDirectionalAs = asSpot->Checked() ? 2 : 0;
   };
   asSun->OnClick = [this, asSpot, asSun](TObject*) {
     if (core()->helpMode) return;
     if (asSun->Checked()) asSpot->SetChecked(false);
-    core()->kerkytheaDirectionalAs = asSun->Checked() ? 1 : 0;
+    core()->set.renderer.kerkytheaDirectionalAs = asSun->Checked() ? 1 : 0;
   };
 }
 
@@ -171,7 +175,7 @@ void TExportDialog::CheckClick(const TCheckRow& row) {
   TVexaBase* v = core();
   if (v->helpMode) return;
   TCheckBox* box = Box(row.name);
-  int& setting = v->*row.setting;
+  int& setting = v->set.all.*row.setting;
   if (row.bit)
     setting = box->Checked() ? setting | row.bit : setting & ~row.bit;
   else
@@ -196,14 +200,14 @@ void TExportDialog::CheckClick(const TCheckRow& row) {
 
 void TExportDialog::AvatarClick() {
   TVexaBase* v = core();
-  const int type = v->outputType;
+  const int type = v->set.out.outputType;
   const bool keyFrames = Is_One_Of(type, {kOutDirectXAscii, kOutDirectX, kOutViewpoint});
-  if (v->avatarOut) {
+  if (v->set.out.avatarOut) {
     if (Is_One_Of(type, {kOutRwx, kOutTrueSpace, kOutTrueSpaceAscii})) Box("SaveAsBoundingBox")->Show();
     if (type == kOutTrueSpace) Box("ForAW")->Show();
     if (keyFrames) Box("WriteAnim")->SetVisible(avatarDialogOpen == 1);
   } else {
-    v->saveAsBoundingBoxes = 0;
+    v->set.out.saveAsBoundingBoxes = 0;
     Box("SaveAsBoundingBox")->SetChecked(false);
     Box("SaveAsBoundingBox")->Hide();
     if (type == kOutTrueSpace) Box("ForAW")->Hide();
@@ -220,15 +224,15 @@ void TExportDialog::ComboClick(const TComboRow& row) {
   const int i = C<TComboBox>(row.name)->ItemIndex();
   if (i < 0) return;
   lastComboIndex[row.slot] = i;
-  core()->*row.setting = i;
+  core()->set.all.*row.setting = i;
 }
 
 bool TExportDialog::Offered(const char* name) const {
   const TVexaBase* v = core();
   const std::string n = name;
-  if (n == "ForAW") return v->avatarOut && v->outputType == kOutTrueSpace;
-  if (n == "SaveAsBoundingBox") return v->avatarOut != 0;
-  if (n == "WriteAnim") return v->avatarOut && avatarDialogOpen;
+  if (n == "ForAW") return v->set.out.avatarOut && v->set.out.outputType == kOutTrueSpace;
+  if (n == "SaveAsBoundingBox") return v->set.out.avatarOut != 0;
+  if (n == "WriteAnim") return v->set.out.avatarOut && avatarDialogOpen;
   if (n == "VrmlElevationGrid" || n == "X3dElevationGrid") return v->currentModel->demActive != 0;
   return true;
 }
@@ -243,7 +247,7 @@ void TExportDialog::Place(const char* name, int left, int row, bool show) {
 
 void TExportDialog::DoShowCheckBoxes() {
   TVexaBase* v = core();
-  const int type = v->outputType;
+  const int type = v->set.out.outputType;
   const bool xyz = type == kOutXyz;
   C<TGroupBox>("FlagsGroup")->SetVisible(!xyz);
   C<TGroupBox>("XyzGroup")->SetVisible(xyz);
@@ -294,7 +298,7 @@ void TExportDialog::DoShowCheckBoxes() {
 
 void TExportDialog::ShowHide_UV() {
   TVexaBase* v = core();
-  const int type = v->outputType;
+  const int type = v->set.out.outputType;
   for (const char* name : {"EmbedTextures", "EmbedCount", "WhiteBase", "PartialPath", "UV", "TexturePath",
                            "CopyTextures", "CopyTexturesGroup"})
     C<TControl>(name)->Hide();
@@ -308,7 +312,7 @@ void TExportDialog::ShowHide_UV() {
     Box("PartialPath")->SetVisible(Box("TexturePath")->Checked());
     partialPathOffered = 1;
   };
-  const bool boxes = v->avatarOut && v->saveAsBoundingBoxes;
+  const bool boxes = v->set.out.avatarOut && v->set.out.saveAsBoundingBoxes;
   switch (type) {
     case kOutKerkythea: uvSet(), path(), show({"WhiteBase"}); break;
     case kOutLightscape: uvSet(), show({"TexturePath"}); break;
@@ -374,7 +378,7 @@ void TExportDialog::PlaceTextureRows() {
 
 void TExportDialog::ShowHide_VertexNormals() {
   Box("VertexNormals")->SetVisible(Is_One_Of(
-      core()->outputType, {kOutObj, kOutVrml1, kOutVrml2, kOutPov, kOut3dmfAscii, kOut3dmf, kOutViewpoint, kOutMayaMa,
+      core()->set.out.outputType, {kOutObj, kOutVrml1, kOutVrml2, kOutPov, kOut3dmfAscii, kOut3dmf, kOutViewpoint, kOutMayaMa,
                            kOutDirectXAscii, kOutDirectX, kOutXsi, kOutXgl, kOutX3d, kOutZgl, kOutOpenInventor,
                            kOutCollada, kOutKerkythea, kOutModo, kOutXaml}));
 }
@@ -386,8 +390,8 @@ void TExportDialog::Set_Texture_Enabled() {
   if (copy) {
     // Copying textures and writing texture paths never hold together.
     for (const char* name : {"TexturePath", "PartialPath"}) {
-      if (std::strcmp(name, "TexturePath") == 0 ? v->texturePathOut : v->partialPathOut) {
-        (std::strcmp(name, "TexturePath") == 0 ? v->texturePathOut : v->partialPathOut) = 0;
+      if (std::strcmp(name, "TexturePath") == 0 ? v->set.out.texturePathOut : v->set.out.partialPathOut) {
+        (std::strcmp(name, "TexturePath") == 0 ? v->set.out.texturePathOut : v->set.out.partialPathOut) = 0;
         Box(name)->SetChecked(false);
       }
     }
@@ -397,12 +401,12 @@ void TExportDialog::Set_Texture_Enabled() {
   for (const char* name : {"CopyTextures_Overwrite0", "CopyTextures_Overwrite1", "CopyTextures_Overwrite2",
                            "CopyTextures_FormatCombo"})
     C<TControl>(name)->SetEnabled(copy);
-  if (v->embedTextures && (v->outputType == kOutVrml1 || v->outputType == kOutVrml2))
+  if (v->set.out.embedTextures && (v->set.out.outputType == kOutVrml1 || v->set.out.outputType == kOutVrml2))
     for (const char* name : {"CopyTextures", "TexturePath", "PartialPath"}) Box(name)->SetEnabled(false);
 }
 
 void TExportDialog::SetXyzControlsDisplay() {
-  const bool binary = core()->xyzFormat == 1;
+  const bool binary = core()->set.out.xyzFormat == 1;
   for (const char* name : {"XYZ_Intel", "XYZ_Motorola", "XYZ_Float", "XYZ_Double"})
     C<TControl>(name)->SetEnabled(binary);
   for (const char* name : {"XYZ_Prefix", "XYZ_PlusRGB", "XYZ_RgbAsInteger"}) C<TControl>(name)->SetEnabled(!binary);
@@ -412,20 +416,20 @@ void TExportDialog::SetXyzControlsDisplay() {
 void TExportDialog::Set_All_Radio_Buttons() {
   TVexaBase* v = core();
   C<TComboBox>("ExportCombo")->SetItemIndex(lastComboIndex[kSlotExport]);
-  Box("FileTypeDisplay")->SetChecked(v->useExportList != 0);
+  Box("FileTypeDisplay")->SetChecked(v->set.io.useExportList != 0);
   for (const TComboRow& row : kCombos)
     if (row.setting) C<TComboBox>(row.name)->SetItemIndex(lastComboIndex[row.slot]);
   for (const TRadioRow& row : kRadios) {
     const std::vector<std::string> names = Split(row.names, ' ');
-    const int n = int(names.size()), value = v->*row.setting;
+    const int n = int(names.size()), value = v->set.all.*row.setting;
     if (row.keepOther && (value < 0 || value >= n)) continue;
     C<TRadioButton>(names[value >= 0 && value < n ? value : n - 1].c_str())->SetChecked(true);
   }
   for (const TCheckRow& row : kChecks) {
-    const int value = v->*row.setting;
+    const int value = v->set.all.*row.setting;
     Box(row.name)->SetChecked(row.bit ? (value & row.bit) != 0 : value != 0);
   }
-  const int as = v->kerkytheaDirectionalAs;
+  const int as = v->set.renderer.kerkytheaDirectionalAs;
   if (as == 2) {
     Box("KerkytheaDirectionalAsSpot")->SetChecked(true);
     Box("KerkytheaDirectionalAsSun")->SetChecked(false);
@@ -433,7 +437,7 @@ void TExportDialog::Set_All_Radio_Buttons() {
     Box("KerkytheaDirectionalAsSpot")->SetChecked(false);
     Box("KerkytheaDirectionalAsSun")->SetChecked(as == 1);
   }
-  const int axis = v->xyzAxisSystem;
+  const int axis = v->set.out.xyzAxisSystem;
   C<TSpeedButton>(axis == 0 ? "XYZ_Axis_CRHS" : axis == 1 ? "XYZ_Axis_LHS" : "XYZ_Axis_RHS")->SetDown(true);
   SetXyzControlsDisplay();
 }

@@ -7,16 +7,25 @@
 #include <cstring>
 #include <filesystem>
 
+#include "app/settings.h"
 #include "commands/commands_part.h"
+#include "formats/kit/output_settings.h"
+#include "formats/mesh/mesh_settings.h"
+#include "formats/render/renderer_settings.h"
+#include "formats/scene/scene_settings.h"
+#include "formats/vrml/vrml_settings.h"
 #include "geometry/geometry_part.h"
 #include "io/io_part.h"
+#include "io/io_settings.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
+#include "textures/texture_settings.h"
 #include "ui/form_registry.h"
 #include "ui/forms/form_fit.h"
 #include "ui/forms/context_help_button.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 
 using namespace exportdlg;
@@ -112,13 +121,13 @@ void TExportDialog::SetExportLabels() {
   lastComboIndex[kSlotExport] = -1;
   combo->SetItemIndex(-1);
   for (int i = 0; i < combo->Items()->Count(); ++i)
-    if (v->Io().outComboTypes[i] == v->outputType) {
+    if (v->Io().outComboTypes[i] == v->set.out.outputType) {
       combo->SetItemIndex(i);
       lastComboIndex[kSlotExport] = i;
       return;
     }
   // The current type is not listed: the first listed one takes its place.
-  v->outputType = v->Io().outComboTypes[0];
+  v->set.out.outputType = v->Io().outComboTypes[0];
   v->Set_exportFlag();
   v->Set_maxIndexFlag();
   combo->SetItemIndex(0);
@@ -140,7 +149,7 @@ void TExportDialog::ExportComboClick() {
   const int i = combo->ItemIndex();
   if (i < 0 || i >= v->Io().outLabelCount) return;
   lastComboIndex[kSlotExport] = i;
-  v->outputType = v->Io().outComboTypes[i];
+  v->set.out.outputType = v->Io().outComboTypes[i];
   v->Set_exportFlag();
   v->Set_maxIndexFlag();
   DisplayTabSheets();
@@ -152,7 +161,7 @@ void TExportDialog::ExportComboClick() {
 
 void TExportDialog::FileTypeDisplayClick() {
   if (core()->helpMode) return;
-  core()->useExportList = Box("FileTypeDisplay")->Checked() ? 1 : 0;
+  core()->set.io.useExportList = Box("FileTypeDisplay")->Checked() ? 1 : 0;
   SetExportLabels();
   ExportComboClick();
 }
@@ -169,7 +178,7 @@ void TExportDialog::EditExportListClick() {
 
 void TExportDialog::DisplayTabSheets() {
   for (const char* page : kFormatPages) C<TTabSheet>(page)->SetTabVisible(false);
-  if (const char* page = Page_Of(core()->outputType)) C<TTabSheet>(page)->SetTabVisible(true);
+  if (const char* page = Page_Of(core()->set.out.outputType)) C<TTabSheet>(page)->SetTabVisible(true);
 }
 
 void TExportDialog::PageControl1Change() {
@@ -202,40 +211,40 @@ void TExportDialog::Form_Setup() {
   if (!v->Io().lightscapeBlockName[0])
     my_strcpy(v->Io().lightscapeBlockName, sizeof v->Io().lightscapeBlockName, name);
   if (!v->Io().rwxProtoName[0]) my_strcpy(v->Io().rwxProtoName, sizeof v->Io().rwxProtoName, name);
-  C<TEdit>("EmbedCount")->SetText(std::to_string(v->embedTextureOption));
+  C<TEdit>("EmbedCount")->SetText(std::to_string(v->set.vrml.embedTextureOption));
   ShowOSF();
-  C<TEdit>("SetEdit")->SetText(v->FormatShowFloat(v->dropZerosDisplay, 6, v->outputScaleSetTo).c_str());
+  C<TEdit>("SetEdit")->SetText(v->FormatShowFloat(v->set.look.dropZerosDisplay, 6, v->outputScaleSetTo).c_str());
   SetExportLabels();
-  if (v->writeOneLayerPerFile) v->writeOneBlockPerFile = 0;
-  if (!v->avatarOut) v->saveAsBoundingBoxes = 0;
-  if (v->copyTexturesOnSave) v->texturePathOut = v->partialPathOut = 0;
+  if (v->set.out.writeOneLayerPerFile) v->set.out.writeOneBlockPerFile = 0;
+  if (!v->set.out.avatarOut) v->set.out.saveAsBoundingBoxes = 0;
+  if (v->set.out.copyTexturesOnSave) v->set.out.texturePathOut = v->set.out.partialPathOut = 0;
   TComboBox* formats = C<TComboBox>("CopyTextures_FormatCombo");
   formats->Clear();
   for (const char* label : kCopyTextureFormats) formats->Items()->Add(label);
-  lastComboIndex[kSlotCopyFormat] = v->textureCopyFormat;
-  formats->SetItemIndex(v->textureCopyFormat);
+  lastComboIndex[kSlotCopyFormat] = v->set.tex.textureCopyFormat;
+  formats->SetItemIndex(v->set.tex.textureCopyFormat);
   Box("WriteMaterialFile")->SetLeft(10);
   DoShowCheckBoxes();
   C<TLabel>("Path")->SetCaption(v->inputFolder);
   C<TLabel>("Name")->SetCaption(v->inputFileName);
   C<TLabel>("Type")->SetCaption(v->inputFormatLabel);
   ShowOSF();
-  const std::pair<const char*, int> precisions[4] = {{"VertOutPrecision", v->vertOutPrecision},
-                                                     {"NormOutPrecision", v->normOutPrecision},
-                                                     {"UvOutPrecision", v->uvOutPrecision},
-                                                     {"AttrOutPrecision", v->attrOutPrecision}};
+  const std::pair<const char*, int> precisions[4] = {{"VertOutPrecision", v->set.out.vertOutPrecision},
+                                                     {"NormOutPrecision", v->set.out.normOutPrecision},
+                                                     {"UvOutPrecision", v->set.out.uvOutPrecision},
+                                                     {"AttrOutPrecision", v->set.out.attrOutPrecision}};
   for (auto [edit, value] : precisions) C<TEdit>(edit)->SetText(std::to_string(value));
   IndicatorStrip();
-  tdmfTypeAtSetup = v->tdmfGeometryType;
+  tdmfTypeAtSetup = v->set.scene.tdmfGeometryType;
   if (m->demActive) {
-    v->tdmfGeometryType = 0;
+    v->set.scene.tdmfGeometryType = 0;
     for (const char* b : {"TdmfTypeTriangle", "TdmfTypeQuad", "TdmfTypeTriMesh"}) C<TRadioButton>(b)->Hide();
   }
   // The format pages' own edits and lists.
   for (const TComboRow& row : kCombos) {
     if (!row.setting) continue;
     TComboBox* combo = C<TComboBox>(row.name);
-    const int value = v->*row.setting;
+    const int value = v->set.all.*row.setting;
     if (value >= 0 && value < combo->Items()->Count()) {
       combo->SetItemIndex(value);
       lastComboIndex[row.slot] = value;
@@ -246,23 +255,23 @@ void TExportDialog::Form_Setup() {
   C<TEdit>("DxfPrimaryFont")->SetText(v->dxfPrimaryFont);
   C<TEdit>("DxfBigFont")->SetText(v->dxfBigFont);
   const std::pair<const char*, double> kerkythea[] = {
-      {"KerkytheaDirectionalMultiplier", v->kerkytheaDirectionalMultiplier},
-      {"KerkytheaPointMultiplier", v->kerkytheaPointMultiplier},
-      {"KerkytheaSpotMultiplier", v->kerkytheaSpotMultiplier},
-      {"KerkytheaDirectionalFallOff", v->kerkytheaDirectionalFallOff},
-      {"KerkytheaPointFallOff", v->kerkytheaPointFallOff},
-      {"KerkytheaSpotFallOff", v->kerkytheaSpotFallOff},
-      {"KerkytheaDirectionalHotSpot", v->kerkytheaDirectionalHotSpot},
-      {"KerkytheaPointHotSpot", v->kerkytheaPointHotSpot},
-      {"KerkytheaSpotHotSpot", v->kerkytheaSpotHotSpot},
-      {"KerkytheaSpotHotFraction", v->kerkytheaSpotHotFraction},
-      {"KerkytheaDirectionalRadius", v->kerkytheaDirectionalRadius},
-      {"KerkytheaPointRadius", v->kerkytheaPointRadius},
-      {"KerkytheaSpotRadius", v->kerkytheaSpotRadius}};
-  for (auto [edit, value] : kerkythea) C<TEdit>(edit)->SetText(v->FormatShowFloat(v->dropZerosDisplay, 6, value).c_str());
+      {"KerkytheaDirectionalMultiplier", v->set.renderer.kerkytheaDirectionalMultiplier},
+      {"KerkytheaPointMultiplier", v->set.renderer.kerkytheaPointMultiplier},
+      {"KerkytheaSpotMultiplier", v->set.renderer.kerkytheaSpotMultiplier},
+      {"KerkytheaDirectionalFallOff", v->set.renderer.kerkytheaDirectionalFallOff},
+      {"KerkytheaPointFallOff", v->set.renderer.kerkytheaPointFallOff},
+      {"KerkytheaSpotFallOff", v->set.renderer.kerkytheaSpotFallOff},
+      {"KerkytheaDirectionalHotSpot", v->set.renderer.kerkytheaDirectionalHotSpot},
+      {"KerkytheaPointHotSpot", v->set.renderer.kerkytheaPointHotSpot},
+      {"KerkytheaSpotHotSpot", v->set.renderer.kerkytheaSpotHotSpot},
+      {"KerkytheaSpotHotFraction", v->set.renderer.kerkytheaSpotHotFraction},
+      {"KerkytheaDirectionalRadius", v->set.renderer.kerkytheaDirectionalRadius},
+      {"KerkytheaPointRadius", v->set.renderer.kerkytheaPointRadius},
+      {"KerkytheaSpotRadius", v->set.renderer.kerkytheaSpotRadius}};
+  for (auto [edit, value] : kerkythea) C<TEdit>(edit)->SetText(v->FormatShowFloat(v->set.look.dropZerosDisplay, 6, value).c_str());
   C<TEdit>("LightscapeBlockName")->SetText(v->Io().lightscapeBlockName);
   C<TEdit>("MayaVersion")->SetText(v->mayaVersion);
-  C<TEdit>("RwxTransPrecision")->SetText(std::to_string(v->rwxPrecision));
+  C<TEdit>("RwxTransPrecision")->SetText(std::to_string(v->set.mesh.rwxPrecision));
   C<TEdit>("RwxProtoName")->SetText(v->Io().rwxProtoName);
   TMemo* memo = C<TMemo>("RwxMemo");
   memo->Lines()->Clear();
@@ -280,11 +289,11 @@ void TExportDialog::Form_Setup() {
   for (const char* b : {"Cancel", "Help", "ContextHelp", "OsfHelp", "CableModHelp", "DxfHelp", "LsHelp", "IvHelp",
                         "RwxHelp", "XsiHelp", "MtxHelp", "VrmlHelp", "X3dHelp", "XglHelp", "XYZ_Axis_CRHS",
                         "XYZ_Axis_LHS", "XYZ_Axis_RHS"})
-    C<TSpeedButton>(b)->SetFlat(!v->imageButtonEdges);
+    C<TSpeedButton>(b)->SetFlat(!v->set.look.imageButtonEdges);
   for (const char* b : {"EditExportList", "SelectLayers", "ClearImport", "ClearText", "ClearModel", "Write", "Clear",
                         "MinMaxCalc", "DcpCalc", "DcpCenterXYZ0", "DcpCenterXYZNoChange", "DcpReset", "CopyXtoYandZ",
                         "ResetOSF", "UseUnits", "OSFSetTo", "Update"})
-    C<TSpeedButton>(b)->SetFlat(!v->textButtonEdges);
+    C<TSpeedButton>(b)->SetFlat(!v->set.look.textButtonEdges);
   designHeight = Height();
   designWidth = Width();
 }
@@ -306,7 +315,7 @@ void TExportDialog::IndicatorStrip() {
   C<TPanel>("vcolorsPanel")->SetVisible(colours);
   C<TPanel>("textPanel")->SetVisible(text);
   C<TRadioButton>("TdmfTypeQuad")->SetVisible(quads);
-  if (!quads && v->tdmfGeometryType == 2) v->tdmfGeometryType = 1;
+  if (!quads && v->set.scene.tdmfGeometryType == 2) v->set.scene.tdmfGeometryType = 1;
 }
 
 // ---- the action buttons -----------------------------------------------------------------------------
@@ -336,20 +345,20 @@ void TExportDialog::ReadAll() {
 
 // While the dialog shows a grid, the 3D Metafile choice was forced to a mesh.
 void TExportDialog::RestoreTdmf() {
-  if (core()->currentModel->demActive) core()->tdmfGeometryType = tdmfTypeAtSetup;
+  if (core()->currentModel->demActive) core()->set.scene.tdmfGeometryType = tdmfTypeAtSetup;
 }
 
 void TExportDialog::GetFromTransfer() {
   TVexaBase* v = core();
   const int i = C<TComboBox>("ExportCombo")->ItemIndex();
   if (i >= 0 && i < v->Io().outLabelCount) {
-    v->outputType = v->Io().outComboTypes[i];
+    v->set.out.outputType = v->Io().outComboTypes[i];
     // The export flags follow the type, also after the save box chose another.
     v->Set_exportFlag();
     v->Set_maxIndexFlag();
   }
   double value = 0;
-  v->embedTextureOption = ReadNumber(Text("EmbedCount").c_str(), &value) && value == double(int(value)) && value > 0
+  v->set.vrml.embedTextureOption = ReadNumber(Text("EmbedCount").c_str(), &value) && value == double(int(value)) && value > 0
                               ? int(value)
                               : 0;
   for (int k = 0; k < 3; ++k) v->outputScale[k] = Read_Factor(k, &value) ? value : 1.0;
@@ -378,14 +387,14 @@ void TExportDialog::Wire() {
     if (Blocked("Write") || Factors_Refused()) return;
     GetFromTransfer();
     ReadAll();
-    const int typeBefore = v->outputType;
+    const int typeBefore = v->set.out.outputType;
     v->Io().Do_Master_Save();
     // A name typed with another type's extension was saved as that type:
     // the list and the pages follow it.
-    if (v->outputType != typeBefore) {
+    if (v->set.out.outputType != typeBefore) {
       TComboBox* combo = C<TComboBox>("ExportCombo");
       for (int i = 0; i < v->Io().outLabelCount && i < combo->Items()->Count(); ++i)
-        if (v->Io().outComboTypes[i] == v->outputType) {
+        if (v->Io().outComboTypes[i] == v->set.out.outputType) {
           combo->SetItemIndex(i);
           ExportComboClick();
           break;

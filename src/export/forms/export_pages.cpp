@@ -8,14 +8,19 @@
 #include <string>
 
 #include "app/dialogs_part.h"
+#include "app/settings.h"
 #include "app/vexabase.h"
 #include "export/forms/export_dialog.h"
+#include "formats/kit/output_settings.h"
+#include "formats/mesh/mesh_settings.h"
+#include "formats/render/renderer_settings.h"
 #include "geometry/geometry_part.h"
 #include "io/io_part.h"
 #include "model/lists.h"
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
 #include "platform/vcl/message_box_codes.h"
+#include "ui/look_settings.h"
 
 using namespace exportdlg;
 
@@ -131,7 +136,7 @@ void TExportDialog::BuildOsfPage() {
     if (!ReadNumber(Text("SetEdit").c_str(), &to)) to = 0.1;
     for (double& f : v->outputScale) f = to;
     v->outputScaleSetTo = to;
-    C<TEdit>("SetEdit")->SetText(v->FormatShowFloat(v->dropZerosDisplay, 6, to).c_str());
+    C<TEdit>("SetEdit")->SetText(v->FormatShowFloat(v->set.look.dropZerosDisplay, 6, to).c_str());
     ShowOSF();
   });
   button("DcpCalc", [this, v] {
@@ -160,7 +165,7 @@ void TExportDialog::CentreTail(double x, double y, double z) {
   TVexaBase* v = core();
   const double c[3] = {x, y, z};
   const char* edits[3] = {"DcpX", "DcpY", "DcpZ"};
-  for (int k = 0; k < 3; ++k) C<TEdit>(edits[k])->SetText(v->FormatShowFloat(v->dropZerosDisplay, 9, c[k]).c_str());
+  for (int k = 0; k < 3; ++k) C<TEdit>(edits[k])->SetText(v->FormatShowFloat(v->set.look.dropZerosDisplay, 9, c[k]).c_str());
   GetFromTransfer();
   ShowOSF();
 }
@@ -251,7 +256,7 @@ void TExportDialog::BuildFormatPages() {
 void TExportDialog::ShowOSF() {
   TVexaBase* v = core();
   tag_OBJECT_DATA* m = v->currentModel;
-  const int dz = v->dropZerosDisplay;
+  const int dz = v->set.look.dropZerosDisplay;
   // A triple whose values are all below 0.01 shows nine decimals.
   auto triple = [&](const char* const names[3], const double values[3], bool comma) {
     const bool small = std::fabs(values[0]) < 0.01 && std::fabs(values[1]) < 0.01 && std::fabs(values[2]) < 0.01;
@@ -326,10 +331,10 @@ void TExportDialog::GetVertexPrecision() {
     const char* edit;
     int* setting;
     int fallback, lowest;
-  } rows[4] = {{"VertOutPrecision", &v->vertOutPrecision, 6, 0},
-               {"NormOutPrecision", &v->normOutPrecision, 4, 2},
-               {"UvOutPrecision", &v->uvOutPrecision, 4, 2},
-               {"AttrOutPrecision", &v->attrOutPrecision, 4, 2}};
+  } rows[4] = {{"VertOutPrecision", &v->set.out.vertOutPrecision, 6, 0},
+               {"NormOutPrecision", &v->set.out.normOutPrecision, 4, 2},
+               {"UvOutPrecision", &v->set.out.uvOutPrecision, 4, 2},
+               {"AttrOutPrecision", &v->set.out.attrOutPrecision, 4, 2}};
   for (auto& row : rows) {
     int value = 0;
     if (!ReadWhole(Text(row.edit), &value)) value = row.fallback;
@@ -346,7 +351,7 @@ void TExportDialog::GetCableModOut() {
   const int i = C<TComboBox>("CableModUnits")->ItemIndex();
   if (i < 0) return;
   lastComboIndex[2] = i;
-  core()->cableModUnits = i;
+  core()->set.renderer.cableModUnits = i;
 }
 
 void TExportDialog::GetDirectxOut() {
@@ -361,14 +366,14 @@ void TExportDialog::GetDxfOut() {
 
 void TExportDialog::GetLsOut() {
   TVexaBase* v = core();
-  v->lightscapeOutputAsBlock = Box("LightscapeFileType")->Checked() ? 1 : 0;
-  v->lightscapeCenterBlock = Box("LightscapeCenterBlock")->Checked() ? 1 : 0;
-  v->lightscapeLayerDefault = Box("LightscapeLayerDefault")->Checked() ? 1 : 0;
+  v->set.renderer.lightscapeOutputAsBlock = Box("LightscapeFileType")->Checked() ? 1 : 0;
+  v->set.renderer.lightscapeCenterBlock = Box("LightscapeCenterBlock")->Checked() ? 1 : 0;
+  v->set.renderer.lightscapeLayerDefault = Box("LightscapeLayerDefault")->Checked() ? 1 : 0;
   Copy_Cut(v->Io().lightscapeBlockName, Text("LightscapeBlockName"));
   for (const TComboRow& row : kCombos)
     if (row.slot >= 6 && row.slot <= 8) {
       const int i = C<TComboBox>(row.name)->ItemIndex();
-      if (i >= 0) lastComboIndex[row.slot] = i, v->*row.setting = i;
+      if (i >= 0) lastComboIndex[row.slot] = i, v->set.all.*row.setting = i;
     }
 }
 
@@ -378,7 +383,7 @@ void TExportDialog::GetMayaOut() {
   for (const TComboRow& row : kCombos)
     if (row.slot >= 9 && row.slot <= 11) {
       const int i = C<TComboBox>(row.name)->ItemIndex();
-      if (i >= 0) lastComboIndex[row.slot] = i, v->*row.setting = i;
+      if (i >= 0) lastComboIndex[row.slot] = i, v->set.all.*row.setting = i;
     }
 }
 
@@ -388,7 +393,7 @@ void TExportDialog::GetRwxOut() {
   int precision = 0;
   if (!ReadWhole(Text("RwxTransPrecision"), &precision)) precision = 10;
   precision = std::abs(precision);
-  v->rwxPrecision = precision > 15 ? 15 : precision;
+  v->set.mesh.rwxPrecision = precision > 15 ? 15 : precision;
   if (!v->rwxNameList) return;
   v->rwxNameList->Clear();
   TStrings* lines = C<TMemo>("RwxMemo")->Lines();
@@ -410,9 +415,9 @@ void TExportDialog::GetKerkytheaOut() {
     double value = 0;
     return ReadNumber(Text(edit).c_str(), &value) ? value : fallback;
   };
-  for (auto [edit, setting] : {std::pair{"KerkytheaDirectionalMultiplier", &v->kerkytheaDirectionalMultiplier},
-                               std::pair{"KerkytheaPointMultiplier", &v->kerkytheaPointMultiplier},
-                               std::pair{"KerkytheaSpotMultiplier", &v->kerkytheaSpotMultiplier}}) {
+  for (auto [edit, setting] : {std::pair{"KerkytheaDirectionalMultiplier", &v->set.renderer.kerkytheaDirectionalMultiplier},
+                               std::pair{"KerkytheaPointMultiplier", &v->set.renderer.kerkytheaPointMultiplier},
+                               std::pair{"KerkytheaSpotMultiplier", &v->set.renderer.kerkytheaSpotMultiplier}}) {
     const double m = read(edit, 1.0);
     *setting = m <= 0 ? 0.1 : m;
   }
@@ -420,21 +425,21 @@ void TExportDialog::GetKerkytheaOut() {
     const char* edit;
     double* setting;
     double lowest;
-  } angles[6] = {{"KerkytheaDirectionalFallOff", &v->kerkytheaDirectionalFallOff, 1},
-                 {"KerkytheaDirectionalHotSpot", &v->kerkytheaDirectionalHotSpot, 0.01},
-                 {"KerkytheaPointFallOff", &v->kerkytheaPointFallOff, 1},
-                 {"KerkytheaPointHotSpot", &v->kerkytheaPointHotSpot, 0.01},
-                 {"KerkytheaSpotFallOff", &v->kerkytheaSpotFallOff, 1},
-                 {"KerkytheaSpotHotSpot", &v->kerkytheaSpotHotSpot, 0.01}};
+  } angles[6] = {{"KerkytheaDirectionalFallOff", &v->set.renderer.kerkytheaDirectionalFallOff, 1},
+                 {"KerkytheaDirectionalHotSpot", &v->set.renderer.kerkytheaDirectionalHotSpot, 0.01},
+                 {"KerkytheaPointFallOff", &v->set.renderer.kerkytheaPointFallOff, 1},
+                 {"KerkytheaPointHotSpot", &v->set.renderer.kerkytheaPointHotSpot, 0.01},
+                 {"KerkytheaSpotFallOff", &v->set.renderer.kerkytheaSpotFallOff, 1},
+                 {"KerkytheaSpotHotSpot", &v->set.renderer.kerkytheaSpotHotSpot, 0.01}};
   for (auto& a : angles) *a.setting = std::fmin(std::fmax(read(a.edit, 1), a.lowest), 180.0);
   for (const TComboRow& row : kCombos)
     if (row.slot >= 3 && row.slot <= 5) {
       const int i = C<TComboBox>(row.name)->ItemIndex();
-      if (i >= 0) lastComboIndex[row.slot] = i, v->*row.setting = i;
+      if (i >= 0) lastComboIndex[row.slot] = i, v->set.all.*row.setting = i;
     }
-  v->kerkytheaSpotHotFraction = std::fmin(std::fmax(read("KerkytheaSpotHotFraction", 1), 0.01), 1.0);
-  for (auto [edit, setting] : {std::pair{"KerkytheaDirectionalRadius", &v->kerkytheaDirectionalRadius},
-                               std::pair{"KerkytheaPointRadius", &v->kerkytheaPointRadius},
-                               std::pair{"KerkytheaSpotRadius", &v->kerkytheaSpotRadius}})
+  v->set.renderer.kerkytheaSpotHotFraction = std::fmin(std::fmax(read("KerkytheaSpotHotFraction", 1), 0.01), 1.0);
+  for (auto [edit, setting] : {std::pair{"KerkytheaDirectionalRadius", &v->set.renderer.kerkytheaDirectionalRadius},
+                               std::pair{"KerkytheaPointRadius", &v->set.renderer.kerkytheaPointRadius},
+                               std::pair{"KerkytheaSpotRadius", &v->set.renderer.kerkytheaSpotRadius}})
     *setting = std::fabs(read(edit, 0.2));
 }

@@ -4,13 +4,14 @@
 #include <iterator>
 #include <string>
 
+#include "app/settings.h"
 #include "io/format_table.h"
 #include "io/iotypes.h"
 #include "ui/help_topic_names.h"
 
 namespace exportdlg {
 
-#define S(name) &TVexaBase::name
+#define S(name) &TSettings::name
 
 const TCheckRow kCheckRows[] = {
     // The options column.

@@ -11,7 +11,7 @@
 
 namespace exportdlg {
 
-using Setting = int TVexaBase::*;
+using Setting = int32_t TSettings::*;
 
 // A check box and its setting: the whole setting (bit 0: 1 ticked, 0 not) or
 // one bit of it. `atClose` boxes have no click handler; their page's getter

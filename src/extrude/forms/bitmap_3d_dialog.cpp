@@ -11,6 +11,7 @@
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 
 namespace {
@@ -118,7 +119,7 @@ void TBitmapTo3dDialog::Form_Setup() {
     Find<TPanel>("Color0Panel")->SetColor(c[2] + 256 * c[1] + 65536 * c[0]);
   }
   Find<TEdit>("ExtrudeHeight")
-      ->SetText(v->FormatShowFloat(v->dropZerosDisplay, kBitmap3dDecimals, v->Extrude().extrudeHeight).c_str());
+      ->SetText(v->FormatShowFloat(v->set.look.dropZerosDisplay, kBitmap3dDecimals, v->Extrude().extrudeHeight).c_str());
   Set_All_Radio_Buttons();
   AssignFont();
   SetButtonLook();
@@ -144,7 +145,7 @@ void TBitmapTo3dDialog::AssignFont() {
 }
 
 void TBitmapTo3dDialog::SetButtonLook() {
-  for (const char* b : {"OK", "Help", "Cancel", "ContextHelp"}) Find<TSpeedButton>(b)->SetFlat(!vexa->imageButtonEdges);
+  for (const char* b : {"OK", "Help", "Cancel", "ContextHelp"}) Find<TSpeedButton>(b)->SetFlat(!vexa->set.look.imageButtonEdges);
 }
 
 int TBitmapTo3dDialog::ContextSensitiveHelp(int message, HWND window) {

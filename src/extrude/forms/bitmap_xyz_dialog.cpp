@@ -8,11 +8,13 @@
 
 #include "app/vexabase.h"
 #include "extrude/forms/picture_preview.h"
+#include "formats/terrain/grid_settings.h"
 #include "io/forms/form_common.h"
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 
 namespace {
@@ -65,12 +67,12 @@ TBitmapToXyzDialog::TBitmapToXyzDialog(TComponent* owner) : TVexaDialog<IBitmapT
   for (auto [name, axis] : {std::pair{"ScaleX", 0}, std::pair{"ScaleY", 1}})
     Find<TRadioButton>(name)->OnClick = [this, v, axis = axis](TObject*) {
       if (v->helpMode) return;
-      v->bitmapToXyzScaleAxis = axis;
+      v->set.grid.bitmapToXyzScaleAxis = axis;
       Set_Enabled();
     };
   TCheckBox* noZero = Find<TCheckBox>("NoZero");
   noZero->OnClick = [v, noZero](TObject*) {
-    if (!v->helpMode) v->bitmapToXyzNoZero = noZero->Checked() ? 1 : 0;
+    if (!v->helpMode) v->set.grid.bitmapToXyzNoZero = noZero->Checked() ? 1 : 0;
   };
   Find<TSpeedButton>("NegativeImage")->OnClick = [this, v](TObject*) {
     if (!Help_Takes_Click(*v, kTopicNegativeImage)) NegativeImageClick();
@@ -100,12 +102,12 @@ void TBitmapToXyzDialog::Form_Setup() {
   pictureCopy = Picture_Bytes(map);
   Show_Preview();
   auto show = [this, v](const char* box, double value) {
-    Find<TEdit>(box)->SetText(v->FormatShowFloat(v->dropZerosDisplay, kUnitDecimals, value).c_str());
+    Find<TEdit>(box)->SetText(v->FormatShowFloat(v->set.look.dropZerosDisplay, kUnitDecimals, value).c_str());
   };
   show("UnitsX", v->bitmapToXyz[0]);
   show("UnitsY", v->bitmapToXyz[1]);
   show("UnitsZ", v->bitmapToXyz[2]);
-  Find<TEdit>("Precision")->SetText(std::to_string(v->bitmapToXyzPrecision).c_str());
+  Find<TEdit>("Precision")->SetText(std::to_string(v->set.grid.bitmapToXyzPrecision).c_str());
   Set_All_Radio_Buttons();
   AssignFont();
   SetButtonLook();
@@ -113,13 +115,13 @@ void TBitmapToXyzDialog::Form_Setup() {
 
 void TBitmapToXyzDialog::Set_All_Radio_Buttons() {
   TVexaBase* v = vexa;
-  Find<TRadioButton>(v->bitmapToXyzScaleAxis == 1 ? "ScaleY" : "ScaleX")->SetChecked(true);
-  Find<TCheckBox>("NoZero")->SetChecked(v->bitmapToXyzNoZero != 0);
+  Find<TRadioButton>(v->set.grid.bitmapToXyzScaleAxis == 1 ? "ScaleY" : "ScaleX")->SetChecked(true);
+  Find<TCheckBox>("NoZero")->SetChecked(v->set.grid.bitmapToXyzNoZero != 0);
   Set_Enabled();
 }
 
 void TBitmapToXyzDialog::Set_Enabled() {
-  const bool depth = vexa->bitmapToXyzScaleAxis == 1;
+  const bool depth = vexa->set.grid.bitmapToXyzScaleAxis == 1;
   Find<TControl>("UnitsX")->SetEnabled(!depth);
   Find<TControl>("UnitsY")->SetEnabled(depth);
 }
@@ -149,7 +151,7 @@ void TBitmapToXyzDialog::OKClick() {
     const double units = User_Number(Find<TEdit>(k == 0 ? "UnitsX" : k == 1 ? "UnitsY" : "UnitsZ")->Text(), 1.0);
     v->bitmapToXyz[k] = units > 0 && std::isfinite(units) ? units : 1.0;
   }
-  v->bitmapToXyzPrecision = std::clamp(User_Integer(Find<TEdit>("Precision")->Text(), 6), 0, 15);
+  v->set.grid.bitmapToXyzPrecision = std::clamp(User_Integer(Find<TEdit>("Precision")->Text(), 6), 0, 15);
   SetModalResult(mrOk);
 }
 
@@ -158,8 +160,8 @@ void TBitmapToXyzDialog::AssignFont() {
 }
 
 void TBitmapToXyzDialog::SetButtonLook() {
-  for (const char* b : {"OK", "Cancel", "ContextHelp"}) Find<TSpeedButton>(b)->SetFlat(!vexa->imageButtonEdges);
-  Find<TSpeedButton>("NegativeImage")->SetFlat(!vexa->textButtonEdges);
+  for (const char* b : {"OK", "Cancel", "ContextHelp"}) Find<TSpeedButton>(b)->SetFlat(!vexa->set.look.imageButtonEdges);
+  Find<TSpeedButton>("NegativeImage")->SetFlat(!vexa->set.look.textButtonEdges);
 }
 
 int TBitmapToXyzDialog::ContextSensitiveHelp(int message, HWND window) {

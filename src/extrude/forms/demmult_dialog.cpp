@@ -13,6 +13,7 @@
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 
 namespace {
@@ -116,18 +117,18 @@ void TDemMultDialog::Form_Setup() {
   pictureCopy = Picture_Bytes(map);
   Show_Picture_Preview(Find<TImage>("Image1"), map, pictureCopy);
   auto show = [this, &v](const char* box, double value) {
-    Find<TEdit>(box)->SetText(v.FormatShowFloat(v.dropZerosDisplay, 3, value).c_str());
+    Find<TEdit>(box)->SetText(v.FormatShowFloat(v.set.look.dropZerosDisplay, 3, value).c_str());
   };
   show("MinHeight", v.Extrude().contourMapMinHeight);
   show("Multiplier1", v.demMultSpacing[0]);
   show("Multiplier2", v.demMultSpacing[1]);
-  Find<TEdit>("XYSpacing")->SetText(v.FormatCommaFloat(v.dropZerosDisplay, 2, v.Extrude().contourMapSpacing).c_str());
+  Find<TEdit>("XYSpacing")->SetText(v.FormatCommaFloat(v.set.look.dropZerosDisplay, 2, v.Extrude().contourMapSpacing).c_str());
   Show_Heights_File();
   Set_All_Radio_Buttons();
   if (v.dialogFont) Font()->SetName(v.dialogFont->name);
   Find<TLabel>("FormulaLabel")->Font()->SetColor(clGreen);
-  for (const char* b : {"OK", "Help", "Cancel", "ContextHelp"}) Find<TSpeedButton>(b)->SetFlat(!v.imageButtonEdges);
-  Find<TSpeedButton>("VariableBrowse")->SetFlat(!v.textButtonEdges);
+  for (const char* b : {"OK", "Help", "Cancel", "ContextHelp"}) Find<TSpeedButton>(b)->SetFlat(!v.set.look.imageButtonEdges);
+  Find<TSpeedButton>("VariableBrowse")->SetFlat(!v.set.look.textButtonEdges);
 }
 
 void TDemMultDialog::Show_Heights_File() {

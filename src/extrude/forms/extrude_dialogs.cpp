@@ -24,6 +24,7 @@
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 
 namespace {
@@ -274,7 +275,7 @@ void TExtrudeDialog::Form_Setup() {
     if (auto* b = dynamic_cast<TSpeedButton*>(Components(i))) {
       const std::string name = b->Name().str();
       const bool picture = name == "OK" || name == "Help" || name == "Cancel" || name == "ContextHelp";
-      b->SetFlat(!(picture ? v.imageButtonEdges : v.textButtonEdges));
+      b->SetFlat(!(picture ? v.set.look.imageButtonEdges : v.set.look.textButtonEdges));
     }
 }
 
@@ -284,8 +285,8 @@ void TExtrudeDialog::ShowMinMax() {
   static const char* const kMin[3] = {"MinX", "MinY", "MinZ"};
   static const char* const kMax[3] = {"MaxX", "MaxY", "MaxZ"};
   for (int k = 0; k < 3; ++k) {
-    Find<TEdit>(kMin[k])->SetText(v.FormatCommaFloat(v.dropZerosDisplay, 2, m->modelMin[k]).c_str());
-    Find<TEdit>(kMax[k])->SetText(v.FormatCommaFloat(v.dropZerosDisplay, 2, m->modelMax[k]).c_str());
+    Find<TEdit>(kMin[k])->SetText(v.FormatCommaFloat(v.set.look.dropZerosDisplay, 2, m->modelMin[k]).c_str());
+    Find<TEdit>(kMax[k])->SetText(v.FormatCommaFloat(v.set.look.dropZerosDisplay, 2, m->modelMax[k]).c_str());
   }
 }
 
@@ -347,8 +348,8 @@ void TExtrudeDialog::Table_To_Gadgets(int side) {
     // A set whose arrays could not be made shows empty rows and is never touched.
     if (tablesUsable_ && s && s->StepWidth && step >= 1 && step <= s->TotalBevels) {
       const int e = step + (side ? s->TotalBevels : 0);
-      w = v.FormatShowFloat(v.dropZerosDisplay, 6, s->StepWidth[e]).c_str();
-      h = v.FormatShowFloat(v.dropZerosDisplay, 6, s->StepHeight[e]).c_str();
+      w = v.FormatShowFloat(v.set.look.dropZerosDisplay, 6, s->StepWidth[e]).c_str();
+      h = v.FormatShowFloat(v.set.look.dropZerosDisplay, 6, s->StepHeight[e]).c_str();
     }
     Find<TEdit>(Named("W", r + 1, side).c_str())->SetText(w.c_str());
     Find<TEdit>(Named("Z", r + 1, side).c_str())->SetText(h.c_str());
@@ -759,11 +760,11 @@ void TExtCCDialog::Form_Setup() {
   if (copy) Find<TEdit>("To2")->SetText(std::to_string(target).c_str());
   if (factor)
     Find<TEdit>("To2")->SetText(
-        v.FormatShowFloat(v.dropZerosDisplay, 6, side ? ed.FactorB : ed.FactorA).c_str());
+        v.FormatShowFloat(v.set.look.dropZerosDisplay, 6, side ? ed.FactorB : ed.FactorA).c_str());
   for (const char* c : {"ToLabel", "To2"}) Find<TControl>(c)->SetVisible(copy || factor);
   if (v.dialogFont) Font()->SetName(v.dialogFont->name);
-  for (const char* b : {"Help", "Cancel", "ContextHelp"}) Find<TSpeedButton>(b)->SetFlat(!v.imageButtonEdges);
-  for (const char* b : {"All", "Range"}) Find<TSpeedButton>(b)->SetFlat(!v.textButtonEdges);
+  for (const char* b : {"Help", "Cancel", "ContextHelp"}) Find<TSpeedButton>(b)->SetFlat(!v.set.look.imageButtonEdges);
+  for (const char* b : {"All", "Range"}) Find<TSpeedButton>(b)->SetFlat(!v.set.look.textButtonEdges);
 }
 
 void TExtCCDialog::DoAction(int whole) {

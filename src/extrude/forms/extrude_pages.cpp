@@ -12,6 +12,7 @@
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 #include "view/view_part.h"
 
@@ -108,10 +109,10 @@ void TJoinDialog::AssignFont() {
 }
 
 void TJoinDialog::SetButtonLook() {
-  for (const char* b : {"OK", "Help"}) Find<TSpeedButton>(b)->SetFlat(!vexa->imageButtonEdges);
+  for (const char* b : {"OK", "Help"}) Find<TSpeedButton>(b)->SetFlat(!vexa->set.look.imageButtonEdges);
   for (const char* b : {"RedDown", "RedUp", "Join", "BlueDown", "BlueUp", "FaceRed", "FaceBlue", "FaceAll",
                         "SavePolylines"})
-    Find<TSpeedButton>(b)->SetFlat(!vexa->textButtonEdges);
+    Find<TSpeedButton>(b)->SetFlat(!vexa->set.look.textButtonEdges);
 }
 
 void TJoinDialog::PageClose() {
@@ -183,7 +184,7 @@ void TGhostDialog::AssignFont() {
 }
 
 void TGhostDialog::SetButtonLook() {
-  for (const char* b : {"OK", "Help", "Cancel"}) Find<TSpeedButton>(b)->SetFlat(!vexa->imageButtonEdges);
+  for (const char* b : {"OK", "Help", "Cancel"}) Find<TSpeedButton>(b)->SetFlat(!vexa->set.look.imageButtonEdges);
 }
 
 void TGhostDialog::DoLeaveForm() {

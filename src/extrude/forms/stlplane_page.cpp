@@ -18,6 +18,7 @@
 #include "platform/vcl/stdctrls.h"
 #include "ui/form_registry.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/my_font.h"
 #include "ui/ui_part.h"
 #include "ui/wrappers.h"
@@ -122,7 +123,7 @@ TExtrudeStlPlaneDialog::TExtrudeStlPlaneDialog(TComponent* owner) : TVexaDialog<
   for (const char* r : kStlRotations)
     Find<TEdit>(r)->OnKeyPress = [this, v](TObject*, char& key) {
       if (key != kStlEnter || v->helpMode) return;
-      if (v->noBeepEnterKey) key = 0;
+      if (v->set.look.noBeepEnterKey) key = 0;
       ReadRotationEditBoxes();
       if (engine) engine->AdjustMarkedRotations();
     };
@@ -180,8 +181,8 @@ void TExtrudeStlPlaneDialog::SetEditBoxes() {
   const bool layer = engine && engine->pageLayer;
   const tag_SURFACE_EXTRUDE none;
   const tag_SURFACE_EXTRUDE& s = layer ? engine->State() : none;
-  Find<TEdit>("ThicknessEdit")->SetText(v->FormatShowFloat(v->dropZerosDisplay, 6, s.thickness).c_str());
-  Find<TEdit>("AdjustEdit")->SetText(v->FormatShowFloat(v->dropZerosDisplay, 6, s.adjust).c_str());
+  Find<TEdit>("ThicknessEdit")->SetText(v->FormatShowFloat(v->set.look.dropZerosDisplay, 6, s.thickness).c_str());
+  Find<TEdit>("AdjustEdit")->SetText(v->FormatShowFloat(v->set.look.dropZerosDisplay, 6, s.adjust).c_str());
   for (int k = 0; k < 3; ++k) Find<TEdit>(kStlRotations[k])->SetText(Stl_General(s.rotation[k]).c_str());
 }
 
@@ -211,7 +212,7 @@ void TExtrudeStlPlaneDialog::ShowMinMaxObject() {
     bool small = true;
     for (int k = 0; k < 3; ++k) small = small && std::fabs(values[k]) < 0.01;
     for (int k = 0; k < 3; ++k)
-      Find<TEdit>(names[k])->SetText(v->FormatCommaFloat(v->dropZerosDisplay, small ? 9 : 6, values[k]).c_str());
+      Find<TEdit>(names[k])->SetText(v->FormatCommaFloat(v->set.look.dropZerosDisplay, small ? 9 : 6, values[k]).c_str());
   };
   const char* mins[3] = {"MinX", "MinY", "MinZ"};
   const char* maxs[3] = {"MaxX", "MaxY", "MaxZ"};
@@ -303,8 +304,8 @@ void TExtrudeStlPlaneDialog::AssignFont() {
 
 void TExtrudeStlPlaneDialog::SetButtonLook() {
   TVexaBase* v = vexa;
-  for (const char* b : {"OK", "Help"}) Find<TSpeedButton>(b)->SetFlat(!v->imageButtonEdges);
-  for (const char* b : kStlEngineButtons) Find<TSpeedButton>(b)->SetFlat(!v->textButtonEdges);
+  for (const char* b : {"OK", "Help"}) Find<TSpeedButton>(b)->SetFlat(!v->set.look.imageButtonEdges);
+  for (const char* b : kStlEngineButtons) Find<TSpeedButton>(b)->SetFlat(!v->set.look.textButtonEdges);
 }
 
 int TExtrudeStlPlaneDialog::ContextSensitiveHelp(int message, HWND window) {

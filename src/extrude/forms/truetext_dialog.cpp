@@ -15,6 +15,7 @@
 #include "ui/form_registry.h"
 #include "ui/forms/context_help_button.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/my_font.h"
 #include "ui/ui_part.h"
 
@@ -225,7 +226,7 @@ TTrueTextDialog::TTrueTextDialog(TComponent* owner) : TVexaDialog<ITrueTextDialo
     if (v->helpMode) return;
     v->errorCount = 0;
     v->viewAbort = 0;
-    if (key == 13 && v->noBeepEnterKey) key = 0;
+    if (key == 13 && v->set.look.noBeepEnterKey) key = 0;
   };
   Find<TSpeedButton>("OK")->OnClick = [this](TObject*) { OKClick(); };
   Find<TSpeedButton>("Cancel")->OnClick = [this, v](TObject*) {
@@ -269,9 +270,9 @@ void TTrueTextDialog::Form_Setup() {
   Set_All_Radio_Buttons();
   settingUp_ = false;
   if (v.dialogFont && v.dialogFont->font) Font()->Assign(*v.dialogFont->font);
-  for (const char* b : {"OK", "Help", "Cancel", "ContextHelp"}) Find<TSpeedButton>(b)->SetFlat(!v.imageButtonEdges);
+  for (const char* b : {"OK", "Help", "Cancel", "ContextHelp"}) Find<TSpeedButton>(b)->SetFlat(!v.set.look.imageButtonEdges);
   for (const char* b : {"PointsDown", "PointsUp", "SelectFont", "FontFolders", "Clear", "ClearPaste"})
-    Find<TSpeedButton>(b)->SetFlat(!v.textButtonEdges);
+    Find<TSpeedButton>(b)->SetFlat(!v.set.look.textButtonEdges);
 }
 
 void TTrueTextDialog::Show_Text() {

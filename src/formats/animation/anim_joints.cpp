@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "app/dialogs_part.h"
+#include "formats/animation/animation_settings.h"
 #include "formats/kit/layer_chunks.h"
+#include "formats/kit/output_settings.h"
 #include "layers/layers_part.h"
 #include "model/mystring.h"
 
@@ -16,7 +18,7 @@ constexpr int16_t kPelvisTag = 1;
 
 bool Anim_Data_Ready(TVexaBase& v) {
   const tag_OBJECT_DATA* m = v.currentModel;
-  if (!v.avatarOut || !v.writeAnim || m->demActive || !v.Dialogs().Does_AvatarDlg_Exist()) return false;
+  if (!v.set.out.avatarOut || !v.set.anim.writeAnim || m->demActive || !v.Dialogs().Does_AvatarDlg_Exist()) return false;
   if (!m->avActionStack || m->avActionStackSize <= 0) return false;
   TLayerTreeNode* node = v.Layers().LayerTreeDlg_LayersTree_GetFirstNode();
   const tag_DXF_LAYER* layer = node ? v.Layers().aka_Get_Layer_From_Node_Data(node) : nullptr;

@@ -9,8 +9,10 @@
 #include "app/vexabase.h"
 #include "avatars/avatars_part.h"
 #include "formats/animation/anim_joints.h"
+#include "formats/animation/animation_settings.h"
 #include "formats/animation/rwdirectx.h"
 #include "formats/kit/layer_chunks.h"
+#include "formats/kit/output_settings.h"
 #include "geometry/geometry_part.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"
@@ -63,11 +65,11 @@ void TRwdirectx::Write_AnimationSet(uint64_t stream, int indent) {
   Count_Keys();
   if (!keyFrames_) return;
 
-  v.directxRotationPrecision = TIoPart::Clamp_Decimals(v.directxRotationPrecision, 0);
-  v.directxTranslationPrecision = TIoPart::Clamp_Decimals(v.directxTranslationPrecision, 0);
-  TIoPart::Build_Out_Pattern(rotationPattern_, sizeof rotationPattern_, v.dropZerosOut, v.directxRotationPrecision);
-  TIoPart::Build_Out_Pattern(positionPattern_, sizeof positionPattern_, v.dropZerosOut,
-                               v.directxTranslationPrecision);
+  v.set.anim.directxRotationPrecision = TIoPart::Clamp_Decimals(v.set.anim.directxRotationPrecision, 0);
+  v.set.anim.directxTranslationPrecision = TIoPart::Clamp_Decimals(v.set.anim.directxTranslationPrecision, 0);
+  TIoPart::Build_Out_Pattern(rotationPattern_, sizeof rotationPattern_, v.set.out.dropZerosOut, v.set.anim.directxRotationPrecision);
+  TIoPart::Build_Out_Pattern(positionPattern_, sizeof positionPattern_, v.set.out.dropZerosOut,
+                               v.set.anim.directxTranslationPrecision);
   if (v.directxAnimFrames < 1) v.directxAnimFrames = 1;
   ticksPerFrame_ = kTicksPerSecond / v.directxAnimFrames;
   if (ticksPerFrame_ < 1) ticksPerFrame_ = 1;

@@ -7,6 +7,7 @@
 #include "formats/animation/rwdirectx.h"
 #include "formats/kit/layer_chunks.h"
 #include "formats/kit/grid_walk.h"
+#include "formats/kit/output_settings.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "io/io_part.h"
 #include "model/mystring.h"
@@ -49,7 +50,7 @@ void TRwdirectx::Write_Mesh(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA*
   TVexaBase& v = *vexa_;
   const bool grid = v.currentModel->demActive != 0;
   if (grid && !Is_Grid_Layer(layer)) return;
-  const bool quads = v.quadFace != 0;
+  const bool quads = v.set.out.quadFace != 0;
   int64_t vertices = 0, faces = 0, listLength = 1;
   Grid_Walk walk;
   if (grid) {
@@ -207,7 +208,7 @@ void TRwdirectx::Write_MeshNormals(uint64_t stream, tag_DXF_LAYER* layer, tag_DX
     const uint32_t n = uint32_t(faces);
     Write_DWords(stream, &n, 1);
   }
-  const bool quads = v.quadFace != 0;
+  const bool quads = v.set.out.quadFace != 0;
   int64_t base = 0, done = 0;
   For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
     if (!Is_Mesh(c) || Failed()) return;
@@ -298,7 +299,7 @@ void TRwdirectx::Write_MeshMaterialList(uint64_t stream, tag_DXF_LAYER* layer, t
     tag_DXF_DATA* c = first;
     while (c && !Is_Mesh(c)) c = c->next;
     if (c)
-      For_Written_Faces(c, v.quadFace && Quads_In(c), [&](int i, const int*, int) {
+      For_Written_Faces(c, v.set.out.quadFace && Quads_In(c), [&](int i, const int*, int) {
         tag_CONNECT* f = Get_Connect(c->faces, i);
         return done < faces && index(f && f->surface >= 0 ? f->surface : 0);
       });
@@ -326,7 +327,7 @@ void TRwdirectx::Write_Material(uint64_t stream, tag_DXF_LAYER* layer, int inden
   Write_BlankLine(stream);
   Open_Block(stream, indent, "Material", name);
   float face[3] = {ld.diffuseRGB[0], ld.diffuseRGB[1], ld.diffuseRGB[2]};
-  if (v.whiteBaseOut && textured) face[0] = face[1] = face[2] = 1.0f;
+  if (v.set.out.whiteBaseOut && textured) face[0] = face[1] = face[2] = 1.0f;
   const float values[11] = {face[0],           face[1],           face[2],          1.0f - ld.transparency1,
                             ld.shininess * 128, ld.specularRGB[0], ld.specularRGB[1], ld.specularRGB[2],
                             ld.emissiveRGB[0], ld.emissiveRGB[1], ld.emissiveRGB[2]};

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "formats/animation/animation_settings.h"
 #include "formats/animation/rwdirectx.h"
 #include "formats/kit/line_writer.h"
 #include "formats/kit/mesh_common.h"
@@ -137,7 +138,7 @@ bool Starts_As_Identifier(const char* name) {
 }  // namespace
 
 void TRwdirectx::Frame_Name(const char* name, char* out, uint64_t size) const {
-  if (vexa_->xFramePrefixUse)
+  if (vexa_->set.anim.xFramePrefixUse)
     my_sprintf(out, size, "%s%s", vexa_->directxFramePrefix, name);
   else
     my_sprintf(out, size, Starts_As_Identifier(name) ? "%s" : "_%s", name);
@@ -152,7 +153,7 @@ void TRwdirectx::AnimSet_Name(const char* typed, char* out, uint64_t size) const
 }
 
 void TRwdirectx::Material_Name(const char* name, char* out, uint64_t size) const {
-  if (vexa_->xMaterialPrefixUse)
+  if (vexa_->set.anim.xMaterialPrefixUse)
     my_sprintf(out, size, "%s%s", vexa_->directxMaterialPrefix, name);
   else
     my_sprintf(out, size, Starts_As_Identifier(name) ? "%s" : "_%s", name);

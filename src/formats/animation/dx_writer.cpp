@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "formats/animation/animation_settings.h"
 #include "formats/animation/rwdirectx.h"
 #include "formats/kit/layer_chunks.h"
 #include "formats/kit/mesh_common.h"
+#include "formats/kit/output_settings.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "geometry/geometry_part.h"
 #include "io/filescope.h"
@@ -35,10 +37,10 @@ tag_DXF_DATA* TRwdirectx::Start_One_Object(const char* path, tag_DXF_DATA* first
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) l->outputIndex = l->display && l->meshVertexTotal > 0 ? number++ : -1;
   v.Meshops().MakeMultiMaterialObject(first);
   if (!m->shrinkDXF) return first;
-  v.hierarchyOutput = 0;
-  v.avatarOut = 0;
-  v.saveLines = 0;
-  v.savePointCloud = 0;
+  v.set.out.hierarchyOutput = 0;
+  v.set.out.avatarOut = 0;
+  v.set.out.saveLines = 0;
+  v.set.out.savePointCloud = 0;
   Mesh_OneObject_Name(v, path, 0, 0, oneObjectName, sizeof oneObjectName);
   oneObject = 1;
   v.Storage().Get_Layer_Totals(m->shrinkDXF);
@@ -59,7 +61,7 @@ void TRwdirectx::Write_DirectX_File(const char* path, tag_DXF_DATA* first) {
   oneObjectName[0] = 0;
   offsets_.clear();
   const bool grid = m->demActive != 0;
-  if (v.oneObject && !grid) first = Start_One_Object(path, first);
+  if (v.set.out.oneObject && !grid) first = Start_One_Object(path, first);
   layersToWrite_ = 0;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
     if (l->display && Layer_Writes(l, first)) ++layersToWrite_;
@@ -75,7 +77,7 @@ void TRwdirectx::Write_DirectX_File(const char* path, tag_DXF_DATA* first) {
   const uint64_t stream = out.Handle();
   v.Display_OutMsg1("Writing DirectX File");
   my_strncpy(outPath_, sizeof outPath_, path, 259);
-  textMode_ = v.outputType == kOutDirectXAscii ? 1 : 0;
+  textMode_ = v.set.out.outputType == kOutDirectXAscii ? 1 : 0;
   out.Prepare(kKindDirectX, first);
   Write_Setup(first);
   Num(0, v.vertOutFormatStr, 1.0);
@@ -93,7 +95,7 @@ void TRwdirectx::Write_DirectX_File(const char* path, tag_DXF_DATA* first) {
   }
   Write_Objects(stream, first, root ? 1 : 0);
   if (root) Close_Block(stream, 0);
-  if (v.avatarOut && v.writeAnim) Write_AnimationSet(stream, 0);
+  if (v.set.out.avatarOut && v.set.anim.writeAnim) Write_AnimationSet(stream, 0);
   if (!Failed()) my_strncpy(m->saveName, sizeof m->saveName, path, 259);
   m->saveName[259] = 0;
   out.Close();
@@ -153,8 +155,8 @@ void TRwdirectx::Write_Setup(tag_DXF_DATA* first) {
   normals_ = 0;
   if (!grid) {
     // The lists follow this format's texture rules whatever kind the save carries.
-    if (v.uvOut) v.Textures().Alloc_vertexUVLists(first, kKindDirectX);
-    if (v.vertexNormalsOut) {
+    if (v.set.out.uvOut) v.Textures().Alloc_vertexUVLists(first, kKindDirectX);
+    if (v.set.out.vertexNormalsOut) {
       v.Model().Alloc_vertNormLists(first);
       normals_ = 1;
       for (tag_DXF_DATA* c = first; c; c = c->next)
@@ -162,23 +164,23 @@ void TRwdirectx::Write_Setup(tag_DXF_DATA* first) {
     }
   }
   v.Geometry().Mark_LayerCenter(first);
-  if (v.Layers().LayerTreeDlg_LayersTree_GetCount() < 1 || !layersToWrite_) v.hierarchyOutput = v.avatarOut = 0;
+  if (v.Layers().LayerTreeDlg_LayersTree_GetCount() < 1 || !layersToWrite_) v.set.out.hierarchyOutput = v.set.out.avatarOut = 0;
   bool pelvis = false;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) pelvis = pelvis || (l->display && l->origLD.avTag == 1);
-  if (!pelvis) v.avatarOut = 0;
-  if (!grid && (v.avatarOut || v.hierarchyOutput)) {
+  if (!pelvis) v.set.out.avatarOut = 0;
+  if (!grid && (v.set.out.avatarOut || v.set.out.hierarchyOutput)) {
     if (v.Layers().LayerTreeDlg_LayersTree_GetCount() > 0 && layersToWrite_) {
-      v.hierarchyOutput = 1;
+      v.set.out.hierarchyOutput = 1;
       for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
         std::memcpy(l->centerMark, l->jointValues, sizeof l->centerMark);
     } else {
-      v.hierarchyOutput = v.avatarOut = 0;
+      v.set.out.hierarchyOutput = v.set.out.avatarOut = 0;
     }
   }
-  if (v.quadFace) {
+  if (v.set.out.quadFace) {
     bool quads = false;
     for (tag_DXF_DATA* c = first; c && !quads; c = c->next) quads = Quads_In(c);
-    if (!quads) v.quadFace = 0;
+    if (!quads) v.set.out.quadFace = 0;
   }
   v.Storage().Get_Layer_Totals(first);
   v.Layers().Set_All_OutName_Layer({.maxLength = 79});
@@ -188,8 +190,8 @@ void TRwdirectx::Set_Layer_UV(tag_DXF_LAYER* layer, tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
   bool uvLists = false;
   For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) { uvLists = uvLists || Chunk_Extra(c).uvList != nullptr; });
-  layerUV_ = v.uvOut && layer->hasTexels && layer->origLD.textureName[0] && uvLists;
-  if (oneObject && !layerUV_ && v.uvOut)
+  layerUV_ = v.set.out.uvOut && layer->hasTexels && layer->origLD.textureName[0] && uvLists;
+  if (oneObject && !layerUV_ && v.set.out.uvOut)
     for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l; l = l->next)
       if (l->outputIndex >= 0 && l->hasTexels && l->origLD.textureName[0] && uvLists) layerUV_ = 1;
 }
@@ -204,7 +206,7 @@ void TRwdirectx::Write_Objects(uint64_t stream, tag_DXF_DATA* first, int indent)
     if (layer) Write_Frame(stream, layer, first, indent);
     return;
   }
-  if (v.hierarchyOutput) {
+  if (v.set.out.hierarchyOutput) {
     TLayerTreeNode* node = v.Layers().LayerTreeDlg_LayersTree_GetFirstNode();
     if (!node || !v.Layers().aka_Get_Layer_From_Node_Data(node)) return;
     Write_DirectX_Node(stream, node, first, indent, Layer_Tree_Root_Point(v));
@@ -242,14 +244,14 @@ void TRwdirectx::Write_Frame(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA
   Write_BlankLine(stream);
   Open_Block(stream, indent, "Frame", name);
   double t[3] = {0, 0, 0};
-  if (v.hierarchyOutput && !grid) {
+  if (v.set.out.hierarchyOutput && !grid) {
     t[0] = frameOffset_[0] * v.outputScale[0];
     t[1] = frameOffset_[2] * v.outputScale[2];
     t[2] = frameOffset_[1] * v.outputScale[1];
   }
   Write_Matrix(stream, indent + 1, t[0], t[1], t[2]);
   if (!Failed()) Write_Mesh(stream, layer, first, indent + 1);
-  if (!v.hierarchyOutput || grid) {
+  if (!v.set.out.hierarchyOutput || grid) {
     Close_Block(stream, indent);
     Write_BlankLine(stream);
   }

@@ -12,6 +12,7 @@
 #include "formats/animation/rwmaya.h"
 #include "formats/kit/layer_chunks.h"
 #include "formats/kit/grid_walk.h"
+#include "formats/kit/output_settings.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "io/io_part.h"
 #include "model/mystring.h"
@@ -211,7 +212,7 @@ void TRwmaya::Write_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* f
   if (ownTransform) Write_Transform(stream, name);
   Line(stream, 0, "createNode mesh -n \"%s_Shape\" -p \"%s\";", name, name);
   Line(stream, 1, "setAttr -k off \".v\";");
-  if (!v.doubleSidedOut && !layer->origLD.twoSided) Line(stream, 1, "setAttr \"%s_Shape.doubleSided\" off;", name);
+  if (!v.set.out.doubleSidedOut && !layer->origLD.twoSided) Line(stream, 1, "setAttr \"%s_Shape.doubleSided\" off;", name);
   const bool textured = Textured(layer, first);
   const char* tp = v.uvOutFormatStr;
   char item[160];
@@ -322,7 +323,7 @@ void TRwmaya::Write_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* f
     });
   }
   if (Failed()) return;
-  if (!grid && v.vertexNormalsOut) Write_MA_VertNormals(stream, layer, first);
+  if (!grid && v.set.out.vertexNormalsOut) Write_MA_VertNormals(stream, layer, first);
 }
 
 void TRwmaya::Write_MA_VertNormals(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first) {

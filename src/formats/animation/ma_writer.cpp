@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "formats/animation/animation_settings.h"
 #include "formats/animation/rwmaya.h"
 #include "formats/kit/layer_chunks.h"
 #include "formats/kit/line_writer.h"
 #include "formats/kit/mesh_common.h"
 #include "formats/kit/grid_walk.h"
+#include "formats/kit/output_settings.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
@@ -112,7 +114,7 @@ bool TRwmaya::Mesh_Layer(tag_DXF_LAYER* layer, tag_DXF_DATA* first) {
 
 bool TRwmaya::Point_Layer(tag_DXF_LAYER* layer, tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
-  if (!layer->display || !v.savePointCloud || v.currentModel->demActive) return false;
+  if (!layer->display || !v.set.out.savePointCloud || v.currentModel->demActive) return false;
   if (cloudColor_ && layer->cloudColorIndex > 0) return true;
   bool points = false;
   For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) { points = points || Is_Points(c); });
@@ -121,7 +123,7 @@ bool TRwmaya::Point_Layer(tag_DXF_LAYER* layer, tag_DXF_DATA* first) {
 
 bool TRwmaya::Textured(tag_DXF_LAYER* layer, tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
-  if (!v.uvOut || !layer->origLD.textureName[0]) return false;
+  if (!v.set.out.uvOut || !layer->origLD.textureName[0]) return false;
   tag_OBJECT_DATA* m = v.currentModel;
   if (m->demActive) return m->currentGrid && m->currentGrid->proxyLayer == layer;
   bool lists = false;
@@ -136,7 +138,7 @@ void TRwmaya::Write_MA_File(const char* path, tag_DXF_DATA* first) {
   const bool grid = m->demActive != 0;
   TExportScope out(v);
   cloudColor_ = 0;
-  if (!grid && v.savePointCloud && v.vColorDivide) cloudColor_ = v.Io().Setup_Cloud_Color_Output(first);
+  if (!grid && v.set.out.savePointCloud && v.set.out.vColorDivide) cloudColor_ = v.Io().Setup_Cloud_Color_Output(first);
   if (cloudColor_) out.Release(v.Io(), &TIoPart::Cleanup_Cloud_Color_Output);
   v.Storage().Get_Layer_Totals(first);
   if (cloudColor_) v.Io().Get_Cloud_Color_Layer_Totals();
@@ -163,43 +165,43 @@ void TRwmaya::Write_MA_File(const char* path, tag_DXF_DATA* first) {
   const uint64_t stream = out.Handle();
   v.Display_OutMsg1("Writing Maya MA File");
   out.Prepare(kKindMayaMa, first);
-  out.Keep(v.avatarOut);
-  out.Keep(v.hierarchyOutput);
-  out.Keep(v.vertexNormalsOut);
+  out.Keep(v.set.out.avatarOut);
+  out.Keep(v.set.out.hierarchyOutput);
+  out.Keep(v.set.out.vertexNormalsOut);
   quads_ = false;
-  if (v.quadFace)
+  if (v.set.out.quadFace)
     for (tag_DXF_DATA* c = first; c && !quads_; c = c->next) quads_ = Is_Mesh(c) && c->quadCount != 0;
-  v.quadFace = quads_ ? 1 : 0;
+  v.set.out.quadFace = quads_ ? 1 : 0;
 
   // The avatar needs its pelvis at the top of the tree; otherwise the
   // hierarchy is written when asked for and the tree has nodes.
-  const int askedAvatar = v.avatarOut, askedHierarchy = v.hierarchyOutput;
-  v.avatarOut = v.hierarchyOutput = 0;
+  const int askedAvatar = v.set.out.avatarOut, askedHierarchy = v.set.out.hierarchyOutput;
+  v.set.out.avatarOut = v.set.out.hierarchyOutput = 0;
   TLayerTreeNode* top = v.Layers().LayerTreeDlg_LayersTree_GetFirstNode();
   if (!grid) {
     tag_DXF_LAYER* topLayer = top ? v.Layers().aka_Get_Layer_From_Node_Data(top) : nullptr;
-    if (askedAvatar && topLayer && topLayer->display && topLayer->origLD.avTag == 1) v.avatarOut = 1;
-    if (askedHierarchy && !v.avatarOut && top) v.hierarchyOutput = 1;
+    if (askedAvatar && topLayer && topLayer->display && topLayer->origLD.avTag == 1) v.set.out.avatarOut = 1;
+    if (askedHierarchy && !v.set.out.avatarOut && top) v.set.out.hierarchyOutput = 1;
   }
-  hierarchy_ = v.avatarOut || v.hierarchyOutput;
+  hierarchy_ = v.set.out.avatarOut || v.set.out.hierarchyOutput;
   if (hierarchy_) {
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
       std::memcpy(l->centerMark, l->jointValues, sizeof l->centerMark);
     m->drawingCentre[0] = m->drawingCentre[1] = m->drawingCentre[2] = 0;
-    if (v.avatarOut)
+    if (v.set.out.avatarOut)
       for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
         if (l->origLD.avTag == 1) {
           std::memcpy(m->drawingCentre, l->jointValues, sizeof l->jointValues);
-          if (v.avatarLocation == 1) m->drawingCentre[2] = m->modelMin[2];
+          if (v.set.out.avatarLocation == 1) m->drawingCentre[2] = m->modelMin[2];
           break;
         }
   }
-  if (!grid && v.uvOut) v.Textures().Alloc_vertexUVLists(first, kKindMayaMa);
-  const int askedNormals = v.vertexNormalsOut;
-  v.vertexNormalsOut = 0;
+  if (!grid && v.set.out.uvOut) v.Textures().Alloc_vertexUVLists(first, kKindMayaMa);
+  const int askedNormals = v.set.out.vertexNormalsOut;
+  v.set.out.vertexNormalsOut = 0;
   if (!grid && askedNormals)
-    for (tag_DXF_DATA* c = first; c && !v.vertexNormalsOut; c = c->next)
-      if (c->layer && c->layer->display && Is_Mesh(c) && c->hasNormals) v.vertexNormalsOut = 1;
+    for (tag_DXF_DATA* c = first; c && !v.set.out.vertexNormalsOut; c = c->next)
+      if (c->layer && c->layer->display && Is_Mesh(c) && c->hasNormals) v.set.out.vertexNormalsOut = 1;
   numbered_ = nullptr;
 
   char drive[3], dir[256];
@@ -244,8 +246,8 @@ void TRwmaya::Write_Head(uint64_t stream) {
   Line(stream, 0, "//Name: %s%s", baseName_, extension_);
   Line(stream, 0, "//Last modified: %s", now);
   Line(stream, 0, "requires maya \"%s\";", version);
-  Line(stream, 0, "currentUnit -l %s -a %s -t %s;", Entry(kLinear, v.mayaLinearUnits, 1),
-       Entry(kAngular, v.mayaAngularUnits, 0), Entry(kTime, v.mayaTimeUnits, 5));
+  Line(stream, 0, "currentUnit -l %s -a %s -t %s;", Entry(kLinear, v.set.anim.mayaLinearUnits, 1),
+       Entry(kAngular, v.set.anim.mayaAngularUnits, 0), Entry(kTime, v.set.anim.mayaTimeUnits, 5));
 }
 
 void TRwmaya::Write_Transform(uint64_t stream, const char* name) {
@@ -408,7 +410,7 @@ void TRwmaya::Write_Texture_Files(uint64_t stream) {
     if (Failed()) return;
     const tag_LAYERDATA& d = l->origLD;
     Line(stream, 0, "createNode file -n \"%s_File\";", l->outName);
-    if (!v.whiteBaseOut)
+    if (!v.set.out.whiteBaseOut)
       Line(stream, 1, "setAttr \".colorGain\" -type \"float3\" %s %s %s;", Num(0, ap, d.diffuseRGB[0]),
            Num(1, ap, d.diffuseRGB[1]), Num(2, ap, d.diffuseRGB[2]));
     char file[260], safe[540];

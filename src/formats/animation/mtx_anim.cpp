@@ -11,9 +11,11 @@
 #include "app/dialogs_part.h"
 #include "avatars/avatars_part.h"
 #include "formats/animation/anim_joints.h"
+#include "formats/animation/animation_settings.h"
 #include "formats/animation/rwmtx.h"
 #include "formats/kit/layer_chunks.h"
 #include "formats/kit/line_writer.h"
+#include "formats/kit/output_settings.h"
 #include "geometry/geometry_part.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"
@@ -154,13 +156,13 @@ void TRwmtx::Write_MTX_Frames(uint64_t stream) {
     }
   } marks{frameMarks_};
 
-  v.mtxTimePrecision = TIoPart::Clamp_Decimals(v.mtxTimePrecision, 0);
-  v.mtxRotationPrecision = TIoPart::Clamp_Decimals(v.mtxRotationPrecision, 0);
-  v.mtxTranslationPrecision = TIoPart::Clamp_Decimals(v.mtxTranslationPrecision, 0);
-  TIoPart::Build_Out_Pattern(timeFormat_, sizeof timeFormat_, v.dropZerosOut, v.mtxTimePrecision);
-  TIoPart::Build_Out_Pattern(rotationFormat_, sizeof rotationFormat_, v.dropZerosOut, v.mtxRotationPrecision);
-  TIoPart::Build_Out_Pattern(translationFormat_, sizeof translationFormat_, v.dropZerosOut,
-                               v.mtxTranslationPrecision);
+  v.set.anim.mtxTimePrecision = TIoPart::Clamp_Decimals(v.set.anim.mtxTimePrecision, 0);
+  v.set.anim.mtxRotationPrecision = TIoPart::Clamp_Decimals(v.set.anim.mtxRotationPrecision, 0);
+  v.set.anim.mtxTranslationPrecision = TIoPart::Clamp_Decimals(v.set.anim.mtxTranslationPrecision, 0);
+  TIoPart::Build_Out_Pattern(timeFormat_, sizeof timeFormat_, v.set.out.dropZerosOut, v.set.anim.mtxTimePrecision);
+  TIoPart::Build_Out_Pattern(rotationFormat_, sizeof rotationFormat_, v.set.out.dropZerosOut, v.set.anim.mtxRotationPrecision);
+  TIoPart::Build_Out_Pattern(translationFormat_, sizeof translationFormat_, v.set.out.dropZerosOut,
+                               v.set.anim.mtxTranslationPrecision);
 
   Joint_Rows_Scope rows{v};
   if (!Fill_Joint_Rows(v)) return;
@@ -176,7 +178,7 @@ void TRwmtx::Write_MTX_Frames(uint64_t stream) {
     frameMarks_[i] = a.jointKey || (v.Avatars().seqStageLocation && (a.locationXKey || a.locationYKey)) ||
                      (v.Avatars().seqStageAltitude && a.altitudeKey) || (v.Avatars().seqStageFacing && a.facingKey);
   }
-  if (v.mtxStand) Write_MTX_StandAnim(stream);
+  if (v.set.anim.mtxStand) Write_MTX_StandAnim(stream);
   if (Included_Joint_Rows(v) > 0) Write_MTX_Keyframes(stream);
 }
 
@@ -208,11 +210,11 @@ void TRwmtx::Write_MTX_Keyframes(uint64_t stream) {
   if (!frameSpan_ || !keyFrameCount_ || !m.avActionStack || !v.Avatars().jointRows) return;
   const tag_AV_ACTION* actions = static_cast<const tag_AV_ACTION*>(m.avActionStack);
   Line(stream, 1, "<MTSTimeElem Name=\"%s\" Type=\"Keyframe\" On=\"%d\" Clamp=\"%d\">\r\n",
-       v.mtxName[0] ? v.mtxName : "Anim", v.mtxOnValue, v.mtxClamp);
+       v.mtxName[0] ? v.mtxName : "Anim", v.set.anim.mtxOnValue, v.set.anim.mtxClamp);
 
   // A rate below one frame a second is taken as one: the step divides by it.
   if (v.mtxAnimFrames < 1) v.mtxAnimFrames = 1;
-  const double step = v.mtxTimeMode == 1 ? v.mtxAnimValues[0] / frameSpan_ : 1.0 / v.mtxAnimFrames;
+  const double step = v.set.anim.mtxTimeMode == 1 ? v.mtxAnimValues[0] / frameSpan_ : 1.0 / v.mtxAnimFrames;
   auto row_line = [&](int base, const char* text) { Line(stream, base, "%s", text); };
   Line(stream, 2, "<Time>\r\n");
   {

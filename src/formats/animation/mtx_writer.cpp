@@ -18,8 +18,10 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "formats/animation/animation_settings.h"
 #include "formats/animation/rwmtx.h"
 #include "formats/kit/line_writer.h"
+#include "formats/kit/output_settings.h"
 #include "formats/kit/xml_text.h"
 #include "formats/kit/layer_chunks.h"
 #include "geometry/geometry_part.h"
@@ -60,11 +62,11 @@ const char* TRwmtx::Num(int slot, const char* pattern, double value) {
 
 void TRwmtx::Put_Line(uint64_t stream, int level) {
   TVexaBase& v = *vexa_;
-  if (!v.noIndent) Write_Indent(v, stream, level, '\t');
+  if (!v.set.out.noIndent) Write_Indent(v, stream, level, '\t');
   Write_Line_Buffer(v, stream, nullptr);
 }
 
-bool TRwmtx::Layout_Tree() const { return vexa_->avatarOut || vexa_->hierarchyOutput; }
+bool TRwmtx::Layout_Tree() const { return vexa_->set.out.avatarOut || vexa_->set.out.hierarchyOutput; }
 
 bool TRwmtx::Qualifies(tag_DXF_LAYER* layer, tag_DXF_DATA* first) {
   if (!layer->display) return false;
@@ -73,7 +75,7 @@ bool TRwmtx::Qualifies(tag_DXF_LAYER* layer, tag_DXF_DATA* first) {
     mesh = mesh || Is_Mesh(c);
     lines = lines || Is_Lines(c);
   });
-  return mesh || (vexa_->saveLines && lines);
+  return mesh || (vexa_->set.out.saveLines && lines);
 }
 
 // The name is also a file name: it keeps only letters, digits, '$', '-'
@@ -86,7 +88,7 @@ void TRwmtx::SetInstanceName(tag_DXF_LAYER* layer) {
     return;
   }
   // A grid is one object: named after the scene, as a single layer is.
-  if (m->demActive || outLayerCount_ == 1 || v.oneObject) {
+  if (m->demActive || outLayerCount_ == 1 || v.set.out.oneObject) {
     my_strcpy(instanceName_, sizeof instanceName_, outName_);
   } else {
     char name[256];
@@ -100,15 +102,15 @@ void TRwmtx::Write_Setup(tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   v.Geometry().Mark_LayerCenter(first);
-  if (v.Layers().LayerTreeDlg_LayersTree_GetCount() < 1 || outLayerCount_ < 2 || v.oneObject) v.hierarchyOutput = v.avatarOut = 0;
+  if (v.Layers().LayerTreeDlg_LayersTree_GetCount() < 1 || outLayerCount_ < 2 || v.set.out.oneObject) v.set.out.hierarchyOutput = v.set.out.avatarOut = 0;
   bool pelvis = false;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) pelvis = pelvis || (l->display && l->origLD.avTag == 1);
-  if (!pelvis) v.avatarOut = 0;
+  if (!pelvis) v.set.out.avatarOut = 0;
   if (!m->demActive && Layout_Tree() && v.Layers().LayerTreeDlg_LayersTree_GetCount() > 0) {
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
       std::memcpy(l->centerMark, l->jointValues, sizeof l->centerMark);
   } else {
-    v.hierarchyOutput = v.avatarOut = 0;
+    v.set.out.hierarchyOutput = v.set.out.avatarOut = 0;
   }
   v.Layers().Set_All_OutName_Layer({.maxLength = 79, .letterStart = true});
 }
@@ -161,7 +163,7 @@ void TRwmtx::Write_MTSInstance(uint64_t stream, tag_DXF_LAYER* layer, int d, con
   Line(stream, 2 + d, "</Transform>\r\n");
   const tag_LAYERDATA& ld = layer->origLD;
   const double crease = std::clamp(double(ld.creaseAngle) * 180.0 / M_PI, 0.0, 180.0);
-  const int cull = v.doubleSidedOut || ld.twoSided ? 0 : 1;
+  const int cull = v.set.out.doubleSidedOut || ld.twoSided ? 0 : 1;
   Line(stream, 2 + d,
        "<MTSGeometry Name=\"Geo_%s\"  BackFaceDir=\"0\"  BackFaceCull=\"%d\"  CreaseAngle=\"%s\" />\r\n",
        instanceName_, cull, Num(3, v.attrOutFormatStr, crease));
@@ -338,11 +340,11 @@ bool TRwmtx::Save_Obj(const std::string& name) {
 bool TRwmtx::Write_Payload(const std::vector<tag_DXF_LAYER*>& objects) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  v.outputType = kOutObj;
+  v.set.out.outputType = kOutObj;
   v.Set_exportFlag();
   v.Set_maxIndexFlag();
   v.unattendedRun = 1;
-  if (!m->demActive && v.oneObject) {
+  if (!m->demActive && v.set.out.oneObject) {
     my_strcpy(instanceName_, sizeof instanceName_, outName_);
     Check_For_Illegal_Characters(instanceName_);
     return Save_Obj(Part_Name(objects.empty() ? nullptr : objects.front()));
@@ -392,10 +394,10 @@ void TRwmtx::Write_MTX_File(const char* path, tag_DXF_DATA* first) {
   const std::set<std::string> earlierParts = Mtx_Parts_Named_In(path);
   TExportScope out(v);
   // Everything the scene and its payload switch comes back on every way out.
-  out.Keep(v.hierarchyOutput);
-  out.Keep(v.avatarOut);
+  out.Keep(v.set.out.hierarchyOutput);
+  out.Keep(v.set.out.avatarOut);
   out.Keep(m->drawingCentre);
-  out.Keep(v.outputType);
+  out.Keep(v.set.out.outputType);
   out.Keep(v.exportFileKind);
   out.Keep(v.unattendedRun);
   out.Keep(v.outputPath);
@@ -416,12 +418,12 @@ void TRwmtx::Write_MTX_File(const char* path, tag_DXF_DATA* first) {
   if (Layout_Tree() && root) {
     double* origin = m->drawingCentre;
     origin[0] = origin[1] = origin[2] = 0;
-    if (v.avatarOut)
+    if (v.set.out.avatarOut)
       for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
         if (l->origLD.avTag == 1) {
           origin[0] = l->centerMark[0];
           origin[1] = l->centerMark[1];
-          origin[2] = v.avatarLocation == 1 ? m->modelMin[2] : l->centerMark[2];
+          origin[2] = v.set.out.avatarLocation == 1 ? m->modelMin[2] : l->centerMark[2];
           break;
         }
     if (tag_DXF_LAYER* l = v.Layers().aka_Get_Layer_From_Node_Data(root))
@@ -437,13 +439,13 @@ void TRwmtx::Write_MTX_File(const char* path, tag_DXF_DATA* first) {
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
       if (Qualifies(l, first)) {
         objects.push_back(l);
-        if (v.oneObject) break;
+        if (v.set.out.oneObject) break;
       }
   }
   std::vector<tag_DXF_LAYER*> partLayers;  // one part file each, as the payload writes them
   if (m->demActive) {
     if (gridLayer) partLayers.push_back(gridLayer);
-  } else if (v.oneObject) {
+  } else if (v.set.out.oneObject) {
     partLayers.push_back(objects.empty() ? nullptr : objects.front());
   } else {
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
@@ -459,7 +461,7 @@ void TRwmtx::Write_MTX_File(const char* path, tag_DXF_DATA* first) {
     for (tag_DXF_LAYER* l : objects) Write_MTSInstance(stream, l, 0, {0, 0, 0});
   }
   for (tag_DXF_LAYER* l : objects) Write_MTSTimeElem(stream, l, 0);
-  if (v.avatarOut && v.writeAnim) Write_MTX_Frames(stream);
+  if (v.set.out.avatarOut && v.set.anim.writeAnim) Write_MTX_Frames(stream);
   Line(stream, 0, "</MTSScene>\r\n");
   const bool sceneOk = v.lastWriteResult >= 0 && v.errorCount == 0;
   if (sceneOk && std::strlen(path) < 260) my_strcpy(m->saveName, sizeof m->saveName, path);

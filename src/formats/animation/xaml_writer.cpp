@@ -9,8 +9,10 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "formats/animation/animation_settings.h"
 #include "formats/animation/rwxaml.h"
 #include "formats/kit/line_writer.h"
+#include "formats/kit/output_settings.h"
 #include "formats/kit/xml_text.h"
 #include "formats/kit/layer_chunks.h"
 #include "formats/kit/mesh_common.h"
@@ -82,10 +84,10 @@ void TRwxaml::Write_XAML_File(const char* path, tag_DXF_DATA* first) {
   v.Display_OutMsg1("Writing XAML File");
   my_strncpy(outPath_, sizeof outPath_, path, 259);
   out.Prepare(kKindXaml, first);
-  out.Set(v.quadFace, 0);
-  if (!m->demActive && (v.uvOut || v.vertexNormalsOut)) v.Textures().Alloc_vertNormUVLists(first);
+  out.Set(v.set.out.quadFace, 0);
+  if (!m->demActive && (v.set.out.uvOut || v.set.out.vertexNormalsOut)) v.Textures().Alloc_vertNormUVLists(first);
   uvMode_ = 0;
-  if (v.xamlRoot == 1)
+  if (v.set.anim.xamlRoot == 1)
     Write_Viewport3D(stream, 0, first);
   else
     Write_Page(stream, 0, first);
@@ -207,9 +209,9 @@ int TRwxaml::Write_Model3DGroup_Geometry(uint64_t stream, int level, tag_DXF_DAT
 void TRwxaml::Write_Layer_Group(uint64_t stream, int a, tag_DXF_LAYER* layer, tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
   const bool grid = v.currentModel->demActive != 0;
-  const bool named = v.uvOut && layer->origLD.textureName[0];
+  const bool named = v.set.out.uvOut && layer->origLD.textureName[0];
   bool texture = named && (grid || layer->hasTexels);
-  bool normals = !grid && v.vertexNormalsOut;
+  bool normals = !grid && v.set.out.vertexNormalsOut;
   if (!grid)
     For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
       if (Is_Mesh(c) && !Chunk_Extra(c).normUvList) texture = normals = false;
@@ -318,7 +320,7 @@ int TRwxaml::Write_GeometryModel3D_Material(uint64_t stream, tag_DXF_LAYER* laye
   TVexaBase& v = *vexa_;
   const tag_LAYERDATA& d = layer->origLD;
   Num(5, v.attrOutFormatStr, 1.0 - double(d.transparency1));
-  const int passes = v.doubleSidedOut || d.twoSided ? 2 : 1;
+  const int passes = v.set.out.doubleSidedOut || d.twoSided ? 2 : 1;
   char* line = v.lineBuffer;
   const size_t size = sizeof v.lineBuffer;
   for (int pass = 0; pass < passes; ++pass) {
@@ -329,7 +331,7 @@ int TRwxaml::Write_GeometryModel3D_Material(uint64_t stream, tag_DXF_LAYER* laye
       my_strcpy(line, size, "<DiffuseMaterial AmbientColor=\"#");
       Add_RGB(d.ambientRGB[0], d.ambientRGB[1], d.ambientRGB[2]);
       const bool tinted =
-          !v.whiteBaseOut && (d.diffuseRGB[0] < 1 || d.diffuseRGB[1] < 1 || d.diffuseRGB[2] < 1);
+          !v.set.out.whiteBaseOut && (d.diffuseRGB[0] < 1 || d.diffuseRGB[1] < 1 || d.diffuseRGB[2] < 1);
       if (tinted) {
         my_strcat(line, size, "\" Color=\"#");
         Add_RGB(d.diffuseRGB[0], d.diffuseRGB[1], d.diffuseRGB[2]);

@@ -10,6 +10,7 @@
 #include "formats/animation/rwxsi.h"
 #include "formats/kit/layer_chunks.h"
 #include "formats/kit/grid_walk.h"
+#include "formats/kit/output_settings.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "io/io_part.h"
 #include "model/paged.h"
@@ -69,7 +70,7 @@ bool TRwxsi::Write_SI_Mesh(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* 
     return false;
   bool quads = false;
   for (tag_DXF_DATA* c : Model_Chunks(v, layer, first, oneObject_ != 0)) quads = quads || c->quadCount != 0;
-  const bool polygons = grid || (v.quadFace && quads);
+  const bool polygons = grid || (v.set.out.quadFace && quads);
   if (!Write_Face_Lists(stream, layer, first, polygons, n + 1)) return false;
   return Line(stream, n, "}");
 }
@@ -86,7 +87,7 @@ bool TRwxsi::Write_Face_Lists(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DAT
   const std::vector<tag_DXF_DATA*> chunks = Model_Chunks(v, layer, first, true);
   if (chunks.empty()) return true;
   tag_DXF_DATA* c = chunks[0];
-  const bool quads = polygons && v.quadFace && c->quadCount != 0;
+  const bool quads = polygons && v.set.out.quadFace && c->quadCount != 0;
   std::vector<std::pair<int, int>> starts;  // (first face, material)
   For_Written_Faces(c, quads, [&](int i, const int*, int) {
     const tag_CONNECT* f = Get_Connect(c->faces, i);
@@ -205,7 +206,7 @@ bool TRwxsi::Write_Indexes(uint64_t stream, const std::vector<tag_DXF_DATA*>& ch
   TVexaBase& v = *vexa_;
   int64_t offset = 0;
   for (tag_DXF_DATA* c : chunks) {
-    const bool quads = polygons && v.quadFace && c->quadCount != 0;
+    const bool quads = polygons && v.set.out.quadFace && c->quadCount != 0;
     int64_t at = 0;
     For_Written_Faces(c, quads, [&](int i, const int* k, int n) {
       int64_t idx[4] = {};
@@ -267,7 +268,7 @@ bool TRwxsi::Write_SI_PolygonList(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF
   // Each chunk writes its quads only when it holds some, as its lists do.
   auto each = [&](auto fn) {
     for (tag_DXF_DATA* c : chunks) {
-      For_Written_Faces(c, v.quadFace && c->quadCount != 0, [&](int i, const int*, int k) {
+      For_Written_Faces(c, v.set.out.quadFace && c->quadCount != 0, [&](int i, const int*, int k) {
         if (oneObject_ && (i < start || i >= end)) return true;
         return fn(k);
       });

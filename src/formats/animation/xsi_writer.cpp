@@ -10,11 +10,13 @@
 
 #include "app/picture_part.h"
 #include "app/vexabase.h"
+#include "formats/animation/animation_settings.h"
 #include "formats/animation/rwxsi.h"
 #include "formats/kit/corner_lists_weigh.h"
 #include "formats/kit/layer_chunks.h"
 #include "formats/kit/line_writer.h"
 #include "formats/kit/mesh_common.h"
+#include "formats/kit/output_settings.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "geometry/geometry_part.h"
 #include "io/filescope.h"
@@ -77,10 +79,10 @@ tag_DXF_DATA* TRwxsi::Start_One_Object(const char* path, tag_DXF_DATA* first) {
     l->outputIndex = l->display && l->meshVertexTotal > 0 ? number++ : -1;
   v.Meshops().MakeMultiMaterialObject(first);
   if (!m->shrinkDXF) return first;
-  v.hierarchyOutput = 0;
-  v.avatarOut = 0;
-  v.saveLines = 0;
-  v.savePointCloud = 0;
+  v.set.out.hierarchyOutput = 0;
+  v.set.out.avatarOut = 0;
+  v.set.out.saveLines = 0;
+  v.set.out.savePointCloud = 0;
   Mesh_OneObject_Name(v, path, 0, 0, oneObjectName_, sizeof oneObjectName_);
   Safe_Name(oneObjectName_);
   oneObject_ = 1;
@@ -94,7 +96,7 @@ void TRwxsi::Write_XSI_File(const char* path, tag_DXF_DATA* first) {
   tag_OBJECT_DATA* m = v.currentModel;
   TExportScope out(v);
   out.Keep_One_Object_Switches();
-  out.Keep(v.quadFace);
+  out.Keep(v.set.out.quadFace);
   out.Keep(v.TerrainFormats().demNormalsPass);
   out.Keep(m->drawingCentre);
   // The per-corner lists and the grid output take their rules from the kind.
@@ -104,7 +106,7 @@ void TRwxsi::Write_XSI_File(const char* path, tag_DXF_DATA* first) {
   oneObject_ = 0;
   oneObjectName_[0] = 0;
   const bool grid = m->demActive != 0;
-  if (v.oneObject && !grid) first = Start_One_Object(path, first);
+  if (v.set.out.oneObject && !grid) first = Start_One_Object(path, first);
   meshLayers_ = 0;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
     if (l->display && Mesh_Layer(l, first)) ++meshLayers_;
@@ -122,7 +124,7 @@ void TRwxsi::Write_XSI_File(const char* path, tag_DXF_DATA* first) {
   }
   Safe_Name(baseName_);
   // Its lists of corner normals, texture coordinates and colours, weighed before any file is made.
-  if (!grid && !Writer_Corner_Lists_Fit(v, path, first, true, v.uvOut != 0, v.vertexColorsOut != 0)) return;
+  if (!grid && !Writer_Corner_Lists_Fit(v, path, first, true, v.set.out.uvOut != 0, v.set.out.vertexColorsOut != 0)) return;
   if (!out.Open(path)) {
     ++v.errorCount;  // the open has said why
     return;
@@ -138,7 +140,7 @@ void TRwxsi::Write_XSI_File(const char* path, tag_DXF_DATA* first) {
              Write_BlankLine(stream) && Write_SI_Scene(stream, 0) && Write_BlankLine(stream) &&
              Write_SI_CoordinateSystem(stream, 0) && Write_BlankLine(stream) && Write_SI_Angle(stream, 0) &&
              Write_BlankLine(stream) && Write_SI_Ambience(stream, 0) &&
-             (!v.xsiLights || (Write_BlankLine(stream) && Write_SI_Light(stream, 0))) && Write_BlankLine(stream) &&
+             (!v.set.anim.xsiLights || (Write_BlankLine(stream) && Write_SI_Light(stream, 0))) && Write_BlankLine(stream) &&
              Write_SI_MaterialLibrary(stream, 0, first)) {
     Write_Objects(stream, first, 0);
   }
@@ -162,25 +164,25 @@ void TRwxsi::Write_Setup(tag_DXF_DATA* first) {
   if (grid) {
     v.TerrainFormats().Ask_DEM_Write_Step();
     const tag_DXF_LAYER* layer = m->currentGrid ? m->currentGrid->proxyLayer : nullptr;
-    gridUV_ = v.uvOut && layer && layer->origLD.textureName[0] ? 1 : 0;
+    gridUV_ = v.set.out.uvOut && layer && layer->origLD.textureName[0] ? 1 : 0;
   }
-  if (!grid && v.uvOut) v.Textures().Alloc_vertexUVLists(first);
+  if (!grid && v.set.out.uvOut) v.Textures().Alloc_vertexUVLists(first);
   uvOut_ = 0;
   normalsReady_ = 1;
   if (!grid) {
     v.Model().Alloc_vertNormLists(first);
     for (tag_DXF_DATA* c = first; c; c = c->next)
       if (c->layer && c->faces && c->faceCount > 0 && !Chunk_Extra(c).vertNormList) normalsReady_ = 0;
-    if (v.vertexColorsOut) v.Model().Alloc_vertColorLists(first);
+    if (v.set.out.vertexColorsOut) v.Model().Alloc_vertColorLists(first);
   }
   colorsOut_ = 0;
   v.Geometry().Mark_LayerCenter(first);
 
   Take_Layer_Tree_Output(v, meshLayers_ < 2);
-  if (v.quadFace) {
+  if (v.set.out.quadFace) {
     bool quads = false;
     for (tag_DXF_DATA* c = first; c && !quads; c = c->next) quads = Is_Mesh(c) && c->quadCount != 0;
-    if (!quads) v.quadFace = 0;
+    if (!quads) v.set.out.quadFace = 0;
   }
   v.Storage().Get_Layer_Totals(first);
   // Output names are made from names that a template head can carry, so
@@ -198,7 +200,7 @@ void TRwxsi::Write_Setup(tag_DXF_DATA* first) {
 
 void TRwxsi::Get_Bitmap_Sizes() {
   TVexaBase& v = *vexa_;
-  if (!v.uvOut) return;
+  if (!v.set.out.uvOut) return;
   TMy_Bitmap picture(1);
   if (!picture.GetBitmap()) return;
   char path[800];
@@ -305,11 +307,11 @@ bool TRwxsi::Write_SI_Material(uint64_t stream, tag_DXF_LAYER* layer, int n) {
   TVexaBase& v = *vexa_;
   const bool grid = v.currentModel->demActive != 0;
   const tag_LAYERDATA& d = layer->origLD;
-  const bool texture = v.uvOut && d.textureName[0] && (grid ? Is_Grid_Layer(layer) : layer->hasTexels != 0);
-  const bool shaded = !grid && layer->hasVertexColors && v.vertexColorsOut;
+  const bool texture = v.set.out.uvOut && d.textureName[0] && (grid ? Is_Grid_Layer(layer) : layer->hasTexels != 0);
+  const bool shaded = !grid && layer->hasVertexColors && v.set.out.vertexColorsOut;
   const char* ap = v.attrOutFormatStr;
   float diffuse[3] = {d.diffuseRGB[0], d.diffuseRGB[1], d.diffuseRGB[2]};
-  if (v.whiteBaseOut && texture) diffuse[0] = diffuse[1] = diffuse[2] = 1.0f;
+  if (v.set.out.whiteBaseOut && texture) diffuse[0] = diffuse[1] = diffuse[2] = 1.0f;
   if (!Line(stream, n, "SI_Material MAT_%s {", layer->outName) ||
       !Line(stream, n + 1, "%s;%s;%s;%s;;", Num(3, ap, diffuse[0]), Num(4, ap, diffuse[1]), Num(5, ap, diffuse[2]),
             Num(6, ap, 1.0 - double(d.transparency1))) ||
@@ -369,7 +371,7 @@ void TRwxsi::Write_Objects(uint64_t stream, tag_DXF_DATA* first, int indent) {
       Write_SI_Model(stream, layer, first, indent);
     return;
   }
-  if (v.avatarOut || v.hierarchyOutput) {
+  if (v.set.out.avatarOut || v.set.out.hierarchyOutput) {
     TLayerTreeNode* node = v.Layers().LayerTreeDlg_LayersTree_GetFirstNode();
     if (!node || !v.Layers().aka_Get_Layer_From_Node_Data(node)) return;
     Write_XSI_Node(stream, node, first, 0, Layer_Tree_Root_Point(v));
@@ -384,8 +386,8 @@ void TRwxsi::Write_Objects(uint64_t stream, tag_DXF_DATA* first, int indent) {
       }
   for (tag_DXF_LAYER* l = m->firstLayer; l && !Failed(); l = l->next) {
     if (!l->display || !Mesh_Layer(l, first)) continue;
-    uvOut_ = v.uvOut && (l->hasTexels || anyUV);
-    colorsOut_ = v.vertexColorsOut && (l->hasVertexColors || anyColors);
+    uvOut_ = v.set.out.uvOut && (l->hasTexels || anyUV);
+    colorsOut_ = v.set.out.vertexColorsOut && (l->hasVertexColors || anyColors);
     Write_SI_Model(stream, l, first, indent);
   }
 }
@@ -399,8 +401,8 @@ void TRwxsi::Write_XSI_Node(uint64_t stream, TLayerTreeNode* node, tag_DXF_DATA*
       v, node, depth, reference,
       [&](tag_DXF_LAYER* layer, int at, const tag_POYNT& parent, tag_POYNT* point) {
         if (!layer || !layer->display) return false;
-        uvOut_ = v.uvOut && layer->hasTexels;
-        colorsOut_ = v.vertexColorsOut && layer->hasVertexColors;
+        uvOut_ = v.set.out.uvOut && layer->hasTexels;
+        colorsOut_ = v.set.out.vertexColorsOut && layer->hasVertexColors;
         *point = Enter_Layer_Pivot(v, *layer, parent, nodeTranslation_);
         Write_SI_Model(stream, layer, first, at);
         return true;
@@ -414,7 +416,7 @@ bool TRwxsi::Write_SI_Model(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA*
       !Write_SI_Transform(stream, layer, n + 1))
     return false;
   if (!Write_BlankLine(stream) || !Write_SI_Mesh(stream, layer, first, n + 1)) return false;
-  if (v.avatarOut || v.hierarchyOutput) return true;  // the tree walk closes it after its children
+  if (v.set.out.avatarOut || v.set.out.hierarchyOutput) return true;  // the tree walk closes it after its children
   return Line(stream, n, "}");
 }
 
@@ -425,7 +427,7 @@ bool TRwxsi::Write_SI_Transform(uint64_t stream, tag_DXF_LAYER* layer, int n) {
   if (!Line(stream, n, "SI_Transform SRT-%s {", Model_Name(layer)) ||
       !Line(stream, n + 1, "%s, %s, %s,", one, one, one) || !Line(stream, n + 1, "%s, %s, %s,", zero, zero, zero))
     return false;
-  if ((v.avatarOut || v.hierarchyOutput) && !v.currentModel->demActive) {
+  if ((v.set.out.avatarOut || v.set.out.hierarchyOutput) && !v.currentModel->demActive) {
     const char* vp = v.vertOutFormatStr;
     const double* t = nodeTranslation_;
     if (!Line(stream, n + 1, "%s, %s, %s,", Num(3, vp, t[0] * v.outputScale[0]), Num(4, vp, t[2] * v.outputScale[2]),

@@ -15,6 +15,7 @@
 
 #include "app/vexabase.h"
 #include "formats/collada/dae_build.h"
+#include "formats/collada/collada_settings.h"
 #include "formats/collada/dae_internal.h"
 #include "formats/collada/rwdae.h"
 #include "formats/kit/mesh_common.h"
@@ -24,6 +25,7 @@
 #include "io/read_budget.h"
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"
+#include "meshops/tool_settings.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
@@ -616,7 +618,7 @@ void TRwdae::Build_Geometry(tag_DAE_GEOMETRY* geometry, const double matrix[4][4
 void TRwdae::Remove_Google_Earth_Duplicates() {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  if (!v.removeDuplicateFacesOnMerge || v.errorCount || !m->firstDXF) return;
+  if (!v.set.tools.removeDuplicateFacesOnMerge || v.errorCount || !m->firstDXF) return;
   v.Textures().Set_TexelFlag_All_Layers();
   std::vector<tag_DXF_DATA*> textured, plain;
   for (tag_DXF_DATA* c = m->firstDXF; c && c != readBefore; c = c->next) {
@@ -715,14 +717,14 @@ void TRwdae::Remove_Google_Earth_Duplicates() {
 void TRwdae::Apply_KMZ_Input_Factors() {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  if (!fromArchive || !v.kmzInputModelFactors || v.errorCount || !m->firstDXF) return;
+  if (!fromArchive || !v.set.collada.kmzInputModelFactors || v.errorCount || !m->firstDXF) return;
   const tag_GOOGLE_EARTH_DATA& ge = m->googleEarth;
   const double A = ge.ModelAltitude, H = TGeometryPart::Check_Angle(ge.ModelHeading),
                T = TGeometryPart::Check_Angle(ge.ModelTilt), R = TGeometryPart::Check_Angle(ge.ModelRoll);
   const double S[3] = {ge.ModelScaleX, ge.ModelScaleY, ge.ModelScaleZ};
   auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-4; };
   if (near(A, 0) && near(H, 0) && near(T, 0) && near(R, 0) && near(S[0], 1) && near(S[1], 1) && near(S[2], 1)) return;
-  if (v.kmzInputModelFactorsMsg && !v.unattendedRun) {
+  if (v.set.collada.kmzInputModelFactorsMsg && !v.unattendedRun) {
     char n[7][40];
     const double values[7] = {A, H, T, R, S[0], S[1], S[2]};
     for (int k = 0; k < 7; ++k) v.Io().FormatOutFloat(n[k], sizeof n[k], v.vertOutFormatStr, values[k]);
@@ -734,7 +736,7 @@ void TRwdae::Apply_KMZ_Input_Factors() {
     v.msgStyle = 4;
     v.msgNoDisplayAgain = 0;
     const int yes = v.Do_MsgBoxDlg(1);
-    v.kmzInputModelFactorsMsg = v.msgNoDisplayAgain ? 0 : 1;
+    v.set.collada.kmzInputModelFactorsMsg = v.msgNoDisplayAgain ? 0 : 1;
     if (yes != 1) return;
   }
   double M[4][4], F[4][4];

@@ -19,6 +19,7 @@
 #include "geometry/position_table.h"
 #include "geometry/weld_vertices.h"
 #include "io/iotypes.h"
+#include "meshops/tool_settings.h"
 #include "model/paged.h"
 #include "model/paged_at.h"
 #include "model/setting_scope.h"
@@ -97,7 +98,7 @@ struct Corner {
 // Whether the after-read weld will merge the chunk's vertices at one place.
 bool Weld_Follows(const TVexaBase& v, const tag_DXF_DATA* chunk) {
   const tag_OBJECT_DATA* m = v.currentModel;
-  return m->dxfToDxfMode == 0 && !m->dxfExtrude && !v.skipWeldOnce && v.removeDuplicateVerticesOnMerge &&
+  return m->dxfToDxfMode == 0 && !m->dxfExtrude && !v.skipWeldOnce && v.set.tools.removeDuplicateVerticesOnMerge &&
          chunk->entityType != 9019;
 }
 
@@ -729,7 +730,7 @@ void TRwdae::Polylist_Triangles::Make_Faces(bool sole) {
   // Shared vertices share their edges too (Mesh_Shared_Edge), but only in a
   // chunk no other one of its mesh can meet: the removal of faces a textured
   // chunk repeats would keep a shared edge another face made first.
-  shareEdges = share && (sole || !v.removeDuplicateFacesOnMerge);
+  shareEdges = share && (sole || !v.set.tools.removeDuplicateFacesOnMerge);
   const auto VW = vertexView;
   const auto V = sharedView = Paged_At<tag_FVECTORS>{verts, shared}.Now();
   const auto E = edgeView = Paged_At<tag_EDGES>{chunk->edges, edgeRoom}.Now();

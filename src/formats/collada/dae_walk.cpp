@@ -11,6 +11,7 @@
 #include "formats/collada/rwdae.h"
 #include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
+#include "meshops/tool_settings.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
@@ -161,7 +162,7 @@ void TRwdae::Do_Read_DAE_File(int archive) {
   // The build has placed and turned every vertex and normal of this read.
   v.Layers().Fix_Duplicate_Layer_Names();
   v.Model().Set_DXF_Pens_After_Read();
-  if (v.removeDuplicateFacesOnMerge) Remove_Google_Earth_Duplicates();
+  if (v.set.tools.removeDuplicateFacesOnMerge) Remove_Google_Earth_Duplicates();
   for (tag_DXF_DATA* c = m->firstDXF; c && c != before; c = c->next) c->sourceIndex = 0;
   if (unitScale > 0 && (unitScale - 1.0 > 1e-9 || 1.0 - unitScale > 1e-9))
     for (tag_DXF_DATA* c = m->firstDXF; c && c != before; c = c->next)

@@ -9,10 +9,12 @@
 
 #include "app/vexabase.h"
 #include "formats/collada/collada_part.h"
+#include "formats/collada/collada_settings.h"
 #include "formats/collada/rwdae.h"
 #include "formats/kit/layer_chunks.h"
 #include "formats/kit/line_writer.h"
 #include "formats/kit/mesh_common.h"
+#include "formats/kit/output_settings.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "geometry/geometry_part.h"
 #include "geometry/math_types.h"
@@ -46,7 +48,7 @@ bool Is_Grid_Layer(TVexaBase& v, tag_DXF_LAYER* l) {
 
 int64_t TRwdae::Write_Buffer(uint64_t stream, int indent, int newline) {
   TVexaBase& v = *vexa_;
-  if (indent > 0 && !v.noIndent && Write_Indent(v, stream, indent * 2, ' ') < 0) return v.lastWriteResult;
+  if (indent > 0 && !v.set.out.noIndent && Write_Indent(v, stream, indent * 2, ' ') < 0) return v.lastWriteResult;
   return Write_Line_Buffer(v, stream, newline ? "\r\n" : nullptr);
 }
 
@@ -78,14 +80,14 @@ const char* TRwdae::Out_Name(tag_DXF_LAYER* layer) const { return layer->outName
 bool TRwdae::Output_Layer(tag_DXF_LAYER* l) const {
   if (!l->display) return false;
   if (oneObjectFlag) return l->outputIndex >= 0;
-  return l->meshFaceTotal > 0 || (vexa_->saveLines && l->lineEdgeTotal > 0);
+  return l->meshFaceTotal > 0 || (vexa_->set.out.saveLines && l->lineEdgeTotal > 0);
 }
 
 // ---- predicates ----------------------------------------------------------------------------
 
 int TRwdae::Is_It_doUV(tag_DXF_LAYER* layer, tag_DXF_DATA* chunk) {
   TVexaBase& v = *vexa_;
-  if (!layer || !chunk || !v.uvOut) return 0;
+  if (!layer || !chunk || !v.set.out.uvOut) return 0;
   if (v.currentModel->demActive) return Is_Grid_Layer(v, layer) && layer->origLD.textureName[0] ? 1 : 0;
   const bool qualifies = oneObjectFlag ? layer->outputIndex >= 0 : layer->meshFaceTotal > 0;
   if (!qualifies || !layer->hasTexels) return 0;
@@ -104,7 +106,7 @@ int TRwdae::Is_It_doUV(tag_DXF_LAYER* layer, tag_DXF_DATA* chunk) {
 
 int TRwdae::Is_It_doVertNorm(tag_DXF_LAYER* layer, tag_DXF_DATA* chunk) {
   TVexaBase& v = *vexa_;
-  if (!layer || !chunk || !v.vertexNormalsOut) return 0;
+  if (!layer || !chunk || !v.set.out.vertexNormalsOut) return 0;
   if (v.currentModel->demActive) return 1;
   if (oneObjectFlag) {
     tag_DXF_DATA* mesh = First_Where(chunk, Is_Mesh);
@@ -129,34 +131,34 @@ void TRwdae::Write_DAE_File(const char* path, tag_DXF_DATA* first, int googleEar
   if (!path || !*path || !first) return;
   tag_OBJECT_DATA* m = v.currentModel;
   googleEarth = googleEarthMode;
-  upAxis = googleEarth ? 2 : (v.colladaUpAxis == 0 || v.colladaUpAxis == 1 ? v.colladaUpAxis : 2);
+  upAxis = googleEarth ? 2 : (v.set.collada.colladaUpAxis == 0 || v.set.collada.colladaUpAxis == 1 ? v.set.collada.colladaUpAxis : 2);
   v.lastWriteResult = 0;
   v.errorCount = 0;
   v.Storage().Get_Layer_Totals(first);
   TExportScope out(v);
   out.Keep_One_Object_Switches();
-  out.Keep(v.oneObject);
+  out.Keep(v.set.out.oneObject);
   out.Set(v.exportFileKind, kKindCollada);
-  if (v.oneObject && v.uvOut && !m->demActive) {
+  if (v.set.out.oneObject && v.set.out.uvOut && !m->demActive) {
     int textured = 0, plain = 0;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
       if (!l->display || l->meshFaceTotal <= 0) continue;
       (l->hasTexels && l->origLD.textureName[0] ? textured : plain)++;
     }
-    if (textured && plain) v.oneObject = 0;
+    if (textured && plain) v.set.out.oneObject = 0;
   }
   v.Model().Free_shrinkDXF();
   oneObjectFlag = 0;
   objectName[0] = 0;
-  if (v.oneObject && !m->demActive) {
+  if (v.set.out.oneObject && !m->demActive) {
     int number = 0;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
-      const bool writes = l->meshFaceTotal > 0 || (v.saveLines && l->lineEdgeTotal > 0);
+      const bool writes = l->meshFaceTotal > 0 || (v.set.out.saveLines && l->lineEdgeTotal > 0);
       l->outputIndex = l->display && writes ? number++ : -1;
     }
     v.Meshops().MakeMultiMaterialObject(first);
     if (m->shrinkDXF) {
-      v.hierarchyOutput = v.avatarOut = v.savePointCloud = 0;
+      v.set.out.hierarchyOutput = v.set.out.avatarOut = v.set.out.savePointCloud = 0;
       if (googleEarth && modelName && *modelName) {
         tag_DXF_LAYER scratch = {};
         my_strncpy(scratch.name, sizeof scratch.name, modelName, 79);
@@ -174,7 +176,7 @@ void TRwdae::Write_DAE_File(const char* path, tag_DXF_DATA* first, int googleEar
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     if (!l->display) continue;
     bool counts = false;
-    For_Layer_Chunks(v, l, first, [&](tag_DXF_DATA* c) { counts = counts || Is_Mesh(c) || (v.saveLines && Is_Lines(c)); });
+    For_Layer_Chunks(v, l, first, [&](tag_DXF_DATA* c) { counts = counts || Is_Mesh(c) || (v.set.out.saveLines && Is_Lines(c)); });
     if (counts) ++outputLayerCount;
   }
   if (m->demActive && m->currentGrid && m->currentGrid->proxyLayer) outputLayerCount = 1;
@@ -235,10 +237,10 @@ void TRwdae::Write_Setup(tag_DXF_DATA* first) {
   tag_OBJECT_DATA* m = v.currentModel;
   if (m->demActive) v.TerrainFormats().Ask_DEM_Write_Step();
   v.TerrainFormats().demNormalsPass = 0;
-  gridNormal = m->demActive ? v.vertexNormalsOut : 0;
-  if (!m->demActive && v.vertexNormalsOut) v.Model().Alloc_vertNormLists(first);
+  gridNormal = m->demActive ? v.set.out.vertexNormalsOut : 0;
+  if (!m->demActive && v.set.out.vertexNormalsOut) v.Model().Alloc_vertNormLists(first);
   gridUv = 0;
-  if (v.uvOut) {
+  if (v.set.out.uvOut) {
     if (m->demActive && m->currentGrid)
       gridUv = Is_It_doUV(m->currentGrid->proxyLayer, first);
     else if (!m->demActive)
@@ -246,10 +248,10 @@ void TRwdae::Write_Setup(tag_DXF_DATA* first) {
   }
   v.Geometry().Mark_LayerCenter(first);
   Take_Layer_Tree_Output(v, outputLayerCount == 0);
-  if (v.quadFace) {
+  if (v.set.out.quadFace) {
     bool quads = false;
     for (tag_DXF_DATA* c = first; c; c = c->next) quads = quads || (c->faceCount > 0 && c->quadCount > 0);
-    if (!quads) v.quadFace = 0;
+    if (!quads) v.set.out.quadFace = 0;
   }
   v.Storage().Get_Layer_Totals(first);
   v.Layers().Set_All_OutName_Layer({.maxLength = 79, .letterStart = true, .capitalFirst = true});
@@ -347,7 +349,7 @@ void TRwdae::Write_Library_Effects(uint64_t stream, tag_DXF_DATA* first, int ind
       colour("diffuse", ld.diffuseRGB);
     if (!googleEarth) colour("specular", ld.specularRGB);
     const double T = ld.transparency1;
-    if (std::fabs(T) > 0.0001 || (!googleEarth && v.alwaysWriteColladaTransparency)) {
+    if (std::fabs(T) > 0.0001 || (!googleEarth && v.set.collada.alwaysWriteColladaTransparency)) {
       if (googleEarth) {
         Write_Line(stream, indent + 4, "<transparent opaque=\"RGB_ZERO\"><color>%s %s %s %s</color></transparent>",
                    Num(0, a, 1.0), Num(1, a, 1.0), Num(2, a, 1.0), Num(3, a, 1.0));
@@ -358,7 +360,7 @@ void TRwdae::Write_Library_Effects(uint64_t stream, tag_DXF_DATA* first, int ind
     }
     Write_Line(stream, indent + 3, "</%s>", shader);
     Write_Line(stream, indent + 2, "</technique>");
-    if (googleEarth && (v.doubleSidedOut || ld.twoSided)) {
+    if (googleEarth && (v.set.out.doubleSidedOut || ld.twoSided)) {
       Write_Line(stream, indent + 2, "<extra>");
       Write_Line(stream, indent + 3, "<technique profile=\"GOOGLEEARTH\"><double_sided>1</double_sided></technique>");
       Write_Line(stream, indent + 2, "</extra>");
@@ -378,7 +380,7 @@ void TRwdae::Write_Library_Geometries(uint64_t stream, tag_DXF_DATA* first, int 
     return;
   }
   for (tag_DXF_LAYER* l = m->firstLayer; l && !Failed(); l = l->next) {
-    if (!l->display || !(l->meshFaceTotal > 0 || (v.saveLines && l->lineEdgeTotal > 0))) continue;
+    if (!l->display || !(l->meshFaceTotal > 0 || (v.set.out.saveLines && l->lineEdgeTotal > 0))) continue;
     Write_Geometry(stream, l, first, indent);
     if (oneObjectFlag) break;
   }
@@ -389,11 +391,11 @@ void TRwdae::Write_Geometry(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA*
   tag_OBJECT_DATA* m = v.currentModel;
   if (!layer || !first || (m->demActive && !Is_Grid_Layer(v, layer))) return;
   const bool normals = Is_It_doVertNorm(layer, first), uvs = Is_It_doUV(layer, first);
-  if (!m->demActive && (v.avatarOut || v.hierarchyOutput))
+  if (!m->demActive && (v.set.out.avatarOut || v.set.out.hierarchyOutput))
     std::memcpy(m->drawingCentre, layer->centerMark, sizeof m->drawingCentre);
   const std::string id = Xml_Escape(oneObjectFlag ? objectName : Out_Name(layer));
   const char* ID = id.c_str();
-  const bool lines = !m->demActive && v.saveLines && layer->lineEdgeTotal > 0;
+  const bool lines = !m->demActive && v.set.out.saveLines && layer->lineEdgeTotal > 0;
   int64_t P = 0, N = 0, T = 0;
   if (m->demActive) {
     P = v.TerrainFormats().demOutVertexCount;
@@ -515,7 +517,7 @@ void TRwdae::Write_Geometry(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA*
   if (oneObjectFlag) {
     for (tag_DXF_LAYER* l = layer; l && !Failed(); l = l->next)
       if (l->display && l->outputIndex >= 0) Write_Triangles(stream, l, first, I + 2);
-    if (v.saveLines && layer->lineEdgeTotal > 0)
+    if (v.set.out.saveLines && layer->lineEdgeTotal > 0)
       for (tag_DXF_LAYER* l = layer; l && !Failed(); l = l->next)
         if (l->display && l->outputIndex >= 0) Write_Lines(stream, l, first, I + 2);
   } else {
@@ -551,13 +553,13 @@ void TRwdae::Write_Triangles(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA
       if (from >= 0) to = i;
     }
     if (from < 0) return;
-    polylist = v.quadFace && combined->quadCount > 0;
+    polylist = v.set.out.quadFace && combined->quadCount > 0;
     for (int i = from; i <= to; ++i) {
       tag_CONNECT* f = Get_Connect(combined->faces, i);
       if (f && (!polylist || f->quadPart == 1)) ++C;
     }
   } else {
-    polylist = v.quadFace && layer->quadTotal > 0;
+    polylist = v.set.out.quadFace && layer->quadTotal > 0;
     C = polylist ? int64_t(layer->singleFaceTotal) + layer->quadTotal : layer->meshFaceTotal;
   }
   if (C <= 0) return;
@@ -674,7 +676,7 @@ void TRwdae::Write_Triangles(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA
 
 void TRwdae::Write_Lines(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first, int J) {
   TVexaBase& v = *vexa_;
-  if (!layer || !first || v.currentModel->demActive || !v.saveLines) return;
+  if (!layer || !first || v.currentModel->demActive || !v.set.out.saveLines) return;
   const std::string M = Xml_Escape(Out_Name(layer));
   int64_t count = 0, base = 0;
   std::string S;
@@ -738,22 +740,22 @@ void TRwdae::Write_Scene_Nodes(uint64_t stream, tag_DXF_DATA* first, int indent)
     if (m->currentGrid && m->currentGrid->proxyLayer) Write_Scene(stream, m->currentGrid->proxyLayer, first, indent);
     return;
   }
-  if (v.avatarOut || v.hierarchyOutput) {
+  if (v.set.out.avatarOut || v.set.out.hierarchyOutput) {
     TLayerTreeNode* root = v.Layers().LayerTreeDlg_LayersTree_GetFirstNode();
     if (!root || !v.Layers().aka_Get_Layer_From_Node_Data(root)) return;
     tag_POYNT offset{0, 0, 0};
-    if (v.avatarOut)
+    if (v.set.out.avatarOut)
       for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
         if (l->origLD.avTag == 1) {
           offset = {l->centerMark[0], l->centerMark[1], l->centerMark[2]};
-          if (v.avatarLocation == 1) offset.z = m->modelMin[2];
+          if (v.set.out.avatarLocation == 1) offset.z = m->modelMin[2];
           break;
         }
     Write_DAE_Node(stream, root, first, indent, offset);
     return;
   }
   for (tag_DXF_LAYER* l = m->firstLayer; l && !Failed(); l = l->next) {
-    if (!l->display || !(l->meshFaceTotal > 0 || (v.saveLines && l->lineEdgeTotal > 0))) continue;
+    if (!l->display || !(l->meshFaceTotal > 0 || (v.set.out.saveLines && l->lineEdgeTotal > 0))) continue;
     Write_Scene(stream, l, first, indent);
     if (oneObjectFlag) break;
   }

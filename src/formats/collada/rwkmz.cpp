@@ -29,6 +29,7 @@
 #include "formats/collada/dae_internal.h"
 #include "formats/collada/rwdae.h"
 #include "formats/kit/corner_lists_weigh.h"
+#include "formats/kit/output_settings.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "io/io_part.h"
@@ -696,12 +697,12 @@ std::string TRwkmz::Doc_KML_Text(const std::string& modelEntry) {
   TVexaBase& v = *vexa_;
   const tag_GOOGLE_EARTH_DATA& ge = v.currentModel->googleEarth;
   char latPattern[48];
-  my_strcpy(latPattern, sizeof latPattern, v.dropZerosOut ? "#.############" : "0.0###########");
+  my_strcpy(latPattern, sizeof latPattern, v.set.out.dropZerosOut ? "#.############" : "0.0###########");
   my_strcat(latPattern, sizeof latPattern, ";;0");
   std::string out;
   int indent = 0;
   auto line = [&](int level, const std::string& text) {
-    if (!v.noIndent) out.append(size_t(level) * 2, ' ');
+    if (!v.set.out.noIndent) out.append(size_t(level) * 2, ' ');
     out += text;
     out += "\r\n";
     (void)indent;
@@ -959,8 +960,8 @@ void TRwkmz::Write_KMZ_File(const char* path, tag_DXF_DATA* first) {
   int outputLayers = 0, textured = 0, plain = 0;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     if (!l->display) continue;
-    if (l->meshFaceTotal > 0 || (v.saveLines && l->lineEdgeTotal > 0)) ++outputLayers;
-    if (v.uvOut && l->meshFaceTotal > 0) (l->hasTexels && l->origLD.textureName[0] ? textured : plain)++;
+    if (l->meshFaceTotal > 0 || (v.set.out.saveLines && l->lineEdgeTotal > 0)) ++outputLayers;
+    if (v.set.out.uvOut && l->meshFaceTotal > 0) (l->hasTexels && l->origLD.textureName[0] ? textured : plain)++;
   }
   if (!outputLayers) {
     v.Io().Report_Write_Problem("Nothing to write: no layer that is on has faces (or lines, when lines are saved).",
@@ -985,19 +986,19 @@ void TRwkmz::Write_KMZ_File(const char* path, tag_DXF_DATA* first) {
   const bool models = ge.UseModelsFolder && ge.ModelsFolderName[0];
   const bool imagesFolder = ge.UseImagesFolder && ge.ImagesFolderName[0];
   TExportScope keep(v);
-  keep.Set(v.hierarchyOutput, 0);
-  keep.Set(v.avatarOut, 0);
-  keep.Set(v.savePointCloud, 0);
-  keep.Set(v.quadFace, 0);
-  keep.Set(v.vertexNormalsOut, 1);
-  keep.Keep(v.texturePathOut);
-  keep.Keep(v.oneObject);
-  if (v.uvOut) v.texturePathOut = models || imagesFolder;
-  if (textured && plain) v.oneObject = 0;
+  keep.Set(v.set.out.hierarchyOutput, 0);
+  keep.Set(v.set.out.avatarOut, 0);
+  keep.Set(v.set.out.savePointCloud, 0);
+  keep.Set(v.set.out.quadFace, 0);
+  keep.Set(v.set.out.vertexNormalsOut, 1);
+  keep.Keep(v.set.out.texturePathOut);
+  keep.Keep(v.set.out.oneObject);
+  if (v.set.out.uvOut) v.set.out.texturePathOut = models || imagesFolder;
+  if (textured && plain) v.set.out.oneObject = 0;
   // The model's lists of corner normals (and texture coordinates), weighed
   // before the model is written: they were made, and the model written out
   // whole, before a write they do not fit was given up.
-  if (!Writer_Corner_Lists_Fit(v, path, first, true, v.uvOut != 0, false)) return;
+  if (!Writer_Corner_Lists_Fit(v, path, first, true, v.set.out.uvOut != 0, false)) return;
   v.Display_OutMsg1("Writing KMZ File");
   const std::string modelEntry = models ? std::string(ge.ModelsFolderName) + "/" + base + ".dae" : std::string(base) + ".dae";
   std::string prefix;
@@ -1032,7 +1033,7 @@ void TRwkmz::Write_KMZ_File(const char* path, tag_DXF_DATA* first) {
     scratch.Set(v.Io().stagingPaused, 1);
     v.Collada().aka_Write_DAE_File(daeTemp.c_str(), first, 1, base);
   }
-  if (v.oneObject) v.Storage().Get_Layer_Totals(first);
+  if (v.set.out.oneObject) v.Storage().Get_Layer_Totals(first);
   // The archive is made aside and then written through the file layer, so a
   // save stages it like any other output.
   char zipDir[] = "/tmp/vexa_kmz_XXXXXX";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "formats/dxf/dxf_internal.h"
+#include "formats/dxf/dxf_settings.h"
 #include "formats/dxf/rwdxf.h"
 #include "io/read_budget.h"
 #include "layers/layers_part.h"
@@ -137,7 +138,7 @@ void TRwdxf::Convert_From_DXF_Specials(int mode, tag_DXF_DATA* chunk) {
       attach = false;
       break;
     case kDxfDimension:
-      if (v.dxfTextMode) Do_Dimension(1, nullptr);
+      if (v.set.dxf.dxfTextMode) Do_Dimension(1, nullptr);
       attach = false;
       break;
     case kDxfLine: case kDxf3DLine: Do_Line(work); break;
@@ -149,10 +150,10 @@ void TRwdxf::Convert_From_DXF_Specials(int mode, tag_DXF_DATA* chunk) {
     case kDxfEllipse: Do_Ellipse(work); break;
     case kDxfLwPolyline: Do_Polyline(work, block); break;
     case kDxfText: case kDxfAttdef: case kDxfAttrib:
-      if (v.dxfTextMode) Do_Text(work);
+      if (v.set.dxf.dxfTextMode) Do_Text(work);
       break;
     case kDxfMText:
-      if (v.dxfTextMode) Do_MText(work);
+      if (v.set.dxf.dxfTextMode) Do_MText(work);
       break;
     case kDxfPolyline:
       if (kind == kSpecialPolyline) {

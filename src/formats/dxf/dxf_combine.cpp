@@ -4,6 +4,7 @@
 #include "formats/dxf/rwdxf.h"
 #include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
+#include "meshops/tool_settings.h"
 #include "model/layer_chains.h"
 #include "model/setting_scope.h"
 
@@ -40,8 +41,8 @@ void TRwdxf::Combine_Regions_Bodies() {
   m->firstDXF = copyHead;
   Layer_Chains_Changed(m);
   {
-    const auto vertices = Switch_For(v.removeDuplicateVerticesOnMerge, 1);
-    const auto faces = Switch_For(v.removeDuplicateFacesOnMerge, 1);
+    const auto vertices = Switch_For(v.set.tools.removeDuplicateVerticesOnMerge, 1);
+    const auto faces = Switch_For(v.set.tools.removeDuplicateFacesOnMerge, 1);
     v.Geometry().Merge_DXF_Data(0, 1, 0);
   }
   v.Meshops().Delete_QuadFaces(0, 0, nullptr);

@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "formats/dxf/dxf_internal.h"
+#include "formats/dxf/dxf_settings.h"
 #include "formats/dxf/rwdxf.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"
@@ -754,7 +755,7 @@ bool TRwdxf::Scan_Finish_Entity(EntityScan& s) {
 void TRwdxf::Build_Entity(int pass, int entity, tag_DXF_DATA*& chunk, tag_DXF_BLOCK* block) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  const bool text = v.dxfTextMode != 0;
+  const bool text = v.set.dxf.dxfTextMode != 0;
   bool attach = false;
   switch (entity) {
     case kDxfLine: case kDxf3DLine: Do_Line(chunk); attach = true; break;

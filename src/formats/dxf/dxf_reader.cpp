@@ -5,6 +5,7 @@
 #include "app/vexabase.h"
 #include "extrude/extrude_part.h"
 #include "formats/dxf/dxf_internal.h"
+#include "formats/dxf/dxf_settings.h"
 #include "formats/dxf/rwdxf.h"
 #include "formats/shared/dxf_part.h"
 #include "geometry/geometry_part.h"
@@ -13,6 +14,7 @@
 #include "io/io_part.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
+#include "meshops/tool_settings.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/setting_scope.h"
@@ -148,8 +150,8 @@ void TRwdxf::Read_DXF_File(const char* path) {
   Clear_DXF_Header_Table();
   Forget_Table_Names();
   if (!m->dxfExtrude) m->dxfClosePolyline = m->dxfNoCheckPLine = 0;
-  const auto vertices = Switch_For(v.removeDuplicateVerticesOnMerge, 1);
-  const auto faces = Switch_For(v.removeDuplicateFacesOnMerge, 1);
+  const auto vertices = Switch_For(v.set.tools.removeDuplicateVerticesOnMerge, 1);
+  const auto faces = Switch_For(v.set.tools.removeDuplicateFacesOnMerge, 1);
   acisFound = 0;
   entitiesFound = 0;
   Free_Letters();
@@ -316,7 +318,7 @@ void TRwdxf::Finish_Blocks() {
       for (tag_DXF_DATA* c = b->firstDXF; c && v.errorCount == 0; c = c->next)
         if (c->dxfMesh) v.Model().Consolidate_DXF_Mesh(c);
   };
-  if (v.dxfRegionsBodies) {
+  if (v.set.dxf.dxfRegionsBodies) {
     v.SetStatusbarText("Building Regions");
     v.Dxf().Build_Regions_Bodies();
   }
@@ -336,7 +338,7 @@ void TRwdxf::Finish_Read() {
   v.Storage().Put_firstDXF_In_Layers();
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
     if (l->used && l->lineType) l->lineType->used = 1, l->lineType->selected = 1;
-  if (v.dxfDivide && !m->dxfToDxfMode && !m->dxfExtrude)
+  if (v.set.dxf.dxfDivide && !m->dxfToDxfMode && !m->dxfExtrude)
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
       if (l->display) Divide_MultiColor_Layer(l);
   if (m->dxfExtrude) {

@@ -14,6 +14,7 @@
 #include "formats/dxf/rwdxf.h"
 #include "geometry/geometry_part.h"
 #include "geometry/polygon_chunk.h"
+#include "meshops/tool_settings.h"
 #include "model/model_part.h"
 #include "model/paged.h"
 #include "model/setting_scope.h"
@@ -78,8 +79,8 @@ bool TRwdxf::Piece_Closed(tag_EDGES* edges, int edgeCount) {
 void TRwdxf::Build_Regions_Bodies() {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  const auto vertices = Switch_For(v.removeDuplicateVerticesOnMerge, 1);
-  const auto faces = Switch_For(v.removeDuplicateFacesOnMerge, 1);
+  const auto vertices = Switch_For(v.set.tools.removeDuplicateVerticesOnMerge, 1);
+  const auto faces = Switch_For(v.set.tools.removeDuplicateFacesOnMerge, 1);
   Check_Polyline_Direction_Regions_Bodies();
   for (tag_DXF_BLOCK* b = m->firstBlock; b && v.errorCount == 0; b = b->next) {
     if (!Qualifies(b)) continue;

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "formats/dxf/dxf_internal.h"
+#include "formats/dxf/dxf_settings.h"
 #include "formats/dxf/rwdxf.h"
 #include "model/paged.h"
 
@@ -23,7 +24,7 @@ void TRwdxf::Build_Text(const char* text, tag_DXF_DATA* chunk) {
     tag_TTF_SETUP setup{};
     setup.Points = 3;
     setup.Join = setup.Face = 1;
-    setup.Extrude = v.dxfTextMode == 1 ? 0 : 1;
+    setup.Extrude = v.set.dxf.dxfTextMode == 1 ? 0 : 1;
     setup.TextHeight = 1.0;
     setup.TextDepth = 0.01;
     setup.TextBorder = 0.25;
@@ -67,7 +68,7 @@ void TRwdxf::Place_Text(tag_DXF_DATA* chunk) {
 void TRwdxf::Do_Text(tag_DXF_DATA* chunk) {
   TVexaBase& v = *vexa_;
   const tag_DXF_COMMON& c = v.currentModel->dxfCommon;
-  if (!v.dxfTextMode || !c.text1 || !chunk) return;
+  if (!v.set.dxf.dxfTextMode || !c.text1 || !chunk) return;
   Build_Text(c.text1, chunk);
   if (chunk->vertexCount <= 0) return;
   const double stretch = c.reals[1];
@@ -92,7 +93,7 @@ void TRwdxf::Do_Text(tag_DXF_DATA* chunk) {
 void TRwdxf::Do_MText(tag_DXF_DATA* chunk) {
   TVexaBase& v = *vexa_;
   const tag_DXF_COMMON& c = v.currentModel->dxfCommon;
-  if (c.int60 != 0 || !v.dxfTextMode || !c.text1 || !chunk) return;
+  if (c.int60 != 0 || !v.set.dxf.dxfTextMode || !c.text1 || !chunk) return;
   const char* text = std::strncmp(c.text1, "\\A1;", 4) == 0 ? c.text1 + 4 : c.text1;
   Build_Text(text, chunk);
   if (chunk->vertexCount <= 0) return;

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "formats/dxf/dxf_internal.h"
+#include "formats/dxf/dxf_settings.h"
 #include "formats/dxf/rwdxf.h"
+#include "formats/kit/output_settings.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "geometry/geometry_part.h"
 #include "io/io_part.h"
@@ -28,11 +30,11 @@ void TRwdxf::Write_DXF_Entities(uint64_t stream, tag_DXF_DATA* firstChunk) {
     Write_DXF_Grid(stream);
     return;
   }
-  if (v.dxfFaceEntity == 0)
+  if (v.set.out.dxfFaceEntity == 0)
     Write_Polyface(stream, firstChunk);
   else
     v.Io().WriteAllFaces(stream, firstChunk, 0);
-  if (v.errorCount == 0 && v.textAsText) Write_Text(stream, firstChunk);
+  if (v.errorCount == 0 && v.set.dxf.textAsText) Write_Text(stream, firstChunk);
   if (v.errorCount == 0) v.Io().WriteAll2DEdges(stream, firstChunk, 0);
   if (v.errorCount == 0) Write_PointCloud(stream, firstChunk);
 }
@@ -41,7 +43,7 @@ void TRwdxf::Write_DXF_Grid(uint64_t stream) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   if (!v.TerrainFormats().Ask_DEM_Write_Step()) return;
-  if (v.dxfFaceEntity) {
+  if (v.set.out.dxfFaceEntity) {
     v.TerrainFormats().aka_Write_Faces_From_DEM(stream);
     return;
   }
@@ -66,9 +68,9 @@ void TRwdxf::Write_Polyface(uint64_t stream, tag_DXF_DATA* firstChunk) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   const bool colour = v.Io().dxfColorOut != 0;
-  auto quads = [&](const tag_DXF_DATA* c) { return v.quadFace && c->quadCount > 0; };
+  auto quads = [&](const tag_DXF_DATA* c) { return v.set.out.quadFace && c->quadCount > 0; };
   auto takes = [&](const tag_DXF_DATA* c) {
-    if (c->text && v.textAsText) return false;
+    if (c->text && v.set.dxf.textAsText) return false;
     return c->faces && c->vertexs && (quads(c) || c->triangleCount > 0 || c->faceCount > 0);
   };
   for (tag_DXF_LAYER* l = m->firstLayer; l && v.errorCount == 0; l = l->next) {
@@ -131,7 +133,7 @@ void TRwdxf::Write_Polyface(uint64_t stream, tag_DXF_DATA* firstChunk) {
         const int n = cc == d ? 3 : 4;
         // A quad the other way round from its first corner: readers split
         // it from the first corner to the third, the diagonal its halves share.
-        if (v.lightscapeFaces) std::reverse(corners + (n == 4 ? 1 : 0), corners + n);
+        if (v.set.out.lightscapeFaces) std::reverse(corners + (n == 4 ? 1 : 0), corners + n);
         for (int k = 0; k < n; ++k) Write_DXF_Int(stream, 71 + k, index(corners[k]));
       }
       base += c->vertexCount;
@@ -146,7 +148,7 @@ void TRwdxf::Write_Polyface(uint64_t stream, tag_DXF_DATA* firstChunk) {
 void TRwdxf::Write_Text(uint64_t stream, tag_DXF_DATA* firstChunk) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  if (!v.textAsText) return;
+  if (!v.set.dxf.textAsText) return;
   for (tag_DXF_LAYER* l = m->firstLayer; l && v.errorCount == 0; l = l->next) {
     if (!l->display) continue;
     For_Written_Chunks(m, firstChunk, l, [&](tag_DXF_DATA* c) {
@@ -194,7 +196,7 @@ void TRwdxf::Write_Text(uint64_t stream, tag_DXF_DATA* firstChunk) {
 void TRwdxf::Write_PointCloud(uint64_t stream, tag_DXF_DATA* firstChunk) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  if (!v.savePointCloud) return;
+  if (!v.set.out.savePointCloud) return;
   for (tag_DXF_LAYER* l = m->firstLayer; l && v.errorCount == 0; l = l->next) {
     if (!l->display) continue;
     For_Written_Chunks(m, firstChunk, l, [&](tag_DXF_DATA* c) {

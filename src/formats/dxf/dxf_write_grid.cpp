@@ -8,6 +8,7 @@
 
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
+#include "formats/kit/output_settings.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "io/io_part.h"
 #include "model/model_part.h"
@@ -148,7 +149,7 @@ void TRwdxf::WriteDXF_Dem_LatLong_Profiles(uint64_t stream) {
     line.End();
     return v.errorCount == 0;
   };
-  const int choice = v.dxfProfiles;
+  const int choice = v.set.out.dxfProfiles;
   if (choice == 0 || choice == 2)
     for (int i = 0; i < nr; ++i)
       if (!profile(nc, [&](int j) { return post(i, j); })) return;

@@ -4,6 +4,7 @@
 
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
+#include "formats/kit/output_settings.h"
 #include "model/mystring.h"
 
 namespace {
@@ -67,7 +68,7 @@ bool Admits(ReleaseClass c, int release) {
 
 void TRwdxf::Write_DXF_Header_Variables(uint64_t stream) {
   TVexaBase& v = *vexa_;
-  const int release = v.dxfRelease;
+  const int release = v.set.out.dxfRelease;
   tag_DXF_HEADER_ATTRIBUTE value;
   for (const WriteRow& row : kWriteOrder) {
     if (v.errorCount) return;

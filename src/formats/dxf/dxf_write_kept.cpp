@@ -7,7 +7,9 @@
 #include <algorithm>
 
 #include "formats/dxf/dxf_internal.h"
+#include "formats/dxf/dxf_settings.h"
 #include "formats/dxf/rwdxf.h"
+#include "formats/kit/output_settings.h"
 #include "model/mystring.h"
 
 namespace {
@@ -54,8 +56,8 @@ bool TRwdxf::Restore_Kept(tag_DXF_DATA* c) {
 
 void TRwdxf::Write_DXF_Entities_Set(uint64_t stream, tag_DXF_DATA* firstChunk) {
   TVexaBase& v = *vexa_;
-  const int release = v.dxfRelease;
-  const int kinds = v.dxfEntityKinds;
+  const int release = v.set.out.dxfRelease;
+  const int kinds = v.set.dxf.dxfEntityKinds;
   // The main list holds the newest chunk first, a block's list the oldest:
   // either way the entities go out in the order they were read.
   std::vector<tag_DXF_DATA*> order;
@@ -118,7 +120,7 @@ void TRwdxf::Write_DXF_Entities_Set(uint64_t stream, tag_DXF_DATA* firstChunk) {
         break;
       case kDxfInsert: {
         const tag_DXF_BLOCK* b = Output_Block(dc_.blockName);
-        const bool written = Dxf_Block_Written(b) && v.dxfSections != 0;
+        const bool written = Dxf_Block_Written(b) && v.set.dxf.dxfSections != 0;
         if (flat) Set_DC_Elevation_Write_DXF();
         if (!(kinds & kKeepAttrib) || (dc_.int66 == 1 && !isAttrib(next()))) dc_.int66 = 0;
         const bool attributes = dc_.int66 == 1;
@@ -180,7 +182,7 @@ struct DC_Fields {
     Real(10 + slot + 10 * axis, axis == 0 ? p.x : axis == 1 ? p.y : p.z);
   }
   bool Style_Written() const {
-    if (!d.styleName[0] || !m->firstStyle || v.dxfSections == 0 || my_stricmp(d.styleName, "STANDARD") == 0)
+    if (!d.styleName[0] || !m->firstStyle || v.set.dxf.dxfSections == 0 || my_stricmp(d.styleName, "STANDARD") == 0)
       return false;
     for (tag_DXF_STYLE* s = m->firstStyle; s; s = s->next)
       if (my_stricmp(s->name, d.styleName) == 0) return s->used != 0;
@@ -373,7 +375,7 @@ void TRwdxf::Write_DC_Entity(uint64_t stream, const int* selectors) {
                    v.currentModel,
                    stream,
                    dc_,
-                   v.dxfRelease,
+                   v.set.out.dxfRelease,
                    elevationMoved_ != 0,
                    dc_.entityCode == kDxfText,
                    dc_.entityCode == kDxfDimension};

@@ -11,8 +11,10 @@
 #include "app/dialogs_part.h"
 #include "extrude/extrude_part.h"
 #include "formats/dxf/dxf_internal.h"
+#include "formats/dxf/dxf_settings.h"
 #include "formats/dxf/rwdxf.h"
 #include "formats/kit/layer_chunks.h"
+#include "formats/kit/output_settings.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
@@ -103,7 +105,7 @@ void TRwdxf::Write_DXF_Float(uint64_t stream, int code, double value) {
   const char* end = Line_End(*vexa_);
   const double m = std::fabs(value);
   const int decimals =
-      (m > 0 && m < 1e-6) || code == 210 || code == 220 || code == 230 ? 16 : Dxf_Decimals(vexa_->vertOutPrecision);
+      (m > 0 && m < 1e-6) || code == 210 || code == 220 || code == 230 ? 16 : Dxf_Decimals(vexa_->set.out.vertOutPrecision);
   // Room for the largest double in full plus 16 decimals.
   char line[400];
   char* p = Put_End(Put_Int(line, code, 3, false), end);
@@ -120,8 +122,8 @@ bool Chunk_Written(const TVexaBase& v, const tag_DXF_DATA* c) {
   if (c->vertexCount <= 0) return false;
   const bool edges = c->edgeCount > 0, faces = c->faceCount > 0;
   if (edges && faces) return true;
-  if (edges) return v.saveLines != 0;
-  if (!faces) return v.savePointCloud != 0;
+  if (edges) return v.set.out.saveLines != 0;
+  if (!faces) return v.set.out.savePointCloud != 0;
   return true;
 }
 }  // namespace
@@ -129,7 +131,7 @@ bool Chunk_Written(const TVexaBase& v, const tag_DXF_DATA* c) {
 void TRwdxf::One_Object_Names(const char* path, tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  if (!v.oneObject || m->dxfToDxfMode != 0 || m->firstBlock || m->demActive) return;
+  if (!v.set.out.oneObject || m->dxfToDxfMode != 0 || m->firstBlock || m->demActive) return;
   int counted = 0;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     if (!l->display) continue;
@@ -162,7 +164,7 @@ void TRwdxf::Write_DXF_File(const char* path, tag_DXF_DATA* firstChunk) {
   out.Keep(v.lineEnd);
   out.Release([&v] { v.Io().dxfColorOut = 0; });
   One_Object_Names(path, firstChunk);
-  v.lineEnd = v.dxfLineEnd == 0 ? "\r\n" : v.dxfLineEnd == 1 ? "\n" : "\r";
+  v.lineEnd = v.set.dxf.dxfLineEnd == 0 ? "\r\n" : v.set.dxf.dxfLineEnd == 1 ? "\n" : "\r";
   if (!out.Open(path)) {
     ++v.errorCount;  // the open has said why
     return;
@@ -179,14 +181,14 @@ void TRwdxf::Write_DXF_File(const char* path, tag_DXF_DATA* firstChunk) {
 
   bool anySelected = false;
   for (int i = 1; i < kDxfHeaderRows; ++i) anySelected = anySelected || headerSelect[i];
-  if (anySelected && mode == 1 && v.dxfSections == 2) {
+  if (anySelected && mode == 1 && v.set.dxf.dxfSections == 2) {
     Write_DXF_String(stream, 0, "SECTION");
     Write_DXF_String(stream, 2, "HEADER");
     Write_DXF_Header_Variables(stream);
     Write_DXF_String(stream, 0, "ENDSEC");
     poll();
   }
-  if (good() && v.dxfSections != 0 && (mode == 0 || mode == 1 || mode == 5)) {
+  if (good() && v.set.dxf.dxfSections != 0 && (mode == 0 || mode == 1 || mode == 5)) {
     Write_DXF_String(stream, 0, "SECTION");
     Write_DXF_String(stream, 2, "TABLES");
     Write_DXF_LTypes(stream);
@@ -195,7 +197,7 @@ void TRwdxf::Write_DXF_File(const char* path, tag_DXF_DATA* firstChunk) {
     if (good()) Write_DXF_String(stream, 0, "ENDSEC");
     poll();
   }
-  if (good() && m->firstBlock && mode == 1 && v.dxfSections != 0) Write_DXF_Blocks(stream);
+  if (good() && m->firstBlock && mode == 1 && v.set.dxf.dxfSections != 0) Write_DXF_Blocks(stream);
   if (good()) {
     Write_DXF_String(stream, 0, "SECTION");
     Write_DXF_String(stream, 2, "ENTITIES");
@@ -338,7 +340,7 @@ void TRwdxf::Write_DXF_Styles(uint64_t stream) {
     Write_DXF_Int(stream, 71, s->generationFlags);
     Write_DXF_Float(stream, 42, s->lastHeight);
     const bool big = s->bigFontFile && *s->bigFontFile;
-    if (v.dxfReplace) {
+    if (v.set.dxf.dxfReplace) {
       Write_DXF_String(stream, 3, v.dxfPrimaryFont);
       Write_DXF_String(stream, 4, big ? v.dxfBigFont : "");
     } else {

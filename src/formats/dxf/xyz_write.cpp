@@ -12,6 +12,7 @@
 #include "formats/kit/grid_output_bytes.h"
 #include "formats/kit/grid_walk.h"
 #include "formats/kit/layer_chunks.h"
+#include "formats/kit/output_settings.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "formats/dxf/xyz_format.h"
 #include "io/byte_writer.h"
@@ -25,8 +26,8 @@ constexpr double kSame = 1e-9;
 
 // One point as binary numbers in the output byte order and width.
 bool Write_Binary_Point(TVexaBase& v, uint64_t stream, const double (&p)[3]) {
-  TByteWriter out(v, stream, v.xyzByteOrder ? TByteWriter::kBigEndian : TByteWriter::kLittleEndian);
-  if (v.xyzNumberType) {
+  TByteWriter out(v, stream, v.set.out.xyzByteOrder ? TByteWriter::kBigEndian : TByteWriter::kLittleEndian);
+  if (v.set.out.xyzNumberType) {
     out.Array(p, 3);
   } else {
     const float f[3] = {my_double_to_float(p[0]), my_double_to_float(p[1]), my_double_to_float(p[2])};
@@ -71,7 +72,7 @@ void TRwdxf::Write_XYZ_File(const char* path, tag_DXF_DATA* firstChunk) {
     ++v.errorCount;
     return;
   }
-  if (v.xyzRemoveDuplicates) {
+  if (v.set.out.xyzRemoveDuplicates) {
     // Equal points sort next to each other in numbering order; all but the first are left out.
     std::vector<tag_FVECTOR*> sorted(taken);
     std::sort(sorted.begin(), sorted.end(), [](const tag_FVECTOR* a, const tag_FVECTOR* b) {
@@ -100,7 +101,7 @@ void TRwdxf::Write_XYZ_File(const char* path, tag_DXF_DATA* firstChunk) {
   const uint64_t stream = out.Handle();
   v.Display_OutMsg1("Writing XYZ File");
   v.Io().Set_vertOutFormatStr();
-  const bool binary = v.xyzFormat != 0, prefix = v.xyzPrefix != 0, plusRgb = v.xyzPlusRgb != 0 && !binary;
+  const bool binary = v.set.out.xyzFormat != 0, prefix = v.set.out.xyzPrefix != 0, plusRgb = v.set.out.xyzPlusRgb != 0 && !binary;
   // Per-corner face colours go to their vertices through one shared array.
   std::vector<tag_CLOUD_COLOR_RGB> cornerColours;
   if (plusRgb) {
@@ -130,7 +131,7 @@ void TRwdxf::Write_XYZ_File(const char* path, tag_DXF_DATA* firstChunk) {
         tag_FVECTOR s = {};
         v.Io().Scale_FVector_By_OutFactor(&s, q);
         double p[3] = {s.x, s.y, s.z};
-        xyz::To_File_Axes(v.xyzAxisSystem, &p[1], &p[2]);
+        xyz::To_File_Axes(v.set.out.xyzAxisSystem, &p[1], &p[2]);
         if (binary) {
           if (!(ok = Write_Binary_Point(v, stream, p))) return false;
           continue;
@@ -149,7 +150,7 @@ void TRwdxf::Write_XYZ_File(const char* path, tag_DXF_DATA* firstChunk) {
           char r[64], g[64], b[64];
           char* channels[3] = {r, g, b};
           for (int n = 0; n < 3; ++n) {
-            if (v.xyzRgbAsInteger)
+            if (v.set.out.xyzRgbAsInteger)
               my_sprintf(channels[n], 64, "%d", my_change_float_to_256_int(rgb[n]));
             else
               v.Io().FormatOutFloat(channels[n], 64, v.vertOutFormatStr, double(rgb[n]));
@@ -172,20 +173,20 @@ void TRwdxf::Write_DEM_To_XYZ_File(const char* path) {
   Grid_Walk w;
   if (!Open_Grid_Write(v, out, path, kStepForXyz, &w)) return;
   const uint64_t stream = out.Handle();
-  const bool binary = v.xyzFormat != 0, big = v.xyzByteOrder != 0, isDouble = v.xyzNumberType != 0;
-  const int axis = std::clamp(v.xyzAxisSystem, 0, 2);
+  const bool binary = v.set.out.xyzFormat != 0, big = v.set.out.xyzByteOrder != 0, isDouble = v.set.out.xyzNumberType != 0;
+  const int axis = std::clamp(v.set.out.xyzAxisSystem, 0, 2);
   v.Display_OutMsg1(binary ? "Writing XYZ Binary File" : "Writing XYZ ASCII File");
   // Six decimals, or as many as the spacing needs to come back exact (a
   // geographic grid's 1/1200 of a degree); heights keep six. Zero is "0".
   const double stepX = std::fabs(v.outputScale[0] * double(w.s) * w.g->xSpacing);
   const double stepY = std::fabs(v.outputScale[1] * double(w.s) * w.g->ySpacing);
   char place[40], height[40];
-  TIoPart::Build_Out_Pattern(place, sizeof place, v.dropZerosOut,
+  TIoPart::Build_Out_Pattern(place, sizeof place, v.set.out.dropZerosOut,
                              std::max(Exact_Decimals(stepX, 6), Exact_Decimals(stepY, 6)));
-  TIoPart::Build_Out_Pattern(height, sizeof height, v.dropZerosOut, 6);
+  TIoPart::Build_Out_Pattern(height, sizeof height, v.set.out.dropZerosOut, 6);
   // The file's second and third columns, after the axis system's exchange.
   const bool heightSecond = axis == 1 || axis == 2;
-  if (v.xyzWriteHeader) {
+  if (v.set.out.xyzWriteHeader) {
     if (binary) {
       // The text line in a field of 24 bytes, then tag, size and value
       // of each entry; the data's tag and size end the header.
@@ -217,7 +218,7 @@ void TRwdxf::Write_DEM_To_XYZ_File(const char* path) {
   }
   // Points are free to be missing, so a hole is left out; a headed file
   // promises every row and column, so there it carries its fill.
-  const bool holesOut = !v.xyzWriteHeader;
+  const bool holesOut = !v.set.out.xyzWriteHeader;
   int64_t filled = 0;
   char x[64], y[64], z[64], line[300];
   for (int64_t j = 0; j < w.Ro; ++j)
@@ -236,7 +237,7 @@ void TRwdxf::Write_DEM_To_XYZ_File(const char* path) {
       v.Io().FormatOutFloat(x, sizeof x, place, p[0]);
       v.Io().FormatOutFloat(y, sizeof y, heightSecond ? height : place, p[1]);
       v.Io().FormatOutFloat(z, sizeof z, heightSecond ? place : height, p[2]);
-      my_sprintf(line, sizeof line, v.xyzPrefix ? "X%s Y%s Z%s\r\n" : "%s %s %s\r\n", x, y, z);
+      my_sprintf(line, sizeof line, v.set.out.xyzPrefix ? "X%s Y%s Z%s\r\n" : "%s %s %s\r\n", x, y, z);
       if (!Write_Xyz_Line(v, stream, line)) return;
     }
   out.Close();

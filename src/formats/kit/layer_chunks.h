@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "formats/kit/output_settings.h"
 #include "layers/layers_part.h"
 #include "model/layer_chains.h"
 #include "model/paged.h"
@@ -121,12 +122,12 @@ inline tag_POYNT Enter_Layer_Pivot(TVexaBase& v, const tag_DXF_LAYER& layer, con
 // every layer's pivot is its joint position.
 inline void Take_Layer_Tree_Output(TVexaBase& v, bool tooFew) {
   tag_OBJECT_DATA* m = v.currentModel;
-  if (v.Layers().LayerTreeDlg_LayersTree_GetCount() < 1 || tooFew) v.hierarchyOutput = v.avatarOut = 0;
+  if (v.Layers().LayerTreeDlg_LayersTree_GetCount() < 1 || tooFew) v.set.out.hierarchyOutput = v.set.out.avatarOut = 0;
   bool pelvis = false;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) pelvis = pelvis || (l->display && l->origLD.avTag == 1);
-  if (!pelvis) v.avatarOut = 0;
-  if (m->demActive || !(v.avatarOut || v.hierarchyOutput)) {
-    v.hierarchyOutput = v.avatarOut = 0;
+  if (!pelvis) v.set.out.avatarOut = 0;
+  if (m->demActive || !(v.set.out.avatarOut || v.set.out.hierarchyOutput)) {
+    v.set.out.hierarchyOutput = v.set.out.avatarOut = 0;
     return;
   }
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) std::memcpy(l->centerMark, l->jointValues, sizeof l->centerMark);
@@ -138,11 +139,11 @@ inline void Take_Layer_Tree_Output(TVexaBase& v, bool tooFew) {
 // origin for a plain hierarchy.
 inline tag_POYNT Layer_Tree_Root_Point(TVexaBase& v) {
   tag_OBJECT_DATA* m = v.currentModel;
-  if (v.avatarOut)
+  if (v.set.out.avatarOut)
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
       if (l->origLD.avTag == 1) {
         tag_POYNT root{l->centerMark[0], l->centerMark[1], l->centerMark[2]};
-        if (v.avatarLocation == 1) root.z = m->modelMin[2];
+        if (v.set.out.avatarLocation == 1) root.z = m->modelMin[2];
         return root;
       }
   return {0, 0, 0};

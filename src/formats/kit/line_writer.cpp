@@ -6,6 +6,7 @@
 
 #include "app/vexabase.h"
 #include "formats/kit/line_batch.h"
+#include "formats/kit/output_settings.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
@@ -55,7 +56,7 @@ int64_t Write_Line_Buffer(TVexaBase& v, uint64_t stream, const char* end) {
 
 TLineBatch::TLineBatch(TVexaBase& v, uint64_t stream)
     : v_(v), io_(v.Io()), stream_(stream), end_(v.lineEnd), endLength_(std::strlen(v.lineEnd)) {
-  if (stream && v.outFileBuffer && v.outFileBufferActive && v.outputType != kOutZgl &&
+  if (stream && v.outFileBuffer && v.outFileBufferActive && v.set.out.outputType != kOutZgl &&
       v.outFileBufferSize > int(2 * kSlack)) {
     text_ = reinterpret_cast<char*>(v.outFileBuffer);
     used_ = size_t(v.outFileBufferUsed);

@@ -9,6 +9,7 @@
 #include "app/vexabase.h"
 #include "avatars/avatars_part.h"
 #include "formats/kit/line_writer.h"
+#include "formats/kit/output_settings.h"
 #include "io/filescope.h"
 #include "io/inmem_buffer.h"
 #include "io/io_part.h"
@@ -18,19 +19,19 @@
 #include "model/setting_scope.h"
 #include "model/storage_part.h"
 
-int& Mesh_OneObject(TVexaBase& v) { return v.oneObject; }
-int& Mesh_NoIndent(TVexaBase& v) { return v.noIndent; }
-int& Mesh_SaveLines(TVexaBase& v) { return v.saveLines; }
-int& Mesh_SavePointCloud(TVexaBase& v) { return v.savePointCloud; }
-int& Mesh_UV(TVexaBase& v) { return v.uvOut; }
-int& Mesh_VertexNormals(TVexaBase& v) { return v.vertexNormalsOut; }
-int& Mesh_QuadFace(TVexaBase& v) { return v.quadFace; }
-int& Mesh_WriteMaterialFile(TVexaBase& v) { return v.writeMaterialFile; }
-int& Mesh_ObjGroupName(TVexaBase& v) { return v.objGroupName; }
+int& Mesh_OneObject(TVexaBase& v) { return v.set.out.oneObject; }
+int& Mesh_NoIndent(TVexaBase& v) { return v.set.out.noIndent; }
+int& Mesh_SaveLines(TVexaBase& v) { return v.set.out.saveLines; }
+int& Mesh_SavePointCloud(TVexaBase& v) { return v.set.out.savePointCloud; }
+int& Mesh_UV(TVexaBase& v) { return v.set.out.uvOut; }
+int& Mesh_VertexNormals(TVexaBase& v) { return v.set.out.vertexNormalsOut; }
+int& Mesh_QuadFace(TVexaBase& v) { return v.set.out.quadFace; }
+int& Mesh_WriteMaterialFile(TVexaBase& v) { return v.set.out.writeMaterialFile; }
+int& Mesh_ObjGroupName(TVexaBase& v) { return v.set.out.objGroupName; }
 int& Mesh_CompanionSave(TVexaBase& v) { return v.companionSave; }
-int& Mesh_StlCoordinateWarning(TVexaBase& v) { return v.stlZeroMsg; }
-int& Mesh_StlObjectsWarning(TVexaBase& v) { return v.stlLayersMsg; }
-int& Mesh_UvOutPrecision(TVexaBase& v) { return v.uvOutPrecision; }
+int& Mesh_StlCoordinateWarning(TVexaBase& v) { return v.set.out.stlZeroMsg; }
+int& Mesh_StlObjectsWarning(TVexaBase& v) { return v.set.out.stlLayersMsg; }
+int& Mesh_UvOutPrecision(TVexaBase& v) { return v.set.out.uvOutPrecision; }
 char* Mesh_SavedFileName(TVexaBase& v) { return v.currentModel->saveName; }
 
 bool Mesh_Tag_Joint(TVexaBase& v, tag_DXF_LAYER* l, const char (*table)[80], int count) {
@@ -102,7 +103,7 @@ int64_t Mesh_Write(TVexaBase& v, uint64_t handle, const char* text, int64_t leng
 }
 
 int64_t Mesh_Write_Line(TVexaBase& v, uint64_t handle, int indent) {
-  if (indent > 0 && !v.noIndent && Write_Indent(v, handle, indent * 2, ' ') < 0) return v.lastWriteResult;
+  if (indent > 0 && !v.set.out.noIndent && Write_Indent(v, handle, indent * 2, ' ') < 0) return v.lastWriteResult;
   return Write_Line_Buffer(v, handle, "\r\n");
 }
 

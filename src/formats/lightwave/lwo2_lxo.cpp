@@ -5,9 +5,12 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "formats/kit/output_settings.h"
+#include "formats/lightwave/lightwave_settings.h"
 #include "formats/lightwave/lwo2_writer.h"
 #include "io/io_part.h"
 #include "model/mystring.h"
+#include "textures/texture_settings.h"
 #include "textures/textures_part.h"
 
 namespace {
@@ -17,13 +20,13 @@ int64_t Chunk(int64_t body) { return body > 0 ? 8 + body : 0; }
 void TRwlw::Plan_Modo_Items(const Lw2Writer& w) {
   TVexaBase& v = *vexa_;
   const bool clipMap = v.Io().clipMapSaving != 0;
-  const bool scene = v.lxoCameraSunlight && !clipMap;
+  const bool scene = v.set.lwo.lxoCameraSunlight && !clipMap;
   const int L = int(w.records.size());
   tag_LXO_PLAN& p = lxoPlan_;
   p = {};
   p.mesh = w.oneObject ? 1 : L;
-  p.camera = clipMap || v.lxoCameraSunlight ? 1 : 0;
-  const bool joints = !clipMap && !w.grid && !w.oneObject && L > 1 && v.hierarchyOutput && v.lxoWithJoints;
+  p.camera = clipMap || v.set.lwo.lxoCameraSunlight ? 1 : 0;
+  const bool joints = !clipMap && !w.grid && !w.oneObject && L > 1 && v.set.out.hierarchyOutput && v.set.lwo.lxoWithJoints;
   int textured = 0, texturedFiles = 0, masks = 0;
   for (size_t i = 0; i < w.records.size(); ++i) {
     tag_LW2_OUT_LAYER& r = const_cast<tag_LW2_OUT_LAYER&>(w.records[i]);
@@ -109,7 +112,7 @@ void TRwlw::Write_Modo_Head(Lw_Out& out) {
   }
   Write_LXO_Preview(out);
   out.Chunk("VRSN", vrsnSize_);
-  const bool alphaMask = v.Io().clipMapSaving && (v.clipMapSaveRgbaPng || v.Textures().clipMapHasAlpha);
+  const bool alphaMask = v.Io().clipMapSaving && (v.set.tex.clipMapSaveRgbaPng || v.Textures().clipMapHasAlpha);
   out.U4(alphaMask ? 3 : 2);
   out.U4(1);
   out.S0(v.producerName.c_str());

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "formats/kit/output_settings.h"
+#include "formats/lightwave/lightwave_settings.h"
 #include "formats/lightwave/lwo2_writer.h"
 #include "io/io_part.h"
 #include "model/mystring.h"
@@ -107,7 +109,7 @@ void Lw2Writer::BLOK_Body(Lw_Out& o, const tag_LW2_OUT_LAYER& r, const char* uvN
     b.F4(1.0f);
     b.VX(0);
   });
-  if (uvName && !(clipMap && !v.uvOut)) Sub(v, o, "VMAP", [&](Lw_Out& b) { b.S0(uvName); });
+  if (uvName && !(clipMap && !v.set.out.uvOut)) Sub(v, o, "VMAP", [&](Lw_Out& b) { b.S0(uvName); });
   Sub(v, o, "AAST", [](Lw_Out& b) {
     b.U2(1);
     b.F4(1.0f);
@@ -140,14 +142,14 @@ void Lw2Writer::SURF_Body(Lw_Out& out, const tag_LW2_OUT_LAYER& r, int64_t vcolS
   }
   if (ld.transparency1 > 0) factor("TRAN", ld.transparency1);
   if (ld.lwSmoothing) Sub(v, out, "SMAN", [](Lw_Out& b) { b.F4(kSmoothRadians); });
-  if (v.doubleSidedOut || ld.twoSided) Sub(v, out, "SIDE", [](Lw_Out& b) { b.U2(3); });
+  if (v.set.out.doubleSidedOut || ld.twoSided) Sub(v, out, "SIDE", [](Lw_Out& b) { b.U2(3); });
   // Any index but exactly 1, a value that is no number included.
   if (!(ld.refraction == 1.0f)) factor("RIND", ld.refraction);
   if (vcolSize > 0 && !grid)
     Sub(v, out, "VCOL", [&](Lw_Out& b) {
       b.F4(1.0f);
       b.U2(0);
-      b.Id(v.vertexRgbOut ? "RGB " : "RGBA");
+      b.Id(v.set.lwo.vertexRgbOut ? "RGB " : "RGBA");
       b.S0(colourName);
     });
   if (blokSize > 0) Sub(v, out, "BLOK", [&](Lw_Out& b) { BLOK_Body(b, r, uvName); });

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "formats/kit/output_settings.h"
+#include "formats/lightwave/lightwave_settings.h"
 #include "formats/lightwave/lwo2_writer.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "io/io_part.h"
@@ -51,7 +53,7 @@ bool Lw2Writer::Layer_Has_Map(tag_DXF_LAYER* layer, Lw_Map kind) const {
 }
 
 void Lw2Writer::Build_Maps() {
-  const int compareColour = v.vertexRgbOut ? 3 : 4;
+  const int compareColour = v.set.lwo.vertexRgbOut ? 3 : 4;
   for (tag_DXF_DATA* c = g.list; c; c = c->next) {
     if (Lw_Geometry::Kind_Of(c) != Lw_Kind::kMesh) continue;
     bool uv = false, colour = false;
@@ -60,8 +62,8 @@ void Lw2Writer::Build_Maps() {
       uv = uv || f->uvFlag;
       colour = colour || f->vColorFlag;
     }
-    uv = uv && v.uvOut;
-    colour = colour && v.vertexColorsOut;
+    uv = uv && v.set.out.uvOut;
+    colour = colour && v.set.out.vertexColorsOut;
     if (!uv && !colour && !normals) continue;
     Lw_Chunk_Maps* cm = nullptr;
     try {
@@ -136,7 +138,7 @@ void Values(Lw_Out& out, Lw_Map kind, const float* value, bool rgb, const TIoPar
 void Lw2Writer::VMAP(Lw_Out& out, const tag_LW2_OUT_LAYER& r, Lw_Map kind) const {
   if (grid) {
     // The grid's own texture map, one entry per sampled point.
-    if (kind != Lw_Map::kUv || !v.uvOut || !r.layer->origLD.textureDir[0]) return;
+    if (kind != Lw_Map::kUv || !v.set.out.uvOut || !r.layer->origLD.textureDir[0]) return;
     out.Flush();
     if (out.Counting()) {
       for (int64_t p = 0; p < r.meshPointCount; ++p) out.Raw(nullptr, Lw_Out::VX_Size(uint32_t(p)) + 8);
@@ -145,7 +147,7 @@ void Lw2Writer::VMAP(Lw_Out& out, const tag_LW2_OUT_LAYER& r, Lw_Map kind) const
     }
     return;
   }
-  const bool rgb = v.vertexRgbOut != 0;
+  const bool rgb = v.set.lwo.vertexRgbOut != 0;
   int64_t base = 0;
   g.Chunks_Of_Kind(r.layer, Lw_Kind::kMesh, [&](tag_DXF_DATA* c) {
     auto it = maps.find(c);
@@ -167,7 +169,7 @@ void Lw2Writer::VMAP(Lw_Out& out, const tag_LW2_OUT_LAYER& r, Lw_Map kind) const
 
 void Lw2Writer::VMAD(Lw_Out& out, const tag_LW2_OUT_LAYER& r, Lw_Map kind) const {
   if (grid) return;
-  const bool rgb = v.vertexRgbOut != 0;
+  const bool rgb = v.set.lwo.vertexRgbOut != 0;
   const int compareColour = rgb ? 3 : 4;
   int64_t base = 0, polygon = 0;
   g.Chunks_Of_Kind(r.layer, Lw_Kind::kMesh, [&](tag_DXF_DATA* c) {

@@ -9,6 +9,8 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "formats/kit/output_settings.h"
+#include "formats/lightwave/lightwave_settings.h"
 #include "formats/lightwave/lw_out.h"
 #include "formats/kit/mesh_common.h"
 #include "formats/kit/terrain_formats_part.h"
@@ -54,7 +56,7 @@ Lw2Writer::Lw2Writer(TRwlw& owner, TVexaBase& core, const char* outputPath, tag_
       path(outputPath),
       lxo(owner.modoFlag != 0),
       grid(core.currentModel->demActive != 0),
-      g{core, first, core.quadFace != 0, core.saveLines != 0, core.savePointCloud != 0, owner.cloudColorOutput_ != 0} {}
+      g{core, first, core.set.out.quadFace != 0, core.set.out.saveLines != 0, core.set.out.savePointCloud != 0, owner.cloudColorOutput_ != 0} {}
 
 Lw2Writer::~Lw2Writer() {
   for (tag_LW2_OUT_LAYER& r : records) Model_Free(r.clipName);
@@ -226,8 +228,8 @@ void TRwlw::Write_LW2_LXO_File(const char* path, tag_DXF_DATA* first) {
   std::vector<tag_DXF_LAYER*> selected;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     const bool take = w.grid ? l == gridLayer
-                             : l->display && (l->meshFaceTotal > 0 || (l->lineEdgeTotal > 0 && v.saveLines) ||
-                                              (l->cloudVertexTotal > 0 && v.savePointCloud));
+                             : l->display && (l->meshFaceTotal > 0 || (l->lineEdgeTotal > 0 && v.set.out.saveLines) ||
+                                              (l->cloudVertexTotal > 0 && v.set.out.savePointCloud));
     if (take) selected.push_back(l);
   }
   if (selected.empty()) return;
@@ -243,18 +245,18 @@ void TRwlw::Write_LW2_LXO_File(const char* path, tag_DXF_DATA* first) {
     r.layer = selected[i];
     r.layerNumber = int32_t(i);
     r.layer->outputIndex = int32_t(i);
-    if (modoFlag && !w.grid && v.hierarchyOutput && r.layer->parent && r.layer->parent->display) {
+    if (modoFlag && !w.grid && v.set.out.hierarchyOutput && r.layer->parent && r.layer->parent->display) {
       r.parent = r.layer->parent;
       r.childOrdinal = r.parent->hierarchyIndex++;
     }
   }
-  w.normals = modoFlag && v.vertexNormalsOut && !w.grid;
+  w.normals = modoFlag && v.set.out.vertexNormalsOut && !w.grid;
   if (w.normals)
     for (tag_DXF_DATA* c = first; c; c = c->next)
       if (c->faceCount > 0 && c->faces && !c->hasNormals) v.Geometry().Calculate_Flat_Normals(c);
   v.Model().Free_shrinkDXF();
 
-  if (v.oneObject && !w.grid) {
+  if (v.set.out.oneObject && !w.grid) {
     v.Meshops().MakeMultiMaterialObject(first);
     if (v.errorCount) return;
     if (m->shrinkDXF) {
@@ -414,8 +416,8 @@ void TRwlw::Write_Pass(Lw2Writer& w) {
     out.Flush();
     Write_CHNM_Chunk(stream);
   }
-  const bool joints = modoFlag && !clipMap && !w.grid && !w.oneObject && w.records.size() > 1 && v.hierarchyOutput &&
-                      v.lxoWithJoints;
+  const bool joints = modoFlag && !clipMap && !w.grid && !w.oneObject && w.records.size() > 1 && v.set.out.hierarchyOutput &&
+                      v.set.lwo.lxoWithJoints;
   for (const tag_LW2_OUT_LAYER& r : w.records) {
     if (!out.Good()) break;
     if (r.pntsSize == 0) continue;
@@ -436,7 +438,7 @@ void TRwlw::Write_Pass(Lw2Writer& w) {
       out.Flush();
       v.Model().CheckCancelAbort();
     };
-    const bool rgb = v.vertexRgbOut != 0;
+    const bool rgb = v.set.lwo.vertexRgbOut != 0;
     vmap("TXUV", 2, r.vmapTextureSize, Lw_Map::kUv, false);
     if (rgb)
       vmap("RGB ", 3, r.vmapColorSize, Lw_Map::kColour, false);

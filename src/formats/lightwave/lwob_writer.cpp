@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "formats/kit/output_settings.h"
 #include "formats/lightwave/lw_geometry.h"
 #include "formats/lightwave/lw_out.h"
 #include "formats/lightwave/rwlw.h"
@@ -161,7 +162,7 @@ void TRwlw::Write_LW1_File(const char* path, tag_DXF_DATA* first) {
   if (!path || !*path || !first) return;
   TExportScope scope(v);
   scope.Set(v.exportFileKind, int(kKindLightWave));
-  const Lw_Geometry g{v, first, v.quadFace != 0, v.saveLines != 0, v.savePointCloud != 0, cloudColorOutput_ != 0};
+  const Lw_Geometry g{v, first, v.set.out.quadFace != 0, v.set.out.saveLines != 0, v.set.out.savePointCloud != 0, cloudColorOutput_ != 0};
   const bool grid = m->demActive && m->currentGrid && m->currentGrid->proxyLayer;
 
   // Sizes.
@@ -201,7 +202,7 @@ void TRwlw::Write_LW1_File(const char* path, tag_DXF_DATA* first) {
                "holds at most %lld of each.",
                path, (long long)points, (long long)polygons, (long long)kLwobLimit);
     // Quiet runs hear of the refusal too, but are never asked.
-    if (!v.quietMode && !v.writeOneLayerPerFile) {
+    if (!v.quietMode && !v.set.out.writeOneLayerPerFile) {
       my_strcat(text, sizeof text, "\n\nSave one layer per file?");
       if (v.aka_MessageBox(text, "Write File", MB_YESNO | MB_ICONQUESTION) == IDYES) oneLayerPerFile = 1;
     } else {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "formats/kit/output_settings.h"
 #include "formats/lightwave/rwlw.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
@@ -248,8 +249,8 @@ void TRwlw::Write_ClipMap_LWS_File(char* path, tag_DXF_DATA* chunk) {
   TExportScope out(v);
   if (!out.Open(path)) return;
   const uint64_t stream = out.Handle();
-  out.Set(v.vertOutPrecision, 6);
-  out.Set(v.dropZerosOut, 0);
+  out.Set(v.set.out.vertOutPrecision, 6);
+  out.Set(v.set.out.dropZerosOut, 0);
   out.Keep(v.vertOutFormatStr);
   v.Io().Set_vertOutFormatStr();
   // The path now names the object the scene loads.

@@ -7,10 +7,13 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "formats/kit/output_settings.h"
+#include "formats/lightwave/lightwave_settings.h"
 #include "formats/lightwave/lw_out.h"
 #include "formats/lightwave/lwo2_writer.h"
 #include "io/io_part.h"
 #include "model/mystring.h"
+#include "textures/texture_settings.h"
 #include "textures/textures_part.h"
 
 namespace {
@@ -228,8 +231,8 @@ void LxoGraphPass::Transforms() {
   const double X = (mo.modelCentre[0] - mo.outputCentre[0]) * scale(0);
   const double U = (mo.modelCentre[2] - mo.outputCentre[2]) * scale(2);
   const double V = mo.modelMin[1] * scale(1);
-  const bool scene = !clipMap && v.lxoCameraSunlight;
-  const bool joints = !clipMap && !w.oneObject && !w.grid && L > 1 && v.hierarchyOutput && v.lxoWithJoints;
+  const bool scene = !clipMap && v.set.lwo.lxoCameraSunlight;
+  const bool joints = !clipMap && !w.oneObject && !w.grid && L > 1 && v.set.out.hierarchyOutput && v.set.lwo.lxoWithJoints;
   for (int type : {kLxoTranslation, kLxoRotation, kLxoScale}) {
     const int count = type == kLxoTranslation ? p.translation : type == kLxoRotation ? p.rotation : p.scale;
     if (type == kLxoScale && p.textureTransforms == 0 && !clipMap) {
@@ -365,7 +368,7 @@ void LxoGraphPass::Materials() {
       TRwlw::Set_LXO_Out_Amount_Color(colour, &amount, out);
       set_f(r, t, kChTranAmt, amount);
       for (int k = 0; k < 3; ++k) set_f(r, t, kChTranCol + k, out[k]);
-      if (v.doubleSidedOut || ld.twoSided) Lxo_Set_Int(*r, t, kChDblSided, 1);
+      if (v.set.out.doubleSidedOut || ld.twoSided) Lxo_Set_Int(*r, t, kChDblSided, 1);
       r->uniqName = uniq_name("advancedMaterial%03d", rec.layerNumber + 1);
       r->uniqIndex = rec.layerNumber + 1;
     }
@@ -407,7 +410,7 @@ void LxoGraphPass::Masks() {
 // 13. image maps, in the order of the texture locators
 void LxoGraphPass::Image_Maps() {
   int written = 0;
-  const bool rgba = v.clipMapSaveRgbaPng || (clipMap && v.Textures().clipMapHasAlpha);
+  const bool rgba = v.set.tex.clipMapSaveRgbaPng || (clipMap && v.Textures().clipMapHasAlpha);
   auto image = [&](tag_LW2_OUT_LAYER& rec, bool mask) {
     if (tag_LXO_ITEM* r = begin(kLxoImageMap)) {
       Lxo_Set_Text(*r, kLxoImageMap, kChEffect, mask ? "stencil" : rgba ? "RGBA" : "diffColor");
@@ -415,7 +418,7 @@ void LxoGraphPass::Image_Maps() {
       set_link(r, 1, "shadeLoc", mask ? rec.maskLocatorId : rec.textureLocatorId, 0);
       set_link(r, 2, "shadeLoc", mask ? rec.maskStillId : rec.textureStillId, 0);
       if (clipMap) {
-        Lxo_Set_Int(*r, kLxoImageMap, kChAa, v.clipMapAntialiasing ? 1 : 0);
+        Lxo_Set_Int(*r, kLxoImageMap, kChAa, v.set.tex.clipMapAntialiasing ? 1 : 0);
         set_f(r, kLxoImageMap, kChGamma, float(v.clipMapGamma));
       }
       r->uniqName = uniq_name("imageMap%03d", written + 1);
@@ -482,7 +485,7 @@ void LxoGraphPass::Render_Items() {
   }
   for (int i = 0; i < p.polyRender; ++i) {
     if (tag_LXO_ITEM* r = begin(kLxoPolyRender)) {
-      if (v.lxoCameraSunlight && !clipMap) set_link(r, 0, "shadeLoc", p.cameraItemId, 0);
+      if (v.set.lwo.lxoCameraSunlight && !clipMap) set_link(r, 0, "shadeLoc", p.cameraItemId, 0);
       r->uniqName = "polyRender001";
       r->uniqIndex = 1;
     }

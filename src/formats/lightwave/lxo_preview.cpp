@@ -15,6 +15,7 @@
 #include "io/io_part.h"
 #include "render/render_part.h"
 #include "textures/pictures.h"
+#include "textures/texture_settings.h"
 #include "ui/my_bitmap.h"
 
 namespace {
@@ -75,7 +76,7 @@ int32_t TRwlw::Set_prvwChunk(const char*) {
       mask->GetHeight() == height && Picture_Set_Format(v, maskPath, mask.get(), pf24bit) &&
       Picture_Set_Format(v, texturePath, texture.get(), pf32bit)) {
     mask->SetHandleType(bmDIB);
-    Mask_To_Alpha(*texture, *mask, v.clipMapMaskColor != 0);
+    Mask_To_Alpha(*texture, *mask, v.set.tex.clipMapMaskColor != 0);
   }
 
   int previewWidth = 0, previewHeight = 0;

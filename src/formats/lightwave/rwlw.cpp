@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "formats/kit/output_settings.h"
 #include "formats/lightwave/lw_ids.h"
 #include "formats/kit/mesh_common.h"
 #include "io/filescope.h"
@@ -203,13 +204,13 @@ void TRwlw::Do_File_Write(const char* path, tag_DXF_DATA* first) {
   oneLayerPerFile = 0;
   v.errorCount = 0;
   v.lastWriteResult = 0;
-  cloudColorOutput_ = !m->demActive && v.savePointCloud && v.vColorDivide ? v.Io().Setup_Cloud_Color_Output(first) : 0;
+  cloudColorOutput_ = !m->demActive && v.set.out.savePointCloud && v.set.out.vColorDivide ? v.Io().Setup_Cloud_Color_Output(first) : 0;
   v.Meshops().Check_Split_DXF_Data(first);
   if (!v.errorCount) {
     v.Storage().Get_Layer_Totals(first);
     if (cloudColorOutput_) v.Io().Get_Cloud_Color_Layer_Totals();
     v.Layers().Set_All_OutName_Layer({.maxLength = 79, .capitalFirst = true});
-    if (v.outputType == kOutLightWave2 || modoFlag) {
+    if (v.set.out.outputType == kOutLightWave2 || modoFlag) {
       // The writer may move the centre point while it writes; it comes back.
       double centre[3];
       std::memcpy(centre, m->outputCentre, sizeof centre);
@@ -217,7 +218,7 @@ void TRwlw::Do_File_Write(const char* path, tag_DXF_DATA* first) {
       std::memcpy(m->outputCentre, centre, sizeof centre);
     } else {
       Write_LW1_File(path, first);
-      if (v.errorCount && !v.writeOneLayerPerFile && oneLayerPerFile) Write_LW1_Per_Layer(path, first);
+      if (v.errorCount && !v.set.out.writeOneLayerPerFile && oneLayerPerFile) Write_LW1_Per_Layer(path, first);
     }
   }
   if (cloudColorOutput_) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "formats/kit/output_settings.h"
 #include "formats/lightwave/lw_geometry.h"
 #include "formats/lightwave/lw_ids.h"
 #include "formats/lightwave/lw_out.h"
@@ -342,7 +343,7 @@ int TRwlw::WriteEdges_GE_LW_Polygon(uint64_t stream, tag_DXF_DATA* first, tag_DX
   TVexaBase& v = *vexa_;
   if (!first || !layer || v.errorCount) return base;
   const Lw_Geometry g{v, first, false, false, false, false};
-  const bool lwob = v.outputType == kOutLightWave1;
+  const bool lwob = v.set.out.outputType == kOutLightWave1;
   g.Chunks_Of_Kind(layer, Lw_Kind::kOutline, [&](tag_DXF_DATA* c) {
     if (v.errorCount) return;
     const int n = c->vertexCount;
@@ -392,7 +393,7 @@ void TRwlw::Write_VS_File(const char* path, tag_DXF_DATA* first) {
           points += c->vertexCount;
           break;
         case Lw_Kind::kLines:
-          if (!v.saveLines) break;
+          if (!v.set.out.saveLines) break;
           polygons += c->edgeCount;
           points += c->vertexCount;
           break;

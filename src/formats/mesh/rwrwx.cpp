@@ -11,6 +11,8 @@
 #include "app/vexabase.h"
 #include "avatars/avatars_part.h"
 #include "formats/kit/mesh_common.h"
+#include "formats/kit/output_settings.h"
+#include "formats/mesh/mesh_settings.h"
 #include "formats/mesh/rwx_writer_internal.h"
 #include "formats/shared/rwx_reader_steps.h"
 #include "geometry/geometry_part.h"
@@ -1008,7 +1010,7 @@ void TRwrwx::Write_Collision(uint64_t stream, tag_DXF_LAYER* layer, bool both, i
   const bool on = layer->origLD.collision != 0;
   if (!both && on) return;
   char t[60];
-  my_sprintf(t, sizeof t, "%sCollision %s", v.noRwxSpecialChar ? "" : "#! ", on ? "on" : "off");
+  my_sprintf(t, sizeof t, "%sCollision %s", v.set.out.noRwxSpecialChar ? "" : "#! ", on ? "on" : "off");
   Line(stream, level, t);
 }
 
@@ -1017,24 +1019,24 @@ void TRwrwx::Write_RWX_Layer(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA
   TVexaBase& v = *vexa_;
   if (!layer || !layer->display || !list || !Rwx_Has_Mesh(v, list, layer)) return;
   char t[300];
-  const int structure = v.rwxOutputMode;
+  const int structure = v.set.mesh.rwxOutputMode;
   if (translate) {
     std::memcpy(v.currentModel->drawingCentre, layer->centerMark, sizeof layer->centerMark);
     if (Translate_Text(v, clumpTranslate_, t, sizeof t)) Line(stream, a, t);
   }
   if (clump) {
-    if (structure == 1 || structure == 2 || (structure == 3 && v.rwxUsePrototypes) || NameFlag(kNoLayerName))
+    if (structure == 1 || structure == 2 || (structure == 3 && v.set.mesh.rwxUsePrototypes) || NameFlag(kNoLayerName))
       my_strcpy(t, sizeof t, "ClumpBegin");
     else
-      my_sprintf(t, sizeof t, v.forWorldsPlayer ? "ClumpBegin #%s" : "ClumpBegin #Layer: %s", layer->outName);
+      my_sprintf(t, sizeof t, v.set.mesh.forWorldsPlayer ? "ClumpBegin #%s" : "ClumpBegin #Layer: %s", layer->outName);
     Line(stream, a, t);
-    if (v.rwxCollision) {
-      if (structure == 0 || (structure == 3 && !v.rwxUsePrototypes))
+    if (v.set.mesh.rwxCollision) {
+      if (structure == 0 || (structure == 3 && !v.set.mesh.rwxUsePrototypes))
         Write_Collision(stream, layer, false, a + 1);
       else if (structure == 3 && collisionChange_)
         Write_Collision(stream, layer, true, a + 1);
     }
-    if (!oneObjectFlag_ && (layer->origLD.avTag != 0 || v.rwxTagZero)) {
+    if (!oneObjectFlag_ && (layer->origLD.avTag != 0 || v.set.mesh.rwxTagZero)) {
       my_sprintf(t, sizeof t, "Tag %d", layer->origLD.avTag);
       Line(stream, a + 1, t);
     }
@@ -1049,7 +1051,7 @@ void TRwrwx::Write_RWX_Layer(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA
       Write_RWX_Material(stream, 0, layer, a + 1);
       Write_TexBegin(stream, layer, 1, a + 1);
     }
-    if (v.avatarOut && v.forWorldsPlayer && v.saveAsBoundingBoxes) SetVertices_DummyLimb(c);
+    if (v.set.out.avatarOut && v.set.mesh.forWorldsPlayer && v.set.out.saveAsBoundingBoxes) SetVertices_DummyLimb(c);
     v.Io().textIndent = a + 1;
     v.Io().WritePoints(stream, c, 0, oneObjectFlag_ ? 1 : 0);
     written = true;
@@ -1067,7 +1069,7 @@ void TRwrwx::Write_RWX_Clump(uint64_t stream, TLayerTreeNode* node, int l, tag_D
   TVexaBase& v = *vexa_;
   TLayerTree* tree = v.Layers().LayersTree();
   if (!tree || depth > kMaxClumpDepth) return;
-  const bool avatar = v.avatarOut != 0;
+  const bool avatar = v.set.out.avatarOut != 0;
   char t[300];
   for (; node && !Write_Failed(); node = tree->GetNextSibling(node)) {
     tag_DXF_LAYER* layer = node->data;
@@ -1078,21 +1080,21 @@ void TRwrwx::Write_RWX_Clump(uint64_t stream, TLayerTreeNode* node, int l, tag_D
       Line(stream, l, "TransformBegin");
       Offset_From(v, layer, parent, clumpTranslate_);
       collisionChange_ = (parentCollision != 0) != (layer->origLD.collision != 0);
-      if (v.rwxUsePrototypes || (avatar && v.forWorldsPlayer)) {
+      if (v.set.mesh.rwxUsePrototypes || (avatar && v.set.mesh.forWorldsPlayer)) {
         if (Translate_Text(v, clumpTranslate_, t, sizeof t)) Line(stream, l + 1, t);
         if (avatar) {
-          if (v.forWorldsPlayer)
+          if (v.set.mesh.forWorldsPlayer)
             my_sprintf(t, sizeof t, "ClumpBegin #%s", Joint_Name(layer));
           else
             my_strcpy(t, sizeof t, "ClumpBegin");
           Line(stream, l + 1, t);
-          if (layer->origLD.avTag != 0 || v.rwxTagZero) {
+          if (layer->origLD.avTag != 0 || v.set.mesh.rwxTagZero) {
             my_sprintf(t, sizeof t, "Tag %d", layer->origLD.avTag);
             Line(stream, l + 2, t);
           }
         }
-        if (collisionChange_ && v.rwxCollision) Write_Collision(stream, layer, true, avatar ? l + 2 : l + 1);
-        if (avatar && v.forWorldsPlayer) {
+        if (collisionChange_ && v.set.mesh.rwxCollision) Write_Collision(stream, layer, true, avatar ? l + 2 : l + 1);
+        if (avatar && v.set.mesh.forWorldsPlayer) {
           std::memcpy(v.currentModel->drawingCentre, layer->centerMark, sizeof layer->centerMark);
           Write_RWX_Layer(stream, layer, list, false, false, l + 1);
         } else {
@@ -1112,7 +1114,7 @@ void TRwrwx::Write_RWX_Clump(uint64_t stream, TLayerTreeNode* node, int l, tag_D
                       depth + 1);
     if (data) {
       if (avatar) {
-        if (v.forWorldsPlayer && NameFlag(kNameAfterClumpEnd))
+        if (v.set.mesh.forWorldsPlayer && NameFlag(kNameAfterClumpEnd))
           my_sprintf(t, sizeof t, "ClumpEnd #%s", Joint_Name(layer));
         else
           my_strcpy(t, sizeof t, "ClumpEnd");
@@ -1146,17 +1148,17 @@ bool TRwrwx::Write_Body(uint64_t stream, tag_DXF_DATA* list, int L, const char* 
   TLayerTree* tree = v.Layers().LayersTree();
   TLayerTreeNode* root = tree ? tree->GetFirstNode() : nullptr;
 
-  if (v.rwxOutputMode == 3 && root) {
+  if (v.set.mesh.rwxOutputMode == 3 && root) {
     // Nodes whose layer is gone are detached first.
     std::set<const tag_DXF_LAYER*> alive;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) alive.insert(l);
     for (TLayerTreeNode* n = root; n; n = tree->GetNext(n))
       if (n->data && !alive.count(n->data)) n->data = nullptr;
-    const auto centred = Switch_For(v.rwxCenterPrototype, 1);
+    const auto centred = Switch_For(v.set.mesh.rwxCenterPrototype, 1);
     Write_RWX_ProtoSetup();
-    if (v.rwxUsePrototypes) Write_RWX_Prototypes(stream, list, L + 1);
+    if (v.set.mesh.rwxUsePrototypes) Write_RWX_Prototypes(stream, list, L + 1);
     double top[3] = {savedCenter_[0], savedCenter_[1], savedCenter_[2]};
-    if (v.avatarOut)
+    if (v.set.out.avatarOut)
       for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
         if (l->display && l->origLD.avTag == 1) {
           top[0] = l->jointValues[0];
@@ -1179,7 +1181,7 @@ bool TRwrwx::Write_Body(uint64_t stream, tag_DXF_DATA* list, int L, const char* 
     return opened;
   }
 
-  if (v.rwxOutputMode == 2) {
+  if (v.set.mesh.rwxOutputMode == 2) {
     Write_RWX_ProtoSetup();
     Write_RWX_Prototypes(stream, list, L + 1);
     std::vector<tag_DXF_LAYER*> groups[2];  // collision on, collision off
@@ -1194,11 +1196,11 @@ bool TRwrwx::Write_Body(uint64_t stream, tag_DXF_DATA* list, int L, const char* 
     for (int g = 0; g < 2 && !Write_Failed(); ++g) {
       if (groups[g].empty()) continue;
       Line(stream, lv + 1, "ClumpBegin");
-      if (g == 1 && v.rwxCollision) Write_Collision(stream, groups[g].front(), false, lv + 2);
+      if (g == 1 && v.set.mesh.rwxCollision) Write_Collision(stream, groups[g].front(), false, lv + 2);
       for (tag_DXF_LAYER* l : groups[g]) {
         if (!Rwx_Has_Mesh(v, list, l)) continue;
         my_sprintf(t, sizeof t, "ProtoInstance %s", l->outName);
-        if (v.rwxCenterPrototype) {
+        if (v.set.mesh.rwxCenterPrototype) {
           Line(stream, lv + 2, "TransformBegin");
           double d[3];
           Offset_From(v, l, savedCenter_, d);
@@ -1216,16 +1218,16 @@ bool TRwrwx::Write_Body(uint64_t stream, tag_DXF_DATA* list, int L, const char* 
     return !groups[0].empty() || !groups[1].empty();
   }
 
-  if (v.rwxOutputMode == 1) {
+  if (v.set.mesh.rwxOutputMode == 1) {
     if (NameFlag(kNoLayerName))
       my_strcpy(t, sizeof t, "ClumpBegin");
     else
-      my_sprintf(t, sizeof t, v.forWorldsPlayer ? "ClumpBegin #%s" : "ClumpBegin #Layer: %s", Base_Name(path).c_str());
+      my_sprintf(t, sizeof t, v.set.mesh.forWorldsPlayer ? "ClumpBegin #%s" : "ClumpBegin #Layer: %s", Base_Name(path).c_str());
     Line(stream, L + 1, t);
     tag_DXF_LAYER* firstOn = nullptr;
     for (tag_DXF_LAYER* l = m->firstLayer; l && !firstOn; l = l->next)
       if (l->display) firstOn = l;
-    if (firstOn && v.rwxCollision) Write_Collision(stream, firstOn, false, L + 2);
+    if (firstOn && v.set.mesh.rwxCollision) Write_Collision(stream, firstOn, false, L + 2);
     const int at = L + 2;
     for (tag_DXF_LAYER* l = m->firstLayer; l && !Write_Failed(); l = l->next) {
       if (!l->display) continue;
@@ -1236,7 +1238,7 @@ bool TRwrwx::Write_Body(uint64_t stream, tag_DXF_DATA* list, int L, const char* 
         if (!written) {
           const bool hidden = NameFlag(kNoLayerName) || (l->origLD.textureName[0] && !NameFlag(kNoTexBegin));
           if (!hidden) {
-            my_sprintf(t, sizeof t, v.forWorldsPlayer ? "#%s" : "#Layer: %s", l->outName);
+            my_sprintf(t, sizeof t, v.set.mesh.forWorldsPlayer ? "#%s" : "#Layer: %s", l->outName);
             Line(stream, at, t);
           }
           Write_TexBegin(stream, l, 1, at);
@@ -1266,7 +1268,7 @@ bool TRwrwx::Write_Body(uint64_t stream, tag_DXF_DATA* list, int L, const char* 
   }
 
   // One clump per layer, optionally inside one grouping clump.
-  const bool group = v.rwxGroupClump1 && layersOn_ != 1;
+  const bool group = v.set.mesh.rwxGroupClump1 && layersOn_ != 1;
   if (group) Line(stream, L + 1, "ClumpBegin");
   for (tag_DXF_LAYER* l = m->firstLayer; l && !Write_Failed(); l = l->next)
     Write_RWX_Layer(stream, l, list, true, false, group ? L + 2 : L + 1);
@@ -1279,10 +1281,10 @@ void TRwrwx::Write_RWX_File(const char* path, tag_DXF_DATA* first) {
   tag_OBJECT_DATA* m = v.currentModel;
   // Every option this write changes comes back on every way out.
   TExportScope out(v);
-  for (int* option : {&v.avatarOut, &v.saveLines, &v.savePointCloud, &v.vertexNormalsOut, &v.rwxNameFlags,
-                      &v.rwxTitleComment, &v.rwxNoModelBegin, &v.rwxVertexLabel, &v.rwxComments, &v.quadFace,
-                      &v.uvOut, &v.rwxOutputMode, &v.rwxUsePrototypes, &v.rwxCenterPrototype, &v.adjustCenterPoint,
-                      &v.holdCenterPoint, &v.Io().textIndent})
+  for (int* option : {&v.set.out.avatarOut, &v.set.out.saveLines, &v.set.out.savePointCloud, &v.set.out.vertexNormalsOut, &v.set.mesh.rwxNameFlags,
+                      &v.set.mesh.rwxTitleComment, &v.set.mesh.rwxNoModelBegin, &v.set.out.rwxVertexLabel, &v.set.mesh.rwxComments, &v.set.out.quadFace,
+                      &v.set.out.uvOut, &v.set.mesh.rwxOutputMode, &v.set.mesh.rwxUsePrototypes, &v.set.mesh.rwxCenterPrototype, &v.set.out.adjustCenterPoint,
+                      &v.set.out.holdCenterPoint, &v.Io().textIndent})
     out.Keep(*option);
   out.Keep(m->drawingCentre);
   out.Set(v.exportFileKind, kKindRwx);
@@ -1299,15 +1301,15 @@ void TRwrwx::Write_RWX_File(const char* path, tag_DXF_DATA* first) {
       l->outputIndex = l->display && l->meshVertexTotal > 0 ? number++ : -1;
     v.Meshops().MakeMultiMaterialObject(first);
     if (m->shrinkDXF) {
-      v.avatarOut = 0;
-      v.saveLines = v.savePointCloud = v.vertexNormalsOut = 0;
+      v.set.out.avatarOut = 0;
+      v.set.out.saveLines = v.set.out.savePointCloud = v.set.out.vertexNormalsOut = 0;
       oneObjectFlag_ = true;
       first = m->shrinkDXF;
       v.Storage().Get_Layer_Totals(first);
     }
   }
 
-  const bool boxes = v.avatarOut && v.saveAsBoundingBoxes;
+  const bool boxes = v.set.out.avatarOut && v.set.out.saveAsBoundingBoxes;
   if (boxes) {
     Alloc_DummyLimb();
     if (!v.Io().dummyLimbVertexs) return;
@@ -1321,9 +1323,9 @@ void TRwrwx::Write_RWX_File(const char* path, tag_DXF_DATA* first) {
   if (!v.Io().rwxProtoName[0]) my_strcpy(v.Io().rwxProtoName, sizeof v.Io().rwxProtoName, Base_Name(path).c_str());
 
   out.Prepare(kKindRwx, first);
-  if (v.rwxPrecision < 0) v.rwxPrecision = 0;
-  if (v.rwxPrecision > 15) v.rwxPrecision = 15;
-  v.Io().Set_transOutFormatStr(v.rwxPrecision);
+  if (v.set.mesh.rwxPrecision < 0) v.set.mesh.rwxPrecision = 0;
+  if (v.set.mesh.rwxPrecision > 15) v.set.mesh.rwxPrecision = 15;
+  v.Io().Set_transOutFormatStr(v.set.mesh.rwxPrecision);
   v.Geometry().Mark_LayerCenter(first);
   v.Io().rwxVertexLabelCount = 0;
   v.Io().rwxVertexBase = 0;
@@ -1331,38 +1333,38 @@ void TRwrwx::Write_RWX_File(const char* path, tag_DXF_DATA* first) {
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
     if (l->display) ++layersOn_;
 
-  if (v.quadFace) {
+  if (v.set.out.quadFace) {
     bool quads = false;
     for (tag_DXF_DATA* c = first; c && !quads; c = c->next) quads = c->faces && c->faceCount > 0 && c->quadCount > 0;
-    if (!quads) v.quadFace = 0;
+    if (!quads) v.set.out.quadFace = 0;
   }
 
-  if (v.avatarOut && !m->demActive) {
-    v.avatarOut = 0;
+  if (v.set.out.avatarOut && !m->demActive) {
+    v.set.out.avatarOut = 0;
     TLayerTree* tree = v.Layers().LayersTree();
     bool pelvis = false;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) pelvis = pelvis || (l->display && l->origLD.avTag == 1);
     if (tree && tree->GetFirstNode() && layersOn_ > 1 && pelvis) {
-      v.avatarOut = 1;
-      v.rwxOutputMode = 3;
-      v.rwxUsePrototypes = v.forWorldsPlayer ? 0 : 1;
-      if (v.forWorldsPlayer) {
-        v.rwxNameFlags = (v.rwxNameFlags | kNoTexBegin) & ~kNoLayerName;
-        v.rwxTitleComment = v.rwxNoModelBegin = v.rwxVertexLabel = v.rwxComments = 0;
+      v.set.out.avatarOut = 1;
+      v.set.mesh.rwxOutputMode = 3;
+      v.set.mesh.rwxUsePrototypes = v.set.mesh.forWorldsPlayer ? 0 : 1;
+      if (v.set.mesh.forWorldsPlayer) {
+        v.set.mesh.rwxNameFlags = (v.set.mesh.rwxNameFlags | kNoTexBegin) & ~kNoLayerName;
+        v.set.mesh.rwxTitleComment = v.set.mesh.rwxNoModelBegin = v.set.out.rwxVertexLabel = v.set.mesh.rwxComments = 0;
       }
       for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
         std::memcpy(l->centerMark, l->jointValues, sizeof l->centerMark);
     }
   }
-  if (boxes) v.uvOut = 0;
+  if (boxes) v.set.out.uvOut = 0;
   v.Layers().Set_All_OutName_Layer({.maxLength = 79});
 
-  const int L = v.rwxNoModelBegin ? -1 : 0;
-  if (v.rwxTitleComment) {
+  const int L = v.set.mesh.rwxNoModelBegin ? -1 : 0;
+  if (v.set.mesh.rwxTitleComment) {
     Line(stream, 0, "# RenderWare(TM) Script File");
     Write_BlankLine(stream);
   }
-  if (v.rwxComments && v.rwxNameList && v.rwxNameList->GetCount() > 0) {
+  if (v.set.mesh.rwxComments && v.rwxNameList && v.rwxNameList->GetCount() > 0) {
     for (int i = 0; i < v.rwxNameList->GetCount(); ++i) {
       const char* s = v.rwxNameList->GetString(i);
       char line[80] = {};
@@ -1372,7 +1374,7 @@ void TRwrwx::Write_RWX_File(const char* path, tag_DXF_DATA* first) {
     }
     Write_BlankLine(stream);
   }
-  if (!v.rwxNoModelBegin) Line(stream, 0, "ModelBegin");
+  if (!v.set.mesh.rwxNoModelBegin) Line(stream, 0, "ModelBegin");
   Set_outDefaultMaterial(stream, L + 1);
   if (!Write_Failed()) {
     v.Model().Free_vertNormLists(first);
@@ -1384,7 +1386,7 @@ void TRwrwx::Write_RWX_File(const char* path, tag_DXF_DATA* first) {
     const bool opened = Write_Body(stream, first, L, path);
     if (!Write_Failed()) {
       if (opened) Line(stream, L + 1, "ClumpEnd");
-      if (!v.rwxNoModelBegin) Line(stream, 0, "ModelEnd");
+      if (!v.set.mesh.rwxNoModelBegin) Line(stream, 0, "ModelEnd");
     }
   }
   if (!Write_Failed()) my_strcpy(Mesh_SavedFileName(v), 260, path);

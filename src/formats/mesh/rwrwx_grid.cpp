@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "app/vexabase.h"
+#include "formats/kit/output_settings.h"
+#include "formats/mesh/mesh_settings.h"
 #include "formats/mesh/rwrwx.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "io/filescope.h"
@@ -41,7 +43,7 @@ void TRwrwx::Write_RWX_Grid(uint64_t stream, int level) {
   if (!layer) return;
   TExportScope centre(v);
   centre.Keep(m->drawingCentre);
-  if (v.rwxCenterDEM) {
+  if (v.set.mesh.rwxCenterDEM) {
     // The middle of the region written, on its lowest point.
     m->drawingCentre[0] = 0.5 * (double(grid->regionWest) + grid->regionEast) * grid->xSpacing;
     m->drawingCentre[1] = 0.5 * (double(grid->regionSouth) + grid->regionNorth) * grid->ySpacing;
@@ -49,8 +51,8 @@ void TRwrwx::Write_RWX_Grid(uint64_t stream, int level) {
   }
   auto failed = [&] { return Write_Failed(); };
   Line(stream, level, "ClumpBegin");
-  if (!layer->origLD.collision && v.rwxCollision)
-    Line(stream, level + 1, v.noRwxSpecialChar ? "Collision off" : "#! Collision off");
+  if (!layer->origLD.collision && v.set.mesh.rwxCollision)
+    Line(stream, level + 1, v.set.out.noRwxSpecialChar ? "Collision off" : "#! Collision off");
   Write_RWX_Material(stream, 0, layer, level + 1);
   Write_TexBegin(stream, layer, 1, level + 1);
   v.TerrainFormats().demOutIndent = level + 1;

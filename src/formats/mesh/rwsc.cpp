@@ -13,6 +13,7 @@
 #include "app/vexabase.h"
 #include "formats/kit/layer_chunks.h"
 #include "formats/kit/mesh_common.h"
+#include "formats/kit/output_settings.h"
 #include "geometry/geometry_helpers.h"
 #include "io/byte_reader.h"
 #include "io/byte_writer.h"
@@ -402,7 +403,7 @@ void TRwsc::Write_SC_File(const char* path, tag_DXF_DATA* first) {
         F += c->faceCount;
       }
   }
-  if (v.saveLines)
+  if (v.set.out.saveLines)
     for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l; l = l->next) {
       if (!l->display) continue;
       for (tag_DXF_DATA* c : byLayer.Of(l))

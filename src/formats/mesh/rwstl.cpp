@@ -22,6 +22,7 @@
 #include "io/iotypes.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"
+#include "meshops/tool_settings.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/paged_at.h"
@@ -74,7 +75,7 @@ void TRwstl::Read_STL_File(const char* path) {
   // Facets share vertices only when the after-read set-up welds them as
   // read, at the weld's own tolerance.
   tag_OBJECT_DATA* m = v.currentModel;
-  share_ = m->dxfToDxfMode == 0 && !m->dxfExtrude && !v.skipWeldOnce && v.removeDuplicateVerticesOnMerge &&
+  share_ = m->dxfToDxfMode == 0 && !m->dxfExtrude && !v.skipWeldOnce && v.set.tools.removeDuplicateVerticesOnMerge &&
            !(std::fabs(v.inputScale - 1.0) > 1e-06);
   v.Io().MyFileRewind(stream, &inBuf_);
   lineCount_ = 0;

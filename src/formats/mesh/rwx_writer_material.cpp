@@ -5,6 +5,8 @@
 
 #include "app/vexabase.h"
 #include "formats/kit/line_writer.h"
+#include "formats/kit/output_settings.h"
+#include "formats/mesh/mesh_settings.h"
 #include "formats/mesh/rwrwx.h"
 #include "io/io_part.h"
 #include "model/mystring.h"
@@ -42,7 +44,7 @@ bool Same(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 
 bool TRwrwx::Write_Failed() const { return ::Write_Failed(*vexa_); }
 
-bool TRwrwx::NameFlag(int bit) const { return (vexa_->rwxNameFlags & bit) != 0; }
+bool TRwrwx::NameFlag(int bit) const { return (vexa_->set.mesh.rwxNameFlags & bit) != 0; }
 
 void TRwrwx::Format_outMaterials(const tag_LAYERDATA* ld) {
   if (!ld) return;
@@ -66,7 +68,7 @@ void TRwrwx::Set_outDefaultMaterial(uint64_t stream, int level) {
   my_strcpy(defaultTexture_, sizeof defaultTexture_, "Texture NULL");
   Texture_Modes(defaultTexModes_, sizeof defaultTexModes_, outDefault_.textureModes);
 
-  if (v.rwxGlobalAttributes) {
+  if (v.set.mesh.rwxGlobalAttributes) {
     const tag_LAYERDATA& g = v.defaultLayerPrefs[0];
     char global[kTexts][40];
     Fill_Texts(v, global, g.colorRGB, g.ambient1, g.diffuse1, g.specular1, 1.0f - g.transparency1, g.geometrySampling,
@@ -147,7 +149,7 @@ void TRwrwx::Set_outDefaultMaterial(uint64_t stream, int level) {
       Texture_Modes(defaultTexModes_, sizeof defaultTexModes_, outDefault_.textureModes);
       if (!write(defaultTexModes_)) return;
     }
-    if (v.doubleSidedOut && !write("AddMaterialMode Double")) return;
+    if (v.set.out.doubleSidedOut && !write("AddMaterialMode Double")) return;
   }
   Format_lastMaterials();
 }
@@ -155,12 +157,12 @@ void TRwrwx::Set_outDefaultMaterial(uint64_t stream, int level) {
 void TRwrwx::Set_prelightFlag(tag_DXF_LAYER* layer) {
   TVexaBase& v = *vexa_;
   v.Io().rwxPrelightPending = 0;
-  if (!layer || !v.rwxPrelight) return;
+  if (!layer || !v.set.mesh.rwxPrelight) return;
   const float* e = layer->origLD.emissiveRGB;
   if (e[0] > 0.00001f || e[1] > 0.00001f || e[2] > 0.00001f) {
     v.Io().rwxPrelightPending = 1;
     for (int k = 0; k < 3; ++k) v.Io().FormatOutFloat(v.Io().rwxPrelightText[k], 40, v.attrOutFormatStr, e[k]);
-  } else if (v.rwxOutputMode == 1 &&
+  } else if (v.set.mesh.rwxOutputMode == 1 &&
              (lastEmissive_[0] > 0.00001f || lastEmissive_[1] > 0.00001f || lastEmissive_[2] > 0.00001f)) {
     // The previous layer's glow stays in force on this one unless reset.
     v.Io().rwxPrelightPending = 1;
@@ -180,12 +182,12 @@ void TRwrwx::Write_RWX_Material(uint64_t stream, int firstWritten, tag_DXF_LAYER
     Write_Buffer(stream, level);
   };
   const bool noTexBegin = NameFlag(kNoTexBegin) || noTexBeginForced_;
-  if (!v.avatarOut && v.rwxOutputMode == 1 && !NameFlag(kNoLayerName) && (!ld.textureName[0] || noTexBegin)) {
-    my_sprintf(t, sizeof t, v.forWorldsPlayer ? "#%s" : "#Layer: %s", layer->outName);
+  if (!v.set.out.avatarOut && v.set.mesh.rwxOutputMode == 1 && !NameFlag(kNoLayerName) && (!ld.textureName[0] || noTexBegin)) {
+    my_sprintf(t, sizeof t, v.set.mesh.forWorldsPlayer ? "#%s" : "#Layer: %s", layer->outName);
     write(t);
   }
   if (firstWritten == 0) Format_lastMaterials();
-  if (v.avatarOut && v.forWorldsPlayer) {
+  if (v.set.out.avatarOut && v.set.mesh.forWorldsPlayer) {
     // These three are always written for that player.
     for (int k : {kRed, kGreen, kBlue, kAmbient, kDiffuse}) v.Io().FormatOutFloat(lastText_[k], 40, v.attrOutFormatStr, -1.0);
   }
@@ -221,8 +223,8 @@ void TRwrwx::Write_RWX_Material(uint64_t stream, int firstWritten, tag_DXF_LAYER
       write(curText_[k]);
       my_strcpy(lastText_[k], 40, curText_[k]);
     }
-  if (!(v.rwxGlobalAttributes && v.doubleSidedOut)) {
-    const int mode = v.doubleSidedOut || ld.twoSided ? 1 : 0;
+  if (!(v.set.mesh.rwxGlobalAttributes && v.set.out.doubleSidedOut)) {
+    const int mode = v.set.out.doubleSidedOut || ld.twoSided ? 1 : 0;
     if (mode != lastMaterialMode_) {
       write(mode ? "AddMaterialMode Double" : "RemoveMaterialMode Double");
       lastMaterialMode_ = mode;
@@ -238,8 +240,8 @@ void TRwrwx::Write_RWX_Texture(uint64_t stream, tag_DXF_LAYER* layer, int level)
   if (!ld.textureName[0]) {
     my_strcpy(t, sizeof t, "Texture NULL");
   } else if (!ld.maskName[0]) {
-    my_sprintf(t, sizeof t, "Texture %s%s", ld.textureName, v.rwxTextureExtension ? ld.textureExt : "");
-  } else if (v.rwxTextureExtension) {
+    my_sprintf(t, sizeof t, "Texture %s%s", ld.textureName, v.set.mesh.rwxTextureExtension ? ld.textureExt : "");
+  } else if (v.set.mesh.rwxTextureExtension) {
     my_sprintf(t, sizeof t, "Texture %s%s mask %s%s", ld.textureName, ld.textureExt, ld.maskName, ld.maskExt);
   } else {
     my_sprintf(t, sizeof t, "Texture %s mask %s", ld.textureName, ld.maskName);
@@ -260,7 +262,7 @@ void TRwrwx::Write_RWX_Texture(uint64_t stream, tag_DXF_LAYER* layer, int level)
 void TRwrwx::Write_TexBegin(uint64_t stream, tag_DXF_LAYER* layer, int bracket, int level) {
   TVexaBase& v = *vexa_;
   if (!layer) return;
-  if (v.rwxOutputMode != 1) Write_RWX_Texture(stream, layer, level);
+  if (v.set.mesh.rwxOutputMode != 1) Write_RWX_Texture(stream, layer, level);
   if (bracket && !NameFlag(kNoTexBegin) && !oneObjectFlag_) {
     char t[200];
     my_sprintf(t, sizeof t, "#texbegin %s", layer->outName);

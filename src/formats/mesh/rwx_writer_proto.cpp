@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "formats/kit/output_settings.h"
+#include "formats/mesh/mesh_settings.h"
 #include "formats/mesh/rwrwx.h"
 #include "formats/mesh/rwx_writer_internal.h"
 #include "io/io_part.h"
@@ -14,34 +16,34 @@
 
 void TRwrwx::Write_RWX_ProtoSetup() {
   TVexaBase& v = *vexa_;
-  if (v.rwxCenterPrototype) {
-    savedAdjust_ = v.adjustCenterPoint;
-    savedHold_ = v.holdCenterPoint;
-    v.adjustCenterPoint = 1;
-    v.holdCenterPoint = 0;
+  if (v.set.mesh.rwxCenterPrototype) {
+    savedAdjust_ = v.set.out.adjustCenterPoint;
+    savedHold_ = v.set.out.holdCenterPoint;
+    v.set.out.adjustCenterPoint = 1;
+    v.set.out.holdCenterPoint = 0;
   }
   std::memcpy(savedCenter_, v.currentModel->drawingCentre, sizeof savedCenter_);
 }
 
 void TRwrwx::Write_RWX_ProtoCleanup() {
   TVexaBase& v = *vexa_;
-  if (v.rwxCenterPrototype) {
-    v.adjustCenterPoint = savedAdjust_;
-    v.holdCenterPoint = savedHold_;
+  if (v.set.mesh.rwxCenterPrototype) {
+    v.set.out.adjustCenterPoint = savedAdjust_;
+    v.set.out.holdCenterPoint = savedHold_;
   }
   std::memcpy(v.currentModel->drawingCentre, savedCenter_, sizeof savedCenter_);
 }
 
 void TRwrwx::Write_RWX_Prototypes(uint64_t stream, tag_DXF_DATA* list, int level) {
   TVexaBase& v = *vexa_;
-  const bool box = v.avatarOut && v.saveAsBoundingBoxes;
+  const bool box = v.set.out.avatarOut && v.set.out.saveAsBoundingBoxes;
   char t[200];
   for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l; l = l->next) {
     if (!l->display || !Rwx_Has_Mesh(v, list, l)) continue;
-    if (v.rwxCenterPrototype) std::memcpy(v.currentModel->drawingCentre, l->centerMark, sizeof l->centerMark);
+    if (v.set.mesh.rwxCenterPrototype) std::memcpy(v.currentModel->drawingCentre, l->centerMark, sizeof l->centerMark);
     my_sprintf(t, sizeof t, "ProtoBegin %s", l->outName);
     Line(stream, level, t);
-    if (!v.avatarOut && (l->origLD.avTag != 0 || v.rwxTagZero)) {
+    if (!v.set.out.avatarOut && (l->origLD.avTag != 0 || v.set.mesh.rwxTagZero)) {
       my_sprintf(t, sizeof t, "Tag %d", l->origLD.avTag);
       Line(stream, level + 1, t);
     }

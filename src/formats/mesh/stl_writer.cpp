@@ -17,6 +17,7 @@
 #include "formats/kit/layer_chunks.h"
 #include "formats/kit/line_writer.h"
 #include "formats/kit/mesh_common.h"
+#include "formats/kit/output_settings.h"
 #include "formats/mesh/stl_internal.h"
 #include "io/byte_writer.h"
 #include "io/filescope.h"
@@ -500,7 +501,7 @@ void TRwstl::Write_STL_File(const char* path, tag_DXF_DATA* first) {
   bool any = false;
   for (tag_DXF_DATA* c = first; c && !any; c = c->next) any = c->faces && c->layer && c->layer->display;
   if (!any && !m->demActive) return;
-  const int binary = v.outputType != kOutStlAscii;
+  const int binary = v.set.out.outputType != kOutStlAscii;
   // The binary writer makes runs of its own, larger than the shared buffer.
   if (!out.Open(path, binary && !m->demActive ? TExportScope::kDirect : TExportScope::kBuffered)) {
     ++v.errorCount;  // the open has said why

@@ -2,6 +2,7 @@
 // layer's material and the P and F elements that the grid output streams
 // through the two callbacks below.
 #include "app/vexabase.h"
+#include "formats/kit/output_settings.h"
 #include "formats/mesh/rwxgl.h"
 #include "formats/kit/terrain_formats_part.h"
 
@@ -12,7 +13,7 @@ void TRwxgl::Write_Grid_Object(uint64_t stream, int level) {
   Write_Line(stream, level, "<OBJECT>");
   Write_Line(stream, level + 1, "<MESH>");
   if (grid) Write_Material(stream, grid->proxyLayer, 0, level + 2);
-  if (v.doubleSidedOut || (m->firstLayer && m->firstLayer->origLD.twoSided))
+  if (v.set.out.doubleSidedOut || (m->firstLayer && m->firstLayer->origLD.twoSided))
     Write_Line(stream, level + 2, "<SURFACE></SURFACE>");
   gridVertexCounter = 0;
   gridLevel = level + 2;

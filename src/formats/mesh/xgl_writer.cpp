@@ -12,6 +12,8 @@
 #include "formats/kit/layer_chunks.h"
 #include "formats/kit/line_writer.h"
 #include "formats/kit/mesh_common.h"
+#include "formats/kit/output_settings.h"
+#include "formats/mesh/mesh_settings.h"
 #include "formats/mesh/xgl_internal.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "geometry/geometry_part.h"
@@ -76,10 +78,10 @@ bool Has_Uv_Lists(const tag_DXF_DATA* c) {
 int64_t TRwxgl::Write_Buffer(uint64_t stream, int level, int lineMode) {
   TVexaBase& v = *vexa_;
   if (lineMode) {
-    if (level > 0 && !vexa_->noIndent && !vexa_->xglNoReturn &&
+    if (level > 0 && !vexa_->set.out.noIndent && !vexa_->set.mesh.xglNoReturn &&
         Write_Indent(v, stream, std::min(level * 2, 255), ' ') < 0)
       return v.lastWriteResult;
-    if (!vexa_->xglNoReturn) return Write_Line_Buffer(v, stream, v.lineEnd ? v.lineEnd : "\r\n");
+    if (!vexa_->set.mesh.xglNoReturn) return Write_Line_Buffer(v, stream, v.lineEnd ? v.lineEnd : "\r\n");
   }
   return Write_Line_Buffer(v, stream, nullptr);
 }
@@ -97,28 +99,28 @@ void TRwxgl::Write_XGL_File(const char* path, tag_DXF_DATA* first) {
   out.Keep_One_Object_Switches();
   cloudColorOutput = 0;
   out.Keep(cloudColorOutput);
-  if (!m->demActive && v.savePointCloud && v.vColorDivide) cloudColorOutput = v.Io().Setup_Cloud_Color_Output(first);
+  if (!m->demActive && v.set.out.savePointCloud && v.set.out.vColorDivide) cloudColorOutput = v.Io().Setup_Cloud_Color_Output(first);
   if (cloudColorOutput) out.Release(v.Io(), &TIoPart::Cleanup_Cloud_Color_Output);
   v.Storage().Get_Layer_Totals(first);
   if (cloudColorOutput) v.Io().Get_Cloud_Color_Layer_Totals();
   v.Model().Free_shrinkDXF();
   oneObject = 0;
   oneObjectName[0] = 0;
-  if (v.oneObject && !m->demActive) first = Start_One_Object(path, first);
+  if (v.set.out.oneObject && !m->demActive) first = Start_One_Object(path, first);
   pointLayerCount = lineLayerCount = meshLayerCount = 0;
   if (cloudColorOutput) pointLayerCount = 1;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     if (!l->display) continue;
     For_Layer_Chunks(v, l, first, [&](tag_DXF_DATA* c) {
-      if (vexa_->savePointCloud && Is_Points(c)) ++pointLayerCount;
-      if (vexa_->saveLines && Is_Lines(c)) ++lineLayerCount;
+      if (vexa_->set.out.savePointCloud && Is_Points(c)) ++pointLayerCount;
+      if (vexa_->set.out.saveLines && Is_Lines(c)) ++lineLayerCount;
       if (Is_Mesh(c)) ++meshLayerCount;
     });
   }
   if (!pointLayerCount && !lineLayerCount && !meshLayerCount) return;
   v.errorCount = 0;
   v.viewAbort = 0;
-  const bool zgl = v.outputType == kOutZgl;
+  const bool zgl = v.set.out.outputType == kOutZgl;
   if (zgl && (!v.outFileBuffer || !v.deflateBuffer || !v.Io().Z_InitializeDeflate())) {
     ++v.errorCount;
     return;
@@ -129,7 +131,7 @@ void TRwxgl::Write_XGL_File(const char* path, tag_DXF_DATA* first) {
     const uint64_t stream = out.Handle();
     v.Display_OutMsg1(zgl ? "Writing ZGL File" : "Writing XGL File");
     // Texture references name entries of the work area's texture list.
-    if (v.uvOut) v.Textures().Fill_OglTextureList();
+    if (v.set.out.uvOut) v.Textures().Fill_OglTextureList();
     out.Prepare(kKindXgl, first);
     Write_Setup(first);
     Write_Line(stream, 0, "<WORLD>");
@@ -148,12 +150,12 @@ void TRwxgl::Write_XGL_File(const char* path, tag_DXF_DATA* first) {
 void TRwxgl::Write_Setup(tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
   if (v.currentModel->demActive) v.TerrainFormats().Ask_DEM_Write_Step();
-  v.quadFace = 0;
+  v.set.out.quadFace = 0;
   normalOutput = 0;
   textureOutput = 0;
   // The lists follow this format's texture rules whatever kind the save carries.
-  if (vexa_->uvOut && !v.currentModel->demActive) v.Textures().Alloc_vertexUVLists(first, kKindXgl);
-  if (vexa_->vertexNormalsOut) {
+  if (vexa_->set.out.uvOut && !v.currentModel->demActive) v.Textures().Alloc_vertexUVLists(first, kKindXgl);
+  if (vexa_->set.out.vertexNormalsOut) {
     v.Model().Alloc_vertNormLists(first);
     normalOutput = 1;
     for (tag_DXF_DATA* c = first; c; c = c->next)
@@ -220,15 +222,15 @@ void TRwxgl::Write_Material(uint64_t stream, tag_DXF_LAYER* layer, int id, int l
 void TRwxgl::Do_Objects(uint64_t stream, tag_DXF_DATA* first, int level) {
   TVexaBase& v = *vexa_;
   if (v.currentModel->demActive) return Write_Grid_Object(stream, level);
-  if ((v.hierarchyOutput || v.avatarOut) && !oneObject) {
+  if ((v.set.out.hierarchyOutput || v.set.out.avatarOut) && !oneObject) {
     TLayerTreeNode* root = v.Layers().LayerTreeDlg_LayersTree_GetFirstNode();
     if (!root) return;
     tag_POYNT position{0, 0, 0};
-    if (v.avatarOut)
+    if (v.set.out.avatarOut)
       for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l; l = l->next)
         if (l->origLD.avTag == 1) {
           position = {l->centerMark[0], l->centerMark[1], l->centerMark[2]};
-          if (v.avatarLocation == 1) position.z = v.currentModel->modelMin[2];
+          if (v.set.out.avatarLocation == 1) position.z = v.currentModel->modelMin[2];
           break;
         }
     Write_Line(stream, level, "<OBJECT>");
@@ -238,8 +240,8 @@ void TRwxgl::Do_Objects(uint64_t stream, tag_DXF_DATA* first, int level) {
   }
   for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l && !Write_Failed(v); l = l->next) {
     if (!l->display) continue;
-    bool writes = l->meshFaceTotal > 0 || (vexa_->saveLines && l->lineEdgeTotal > 0) ||
-                  (vexa_->savePointCloud && l->cloudVertexTotal > 0);
+    bool writes = l->meshFaceTotal > 0 || (vexa_->set.out.saveLines && l->lineEdgeTotal > 0) ||
+                  (vexa_->set.out.savePointCloud && l->cloudVertexTotal > 0);
     if (!writes) continue;
     Write_Line(stream, level, "<OBJECT>");
     Write_Object(stream, l, first, level + 1);
@@ -298,10 +300,10 @@ void TRwxgl::Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* f
   TVexaBase& v = *vexa_;
   if (!layer) return;
   const bool hasMesh = layer->meshFaceTotal > 0;
-  const bool hasLines = vexa_->saveLines && layer->lineEdgeTotal > 0;
-  const bool hasPoints = vexa_->savePointCloud && layer->cloudVertexTotal > 0;
-  textureOutput = vexa_->uvOut && layer->hasTexels && v.currentModel->oglTextureList;
-  if (oneObject) textureOutput = vexa_->uvOut && v.currentModel->oglTextureList && Any_Numbered_Texels();
+  const bool hasLines = vexa_->set.out.saveLines && layer->lineEdgeTotal > 0;
+  const bool hasPoints = vexa_->set.out.savePointCloud && layer->cloudVertexTotal > 0;
+  textureOutput = vexa_->set.out.uvOut && layer->hasTexels && v.currentModel->oglTextureList;
+  if (oneObject) textureOutput = vexa_->set.out.uvOut && v.currentModel->oglTextureList && Any_Numbered_Texels();
   tag_OGL_TEXTURE* texture = textureOutput ? Texture_Entry(layer) : nullptr;
   char name[256];
   Escape_Xml(name, sizeof name, oneObject ? oneObjectName : layer->outName[0] ? layer->outName : layer->name);
@@ -313,7 +315,7 @@ void TRwxgl::Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* f
   } else {
     Write_Material(stream, layer, 0, level + 1);
   }
-  if (vexa_->doubleSidedOut || oneObject || layer->origLD.twoSided)
+  if (vexa_->set.out.doubleSidedOut || oneObject || layer->origLD.twoSided)
     Write_Line(stream, level + 1, "<SURFACE></SURFACE>");
 
   const char* coord = v.vertOutFormatStr;
@@ -427,7 +429,7 @@ void TRwxgl::Write_Textures(uint64_t stream, tag_DXF_DATA* first, int level) {
   tag_OBJECT_DATA* m = v.currentModel;
   if (!first || !m->oglTextureList) return;
   for (tag_OGL_TEXTURE* t = m->oglTextureList; t; t = t->next) t->outputIndex = -2;
-  if (!v.uvOut) return;
+  if (!v.set.out.uvOut) return;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     if (!l->display || !l->hasTexels || !l->origLD.textureName[0]) continue;
     // A grid's texture is laid over its layer without texture-coordinate lists.
@@ -457,7 +459,7 @@ void TRwxgl::Write_Textures(uint64_t stream, tag_DXF_DATA* first, int level) {
     const bool alpha = picture.GetPixelFormat() == pf32bit;
     const char* kind = alpha ? "TEXTURERGBA" : "TEXTURERGB";
     Write_Line(stream, level, "<TEXTURE ID=\"%d\">", n);
-    const bool indent = level > 0 && !v.noIndent && !v.xglNoReturn;
+    const bool indent = level > 0 && !v.set.out.noIndent && !v.set.mesh.xglNoReturn;
     my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "%*s<%s WIDTH=\"%d\" HEIGHT=\"%d\">", indent ? (level + 1) * 2 : 0,
                "", kind, picture.GetWidth(), picture.GetHeight());
     Write_Buffer(stream, level, 0);
@@ -487,7 +489,7 @@ void TRwxgl::Write_Textures(uint64_t stream, tag_DXF_DATA* first, int level) {
     }
     if (runs) v.Io().Z_Deflate_Runs(stream, false);
     my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "</%s>%s", kind,
-               v.xglNoReturn ? "" : (v.lineEnd ? v.lineEnd : "\r\n"));
+               v.set.mesh.xglNoReturn ? "" : (v.lineEnd ? v.lineEnd : "\r\n"));
     Write_Buffer(stream, level, 0);
     Write_Line(stream, level + 1, textureReplaceMode ? "<REPLACE></REPLACE>" : "<MODULATE></MODULATE>");
     Write_Line(stream, level + 1, "<REPEAT></REPEAT>");

@@ -8,8 +8,10 @@
 
 #include "app/vexabase.h"
 #include "formats/kit/line_writer.h"
+#include "formats/kit/output_settings.h"
 #include "formats/kit/xml_text.h"
 #include "formats/kit/layer_chunks.h"
+#include "formats/render/renderer_settings.h"
 #include "formats/render/rwcablemod.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "geometry/geometry_part.h"
@@ -38,11 +40,11 @@ bool TRwcablemod::Failed() const { return Write_Failed(*vexa_); }
 
 void TRwcablemod::Put_Line(uint64_t stream, int level) {
   TVexaBase& v = *vexa_;
-  const bool oneLine = v.cableModNoReturn != 0;
+  const bool oneLine = v.set.renderer.cableModNoReturn != 0;
   // Indentation, text and line end go out in one write: a large model is
   // millions of short lines.
   char line[sizeof v.lineBuffer + 404];
-  const size_t indent = v.noIndent || oneLine ? 0 : 2 * size_t(std::clamp(level, 0, 200));
+  const size_t indent = v.set.out.noIndent || oneLine ? 0 : 2 * size_t(std::clamp(level, 0, 200));
   std::memset(line, ' ', indent);
   size_t used = indent;
   const size_t length = std::strlen(v.lineBuffer);
@@ -193,7 +195,7 @@ void TRwcablemod::Do_Objects(uint64_t stream, tag_DXF_DATA* first, int level) {
     return;
   }
   TLayerTree* tree = v.Layers().LayersTree();
-  if (v.hierarchyOutput && tree && tree->GetFirstNode()) {
+  if (v.set.out.hierarchyOutput && tree && tree->GetFirstNode()) {
     double origin[3];
     std::memcpy(origin, m->drawingCentre, sizeof origin);
     Write_CableMod_Node(stream, tree->GetFirstNode(), first, level, origin);
@@ -205,8 +207,8 @@ void TRwcablemod::Do_Objects(uint64_t stream, tag_DXF_DATA* first, int level) {
 
 void TRwcablemod::Do_Laying(uint64_t stream, tag_DXF_DATA* first, int level) {
   TVexaBase& v = *vexa_;
-  v.cableModUnits = std::clamp(v.cableModUnits, 0, 5);
-  Write_Buffer(stream, level, "<Laying UNITS=\"%s\">", kUnits[v.cableModUnits]);
+  v.set.renderer.cableModUnits = std::clamp(v.set.renderer.cableModUnits, 0, 5);
+  Write_Buffer(stream, level, "<Laying UNITS=\"%s\">", kUnits[v.set.renderer.cableModUnits]);
   Write_Buffer(stream, level + 1, "<Materials/>");
   Write_Buffer(stream, level + 1, "<CableLib/>");
   Write_Buffer(stream, level + 1, "<Shapes3D Name=\"Shapes\">");
@@ -234,8 +236,8 @@ void TRwcablemod::Write_CableMod_File(const char* path, tag_DXF_DATA* first) {
   v.lastWriteResult = 0;
   v.errorCount = 0;
   TExportScope out(v);
-  out.Set(v.oneObject, 0);
-  out.Set(v.avatarOut, 0);
+  out.Set(v.set.out.oneObject, 0);
+  out.Set(v.set.out.avatarOut, 0);
   v.Storage().Get_Layer_Totals(first);
   int layers = 0;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
@@ -248,8 +250,8 @@ void TRwcablemod::Write_CableMod_File(const char* path, tag_DXF_DATA* first) {
   }
   v.errorCount = 0;
   out.Set(v.exportFileKind, int(kKindCableMod));
-  out.Keep(v.quadFace);
-  out.Keep(v.hierarchyOutput);
+  out.Keep(v.set.out.quadFace);
+  out.Keep(v.set.out.hierarchyOutput);
   out.Keep(m->drawingCentre);
   if (!out.Open(path)) {
     ++v.errorCount;
@@ -259,9 +261,9 @@ void TRwcablemod::Write_CableMod_File(const char* path, tag_DXF_DATA* first) {
   v.Display_OutMsg1("Writing CableMod File");
   out.Prepare(kKindCableMod, first);
   if (m->demActive && m->currentGrid) v.TerrainFormats().Ask_DEM_Write_Step();
-  v.quadFace = 0;
+  v.set.out.quadFace = 0;
   v.Geometry().Mark_LayerCenter(first);
-  if (v.Layers().LayerTreeDlg_LayersTree_GetCount() < 1 || layers <= 1) v.hierarchyOutput = v.avatarOut = 0;
+  if (v.Layers().LayerTreeDlg_LayersTree_GetCount() < 1 || layers <= 1) v.set.out.hierarchyOutput = v.set.out.avatarOut = 0;
   v.Storage().Get_Layer_Totals(first);
   v.Layers().Set_All_OutName_Layer({.maxLength = 79});
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "formats/kit/output_settings.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "formats/shared/yup_scene.h"
 #include "io/filescope.h"
@@ -139,7 +140,7 @@ void TRwiv::Write_Mesh_Group(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA
     Yup_Line(v, stream, d + 1, "}");
   }
   // White only under the texture the layer names: coordinates alone show none.
-  Write_Material(stream, layer, d + 1, v.whiteBaseOut && uv && !grid && layer->origLD.textureName[0]);
+  Write_Material(stream, layer, d + 1, v.set.out.whiteBaseOut && uv && !grid && layer->origLD.textureName[0]);
   Yup_Line(v, stream, d + 1, "IndexedFaceSet {");
   Yup_Line(v, stream, d + 2, "coordIndex [");
   faces();
@@ -202,7 +203,7 @@ void TRwiv::Write_Open_Inventor_File(const char* path, tag_DXF_DATA* chunks) {
 
   Yup_Line(v, stream, 0, "#Inventor V2.0 ascii");
   if (!Write_Failed(v)) Write_BlankLine(stream);
-  const int nodes = v.ivHeaderNodes;
+  const int nodes = v.set.out.ivHeaderNodes;
   const char* producer = v.producerName.c_str();
   if ((nodes & 1) && producer && *producer) {
     Yup_Line(v, stream, 0, "Info {");

@@ -10,9 +10,11 @@
 
 #include "app/vexabase.h"
 #include "formats/kit/line_writer.h"
+#include "formats/kit/output_settings.h"
 #include "formats/kit/xml_text.h"
 #include "formats/kit/layer_chunks.h"
 #include "formats/kit/terrain_formats_part.h"
+#include "formats/render/renderer_settings.h"
 #include "geometry/geometry_part.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
@@ -133,7 +135,7 @@ bool TRwkerkythea::Check() const { return vexa_->lastWriteResult >= 0 && vexa_->
 int64_t TRwkerkythea::Write_Buffer(uint64_t stream, int depth, int lineEnd) {
   TVexaBase& v = *vexa_;
   if (lineEnd) {
-    for (int i = 0; i < depth && i < 200 && !v.noIndent; ++i) v.lastWriteResult = v.Io().MyFileWrite(stream, "  ", 2);
+    for (int i = 0; i < depth && i < 200 && !v.set.out.noIndent; ++i) v.lastWriteResult = v.Io().MyFileWrite(stream, "  ", 2);
     my_strcat(v.lineBuffer, sizeof v.lineBuffer, v.lineEnd ? v.lineEnd : "\r\n");
   }
   v.lastWriteResult = v.Io().MyFileWrite(stream, v.lineBuffer, int64_t(std::strlen(v.lineBuffer)));
@@ -269,21 +271,21 @@ void TRwkerkythea::Do_Lights(uint64_t stream, int d) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   int suns = 0, others = 0;
-  const bool asSun = v.kerkytheaDirectionalAs == 1, dirAsSpot = v.kerkytheaDirectionalAs == 2;
+  const bool asSun = v.set.renderer.kerkytheaDirectionalAs == 1, dirAsSpot = v.set.renderer.kerkytheaDirectionalAs == 2;
   for (tag_SCENE_LIGHT* light = m->sceneLights; light; light = light->next) {
     const int kind = light->kind;
     if (kind < 0 || kind > 2) continue;
     // The options of the light's kind: point, directional, spot.
-    const double multiplier[3] = {v.kerkytheaPointMultiplier, v.kerkytheaDirectionalMultiplier, v.kerkytheaSpotMultiplier};
-    const int attenuation[3] = {v.kerkytheaPointAttenuation, v.kerkytheaDirectionalAttenuation, v.kerkytheaSpotAttenuation};
-    const double radius[3] = {v.kerkytheaPointRadius, v.kerkytheaDirectionalRadius, v.kerkytheaSpotRadius};
+    const double multiplier[3] = {v.set.renderer.kerkytheaPointMultiplier, v.set.renderer.kerkytheaDirectionalMultiplier, v.set.renderer.kerkytheaSpotMultiplier};
+    const int attenuation[3] = {v.set.renderer.kerkytheaPointAttenuation, v.set.renderer.kerkytheaDirectionalAttenuation, v.set.renderer.kerkytheaSpotAttenuation};
+    const double radius[3] = {v.set.renderer.kerkytheaPointRadius, v.set.renderer.kerkytheaDirectionalRadius, v.set.renderer.kerkytheaSpotRadius};
     const int flags[3][5] = {
-        {v.kerkytheaPointShadow, v.kerkytheaPointSoftShadow, v.kerkytheaPointNegative, v.kerkytheaPointGlobalPhotons,
-         v.kerkytheaPointCausticPhotons},
-        {v.kerkytheaDirectionalShadow, v.kerkytheaDirectionalSoftShadow, v.kerkytheaDirectionalNegative,
-         v.kerkytheaDirectionalGlobalPhotons, v.kerkytheaDirectionalCausticPhotons},
-        {v.kerkytheaSpotShadow, v.kerkytheaSpotSoftShadow, v.kerkytheaSpotNegative, v.kerkytheaSpotGlobalPhotons,
-         v.kerkytheaSpotCausticPhotons}};
+        {v.set.renderer.kerkytheaPointShadow, v.set.renderer.kerkytheaPointSoftShadow, v.set.renderer.kerkytheaPointNegative, v.set.renderer.kerkytheaPointGlobalPhotons,
+         v.set.renderer.kerkytheaPointCausticPhotons},
+        {v.set.renderer.kerkytheaDirectionalShadow, v.set.renderer.kerkytheaDirectionalSoftShadow, v.set.renderer.kerkytheaDirectionalNegative,
+         v.set.renderer.kerkytheaDirectionalGlobalPhotons, v.set.renderer.kerkytheaDirectionalCausticPhotons},
+        {v.set.renderer.kerkytheaSpotShadow, v.set.renderer.kerkytheaSpotSoftShadow, v.set.renderer.kerkytheaSpotNegative, v.set.renderer.kerkytheaSpotGlobalPhotons,
+         v.set.renderer.kerkytheaSpotCausticPhotons}};
     const bool sun = kind == 1 && asSun;
     char name[40];
     if (sun) ++suns;
@@ -296,17 +298,17 @@ void TRwkerkythea::Do_Lights(uint64_t stream, int d) {
     Line(stream, d, "<Object Identifier=\"./Lights/%s\" Label=\"Default Light\" Name=\"%s\" Type=\"Light\">", name,
          name);
     double fallOff = 2.0 * light->cutOffAngle, hotSpot = 2.0 * light->beamWidth;
-    if (v.kerkytheaUseHotFraction) hotSpot = fallOff * v.kerkytheaSpotHotFraction;
+    if (v.set.renderer.kerkytheaUseHotFraction) hotSpot = fallOff * v.set.renderer.kerkytheaSpotHotFraction;
     double dir[3] = {light->direction[0], light->direction[1], light->direction[2]};
     double at[3] = {light->position[0], light->position[1], light->position[2]};
     bool spot = kind == 2, scaled = true;
-    if (kind == 2 && v.kerkytheaSpotReplace) hotSpot = v.kerkytheaSpotHotSpot, fallOff = v.kerkytheaSpotFallOff;
-    if (kind == 0 && v.kerkytheaPointAsSpot) {
+    if (kind == 2 && v.set.renderer.kerkytheaSpotReplace) hotSpot = v.set.renderer.kerkytheaSpotHotSpot, fallOff = v.set.renderer.kerkytheaSpotFallOff;
+    if (kind == 0 && v.set.renderer.kerkytheaPointAsSpot) {
       spot = true;
-      hotSpot = v.kerkytheaPointHotSpot;
-      fallOff = v.kerkytheaPointFallOff;
+      hotSpot = v.set.renderer.kerkytheaPointHotSpot;
+      fallOff = v.set.renderer.kerkytheaPointFallOff;
       dir[0] = dir[1] = 0;
-      dir[2] = v.kerkytheaPointUpVector ? 1 : -1;
+      dir[2] = v.set.renderer.kerkytheaPointUpVector ? 1 : -1;
     }
     if (kind == 1) {
       double extent = 0, centre[3] = {0, 0, 0};
@@ -317,7 +319,7 @@ void TRwkerkythea::Do_Lights(uint64_t stream, int d) {
       Get_Direction_Matrix(-dir[0], -dir[1], -dir[2]);
       for (int k = 0; k < 3; ++k) at[k] = centre[k] + 2 * extent * directionMatrix_[k][2];
       scaled = !asSun;
-      if (dirAsSpot) spot = true, hotSpot = v.kerkytheaDirectionalHotSpot, fallOff = v.kerkytheaDirectionalFallOff;
+      if (dirAsSpot) spot = true, hotSpot = v.set.renderer.kerkytheaDirectionalHotSpot, fallOff = v.set.renderer.kerkytheaDirectionalFallOff;
     }
     const char* emittance = spot ? "Spot Light" : "Omni Light";
     Line(stream, d + 1, "<Object Identifier=\"%s\" Label=\"%s\" Name=\"\" Type=\"Emittance\">", emittance, emittance);
@@ -342,7 +344,7 @@ void TRwkerkythea::Do_Lights(uint64_t stream, int d) {
     double rotation[4][4];
     TGeometryPart::Matrix_Init(rotation);
     if (kind == 0 && !spot) {
-      if (!v.kerkytheaPointUpVector) rotation[1][1] = rotation[2][2] = -1;
+      if (!v.set.renderer.kerkytheaPointUpVector) rotation[1][1] = rotation[2][2] = -1;
     } else if (!(std::fabs(dir[0]) < 0.001 && std::fabs(dir[1]) < 0.001 &&
                  (std::fabs(dir[2] - 1) < 0.001 || std::fabs(dir[2]) < 0.001))) {
       Get_Direction_Matrix(dir[0], dir[1], dir[2]);
@@ -399,9 +401,9 @@ void TRwkerkythea::Write_Kerkythea_File(const char* path, tag_DXF_DATA* chunks) 
   if (m->demActive) v.TerrainFormats().Ask_DEM_Write_Step();
   // The corner lists serve only models written with normals or a texture:
   // a large untextured model is not sorted corner by corner for nothing.
-  bool cornerLists = v.vertexNormalsOut != 0;
+  bool cornerLists = v.set.out.vertexNormalsOut != 0;
   for (tag_DXF_LAYER* l = m->firstLayer; l && !cornerLists; l = l->next)
-    cornerLists = v.uvOut && l->hasTexels && l->origLD.textureName[0];
+    cornerLists = v.set.out.uvOut && l->hasTexels && l->origLD.textureName[0];
   if (!m->demActive && cornerLists) v.Textures().Alloc_vertNormUVLists(chunks);
   v.Geometry().Mark_LayerCenter(chunks);
   v.Storage().Get_Layer_Totals(chunks);

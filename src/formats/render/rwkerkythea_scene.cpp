@@ -7,8 +7,10 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "formats/kit/output_settings.h"
 #include "formats/kit/xml_text.h"
 #include "formats/kit/layer_chunks.h"
+#include "formats/render/renderer_settings.h"
 #include "formats/render/rwkerkythea.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "io/filescope.h"
@@ -165,7 +167,7 @@ void TRwkerkythea::Write_Material(uint64_t stream, tag_DXF_LAYER* layer, int e, 
     Color(stream, depth + 1, rgb);
     Line(stream, depth, "</Object>");
   };
-  const bool alpha = writeUV_ && v.kerkytheaUsePngAlphaMasks && my_stricmp(ld.textureExt, ".png") == 0;
+  const bool alpha = writeUV_ && v.set.renderer.kerkytheaUsePngAlphaMasks && my_stricmp(ld.textureExt, ".png") == 0;
   char texture[260] = {};
   if (writeUV_)
     v.Textures().Get_Texture_Mask_Output_Filename(path, ld.textureDir, ld.textureName, ld.textureExt, texture, int(sizeof texture),
@@ -182,7 +184,7 @@ void TRwkerkythea::Write_Material(uint64_t stream, tag_DXF_LAYER* layer, int e, 
        name.c_str());
   if (Present(ld.ambientRGB)) constant(e + 1, "./Ambient/Constant Texture", ld.ambientRGB);
   const int smooth = alpha ? 0 : writeNormals_ ? 1 : 0;
-  if (writeUV_ && v.whiteBaseOut) {
+  if (writeUV_ && v.set.out.whiteBaseOut) {
     Line(stream, e + 1, "<Object Identifier=\"./Diffuse/Bitmap Texture\" Label=\"Bitmap Texture\" Name=\"\" Type=\"Texture\">");
     bitmap(e + 2, smooth, 0);
     Line(stream, e + 1, "</Object>");
@@ -217,11 +219,11 @@ void TRwkerkythea::Write_Material(uint64_t stream, tag_DXF_LAYER* layer, int e, 
     Param(stream, e + 1, "Threshold", "Real", "0.5");
     Line(stream, e, "</Object>");
   }
-  if (v.kerkytheaUseRadiance && Present(ld.emissiveRGB)) {
+  if (v.set.renderer.kerkytheaUseRadiance && Present(ld.emissiveRGB)) {
     Line(stream, e, "<Object Identifier=\"Diffuse Light\" Label=\"Diffuse Light\" Name=\"\" Type=\"Emittance\">");
     constant(e + 1, "./Radiance/Constant Texture", ld.emissiveRGB);
     Param(stream, e + 1, "Attenuation", "String", "Inverse Square");
-    Line(stream, e + 1, "<Parameter Name=\"Emitter\" Type=\"Boolean\" Value=\"%d\"/>", v.kerkytheaRadianceAsEmitter ? 1 : 0);
+    Line(stream, e + 1, "<Parameter Name=\"Emitter\" Type=\"Boolean\" Value=\"%d\"/>", v.set.renderer.kerkytheaRadianceAsEmitter ? 1 : 0);
     Param(stream, e + 1, "Front Side", "Boolean", "1");
     Param(stream, e + 1, "Back Side", "Boolean", "1");
     Param(stream, e + 1, "Power", "Real", "1");
@@ -236,9 +238,9 @@ bool TRwkerkythea::Write_Model(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DA
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   const bool grid = m->demActive != 0;
-  writeNormals_ = !grid && v.vertexNormalsOut;
-  writeUV_ = grid ? v.uvOut && layer->origLD.textureName[0]
-                  : v.uvOut && layer->hasTexels && layer->origLD.textureName[0];
+  writeNormals_ = !grid && v.set.out.vertexNormalsOut;
+  writeUV_ = grid ? v.set.out.uvOut && layer->origLD.textureName[0]
+                  : v.set.out.uvOut && layer->hasTexels && layer->origLD.textureName[0];
   if (!grid && (writeUV_ || writeNormals_)) {
     bool missing = false;
     For_Layer_Chunks(v, layer, chunks, [&](tag_DXF_DATA* c) { missing = missing || (Is_Mesh(c) && !Has_Corner_Lists(c)); });

@@ -10,6 +10,8 @@
 
 #include "app/vexabase.h"
 #include "formats/kit/layer_chunks.h"
+#include "formats/kit/output_settings.h"
+#include "formats/render/renderer_settings.h"
 #include "formats/render/rwlp_corners.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "io/filescope.h"
@@ -148,10 +150,10 @@ void TRwlp::Write_Defaults(uint64_t stream) {
   Text(stream, "#Lightscape LVS Defaults (Version 10)");
   Text(stream, "");
   Text(stream, "# units");
-  const int length = std::clamp(v.lightscapeLengthUnits, 0, 6), time = std::clamp(v.lightscapeTimeUnits, 0, 2);
+  const int length = std::clamp(v.set.renderer.lightscapeLengthUnits, 0, 6), time = std::clamp(v.set.renderer.lightscapeTimeUnits, 0, 2);
   my_sprintf(line, sizeof line, "unitsLength:\t%s", kLengthLabels[length]);
   Text(stream, line);
-  my_sprintf(line, sizeof line, "unitsLight:\t%s", v.lightscapeLightingUnits ? "AS" : "SI");
+  my_sprintf(line, sizeof line, "unitsLight:\t%s", v.set.renderer.lightscapeLightingUnits ? "AS" : "SI");
   Text(stream, line);
   my_sprintf(line, sizeof line, "unitsTime:\t%s", kTimeLabels[time]);
   Text(stream, line);
@@ -242,7 +244,7 @@ void TRwlp::Write_LP_File(const char* path, tag_DXF_DATA* first) {
   if (!path || !*path || !first) return;
   v.lastWriteResult = 0;
   v.errorCount = 0;
-  const bool block = v.lightscapeOutputAsBlock != 0;
+  const bool block = v.set.renderer.lightscapeOutputAsBlock != 0;
   const std::string base = std::filesystem::path(path).stem().string();
   TExportScope out(v);
   out.Set(v.exportFileKind, int(kKindLightscape));
@@ -258,14 +260,14 @@ void TRwlp::Write_LP_File(const char* path, tag_DXF_DATA* first) {
   v.lineEnd = "\r\n";
   my_strcpy(v.vertOutFormatStr, sizeof v.vertOutFormatStr, "0.###############;;0");
   v.Textures().Set_uvOutFormatStr();
-  if (v.uvOut) v.Textures().Set_TexelFlag_All_Layers();
+  if (v.set.out.uvOut) v.Textures().Set_TexelFlag_All_Layers();
   v.Storage().Get_Layer_Totals(first);
   v.Layers().Set_All_OutName_Layer({.maxLength = 79, .caseMode = kOutNameUpper, .capitalFirst = true});
   if (m->demActive) v.TerrainFormats().Ask_DEM_Write_Step();
-  const int length = v.lightscapeLengthUnits;
+  const int length = v.set.renderer.lightscapeLengthUnits;
   const double factor = length >= 0 && length < 7 ? kLengthFactors[length] : 1;
   for (double& s : v.outputScale) s *= factor;
-  if (block && v.lightscapeCenterBlock)
+  if (block && v.set.renderer.lightscapeCenterBlock)
     for (int k = 0; k < 3; ++k) m->drawingCentre[k] = 0.5 * (m->modelMin[k] + m->modelMax[k]);
 
   char line[600];
@@ -287,7 +289,7 @@ void TRwlp::Write_LP_File(const char* path, tag_DXF_DATA* first) {
   Text(stream, "Lightscape Texture Table (V3)");
   Text(stream, "");
   Text(stream, "Texture Table:");
-  if (v.uvOut) {
+  if (v.set.out.uvOut) {
     std::vector<std::string> textures;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
       if (!Texture_Qualifies(l)) continue;
@@ -337,7 +339,7 @@ void TRwlp::Write_LP_File(const char* path, tag_DXF_DATA* first) {
   };
   if (!block) layerRecord("0", ".Default Attr");
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
-    if (Written_Layer(l)) layerRecord(l->outName, v.lightscapeLayerDefault ? ".Default Attr" : l->outName);
+    if (Written_Layer(l)) layerRecord(l->outName, v.set.renderer.lightscapeLayerDefault ? ".Default Attr" : l->outName);
   Text(stream, "");
   Text(stream, "Table End");
 

@@ -22,6 +22,7 @@
 #include "io/io_part.h"
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"
+#include "meshops/tool_settings.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
@@ -855,7 +856,7 @@ void TRwlp::Read_LP_File(const char* path) {
   // Model chunks share corners only when the after-read set-up welds them
   // as read, by exact position.
   commonBlank_ = false;
-  shareCorners_ = m->dxfToDxfMode == 0 && !m->dxfExtrude && !v.skipWeldOnce && v.removeDuplicateVerticesOnMerge &&
+  shareCorners_ = m->dxfToDxfMode == 0 && !m->dxfExtrude && !v.skipWeldOnce && v.set.tools.removeDuplicateVerticesOnMerge &&
                   !(std::fabs(v.inputScale - 1.0) > 1e-06);
 
   Read_LP_Line(stream);  // the header

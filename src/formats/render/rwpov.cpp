@@ -10,7 +10,9 @@
 #include "formats/kit/layer_chunks.h"
 #include "formats/kit/line_writer.h"
 #include "formats/kit/mesh_common.h"
+#include "formats/kit/output_settings.h"
 #include "formats/kit/terrain_formats_part.h"
+#include "formats/render/renderer_settings.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
@@ -170,8 +172,8 @@ void TRwpov::Write_Layer_Mesh(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DAT
     ++chunks;
     vertices += c->vertexCount;
     faces += c->faceCount;
-    if (v.vertexNormalsOut && Has_Normal_List(c)) ++withNormals, normals += Chunk_Extra(c).vertNormGroups;
-    if (v.uvOut && Has_Uv_List(c)) ++withUvs, uvs += Chunk_Extra(c).uvListGroups;
+    if (v.set.out.vertexNormalsOut && Has_Normal_List(c)) ++withNormals, normals += Chunk_Extra(c).vertNormGroups;
+    if (v.set.out.uvOut && Has_Uv_List(c)) ++withUvs, uvs += Chunk_Extra(c).uvListGroups;
   });
   const bool writeNormals = chunks > 0 && withNormals == chunks;
   const bool writeUvs = chunks > 0 && withUvs == chunks;
@@ -252,7 +254,7 @@ void TRwpov::Write_Layer_Mesh(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DAT
 
 void TRwpov::Write_Grid_Mesh(uint64_t stream, tag_DXF_LAYER* layer) {
   TVexaBase& v = *vexa_;
-  const bool textured = v.uvOut && layer->origLD.textureName[0];
+  const bool textured = v.set.out.uvOut && layer->origLD.textureName[0];
   Line(stream, 0, "// Layer: %s", Pov_Text(layer->name, false).c_str());
   Line(stream, 0, "//");
   Line(stream, 0, "mesh2 {");
@@ -315,7 +317,7 @@ void TRwpov::Write_POV_File(const char* path, tag_DXF_DATA* first) {
 
   TExportScope out(v);
   out.Set(v.exportFileKind, int(kKindPov));
-  out.Set(v.quadFace, 0);
+  out.Set(v.set.out.quadFace, 0);
   if (!out.Open(path)) {
     ++v.errorCount;
     return;
@@ -324,15 +326,15 @@ void TRwpov::Write_POV_File(const char* path, tag_DXF_DATA* first) {
   v.Display_OutMsg1("Writing POV-Ray 3.5 File");
   out.Prepare(kKindPov, first);
   if (!gridLayer) {
-    if (v.uvOut) v.Textures().Alloc_vertexUVLists(first);
-    if (v.vertexNormalsOut) v.Model().Alloc_vertNormLists(first);
+    if (v.set.out.uvOut) v.Textures().Alloc_vertexUVLists(first);
+    if (v.set.out.vertexNormalsOut) v.Model().Alloc_vertNormLists(first);
   }
 
   Line(stream, 0, "// File produced by %s", "Vexamorph 3D");
   Write_BlankLine(stream);
   Line(stream, 0, "#version 3.5;");
   Write_BlankLine(stream);
-  if (v.povCamera) Write_Scene(stream);
+  if (v.set.renderer.povCamera) Write_Scene(stream);
   for (tag_DXF_LAYER* l : layers) {
     if (Failed()) break;
     if (l == gridLayer)

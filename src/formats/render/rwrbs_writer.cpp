@@ -10,6 +10,7 @@
 #include "app/vexabase.h"
 #include "formats/kit/layer_chunks.h"
 #include "formats/kit/mesh_common.h"
+#include "formats/kit/output_settings.h"
 #include "formats/render/rwrbs.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "geometry/flat_normal.h"
@@ -78,7 +79,7 @@ void TRwrbs::Put_Keyword(const char* keyword) {
 
 bool TRwrbs::Written_Layer(tag_DXF_LAYER* l, tag_DXF_DATA*) {
   if (!l->display) return false;
-  return (l->meshVertexTotal > 0 && l->meshFaceTotal > 0) || (vexa_->saveLines && l->lineVertexTotal > 0);
+  return (l->meshVertexTotal > 0 && l->meshFaceTotal > 0) || (vexa_->set.out.saveLines && l->lineVertexTotal > 0);
 }
 
 void TRwrbs::Write_Object(tag_DXF_LAYER* layer, tag_DXF_DATA* first, int materialId, int objectId) {
@@ -106,7 +107,7 @@ void TRwrbs::Write_Object(tag_DXF_LAYER* layer, tag_DXF_DATA* first, int materia
   // The chunks written, and the triangles whose corners can all be fetched.
   auto written = [&](tag_DXF_DATA* c) {
     return c->vertexs && c->vertexCount > 0 && c->edges && c->edgeCount > 0 &&
-           ((c->faces && c->faceCount > 0) || (v.saveLines && !(c->faces && c->faceCount > 0)));
+           ((c->faces && c->faceCount > 0) || (v.set.out.saveLines && !(c->faces && c->faceCount > 0)));
   };
   auto corners = [&](tag_DXF_DATA* c, tag_CONNECT* f, tag_FVECTOR** p) {
     for (int k = 0; k < 3; ++k) {

@@ -20,6 +20,7 @@
 #include "layers/layertree.h"
 #include "materials/materials_part.h"
 #include "meshops/meshops_part.h"
+#include "meshops/tool_settings.h"
 #include "model/keep_values.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
@@ -603,7 +604,7 @@ void TRwstk::Read_SatelliteToolKit_File(const char* path) {
   }
   if (v.errorCount == 0 && m->firstDXF)
     for (tag_DXF_LAYER* l : smoothLayers_) {
-      v.Meshops().Calculate_Smooth_Normals(l, v.softAngle);
+      v.Meshops().Calculate_Smooth_Normals(l, v.set.tools.softAngle);
       l->origLD.smooth = 0;
     }
   components_.clear();

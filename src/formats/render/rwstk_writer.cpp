@@ -10,6 +10,7 @@
 #include "app/vexabase.h"
 #include "formats/kit/layer_chunks.h"
 #include "formats/kit/line_writer.h"
+#include "formats/kit/output_settings.h"
 #include "formats/render/rwstk.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "io/filescope.h"
@@ -32,7 +33,7 @@ bool Stk_Has_Uv_List(const tag_DXF_DATA* c) {
 int64_t TRwstk::Write_STK_Buffer(uint64_t stream, int depth) {
   TVexaBase& v = *vexa_;
   int64_t result = 0;
-  for (int i = 0; i < depth && i < 200 && !v.noIndent && result >= 0; ++i)
+  for (int i = 0; i < depth && i < 200 && !v.set.out.noIndent && result >= 0; ++i)
     result = v.lastWriteResult = v.Io().MyFileWrite(stream, "\t", 1);
   if (result < 0) {
     ++v.errorCount;
@@ -94,7 +95,7 @@ void TRwstk::Write_STK_PolygonMesh(const char* path, uint64_t stream, tag_DXF_DA
     color("FaceColor", ld.diffuseRGB);
     color("FaceEmissionColor", ld.emissiveRGB);
     Line(stream, 2, "SmoothShading %s", normals ? "Yes" : "No");
-    Line(stream, 2, "BackfaceCullable %s", v.doubleSidedOut || ld.twoSided ? "No" : "Yes");
+    Line(stream, 2, "BackfaceCullable %s", v.set.out.doubleSidedOut || ld.twoSided ? "No" : "Yes");
     Line(stream, 2, "Translucency %s", num(0, v.attrOutFormatStr, ld.transparency1));
     Line(stream, 2, "Specularity %s", num(0, v.attrOutFormatStr, ld.specular1));
     Line(stream, 2, "Shininess %d", int(ld.specular1 * 128));
@@ -102,9 +103,9 @@ void TRwstk::Write_STK_PolygonMesh(const char* path, uint64_t stream, tag_DXF_DA
     bool textured = false;
     int64_t vertices = 0;
     if (grid) {
-      textured = v.uvOut && ld.textureName[0];
+      textured = v.set.out.uvOut && ld.textureName[0];
       vertices = v.TerrainFormats().demOutVertexCount;
-    } else if (v.uvOut) {
+    } else if (v.set.out.uvOut) {
       For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
         if (!Is_Mesh(c)) return;
         if (Stk_Has_Uv_List(c)) textured = true;
@@ -155,7 +156,7 @@ void TRwstk::Write_STK_PolygonMesh(const char* path, uint64_t stream, tag_DXF_DA
     if (!grid)
       For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
         if (!Is_Mesh(c)) return;
-        if (!(v.quadFace && c->quadCount > 0)) {
+        if (!(v.set.out.quadFace && c->quadCount > 0)) {
           polys += c->faceCount;
           return;
         }
@@ -178,7 +179,7 @@ void TRwstk::Write_STK_PolygonMesh(const char* path, uint64_t stream, tag_DXF_DA
           if (!uv) return vertex + base;
           return corners[at++].index + base;
         };
-        const bool quads = v.quadFace && c->quadCount > 0;
+        const bool quads = v.set.out.quadFace && c->quadCount > 0;
         for (int i = 0; i < c->faceCount && v.errorCount == 0; ++i) {
           tag_CONNECT* f = Get_Connect(c->faces, i);
           if (quads && f->quadPart != 1) continue;
@@ -268,7 +269,7 @@ void TRwstk::Write_SatelliteToolKit_File(const char* path, tag_DXF_DATA* first) 
 
   TExportScope out(v);
   out.Set(v.exportFileKind, int(kKindStk));
-  out.Keep(v.quadFace);
+  out.Keep(v.set.out.quadFace);
   out.Keep(m->drawingCentre);
   if (!out.Open(path)) {
     ++v.errorCount;
@@ -278,13 +279,13 @@ void TRwstk::Write_SatelliteToolKit_File(const char* path, tag_DXF_DATA* first) 
   v.Display_OutMsg1("Writing Satellite Tool Kit File");
   v.Storage().Set_Output_Counters(first);
   out.Prepare(kKindStk, first);
-  if (v.quadFace) {
+  if (v.set.out.quadFace) {
     bool quads = false;
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) quads = quads || c->quadCount > 0;
-    if (!quads) v.quadFace = 0;
+    if (!quads) v.set.out.quadFace = 0;
   }
   const bool grid = m->demActive && m->currentGrid;
-  if (!grid && v.uvOut) v.Textures().Alloc_vertexUVLists(first);
+  if (!grid && v.set.out.uvOut) v.Textures().Alloc_vertexUVLists(first);
   v.Layers().Set_All_OutName_Layer({.maxLength = 31});
   Get_MainBodyName(baseName.c_str());
 

@@ -19,9 +19,11 @@
 #include "formats/kit/layer_chunks.h"
 #include "formats/kit/line_writer.h"
 #include "formats/kit/mesh_common.h"
+#include "formats/kit/output_settings.h"
 #include "formats/scene/rw3dmf.h"
 #include "formats/kit/grid_walk.h"
 #include "formats/kit/terrain_formats_part.h"
+#include "formats/scene/scene_settings.h"
 #include "geometry/flat_normal.h"
 #include "io/byte_writer.h"
 #include "io/filescope.h"
@@ -271,14 +273,14 @@ struct TRw3dmf::Writer {
     my_sprintf(path, sizeof path, "%s%s%s", d.textureDir, d.textureName, d.textureExt);
     // The binary form holds a picture's pixels until its container is
     // written: they are weighed with the picture, before it is decoded.
-    TPictureCopies held(ascii ? 0 : v.tdmfPixelDepth == 0 ? 2 : v.tdmfPixelDepth == 2 ? 4 : 3);
+    TPictureCopies held(ascii ? 0 : v.set.scene.tdmfPixelDepth == 0 ? 2 : v.set.scene.tdmfPixelDepth == 2 ? 4 : 3);
     if (bitmap->GetBitmap() && v.Pictures().Read_Bitmap(path, bitmap.get()) && Picture_True_Colour(v, path, bitmap.get())) {
       bitmap->SetHandleType(bmDIB);
       picture = std::move(bitmap);
     }
     if (picture) {
       width = picture->GetWidth(), height = picture->GetHeight();
-      const int setting = v.tdmfPixelDepth;
+      const int setting = v.set.scene.tdmfPixelDepth;
       pixelSize = setting == 0 ? 16 : setting == 2 && picture->GetPixelFormat() == pf32bit ? 32 : 24;
       rowBytes = width * pixelSize / 8;
     }
@@ -685,13 +687,13 @@ struct TRw3dmf::Writer {
     const bool grid = l == gridLayer;
     int64_t vertices = 0, faces = 0;
     if (grid) {
-      uvOut = v.uvOut && d.textureName[0];
+      uvOut = v.set.out.uvOut && d.textureName[0];
       normalsOut = false;
       v.TerrainFormats().Ask_DEM_Write_Step();
       vertices = v.TerrainFormats().demOutVertexCount, faces = v.TerrainFormats().demOutFaceCount;
     } else {
-      uvOut = v.uvOut && d.textureName[0] && l->hasTexels;
-      normalsOut = v.vertexNormalsOut != 0;
+      uvOut = v.set.out.uvOut && d.textureName[0] && l->hasTexels;
+      normalsOut = v.set.out.vertexNormalsOut != 0;
       bool lists = true;
       for (tag_DXF_DATA* c : byLayer->Of(l))
         if (Is_Mesh_Chunk(c)) lists = lists && Chunk_Extra(c).normUvList && Chunk_Extra(c).normUvSort;
@@ -711,13 +713,13 @@ struct TRw3dmf::Writer {
       if (shaderOut) ++shaderCount;
       else v.Textures().Note_Picture_Not_Read((std::string(d.textureDir) + d.textureName + d.textureExt).c_str());
     }
-    const bool both = v.doubleSidedOut || d.twoSided;
+    const bool both = v.set.out.doubleSidedOut || d.twoSided;
     if (ascii) {
-      if (v.tdmfDisplayGroup) Line(0, "BeginGroup ( DisplayGroup ( ) )");
-      if (v.tdmfBackfacingStyle) Line(1, "BackfacingStyle ( %s )", both ? "Both" : "Culled");
+      if (v.set.scene.tdmfDisplayGroup) Line(0, "BeginGroup ( DisplayGroup ( ) )");
+      if (v.set.scene.tdmfBackfacingStyle) Line(1, "BackfacingStyle ( %s )", both ? "Both" : "Culled");
     } else {
-      if (v.tdmfDisplayGroup) Begin("bgng"), Empty("dspg"), End();
-      if (v.tdmfBackfacingStyle) Begin("bckf"), U32(both ? 0 : 1), End();
+      if (v.set.scene.tdmfDisplayGroup) Begin("bgng"), Empty("dspg"), End();
+      if (v.set.scene.tdmfBackfacingStyle) Begin("bckf"), U32(both ? 0 : 1), End();
     }
     if (shaderOut && (grid || form != kFormTriMesh)) Texture_Shader(1);
     if (grid) Grid_Mesh(l, 0, vertices, faces);
@@ -725,14 +727,14 @@ struct TRw3dmf::Writer {
     else if (form == kFormTriMesh) TriMesh(l, 1);
     else Triangles(l, 1);
     if (Failed()) return;
-    if (v.tdmfDisplayGroup) {
+    if (v.set.scene.tdmfDisplayGroup) {
       if (ascii) Line(0, "EndGroup ( )"); else Empty("endg");
     }
     Flush();
   }
 
   void Table_Of_Contents() {
-    if (!ascii || !v.tdmfTableOfContents || Failed()) return;
+    if (!ascii || !v.set.scene.tdmfTableOfContents || Failed()) return;
     Line(0, "tableofcontents0:");
     Line(0, "TableOfContents (");
     Line(1, "tableofcontents1> # next TOC");
@@ -753,15 +755,15 @@ void TRw3dmf::Write_3DMF_File(const char* path, tag_DXF_DATA* firstChunk) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   if (!Mesh_Begin_Write(v, path, firstChunk)) return;
-  if (v.tdmfGeometryType < 0 || v.tdmfGeometryType > 3) v.tdmfGeometryType = 0;
-  v.tdmfPixelDepth = std::clamp(v.tdmfPixelDepth, 0, 2);
+  if (v.set.scene.tdmfGeometryType < 0 || v.set.scene.tdmfGeometryType > 3) v.set.scene.tdmfGeometryType = 0;
+  v.set.scene.tdmfPixelDepth = std::clamp(v.set.scene.tdmfPixelDepth, 0, 2);
   TExportScope out(v);
   out.Set(v.exportFileKind, int(kKind3dmf));
-  out.Keep(v.uvOut);
-  out.Set(v.quadFace, 0);
+  out.Keep(v.set.out.uvOut);
+  out.Set(v.set.out.quadFace, 0);
   Writer w{v};
-  w.ascii = v.outputType != kOut3dmf;
-  w.form = v.tdmfGeometryType;
+  w.ascii = v.set.out.outputType != kOut3dmf;
+  w.form = v.set.scene.tdmfGeometryType;
   w.first = firstChunk;
   // A work area holding an elevation grid writes the grid's layer alone.
   w.gridLayer = m->demActive && m->currentGrid ? m->currentGrid->proxyLayer : nullptr;
@@ -770,9 +772,9 @@ void TRw3dmf::Write_3DMF_File(const char* path, tag_DXF_DATA* firstChunk) {
   bool textured = false;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
     textured = textured || (l->origLD.textureName[0] && (w.gridLayer ? l == w.gridLayer : l->display && l->hasTexels));
-  if (v.uvOut && !textured) v.uvOut = 0;
+  if (v.set.out.uvOut && !textured) v.set.out.uvOut = 0;
   v.Textures().Free_vertNormUVLists(firstChunk);
-  if (!w.gridLayer && (v.uvOut || v.vertexNormalsOut)) v.Textures().Alloc_vertNormUVLists(firstChunk);
+  if (!w.gridLayer && (v.set.out.uvOut || v.set.out.vertexNormalsOut)) v.Textures().Alloc_vertNormUVLists(firstChunk);
   out.Release([&v, firstChunk] { v.Textures().Free_vertNormUVLists(firstChunk); });
   v.Layers().Set_All_OutName_Layer({.maxLength = 79, .caseMode = kOutNameLower});
   if (!out.Open(path)) {
@@ -795,7 +797,7 @@ void TRw3dmf::Write_3DMF_File(const char* path, tag_DXF_DATA* firstChunk) {
     w.Layer(l);
     v.Model().CheckCancelAbort();
   }
-  if (v.saveLines && !w.gridLayer)
+  if (v.set.out.saveLines && !w.gridLayer)
     for (tag_DXF_LAYER* l = m->firstLayer; l && !w.Failed(); l = l->next) {
       if (!l->display) continue;
       w.Edges(l, 0);

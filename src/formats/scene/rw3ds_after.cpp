@@ -6,10 +6,13 @@
 #include "app/vexabase.h"
 #include "avatars/avatars_part.h"
 #include "formats/kit/mesh_common.h"
+#include "formats/kit/output_settings.h"
 #include "formats/scene/rw3ds.h"
+#include "formats/scene/scene_settings.h"
 #include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"
+#include "meshops/tool_settings.h"
 #include "model/keep_values.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
@@ -19,7 +22,7 @@ void TRw3ds::After_Parse() {
   tag_OBJECT_DATA* m = v.currentModel;
   v.Layers().Fix_Duplicate_Layer_Names();
   Make_Clones();
-  if (v.use3dsKeyFrame && !nodes_.empty() && m->firstDXF && !v.errorCount) {
+  if (v.set.scene.use3dsKeyFrame && !nodes_.empty() && m->firstDXF && !v.errorCount) {
     Apply_Hierarchy();
     Apply_Transforms();
   }
@@ -45,7 +48,7 @@ void TRw3ds::After_Parse() {
     if (c->layer && c->vertexs && c->vertexCount > 0) c->layer->used = 1;
   {
     TKeepValues kept;
-    kept.Set(v.removeDuplicateVerticesOnMerge, 0);
+    kept.Set(v.set.tools.removeDuplicateVerticesOnMerge, 0);
     for (tag_DXF_DATA* c = m->firstDXF; c && !v.errorCount; c = c->next)
       if (c->faces && c->faceCount > 0) v.Geometry().Remove_Duplicates(c, kWeldExact, kKeepFreeEdges);
   }
@@ -65,7 +68,7 @@ void TRw3ds::Set_Joint_Names() {
   if (!pelvis || !v.Avatars().seqTagNames) return;
   char(*table)[80] = nullptr;
   int size = 0;
-  switch (v.jointNamesMode) {
+  switch (v.set.out.jointNamesMode) {
     case 1: table = v.Avatars().avTagNames, size = std::min(82, v.Avatars().avTagNamesCount); break;
     case 2: table = v.Avatars().seqTagNames, size = std::min(82, v.Avatars().seqTagNamesCount); break;
     case 3: table = v.Avatars().worldsPlayerTagNames, size = std::min(33, v.Avatars().worldsPlayerTagNamesCount); break;

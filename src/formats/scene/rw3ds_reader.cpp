@@ -23,6 +23,7 @@
 #include "io/io_part.h"
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"
+#include "meshops/tool_settings.h"
 #include "model/mystring.h"
 #include "model/names.h"
 #include "model/paged.h"
@@ -690,7 +691,7 @@ bool TRw3ds::Make_3DS_Polygon_Object(MeshParts& parts) {
   // order of its own faces) and nothing moves them before the weld.
   const bool oneMaterial = !materials_ || std::adjacent_find(numbers.begin(), numbers.end(),
                                                              std::not_equal_to<int32_t>()) == numbers.end();
-  const bool joinable = faces > 0 && !m->joinDXF && !layer->used && oneMaterial && v.removeDuplicateVerticesOnMerge &&
+  const bool joinable = faces > 0 && !m->joinDXF && !layer->used && oneMaterial && v.set.tools.removeDuplicateVerticesOnMerge &&
                         !m->dxfExtrude && m->dxfToDxfMode == 0 && !(std::fabs(v.inputScale - 1.0) > 1e-06);
   // The first object was read joined in the hope of a second: it stays so
   // only when this one comes in a layer of its own.

@@ -14,6 +14,7 @@
 #include "avatars/avatars_part.h"
 #include "formats/kit/layer_chunks.h"
 #include "formats/kit/mesh_common.h"
+#include "formats/kit/output_settings.h"
 #include "formats/scene/rw3ds.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "io/byte_writer.h"
@@ -83,9 +84,9 @@ bool TRw3ds::Layer_Counts(tag_DXF_LAYER* layer, tag_DXF_DATA* first, int64_t* n,
   }
   for (tag_DXF_DATA* c : Layer_Chunks(layer, first)) {
     if (!Has_Faces(c)) continue;
-    *n += Vertex_Entries(c, v.uvOut != 0);
+    *n += Vertex_Entries(c, v.set.out.uvOut != 0);
     *m += c->faceCount;
-    if (Has_UV_List(c, v.uvOut != 0)) *textured = true;
+    if (Has_UV_List(c, v.set.out.uvOut != 0)) *textured = true;
   }
   return *n > 0 && *m > 0;
 }
@@ -99,7 +100,7 @@ int64_t TRw3ds::Material_Length(tag_DXF_LAYER* layer, tag_DXF_DATA* first) {
   int64_t length = 114 + int64_t(std::strlen(layer->tdsName));
   if (ld.useTransparencyFalloff) length += 6;
   if (ld.useReflectionBlur) length += 6;
-  if (v.doubleSidedOut || ld.twoSided) length += 6;
+  if (v.set.out.doubleSidedOut || ld.twoSided) length += 6;
   for (const std::string& path : Map_Paths(layer, textured))
     if (!path.empty()) length += 21 + int64_t(path.size());
   return length;
@@ -176,7 +177,7 @@ void TRw3ds::Write_3DS_Materials(uint64_t stream, tag_DXF_DATA* first) {
     }
     if (ld.useTransparencyFalloff) Out(stream).Chunk(0xA240, 6);
     if (ld.useReflectionBlur) Out(stream).Chunk(0xA250, 6);
-    if (v.doubleSidedOut || ld.twoSided) Out(stream).Chunk(0xA081, 6);
+    if (v.set.out.doubleSidedOut || ld.twoSided) Out(stream).Chunk(0xA081, 6);
     const std::vector<std::string> paths = Map_Paths(layer, textured);
     const uint16_t mapIds[3] = {0xA200, 0xA210, 0xA204};
     for (size_t k = 0; k < paths.size(); ++k) {
@@ -345,7 +346,7 @@ void TRw3ds::Write_3DS_Binary_File(uint64_t stream, tag_DXF_DATA* first) {
   v.Storage().Get_Layer_Totals(first);
   keyframer_ = 0;
   bool avatar = false;
-  if (v.avatarOut && !m->demActive)
+  if (v.set.out.avatarOut && !m->demActive)
     for (tag_DXF_LAYER* l = m->firstLayer; l && !avatar; l = l->next) avatar = l->display && l->origLD.avTag == 1;
   if (avatar) {
     keyframer_ = 1;
@@ -360,11 +361,11 @@ void TRw3ds::Write_3DS_Binary_File(uint64_t stream, tag_DXF_DATA* first) {
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
       if (l->origLD.avTag == 1) {
         std::memcpy(origin_, l->jointValues, sizeof origin_);
-        if (v.avatarLocation == 1) origin_[2] = m->modelMin[2];
+        if (v.set.out.avatarLocation == 1) origin_[2] = m->modelMin[2];
         break;
       }
     std::memcpy(m->drawingCentre, origin_, sizeof origin_);
-  } else if (v.hierarchyOutput) {
+  } else if (v.set.out.hierarchyOutput) {
     keyframer_ = 1;
     origin_[0] = origin_[1] = origin_[2] = 0;
     std::memcpy(m->drawingCentre, origin_, sizeof origin_);
@@ -458,7 +459,7 @@ void TRw3ds::Write_3DS_ASCII_File(uint64_t stream, tag_DXF_DATA* first) {
       if (v.errorCount || gridLayer_) break;
       if (Has_Faces(c)) {
         v.Io().WritePoints(stream, c, label, 0);
-        label += Vertex_Entries(c, v.uvOut != 0);
+        label += Vertex_Entries(c, v.set.out.uvOut != 0);
       }
     }
     line("Face list:\r\n");
@@ -477,15 +478,15 @@ void TRw3ds::Write_3DS_File(const char* path, tag_DXF_DATA* first) {
   tag_OBJECT_DATA* m = v.currentModel;
   if (!Mesh_Begin_Write(v, path, first)) return;
   outPath_ = path;
-  const bool ascii = v.outputType == kOut3dsAscii;
+  const bool ascii = v.set.out.outputType == kOut3dsAscii;
   TExportScope out(v);
   out.Set(v.exportFileKind, int(kKind3ds));
   out.Set(v.Io().ascii3ds, ascii ? 1 : 0);
-  out.Set(v.quadFace, 0);  // triangles only
+  out.Set(v.set.out.quadFace, 0);  // triangles only
   out.Keep(m->drawingCentre);
   out.Keep(m->outputCentre);
-  out.Keep(v.avatarOut);
-  out.Keep(v.hierarchyOutput);
+  out.Keep(v.set.out.avatarOut);
+  out.Keep(v.set.out.hierarchyOutput);
   if (!ascii) {
     v.Meshops().Check_Split_DXF_Data(first);
     if (v.errorCount) return;
@@ -508,7 +509,7 @@ void TRw3ds::Write_3DS_File(const char* path, tag_DXF_DATA* first) {
     ~GridEnd() { w.gridLayer_ = nullptr; }
   } gridEnd{*this};
   v.Textures().Free_vertexUVLists(first);
-  if (v.uvOut && !m->demActive) v.Textures().Alloc_vertexUVLists(first);
+  if (v.set.out.uvOut && !m->demActive) v.Textures().Alloc_vertexUVLists(first);
   struct UvLists {
     TVexaBase& v;
     tag_DXF_DATA* first;

@@ -6,6 +6,7 @@
 #include "app/vexabase.h"
 #include "formats/kit/layer_chunks.h"
 #include "formats/kit/mesh_common.h"
+#include "formats/kit/output_settings.h"
 #include "formats/scene/rwtddd.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "io/io_part.h"
@@ -52,8 +53,8 @@ tag_TDDD_DATA* TRwtddd::Make_TDDD_Objects(tag_DXF_DATA* first) {
     if (grid) return true;
     if (c->layer != l || !c->vertexs) return false;
     if (c->faces) return true;
-    if (c->edges) return v.saveLines != 0;
-    return v.savePointCloud != 0;
+    if (c->edges) return v.set.out.saveLines != 0;
+    return v.set.out.savePointCloud != 0;
   };
 
   int layerNumber = 0;

@@ -9,6 +9,7 @@
 #include "app/vexabase.h"
 #include "formats/kit/mesh_common.h"
 #include "formats/scene/rwtddd.h"
+#include "formats/scene/scene_settings.h"
 #include "geometry/geometry_part.h"
 #include "io/byte_reader.h"
 #include "io/filescope.h"
@@ -359,11 +360,11 @@ void TRwtddd::CheckParentAxis(tag_DXF_DATA* chunk, const double position[3], con
   tag_IMAGINE_PARENT& p = m->imagineParent;
   if (chunk->vertexs || chunk->edges || chunk->faces) {
     p.valid = 0;
-    v.useOriginalImagineParent = 0;
+    v.set.scene.useOriginalImagineParent = 0;
     return;
   }
   p.valid = 1;
-  v.useOriginalImagineParent = 1;
+  v.set.scene.useOriginalImagineParent = 1;
   my_strcpy(p.name, sizeof p.name, chunk->layer->name);
   std::memcpy(p.position, position, sizeof p.position);
   std::memcpy(p.xAxis, xAxis, sizeof p.xAxis);

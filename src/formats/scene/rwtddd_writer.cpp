@@ -8,8 +8,10 @@
 #include "app/vexabase.h"
 #include "formats/kit/layer_chunks.h"
 #include "formats/kit/mesh_common.h"
+#include "formats/kit/output_settings.h"
 #include "formats/scene/rwtddd.h"
 #include "formats/kit/terrain_formats_part.h"
+#include "formats/scene/scene_settings.h"
 #include "geometry/geometry_part.h"
 #include "io/byte_writer.h"
 #include "io/filescope.h"
@@ -43,7 +45,7 @@ void TRwtddd::FVector_To_LVector(const tag_FVECTOR* in, int32_t out[3]) {
 // ---- which chunks make an object ---------------------------------------------------------
 
 bool TRwtddd::Parent_Applies() const {
-  return vexa_->currentModel->imagineParent.valid && vexa_->useOriginalImagineParent;
+  return vexa_->currentModel->imagineParent.valid && vexa_->set.scene.useOriginalImagineParent;
 }
 
 bool TRwtddd::Qualifies(const tag_TDDD_DATA* r) const {
@@ -51,8 +53,8 @@ bool TRwtddd::Qualifies(const tag_TDDD_DATA* r) const {
   if (r->vertexCount <= 0) return false;
   if (v.currentModel->demActive) return true;
   if (r->faceCount > 0) return true;
-  if (r->edgeCount > 0) return v.saveLines != 0;
-  return v.savePointCloud != 0;
+  if (r->edgeCount > 0) return v.set.out.saveLines != 0;
+  return v.set.out.savePointCloud != 0;
 }
 
 bool TRwtddd::Matches(const tag_DXF_DATA* c, const tag_TDDD_DATA* r) const {
@@ -237,11 +239,11 @@ bool TRwtddd::Put_Object_Geometry(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DAT
     For_Object_Chunks(r, first, [&](tag_DXF_DATA* c) {
       if (c->faces) each(c);
     });
-    if (v.saveLines)
+    if (v.set.out.saveLines)
       For_Object_Chunks(r, first, [&](tag_DXF_DATA* c) {
         if (!c->faces && c->edges) each(c);
       });
-    if (v.savePointCloud)
+    if (v.set.out.savePointCloud)
       For_Object_Chunks(r, first, [&](tag_DXF_DATA* c) {
         if (!c->faces && !c->edges) each(c);
       });
@@ -285,7 +287,7 @@ bool TRwtddd::Put_Object_Geometry(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DAT
       For_Object_Chunks(r, first, [&](tag_DXF_DATA* c) {
         if (c->faces) edges(c);
       });
-      if (v.saveLines)
+      if (v.set.out.saveLines)
         For_Object_Chunks(r, first, [&](tag_DXF_DATA* c) {
           if (!c->faces && c->edges) edges(c);
         });
@@ -440,7 +442,7 @@ void TRwtddd::WriteTDDD(const char* path, tag_TDDD_DATA* head, tag_DXF_DATA* fir
 
   // Sizes first: the header carries them.
   int64_t sum = 0;
-  if (v.writeParent) {
+  if (v.set.scene.writeParent) {
     SetObjectDefaults(head, first);
     SetChunkSizes(head);
     sum = head->chunkSizes[19] + 16;
@@ -470,7 +472,7 @@ void TRwtddd::WriteTDDD(const char* path, tag_TDDD_DATA* head, tag_DXF_DATA* fir
   WriteMainHeader(stream, sum + 12, sum);
   if (v.errorCount) return;
   int open = -1, written = 0;
-  if (v.writeParent) {
+  if (v.set.scene.writeParent) {
     SaveObject(stream, head, first);
     Mesh_OutMsg(v, "Saving TDDD: parent");
     open = 0;

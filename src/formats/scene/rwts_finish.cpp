@@ -11,6 +11,7 @@
 
 #include "app/vexabase.h"
 #include "avatars/avatars_part.h"
+#include "formats/kit/output_settings.h"
 #include "formats/scene/rwts.h"
 #include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
@@ -67,7 +68,7 @@ void TRwts::Avatar_Step() {
   bool pelvis = false;
   for (tag_DXF_LAYER* l = m->firstLayer; l && !pelvis; l = l->next) pelvis = my_stricmp(l->name, "AW_PELVIS") == 0;
   if (!pelvis) return;
-  const int mode = v.jointNamesMode;
+  const int mode = v.set.out.jointNamesMode;
   char(*table)[80] = mode == 1   ? v.Avatars().avTagNames
                      : mode == 2 ? v.Avatars().seqTagNames
                      : mode == 3 ? v.Avatars().worldsPlayerTagNames

@@ -12,6 +12,7 @@
 #include "formats/kit/mesh_common.h"
 #include "formats/scene/rwts.h"
 #include "formats/scene/rwts_text.h"
+#include "formats/scene/scene_settings.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "io/io_part.h"
@@ -109,7 +110,7 @@ void TRwts::Read_TS_File(const char* path) {
     Cursor c = whole;
     c.Seek(std::min<int64_t>(32, size));
     if (!v.errorCount) binary_ ? Read_TS_Mat1_Binary(c) : Read_TS_Mat1_ASCII(c);
-    if (v.mergeTsInMaterials && !v.errorCount) MergeMaterials();
+    if (v.set.scene.mergeTsInMaterials && !v.errorCount) MergeMaterials();
     Index_Materials();
     avatarState_ = 0;
     axesSwap_ = false;

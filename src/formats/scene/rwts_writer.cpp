@@ -16,10 +16,12 @@
 #include "formats/kit/box_faces.h"
 #include "formats/kit/line_writer.h"
 #include "formats/kit/mesh_common.h"
+#include "formats/kit/output_settings.h"
 #include "formats/scene/rwts.h"
 #include "formats/kit/grid_walk.h"
 #include "formats/kit/layer_chunks.h"
 #include "formats/kit/terrain_formats_part.h"
+#include "formats/scene/scene_settings.h"
 #include "io/byte_writer.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
@@ -427,10 +429,10 @@ struct TRwts::Writer {
   void Grid_File(TExportScope& out, const char* path) {
     tag_DXF_LAYER* layer = v.currentModel->currentGrid ? v.currentModel->currentGrid->proxyLayer : nullptr;
     if (!layer) return;
-    out.Set(v.avatarOut, 0);
+    out.Set(v.set.out.avatarOut, 0);
     // The texture coordinates are the grid's own; without a texture there are none.
-    if (!layer->origLD.textureName[0]) out.Set(v.uvOut, 0);
-    uv = v.uvOut != 0;
+    if (!layer->origLD.textureName[0]) out.Set(v.set.out.uvOut, 0);
+    uv = v.set.out.uvOut != 0;
     v.TerrainFormats().Ask_DEM_Write_Step();
     Grid_Walk g;
     if (!Make_Grid_Walk(v, &g)) return;  // a stale step record is counted
@@ -510,7 +512,7 @@ void TRwts::Write_TS_File(const char* path, tag_DXF_DATA* first) {
   out.Keep_One_Object_Switches();
   out.Set(v.exportFileKind, int(kKindTrueSpace));
   Writer w{v};
-  w.ascii = v.outputType == kOutTrueSpaceAscii;
+  w.ascii = v.set.out.outputType == kOutTrueSpaceAscii;
   w.path = path;
   if (m->demActive) {
     w.Grid_File(out, path);
@@ -524,11 +526,11 @@ void TRwts::Write_TS_File(const char* path, tag_DXF_DATA* first) {
       l->outputIndex = l->display && l->meshVertexTotal > 0 ? index++ : -1;
     v.Meshops().MakeMultiMaterialObject(first);
     if (m->shrinkDXF) {
-      out.Set(v.hierarchyOutput, 0);
-      out.Set(v.saveLines, 0);
-      out.Set(v.savePointCloud, 0);
+      out.Set(v.set.out.hierarchyOutput, 0);
+      out.Set(v.set.out.saveLines, 0);
+      out.Set(v.set.out.savePointCloud, 0);
       Mesh_OneObject_Name(v, path, 0, 0, w.oneObjectName, sizeof w.oneObjectName);
-      out.Set(v.avatarOut, 0);
+      out.Set(v.set.out.avatarOut, 0);
       w.oneObject = true;
       first = m->shrinkDXF;
       v.Storage().Get_Layer_Totals(first);
@@ -549,25 +551,25 @@ void TRwts::Write_TS_File(const char* path, tag_DXF_DATA* first) {
   // A jointed avatar: binary, several layers, and a visible pelvis joint.
   bool pelvis = false;
   for (tag_DXF_LAYER* l = m->firstLayer; l && !pelvis; l = l->next) pelvis = l->display && l->origLD.avTag == 1;
-  w.avatar = v.avatarOut && !w.ascii && layers > 1 && pelvis;
-  if (!w.avatar) out.Set(v.avatarOut, 0);
-  w.forAW = w.avatar && v.forAW;
-  w.boxes = w.avatar && v.saveAsBoundingBoxes;
+  w.avatar = v.set.out.avatarOut && !w.ascii && layers > 1 && pelvis;
+  if (!w.avatar) out.Set(v.set.out.avatarOut, 0);
+  w.forAW = w.avatar && v.set.scene.forAW;
+  w.boxes = w.avatar && v.set.out.saveAsBoundingBoxes;
   if (w.boxes) {
     v.Io().aka_Alloc_DummyLimb();
     if (!v.Io().dummyLimbVertexs) return;  // the allocation has said why
     out.Release(v.Io(), &TIoPart::aka_Free_DummyLimb);
-    out.Set(v.uvOut, 0);
+    out.Set(v.set.out.uvOut, 0);
   }
-  out.Set(v.quadFace, 0);  // triangles only
+  out.Set(v.set.out.quadFace, 0);  // triangles only
   v.Textures().Free_vertexUVLists(first);
-  if (v.uvOut) v.Textures().Alloc_vertexUVLists(first);
+  if (v.set.out.uvOut) v.Textures().Alloc_vertexUVLists(first);
   struct UvLists {
     TVexaBase& v;
     tag_DXF_DATA* first;
     ~UvLists() { v.Textures().Free_vertexUVLists(first); }
   } uvLists{v, first};
-  w.uv = v.uvOut != 0;
+  w.uv = v.set.out.uvOut != 0;
   v.Layers().Set_All_OutName_Layer({.maxLength = 79, .caseMode = kOutNameLower});
   if (!out.Open(path)) {
     ++v.errorCount;  // the open has said why

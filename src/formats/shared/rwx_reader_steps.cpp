@@ -8,12 +8,14 @@
 
 #include "app/vexabase.h"
 #include "avatars/avatars_part.h"
+#include "formats/kit/output_settings.h"
 #include "geometry/geometry_part.h"
 #include "geometry/polygon_chunk.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "meshops/meshops_part.h"
+#include "meshops/tool_settings.h"
 #include "model/keep_values.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
@@ -199,7 +201,7 @@ void Finish_Read(TVexaBase& v, std::vector<tag_DXF_DATA*>* chunks, bool pelvisNa
     }
   {
     TKeepValues kept;
-    kept.Set(v.removeDuplicateVerticesOnMerge, 0);
+    kept.Set(v.set.tools.removeDuplicateVerticesOnMerge, 0);
     for (tag_DXF_DATA* c : *chunks)
       if (c->faces && c->faceCount > 0 && !v.errorCount) v.Geometry().Remove_Duplicates(c, kWeldExact, kKeepFreeEdges);
   }
@@ -210,7 +212,7 @@ void Finish_Read(TVexaBase& v, std::vector<tag_DXF_DATA*>* chunks, bool pelvisNa
 
   v.Geometry().Mark_LayerCenter(m->firstDXF);
   const bool avatar = Is_Avatar(layers);
-  const int set = v.jointNamesMode;
+  const int set = v.set.out.jointNamesMode;
   char(*table)[80] = set == 1   ? v.Avatars().avTagNames
                      : set == 2 ? v.Avatars().awTagNames
                      : set == 3 ? v.Avatars().worldsPlayerTagNames
@@ -242,7 +244,7 @@ void Finish_Read(TVexaBase& v, std::vector<tag_DXF_DATA*>* chunks, bool pelvisNa
   for (tag_DXF_DATA* c : *chunks) v.Textures().MoveTextureOriginToBottom(c);
   // Layers lit per vertex ("LightSampling Vertex") are shaded smoothly.
   for (tag_DXF_LAYER* l = m->firstLayer; l && !v.errorCount; l = l->next)
-    if (l->origLD.smooth == 1) v.Meshops().Calculate_Smooth_Normals(l, v.softAngle);
+    if (l->origLD.smooth == 1) v.Meshops().Calculate_Smooth_Normals(l, v.set.tools.softAngle);
   if (m->firstDXF) v.Model().Set_DXF_Pens_After_Read();
   if (m->layerTreeDlg) {
     v.Layers().LayerTreeDlg_LayersTree_RwxRemoveNoData();

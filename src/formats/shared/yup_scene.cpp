@@ -10,6 +10,7 @@
 #include "avatars/avatars_part.h"
 #include "formats/kit/layer_chunks.h"
 #include "formats/kit/grid_walk.h"
+#include "formats/kit/output_settings.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
@@ -59,7 +60,7 @@ bool Yup_Open(TVexaBase& v, TExportScope& out, const char* path, tag_DXF_DATA* f
 }
 
 int Yup_Cloud_Colors(TVexaBase& v, TExportScope& out, tag_DXF_DATA* first, bool wanted) {
-  if (v.currentModel->demActive || !v.savePointCloud || !v.vColorDivide || !wanted) return 0;
+  if (v.currentModel->demActive || !v.set.out.savePointCloud || !v.set.out.vColorDivide || !wanted) return 0;
   const int made = v.Io().Setup_Cloud_Color_Output(first);
   if (made) out.Release(v.Io(), &TIoPart::Cleanup_Cloud_Color_Output);
   return made;
@@ -83,26 +84,26 @@ void Yup_Finish(TVexaBase& v, TExportScope& out, const char* path) {
 
 int Yup_Choose_Layout(TVexaBase& v, TExportScope& out, bool allowed) {
   tag_OBJECT_DATA* m = v.currentModel;
-  out.Set(v.quadFace, 0);
+  out.Set(v.set.out.quadFace, 0);
   out.Keep(m->drawingCentre);
   out.Keep(m->modelCentre);
-  const int askedAvatar = v.avatarOut, askedHierarchy = v.hierarchyOutput;
-  out.Set(v.avatarOut, 0);
-  out.Set(v.hierarchyOutput, 0);
+  const int askedAvatar = v.set.out.avatarOut, askedHierarchy = v.set.out.hierarchyOutput;
+  out.Set(v.set.out.avatarOut, 0);
+  out.Set(v.set.out.hierarchyOutput, 0);
   if (!allowed) return 0;
   if (askedAvatar)
-    for (tag_DXF_LAYER* l = m->firstLayer; l && !v.avatarOut; l = l->next)
-      if (l->origLD.avTag == 1 && l->display) v.avatarOut = 1;
-  if (askedHierarchy && !v.avatarOut && v.Layers().LayerTreeDlg_LayersTree_GetFirstNode()) v.hierarchyOutput = 1;
-  if (!v.avatarOut && !v.hierarchyOutput) return 0;
+    for (tag_DXF_LAYER* l = m->firstLayer; l && !v.set.out.avatarOut; l = l->next)
+      if (l->origLD.avTag == 1 && l->display) v.set.out.avatarOut = 1;
+  if (askedHierarchy && !v.set.out.avatarOut && v.Layers().LayerTreeDlg_LayersTree_GetFirstNode()) v.set.out.hierarchyOutput = 1;
+  if (!v.set.out.avatarOut && !v.set.out.hierarchyOutput) return 0;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) std::memcpy(l->centerMark, l->jointValues, sizeof l->centerMark);
   for (double& c : m->drawingCentre) c = 0;
-  if (v.avatarOut)
+  if (v.set.out.avatarOut)
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
       if (l->origLD.avTag == 1) {
         m->drawingCentre[0] = l->centerMark[0];
         m->drawingCentre[1] = l->centerMark[1];
-        m->drawingCentre[2] = v.avatarLocation == 1 ? m->modelMin[2] : l->centerMark[2];
+        m->drawingCentre[2] = v.set.out.avatarLocation == 1 ? m->modelMin[2] : l->centerMark[2];
         break;
       }
   return 1;
@@ -118,9 +119,9 @@ void Yup_Build_Lists(TVexaBase& v, TExportScope& out, tag_DXF_DATA* first, bool 
   freeAll();
   out.Release(freeAll);
   if (v.currentModel->demActive) return;
-  if (v.uvOut) v.Textures().Alloc_vertexUVLists(first);
-  if (v.vertexNormalsOut) v.Model().Alloc_vertNormLists(first);
-  if (colours && v.vertexColorsOut) v.Model().Alloc_vertColorLists(first);
+  if (v.set.out.uvOut) v.Textures().Alloc_vertexUVLists(first);
+  if (v.set.out.vertexNormalsOut) v.Model().Alloc_vertNormLists(first);
+  if (colours && v.set.out.vertexColorsOut) v.Model().Alloc_vertColorLists(first);
 }
 
 Yup_Frame Yup_Camera_Frame(const TVexaBase& v) {
@@ -153,7 +154,7 @@ Yup_View Yup_Camera_View(const Yup_Frame& f, int which) {
 void Yup_Write_Viewpoints(TVexaBase& v, uint64_t stream, int nodes, int level, const Yup_Viewpoint_Words& words,
                           char (*numberText)[40]) {
   const Yup_Frame frame = Yup_Camera_Frame(v);
-  const char* fov = v.dropZerosOut ? ".785398" : "0.785398";
+  const char* fov = v.set.out.dropZerosOut ? ".785398" : "0.785398";
   const char* f = v.vertOutFormatStr;
   for (int i = 0; i < 6; ++i) {
     if (!(nodes & (4 << i))) continue;
@@ -185,20 +186,20 @@ Yup_Marks Yup_Layer_Marks(TVexaBase& v, tag_DXF_LAYER* layer, tag_DXF_DATA* firs
     For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
       if (Yup_Faces(c)) {
         k.face = true;
-        k.normal = k.normal || (v.vertexNormalsOut && Chunk_Extra(c).vertNormList && Chunk_Extra(c).vertNormCount > 0);
-        k.color = k.color || (v.vertexColorsOut && Chunk_Extra(c).vertColorList && Chunk_Extra(c).vertColorCount > 0);
-        k.uv = k.uv || (v.uvOut && Chunk_Extra(c).uvList && Chunk_Extra(c).uvListCount > 0);
+        k.normal = k.normal || (v.set.out.vertexNormalsOut && Chunk_Extra(c).vertNormList && Chunk_Extra(c).vertNormCount > 0);
+        k.color = k.color || (v.set.out.vertexColorsOut && Chunk_Extra(c).vertColorList && Chunk_Extra(c).vertColorCount > 0);
+        k.uv = k.uv || (v.set.out.uvOut && Chunk_Extra(c).uvList && Chunk_Extra(c).uvListCount > 0);
       } else if (Yup_Lines(c)) {
-        k.line = k.line || v.saveLines;
-      } else if (Yup_Points(c) && v.savePointCloud) {
+        k.line = k.line || v.set.out.saveLines;
+      } else if (Yup_Points(c) && v.set.out.savePointCloud) {
         k.point = true;
-        k.pointColor = k.pointColor || (v.vertexColorsOut && c->cloudColors && c->cloudColorCount > 0);
+        k.pointColor = k.pointColor || (v.set.out.vertexColorsOut && c->cloudColors && c->cloudColorCount > 0);
       }
     });
   if (!k.face && !k.line && !k.point && grid && v.currentModel->currentGrid &&
       v.currentModel->currentGrid->proxyLayer == layer) {
     k.face = true;
-    k.gridUv = v.uvOut && layer->origLD.textureName[0];
+    k.gridUv = v.set.out.uvOut && layer->origLD.textureName[0];
   }
   return k;
 }

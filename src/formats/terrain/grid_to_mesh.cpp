@@ -20,6 +20,7 @@
 #include "model/storage_part.h"
 #include "textures/textures_part.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 
 namespace {
 // Takes the chunk out of the work area's main list without freeing it.
@@ -77,12 +78,12 @@ bool Clean_Grid_Texels(TVexaBase& v, const tag_DXF_LAYER* layer, std::vector<flo
 // mesh replaces it. A conversion that stops draws it again.
 struct TDrawingHeld {
   TVexaBase& core;
-  const int was = core.drawingSuspended;
+  const int was = core.set.view.drawingSuspended;
   bool redraw = true;
   ~TDrawingHeld() { Resume(); }
   void Resume() {
-    if (core.drawingSuspended == was) return;
-    core.drawingSuspended = was;
+    if (core.set.view.drawingSuspended == was) return;
+    core.set.view.drawingSuspended = was;
     if (redraw) core.View().Draw_DEM();
   }
 };
@@ -257,7 +258,7 @@ void TTerrainFormatsPart::Convert_DEM_To_3D() {
   if (C < 1 || R < 1 || s < 1 || E < W || N < S) return;
 
   TDrawingHeld drawing{core};
-  core.drawingSuspended = 1;
+  core.set.view.drawingSuspended = 1;
   tag_DXF_DATA chunk = {};
   Grid_Samples samples;
   if (!Start_Grid_Chunk(core, &chunk, C, R, &samples)) return;

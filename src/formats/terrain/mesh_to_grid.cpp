@@ -11,7 +11,9 @@
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
+#include "formats/kit/output_settings.h"
 #include "formats/terrain/grid_mesh.h"
+#include "formats/terrain/grid_settings.h"
 #include "formats/terrain/rwdem.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "geometry/geometry_part.h"
@@ -289,8 +291,8 @@ int TTerrainFormatsPart::Calculate_Mesh_To_Dem_Data() {
   m2dVertexCount = int(C * R);
   m2dNewSizeX = double(C - 1) * sx;
   m2dNewSizeY = double(R - 1) * sy;
-  m2dRestX = core.meshToDemStretchX ? W - m2dNewSizeX : 0;
-  m2dRestY = core.meshToDemStretchY ? D - m2dNewSizeY : 0;
+  m2dRestX = core.set.grid.meshToDemStretchX ? W - m2dNewSizeX : 0;
+  m2dRestY = core.set.grid.meshToDemStretchY ? D - m2dNewSizeY : 0;
   m2dNewSizeX += m2dRestX;
   m2dNewSizeY += m2dRestY;
   m2dLastSpacingX = sx + m2dRestX;
@@ -361,7 +363,7 @@ namespace {
 // The sampled grid as a headerless XYZ point file under a name the save box gives.
 void Write_Grid_Xyz(TVexaBase& v, const tag_FVECTOR* grid, int count) {
   TKeepValues kept;
-  kept.Set(v.outputType, kOutXyz);
+  kept.Set(v.set.out.outputType, kOutXyz);
   kept.Set(v.exportFileKind, kKindXyz);
   const bool named = v.Io().Get_outFileName() != 0;
   bool complete = true;
@@ -370,9 +372,9 @@ void Write_Grid_Xyz(TVexaBase& v, const tag_FVECTOR* grid, int count) {
     if (out.Open(v.outputPath)) {
       v.Display_OutMsg1("Writing XYZ File");
       v.Io().Set_vertOutFormatStr();
-      const char* gap = v.meshToDemXyzSeparator ? "\t" : " ";
-      const bool binary = v.xyzFormat != 0, big = v.xyzByteOrder != 0, wide = v.xyzNumberType != 0;
-      const int axis = v.xyzAxisSystem;
+      const char* gap = v.set.grid.meshToDemXyzSeparator ? "\t" : " ";
+      const bool binary = v.set.out.xyzFormat != 0, big = v.set.out.xyzByteOrder != 0, wide = v.set.out.xyzNumberType != 0;
+      const int axis = v.set.out.xyzAxisSystem;
       v.lastWriteResult = 0;
       for (int i = 0; i < count && complete; ++i) {
         tag_FVECTOR s = grid[i];
@@ -390,7 +392,7 @@ void Write_Grid_Xyz(TVexaBase& v, const tag_FVECTOR* grid, int count) {
         } else {
           char n[3][64], line[240];
           for (int k = 0; k < 3; ++k) v.Io().FormatOutFloat(n[k], sizeof n[k], v.vertOutFormatStr, q[k]);
-          my_sprintf(line, sizeof line, v.xyzPrefix ? "X%s%sY%s%sZ%s\r\n" : "%s%s%s%s%s\r\n", n[0], gap, n[1], gap,
+          my_sprintf(line, sizeof line, v.set.out.xyzPrefix ? "X%s%sY%s%sZ%s\r\n" : "%s%s%s%s%s\r\n", n[0], gap, n[1], gap,
                      n[2]);
           v.lastWriteResult = v.Io().MyFileWrite(out.Handle(), line, int64_t(std::strlen(line)));
         }
@@ -565,11 +567,11 @@ bool Build_Mesh_To_Dem_Mesh(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVECTORS* samp
   v.Storage().Alloc_Edges(mesh);
   if (v.errorCount == 0) v.Storage().Alloc_Connects(mesh);
   if (v.errorCount == 0) Fill_Grid_Mesh(mesh, v.TerrainFormats().m2dColumns, v.TerrainFormats().m2dRows);
-  if (v.meshToDemDropFaces && v.errorCount == 0)
+  if (v.set.grid.meshToDemDropFaces && v.errorCount == 0)
     v.TerrainFormats().Drop_Faces_Below_Elevation(mesh, v.TerrainFormats().m2dDropElevation);
   v.meshToDem[2] = std::fabs(v.meshToDem[2]);
   if (v.errorCount == 0)
-    v.Meshops().Do_Extrude_Mesh(mesh, v.meshToDemAddBase, v.meshToDem[2], v.meshToDemAddUV, 0, Status_Line(v));
+    v.Meshops().Do_Extrude_Mesh(mesh, v.set.grid.meshToDemAddBase, v.meshToDem[2], v.set.grid.meshToDemAddUV, 0, Status_Line(v));
   return true;
 }
 
@@ -585,7 +587,7 @@ bool Replace_Model_By_Mesh_To_Dem(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVECTORS
   v.View().aka_Close_Viewer(1);
   THeldModel held(v);
   bool handed = false;
-  if (v.meshToDemConvert == 1)
+  if (v.set.grid.meshToDemConvert == 1)
     Build_Mesh_To_Dem_Elevation_Grid(v, m, samples, covered);
   else
     handed = Build_Mesh_To_Dem_Mesh(v, m, samples, name);
@@ -642,10 +644,10 @@ void TTerrainFormatsPart::Convert_Mesh_To_Dem() {
     return;
   }
   Say_Points_Under_No_Face(core, covered);
-  if (core.meshToDemWriteXyz) Write_Mesh_To_Dem_Xyz(core, samples);
+  if (core.set.grid.meshToDemWriteXyz) Write_Mesh_To_Dem_Xyz(core, samples);
   bool handed = false;
-  if (core.meshToDemConvert == 0 && core.meshToDemAddPointCloud) handed = Add_Mesh_To_Dem_Cloud(core, m, samples);
-  else if (core.meshToDemConvert != 0) handed = Replace_Model_By_Mesh_To_Dem(core, m, samples, covered);
+  if (core.set.grid.meshToDemConvert == 0 && core.set.grid.meshToDemAddPointCloud) handed = Add_Mesh_To_Dem_Cloud(core, m, samples);
+  else if (core.set.grid.meshToDemConvert != 0) handed = Replace_Model_By_Mesh_To_Dem(core, m, samples, covered);
   if (!handed) core.Storage().Free_Vertex_Array(samples);
   core.errorCount = 0;
   core.viewAbort = 0;

@@ -9,6 +9,7 @@
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
+#include "formats/kit/output_settings.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "io/format_table.h"
 #include "io/io_part.h"
@@ -187,8 +188,8 @@ void TTerrainFormatsPart::Say_Size_Step() {
 int TTerrainFormatsPart::Check_DEM_Write_Limits() {
   // The limit class of the output being written; -1 for a format without limits.
   int cls = -1;
-  if (Kind_Writes(core.exportFileKind, kWriteGridLimits)) cls = Element_Limit_Class(core.exportFileKind, core.outputType);
-  if (core.exportFileKind == kKindDxf && core.dxfFaceEntity) cls = -1;  // polyface meshes only
+  if (Kind_Writes(core.exportFileKind, kWriteGridLimits)) cls = Element_Limit_Class(core.exportFileKind, core.set.out.outputType);
+  if (core.exportFileKind == kKindDxf && core.set.out.dxfFaceEntity) cls = -1;  // polyface meshes only
   if (cls < 0) return 1;
   const int* limit = core.tdddMaximums[cls];  // units, points, edges, faces; 0 for none
   const int64_t counts[3] = {demOutVertexCount, demOutEdgeCount, demOutFaceCount};

@@ -13,6 +13,7 @@
 #include "app/vexabase.h"
 #include "formats/kit/grid_output_bytes.h"
 #include "formats/kit/grid_walk.h"
+#include "formats/terrain/grid_settings.h"
 #include "formats/terrain/rwdem.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "io/byte_writer.h"
@@ -171,14 +172,14 @@ void TRwdem::Write_DEM_Heights_File(const char* path, int mode) {
     if (!text(line)) return;
   }
   const bool binary = mode == 1;
-  const bool nw = arcInfo ? true : binary ? v.binCorner != 0 : v.ascCorner != 0;
-  const bool byColumn = arcInfo ? false : binary ? v.binOrder != 0 : v.ascOrder != 0;
-  const bool asFloat = !arcInfo && (binary ? v.binNumberType != 0 : v.ascNumberType != 0);
-  const bool lineEnds = mode == 0 && v.ascReturn;
+  const bool nw = arcInfo ? true : binary ? v.set.grid.binCorner != 0 : v.set.grid.ascCorner != 0;
+  const bool byColumn = arcInfo ? false : binary ? v.set.grid.binOrder != 0 : v.set.grid.ascOrder != 0;
+  const bool asFloat = !arcInfo && (binary ? v.set.grid.binNumberType != 0 : v.set.grid.ascNumberType != 0);
+  const bool lineEnds = mode == 0 && v.set.grid.ascReturn;
   const int64_t lines = byColumn ? w.Co : w.Ro, across = byColumn ? w.Ro : w.Co;
   bool first = true;
   int64_t beyond16 = 0, filled = 0, cut = 0;
-  TByteWriter bytes(v, stream, v.binByteOrder ? TByteWriter::kBigEndian : TByteWriter::kLittleEndian);
+  TByteWriter bytes(v, stream, v.set.grid.binByteOrder ? TByteWriter::kBigEndian : TByteWriter::kLittleEndian);
   for (int64_t l = 0; l < lines; ++l) {
     for (int64_t k = 0; k < across; ++k) {
       const int64_t outRow = byColumn ? k : l, outColumn = byColumn ? l : k;

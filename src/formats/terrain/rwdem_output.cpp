@@ -14,6 +14,7 @@
 #include "formats/kit/grid_output_bytes.h"
 #include "formats/kit/grid_walk.h"
 #include "formats/kit/line_writer.h"
+#include "formats/kit/output_settings.h"
 #include "formats/terrain/rwdem.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "geometry/geometry_part.h"
@@ -41,7 +42,7 @@ bool Make_Grid_Walk(TVexaBase& v, Grid_Walk* w) {
     return false;
   }
   const tag_DXF_LAYER* layer = g->proxyLayer;
-  w->uv = v.uvOut && layer && layer->origLD.textureName[0];
+  w->uv = v.set.out.uvOut && layer && layer->origLD.textureName[0];
   return true;
 }
 
@@ -83,11 +84,11 @@ void Rwx_Vertex_Line(TVexaBase& v, const char* x, const char* y, const char* z, 
   }
   if (v.Io().rwxPrelightPending) {
     v.Io().rwxPrelightPending = 0;
-    my_sprintf(part, sizeof part, " %s %s %s %s", v.noRwxSpecialChar ? "prelight" : "#! prelight",
+    my_sprintf(part, sizeof part, " %s %s %s %s", v.set.out.noRwxSpecialChar ? "prelight" : "#! prelight",
                v.Io().rwxPrelightText[0], v.Io().rwxPrelightText[1], v.Io().rwxPrelightText[2]);
     my_strcat(v.lineBuffer, sizeof v.lineBuffer, part);
   }
-  if (v.rwxVertexLabel) {
+  if (v.set.out.rwxVertexLabel) {
     my_sprintf(part, sizeof part, " #%d", ++v.Io().rwxVertexLabelCount);
     my_strcat(v.lineBuffer, sizeof v.lineBuffer, part);
   }
@@ -102,7 +103,7 @@ namespace {
 bool Write_Grid_Vertex(TVexaBase& v, const Grid_Walk& w, uint64_t stream, char (*numText)[40], tag_FVECTOR s, float u,
                        float tv, int64_t* n, int64_t* objCount) {
   const int kind = v.exportFileKind;
-  const int type = v.outputType;
+  const int type = v.set.out.outputType;
   auto num = [&](int slot, const char* pattern, double value) {
     v.Io().FormatOutFloat(numText[slot], 40, pattern, value);
     return numText[slot];
@@ -232,10 +233,10 @@ void TRwdem::Write_Vertexs_From_DEM(uint64_t stream) {
   Grid_Walk w;
   if (!stream || !Make_Grid_Walk(v, &w)) return;
   const int kind = v.exportFileKind;
-  const int type = v.outputType;
+  const int type = v.set.out.outputType;
   // VRML 2.0 and X3D may write the grid as heights alone, north row first.
-  const bool heightsOnly = (kind == kKindVrml && type == kOutVrml2 && v.vrmlElevationGrid) ||
-                           (kind == kKindX3d && v.x3dElevationGrid);
+  const bool heightsOnly = (kind == kKindVrml && type == kOutVrml2 && v.set.out.vrmlElevationGrid) ||
+                           (kind == kKindX3d && v.set.out.x3dElevationGrid);
   int64_t n = 0;         // running vertex number (also the heights on the current line)
   int64_t objCount = 0;  // Wavefront vertices written
   // A counted error ends the walk: nothing written after a failure is of use.
@@ -246,7 +247,7 @@ void TRwdem::Write_Vertexs_From_DEM(uint64_t stream) {
       tag_FVECTOR s = Grid_Scaled_Point(v, w, row, col);
       const float u = w.uv ? w.U(col) : 0.0f, tv = w.uv ? w.V(row) : 0.0f;
       if (heightsOnly) {
-        if (n == 0 && !v.noIndent)
+        if (n == 0 && !v.set.out.noIndent)
           for (int i = 0; i < v.TerrainFormats().demOutIndent && i < 200 && v.errorCount == 0; ++i)
             Grid_Direct(v, stream, "  ", 2);
         v.Io().FormatOutFloat(numText_[2], sizeof numText_[2], v.vertOutFormatStr, s.z);
@@ -287,7 +288,7 @@ void TRwdem::Write_UVs_From_DEM(uint64_t stream) {
   if (!stream || !Make_Grid_Walk(v, &w)) return;
   const int kind = v.exportFileKind;
   if (!Kind_Writes(kind, kWriteGridUv)) return;
-  if (kind == kKind3ds && v.outputType == kOut3dsAscii) return;
+  if (kind == kKind3ds && v.set.out.outputType == kOut3dsAscii) return;
   const float du = w.g->textureSizeU > 1 ? 1.0f / float(w.g->textureSizeU - 1) : 0.0f;
   const float dv = w.g->textureSizeV > 1 ? 1.0f / float(w.g->textureSizeV - 1) : 0.0f;
   int index = 0;

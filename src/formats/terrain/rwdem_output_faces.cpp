@@ -20,6 +20,7 @@
 #include "formats/kit/mesh_common.h"
 #include "formats/kit/grid_output_bytes.h"
 #include "formats/kit/grid_walk.h"
+#include "formats/kit/output_settings.h"
 #include "formats/terrain/rwdem.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "geometry/flat_normal.h"
@@ -79,7 +80,7 @@ void TRwdem::Write_Edges_From_DEM(uint64_t stream) {
   if (!stream || !Make_Grid_Walk(v, &w)) return;
   const int kind = v.exportFileKind;
   if (!Kind_Writes(kind, kWriteGridEdges)) return;
-  const bool wide = v.outputType == kOutImagine2;
+  const bool wide = v.set.out.outputType == kOutImagine2;
   int64_t counted = 0;
   // Every edge is counted, the Maya diagonals included, up to the step record's count.
   auto edge = [&](int64_t a, int64_t b, bool diagonal) {
@@ -127,7 +128,7 @@ void Write_Edge_Faces_From_DEM(TVexaBase& v, const Grid_Walk& w, uint64_t stream
         const Cell_Edges e = Full_Cell_Edges(w.Co, j, k);
         const int64_t tri[2][3] = {{e.colK, e.diagonal, e.rowJ}, {e.diagonal, e.rowJ1, e.colK1}};
         for (const auto& t : tri) {
-          if (v.outputType == kOutImagine2) {
+          if (v.set.out.outputType == kOutImagine2) {
             const int32_t edges[3] = {int32_t(t[0]), int32_t(t[1]), int32_t(t[2])};
             TByteWriter(v, stream, TByteWriter::kBigEndian).Array(edges, 3);
           } else {
@@ -163,7 +164,7 @@ struct Grid_Cell {
 class Grid_Corner_Faces {
  public:
   Grid_Corner_Faces(TVexaBase& v, const Grid_Walk& w, uint64_t stream, char (*numText)[40])
-      : v_(v), w_(w), stream_(stream), numText_(numText), kind_(v.exportFileKind), type_(v.outputType) {
+      : v_(v), w_(w), stream_(stream), numText_(numText), kind_(v.exportFileKind), type_(v.set.out.outputType) {
     tag_OBJECT_DATA* m = v.currentModel;
     layer_ = w.g->proxyLayer;
     if (!layer_ && m->firstDXF) layer_ = m->firstDXF->layer;
@@ -214,12 +215,12 @@ class Grid_Corner_Faces {
 };
 
 void Grid_Corner_Faces::Dxf(const Grid_Cell& q) {
-  if (v_.dxfFaceEntity == 0) {
+  if (v_.set.out.dxfFaceEntity == 0) {
     v_.Io().aka_Write_DXF_String(stream_, 0, "VERTEX");
     v_.Io().aka_Write_DXF_Name(stream_, 8, firstLayerName_);
     for (int i = 0; i < 3; ++i) v_.Io().aka_Write_DXF_Float(stream_, 10 * (i + 1), 0.0);
     v_.Io().aka_Write_DXF_Int(stream_, 70, 128);
-    const bool ls = v_.lightscapeFaces;
+    const bool ls = v_.set.out.lightscapeFaces;
     const long long order[4] = {q.C1(), ls ? q.A1() : q.D1(), q.B1(), ls ? q.D1() : q.A1()};
     for (int i = 0; i < 4; ++i) v_.Io().aka_Write_DXF_Int(stream_, 71 + i, int(order[i]));
     return;
@@ -231,7 +232,7 @@ void Grid_Corner_Faces::Dxf(const Grid_Cell& q) {
   const tag_FVECTOR* order[4] = {&pC, &pD, &pB, &pA};
   const tag_FVECTOR* lsOrder[4] = {&pC, &pA, &pB, &pD};
   for (int i = 0; i < 4 && v_.errorCount == 0; ++i) {
-    const tag_FVECTOR& p = *(v_.lightscapeFaces ? lsOrder[i] : order[i]);
+    const tag_FVECTOR& p = *(v_.set.out.lightscapeFaces ? lsOrder[i] : order[i]);
     v_.Io().aka_Write_DXF_Float(stream_, 10 + i, p.x);
     v_.Io().aka_Write_DXF_Float(stream_, 20 + i, p.y);
     v_.Io().aka_Write_DXF_Float(stream_, 30 + i, p.z);
@@ -293,7 +294,7 @@ void Grid_Corner_Faces::TrueSpace(const Grid_Cell& q) {
   // writer's mesh faces are, so the ground faces up when read back.
   const int64_t tri[2][3] = {{q.a, q.c, q.b}, {q.b, q.c, q.d}};
   // Without the grid's coordinates every corner names the one texture vertex.
-  const bool texels = v_.uvOut != 0;
+  const bool texels = v_.set.out.uvOut != 0;
   for (const auto& t : tri) {
     if (Write_Failed(v_)) break;
     if (type_ == kOutTrueSpace) {
@@ -318,7 +319,7 @@ void Grid_Corner_Faces::TrueSpace(const Grid_Cell& q) {
 }
 
 bool Grid_Corner_Faces::Stl_Line(const char* indent, const char* text) {
-  my_sprintf(v_.lineBuffer, sizeof v_.lineBuffer, "%s%s%s", v_.noIndent ? "" : indent, text, Grid_Line_End(v_));
+  my_sprintf(v_.lineBuffer, sizeof v_.lineBuffer, "%s%s%s", v_.set.out.noIndent ? "" : indent, text, Grid_Line_End(v_));
   return Grid_Direct_Line(v_, stream_) >= 0;
 }
 
@@ -544,7 +545,7 @@ void TRwdem::Write_Faces_From_DEM(uint64_t stream) {
   Grid_Walk w;
   if (!Make_Grid_Walk(v, &w)) return;
   const int kind = v.exportFileKind;
-  const bool lw1 = kind == kKindLightWave && v.outputType == kOutLightWave1;
+  const bool lw1 = kind == kKindLightWave && v.set.out.outputType == kOutLightWave1;
   const bool lw2 = (kind == kKindLightWave || kind == kKindModo) && !lw1;
   // Only LightWave 2 and MODO measure with a null stream.
   if (!stream && !lw2) return;

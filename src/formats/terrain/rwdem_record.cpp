@@ -10,6 +10,7 @@
 #include "app/vexabase.h"
 #include "formats/kit/mesh_common.h"
 #include "formats/terrain/rwdem.h"
+#include "io/io_settings.h"
 #include "io/read_budget.h"
 #include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
@@ -41,7 +42,7 @@ void TRwdem::Set_SANM_Defaults() {
   TVexaBase& v = *vexa_;
   tag_SANM_DATA* g = v.currentModel ? v.currentModel->currentGrid : nullptr;
   if (!g) return;
-  g->inputType = v.inputType;
+  g->inputType = v.set.io.inputType;
   g->headerValueA = 0;
   g->headerWordA = 0;
   g->headerWordB = 1;

@@ -5,6 +5,7 @@
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
+#include "formats/kit/output_settings.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
@@ -46,7 +47,7 @@ void TCommandsPart::Cm_Dem_Convert_To_3D() {
   {
     TKeepValues kept;
     kept.Set(core.exportFileKind, kKindDxf);
-    kept.Set(core.outputType, kOutDxf);
+    kept.Set(core.set.out.outputType, kOutDxf);
     core.TerrainFormats().Convert_DEM_To_3D();
   }
   // The work area now holds a mesh: the grid's menus and buttons go.

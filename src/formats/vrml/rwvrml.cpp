@@ -14,10 +14,12 @@
 
 #include "app/vexabase.h"
 #include "avatars/avatars_part.h"
+#include "edit/edit_settings.h"
 #include "extrude/letter_source.h"
 #include "formats/kit/mesh_common.h"
 #include "formats/kit/not_read.h"
 #include "formats/vrml/rwvrml_walk.h"
+#include "formats/vrml/vrml_settings.h"
 #include "io/filescope.h"
 #include "io/inmem_buffer.h"
 #include "io/io_part.h"
@@ -151,7 +153,7 @@ void TRwvrml::Read_VRML_File(const char* path) {
   if (!file.Enter(kKindVrml)) return;
   const uint8_t* data = file.Bytes();
   const int64_t size = file.Byte_Count();
-  v.inputUnits = 2;  // VRML is in metres
+  v.set.edit.inputUnits = 2;  // VRML is in metres
   Do_vrmlSetup();
   // The family fonts may have changed since the last read.
   if (letters)
@@ -229,7 +231,7 @@ void TRwvrml::Read_VRML_File(const char* path) {
     // Lights; a light like an earlier one of its kind, at about its place, is
     // the same light written twice.
     const std::vector<vrml::Light>& lights = build.Lights();
-    const double merge = std::fabs(double(v.vrmlLightsMergeDistance));
+    const double merge = std::fabs(double(v.set.vrml.vrmlLightsMergeDistance));
     for (size_t i = 0; i < lights.size(); ++i) {
       const vrml::Light& l = lights[i];
       bool duplicate = false;
@@ -248,7 +250,7 @@ void TRwvrml::Read_VRML_File(const char* path) {
       s->on = l.on;
       std::copy(l.direction, l.direction + 3, s->direction);
       // Such a light unmoved by any transform is already in the model's axes.
-      if (l.kind == 1 && v.madeByChiefArchitect && !l.transformed) {
+      if (l.kind == 1 && v.set.vrml.madeByChiefArchitect && !l.transformed) {
         const float y = s->direction[1];
         s->direction[1] = s->direction[2];
         s->direction[2] = -y;

@@ -6,6 +6,7 @@
 
 #include "app/vexabase.h"
 #include "formats/vrml/rwvrml_walk.h"
+#include "formats/vrml/vrml_settings.h"
 #include "model/model_part.h"
 
 namespace vrml {
@@ -209,7 +210,7 @@ bool TVrmlBuild::Extrusion(tag_VRML_NODE* n, Mesh* mesh) {
     frames[size_t(i)] = f;
   }
   const int64_t orientations = int64_t(orientation.size() / 4), scales = int64_t(scale.size() / 2);
-  if (v_.vrmlMiterJointExtrusion && count >= 2) {
+  if (v_.set.vrml.vrmlMiterJointExtrusion && count >= 2) {
     if (!Mitre_Rows(spine, cross, m, orientation, scale, closedSpine, frames.front(), mesh)) return false;
   } else {
     for (int64_t i = 0; i < count; ++i) {

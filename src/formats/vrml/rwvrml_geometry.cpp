@@ -7,7 +7,9 @@
 
 #include "app/vexabase.h"
 #include "formats/vrml/rwvrml_walk.h"
+#include "formats/vrml/vrml_settings.h"
 #include "materials/materials_part.h"
+#include "meshops/tool_settings.h"
 #include "model/memory.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
@@ -251,7 +253,7 @@ void TVrmlBuild::Face_Set(tag_VRML_NODE* n, const tag_VRML_VALUE* coords, const 
   const Vrml_Ints* normalIndex = Ints(n, "normalIndex");
   if (!normalIndex || normalIndex->empty()) normalIndex = coordIndex;
   const Vrml_Ints* cornerColorIndex = colorIndex ? colorIndex : coordIndex;
-  const std::vector<char> repeated = v_.removeDuplicateFacesOnMerge ? Repeated_Polygons(*coordIndex) : std::vector<char>();
+  const std::vector<char> repeated = v_.set.tools.removeDuplicateFacesOnMerge ? Repeated_Polygons(*coordIndex) : std::vector<char>();
 
   std::vector<std::array<float, 2>> autoUV;
   if (hasTexture && texelCount == 0) autoUV = Vrml_Auto_UV(*coordIndex, *mesh, points);
@@ -407,31 +409,31 @@ void TVrmlBuild::Geometry(tag_VRML_NODE* g, tag_VRML_NODE* nameNode, const Mater
     case 2009:
     case 1002: {  // Cone
       const bool v1 = g->kind == 1002;
-      Make_Cone(Float(g, "bottomRadius", 1), Float(g, "height", 2), v_.vrmlConeSegments,
+      Make_Cone(Float(g, "bottomRadius", 1), Float(g, "height", 2), v_.set.vrml.vrmlConeSegments,
                 v1 ? Has_Part(g, "SIDES") : Bool(g, "side", true), v1 ? Has_Part(g, "BOTTOM") : Bool(g, "bottom", true),
                 &mesh);
       crease = true;
-      creaseAngle = float(v_.vrmlConeCreaseAngle);
+      creaseAngle = float(v_.set.vrml.vrmlConeCreaseAngle);
       break;
     }
     case 2012:
     case 1005: {  // Cylinder
       const bool v1 = g->kind == 1005;
-      Make_Cylinder(Float(g, "radius", 1), Float(g, "height", 2), v_.vrmlCylinderSegments,
+      Make_Cylinder(Float(g, "radius", 1), Float(g, "height", 2), v_.set.vrml.vrmlCylinderSegments,
                     v1 ? Has_Part(g, "SIDES") : Bool(g, "side", true), v1 ? Has_Part(g, "TOP") : Bool(g, "top", true),
                     v1 ? Has_Part(g, "BOTTOM") : Bool(g, "bottom", true), &mesh);
       crease = true;
-      creaseAngle = float(v_.vrmlCylinderCreaseAngle);
+      creaseAngle = float(v_.set.vrml.vrmlCylinderCreaseAngle);
       break;
     }
     case 2041:
     case 1025: {  // Sphere
       const double r = Float(g, "radius", 1);
       // A sphere density of 0 makes a box.
-      if (v_.vrmlSphereSegments <= 0) Make_Box(2 * r, 2 * r, 2 * r, &mesh);
-      else Make_Sphere(r, v_.vrmlSphereSegments, &mesh);
+      if (v_.set.vrml.vrmlSphereSegments <= 0) Make_Box(2 * r, 2 * r, 2 * r, &mesh);
+      else Make_Sphere(r, v_.set.vrml.vrmlSphereSegments, &mesh);
       crease = true;
-      creaseAngle = float(v_.vrmlSphereCreaseAngle);
+      creaseAngle = float(v_.set.vrml.vrmlSphereCreaseAngle);
       break;
     }
     case 2015: {  // ElevationGrid

@@ -16,6 +16,7 @@
 
 #include "app/vexabase.h"
 #include "formats/vrml/rwvrml.h"
+#include "formats/vrml/vrml_settings.h"
 #include "io/read_budget.h"
 #include "model/mystring.h"
 
@@ -338,7 +339,7 @@ tag_VRML_NODE* TRwvrml::Parse_Node(tag_VRML_SOURCE& src, const char* first, int 
   currentNode = kept;
   if (!ok) return node;
   if (proto) Do_Proto_Node(node, depth);
-  if (vexa_->vrmlInline && (node->kind == 2023 || node->kind == 1035)) {
+  if (vexa_->set.vrml.vrmlInline && (node->kind == 2023 || node->kind == 1035)) {
     const tag_VRML_VALUE* url = node->Field(0);
     if (url && !url->strings.empty()) Do_Inline_File(node, url->strings.front());
   }

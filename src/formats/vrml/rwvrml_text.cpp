@@ -7,6 +7,7 @@
 #include "app/vexabase.h"
 #include "extrude/letter_source.h"
 #include "formats/vrml/rwvrml_walk.h"
+#include "formats/vrml/vrml_settings.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
 
@@ -29,7 +30,7 @@ int Vrml_Text_Pick(const tag_VRML_NODE* style, const char* field, std::initializ
 int TVrmlBuild::Text_Slot(const tag_VRML_NODE* g) {
   TLetterSource* letters = r_.letters;
   const tag_VRML_VALUE* strings = Field(g, "string");
-  if (!v_.vrmlTextMode || !letters || !strings || strings->strings.empty() || stop_) return -1;
+  if (!v_.set.vrml.vrmlTextMode || !letters || !strings || strings->strings.empty() || stop_) return -1;
   const tag_VRML_NODE* style = Node_Field(g, "fontStyle");
   const int family = Vrml_Text_Pick(style, "family", {"SERIF", "SANS", "TYPEWRITER"}, 0);
   const int look = Vrml_Text_Pick(style, "style", {"PLAIN", "BOLD", "ITALIC", "BOLDITALIC"}, 0);
@@ -43,7 +44,7 @@ int TVrmlBuild::Text_Slot(const tag_VRML_NODE* g) {
     setup.FontBold = look == 1 || look == 3;
     setup.FontItalic = look == 2 || look == 3;
     setup.Join = setup.Face = 1;
-    setup.Extrude = v_.vrmlTextMode == 1 ? 0 : 1;
+    setup.Extrude = v_.set.vrml.vrmlTextMode == 1 ? 0 : 1;
     setup.TextHeight = 1.0;
     setup.TextDepth = 0.01;
     setup.TextBorder = 0.25;

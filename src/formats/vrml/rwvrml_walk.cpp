@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "formats/vrml/vrml_settings.h"
 #include "io/read_budget.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
@@ -110,13 +111,13 @@ TModelCost Own_Cost(const TVexaBase& v, const tag_VRML_NODE* n) {
       break;
     case k1Sphere:
     case k2Sphere:
-      cost = Grid_Cost(std::max(v.vrmlSphereSegments, 4) + 1, std::max(v.vrmlSphereSegments, 4) + 1);
+      cost = Grid_Cost(std::max(v.set.vrml.vrmlSphereSegments, 4) + 1, std::max(v.set.vrml.vrmlSphereSegments, 4) + 1);
       break;
     case k1Cone:
     case k2Cone:
     case k1Cylinder:
     case k2Cylinder:
-      cost = Grid_Cost(std::max({v.vrmlConeSegments, v.vrmlCylinderSegments, 3}) + 1, 6);
+      cost = Grid_Cost(std::max({v.set.vrml.vrmlConeSegments, v.set.vrml.vrmlCylinderSegments, 3}) + 1, 6);
       break;
     case k2Extrusion:
       cost = Grid_Cost(Count(Field(n, "spine"), 3, 2), Count(Field(n, "crossSection"), 2, 5) + 2);
@@ -558,7 +559,7 @@ void TVrmlBuild::Add_Light(tag_VRML_NODE* n, int kind, const State& s) {
   Floats(n, "location", l.location, 3);
   l.on = Bool(n, "on", true) ? 1 : 0;
   l.radius = Float(n, "radius", 100);
-  if (v_.madeByChiefArchitect && kind != 0) Chief_Architect_Direction(l.direction);
+  if (v_.set.vrml.madeByChiefArchitect && kind != 0) Chief_Architect_Direction(l.direction);
   // Place it: the direction turns, the location moves.
   bool moved = false;
   for (int i = 0; i < 4 && !moved; ++i)

@@ -6,8 +6,10 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "formats/kit/output_settings.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "formats/shared/yup_scene.h"
+#include "formats/vrml/vrml_settings.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
@@ -42,7 +44,7 @@ void TTerrainFormatsPart::aka_Write_X3D_UV_From_DEM(uint64_t stream, const float
 
 void TRwx3d::Write_Head(uint64_t stream, const char* path) {
   TVexaBase& v = *vexa_;
-  const int nodes = v.x3dHeaderNodes;
+  const int nodes = v.set.vrml.x3dHeaderNodes;
   Yup_Line(v, stream, 0, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
   Yup_Line(v, stream, 0,
            "<!DOCTYPE X3D PUBLIC \"ISO//Web3D//DTD X3D 3.0//EN\" "
@@ -50,7 +52,7 @@ void TRwx3d::Write_Head(uint64_t stream, const char* path) {
   if (!Write_Failed(v)) Write_BlankLine(stream);
   // Every X3D document names its profile: an ElevationGrid is past the
   // Interchange profile and needs Immersive.
-  const bool elevationGrid = v.currentModel->demActive && v.x3dElevationGrid;
+  const bool elevationGrid = v.currentModel->demActive && v.set.out.x3dElevationGrid;
   Yup_Line(v, stream, 0, "<X3D profile=\"%s\" version=\"3.0\">", elevationGrid ? "Immersive" : "Interchange");
   Yup_Line(v, stream, 1, "<Scene>");
   const char* producer = v.producerName.c_str();
@@ -100,9 +102,9 @@ void TRwx3d::Write_X3D_File(const char* path, tag_DXF_DATA* firstChunk) {
   const uint64_t stream = out.Handle();
   outPath = path;
   out.Keep(cloudColorOutput);
-  cloudColorOutput = Yup_Cloud_Colors(v, out, firstChunk, !v.vertexColorsOut);
+  cloudColorOutput = Yup_Cloud_Colors(v, out, firstChunk, !v.set.out.vertexColorsOut);
   const int nested = Yup_Choose_Layout(v, out, !grid);
-  if (grid && v.x3dElevationGrid)
+  if (grid && v.set.out.x3dElevationGrid)
     for (double& c : m->drawingCentre) c = 0;
   Yup_Set_Patterns(v);
   Yup_Build_Lists(v, out, firstChunk, true);

@@ -4,9 +4,11 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "formats/kit/output_settings.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "formats/shared/yup_scene.h"
 #include "formats/vrml/rwvrml.h"
+#include "formats/vrml/vrml_settings.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
@@ -29,7 +31,7 @@ int64_t TIoPart::aka_Write_VRML_Buffer(uint64_t stream, int indent, int newline)
 void TRwvrml::Write_VRML_UV_From_DEM(uint64_t stream, const float* texel) {
   TVexaBase& v = *vexa_;
   if (!v.currentModel->demActive || !texel) return;
-  Yup_Line(v, stream, demUvIndent + (v.outputType == kOutVrml2 ? 4 : 3), "%s %s,",
+  Yup_Line(v, stream, demUvIndent + (v.set.out.outputType == kOutVrml2 ? 4 : 3), "%s %s,",
            Yup_Num(v, numberText, 7, v.uvOutFormatStr, texel[0]), Yup_Num(v, numberText, 8, v.uvOutFormatStr, texel[1]));
 }
 
@@ -44,7 +46,7 @@ void TRwvrml::Write_Vrml_Head(uint64_t stream, const char* path) {
   Yup_Line(v, stream, 0, isVrml2 ? "#VRML V2.0 utf8" : "#VRML V1.0 ascii");
   if (!Write_Failed(v)) Write_BlankLine(stream);
   const char* producer = v.producerName.c_str();
-  const int nodes = isVrml2 ? v.vrmlHeaderNodes : v.vrmlInfo;
+  const int nodes = isVrml2 ? v.set.vrml.vrmlHeaderNodes : v.set.vrml.vrmlInfo;
   if ((nodes & 1) && producer && *producer) {
     const std::string by = Quoted_Text(producer);
     if (isVrml2) {
@@ -98,7 +100,7 @@ void TRwvrml::Write_VRML_File(const char* path, tag_DXF_DATA* firstEntity) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   const bool grid = m->demActive != 0;
-  isVrml2 = v.outputType != kOutVrml1;
+  isVrml2 = v.set.out.outputType != kOutVrml1;
   TExportScope out(v);
   if (!Yup_Open(v, out, path, firstEntity, kKindVrml, isVrml2 ? "Writing VRML 2.0 File" : "Writing VRML 1.0 File"))
     return;
@@ -106,9 +108,9 @@ void TRwvrml::Write_VRML_File(const char* path, tag_DXF_DATA* firstEntity) {
   outPath = path;
   out.Keep(cloudColorOutput);
   // VRML97 with vertex colours writes a cloud's own colours instead.
-  cloudColorOutput = Yup_Cloud_Colors(v, out, firstEntity, !isVrml2 || !v.vertexColorsOut);
+  cloudColorOutput = Yup_Cloud_Colors(v, out, firstEntity, !isVrml2 || !v.set.out.vertexColorsOut);
   const int nested = Yup_Choose_Layout(v, out, isVrml2 && !grid);
-  if (grid && isVrml2 && v.vrmlElevationGrid)
+  if (grid && isVrml2 && v.set.out.vrmlElevationGrid)
     for (double& c : m->drawingCentre) c = 0;
   Yup_Set_Patterns(v);
   Yup_Build_Lists(v, out, firstEntity, isVrml2);

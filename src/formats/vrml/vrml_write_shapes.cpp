@@ -6,9 +6,11 @@
 
 #include "app/picture_part.h"
 #include "app/vexabase.h"
+#include "formats/kit/output_settings.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "formats/shared/yup_scene.h"
 #include "formats/vrml/rwvrml.h"
+#include "formats/vrml/vrml_settings.h"
 #include "io/io_part.h"
 #include "model/mystring.h"
 #include "textures/pictures.h"
@@ -43,7 +45,7 @@ void TRwvrml::Write_Material_Lines(uint64_t stream, tag_DXF_LAYER* layer, int le
 
 void TRwvrml::Write_Texture_Node(uint64_t stream, tag_DXF_LAYER* layer, int level) {
   TVexaBase& v = *vexa_;
-  if (v.embedTextures) {
+  if (v.set.out.embedTextures) {
     Write_Embedded_Texture(stream, layer, level);
   } else {
     const std::string name = Quoted_Text(Yup_Texture_Name(v, outPath, layer).c_str());
@@ -156,7 +158,7 @@ void TRwvrml::Write_Face_Shape_Node(const Face_Shape& s) {
   const uint64_t stream = s.stream;
   const int L = s.L;
   const bool gridForm = s.gridForm;
-  if (v.avatarOut || v.hierarchyOutput)
+  if (v.set.out.avatarOut || v.set.out.hierarchyOutput)
     s.Line(L, "Shape {");
   else
     Yup_Line(v, stream, L, "DEF %s Shape {", s.layer->outName);
@@ -221,7 +223,7 @@ void TRwvrml::Write_Face_Shape_Node(const Face_Shape& s) {
   }
   const tag_LAYERDATA& ld = s.layer->origLD;
   Yup_Line(v, stream, L + 2, "creaseAngle %s", Yup_Num(v, numberText, 8, v.attrOutFormatStr, ld.creaseAngle));
-  const bool twoSided = !gridForm && (v.doubleSidedOut || ld.twoSided);
+  const bool twoSided = !gridForm && (v.set.out.doubleSidedOut || ld.twoSided);
   s.Line(L + 2, twoSided ? "solid FALSE" : "solid TRUE");
   if (gridForm && v.currentModel->currentGrid) {
     const tag_SANM_DATA* g = v.currentModel->currentGrid;
@@ -252,7 +254,7 @@ void TRwvrml::Write_Face_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DA
                                bool gridUv, bool normals, bool colours) {
   TVexaBase& v = *vexa_;
   const bool grid = v.currentModel->demActive != 0;
-  const bool gridForm = grid && isVrml2 && v.vrmlElevationGrid;
+  const bool gridForm = grid && isVrml2 && v.set.out.vrmlElevationGrid;
   const Face_Shape shape{v,
                          stream,
                          layer,
@@ -334,7 +336,7 @@ void TRwvrml::Write_Point_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_D
 
 void TRwvrml::Write_Embedded_Texture(uint64_t stream, tag_DXF_LAYER* layer, int level) {
   TVexaBase& v = *vexa_;
-  if (!v.embedTextures || !layer || !layer->origLD.textureName[0]) return;
+  if (!v.set.out.embedTextures || !layer || !layer->origLD.textureName[0]) return;
   TMy_Bitmap picture(1);
   if (!picture.GetBitmap()) {
     ++v.errorCount;
@@ -351,7 +353,7 @@ void TRwvrml::Write_Embedded_Texture(uint64_t stream, tag_DXF_LAYER* layer, int 
   const int w = picture.GetWidth(), h = picture.GetHeight(), bytes = alpha ? 4 : 3;
   Yup_Line(v, stream, level, isVrml2 ? "texture PixelTexture {" : "Texture2 {");
   Yup_Line(v, stream, level + 1, "image %d %d %d", w, h, alpha ? 4 : 3);
-  int perLine = v.embedTextureOption;
+  int perLine = v.set.vrml.embedTextureOption;
   if (perLine < 1)
     perLine = w;
   else if (perLine < 10)

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "formats/kit/output_settings.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "formats/shared/yup_scene.h"
 #include "formats/vrml/rwx3d.h"
@@ -42,9 +43,9 @@ void TRwx3d::Write_Face_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DAT
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   const bool grid = m->demActive != 0;
-  const bool gridForm = grid && v.x3dElevationGrid;
+  const bool gridForm = grid && v.set.out.x3dElevationGrid;
   const bool texCoords = uv || (gridUv && !gridForm);
-  const bool nested = v.avatarOut || v.hierarchyOutput;
+  const bool nested = v.set.out.avatarOut || v.set.out.hierarchyOutput;
   auto faces = [&](int level) {
     if (grid) {
       v.TerrainFormats().demOutIndent = level;
@@ -86,7 +87,7 @@ void TRwx3d::Write_Face_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DAT
     Yup_Line(v, stream, L + 2, "'");
     Yup_Line(v, stream, L + 2, "normalPerVertex='TRUE'");
   }
-  const bool twoSided = !gridForm && (v.doubleSidedOut || layer->origLD.twoSided);
+  const bool twoSided = !gridForm && (v.set.out.doubleSidedOut || layer->origLD.twoSided);
   Yup_Line(v, stream, L + 2, twoSided ? "solid='FALSE'" : "solid='TRUE'");
   if (texCoords) {
     Yup_Line(v, stream, L + 2, "texCoordIndex='");

@@ -9,6 +9,7 @@
 
 #include "app/tool_commands_part.h"
 #include "app/vexabase.h"
+#include "meshops/tool_settings.h"
 #include "model/paged.h"
 #include "edit/edit_part.h"
 #include "geometry/geometry_part.h"
@@ -16,6 +17,7 @@
 #include "ui/forms/form_fit.h"
 #include "ui/form_registry.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 
 namespace {
@@ -100,11 +102,11 @@ TMergeDialog::TMergeDialog(TComponent* owner) : TVexaDialog(owner) {
       if (!core->helpMode) *setting = b->Checked() ? 1 : 0;
     };
   };
-  box("RemoveVertices", &core->removeDuplicateVerticesOnMerge);
-  box("RemoveFaces", &core->removeDuplicateFacesOnMerge);
+  box("RemoveVertices", &core->set.tools.removeDuplicateVerticesOnMerge);
+  box("RemoveFaces", &core->set.tools.removeDuplicateFacesOnMerge);
   Find<TEdit>("Precision")->OnKeyPress = [this, core](TObject*, char& key) {
     if (key != VK_RETURN || core->helpMode) return;
-    if (core->noBeepEnterKey) key = 0;
+    if (core->set.look.noBeepEnterKey) key = 0;
     PrecisionEnter();
   };
   Wire_Context_Help(this, *core, [this] { Set_All_Radio_Buttons(); });
@@ -146,7 +148,7 @@ void TMergeDialog::Form_Setup() {
       SetCaption(caption);
     }
   }
-  Find<TEdit>("Precision")->SetText(std::to_string(core->dialogPrecision).c_str());
+  Find<TEdit>("Precision")->SetText(std::to_string(core->set.look.dialogPrecision).c_str());
   ShowMinMaxObject();
   core->ToolCommands().mergeType = 0;  // the dialog always opens on Standard
   for (int i = 0; i < 3; ++i) distance[i] = core->mergeDistance[i];
@@ -161,24 +163,24 @@ void TMergeDialog::Form_Setup() {
 void TMergeDialog::ShowMinMaxObject() {
   TVexaBase* core = vexa;
   for (int i = 0; i < 3; ++i) {
-    Find<TEdit>(kMin[i])->SetText(core->FormatCommaFloat(core->dropZerosDisplay, core->dialogPrecision, minimum[i]).c_str());
-    Find<TEdit>(kMax[i])->SetText(core->FormatCommaFloat(core->dropZerosDisplay, core->dialogPrecision, maximum[i]).c_str());
+    Find<TEdit>(kMin[i])->SetText(core->FormatCommaFloat(core->set.look.dropZerosDisplay, core->set.look.dialogPrecision, minimum[i]).c_str());
+    Find<TEdit>(kMax[i])->SetText(core->FormatCommaFloat(core->set.look.dropZerosDisplay, core->set.look.dialogPrecision, maximum[i]).c_str());
     Find<TEdit>(kSize[i])->SetText(
-        core->FormatCommaFloat(core->dropZerosDisplay, core->dialogPrecision, std::fabs(maximum[i] - minimum[i])).c_str());
+        core->FormatCommaFloat(core->set.look.dropZerosDisplay, core->set.look.dialogPrecision, std::fabs(maximum[i] - minimum[i])).c_str());
   }
 }
 
 void TMergeDialog::SetDiffEdits() {
   TVexaBase* core = vexa;
   for (int i = 0; i < 3; ++i)
-    Find<TEdit>(kDiff[i])->SetText(core->FormatShowFloat(core->dropZerosDisplay, core->dialogPrecision, distance[i]).c_str());
+    Find<TEdit>(kDiff[i])->SetText(core->FormatShowFloat(core->set.look.dropZerosDisplay, core->set.look.dialogPrecision, distance[i]).c_str());
 }
 
 void TMergeDialog::Set_All_Radio_Buttons() {
   TVexaBase* core = vexa;
   Find<TRadioButton>(core->ToolCommands().mergeType == 0 ? "StdType" : "OptType")->SetChecked(true);
-  Find<TCheckBox>("RemoveVertices")->SetChecked(core->removeDuplicateVerticesOnMerge != 0);
-  Find<TCheckBox>("RemoveFaces")->SetChecked(core->removeDuplicateFacesOnMerge != 0);
+  Find<TCheckBox>("RemoveVertices")->SetChecked(core->set.tools.removeDuplicateVerticesOnMerge != 0);
+  Find<TCheckBox>("RemoveFaces")->SetChecked(core->set.tools.removeDuplicateFacesOnMerge != 0);
 }
 
 void TMergeDialog::Toggle_OptionalMergeGroup() {
@@ -196,8 +198,8 @@ void TMergeDialog::GetDisplayFormatStr() {
   long v = std::strtol(text.c_str(), &end, 10);
   if (text.empty() || end == text.c_str() || *end) v = 2;
   v = std::labs(v);
-  core->dialogPrecision = int(v < 2 ? 2 : v > 15 ? 15 : v);
-  Find<TEdit>("Precision")->SetText(std::to_string(core->dialogPrecision).c_str());
+  core->set.look.dialogPrecision = int(v < 2 ? 2 : v > 15 ? 15 : v);
+  Find<TEdit>("Precision")->SetText(std::to_string(core->set.look.dialogPrecision).c_str());
 }
 
 void TMergeDialog::PrecisionEnter() {
@@ -220,7 +222,7 @@ void TMergeDialog::FindMinDistanceClick() {
     core->aka_MessageBox("Distance is not available.", "Vertex Distance Check", MB_OK);
     return;
   }
-  auto show = [core](double v) { return std::string(core->FormatShowFloat(core->dropZerosDisplay, 12, v).c_str()); };
+  auto show = [core](double v) { return std::string(core->FormatShowFloat(core->set.look.dropZerosDisplay, 12, v).c_str()); };
   std::string text;
   if (edges)
     text = "Minimum Triangle Edge Length: " + show(shortest) + "\n\nMaximum Triangle Edge Length: " + show(longest) +

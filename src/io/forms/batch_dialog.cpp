@@ -19,10 +19,15 @@
 
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
+#include "formats/dxf/dxf_settings.h"
+#include "formats/kit/output_settings.h"
+#include "formats/scene/scene_settings.h"
 #include "io/format_table.h"
+#include "io/io_settings.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "platform/rtl/filestream.h"
+#include "textures/texture_settings.h"
 #include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 
@@ -41,19 +46,19 @@ struct TCheckRow {
 };
 #define VEXA_FIELD(expr) [](TVexaBase& c) -> int* { return &(expr); }
 const TCheckRow kChecks[] = {
-    {"Parent", "Parent", "Use Imagine axis as the parent", 354, VEXA_FIELD(c.writeParent)},
-    {"DoubleSided", "Double Sided", "Make all faces double sided", 346, VEXA_FIELD(c.doubleSidedOut)},
+    {"Parent", "Parent", "Use Imagine axis as the parent", 354, VEXA_FIELD(c.set.scene.writeParent)},
+    {"DoubleSided", "Double Sided", "Make all faces double sided", 346, VEXA_FIELD(c.set.out.doubleSidedOut)},
     {"OverWrite", "Overwrite", "Overwrite an existing file", 281, VEXA_FIELD(c.batchOverwrite)},
-    {"SaveLines", "Lines", "Save lines", 357, VEXA_FIELD(c.saveLines)},
-    {"ByColor", "By Color", "Save DXF file by color number", 348, VEXA_FIELD(c.layersByColor)},
-    {"QuadFace", "Quads", "Save quads (four sided polygons)", 355, VEXA_FIELD(c.quadFace)},
+    {"SaveLines", "Lines", "Save lines", 357, VEXA_FIELD(c.set.out.saveLines)},
+    {"ByColor", "By Color", "Save DXF file by color number", 348, VEXA_FIELD(c.set.dxf.layersByColor)},
+    {"QuadFace", "Quads", "Save quads (four sided polygons)", 355, VEXA_FIELD(c.set.out.quadFace)},
     {"Lightscape", "Lightscape", "Reverse order of vertices for faces for Lightscape", 352,
-     VEXA_FIELD(c.lightscapeFaces)},
-    {"UV", "UV", "Save UV texture coordinates", 759, VEXA_FIELD(c.uvOut)},
-    {"VertexNormals", "Vertex Normals", "", 515, VEXA_FIELD(c.vertexNormalsOut)},
-    {"TexturePath", "Texture Path", "", 1157, VEXA_FIELD(c.texturePathOut)},
-    {"PartialPath", "Partial", "", 1325, VEXA_FIELD(c.partialPathOut)},
-    {"OneObject", "1 Object - Multiple Materials", "", 1306, VEXA_FIELD(c.oneObject)},
+     VEXA_FIELD(c.set.out.lightscapeFaces)},
+    {"UV", "UV", "Save UV texture coordinates", 759, VEXA_FIELD(c.set.out.uvOut)},
+    {"VertexNormals", "Vertex Normals", "", 515, VEXA_FIELD(c.set.out.vertexNormalsOut)},
+    {"TexturePath", "Texture Path", "", 1157, VEXA_FIELD(c.set.out.texturePathOut)},
+    {"PartialPath", "Partial", "", 1325, VEXA_FIELD(c.set.out.partialPathOut)},
+    {"OneObject", "1 Object - Multiple Materials", "", 1306, VEXA_FIELD(c.set.out.oneObject)},
     {"ExtrudeCombinations", "Extrude Combinations", "Extrude all combinations of bevels", 271,
      VEXA_FIELD(c.batchExtrudeCombinations)},
     {"UpperFaces", "Upper Faces", "Add faces to top of extrusion", 282, VEXA_FIELD(c.batchUpperFaces)},
@@ -62,23 +67,23 @@ const TCheckRow kChecks[] = {
     {"ConvertLayerColor", "Convert Layer Color To UV and Texture", "", 1550, VEXA_FIELD(c.batchConvertLayerColor)},
     {"UseFixedSize", "Use fixed bitmap size", "", 1551, VEXA_FIELD(c.batchFixedSize)},
     {"White", "Set layer color to white", "", 1548, VEXA_FIELD(c.Commands().ColorTexture().white)},
-    {"CheckFixTransparencies", "Invert if all are transparent", "", 1700, VEXA_FIELD(c.checkFixTransparencies)},
-    {"MakeQuads", "Convert Triangles to Quads", "", 1710, VEXA_FIELD(c.batchMakeQuads)},
-    {"ResetOsfCheck", "Reset to 1.0 on startup", "", 1265, VEXA_FIELD(c.resetOsf)},
+    {"CheckFixTransparencies", "Invert if all are transparent", "", 1700, VEXA_FIELD(c.set.io.checkFixTransparencies)},
+    {"MakeQuads", "Convert Triangles to Quads", "", 1710, VEXA_FIELD(c.set.io.batchMakeQuads)},
+    {"ResetOsfCheck", "Reset to 1.0 on startup", "", 1265, VEXA_FIELD(c.set.out.resetOsf)},
 };
 
 using TRadioRow = TFormRadio;
 const TRadioRow kRadios[] = {
-    {"NoCalculateSmoothNormals", "No", "", "NormalsGroup", 0, 1328, VEXA_FIELD(c.batchSmoothNormals)},
-    {"CalculateHardSmoothNormals", "Hard", "", "NormalsGroup", 1, 1328, VEXA_FIELD(c.batchSmoothNormals)},
-    {"CalculateSoftSmoothNormals", "Soft", "", "NormalsGroup", 2, 1328, VEXA_FIELD(c.batchSmoothNormals)},
-    {"MergeNo", "No", "Do NOT merge layers", "MergeGroup", 0, 1149, VEXA_FIELD(c.batchMerge)},
-    {"MergeAll", "All", "Merge all layers into one layer", "MergeGroup", 1, 1149, VEXA_FIELD(c.batchMerge)},
+    {"NoCalculateSmoothNormals", "No", "", "NormalsGroup", 0, 1328, VEXA_FIELD(c.set.io.batchSmoothNormals)},
+    {"CalculateHardSmoothNormals", "Hard", "", "NormalsGroup", 1, 1328, VEXA_FIELD(c.set.io.batchSmoothNormals)},
+    {"CalculateSoftSmoothNormals", "Soft", "", "NormalsGroup", 2, 1328, VEXA_FIELD(c.set.io.batchSmoothNormals)},
+    {"MergeNo", "No", "Do NOT merge layers", "MergeGroup", 0, 1149, VEXA_FIELD(c.set.io.batchMerge)},
+    {"MergeAll", "All", "Merge all layers into one layer", "MergeGroup", 1, 1149, VEXA_FIELD(c.set.io.batchMerge)},
     {"MergeSame", "With Same Materials", "Merge layers with same materials", "MergeGroup", 2, 1149,
-     VEXA_FIELD(c.batchMerge)},
-    {"TextureOverwrite0", "Do NOT overwrite", "", "OverwriteTextureGroup", 0, 1338, VEXA_FIELD(c.textureOverwrite)},
-    {"TextureOverwrite1", "Overwrite", "", "OverwriteTextureGroup", 1, 1338, VEXA_FIELD(c.textureOverwrite)},
-    {"TextureOverwrite2", "Add number", "", "OverwriteTextureGroup", 2, 1338, VEXA_FIELD(c.textureOverwrite)},
+     VEXA_FIELD(c.set.io.batchMerge)},
+    {"TextureOverwrite0", "Do NOT overwrite", "", "OverwriteTextureGroup", 0, 1338, VEXA_FIELD(c.set.tex.textureOverwrite)},
+    {"TextureOverwrite1", "Overwrite", "", "OverwriteTextureGroup", 1, 1338, VEXA_FIELD(c.set.tex.textureOverwrite)},
+    {"TextureOverwrite2", "Add number", "", "OverwriteTextureGroup", 2, 1338, VEXA_FIELD(c.set.tex.textureOverwrite)},
     {"SaveBmp", "BMP", "Save as a BMP file", "SaveAsGroup", 0, 1544, VEXA_FIELD(c.Commands().ColorTexture().format)},
     {"SaveJpg", "JPG", "Save as a JPG file", "SaveAsGroup", 1, 1544, VEXA_FIELD(c.Commands().ColorTexture().format)},
     {"SavePng", "PNG", "Save as a PNG file", "SaveAsGroup", 2, 1544, VEXA_FIELD(c.Commands().ColorTexture().format)},
@@ -90,9 +95,9 @@ const TRadioRow kRadios[] = {
      VEXA_FIELD(c.Commands().ColorTexture().size)},
     {"Size512", "512 x 512 - for 4096 layers", "Set bitmap size to 512 by 512", "SizeGroup", 3, 1547,
      VEXA_FIELD(c.Commands().ColorTexture().size)},
-    {"RotateXNo", "No", "", "RotateGroup", 0, 1711, VEXA_FIELD(c.batchRotateX)},
-    {"RotateXMinus", "-90", "", "RotateGroup", 1, 1711, VEXA_FIELD(c.batchRotateX)},
-    {"RotateXPlus", "+90", "", "RotateGroup", 2, 1711, VEXA_FIELD(c.batchRotateX)},
+    {"RotateXNo", "No", "", "RotateGroup", 0, 1711, VEXA_FIELD(c.set.io.batchRotateX)},
+    {"RotateXMinus", "-90", "", "RotateGroup", 1, 1711, VEXA_FIELD(c.set.io.batchRotateX)},
+    {"RotateXPlus", "+90", "", "RotateGroup", 2, 1711, VEXA_FIELD(c.set.io.batchRotateX)},
 };
 #undef VEXA_FIELD
 
@@ -252,13 +257,13 @@ TBatchDialog::TBatchDialog(TComponent* owner) : TVexaDialog(owner) {
   Find<TComboBox>("OutputType")->OnChange = [this, core](TObject*) {
     if (core->helpMode) return;
     const int i = Find<TComboBox>("OutputType")->ItemIndex();
-    if (i >= 0 && i < kBatchOutputs) core->outputType = outputTypes[i];
+    if (i >= 0 && i < kBatchOutputs) core->set.out.outputType = outputTypes[i];
   };
   Find<TComboBox>("TextureFormatCombo")->OnChange = [this, core](TObject*) {
     if (core->helpMode) return;
     // Typed text selects no entry and leaves the setting as it was.
     const int i = Find<TComboBox>("TextureFormatCombo")->ItemIndex();
-    if (i >= 0 && i < core->textureFormatCount && i < 4) core->textureCopyFormat = core->textureFormatCodes[i];
+    if (i >= 0 && i < core->textureFormatCount && i < 4) core->set.tex.textureCopyFormat = core->textureFormatCodes[i];
   };
   Wire_Context_Help(this, *core, [this] { Set_All_Radio_Buttons(); });
   OnResize = [this](TObject*) { Fit_File_List(); };
@@ -281,7 +286,7 @@ void TBatchDialog::Form_Setup() {
   Find<TWinControl>("WildcardGroup")->Hide();
   core->errorCount = 0;
   core->viewAbort = 0;
-  if (Not_A_Model_Output(core->outputType)) core->outputType = kOutVrml1;
+  if (Not_A_Model_Output(core->set.out.outputType)) core->set.out.outputType = kOutVrml1;
   TComboBox* types = Find<TComboBox>("OutputType");
   types->Clear();
   for (const std::string& l : outputLabels) types->Items()->Add(l.c_str());
@@ -294,7 +299,7 @@ void TBatchDialog::Form_Setup() {
       my_strcat(core->Commands().batchOutputFolder, sizeof core->Commands().batchOutputFolder, "/");
   }
   Find<TEdit>("Path")->SetText(core->Commands().batchOutputFolder);
-  core->avatarOut = 0;
+  core->set.out.avatarOut = 0;
   const bool extrude = core->currentModel->dxfExtrude == 1;
   for (const char* n : {"ExtrudeCombinations", "UpperFaces", "LowerFaces"}) Find<TControl>(n)->SetEnabled(extrude);
   const char* edits[3] = {"EditX", "EditY", "EditZ"};
@@ -318,11 +323,11 @@ void TBatchDialog::Set_All_Radio_Buttons() {
   for (const TCheckRow& c : kChecks) Find<TCheckBox>(c.name)->SetChecked(*c.field(*core) != 0);
   int selected = -1;
   for (int i = 0; i < kBatchOutputs; ++i)
-    if (outputTypes[i] == core->outputType) selected = i;
+    if (outputTypes[i] == core->set.out.outputType) selected = i;
   Find<TComboBox>("OutputType")->SetItemIndex(selected);
   int format = -1;
   for (int i = 0; i < core->textureFormatCount && i < 4; ++i)
-    if (core->textureFormatCodes[i] == core->textureCopyFormat) format = i;
+    if (core->textureFormatCodes[i] == core->set.tex.textureCopyFormat) format = i;
   Find<TComboBox>("TextureFormatCombo")->SetItemIndex(format);
 }
 
@@ -335,10 +340,10 @@ void TBatchDialog::AddNewFileClick() {
   int index = 1;
   const int rows = Type_Count(Batch_Input_Types());
   for (int i = 0; i < rows; ++i)
-    if (types[i] == core->batchAddFileType) index = i + 1;
+    if (types[i] == core->set.io.batchAddFileType) index = i + 1;
   if (!core->Dialogs().Do_OpenFileDlg(1 | 2 | 4, filter.c_str(), index, folder.c_str(), "", "")) return;
   if (core->fileDlgFilterIndex >= 1 && core->fileDlgFilterIndex <= rows)
-    core->batchAddFileType = types[core->fileDlgFilterIndex - 1];
+    core->set.io.batchAddFileType = types[core->fileDlgFilterIndex - 1];
   Add_Chosen_Paths(*core, files);
 }
 
@@ -418,7 +423,7 @@ void TBatchDialog::OKClick() {
   Take_Typed_Folders();
   const char* edits[3] = {"EditX", "EditY", "EditZ"};
   for (int i = 0; i < 3; ++i) core->outputScale[i] = User_Number(Find<TEdit>(edits[i])->Text(), 1.0);
-  if (Not_A_Model_Output(core->outputType)) core->outputType = kOutVrml1;
+  if (Not_A_Model_Output(core->set.out.outputType)) core->set.out.outputType = kOutVrml1;
   SetModalResult(mrOk);
 }
 

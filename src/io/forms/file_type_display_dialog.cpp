@@ -10,6 +10,7 @@
 
 #include "app/vexabase.h"
 #include "io/io_part.h"
+#include "io/io_settings.h"
 #include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 
@@ -72,8 +73,8 @@ void TFileTypeDisplayDialog::Form_Setup() {
   TVexaBase* core = vexa;
   // Both lists with every type offered, whatever the switches and the model.
   {
-    const auto allIn = Switch_For(core->useImportList, 0);
-    const auto allOut = Switch_For(core->useExportList, 0);
+    const auto allIn = Switch_For(core->set.io.useImportList, 0);
+    const auto allOut = Switch_For(core->set.io.useExportList, 0);
     const auto grid = Switch_For(core->currentModel->demActive, 1);
     core->Io().Set_inTypeLabels();
     core->Io().Set_outTypeLabels(1);

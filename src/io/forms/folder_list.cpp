@@ -12,6 +12,7 @@
 #include "platform/vcl/formbuild.h"
 #include "ui/forms/context_help_button.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 
 void Build_Folder_List_Form(TForm* form, const TFolderListKind& kind) {
@@ -48,9 +49,9 @@ void Build_Folder_List_Form(TForm* form, const TFolderListKind& kind) {
   Wire_Context_Help(form, *v, {});
   Fill_Folder_List(form, kind);
   if (v->dialogFont) form->Font()->SetName(v->dialogFont->name);
-  for (const char* b : {"OK", "Help", "ContextHelp"}) form->Find<TSpeedButton>(b)->SetFlat(!v->imageButtonEdges);
+  for (const char* b : {"OK", "Help", "ContextHelp"}) form->Find<TSpeedButton>(b)->SetFlat(!v->set.look.imageButtonEdges);
   for (const char* b : {"AddNewFolder", "DeleteSelectedFolder"})
-    form->Find<TSpeedButton>(b)->SetFlat(!v->textButtonEdges);
+    form->Find<TSpeedButton>(b)->SetFlat(!v->set.look.textButtonEdges);
 }
 
 void Fill_Folder_List(TForm* form, const TFolderListKind& kind) {

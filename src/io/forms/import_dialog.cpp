@@ -9,8 +9,14 @@
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
+#include "formats/collada/collada_settings.h"
+#include "formats/dxf/dxf_settings.h"
+#include "formats/kit/output_settings.h"
+#include "formats/scene/scene_settings.h"
+#include "formats/vrml/vrml_settings.h"
 #include "io/forms/form_common.h"
 #include "io/io_part.h"
+#include "io/io_settings.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "platform/vcl/dialogs.h"
@@ -18,6 +24,7 @@
 #include "ui/form_registry.h"
 #include "ui/forms/form_fit.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/my_font.h"
 #include "ui/ui_part.h"
 
@@ -32,9 +39,9 @@ struct TImportCheck {
 };
 const TImportCheck kImportChecks[] = {
     {"FileTypeDisplay", "Use Import List", "If checked, display file formats selected by user", "TypeGroup", 211,
-     VEXA_FIELD(c.useImportList), &TImportDialog::SetImportLabels},
-    {"IsfStartupReset", "Reset to 1.0 on startup", "", "ScaleGroup", 1664, VEXA_FIELD(c.isfStartupReset), nullptr},
-    {"DxfDivide", "DXF Divide", "", "DxfGroup", 413, VEXA_FIELD(c.dxfDivide), nullptr},
+     VEXA_FIELD(c.set.io.useImportList), &TImportDialog::SetImportLabels},
+    {"IsfStartupReset", "Reset to 1.0 on startup", "", "ScaleGroup", 1664, VEXA_FIELD(c.set.io.isfStartupReset), nullptr},
+    {"DxfDivide", "DXF Divide", "", "DxfGroup", 413, VEXA_FIELD(c.set.dxf.dxfDivide), nullptr},
     {"Extrude", "Extrude (DXF)", "", "DxfGroup", 414, VEXA_FIELD(c.currentModel->dxfExtrude),
      &TImportDialog::ExtrudeClick},
     {"ClosePolyline", "Close DXF Polyline", "", "DxfGroup", 412, VEXA_FIELD(c.currentModel->dxfClosePolyline),
@@ -42,32 +49,32 @@ const TImportCheck kImportChecks[] = {
     {"NoCheckPLine", "No Check DXF PLine", "", "DxfGroup", 416, VEXA_FIELD(c.currentModel->dxfNoCheckPLine), nullptr},
     {"JoinOpenPLine", "Join Open DXF PLine", "", "DxfGroup", 1495, VEXA_FIELD(c.currentModel->dxfJoinOpenPLine),
      nullptr},
-    {"DxfRegionsBodies", "DXF Regions and Bodies", "", "DxfGroup", 1500, VEXA_FIELD(c.dxfRegionsBodies), nullptr},
-    {"DxfAllLayersOn", "DXF All Layers On", "", "DxfGroup", 1534, VEXA_FIELD(c.dxfAllLayersOn), nullptr},
-    {"Align", "Align", "", "OptionsGroup", 409, VEXA_FIELD(c.alignOnRead), nullptr},
-    {"ChangePen", "Change Pen", "", "OptionsGroup", 411, VEXA_FIELD(c.dxfChangePen), nullptr},
-    {"Use3DSKeyFrame", "Use 3DS Key Frame", "", "OptionsGroup", 1258, VEXA_FIELD(c.use3dsKeyFrame), nullptr},
+    {"DxfRegionsBodies", "DXF Regions and Bodies", "", "DxfGroup", 1500, VEXA_FIELD(c.set.dxf.dxfRegionsBodies), nullptr},
+    {"DxfAllLayersOn", "DXF All Layers On", "", "DxfGroup", 1534, VEXA_FIELD(c.set.io.dxfAllLayersOn), nullptr},
+    {"Align", "Align", "", "OptionsGroup", 409, VEXA_FIELD(c.set.io.alignOnRead), nullptr},
+    {"ChangePen", "Change Pen", "", "OptionsGroup", 411, VEXA_FIELD(c.set.io.dxfChangePen), nullptr},
+    {"Use3DSKeyFrame", "Use 3DS Key Frame", "", "OptionsGroup", 1258, VEXA_FIELD(c.set.scene.use3dsKeyFrame), nullptr},
     {"CheckFixTransparencies", "Invert if all are transparent", "", "OptionsGroup", 1700,
-     VEXA_FIELD(c.checkFixTransparencies), nullptr},
+     VEXA_FIELD(c.set.io.checkFixTransparencies), nullptr},
     {"KmzInputModelFactors", "Use KMZ Altitude, Rotations,", "", "OptionsGroup", 1703,
-     VEXA_FIELD(c.kmzInputModelFactors), nullptr},
+     VEXA_FIELD(c.set.collada.kmzInputModelFactors), nullptr},
 };
 
 const TFormRadio kImportRadios[] = {
-    {"DxfTextNo", "No Text", "", "DxfTextGroup", 0, 1100, VEXA_FIELD(c.dxfTextMode)},
-    {"DxfTextFlat", "Flat Text", "", "DxfTextGroup", 1, 1100, VEXA_FIELD(c.dxfTextMode)},
-    {"DxfTextThick", "Extruded Text", "", "DxfTextGroup", 2, 1100, VEXA_FIELD(c.dxfTextMode)},
-    {"VrmlTextNo", "No Text", "", "VrmlGroup", 0, 1615, VEXA_FIELD(c.vrmlTextMode)},
-    {"VrmlTextFlat", "Flat Text", "", "VrmlGroup", 1, 1615, VEXA_FIELD(c.vrmlTextMode)},
-    {"VrmlTextThick", "Extruded Text", "", "VrmlGroup", 2, 1615, VEXA_FIELD(c.vrmlTextMode)},
+    {"DxfTextNo", "No Text", "", "DxfTextGroup", 0, 1100, VEXA_FIELD(c.set.dxf.dxfTextMode)},
+    {"DxfTextFlat", "Flat Text", "", "DxfTextGroup", 1, 1100, VEXA_FIELD(c.set.dxf.dxfTextMode)},
+    {"DxfTextThick", "Extruded Text", "", "DxfTextGroup", 2, 1100, VEXA_FIELD(c.set.dxf.dxfTextMode)},
+    {"VrmlTextNo", "No Text", "", "VrmlGroup", 0, 1615, VEXA_FIELD(c.set.vrml.vrmlTextMode)},
+    {"VrmlTextFlat", "Flat Text", "", "VrmlGroup", 1, 1615, VEXA_FIELD(c.set.vrml.vrmlTextMode)},
+    {"VrmlTextThick", "Extruded Text", "", "VrmlGroup", 2, 1615, VEXA_FIELD(c.set.vrml.vrmlTextMode)},
     {"NoReplaceJointNames", "Do NOT Replace", "Do NOT replace avatar joint names", "JointGroup", 0, 739,
-     VEXA_FIELD(c.jointNamesMode)},
+     VEXA_FIELD(c.set.out.jointNamesMode)},
     {"VexaJointNames", "Vexamorph 3D Names", "Replace avatar joint names with Vexamorph 3D joint names",
-     "JointGroup", 1, 739, VEXA_FIELD(c.jointNamesMode)},
+     "JointGroup", 1, 739, VEXA_FIELD(c.set.out.jointNamesMode)},
     {"AWJointNames", "Active Worlds Names", "Replace avatar joint names with Active Worlds joint names",
-     "JointGroup", 2, 739, VEXA_FIELD(c.jointNamesMode)},
+     "JointGroup", 2, 739, VEXA_FIELD(c.set.out.jointNamesMode)},
     {"WorldsJointNames", "WorldsPlayer Names", "Replace avatar joint names with WorldsPlayer joint names",
-     "JointGroup", 3, 739, VEXA_FIELD(c.jointNamesMode)},
+     "JointGroup", 3, 739, VEXA_FIELD(c.set.out.jointNamesMode)},
 };
 #undef VEXA_FIELD
 
@@ -272,7 +279,7 @@ void TImportDialog::FormShow() {
   core->viewAbort = 0;
   // These options hold for the reads started until the page shows again.
   tag_DXF_IMPORT_OPTIONS{}.Put(core->currentModel);
-  core->alignOnRead = 0;
+  core->set.io.alignOnRead = 0;
   core->Set_importFlag();
   Show_Fonts();
   ResetGadgets();
@@ -312,14 +319,14 @@ void TImportDialog::SetImportLabels() {
 void TImportDialog::Select_Current_Type() {
   TVexaBase* core = vexa;
   TComboBox* combo = Find<TComboBox>("ImportCombo");
-  const int type = core->inputType;
+  const int type = core->set.io.inputType;
   for (int i = 0; i < core->Io().inLabelCount; ++i)
     if (core->Io().inComboTypes[i] == type && type >= 0 && type < kInputTypes && core->Io().inTypeEnabled[type]) {
       combo->SetItemIndex(i);
       typeIndex = i;
       return;
     }
-  core->inputType = core->Io().inComboTypes[0];
+  core->set.io.inputType = core->Io().inComboTypes[0];
   core->Set_importFlag();
   combo->SetItemIndex(0);
   typeIndex = 0;
@@ -331,7 +338,7 @@ void TImportDialog::ImportComboChange() {
   const int i = Find<TComboBox>("ImportCombo")->ItemIndex();
   if (i < 0 || i >= core->Io().inLabelCount) return;
   typeIndex = i;
-  core->inputType = core->Io().inComboTypes[i];
+  core->set.io.inputType = core->Io().inComboTypes[i];
   core->Set_importFlag();
   // Reload then reads the file of that kind read last.
   const int kind = core->importFileKind;
@@ -371,7 +378,7 @@ void TImportDialog::ExtrudeClick() {
 
 void TImportDialog::SetInScaleFactor() {
   TVexaBase* core = vexa;
-  Find<TEdit>("IsfEdit")->SetText(core->FormatShowFloat(core->dropZerosDisplay, 6, core->inputScale).c_str());
+  Find<TEdit>("IsfEdit")->SetText(core->FormatShowFloat(core->set.look.dropZerosDisplay, 6, core->inputScale).c_str());
 }
 
 void TImportDialog::GetInScaleFactor() {
@@ -384,7 +391,7 @@ void TImportDialog::GetInScaleFactor() {
 void TImportDialog::Set_JoinOpenDistance() {
   TVexaBase* core = vexa;
   Find<TEdit>("JoinDistance")
-      ->SetText(core->FormatShowFloat(core->dropZerosDisplay, 6, core->joinOpenPolylineDistance).c_str());
+      ->SetText(core->FormatShowFloat(core->set.look.dropZerosDisplay, 6, core->joinOpenPolylineDistance).c_str());
 }
 
 void TImportDialog::Get_JoinOpenDistance() {
@@ -426,9 +433,9 @@ void TImportDialog::AssignFont() {
 
 void TImportDialog::SetButtonLook() {
   TVexaBase* core = vexa;
-  for (const TActionRow& a : kActions) Find<TSpeedButton>(a.name)->SetFlat(!core->textButtonEdges);
-  Find<TSpeedButton>("Reset")->SetFlat(!core->textButtonEdges);
-  for (const char* b : kPictureButtons) Find<TSpeedButton>(b)->SetFlat(!core->imageButtonEdges);
+  for (const TActionRow& a : kActions) Find<TSpeedButton>(a.name)->SetFlat(!core->set.look.textButtonEdges);
+  Find<TSpeedButton>("Reset")->SetFlat(!core->set.look.textButtonEdges);
+  for (const char* b : kPictureButtons) Find<TSpeedButton>(b)->SetFlat(!core->set.look.imageButtonEdges);
 }
 
 int TImportDialog::ContextSensitiveHelp(int message, HWND window) {

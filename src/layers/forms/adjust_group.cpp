@@ -14,6 +14,7 @@
 #include "model/keep_values.h"
 #include "model/records.h"
 #include "platform/vcl/formbuild.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 #include "view/view_part.h"
 
@@ -251,7 +252,7 @@ void TLayerEditDialog::AdjustStepClick(int choice) {
   double step = User_Number(edit->Text(), std::nan(""));
   if (!std::isfinite(step)) {
     step = 0.001;
-    edit->SetText(v->FormatShowFloat(v->dropZerosDisplay, 6, step).c_str());
+    edit->SetText(v->FormatShowFloat(v->set.look.dropZerosDisplay, 6, step).c_str());
   }
   if (steps) steps[0] = steps[1] = std::fabs(step);
 }
@@ -272,5 +273,5 @@ void TLayerEditDialog::SetAdjustLayerControls() {
   kept.Set(settingUp, 1);
   adjustStepChoice = choice;
   Find<TRadioButton>(("AdjustStep" + std::to_string(choice)).c_str())->SetChecked(true);
-  Find<TEdit>("AdjustStepEdit")->SetText(v->FormatShowFloat(v->dropZerosDisplay, 6, steps[1]).c_str());
+  Find<TEdit>("AdjustStepEdit")->SetText(v->FormatShowFloat(v->set.look.dropZerosDisplay, 6, steps[1]).c_str());
 }

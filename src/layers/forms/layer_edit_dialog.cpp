@@ -9,6 +9,7 @@
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
+#include "edit/edit_settings.h"
 #include "model/storage_part.h"
 #include "commands/commands_part.h"
 #include "edit/edit_part.h"
@@ -24,9 +25,11 @@
 #include "mainwindow/click_handlers.h"
 #include "layers/forms/form_name.h"
 #include "platform/vcl/formbuild.h"
+#include "render/render_settings.h"
 #include "ui/form_registry.h"
 #include "ui/forms/value_button_wiring.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 #include "view/view_part.h"
 
@@ -319,7 +322,7 @@ void TLayerEditDialog::Form_Setup() {
   adjustStepChoice = 1;
   if (vexa)
     Find<TEdit>("AdjustStepEdit")
-        ->SetText(vexa->FormatShowFloat(vexa->dropZerosDisplay, 4, vexa->valueSteps.layerAdjust[0][1]).c_str());
+        ->SetText(vexa->FormatShowFloat(vexa->set.look.dropZerosDisplay, 4, vexa->valueSteps.layerAdjust[0][1]).c_str());
   vertexStepChoice = 5;
   if (vexa) vexa->valueSteps.reductionStep = 10;
   if (vexa)
@@ -330,7 +333,7 @@ void TLayerEditDialog::Form_Setup() {
       }
   if (vexa)
     Find<TEdit>("VertexStepEdit")
-        ->SetText(vexa->FormatShowFloat(vexa->dropZerosDisplay, 6, vexa->Meshops().vertexStepCustom).c_str());
+        ->SetText(vexa->FormatShowFloat(vexa->set.look.dropZerosDisplay, 6, vexa->Meshops().vertexStepCustom).c_str());
   Find<TControl>("TapeMeasure")->Hide();
   Find<TPageControl>("LayerEditPageControl")->SetActivePageIndex(1);
   rememberedTab_ = Find<TTabSheet>("EditSheet");
@@ -436,7 +439,7 @@ void TLayerEditDialog::VertexStepClick(int choice) {
   custom = std::fabs(User_Number(Find<TEdit>("VertexStepEdit")->Text(), NAN));
   if (!std::isfinite(custom)) {
     custom = 0.01;
-    Find<TEdit>("VertexStepEdit")->SetText(v->FormatShowFloat(v->dropZerosDisplay, 6, custom).c_str());
+    Find<TEdit>("VertexStepEdit")->SetText(v->FormatShowFloat(v->set.look.dropZerosDisplay, 6, custom).c_str());
   }
   v->Meshops().vertexStep = custom;
 }
@@ -469,11 +472,11 @@ void TLayerEditDialog::Set_All_Radio_Buttons() {
   Find<TComboBox>("TriFractureCombo")->SetItemIndex(rememberedCombo[4]);
   Find<TComboBox>("TriDeleteCombo")->SetItemIndex(rememberedCombo[5]);
   if (vexa) {
-    const int faces = vexa->triDivideMode;
+    const int faces = vexa->set.edit.triDivideMode;
     Find<TRadioButton>(faces == 0 ? "TriDivide3" : faces == 1 ? "TriDivide4" : "TriDivide6")->SetChecked(true);
-    Find<TCheckBox>("TriDividePrompt")->SetChecked(vexa->triDividePrompt != 0);
-    Find<TCheckBox>("TriFracturePrompt")->SetChecked(vexa->triFracturePrompt != 0);
-    Find<TCheckBox>("ShowTriDeleteUndo")->SetChecked(vexa->showTriDeleteUndo != 0);
+    Find<TCheckBox>("TriDividePrompt")->SetChecked(vexa->set.edit.triDividePrompt != 0);
+    Find<TCheckBox>("TriFracturePrompt")->SetChecked(vexa->set.edit.triFracturePrompt != 0);
+    Find<TCheckBox>("ShowTriDeleteUndo")->SetChecked(vexa->set.render.showTriDeleteUndo != 0);
     Find<TComboBox>("ReduceCombo")->SetItemIndex(rememberedCombo[6]);
     Find<TComboBox>("TriRelocationCombo1")->SetItemIndex(rememberedCombo[7]);
     Find<TComboBox>("TriRelocationCombo2")->SetItemIndex(rememberedCombo[8]);
@@ -501,12 +504,12 @@ void TLayerEditDialog::SetButtonLook() {
   // stand for pictures and follow the image preference.
   for (const char* n : {"VertexScrollX", "VertexScrollY", "VertexScrollZ", "AdjustLayerStart", "PivotLayer",
                         "MoveLayer", "RotateLayer", "ScaleLayer", "AdjustX", "AdjustY", "AdjustZ", "AdjustXYZ"})
-    Find<TSpeedButton>(n)->SetFlat(!v->textButtonEdges);
-  for (const TPaletteToolButton& b : kPaletteToolButtons) Find<TSpeedButton>(b.name)->SetFlat(!v->imageButtonEdges);
-  for (const TPaletteLayerButton& b : kPaletteLayerButtons) Find<TSpeedButton>(b.name)->SetFlat(!v->imageButtonEdges);
+    Find<TSpeedButton>(n)->SetFlat(!v->set.look.textButtonEdges);
+  for (const TPaletteToolButton& b : kPaletteToolButtons) Find<TSpeedButton>(b.name)->SetFlat(!v->set.look.imageButtonEdges);
+  for (const TPaletteLayerButton& b : kPaletteLayerButtons) Find<TSpeedButton>(b.name)->SetFlat(!v->set.look.imageButtonEdges);
   for (const char* n : {"AdjustLayerOkay", "AdjustLayerCancel", "AdjustLayerZeroAll", "AdjustLayerZeroOne"})
-    Find<TSpeedButton>(n)->SetFlat(!v->imageButtonEdges);
-  Find<TSpeedButton>("ShowTreeView1")->SetFlat(!v->imageButtonEdges);
+    Find<TSpeedButton>(n)->SetFlat(!v->set.look.imageButtonEdges);
+  Find<TSpeedButton>("ShowTreeView1")->SetFlat(!v->set.look.imageButtonEdges);
 }
 
 TPaletteFacts TLayerEditDialog::Facts() const {
@@ -528,7 +531,7 @@ TPaletteFacts TLayerEditDialog::Facts() const {
   f.treeWindow = m->layerTreeDlg != nullptr;
   if (TLayerTree* t = v->Layers().LayersTree_Of(m)) f.treeNodes = t->Count();
   f.outlineChunks = m->extrudeDXF != nullptr;
-  f.drawnWithGL = v->useOgl != 0;
+  f.drawnWithGL = v->set.render.useOgl != 0;
   f.viewOpen = m->viewOpen != 0;
   f.joinable = m->joinDXF != nullptr && m->joinDXFCount > 0;
   f.outlineReady = m->OutlinesHeld != 0;
@@ -570,7 +573,7 @@ bool Kept_Hidden(const std::string& name) { return name == "TapeMeasure"; }
 }  // namespace
 
 void TLayerEditDialog::SetButtonEnabledVisibleState() {
-  const bool ghosted = !vexa || vexa->ghostedButtons;
+  const bool ghosted = !vexa || vexa->set.look.ghostedButtons;
   for (const auto& [name, rule] : Palette_Control_Rules(TPaletteFacts{}, ghosted)) {
     (void)rule;
     if (Kept_Hidden(name)) continue;
@@ -580,7 +583,7 @@ void TLayerEditDialog::SetButtonEnabledVisibleState() {
 }
 
 void TLayerEditDialog::Apply_Rules(const std::map<std::string, TControlRule>& rules) {
-  const bool ghosted = !vexa || vexa->ghostedButtons;
+  const bool ghosted = !vexa || vexa->set.look.ghostedButtons;
   for (const auto& [name, rule] : rules) {
     auto* c = Find<TControl>(name.c_str());
     if (!c) continue;
@@ -597,7 +600,7 @@ void TLayerEditDialog::Apply_Rules(const std::map<std::string, TControlRule>& ru
 }
 
 void TLayerEditDialog::UpdateMenuItems() {
-  Apply_Rules(Palette_Control_Rules(Facts(), !vexa || vexa->ghostedButtons));
+  Apply_Rules(Palette_Control_Rules(Facts(), !vexa || vexa->set.look.ghostedButtons));
   Set_Button_Down_State();
 }
 
@@ -659,7 +662,7 @@ void TLayerEditDialog::EditPointKeyPress(char& key) {
   if (!v || v->helpMode || key != VK_RETURN) return;
   tag_OBJECT_DATA* m = v->currentModel;
   if (m->toolMode == kToolNone) return;
-  if (v->noBeepEnterKey) key = 0;
+  if (v->set.look.noBeepEnterKey) key = 0;
   if (m->toolMode >= kToolAdjustPivot && m->toolMode <= kToolAdjustScale) {
     GetEditAdjustLayerValues();
     return;
@@ -710,7 +713,7 @@ void TLayerEditDialog::GetEditGridSize() {
 void TLayerEditDialog::SetEditGridSize() {
   TVexaBase* v = vexa;
   if (!v || !v->currentModel->currentViewScale) return;
-  Set_Text("GridSize", v->FormatShowFloat(v->dropZerosDisplay, 4, v->currentModel->currentViewScale->gridSpacing).c_str());
+  Set_Text("GridSize", v->FormatShowFloat(v->set.look.dropZerosDisplay, 4, v->currentModel->currentViewScale->gridSpacing).c_str());
 }
 
 void TLayerEditDialog::GridSizeKeyPress(char& key) {
@@ -718,7 +721,7 @@ void TLayerEditDialog::GridSizeKeyPress(char& key) {
   if (!v || v->helpMode || key != VK_RETURN) return;
   tag_OBJECT_DATA* m = v->currentModel;
   if (!m->currentViewScale || !m->currentViewScale->gridOn || m->toolMode == kToolNone) return;
-  if (v->noBeepEnterKey) key = 0;
+  if (v->set.look.noBeepEnterKey) key = 0;
   GetEditGridSize();
   m->currentViewScale->gridStale = 1;
   v->View().Draw_Mesh();
@@ -733,7 +736,7 @@ void TLayerEditDialog::Wire_Step_Group(const char* prefix, std::function<void(in
     TVexaBase* v = vexa;
     if (!v || v->helpMode || key != VK_RETURN) return;
     if (!Find<TRadioButton>((p + "5").c_str())->Checked()) return;
-    if (v->noBeepEnterKey) key = 0;
+    if (v->set.look.noBeepEnterKey) key = 0;
     click(5);
   };
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "layers/layer_settings.h"
 #include "model/storage_part.h"
 #include "formats/shared/dxf_part.h"
 #include "geometry/geometry_part.h"
@@ -20,6 +21,7 @@
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 #include "view/view_part.h"
 
@@ -380,8 +382,8 @@ void TLayerNameDialog::AssignFont() {
 
 void TLayerNameDialog::SetButtonLook() {
   if (!vexa) return;
-  for (const char* n : {"OK", "Help"}) Find<TSpeedButton>(n)->SetFlat(!vexa->imageButtonEdges);
-  for (const char* n : {"NameUp", "NameDown"}) Find<TSpeedButton>(n)->SetFlat(!vexa->textButtonEdges);
+  for (const char* n : {"OK", "Help"}) Find<TSpeedButton>(n)->SetFlat(!vexa->set.look.imageButtonEdges);
+  for (const char* n : {"NameUp", "NameDown"}) Find<TSpeedButton>(n)->SetFlat(!vexa->set.look.textButtonEdges);
 }
 
 int TLayerNameDialog::ContextSensitiveHelp(int message, HWND window) {
@@ -423,7 +425,7 @@ TLayerDeleteDialog::TLayerDeleteDialog(TComponent* owner) : TVexaDialog<ILayerDe
   On_Click(this, "OK", kTopicOk, [this] { DoLeaveForm(); });
   TCheckBox* prompt = Find<TCheckBox>("DeletePrompt");
   prompt->OnClick = [prompt](TObject*) {
-    if (vexa && !vexa->helpMode) vexa->layerDeletePrompt = prompt->Checked() ? 1 : 0;
+    if (vexa && !vexa->helpMode) vexa->set.layers.layerDeletePrompt = prompt->Checked() ? 1 : 0;
   };
   Form_Setup();
 }
@@ -472,7 +474,7 @@ void TLayerDeleteDialog::DeleteForeverClick() {
   tag_OBJECT_DATA* m = v->currentModel;
   tag_DXF_LAYER*& pick = v->AreaUi().activeLayer;
   if (!pick) return;
-  if (v->layerDeletePrompt) {
+  if (v->set.layers.layerDeletePrompt) {
     const TLayerCounts c = Layer_Counts(pick);
     char question[200];
     my_sprintf(question, sizeof question, "%s\nV: %ld, E: %ld, F: %ld\nDelete Layer / Object Forever?", pick->name,
@@ -527,13 +529,13 @@ void TLayerDeleteDialog::AssignFont() {
 
 void TLayerDeleteDialog::SetButtonLook() {
   if (!vexa) return;
-  for (const char* n : {"OK", "Help"}) Find<TSpeedButton>(n)->SetFlat(!vexa->imageButtonEdges);
+  for (const char* n : {"OK", "Help"}) Find<TSpeedButton>(n)->SetFlat(!vexa->set.look.imageButtonEdges);
   for (const char* n : {"DeleteUp", "DeleteDown", "DeleteForever"})
-    Find<TSpeedButton>(n)->SetFlat(!vexa->textButtonEdges);
+    Find<TSpeedButton>(n)->SetFlat(!vexa->set.look.textButtonEdges);
 }
 
 void TLayerDeleteDialog::Set_All_Radio_Buttons() {
-  if (vexa) Find<TCheckBox>("DeletePrompt")->SetChecked(vexa->layerDeletePrompt != 0);
+  if (vexa) Find<TCheckBox>("DeletePrompt")->SetChecked(vexa->set.layers.layerDeletePrompt != 0);
 }
 
 int TLayerDeleteDialog::ContextSensitiveHelp(int message, HWND window) {
@@ -710,9 +712,9 @@ void TTransferDialog::AssignFont() {
 
 void TTransferDialog::SetButtonLook() {
   if (!vexa) return;
-  for (const char* n : {"OK", "Help"}) Find<TSpeedButton>(n)->SetFlat(!vexa->imageButtonEdges);
+  for (const char* n : {"OK", "Help"}) Find<TSpeedButton>(n)->SetFlat(!vexa->set.look.imageButtonEdges);
   for (const char* n : {"TransferUp", "TransferDown", "TargetUp", "TargetDown", "DoTransfer"})
-    Find<TSpeedButton>(n)->SetFlat(!vexa->textButtonEdges);
+    Find<TSpeedButton>(n)->SetFlat(!vexa->set.look.textButtonEdges);
 }
 
 void TTransferDialog::Set_All_Radio_Buttons() {

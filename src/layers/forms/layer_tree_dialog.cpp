@@ -9,6 +9,7 @@
 #include "app/vexabase.h"
 #include "io/replace_file.h"
 #include "layers/forms/state_pictures.h"
+#include "layers/layer_settings.h"
 #include "layers/layers_part.h"
 #include "model/keep_values.h"
 #include "model/model_part.h"
@@ -131,7 +132,7 @@ void TLayerTreeDialog::FormShow() {
   SetWidth(width_);
   List()->SetBounds(0, 0, width_, height_);
   Tree()->SetBounds(0, 0, width_, height_);
-  if (vexa) List()->SetViewStyle(vexa->layersList ? vsList : vsReport);
+  if (vexa) List()->SetViewStyle(vexa->set.layers.layersList ? vsList : vsReport);
 }
 
 void TLayerTreeDialog::AssignFont() {

@@ -16,6 +16,7 @@
 #include "platform/vcl/formbuild.h"
 #include "ui/forms/value_button_wiring.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 #include "view/view_part.h"
 
@@ -197,7 +198,7 @@ void TLayerEditDialog::ReduceChange() {
 void TLayerEditDialog::VertexReduce1KeyPress(char& key) {
   TVexaBase* v = vexa;
   if (!v || v->helpMode || key != VK_RETURN) return;
-  if (v->noBeepEnterKey) key = 0;
+  if (v->set.look.noBeepEnterKey) key = 0;
   Take_Typed_Reduce_Target();
 }
 

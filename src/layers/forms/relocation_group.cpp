@@ -18,6 +18,7 @@
 #include "model/storage_part.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "view/view_part.h"
 
 namespace {
@@ -172,7 +173,7 @@ void TLayerEditDialog::TriRelocation_ReplaceMoveLayer() {
 void TLayerEditDialog::TriRelocationEditKeyPress(char& key) {
   TVexaBase* v = vexa;
   if (!v || v->helpMode || key != VK_RETURN) return;
-  if (v->noBeepEnterKey) key = 0;
+  if (v->set.look.noBeepEnterKey) key = 0;
   auto* edit = Find<TEdit>("TriRelocationEdit");
   char name[80] = {};
   my_strcpy(name, sizeof name, edit->Text().str().substr(0, 79).c_str());

@@ -15,6 +15,7 @@
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 #include "view/view_part.h"
 
@@ -74,7 +75,7 @@ TLayerReplacementNamesDialog::TLayerReplacementNamesDialog(TComponent* owner)
   };
   Find<TEdit>("NameEdit")->OnKeyPress = [this](TObject*, char& key) {
     if (!vexa || vexa->helpMode || key != VK_RETURN) return;
-    if (vexa->noBeepEnterKey) key = 0;
+    if (vexa->set.look.noBeepEnterKey) key = 0;
     const int i = Find<TListBox>("NameList")->ItemIndex();
     i >= 0 && i < int(names.Names().size()) ? ReplaceClick() : AddClick();
   };
@@ -249,6 +250,6 @@ void TLayerReplacementNamesDialog::AssignFont() {
 
 void TLayerReplacementNamesDialog::SetButtonLook() {
   if (!vexa) return;
-  for (const char* b : kEditingButtons) Find<TSpeedButton>(b)->SetFlat(!vexa->textButtonEdges);
-  Find<TSpeedButton>("StartStop")->SetFlat(!vexa->textButtonEdges);
+  for (const char* b : kEditingButtons) Find<TSpeedButton>(b)->SetFlat(!vexa->set.look.textButtonEdges);
+  Find<TSpeedButton>("StartStop")->SetFlat(!vexa->set.look.textButtonEdges);
 }

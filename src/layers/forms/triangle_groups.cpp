@@ -10,6 +10,7 @@
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
+#include "edit/edit_settings.h"
 #include "io/forms/form_common.h"
 #include "layers/forms/layer_edit_dialog.h"
 #include "layers/layer_pages.h"
@@ -17,6 +18,7 @@
 #include "mainwindow/mainwindow_part.h"
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
+#include "render/render_settings.h"
 #include "ui/help_topic_names.h"
 #include "ui/main_form.h"
 #include "ui/ui_part.h"
@@ -191,11 +193,11 @@ void TLayerEditDialog::Build_Tool_Groups() {
   Find<TSpeedButton>("TriDeleteCancel")->OnClick = helped(kTopicTriangleDelete, [this] { Stop_Triangle_Delete(); });
   Find<TSpeedButton>("TriDeleteOK")->OnClick = helped(kTopicTriangleDelete, [this] { TriDelete_Accept(); });
   Find<TSpeedButton>("DoTriDivide")->OnClick = helped(kTopicTriangleDivide, [this] {
-    Group_Action(kDivideGroup, vexa->triDividePrompt, "Divide all triangles into multiple triangles?",
+    Group_Action(kDivideGroup, vexa->set.edit.triDividePrompt, "Divide all triangles into multiple triangles?",
                  "Triangle Divide", [](TVexaBase& v, tag_DXF_LAYER* l) { v.Edit().Divide_Triangles(l); });
   });
   Find<TSpeedButton>("DoTriFracture")->OnClick = helped(kTopicTriangleFracture, [this] {
-    Group_Action(kFractureGroup, vexa->triFracturePrompt, "Fracture selected triangles into multiple triangles?",
+    Group_Action(kFractureGroup, vexa->set.edit.triFracturePrompt, "Fracture selected triangles into multiple triangles?",
                  "Triangle Fracture", [](TVexaBase& v, tag_DXF_LAYER* l) { v.Edit().FractureTriangles(l); });
   });
   Find<TSpeedButton>("TriFractureClear")->OnClick = helped(kTopicTriangleFracture, [this] {
@@ -211,21 +213,21 @@ void TLayerEditDialog::Build_Tool_Groups() {
   Find<TCheckBox>("ShowTriDeleteUndo")->OnClick = [this](TObject*) {
     TVexaBase* v = vexa;
     if (!v || v->helpMode || settingUp) return;
-    v->showTriDeleteUndo = Find<TCheckBox>("ShowTriDeleteUndo")->Checked() ? 1 : 0;
+    v->set.render.showTriDeleteUndo = Find<TCheckBox>("ShowTriDeleteUndo")->Checked() ? 1 : 0;
     v->currentModel->displayListsDirty = 0;
     v->View().aka_Draw_Surfaces();
   };
   Find<TCheckBox>("TriDividePrompt")->OnClick = [this](TObject*) {
-    if (vexa && !vexa->helpMode && !settingUp) vexa->triDividePrompt = Find<TCheckBox>("TriDividePrompt")->Checked();
+    if (vexa && !vexa->helpMode && !settingUp) vexa->set.edit.triDividePrompt = Find<TCheckBox>("TriDividePrompt")->Checked();
   };
   Find<TCheckBox>("TriFracturePrompt")->OnClick = [this](TObject*) {
     if (vexa && !vexa->helpMode && !settingUp)
-      vexa->triFracturePrompt = Find<TCheckBox>("TriFracturePrompt")->Checked();
+      vexa->set.edit.triFracturePrompt = Find<TCheckBox>("TriFracturePrompt")->Checked();
   };
   for (int k = 0; k < 3; ++k) {
     const std::string name = k == 0 ? "TriDivide3" : k == 1 ? "TriDivide4" : "TriDivide6";
     Find<TRadioButton>(name.c_str())->OnClick = [this, k](TObject*) {
-      if (vexa && !vexa->helpMode && !settingUp) vexa->triDivideMode = k;
+      if (vexa && !vexa->helpMode && !settingUp) vexa->set.edit.triDivideMode = k;
     };
   }
 }

@@ -18,11 +18,13 @@
 #include "io/forms/form_common.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
+#include "layers/layer_settings.h"
 #include "layers/layers_part.h"
 #include "materials/forms/prefs_page_dialog.h"
 #include "materials/forms/prefs_tables.h"
 #include "materials/materials_part.h"
 #include "meshops/meshops_part.h"
+#include "meshops/tool_settings.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
@@ -33,6 +35,7 @@
 #include "ui/form_registry.h"
 #include "ui/forms/form_fit.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/my_font.h"
 #include "ui/ui_part.h"
 #include "view/forms/form_text.h"
@@ -78,7 +81,7 @@ std::vector<TBatchButton> All_Batch_Buttons() {
 }
 
 std::string Prefs_Number(double value, int decimals) {
-  return vexa->FormatShowFloat(vexa->dropZerosDisplay, decimals, value).c_str();
+  return vexa->FormatShowFloat(vexa->set.look.dropZerosDisplay, decimals, value).c_str();
 }
 
 float Clamped(double v, double low, double high) {
@@ -133,7 +136,7 @@ tag_LAYERDATA* TPrefsDialog::Edited() const {
 }
 
 int TPrefsDialog::Page() const {
-  const int p = vexa->layerAttrPage;
+  const int p = vexa->set.layers.layerAttrPage;
   return p >= 0 && p < 15 ? p : 0;
 }
 
@@ -197,7 +200,7 @@ void TPrefsDialog::Form_Setup() {
     if (auto* b = dynamic_cast<TSpeedButton*>(Components(i))) {
       const std::string n = b->Name().str();
       const bool image = n == "OK" || n == "Help" || n == "Cancel" || n == "ContextHelp";
-      b->SetFlat(image ? !v->imageButtonEdges : !v->textButtonEdges);
+      b->SetFlat(image ? !v->set.look.imageButtonEdges : !v->set.look.textButtonEdges);
     }
   designHeight = Height();
   designWidth = Width();
@@ -223,12 +226,12 @@ void TPrefsDialog::SetPageVisibility() {
   TPageControl* pages = Find<TPageControl>("MainPageControl");
   int first = -1;
   for (const TSheetRow& s : kSheets) {
-    const bool shown = !v->usePageList || v->prefPageVisible[s.listPos];
+    const bool shown = !v->set.layers.usePageList || v->prefPageVisible[s.listPos];
     Find<TTabSheet>(s.name)->SetTabVisible(shown);
     if (shown && first < 0) first = s.code;
   }
   const int sheet = Sheet_Of_Code(Page());
-  if (!Find<TTabSheet>(kSheets[sheet].name)->TabVisible() && first >= 0) v->layerAttrPage = first;
+  if (!Find<TTabSheet>(kSheets[sheet].name)->TabVisible() && first >= 0) v->set.layers.layerAttrPage = first;
   pages->SetActivePage(Find<TTabSheet>(kSheets[Sheet_Of_Code(Page())].name));
   ResetDisplay();
 }
@@ -284,8 +287,8 @@ void TPrefsDialog::ResetDisplay() {
 void TPrefsDialog::Set_All_Radio_Buttons() {
   TVexaBase* v = vexa;
   ++displayResetting;
-  Find<TCheckBox>("GlobalApply")->SetChecked(v->globalCopyOption != 0);
-  Find<TCheckBox>("UsePageList")->SetChecked(v->usePageList != 0);
+  Find<TCheckBox>("GlobalApply")->SetChecked(v->set.layers.globalCopyOption != 0);
+  Find<TCheckBox>("UsePageList")->SetChecked(v->set.layers.usePageList != 0);
   for (int k = 0; k < 7; ++k) Find<TRadioButton>(kChannels[k].radio)->SetChecked(k == channelIndex);
   for (int i = 0; i < 12; ++i) Find<TRadioButton>(kOnes[i].radio)->SetChecked(i == oneValueIndex);
   if (tag_LAYERDATA* ld = Edited()) {
@@ -753,7 +756,7 @@ void TPrefsDialog::GlobalCopy(int code) {
   if (!from || !selectedLayer) return;
   if ((code == 24 && Embedded_Folder(from->textureDir)) || (code == 25 && Embedded_Folder(from->maskDir))) return;
   for (tag_DXF_LAYER* l = v->currentModel->firstLayer; l; l = l->next) {
-    if (l == selectedLayer || !(v->globalCopyOption || l->display)) continue;
+    if (l == selectedLayer || !(v->set.layers.globalCopyOption || l->display)) continue;
     tag_LAYERDATA* to = &l->tempLD;
     switch (code) {
       case 0: v->Materials().Set_Layer_Attribute_creaseAngle(to, from->creaseAngle); break;
@@ -1272,13 +1275,13 @@ void TPrefsDialog::Bind() {
     v->Materials().Copy_Attributes_Same_Texture(selectedLayer, 1);
   };
   Find<TCheckBox>("GlobalApply")->OnClick = [this, v](TObject*) {
-    if (!v->helpMode && !displayResetting) v->globalCopyOption = Find<TCheckBox>("GlobalApply")->Checked() ? 1 : 0;
+    if (!v->helpMode && !displayResetting) v->set.layers.globalCopyOption = Find<TCheckBox>("GlobalApply")->Checked() ? 1 : 0;
   };
 
   // Pages.
   Find<TCheckBox>("UsePageList")->OnClick = [this, v](TObject*) {
     if (v->helpMode || displayResetting) return;
-    v->usePageList = Find<TCheckBox>("UsePageList")->Checked() ? 1 : 0;
+    v->set.layers.usePageList = Find<TCheckBox>("UsePageList")->Checked() ? 1 : 0;
     SetPageVisibility();
   };
   Find<TSpeedButton>("EditPageList")->OnClick = [this, v](TObject*) {
@@ -1297,7 +1300,7 @@ void TPrefsDialog::Bind() {
     }
     GetSpecialEditBoxes();
     for (const TSheetRow& s : kSheets)
-      if (now == Find<TTabSheet>(s.name)) v->layerAttrPage = s.code;
+      if (now == Find<TTabSheet>(s.name)) v->set.layers.layerAttrPage = s.code;
     ResetDisplay();
   };
 
@@ -1316,7 +1319,7 @@ void TPrefsDialog::Bind() {
         v->Layers().tempLD_To_origLD(&l->origLD);
         if (smooth != oldSmooth) {
           if (smooth == 1)
-            v->Meshops().Calculate_Smooth_Normals(l, v->softAngle);
+            v->Meshops().Calculate_Smooth_Normals(l, v->set.tools.softAngle);
           else
             v->Meshops().Erase_Smooth_Normals(l);
         }

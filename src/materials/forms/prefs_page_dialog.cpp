@@ -7,6 +7,7 @@
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/my_font.h"
 #include "ui/ui_part.h"
 
@@ -86,8 +87,8 @@ TPrefsPageDialog::TPrefsPageDialog(TComponent* owner) : TVexaDialog<IPrefsPageDi
   if (v->accentFont && v->accentFont->font)
     for (const char* b : {"CheckAll", "ClearAll"}) Find<TSpeedButton>(b)->Font()->Assign(*v->accentFont->font);
   for (const char* b : {"CheckAll", "ClearAll"}) Find<TSpeedButton>(b)->Font()->SetStyle(fsBold);
-  for (const char* b : {"OK", "ContextHelp"}) Find<TSpeedButton>(b)->SetFlat(!v->imageButtonEdges);
-  for (const char* b : {"CheckAll", "ClearAll"}) Find<TSpeedButton>(b)->SetFlat(!v->textButtonEdges);
+  for (const char* b : {"OK", "ContextHelp"}) Find<TSpeedButton>(b)->SetFlat(!v->set.look.imageButtonEdges);
+  for (const char* b : {"CheckAll", "ClearAll"}) Find<TSpeedButton>(b)->SetFlat(!v->set.look.textButtonEdges);
 }
 
 bool TPrefsPageDialog::Blocked(int topic) {

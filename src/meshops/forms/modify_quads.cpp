@@ -16,6 +16,7 @@
 #include "model/storage_part.h"
 #include "platform/rtl/ustring.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 #include "view/view_part.h"
 
@@ -178,8 +179,8 @@ void TModifyQuadsDialog::Set_Total_Polygons() {
 }
 
 void TModifyQuadsDialog::ShowTriQuadAngles() {
-  TriQuadNormalAngle = core_->FormatShowFloat(core_->dropZerosDisplay, 8, core_->triToQuadAngles[0]).c_str();
-  TriQuadEdgeAngle = core_->FormatShowFloat(core_->dropZerosDisplay, 8, core_->triToQuadAngles[1]).c_str();
+  TriQuadNormalAngle = core_->FormatShowFloat(core_->set.look.dropZerosDisplay, 8, core_->triToQuadAngles[0]).c_str();
+  TriQuadEdgeAngle = core_->FormatShowFloat(core_->set.look.dropZerosDisplay, 8, core_->triToQuadAngles[1]).c_str();
 }
 
 void TModifyQuadsDialog::GetTriQuadAngles() {
@@ -228,7 +229,7 @@ void TModifyQuadsDialog::Show_Quad_Bend_Degrees() {
   const tag_OBJECT_DATA* m = core_->currentModel;
   const tag_DXF_DATA* c = m->editChunk;
   if (m->editLayer && c && c->faces && m->quadToolQuad >= 0 && m->quadToolQuad < c->faceCount)
-    QuadBendDegrees = core_->FormatShowFloat(core_->dropZerosDisplay, 8, m->pickedQuadBend).c_str();
+    QuadBendDegrees = core_->FormatShowFloat(core_->set.look.dropZerosDisplay, 8, m->pickedQuadBend).c_str();
   else
     QuadBendDegrees.clear();
 }

@@ -10,6 +10,7 @@
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/forms/value_button_wiring.h"
+#include "ui/look_settings.h"
 #include "ui/my_font.h"
 
 namespace {
@@ -219,7 +220,7 @@ void TModifyQuadsPage::Wire() {
   auto enter = [this, core](const char* name, auto action) {
     Find<TEdit>(name)->OnKeyPress = [this, core, action](TObject*, char& key) {
       if (key != kQuadsEnter || core->helpMode) return;
-      if (core->noBeepEnterKey) key = 0;
+      if (core->set.look.noBeepEnterKey) key = 0;
       Act(action);
     };
   };
@@ -318,9 +319,9 @@ void TModifyQuadsPage::AssignFont() {
 
 void TModifyQuadsPage::SetButtonLook() {
   const TVexaBase* core = vexa;
-  for (const char* name : kQuadsIconButtons) Find<TSpeedButton>(name)->SetFlat(!core->imageButtonEdges);
-  for (const char* name : kQuadsActionButtons) Find<TSpeedButton>(name)->SetFlat(!core->textButtonEdges);
-  for (const char* name : kQuadsVertexButtons) Find<TSpeedButton>(name)->SetFlat(!core->textButtonEdges);
+  for (const char* name : kQuadsIconButtons) Find<TSpeedButton>(name)->SetFlat(!core->set.look.imageButtonEdges);
+  for (const char* name : kQuadsActionButtons) Find<TSpeedButton>(name)->SetFlat(!core->set.look.textButtonEdges);
+  for (const char* name : kQuadsVertexButtons) Find<TSpeedButton>(name)->SetFlat(!core->set.look.textButtonEdges);
 }
 
 int TModifyQuadsPage::ContextSensitiveHelp(int message, HWND window) {

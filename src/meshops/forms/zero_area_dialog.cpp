@@ -4,9 +4,11 @@
 
 #include "app/vexabase.h"
 #include "io/forms/form_common.h"
+#include "meshops/tool_settings.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 
 IVexaForm* Make_ZeroArea_Form(int) { return new TZeroAreaDialog(Application); }
@@ -39,9 +41,9 @@ TZeroAreaDialog::TZeroAreaDialog(TComponent* owner) : TVexaDialog<IZeroAreaDialo
 void TZeroAreaDialog::Form_Setup() {
   TVexaBase& v = *vexa;
   v.msgText[0] = 0;
-  Find<TEdit>("MinimumArea")->SetText(v.FormatShowFloat(v.dropZerosDisplay, 15, v.zeroAreaThreshold).c_str());
+  Find<TEdit>("MinimumArea")->SetText(v.FormatShowFloat(v.set.look.dropZerosDisplay, 15, v.set.tools.zeroAreaThreshold).c_str());
   if (v.dialogFont) Font()->SetName(v.dialogFont->name);
-  for (const char* b : {"OK", "ContextHelp", "Cancel"}) Find<TSpeedButton>(b)->SetFlat(!v.imageButtonEdges);
+  for (const char* b : {"OK", "ContextHelp", "Cancel"}) Find<TSpeedButton>(b)->SetFlat(!v.set.look.imageButtonEdges);
 }
 
 void TZeroAreaDialog::OKClick() {
@@ -49,7 +51,7 @@ void TZeroAreaDialog::OKClick() {
   if (Help_Takes_Click(v, kTopicOk)) return;
   const double area = User_Number(Find<TEdit>("MinimumArea")->Text(), 0.0);
   // Text that is not a number, or not finite, stores 0: the removal's floor then applies.
-  v.zeroAreaThreshold = std::isfinite(area) ? std::fabs(area) : 0.0;
+  v.set.tools.zeroAreaThreshold = std::isfinite(area) ? std::fabs(area) : 0.0;
   SetModalResult(mrOk);
 }
 

@@ -7,10 +7,12 @@
 #include "app/vexabase.h"
 #include "model/mystring.h"
 #include "render/render_part.h"
+#include "render/render_settings.h"
 #include "textures/textures_part.h"
 #include "ui/forms/context_help_button.h"
 #include "ui/form_registry.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 
 namespace {
@@ -27,7 +29,7 @@ int TextToInt(const String& s) {
 }
 double TextToDouble(const String& s) { return my_atof_d(s.c_str()); }
 
-std::string Fraction(double v) { return vexa->FormatShowFloat(vexa->dropZerosDisplay, 4, v).c_str(); }
+std::string Fraction(double v) { return vexa->FormatShowFloat(vexa->set.look.dropZerosDisplay, 4, v).c_str(); }
 }  // namespace
 
 IVexaForm* Make_Background_Form(int) { return new TBackgroundDialog(Application); }
@@ -119,7 +121,7 @@ TBackgroundDialog::TBackgroundDialog(TComponent* owner) : TVexaDialog(owner) {
   };
   Find<TCheckBox>("DisplayImage")->OnClick = [this, core](TObject*) {
     if (core->helpMode || settingUp) return;
-    core->useBackgroundImage = Find<TCheckBox>("DisplayImage")->Checked() ? 1 : 0;
+    core->set.render.useBackgroundImage = Find<TCheckBox>("DisplayImage")->Checked() ? 1 : 0;
     RenderScene();
   };
   Find<TSpeedButton>("OK")->OnClick = [this, core](TObject*) {
@@ -182,7 +184,7 @@ void TBackgroundDialog::SetRGBScroll() {
 }
 
 void TBackgroundDialog::Set_All_Radio_Buttons() {
-  Find<TCheckBox>("DisplayImage")->SetChecked(vexa->useBackgroundImage != 0);
+  Find<TCheckBox>("DisplayImage")->SetChecked(vexa->set.render.useBackgroundImage != 0);
 }
 
 void TBackgroundDialog::AssignFont() {
@@ -195,8 +197,8 @@ void TBackgroundDialog::AssignFont() {
 void TBackgroundDialog::SetButtonLook() {
   TVexaBase* core = vexa;
   for (const char* name : {"OK", "ContextHelp", "ColorPicker", "GetImage", "EraseImage"})
-    Find<TSpeedButton>(name)->SetFlat(!core->imageButtonEdges);
-  for (const char* name : kScroll) Find<TSpeedButton>(name)->SetFlat(!core->textButtonEdges);
+    Find<TSpeedButton>(name)->SetFlat(!core->set.look.imageButtonEdges);
+  for (const char* name : kScroll) Find<TSpeedButton>(name)->SetFlat(!core->set.look.textButtonEdges);
 }
 
 void TBackgroundDialog::DoRgbColorBox() {
@@ -224,7 +226,7 @@ void TBackgroundDialog::RenderScene() {
 void TBackgroundDialog::EditKeyPress(int c, bool fraction, char& key) {
   TVexaBase* core = vexa;
   if (core->helpMode || key != 13) return;
-  if (core->noBeepEnterKey) key = 0;
+  if (core->set.look.noBeepEnterKey) key = 0;
   TEdit* edit = Find<TEdit>(fraction ? kEdit2[c] : kEdit1[c]);
   core->Render().rgbUpdating = 1;
   if (fraction) {

@@ -6,15 +6,18 @@
 
 #include "app/vexabase.h"
 #include "io/forms/form_common.h"
+#include "mainwindow/window_settings.h"
 #include "model/mystring.h"
 #include "render/render_part.h"
 #include "ui/forms/context_help_button.h"
 #include "ui/forms/form_fit.h"
 #include "ui/form_registry.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 #include "ui/wrappers.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 
 namespace {
 constexpr int kDragIds[5] = {99, 100, 101, 102, 103};
@@ -28,8 +31,8 @@ const char* const kAxes = "XYZ";
 const char* const kZoomLock[4] = {"Zoom_Lock_None", "Zoom_Lock_In", "Zoom_Lock_Out", "Zoom_Lock_Both"};
 
 double* StepOf(TVexaBase* core, int i) {
-  double* steps[5] = {&core->moveAheadBackStep, &core->moveRightLeftStep, &core->moveTurnStep,
-                      &core->moveUpDownStep, &core->moveLookUpDownStep};
+  double* steps[5] = {&core->set.view.moveAheadBackStep, &core->set.view.moveRightLeftStep, &core->set.view.moveTurnStep,
+                      &core->set.view.moveUpDownStep, &core->set.view.moveLookUpDownStep};
   return steps[i];
 }
 
@@ -48,7 +51,7 @@ std::string Edit(const char* group, int axis) { return std::string(group) + "_" 
 }  // namespace
 
 std::string TCamerasDialog::Number(double v) const {
-  return vexa->FormatShowFloat(vexa->dropZerosDisplay, vexa->roamingDecimals, v).c_str();
+  return vexa->FormatShowFloat(vexa->set.look.dropZerosDisplay, vexa->set.view.roamingDecimals, v).c_str();
 }
 
 IVexaForm* Make_Cameras_Form(int) { return new TCamerasDialog(Application); }
@@ -211,7 +214,7 @@ TCamerasDialog::TCamerasDialog(TComponent* owner) : TVexaDialog(owner) {
   }
   for (int z = 0; z < 4; ++z)
     Find<TRadioButton>(kZoomLock[z])->OnClick = [core, z](TObject*) {
-      if (!core->helpMode) core->roamingZoomLock = z;
+      if (!core->helpMode) core->set.view.roamingZoomLock = z;
     };
   Find<TListBox>("Design_CameraID_List")->OnClick = [this, core](TObject*) {
     if (core->helpMode) return;
@@ -281,7 +284,7 @@ void TCamerasDialog::Form_Setup() {
   GetAll();
   Find<TCheckBox>("Roaming_As_Displayed")->SetChecked(false);
   Find<TEdit>("Get_From_CameraID")->SetText("0");
-  const int z = core->roamingZoomLock;
+  const int z = core->set.view.roamingZoomLock;
   Find<TRadioButton>(kZoomLock[z >= 0 && z <= 2 ? z : 3])->SetChecked(true);
   for (int i = 0; i < 5; ++i) Display_Step(i);
   AssignFont();
@@ -453,7 +456,7 @@ void TCamerasDialog::Get_Step(int i) {
 void TCamerasDialog::EnterKey(char& key, bool step, int stepIndex) {
   TVexaBase* core = vexa;
   if (core->helpMode || key != 13) return;
-  if (core->noBeepEnterKey) key = 0;
+  if (core->set.look.noBeepEnterKey) key = 0;
   if (step)
     Get_Step(stepIndex);
   else
@@ -462,10 +465,10 @@ void TCamerasDialog::EnterKey(char& key, bool step, int stepIndex) {
 
 void TCamerasDialog::DoLeaveForm() {
   TVexaBase* core = vexa;
-  core->camerasDlgLeft = Left();
-  core->camerasDlgTop = Top();
-  core->camerasDlgHeight = Height();
-  core->camerasDlgWidth = Width();
+  core->set.win.camerasDlgLeft = Left();
+  core->set.win.camerasDlgTop = Top();
+  core->set.win.camerasDlgHeight = Height();
+  core->set.win.camerasDlgWidth = Width();
   Hide();
   SetParent(nullptr);
   core->Render().camerasDlgCloseRequest = 1;
@@ -479,7 +482,7 @@ void TCamerasDialog::AssignFont() {
 }
 
 void TCamerasDialog::SetButtonLook() {
-  for (const char* name : {"OK", "Help", "ContextHelp"}) Find<TSpeedButton>(name)->SetFlat(!vexa->imageButtonEdges);
+  for (const char* name : {"OK", "Help", "ContextHelp"}) Find<TSpeedButton>(name)->SetFlat(!vexa->set.look.imageButtonEdges);
 }
 
 void TCamerasDialog::DoContextSensitiveHelp(int topic) {
@@ -526,22 +529,22 @@ void TCamerasDialog::SetSpecialButton(TSpeedButton* button, int id) {
 void TCamerasDialog::FormShow() {
   TVexaBase* core = vexa;
   if (core->dialogFirstShow[2]) {
-    if (core->camerasDlg_PrimaryMonitor) {
-      if (core->camerasDlgLeft < 0 || core->camerasDlgLeft > core->screenWidth - Width())
-        core->camerasDlgLeft = core->screenWidth - Width();
-      if (core->camerasDlgTop < 0 || core->camerasDlgTop > core->screenHeight - Height()) core->camerasDlgTop = 0;
-      if (core->camerasDlgHeight < 1) core->camerasDlgHeight = designHeight;
-      if (core->camerasDlgWidth < 1) core->camerasDlgWidth = designWidth;
+    if (core->set.win.camerasDlg_PrimaryMonitor) {
+      if (core->set.win.camerasDlgLeft < 0 || core->set.win.camerasDlgLeft > core->screenWidth - Width())
+        core->set.win.camerasDlgLeft = core->screenWidth - Width();
+      if (core->set.win.camerasDlgTop < 0 || core->set.win.camerasDlgTop > core->screenHeight - Height()) core->set.win.camerasDlgTop = 0;
+      if (core->set.win.camerasDlgHeight < 1) core->set.win.camerasDlgHeight = designHeight;
+      if (core->set.win.camerasDlgWidth < 1) core->set.win.camerasDlgWidth = designWidth;
     }
     core->dialogFirstShow[2] = 0;
   }
-  SetBounds(core->camerasDlgLeft, core->camerasDlgTop, Width(), Height());
+  SetBounds(core->set.win.camerasDlgLeft, core->set.win.camerasDlgTop, Width(), Height());
   if (core->Get_Monitor_Data(Handle(), &monitorData)) core->dialogPlace[2] = monitorData.primary;
   Fit_Form_To_Monitor(*core, this, designHeight, designWidth, true, TFitTaken::kOnShow);
-  if (core->camerasDlgHeight > 0 && core->camerasDlgHeight < Height() && core->camerasDlgHeight < designHeight)
-    SetHeight(core->camerasDlgHeight);
-  if (core->camerasDlgWidth > 0 && core->camerasDlgWidth < Width() && core->camerasDlgWidth < designWidth)
-    SetWidth(core->camerasDlgWidth);
+  if (core->set.win.camerasDlgHeight > 0 && core->set.win.camerasDlgHeight < Height() && core->set.win.camerasDlgHeight < designHeight)
+    SetHeight(core->set.win.camerasDlgHeight);
+  if (core->set.win.camerasDlgWidth > 0 && core->set.win.camerasDlgWidth < Width() && core->set.win.camerasDlgWidth < designWidth)
+    SetWidth(core->set.win.camerasDlgWidth);
   Keep_Off_Main_Menu(*core, this);
   if (MeasureDlg) Keep_Clear_Of(*core, this, dynamic_cast<const TForm*>(MeasureDlg->Form()));
 }

@@ -8,11 +8,15 @@
 
 #include "app/vexabase.h"
 #include "io/forms/form_common.h"
+#include "layers/layer_settings.h"
+#include "mainwindow/window_settings.h"
 #include "meshops/meshops_part.h"
+#include "meshops/tool_settings.h"
 #include "model/chunk_walks.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
 #include "render/render_part.h"
+#include "render/render_settings.h"
 #include "textures/layer_texture_edits.h"
 #include "textures/textures_part.h"
 #include "ui/form_registry.h"
@@ -20,6 +24,7 @@
 #include "ui/forms/form_fit.h"
 #include "ui/forms/value_button_wiring.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 
 namespace {
@@ -32,7 +37,7 @@ int LightsTextToInt(const String& s) {
   const long v = std::strtol(s.c_str(), &end, 10);
   return end == s.c_str() ? 0 : int(v < -100000 ? -100000 : v > 100000 ? 100000 : v);
 }
-std::string LightsFraction(double v) { return vexa->FormatShowFloat(vexa->dropZerosDisplay, 4, v).c_str(); }
+std::string LightsFraction(double v) { return vexa->FormatShowFloat(vexa->set.look.dropZerosDisplay, 4, v).c_str(); }
 
 const struct {
   const char* controls;
@@ -497,35 +502,35 @@ void TOglLightsDialog::WireHandlers() {
   Find<TEdit>("ShininessEdit2")->OnKeyPress = [this](TObject*, char& key) { NumberKey(false, false, key); };
   struct Switch {
     const char* box;
-    int TVexaBase::*member;
+    int TRenderSettings::*member;
     bool rebuild;
   };
-  static const Switch kSwitches[] = {{"DisplayAllTextures", &TVexaBase::useTextures, true},
-                                     {"ReplaceMode", &TVexaBase::textureModeReplace, true},
-                                     {"WhiteBase", &TVexaBase::whiteWithTextures, true},
-                                     {"DefaultTexture", &TVexaBase::useDefaultTexture, false}};
+  static const Switch kSwitches[] = {{"DisplayAllTextures", &TRenderSettings::useTextures, true},
+                                     {"ReplaceMode", &TRenderSettings::textureModeReplace, true},
+                                     {"WhiteBase", &TRenderSettings::whiteWithTextures, true},
+                                     {"DefaultTexture", &TRenderSettings::useDefaultTexture, false}};
   for (const Switch& s : kSwitches)
     Find<TCheckBox>(s.box)->OnClick = [this, core, s](TObject*) {
       if (core->helpMode || settingUp) return;
-      core->*s.member = Find<TCheckBox>(s.box)->Checked() ? 1 : 0;
+      core->set.render.*s.member = Find<TCheckBox>(s.box)->Checked() ? 1 : 0;
       core->MainForm_UpdateMenuItems();
       if (s.rebuild && core->currentModel) core->currentModel->displayListsDirty = 1;
       RenderScene();
     };
-  static const Switch kFractions[] = {{"UseAmbient", &TVexaBase::useFractionAmbient, false},
-                                      {"UseDiffuse", &TVexaBase::useFractionDiffuse, false},
-                                      {"UseSpecular", &TVexaBase::useFractionSpecular, false},
-                                      {"UseTransparency", &TVexaBase::useFractionTransparency, false}};
+  static const Switch kFractions[] = {{"UseAmbient", &TRenderSettings::useFractionAmbient, false},
+                                      {"UseDiffuse", &TRenderSettings::useFractionDiffuse, false},
+                                      {"UseSpecular", &TRenderSettings::useFractionSpecular, false},
+                                      {"UseTransparency", &TRenderSettings::useFractionTransparency, false}};
   for (const Switch& s : kFractions)
     Find<TCheckBox>(s.box)->OnClick = [this, core, s](TObject*) {
       if (core->helpMode || settingUp) return;
-      core->*s.member = Find<TCheckBox>(s.box)->Checked() ? 1 : 0;
+      core->set.render.*s.member = Find<TCheckBox>(s.box)->Checked() ? 1 : 0;
       core->MainForm_UpdateMenuItems();
       SetRGBScroll();
     };
   Find<TCheckBox>("UseRwxMaterials")->OnClick = [this, core](TObject*) {
     if (core->helpMode || settingUp) return;
-    core->useRwxMaterials = Find<TCheckBox>("UseRwxMaterials")->Checked() ? 1 : 0;
+    core->set.render.useRwxMaterials = Find<TCheckBox>("UseRwxMaterials")->Checked() ? 1 : 0;
     SetRwxEnabled();
     SetRGBScroll();
     RenderScene();
@@ -558,7 +563,7 @@ void TOglLightsDialog::WireHandlers() {
     if (which == 2) {
       if (!core->Meshops().Erase_Smooth_Normals(selectedLayer)) return;
     } else {
-      core->Meshops().Calculate_Smooth_Normals(selectedLayer, which == 0 ? core->hardAngle : core->softAngle);
+      core->Meshops().Calculate_Smooth_Normals(selectedLayer, which == 0 ? core->set.tools.hardAngle : core->set.tools.softAngle);
     }
     ColorVertexNormalsLabels();
     if (core->currentModel) core->currentModel->displayListsDirty = 1;
@@ -621,14 +626,14 @@ void TOglLightsDialog::WireHandlers() {
   };
   Find<TCheckBox>("GlobalApply")->OnClick = [this, core](TObject*) {
     // The switch is the one the Layer Attributes dialog shows and the preferences keep.
-    if (!core->helpMode && !settingUp) core->globalCopyOption = Find<TCheckBox>("GlobalApply")->Checked() ? 1 : 0;
+    if (!core->helpMode && !settingUp) core->set.layers.globalCopyOption = Find<TCheckBox>("GlobalApply")->Checked() ? 1 : 0;
   };
   Find<TSpeedButton>("GlobalCopy")->OnClick = [this, core](TObject*) {
     if (core->helpMode) return DoContextSensitiveHelp(kTopicGlobalApply);
     if (!selectedLayer) return;
     const tag_LAYERDATA& from = selectedLayer->origLD;
     for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next) {
-      if (l == selectedLayer || (!core->globalCopyOption && !l->display)) continue;
+      if (l == selectedLayer || (!core->set.layers.globalCopyOption && !l->display)) continue;
       tag_LAYERDATA* to = &l->origLD;
       float rgb[3];
       auto take = [&rgb](const float* c) {
@@ -638,21 +643,21 @@ void TOglLightsDialog::WireHandlers() {
       // With Use Fraction a layer keeps its own base colour and takes the fraction.
       switch (layerComponent) {
         case 0:
-          if (core->useFractionAmbient) core->Materials().Set_Layer_Attribute_ambient1(to, from.ambient1);
+          if (core->set.render.useFractionAmbient) core->Materials().Set_Layer_Attribute_ambient1(to, from.ambient1);
           else core->Materials().Set_Layer_Attribute_ambientRGB(to, take(from.ambientRGB));
           break;
         case 1: core->Materials().Set_Layer_Attribute_colorRGB(to, take(from.colorRGB)); break;
         case 2:
-          if (core->useFractionDiffuse) core->Materials().Set_Layer_Attribute_diffuse1(to, from.diffuse1);
+          if (core->set.render.useFractionDiffuse) core->Materials().Set_Layer_Attribute_diffuse1(to, from.diffuse1);
           else core->Materials().Set_Layer_Attribute_diffuseRGB(to, take(from.diffuseRGB));
           break;
         case 3:
-          if (core->useFractionSpecular) core->Materials().Set_Layer_Attribute_specular1(to, from.specular1);
+          if (core->set.render.useFractionSpecular) core->Materials().Set_Layer_Attribute_specular1(to, from.specular1);
           else core->Materials().Set_Layer_Attribute_specularRGB(to, take(from.specularRGB));
           break;
         case 4: core->Materials().Set_Layer_Attribute_emissiveRGB(to, take(from.emissiveRGB)); break;
         default:
-          if (core->useFractionTransparency) core->Materials().Set_Layer_Attribute_transparency1(to, from.transparency1);
+          if (core->set.render.useFractionTransparency) core->Materials().Set_Layer_Attribute_transparency1(to, from.transparency1);
           else core->Materials().Set_Layer_Attribute_transparencyRGB(to, take(from.transparencyRGB));
           break;
       }
@@ -681,8 +686,8 @@ void TOglLightsDialog::WireHandlers() {
   // The window manager's close box leaves the window as OK does.
   OnClose = [this](TObject*, TCloseAction& action) {
     action = caHide;
-    vexa->oglLightsDlgLeft = Left();
-    vexa->oglLightsDlgTop = Top();
+    vexa->set.win.oglLightsDlgLeft = Left();
+    vexa->set.win.oglLightsDlgTop = Top();
     vexa->MainWindow().oglLightsDlgCloseRequest = 1;
   };
   OnShow = [this](TObject*) { FormShow(); };
@@ -724,15 +729,15 @@ void TOglLightsDialog::FormShow() {
   TVexaBase* core = vexa;
   if (core->dialogFirstShow[0]) {
     // No place stored yet: the top right corner of the primary screen.
-    if (!core->oglLightsDlgLeft && !core->oglLightsDlgTop) core->oglLightsDlgLeft = core->screenWidth - Width();
-    if (core->oglLightsDlg_PrimaryMonitor) {
-      if (core->oglLightsDlgLeft < 0 || core->oglLightsDlgLeft > core->screenWidth - Width())
-        core->oglLightsDlgLeft = core->screenWidth - Width();
-      if (core->oglLightsDlgTop < 0 || core->oglLightsDlgTop > core->screenHeight - Height()) core->oglLightsDlgTop = 0;
+    if (!core->set.win.oglLightsDlgLeft && !core->set.win.oglLightsDlgTop) core->set.win.oglLightsDlgLeft = core->screenWidth - Width();
+    if (core->set.win.oglLightsDlg_PrimaryMonitor) {
+      if (core->set.win.oglLightsDlgLeft < 0 || core->set.win.oglLightsDlgLeft > core->screenWidth - Width())
+        core->set.win.oglLightsDlgLeft = core->screenWidth - Width();
+      if (core->set.win.oglLightsDlgTop < 0 || core->set.win.oglLightsDlgTop > core->screenHeight - Height()) core->set.win.oglLightsDlgTop = 0;
     }
     core->dialogFirstShow[0] = 0;
   }
-  SetBounds(core->oglLightsDlgLeft, core->oglLightsDlgTop, Width(), Height());
+  SetBounds(core->set.win.oglLightsDlgLeft, core->set.win.oglLightsDlgTop, Width(), Height());
   if (core->Get_Monitor_Data(Handle(), &monitorData)) core->dialogPlace[0] = monitorData.primary;
   Fit_Form_To_Monitor(*core, this, designHeight, designWidth, true, TFitTaken::kOnShow);
 }
@@ -748,14 +753,14 @@ void TOglLightsDialog::LoadLayerColour() {
   const float* colours[6] = {ld.ambientRGB, ld.colorRGB, ld.diffuseRGB, ld.specularRGB, ld.emissiveRGB,
                              ld.transparencyRGB};
   const float factors[6] = {ld.ambient1, 0, ld.diffuse1, ld.specular1, 0, ld.transparency1};
-  const int switches[6] = {core->useFractionAmbient, 0, core->useFractionDiffuse, core->useFractionSpecular, 0,
-                           core->useFractionTransparency};
+  const int switches[6] = {core->set.render.useFractionAmbient, 0, core->set.render.useFractionDiffuse, core->set.render.useFractionSpecular, 0,
+                           core->set.render.useFractionTransparency};
   for (int c = 0; c < 3; ++c) core->Render().rgbFraction[c] = colours[layerComponent][c];
   if (shows[layerComponent]) fraction = factors[layerComponent];
   const bool useFraction = switches[layerComponent] != 0;
   // RenderWare layers without the Lit bit show their full base colour as
   // ambient and no diffuse light.
-  const bool rwx = core->useRwxMaterials && useFraction && !(ld.textureModes & 1) &&
+  const bool rwx = core->set.render.useRwxMaterials && useFraction && !(ld.textureModes & 1) &&
                    (layerComponent == 0 || layerComponent == 2);
   if (rwx) {
     fraction = layerComponent == 0 ? 1.0f : 0.0f;
@@ -868,7 +873,7 @@ void TOglLightsDialog::ChannelChange(int c) {
 void TOglLightsDialog::ChannelKey(int c, bool isFraction, char& key) {
   TVexaBase* core = vexa;
   if (key != 13 || core->helpMode) return;
-  if (core->noBeepEnterKey) key = 0;
+  if (core->set.look.noBeepEnterKey) key = 0;
   // The active page's edit, whichever page's edit has the key.
   TEdit* edit = Find<TEdit>(Named(kLightsChannels[c], isFraction ? "Edit2" : "Edit1").c_str());
   if (isFraction) {
@@ -917,7 +922,7 @@ void TOglLightsDialog::SetPositionScroll() {
 void TOglLightsDialog::PositionKey(int a, char& key) {
   TVexaBase* core = vexa;
   if (key != 13 || core->helpMode) return;
-  if (core->noBeepEnterKey) key = 0;
+  if (core->set.look.noBeepEnterKey) key = 0;
   const char* edits[3] = {"PositionXEdit", "PositionYEdit", "PositionZEdit"};
   double v = my_atof_d(Find<TEdit>(edits[a])->Text().c_str());
   v = v < -1 ? -1 : v > 1 ? 1 : v;
@@ -1037,7 +1042,7 @@ void TOglLightsDialog::SetShininessScroll() {
 void TOglLightsDialog::NumberKey(bool isFraction, bool whole, char& key) {
   TVexaBase* core = vexa;
   if (key != 13 || core->helpMode) return;
-  if (core->noBeepEnterKey) key = 0;
+  if (core->set.look.noBeepEnterKey) key = 0;
   const char* edit1 = isFraction ? "FractionEdit1" : "ShininessEdit1";
   const char* edit2 = isFraction ? "FractionEdit2" : "ShininessEdit2";
   int& scroll = isFraction ? core->Ui().lightFraction : core->Ui().lightShininess;
@@ -1133,9 +1138,9 @@ void TOglLightsDialog::SetTextureNames() {
 
 void TOglLightsDialog::SetRwxEnabled() {
   TVexaBase* core = vexa;
-  const bool rwx = core->useRwxMaterials != 0;
-  core->useFractionAmbient = core->useFractionDiffuse = core->useFractionSpecular = rwx ? 1 : 0;
-  core->useFractionTransparency = 1;
+  const bool rwx = core->set.render.useRwxMaterials != 0;
+  core->set.render.useFractionAmbient = core->set.render.useFractionDiffuse = core->set.render.useFractionSpecular = rwx ? 1 : 0;
+  core->set.render.useFractionTransparency = 1;
   {
     TKeepValues kept;
     kept.Set(settingUp, 1);
@@ -1173,20 +1178,20 @@ void TOglLightsDialog::Set_All_Radio_Buttons() {
     for (int k = 0; k < 3; ++k) Find<TCheckBox>(modes[k])->SetChecked((selectedLayer->origLD.textureModes >> k) & 1);
     Find<TComboBox>("RwxGeometry")->SetItemIndex(selectedLayer->origLD.geometrySampling);
   }
-  Find<TCheckBox>("DisplayAllTextures")->SetChecked(core->useTextures != 0);
-  Find<TCheckBox>("DefaultTexture")->SetChecked(core->useDefaultTexture != 0);
-  Find<TCheckBox>("ReplaceMode")->SetChecked(core->textureModeReplace != 0);
-  Find<TCheckBox>("WhiteBase")->SetChecked(core->whiteWithTextures != 0);
-  Find<TCheckBox>("UseRwxMaterials")->SetChecked(core->useRwxMaterials != 0);
-  Find<TCheckBox>("UseAmbient")->SetChecked(core->useFractionAmbient != 0);
-  Find<TCheckBox>("UseDiffuse")->SetChecked(core->useFractionDiffuse != 0);
-  Find<TCheckBox>("UseSpecular")->SetChecked(core->useFractionSpecular != 0);
-  Find<TCheckBox>("UseTransparency")->SetChecked(core->useFractionTransparency != 0);
+  Find<TCheckBox>("DisplayAllTextures")->SetChecked(core->set.render.useTextures != 0);
+  Find<TCheckBox>("DefaultTexture")->SetChecked(core->set.render.useDefaultTexture != 0);
+  Find<TCheckBox>("ReplaceMode")->SetChecked(core->set.render.textureModeReplace != 0);
+  Find<TCheckBox>("WhiteBase")->SetChecked(core->set.render.whiteWithTextures != 0);
+  Find<TCheckBox>("UseRwxMaterials")->SetChecked(core->set.render.useRwxMaterials != 0);
+  Find<TCheckBox>("UseAmbient")->SetChecked(core->set.render.useFractionAmbient != 0);
+  Find<TCheckBox>("UseDiffuse")->SetChecked(core->set.render.useFractionDiffuse != 0);
+  Find<TCheckBox>("UseSpecular")->SetChecked(core->set.render.useFractionSpecular != 0);
+  Find<TCheckBox>("UseTransparency")->SetChecked(core->set.render.useFractionTransparency != 0);
   const char* layerRadios[6] = {"AmbientLayers", "ColorLayers", "DiffuseLayers", "SpecularLayers",
                                 "EmissionLayers", "TransparencyLayers"};
   Find<TRadioButton>(layerRadios[layerComponent])->SetChecked(true);
   Find<TComboBox>("OtherCombo")->SetItemIndex(otherIndex);
-  Find<TCheckBox>("GlobalApply")->SetChecked(core->globalCopyOption != 0);
+  Find<TCheckBox>("GlobalApply")->SetChecked(core->set.layers.globalCopyOption != 0);
   settingUp = was;
 }
 
@@ -1202,18 +1207,18 @@ void TOglLightsDialog::AssignFont() {
 
 void TOglLightsDialog::SetButtonLook() {
   TVexaBase* core = vexa;
-  for (const char* name : {"OK", "Help", "ContextHelp"}) Find<TSpeedButton>(name)->SetFlat(!core->imageButtonEdges);
+  for (const char* name : {"OK", "Help", "ContextHelp"}) Find<TSpeedButton>(name)->SetFlat(!core->set.look.imageButtonEdges);
   for (int i = 0; i < ComponentCount(); ++i) {
     auto* b = dynamic_cast<TSpeedButton*>(Components(i));
     const std::string n = b ? b->Name().c_str() : "";
-    if (b && n != "OK" && n != "Help" && n != "ContextHelp") b->SetFlat(!core->textButtonEdges);
+    if (b && n != "OK" && n != "Help" && n != "ContextHelp") b->SetFlat(!core->set.look.textButtonEdges);
   }
 }
 
 void TOglLightsDialog::DoLeaveForm() {
   TVexaBase* core = vexa;
-  core->oglLightsDlgLeft = Left();
-  core->oglLightsDlgTop = Top();
+  core->set.win.oglLightsDlgLeft = Left();
+  core->set.win.oglLightsDlgTop = Top();
   Hide();
   core->MainWindow().oglLightsDlgCloseRequest = 1;
 }

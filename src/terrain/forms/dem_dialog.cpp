@@ -14,6 +14,7 @@
 #include "terrain/terrain_tools_part.h"
 #include "textures/layer_texture_edits.h"
 #include "ui/form_registry.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 
 namespace {
@@ -214,7 +215,7 @@ TDemDialog::TDemDialog(TComponent* owner) : TVexaDialog<IDemDialog>(owner) {
   // "Step->" takes the typed step when Enter is pressed.
   Find<TEdit>("DemStepEdit")->OnKeyPress = [this, v](TObject*, char& key) {
     if (key != kEnterKey || v->helpMode || v->demStepIndex != kCustomStepChoice) return;
-    if (v->noBeepEnterKey) key = 0;
+    if (v->set.look.noBeepEnterKey) key = 0;
     DemStepComboClick();
   };
   Build_Change_Sheet();
@@ -281,11 +282,11 @@ void TDemDialog::Set_All_Radio_Buttons() {
 
 void TDemDialog::SetButtonLook() {
   TVexaBase* v = vexa;
-  for (const TDemTool& t : kDemTools) Find<TSpeedButton>(t.name)->SetFlat(!v->imageButtonEdges);
-  for (const char* picture : {"GetTexture", "EraseTexture"}) Find<TSpeedButton>(picture)->SetFlat(!v->imageButtonEdges);
-  for (const TDemTool& t : kDemRegionButtons) Find<TSpeedButton>(t.name)->SetFlat(!v->textButtonEdges);
+  for (const TDemTool& t : kDemTools) Find<TSpeedButton>(t.name)->SetFlat(!v->set.look.imageButtonEdges);
+  for (const char* picture : {"GetTexture", "EraseTexture"}) Find<TSpeedButton>(picture)->SetFlat(!v->set.look.imageButtonEdges);
+  for (const TDemTool& t : kDemRegionButtons) Find<TSpeedButton>(t.name)->SetFlat(!v->set.look.textButtonEdges);
   for (const char* captioned : {"ChangeName", "ChangeSpacing", "Scale", "ScaleUndo"})
-    Find<TSpeedButton>(captioned)->SetFlat(!v->textButtonEdges);
+    Find<TSpeedButton>(captioned)->SetFlat(!v->set.look.textButtonEdges);
 }
 
 void TDemDialog::AssignFont() {
@@ -302,11 +303,11 @@ void TDemDialog::SetDemHeightEdit() {
   for (int p = 0; p < 10; ++p) {
     v->demAddHeightPens[p] = std::clamp(v->demAddHeightPens[p], -127.0, 127.0);
     Find<TEdit>(Dem_Pen_Name("DemEdit", p).c_str())
-        ->SetText(v->FormatShowFloat(v->dropZerosDisplay, 3, v->demAddHeightPens[p]).c_str());
+        ->SetText(v->FormatShowFloat(v->set.look.dropZerosDisplay, 3, v->demAddHeightPens[p]).c_str());
   }
   float& lake = v->TerrainTools().demLakeOffset;
   lake = std::clamp(lake, -127.0f, 127.0f);
-  Find<TEdit>("LakeEdit")->SetText(v->FormatShowFloat(v->dropZerosDisplay, 3, lake).c_str());
+  Find<TEdit>("LakeEdit")->SetText(v->FormatShowFloat(v->set.look.dropZerosDisplay, 3, lake).c_str());
 }
 
 void TDemDialog::GetDemAddHeights() {
@@ -342,7 +343,7 @@ void TDemDialog::Apply(const char* const* names, size_t count, bool on) {
   for (size_t k = 0; k < count; ++k) {
     TControl* c = Find<TControl>(names[k]);
     if (!c) continue;
-    if (vexa->ghostedButtons)
+    if (vexa->set.look.ghostedButtons)
       c->SetEnabled(on);
     else
       c->SetVisible(on);
@@ -357,12 +358,12 @@ void TDemDialog::SetButtonEnabledVisibleState() {
     for (const char* base : {"DemPanel", "DemRadio", "DemEdit"}) all.push_back(Dem_Pen_Name(base, p));
   all.push_back("LakeLabel");
   all.push_back("LakeEdit");
-  if (!vexa->ghostedButtons)
+  if (!vexa->set.look.ghostedButtons)
     for (const char* edit : kRegionEdits) all.push_back(edit);
   for (const std::string& n : all) {
     TControl* c = Find<TControl>(n.c_str());
     if (!c) continue;
-    if (vexa->ghostedButtons)
+    if (vexa->set.look.ghostedButtons)
       c->SetVisible(true);
     else
       c->SetEnabled(true);
@@ -386,7 +387,7 @@ void TDemDialog::UpdateMenuItems() {
   };
   if (TControl* b = Find<TControl>("DemSelect2D3D")) {
     b->SetEnabled(grid);
-    if (!v->ghostedButtons || grid) b->SetVisible(grid || v->ghostedButtons);
+    if (!v->set.look.ghostedButtons || grid) b->SetVisible(grid || v->set.look.ghostedButtons);
   }
   Apply(kDemSaveButtons, std::size(kDemSaveButtons), grid && noLake);
   Apply(kDemWholeGrid, std::size(kDemWholeGrid), grid && noLake && noRegion);

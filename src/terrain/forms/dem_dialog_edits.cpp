@@ -23,6 +23,7 @@
 #include "textures/layer_texture_edits.h"
 #include "textures/textures_part.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "view/view_part.h"
 
 namespace {
@@ -121,7 +122,7 @@ void TDemDialog::Build_Region_Edits() {
   for (const char* edit : kRegionEdits)
     Find<TEdit>(edit)->OnKeyPress = [this, v, edit](TObject*, char& key) {
       if (key != kEnterKey || v->helpMode) return;
-      if (v->noBeepEnterKey) key = 0;
+      if (v->set.look.noBeepEnterKey) key = 0;
       RegionEditEnter(edit);
     };
 }
@@ -201,7 +202,7 @@ void TDemDialog::Build_Change_Sheet() {
   auto enter = [this, v](const char* edit, void (TDemDialog::*act)()) {
     Find<TEdit>(edit)->OnKeyPress = [this, v, act](TObject*, char& key) {
       if (key != kEnterKey || v->helpMode) return;
-      if (v->noBeepEnterKey) key = 0;
+      if (v->set.look.noBeepEnterKey) key = 0;
       (this->*act)();
     };
   };
@@ -212,7 +213,7 @@ void TDemDialog::Build_Change_Sheet() {
   for (const TDemCellEdit& e : kDemTextureCells)
     Find<TEdit>(e.name)->OnKeyPress = [this, v, &e](TObject*, char& key) {
       if (key != kEnterKey || v->helpMode) return;
-      if (v->noBeepEnterKey) key = 0;
+      if (v->set.look.noBeepEnterKey) key = 0;
       TextureEditEnter(e.name);
     };
   const std::pair<const char*, void (TDemDialog::*)()> buttons[] = {
@@ -240,10 +241,10 @@ void TDemDialog::DisplayDemDimensions() {
   }
   auto count = [&](const char* name, int n) { Find<TEdit>(name)->SetText(v.Io().MyFormatInteger(n)); };
   auto distance = [&](const char* name, double d) {
-    Find<TEdit>(name)->SetText(v.FormatShowFloat(v.dropZerosDisplay, 6, d).c_str());
+    Find<TEdit>(name)->SetText(v.FormatShowFloat(v.set.look.dropZerosDisplay, 6, d).c_str());
   };
   auto height = [&](const char* name, double h) {
-    Find<TEdit>(name)->SetText(v.FormatCommaFloat(v.dropZerosDisplay, 6, h).c_str());
+    Find<TEdit>(name)->SetText(v.FormatCommaFloat(v.set.look.dropZerosDisplay, 6, h).c_str());
   };
   // The DEM tab tells of the region shown, the "Change" tab of the whole grid.
   const int rows = g->regionNorth - g->regionSouth + 1, columns = g->regionEast - g->regionWest + 1;
@@ -283,7 +284,7 @@ void TDemDialog::DisplayRegionDimensions() {
   for (const auto& s : sides) {
     const std::string edit = std::string("Region") + s.name;
     Find<TEdit>((edit + "1").c_str())->SetText(std::to_string(int64_t(s.cell) + 1).c_str());
-    Find<TEdit>((edit + "2").c_str())->SetText(v.FormatShowFloat(v.dropZerosDisplay, 6, s.cell * s.spacing).c_str());
+    Find<TEdit>((edit + "2").c_str())->SetText(v.FormatShowFloat(v.set.look.dropZerosDisplay, 6, s.cell * s.spacing).c_str());
   }
 }
 
@@ -299,7 +300,7 @@ void TDemDialog::DisplayTextureDimensions() {
   auto show = [&](const char* axis, int cells, double spacing, int lessOne) {
     Find<TEdit>((std::string(axis) + "1").c_str())->SetText(std::to_string(cells).c_str());
     Find<TEdit>((std::string(axis) + "2").c_str())
-        ->SetText(v.FormatShowFloat(v.dropZerosDisplay, 6, (double(cells) - lessOne) * spacing).c_str());
+        ->SetText(v.FormatShowFloat(v.set.look.dropZerosDisplay, 6, (double(cells) - lessOne) * spacing).c_str());
   };
   show("TextureSizeU", g->textureSizeU, g->xSpacing, 1);
   show("TextureSizeV", g->textureSizeV, g->ySpacing, 1);

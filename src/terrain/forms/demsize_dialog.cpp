@@ -12,6 +12,7 @@
 #include "ui/form_registry.h"
 #include "ui/forms/context_help_button.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 #include "view/view_part.h"
 
@@ -114,8 +115,8 @@ void TDemSizeDialog::SetInitialDistances() {
   DisplaySpacings();
   Find<TEdit>("West1")->SetText("0");
   Find<TEdit>("South1")->SetText("0");
-  Find<TEdit>("East1")->SetText(v->FormatCommaFloat(v->dropZerosDisplay, 2, (g->columns - 1) * g->xSpacing).c_str());
-  Find<TEdit>("North1")->SetText(v->FormatCommaFloat(v->dropZerosDisplay, 2, (g->rows - 1) * g->ySpacing).c_str());
+  Find<TEdit>("East1")->SetText(v->FormatCommaFloat(v->set.look.dropZerosDisplay, 2, (g->columns - 1) * g->xSpacing).c_str());
+  Find<TEdit>("North1")->SetText(v->FormatCommaFloat(v->set.look.dropZerosDisplay, 2, (g->rows - 1) * g->ySpacing).c_str());
   TTerrainToolsPart& t = v->TerrainTools();
   t.demNewWest = g->regionWest * g->xSpacing;
   t.demNewEast = g->regionEast * g->xSpacing;
@@ -128,8 +129,8 @@ void TDemSizeDialog::DisplaySpacings() {
   TVexaBase* v = vexa;
   const tag_SANM_DATA* g = v->currentModel ? v->currentModel->currentGrid : nullptr;
   if (!g) return;
-  Find<TEdit>("XSpacing")->SetText(v->FormatShowFloat(v->dropZerosDisplay, 2, g->xSpacing).c_str());
-  Find<TEdit>("YSpacing")->SetText(v->FormatShowFloat(v->dropZerosDisplay, 2, g->ySpacing).c_str());
+  Find<TEdit>("XSpacing")->SetText(v->FormatShowFloat(v->set.look.dropZerosDisplay, 2, g->xSpacing).c_str());
+  Find<TEdit>("YSpacing")->SetText(v->FormatShowFloat(v->set.look.dropZerosDisplay, 2, g->ySpacing).c_str());
 }
 
 void TDemSizeDialog::DisplayNewDimensions() {
@@ -138,7 +139,7 @@ void TDemSizeDialog::DisplayNewDimensions() {
   const std::pair<const char*, double> boxes[] = {
       {"East2", t.demNewEast}, {"West2", t.demNewWest}, {"North2", t.demNewNorth}, {"South2", t.demNewSouth}};
   for (const auto& [box, value] : boxes)
-    Find<TEdit>(box)->SetText(v->FormatShowFloat(v->dropZerosDisplay, 2, value).c_str());
+    Find<TEdit>(box)->SetText(v->FormatShowFloat(v->set.look.dropZerosDisplay, 2, value).c_str());
 }
 
 void TDemSizeDialog::VerifySettings() {
@@ -170,8 +171,8 @@ void TDemSizeDialog::AssignFont() {
 }
 
 void TDemSizeDialog::SetButtonLook() {
-  for (const char* b : {"OK", "Help", "Cancel", "ContextHelp"}) Find<TSpeedButton>(b)->SetFlat(!vexa->imageButtonEdges);
-  for (const char* b : {"SetSpacing", "CheckSettings"}) Find<TSpeedButton>(b)->SetFlat(!vexa->textButtonEdges);
+  for (const char* b : {"OK", "Help", "Cancel", "ContextHelp"}) Find<TSpeedButton>(b)->SetFlat(!vexa->set.look.imageButtonEdges);
+  for (const char* b : {"SetSpacing", "CheckSettings"}) Find<TSpeedButton>(b)->SetFlat(!vexa->set.look.textButtonEdges);
 }
 
 int TDemSizeDialog::ContextSensitiveHelp(int message, HWND window) {

@@ -7,6 +7,7 @@
 #include "terrain/terrain_tools_part.h"
 #include "ui/form_registry.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 
 namespace {
@@ -87,7 +88,7 @@ void TMakeLakeDialog::AssignFont() {
 
 void TMakeLakeDialog::SetButtonLook() {
   if (!vexa) return;
-  for (const char* b : {"OK", "Help", "Cancel"}) Find<TSpeedButton>(b)->SetFlat(!vexa->imageButtonEdges);
+  for (const char* b : {"OK", "Help", "Cancel"}) Find<TSpeedButton>(b)->SetFlat(!vexa->set.look.imageButtonEdges);
 }
 
 int TMakeLakeDialog::ContextSensitiveHelp(int message, HWND window) {

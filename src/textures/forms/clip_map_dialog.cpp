@@ -14,9 +14,11 @@
 #include "model/mystring.h"
 #include "model/storage_part.h"
 #include "platform/vcl/formbuild.h"
+#include "textures/texture_settings.h"
 #include "textures/textures_part.h"
 #include "ui/form_registry.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 
 namespace {
@@ -38,28 +40,28 @@ const TFormTopic kClipMapTopics[] = {
 // The check boxes and the setting each one writes.
 struct TClipMapCheck {
   const char* name;
-  int TVexaBase::*setting;
+  int TTextureSettings::*setting;
 };
 const TClipMapCheck kClipMapChecks[] = {
-    {"NoMaskCreate", &TVexaBase::clipMapNoMaskCreate},     {"UnitsPerPixel", &TVexaBase::clipMapUnitsPerPixel},
-    {"ObjectOverwrite", &TVexaBase::clipMapObjectOverwrite}, {"SaveUV", &TVexaBase::clipMapSaveUV},
-    {"SavePath", &TVexaBase::clipMapSavePath},             {"PartialPath", &TVexaBase::clipMapPartialPath},
-    {"DoubleSided", &TVexaBase::clipMapDoubleSided},       {"Antialiasing", &TVexaBase::clipMapAntialiasing},
-    {"CopyTexture", &TVexaBase::clipMapCopyTexture},       {"TextureOverwrite", &TVexaBase::clipMapTextureOverwrite},
-    {"SaveRgbaPng", &TVexaBase::clipMapSaveRgbaPng},       {"CopyMask", &TVexaBase::clipMapCopyMask},
-    {"MaskOverwrite", &TVexaBase::clipMapMaskOverwrite},   {"NegativeImage", &TVexaBase::clipMapNegativeImage},
-    {"SaveLWS", &TVexaBase::clipMapSaveLws},               {"SelectiveSave", &TVexaBase::clipMapSelectiveSave}};
+    {"NoMaskCreate", &TTextureSettings::clipMapNoMaskCreate},     {"UnitsPerPixel", &TTextureSettings::clipMapUnitsPerPixel},
+    {"ObjectOverwrite", &TTextureSettings::clipMapObjectOverwrite}, {"SaveUV", &TTextureSettings::clipMapSaveUV},
+    {"SavePath", &TTextureSettings::clipMapSavePath},             {"PartialPath", &TTextureSettings::clipMapPartialPath},
+    {"DoubleSided", &TTextureSettings::clipMapDoubleSided},       {"Antialiasing", &TTextureSettings::clipMapAntialiasing},
+    {"CopyTexture", &TTextureSettings::clipMapCopyTexture},       {"TextureOverwrite", &TTextureSettings::clipMapTextureOverwrite},
+    {"SaveRgbaPng", &TTextureSettings::clipMapSaveRgbaPng},       {"CopyMask", &TTextureSettings::clipMapCopyMask},
+    {"MaskOverwrite", &TTextureSettings::clipMapMaskOverwrite},   {"NegativeImage", &TTextureSettings::clipMapNegativeImage},
+    {"SaveLWS", &TTextureSettings::clipMapSaveLws},               {"SelectiveSave", &TTextureSettings::clipMapSelectiveSave}};
 // The radio buttons: setting and value.
 struct TClipMapRadio {
   const char* name;
-  int TVexaBase::*setting;
+  int TTextureSettings::*setting;
   int value;
 };
 const TClipMapRadio kClipMapRadios[] = {
-    {"SaveObject1", &TVexaBase::clipMapSaveObject, 0}, {"SaveObject2", &TVexaBase::clipMapSaveObject, 1},
-    {"CopyClipMap1", &TVexaBase::clipMapCopy, 0},      {"CopyClipMap2", &TVexaBase::clipMapCopy, 1},
-    {"CopyClipMap3", &TVexaBase::clipMapCopy, 2},      {"SaveLWO", &TVexaBase::clipMapFileType, 0},
-    {"SaveLXL", &TVexaBase::clipMapFileType, 1}};
+    {"SaveObject1", &TTextureSettings::clipMapSaveObject, 0}, {"SaveObject2", &TTextureSettings::clipMapSaveObject, 1},
+    {"CopyClipMap1", &TTextureSettings::clipMapCopy, 0},      {"CopyClipMap2", &TTextureSettings::clipMapCopy, 1},
+    {"CopyClipMap3", &TTextureSettings::clipMapCopy, 2},      {"SaveLWO", &TTextureSettings::clipMapFileType, 0},
+    {"SaveLXL", &TTextureSettings::clipMapFileType, 1}};
 // The number boxes: the value, its fallback, its lowest and highest value.
 struct TClipMapNumber {
   const char* name;
@@ -196,7 +198,7 @@ TMakeClipMapObjectDialog::TMakeClipMapObjectDialog(TComponent* owner)
     TCheckBox* box = Find<TCheckBox>(c.name);
     box->OnClick = [this, v, box, c](TObject*) {
       if (v->helpMode) return;
-      v->*c.setting = box->Checked() ? 1 : 0;
+      v->set.tex.*c.setting = box->Checked() ? 1 : 0;
       if (!std::strcmp(c.name, "SavePath")) Find<TControl>("PartialPath")->SetEnabled(box->Checked());
       for (const char* ruled : {"CopyTexture", "CopyMask", "SaveRgbaPng"})
         if (!std::strcmp(c.name, ruled)) Set_ClipMapGroup_State();
@@ -206,26 +208,26 @@ TMakeClipMapObjectDialog::TMakeClipMapObjectDialog(TComponent* owner)
     TRadioButton* button = Find<TRadioButton>(r.name);
     button->OnClick = [this, v, button, r](TObject*) {
       if (v->helpMode || !button->Checked()) return;
-      v->*r.setting = r.value;
+      v->set.tex.*r.setting = r.value;
       Set_ClipMapGroup_State();
     };
   }
   Find<TComboBox>("TextureFormatCombo")->OnChange = [this, v](TObject*) {
     if (v->helpMode) return;
-    v->clipMapTextureFormat = std::max(0, Find<TComboBox>("TextureFormatCombo")->ItemIndex());
+    v->set.tex.clipMapTextureFormat = std::max(0, Find<TComboBox>("TextureFormatCombo")->ItemIndex());
     Set_ClipMapGroup_State();
   };
   Find<TComboBox>("MaskFormatCombo")->OnChange = [this, v](TObject*) {
     if (v->helpMode) return;
-    v->clipMapMaskFormat = std::max(0, Find<TComboBox>("MaskFormatCombo")->ItemIndex());
-    Find<TControl>("NegativeImage")->SetEnabled(v->clipMapSaveObject == 1 && v->clipMapMaskFormat != 0);
+    v->set.tex.clipMapMaskFormat = std::max(0, Find<TComboBox>("MaskFormatCombo")->ItemIndex());
+    Find<TControl>("NegativeImage")->SetEnabled(v->set.tex.clipMapSaveObject == 1 && v->set.tex.clipMapMaskFormat != 0);
   };
   TSpeedButton* maskColor = Find<TSpeedButton>("MaskColor");
   maskColor->SetGroupIndex(2);
   maskColor->SetAllowAllUp(true);
   maskColor->OnClick = [this, v, maskColor](TObject*) {
     if (Help_Takes_Click(*v, kTopicMaskColor, [this] { Set_All_Radio_Buttons(); })) return;
-    v->clipMapMaskColor = maskColor->Down() ? 1 : 0;
+    v->set.tex.clipMapMaskColor = maskColor->Down() ? 1 : 0;
   };
   auto button = [this, v](const char* name, int topic, void (TMakeClipMapObjectDialog::*act)()) {
     Find<TControl>(name)->OnClick = [this, v, topic, act](TObject*) {
@@ -272,7 +274,7 @@ void TMakeClipMapObjectDialog::Form_Setup() {
   list->SetItemIndex(-1);
   if (v->clipMapObjectSize[0] < 0) v->clipMapObjectSize[0] = 1.0;
   auto show = [this, v](const char* box, int decimals, double value) {
-    Find<TEdit>(box)->SetText(v->FormatShowFloat(v->dropZerosDisplay, decimals, value).c_str());
+    Find<TEdit>(box)->SetText(v->FormatShowFloat(v->set.look.dropZerosDisplay, decimals, value).c_str());
   };
   show("ObjectHeight", 6, v->clipMapObjectSize[0]);
   double* values = v->clipMapValues;
@@ -290,9 +292,9 @@ void TMakeClipMapObjectDialog::Form_Setup() {
   Find<TEdit>("ClipMapPath")->SetText(v->Textures().clipMapCopyPath);
   if (!v->clipMapSuffix[0]) my_strcpy(v->clipMapSuffix, sizeof v->clipMapSuffix, "_m");
   Find<TEdit>("MaskSuffix")->SetText(v->clipMapSuffix);
-  if (v->clipMapTextureFormat < 0 || v->clipMapTextureFormat > 3) v->clipMapTextureFormat = 0;
-  if (v->clipMapTextureFormat != 3) v->clipMapSaveRgbaPng = 0;
-  if (v->clipMapMaskFormat < 0 || v->clipMapMaskFormat > 3) v->clipMapMaskFormat = 0;
+  if (v->set.tex.clipMapTextureFormat < 0 || v->set.tex.clipMapTextureFormat > 3) v->set.tex.clipMapTextureFormat = 0;
+  if (v->set.tex.clipMapTextureFormat != 3) v->set.tex.clipMapSaveRgbaPng = 0;
+  if (v->set.tex.clipMapMaskFormat < 0 || v->set.tex.clipMapMaskFormat > 3) v->set.tex.clipMapMaskFormat = 0;
   for (const char* combo : {"TextureFormatCombo", "MaskFormatCombo"}) {
     TComboBox* c = Find<TComboBox>(combo);
     c->Clear();
@@ -301,45 +303,45 @@ void TMakeClipMapObjectDialog::Form_Setup() {
   Set_All_Radio_Buttons();
   if (v->dialogFont) Font()->SetName(v->dialogFont->name);
   for (const char* b : {"OK", "Cancel", "ContextHelp", "MaskColor", "ObjectBrowse", "ClipMapBrowse"})
-    Find<TSpeedButton>(b)->SetFlat(!v->imageButtonEdges);
+    Find<TSpeedButton>(b)->SetFlat(!v->set.look.imageButtonEdges);
   for (const char* b : {"AddNewFile", "DeleteSelectedFile", "DeleteAllFiles"})
-    Find<TSpeedButton>(b)->SetFlat(!v->textButtonEdges);
+    Find<TSpeedButton>(b)->SetFlat(!v->set.look.textButtonEdges);
 }
 
 void TMakeClipMapObjectDialog::Set_All_Radio_Buttons() {
   TVexaBase* v = vexa;
   for (const TClipMapRadio& r : kClipMapRadios) {
-    const int value = v->*r.setting;
+    const int value = v->set.tex.*r.setting;
     // The copy choice's last button also stands for any other value.
-    const bool on = r.setting == &TVexaBase::clipMapCopy && r.value == 2 ? value != 0 && value != 1 : value == r.value;
+    const bool on = r.setting == &TTextureSettings::clipMapCopy && r.value == 2 ? value != 0 && value != 1 : value == r.value;
     if (on) Find<TRadioButton>(r.name)->SetChecked(true);
   }
-  for (const TClipMapCheck& c : kClipMapChecks) Find<TCheckBox>(c.name)->SetChecked(v->*c.setting != 0);
-  Find<TComboBox>("TextureFormatCombo")->SetItemIndex(v->clipMapTextureFormat);
-  Find<TComboBox>("MaskFormatCombo")->SetItemIndex(v->clipMapMaskFormat);
-  Find<TControl>("PartialPath")->SetEnabled(v->clipMapSavePath != 0);
+  for (const TClipMapCheck& c : kClipMapChecks) Find<TCheckBox>(c.name)->SetChecked(v->set.tex.*c.setting != 0);
+  Find<TComboBox>("TextureFormatCombo")->SetItemIndex(v->set.tex.clipMapTextureFormat);
+  Find<TComboBox>("MaskFormatCombo")->SetItemIndex(v->set.tex.clipMapMaskFormat);
+  Find<TControl>("PartialPath")->SetEnabled(v->set.tex.clipMapSavePath != 0);
   Set_ClipMapGroup_State();
   UpdateButtonStates();
 }
 
 void TMakeClipMapObjectDialog::UpdateButtonStates() {
-  Find<TSpeedButton>("MaskColor")->SetDown(vexa->clipMapMaskColor != 0);
+  Find<TSpeedButton>("MaskColor")->SetDown(vexa->set.tex.clipMapMaskColor != 0);
 }
 
 void TMakeClipMapObjectDialog::Set_ClipMapGroup_State() {
   TVexaBase* v = vexa;
-  const bool mode1 = v->clipMapSaveObject == 1, copying = mode1 && v->clipMapCopy != 0;
+  const bool mode1 = v->set.tex.clipMapSaveObject == 1, copying = mode1 && v->set.tex.clipMapCopy != 0;
   auto on = [this](const char* name, bool enabled) { Find<TControl>(name)->SetEnabled(enabled); };
   for (const char* c : {"ObjectPath", "ObjectBrowse", "CopyClipMap1", "CopyClipMap2", "CopyClipMap3"}) on(c, mode1);
   on("SaveRgbaPng", Find<TComboBox>("TextureFormatCombo")->ItemIndex() == 3);
-  on("ClipMapPath", mode1 && v->clipMapCopy == 2);
-  on("ClipMapBrowse", mode1 && v->clipMapCopy == 2);
+  on("ClipMapPath", mode1 && v->set.tex.clipMapCopy == 2);
+  on("ClipMapBrowse", mode1 && v->set.tex.clipMapCopy == 2);
   on("CopyTexture", copying);
-  on("TextureOverwrite", copying && v->clipMapCopyTexture);
-  for (const char* c : {"TextureFormatCombo", "MaskFormatCombo", "CopyMask"}) on(c, copying && !v->clipMapSaveRgbaPng);
-  on("MaskOverwrite", copying && !v->clipMapSaveRgbaPng && v->clipMapCopyMask);
-  on("NegativeImage", copying && (v->clipMapSaveRgbaPng ? v->clipMapCopyTexture != 0
-                                                         : v->clipMapCopyMask && v->clipMapMaskFormat != 0));
+  on("TextureOverwrite", copying && v->set.tex.clipMapCopyTexture);
+  for (const char* c : {"TextureFormatCombo", "MaskFormatCombo", "CopyMask"}) on(c, copying && !v->set.tex.clipMapSaveRgbaPng);
+  on("MaskOverwrite", copying && !v->set.tex.clipMapSaveRgbaPng && v->set.tex.clipMapCopyMask);
+  on("NegativeImage", copying && (v->set.tex.clipMapSaveRgbaPng ? v->set.tex.clipMapCopyTexture != 0
+                                                         : v->set.tex.clipMapCopyMask && v->set.tex.clipMapMaskFormat != 0));
 }
 
 void TMakeClipMapObjectDialog::Get_Data() {

@@ -13,9 +13,11 @@
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
 #include "render/render_part.h"
+#include "textures/texture_settings.h"
 #include "textures/textures_part.h"
 #include "ui/form_registry.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/my_bitmap.h"
 #include "ui/ui_part.h"
 
@@ -83,18 +85,18 @@ TSaveClipMapObjectDialog::TSaveClipMapObjectDialog(TComponent* owner)
     for (const char* f : kClipSaveFormats) c->Items()->Add(f);
   }
   texture->OnChange = [v, texture](TObject*) {
-    if (!v->helpMode) v->clipMapTextureFormat = std::max(0, texture->ItemIndex());
+    if (!v->helpMode) v->set.tex.clipMapTextureFormat = std::max(0, texture->ItemIndex());
   };
   mask->OnChange = [this, v, mask](TObject*) {
     if (v->helpMode) return;
-    v->clipMapMaskFormat = std::max(0, mask->ItemIndex());
-    Find<TControl>("NegativeImage")->SetEnabled(v->clipMapSaveObject == 1 && v->clipMapMaskFormat != 0);
+    v->set.tex.clipMapMaskFormat = std::max(0, mask->ItemIndex());
+    Find<TControl>("NegativeImage")->SetEnabled(v->set.tex.clipMapSaveObject == 1 && v->set.tex.clipMapMaskFormat != 0);
   };
-  for (auto [name, setting] : {std::pair{"NegativeImage", &TVexaBase::clipMapNegativeImage},
-                               std::pair{"UnitsPerPixel", &TVexaBase::clipMapUnitsPerPixel}}) {
+  for (auto [name, setting] : {std::pair{"NegativeImage", &TTextureSettings::clipMapNegativeImage},
+                               std::pair{"UnitsPerPixel", &TTextureSettings::clipMapUnitsPerPixel}}) {
     TCheckBox* box = Find<TCheckBox>(name);
     box->OnClick = [v, box, setting = setting](TObject*) {
-      if (!v->helpMode) v->*setting = box->Checked() ? 1 : 0;
+      if (!v->helpMode) v->set.tex.*setting = box->Checked() ? 1 : 0;
     };
   }
   TSpeedButton* toggle = Find<TSpeedButton>("ContextHelp");
@@ -107,25 +109,25 @@ TSaveClipMapObjectDialog::TSaveClipMapObjectDialog(TComponent* owner)
   };
 
   SetHeightEdit();
-  Find<TLabel>("MaskColorLabel")->SetCaption(v->clipMapMaskColor ? "Mask Color:  White" : "Mask Color:  Black");
-  Find<TControl>("RgbaPngLabel")->SetVisible(v->clipMapSaveRgbaPng != 0);
-  const bool copying = v->clipMapCopy != 0, rgba = v->clipMapSaveRgbaPng != 0;
-  texture->SetEnabled(copying && v->clipMapCopyTexture && !rgba);
-  mask->SetEnabled(copying && v->clipMapCopyMask && !rgba);
-  Find<TControl>("NegativeImage")->SetEnabled(rgba || (copying && v->clipMapCopyMask && v->clipMapMaskFormat != 0));
+  Find<TLabel>("MaskColorLabel")->SetCaption(v->set.tex.clipMapMaskColor ? "Mask Color:  White" : "Mask Color:  Black");
+  Find<TControl>("RgbaPngLabel")->SetVisible(v->set.tex.clipMapSaveRgbaPng != 0);
+  const bool copying = v->set.tex.clipMapCopy != 0, rgba = v->set.tex.clipMapSaveRgbaPng != 0;
+  texture->SetEnabled(copying && v->set.tex.clipMapCopyTexture && !rgba);
+  mask->SetEnabled(copying && v->set.tex.clipMapCopyMask && !rgba);
+  Find<TControl>("NegativeImage")->SetEnabled(rgba || (copying && v->set.tex.clipMapCopyMask && v->set.tex.clipMapMaskFormat != 0));
   GetNextClipMap();
-  texture->SetItemIndex(std::clamp(v->clipMapTextureFormat, 0, 3));
-  mask->SetItemIndex(std::clamp(v->clipMapMaskFormat, 0, 3));
-  Find<TCheckBox>("NegativeImage")->SetChecked(v->clipMapNegativeImage != 0);
-  Find<TCheckBox>("UnitsPerPixel")->SetChecked(v->clipMapUnitsPerPixel != 0);
+  texture->SetItemIndex(std::clamp(v->set.tex.clipMapTextureFormat, 0, 3));
+  mask->SetItemIndex(std::clamp(v->set.tex.clipMapMaskFormat, 0, 3));
+  Find<TCheckBox>("NegativeImage")->SetChecked(v->set.tex.clipMapNegativeImage != 0);
+  Find<TCheckBox>("UnitsPerPixel")->SetChecked(v->set.tex.clipMapUnitsPerPixel != 0);
   if (v->dialogFont) Font()->SetName(v->dialogFont->name);
-  for (const char* b : {"Cancel", "ContextHelp"}) Find<TSpeedButton>(b)->SetFlat(!v->imageButtonEdges);
-  for (const char* b : {"Save", "Skip", "Batch"}) Find<TSpeedButton>(b)->SetFlat(!v->textButtonEdges);
+  for (const char* b : {"Cancel", "ContextHelp"}) Find<TSpeedButton>(b)->SetFlat(!v->set.look.imageButtonEdges);
+  for (const char* b : {"Save", "Skip", "Batch"}) Find<TSpeedButton>(b)->SetFlat(!v->set.look.textButtonEdges);
 }
 
 void TSaveClipMapObjectDialog::SetHeightEdit() {
   TVexaBase* v = vexa;
-  Find<TEdit>("ObjectHeight")->SetText(v->FormatShowFloat(v->dropZerosDisplay, 6, v->clipMapObjectSize[0]).c_str());
+  Find<TEdit>("ObjectHeight")->SetText(v->FormatShowFloat(v->set.look.dropZerosDisplay, 6, v->clipMapObjectSize[0]).c_str());
 }
 
 void TSaveClipMapObjectDialog::GetNextClipMap() {

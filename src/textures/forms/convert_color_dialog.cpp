@@ -13,6 +13,7 @@
 #include "ui/form_registry.h"
 #include "ui/forms/form_fit.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 #include "view/forms/form_text.h"
 
@@ -162,7 +163,7 @@ void TConvertLayerColorDialog::Form_Setup() {
   settingUp = false;
   if (v->dialogFont) Font()->SetName(v->dialogFont->name);
   for (const char* b : {"OK", "ContextHelp", "Cancel", "TextureBrowse"})
-    Find<TSpeedButton>(b)->SetFlat(!v->imageButtonEdges);
+    Find<TSpeedButton>(b)->SetFlat(!v->set.look.imageButtonEdges);
 }
 
 void TConvertLayerColorDialog::Display_Texture_FileName() {

@@ -8,6 +8,7 @@
 #include "app/vexabase.h"
 #include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
+#include "meshops/tool_settings.h"
 #include "model/chunk_walks.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
@@ -19,6 +20,7 @@
 #include "ui/form_registry.h"
 #include "ui/forms/value_button_wiring.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 #include "view/camera.h"
 #include "view/view_part.h"
@@ -168,7 +170,7 @@ TCreateUVDialog::TCreateUVDialog(TComponent* owner) : TVexaDialog<ICreateUVDialo
   for (int k = 0; k < 7; ++k) {
     Find<TEdit>(kUvEdits[k])->OnKeyPress = [this, core](TObject*, char& key) {
       if (core->helpMode || key != 13 || !core->Ui().createUVLayer) return;
-      if (core->noBeepEnterKey) key = 0;
+      if (core->set.look.noBeepEnterKey) key = 0;
       GetTextureTransform();
       RedoUV();
     };
@@ -240,7 +242,7 @@ TCreateUVDialog::TCreateUVDialog(TComponent* owner) : TVexaDialog<ICreateUVDialo
       if (n.which == 2) {
         if (!core->Meshops().Erase_Smooth_Normals(l)) return;
       } else {
-        core->Meshops().Calculate_Smooth_Normals(l, n.which == 0 ? core->hardAngle : core->softAngle);
+        core->Meshops().Calculate_Smooth_Normals(l, n.which == 0 ? core->set.tools.hardAngle : core->set.tools.softAngle);
       }
       ColorVertexNormalsLabels();
       l->listDirty = 1;
@@ -377,7 +379,7 @@ void TCreateUVDialog::ClearLayersComboBox() {
 void TCreateUVDialog::ShowValue(int which) {
   tag_DXF_LAYER* l = vexa->Ui().createUVLayer;
   if (!l) return;
-  Find<TEdit>(kUvEdits[which])->SetText(vexa->FormatShowFloat(vexa->dropZerosDisplay, 4, *UvValue(l, which)).c_str());
+  Find<TEdit>(kUvEdits[which])->SetText(vexa->FormatShowFloat(vexa->set.look.dropZerosDisplay, 4, *UvValue(l, which)).c_str());
 }
 
 void TCreateUVDialog::SetTextureTransform() {
@@ -624,10 +626,10 @@ void TCreateUVDialog::SetButtonLook() {
   for (const char* name : {"OK", "Help", "GetTexture", "GetTextureSame", "EraseTexture", "MaskColor",
                            "TextureGlobal", "CalculateHardNormals", "CalculateSoftNormals", "EraseNormals", "ReadAuv",
                            "SaveAuv"})
-    Find<TSpeedButton>(name)->SetFlat(!core->imageButtonEdges);
+    Find<TSpeedButton>(name)->SetFlat(!core->set.look.imageButtonEdges);
   for (const char* name : {"Planar", "Cylindrical", "Spherical", "EraseUV", "AdjustCoordinates", "RestoreCoordinates"})
-    Find<TSpeedButton>(name)->SetFlat(!core->textButtonEdges);
-  for (const char* name : kUvScrolls) Find<TSpeedButton>(name)->SetFlat(!core->textButtonEdges);
+    Find<TSpeedButton>(name)->SetFlat(!core->set.look.textButtonEdges);
+  for (const char* name : kUvScrolls) Find<TSpeedButton>(name)->SetFlat(!core->set.look.textButtonEdges);
 }
 
 void TCreateUVDialog::DoLeaveForm() {

@@ -9,9 +9,11 @@
 #include "model/mystring.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/formbuild.h"
+#include "textures/texture_settings.h"
 #include "ui/form_registry.h"
 #include "ui/forms/form_fit.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 #include "view/forms/form_text.h"
 
@@ -65,14 +67,14 @@ TRelocateTexturesDialog::TRelocateTexturesDialog(TComponent* owner) : TVexaDialo
   for (int i = 0; i < 3; ++i) {
     TRadioButton* button = Find<TRadioButton>(kOverwrite[i]);
     button->OnClick = [v, button, i](TObject*) {
-      if (!v->helpMode && !v->customiseMode && button->Checked()) v->textureOverwrite = i;
+      if (!v->helpMode && !v->customiseMode && button->Checked()) v->set.tex.textureOverwrite = i;
     };
   }
   TComboBox* formats = Find<TComboBox>("FormatCombo");
   formats->SetStyle(csDropDownList);
   formats->OnChange = [v, formats](TObject*) {
     const int i = formats->ItemIndex();
-    if (i >= 0 && i < v->textureFormatCount && i < 4) v->textureCopyFormat = v->textureFormatCodes[i];
+    if (i >= 0 && i < v->textureFormatCount && i < 4) v->set.tex.textureCopyFormat = v->textureFormatCodes[i];
   };
   Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
     if (Blocked(kTopicOk)) return;
@@ -112,14 +114,14 @@ void TRelocateTexturesDialog::Form_Setup() {
   int selected = 0;
   for (int i = 0; i < v->textureFormatCount && i < 4; ++i) {
     formats->Items()->Add(v->textureFormatNames[i] ? v->textureFormatNames[i] : "");
-    if (v->textureFormatCodes[i] == v->textureCopyFormat) selected = i;
+    if (v->textureFormatCodes[i] == v->set.tex.textureCopyFormat) selected = i;
   }
   formats->SetItemIndex(v->textureFormatCount > 0 ? selected : -1);
-  const int overwrite = v->textureOverwrite >= 0 && v->textureOverwrite <= 2 ? v->textureOverwrite : 0;
+  const int overwrite = v->set.tex.textureOverwrite >= 0 && v->set.tex.textureOverwrite <= 2 ? v->set.tex.textureOverwrite : 0;
   Find<TRadioButton>(kOverwrite[overwrite])->SetChecked(true);
   if (v->dialogFont) Font()->SetName(v->dialogFont->name);
-  for (const char* b : {"OK", "ContextHelp", "Cancel"}) Find<TSpeedButton>(b)->SetFlat(!v->imageButtonEdges);
-  Find<TSpeedButton>("FoldersList")->SetFlat(!v->textButtonEdges);
+  for (const char* b : {"OK", "ContextHelp", "Cancel"}) Find<TSpeedButton>(b)->SetFlat(!v->set.look.imageButtonEdges);
+  Find<TSpeedButton>("FoldersList")->SetFlat(!v->set.look.textButtonEdges);
   designHeight = Height();
   designWidth = Width();
 }

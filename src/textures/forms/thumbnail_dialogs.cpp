@@ -11,6 +11,7 @@
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "render/render_part.h"
+#include "textures/texture_settings.h"
 #include "ui/forms/context_help_button.h"
 #include "ui/forms/form_fit.h"
 #include "ui/form_registry.h"
@@ -62,21 +63,21 @@ void WireSettings(Form* f, TVexaBase* core) {
       *setting = value;
     };
   };
-  radio("SaveOriginal", &core->thumbnailSaveSelected, 0);
-  radio("SaveSelected", &core->thumbnailSaveSelected, 1);
-  radio("SaveBmp", &core->thumbnailFormat, 0);
-  radio("SaveJpg", &core->thumbnailFormat, 1);
-  radio("SavePng", &core->thumbnailFormat, 2);
-  radio("FullSize", &core->thumbnailSizeMode, 0);
-  radio("ThumbnailSize", &core->thumbnailSizeMode, 1);
+  radio("SaveOriginal", &core->set.tex.thumbnailSaveSelected, 0);
+  radio("SaveSelected", &core->set.tex.thumbnailSaveSelected, 1);
+  radio("SaveBmp", &core->set.tex.thumbnailFormat, 0);
+  radio("SaveJpg", &core->set.tex.thumbnailFormat, 1);
+  radio("SavePng", &core->set.tex.thumbnailFormat, 2);
+  radio("FullSize", &core->set.tex.thumbnailSizeMode, 0);
+  radio("ThumbnailSize", &core->set.tex.thumbnailSizeMode, 1);
   auto box = [f, core](const char* name, int* setting) {
     f->template Find<TCheckBox>(name)->OnClick = [f, core, setting, name](TObject*) {
       if (core->helpMode) return;
       *setting = f->template Find<TCheckBox>(name)->Checked() ? 1 : 0;
     };
   };
-  box("Overwrite", &core->thumbnailOverwrite);
-  box("AddPrefix", &core->thumbnailAddPrefix);
+  box("Overwrite", &core->set.tex.thumbnailOverwrite);
+  box("AddPrefix", &core->set.tex.thumbnailAddPrefix);
   // The radio buttons store nothing while help is on, so resetting them
   // before help ends leaves the settings as they are.
   Wire_Context_Help(f, *core, [f] { f->Set_All_Radio_Buttons(); });
@@ -87,13 +88,13 @@ void WireSettings(Form* f, TVexaBase* core) {
 }
 
 void SetRadios(TForm* f, TVexaBase* core) {
-  f->Find<TRadioButton>(core->thumbnailSaveSelected ? "SaveSelected" : "SaveOriginal")->SetChecked(true);
+  f->Find<TRadioButton>(core->set.tex.thumbnailSaveSelected ? "SaveSelected" : "SaveOriginal")->SetChecked(true);
   const char* formats[3] = {"SaveBmp", "SaveJpg", "SavePng"};
-  const int format = core->thumbnailFormat;
+  const int format = core->set.tex.thumbnailFormat;
   f->Find<TRadioButton>(formats[format == 0 ? 0 : format == 1 ? 1 : 2])->SetChecked(true);
-  f->Find<TRadioButton>(core->thumbnailSizeMode ? "ThumbnailSize" : "FullSize")->SetChecked(true);
-  f->Find<TCheckBox>("Overwrite")->SetChecked(core->thumbnailOverwrite != 0);
-  f->Find<TCheckBox>("AddPrefix")->SetChecked(core->thumbnailAddPrefix != 0);
+  f->Find<TRadioButton>(core->set.tex.thumbnailSizeMode ? "ThumbnailSize" : "FullSize")->SetChecked(true);
+  f->Find<TCheckBox>("Overwrite")->SetChecked(core->set.tex.thumbnailOverwrite != 0);
+  f->Find<TCheckBox>("AddPrefix")->SetChecked(core->set.tex.thumbnailAddPrefix != 0);
 }
 
 // OK of either form: the prefix (at most 79 characters) and the thumbnail
@@ -104,12 +105,12 @@ bool TakePrefixAndSize(TForm* f, TVexaBase* core, const char* title) {
   char* end = nullptr;
   const long v = std::strtol(size.c_str(), &end, 10);
   const bool whole = end != size.c_str() && !*end && v > 0 && v <= 1000000;
-  if (!whole && core->thumbnailSizeMode) {
+  if (!whole && core->set.tex.thumbnailSizeMode) {
     core->aka_MessageBox("The thumbnail size must be a whole number of pixels from 1 to 1000000.", title,
                          MB_ICONWARNING);
     return false;
   }
-  if (whole) core->thumbnailSize = int(v);
+  if (whole) core->set.tex.thumbnailSize = int(v);
   const String prefix = f->Find<TEdit>("Prefix")->Text();
   core->thumbPrefix[0] = 0;
   if (!prefix.IsEmpty()) my_strncpy(core->thumbPrefix, sizeof core->thumbPrefix, prefix.c_str(), 79);
@@ -253,7 +254,7 @@ void TThumbnailBatchDialog::Form_Setup() {
   Find<TEdit>("OutputPath")->SetText(core->Render().thumbOutputPath);
   DisplayRotations();
   Find<TEdit>("Prefix")->SetText(core->thumbPrefix);
-  Find<TEdit>("SmallSize")->SetText(std::to_string(core->thumbnailSize).c_str());
+  Find<TEdit>("SmallSize")->SetText(std::to_string(core->set.tex.thumbnailSize).c_str());
   Set_All_Radio_Buttons();
   if (core->dialogFont) Font()->SetName(core->dialogFont->name);
   designHeight = Height();
@@ -271,12 +272,12 @@ void TThumbnailBatchDialog::DisplayRotations() {
   TVexaBase* core = vexa;
   const tag_VIEW_CAMERA* cam = core->currentModel ? core->currentModel->currentCamera : nullptr;
   if (!cam) return;
-  core->thumbnailRotationX = int(cam->rotateX);
-  core->thumbnailRotationY = int(cam->rotateY);
-  core->thumbnailRotationZ = int(cam->rotateZ);
-  Find<TPanel>("MsgXR")->SetCaption(std::to_string(core->thumbnailRotationX).c_str());
-  Find<TPanel>("MsgYR")->SetCaption(std::to_string(core->thumbnailRotationY).c_str());
-  Find<TPanel>("MsgZR")->SetCaption(std::to_string(core->thumbnailRotationZ).c_str());
+  core->set.tex.thumbnailRotationX = int(cam->rotateX);
+  core->set.tex.thumbnailRotationY = int(cam->rotateY);
+  core->set.tex.thumbnailRotationZ = int(cam->rotateZ);
+  Find<TPanel>("MsgXR")->SetCaption(std::to_string(core->set.tex.thumbnailRotationX).c_str());
+  Find<TPanel>("MsgYR")->SetCaption(std::to_string(core->set.tex.thumbnailRotationY).c_str());
+  Find<TPanel>("MsgZR")->SetCaption(std::to_string(core->set.tex.thumbnailRotationZ).c_str());
 }
 
 void TThumbnailBatchDialog::SetCheck(int checked) {
@@ -344,7 +345,7 @@ void TThumbnailDialog::Form_Setup() {
   TVexaBase* core = vexa;
   Find<TLabel>("FileNameLabel")->SetCaption(core->inputPath);
   Find<TEdit>("Prefix")->SetText(core->thumbPrefix);
-  Find<TEdit>("SmallSize")->SetText(std::to_string(core->thumbnailSize).c_str());
+  Find<TEdit>("SmallSize")->SetText(std::to_string(core->set.tex.thumbnailSize).c_str());
   // The view's size, which "Full Size" writes: shown, not asked.
   for (const char* box : {"BitmapWidth", "BitmapHeight"}) Find<TEdit>(box)->SetReadOnly(true);
   Find<TEdit>("BitmapWidth")->SetText(std::to_string(core->View().viewAreaWidth).c_str());

@@ -7,6 +7,7 @@
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/stdctrls.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 
 namespace {
@@ -42,8 +43,8 @@ void Colour_Component_Change(TForm* form, TVexaBase& v, uint8_t* entry, int k, c
 
 void Colour_Dialog_Button_Look(TForm* form, const TVexaBase& v) {
   for (const char* b : {"OK", "Help", "Cancel", "ContextHelp", "ColorPicker"})
-    form->Find<TSpeedButton>(b)->SetFlat(!v.imageButtonEdges);
+    form->Find<TSpeedButton>(b)->SetFlat(!v.set.look.imageButtonEdges);
   for (const char* b : {"DefaultAll", "Default1", "Reset1", "ResetAll", "RedScroll", "GreenScroll", "BlueScroll",
                         "RGBScroll", "ColorScroll"})
-    form->Find<TSpeedButton>(b)->SetFlat(!v.textButtonEdges);
+    form->Find<TSpeedButton>(b)->SetFlat(!v.set.look.textButtonEdges);
 }

@@ -8,6 +8,7 @@
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/forms/form_fit.h"
+#include "ui/look_settings.h"
 #include "ui/my_bitmap.h"
 
 namespace {
@@ -118,7 +119,7 @@ void TMsgHelpDialog::Form_Setup() {
     image->SetLeft(words->Left() + words->Width() + 2);
     Find<TLabel>(after)->SetLeft(image->Left() + image->Width() + 4);
   }
-  OK->SetFlat(!(vexa && vexa->imageButtonEdges));
+  OK->SetFlat(!(vexa && vexa->set.look.imageButtonEdges));
   designedHeight = Height();
   designedWidth = Width();
 }

@@ -8,10 +8,13 @@
 #include <string>
 
 #include "io/forms/form_common.h"
+#include "mainwindow/window_settings.h"
 #include "platform/vcl/formbuild.h"
 #include "render/render_part.h"
+#include "ui/look_settings.h"
 #include "view/forms/form_text.h"
 #include "ui/wrappers.h"
+#include "view/view_settings.h"
 #include "view/viewbase.h"
 #include "ui/forms/context_help_button.h"
 #include "ui/forms/form_fit.h"
@@ -238,7 +241,7 @@ void TMeasureDialog::Form_Setup() {
   TVexaBase* v = core();
   tag_OBJECT_DATA* m = v->currentModel;
   const char* radios[4] = {"Locations_Off", "Locations_Measure", "Locations_Pause", "Locations_Continue"};
-  const int mode = v->measureMode >= 0 && v->measureMode <= 2 ? v->measureMode : 3;
+  const int mode = v->set.view.measureMode >= 0 && v->set.view.measureMode <= 2 ? v->set.view.measureMode : 3;
   // The working check happens through the click handler, as the controls do when set.
   C<TRadioButton>(radios[mode])->SetChecked(true);
   Display_Rubberband_Data(mode == kMeasureOff ? -1 : 8);
@@ -268,7 +271,7 @@ void TMeasureDialog::Form_Setup() {
 
 void TMeasureDialog::SetNumber(const char* edit, double value) {
   TVexaBase* v = core();
-  C<TEdit>(edit)->SetText(v->FormatShowFloat(v->dropZerosDisplay, v->measureDecimals, value).c_str());
+  C<TEdit>(edit)->SetText(v->FormatShowFloat(v->set.look.dropZerosDisplay, v->set.view.measureDecimals, value).c_str());
 }
 
 void TMeasureDialog::SetSlotFields(const char* prefix, const tag_MESH_SLOT* slot, bool withLayer) {
@@ -431,7 +434,7 @@ void TMeasureDialog::RenderScene() {
 
 void TMeasureDialog::SizeEditKey(const char* name, char& key) {
   if (key != '\r' || core()->helpMode) return;
-  if (core()->noBeepEnterKey) key = 0;
+  if (core()->set.look.noBeepEnterKey) key = 0;
   tag_MEASURE_DISPLAY& d = core()->currentModel->measureDisplay;
   TEdit* edit = C<TEdit>(name);
   double value = 0;
@@ -451,7 +454,7 @@ void TMeasureDialog::SizeEditKey(const char* name, char& key) {
 
 void TMeasureDialog::ObserverKey(char& key) {
   if (key != '\r' || core()->helpMode) return;
-  if (core()->noBeepEnterKey) key = 0;
+  if (core()->set.look.noBeepEnterKey) key = 0;
   UseObserverClick();
 }
 
@@ -484,7 +487,7 @@ void TMeasureDialog::UseObserverClick() {
 
 void TMeasureDialog::MeasureRadio(int mode) {
   if (core()->helpMode) return;
-  core()->measureMode = mode;
+  core()->set.view.measureMode = mode;
   if (mode == kMeasureOff) {
     Display_Rubberband_Data(-1);
     RenderScene();
@@ -497,7 +500,7 @@ void TMeasureDialog::AssignFont() {
 
 void TMeasureDialog::SetButtonLook() {
   for (const char* name : {"OK", "Help", "ContextHelp", "SetViewpoint1", "SetViewpoint2"})
-    C<TSpeedButton>(name)->SetFlat(!core()->imageButtonEdges);
+    C<TSpeedButton>(name)->SetFlat(!core()->set.look.imageButtonEdges);
 }
 
 void TMeasureDialog::UpdateButtonStates() {
@@ -506,10 +509,10 @@ void TMeasureDialog::UpdateButtonStates() {
 
 void TMeasureDialog::DoLeaveForm() {
   TVexaBase* v = core();
-  v->measureDlgLeft = Left();
-  v->measureDlgTop = Top();
-  v->measureDlgHeight = Height();
-  v->measureDlgWidth = Width();
+  v->set.win.measureDlgLeft = Left();
+  v->set.win.measureDlgTop = Top();
+  v->set.win.measureDlgHeight = Height();
+  v->set.win.measureDlgWidth = Width();
   Hide();
   v->View().measurePageClosed = 1;
 }
@@ -539,21 +542,21 @@ void TMeasureDialog::FormShow() {
   TVexaBase* v = core();
   if (v->dialogFirstShow[1]) {  // the measure page's first showing in this run
     v->dialogFirstShow[1] = 0;
-    if (v->measureDlg_PrimaryMonitor) {
-      if (v->measureDlgLeft < 0 || v->measureDlgLeft > v->screenWidth - Width())
-        v->measureDlgLeft = v->screenWidth - Width();
-      if (v->measureDlgTop < 0 || v->measureDlgTop > v->screenHeight - Height()) v->measureDlgTop = 0;
-      if (v->measureDlgHeight < 1) v->measureDlgHeight = designHeight;
-      if (v->measureDlgWidth < 1) v->measureDlgWidth = designWidth;
+    if (v->set.win.measureDlg_PrimaryMonitor) {
+      if (v->set.win.measureDlgLeft < 0 || v->set.win.measureDlgLeft > v->screenWidth - Width())
+        v->set.win.measureDlgLeft = v->screenWidth - Width();
+      if (v->set.win.measureDlgTop < 0 || v->set.win.measureDlgTop > v->screenHeight - Height()) v->set.win.measureDlgTop = 0;
+      if (v->set.win.measureDlgHeight < 1) v->set.win.measureDlgHeight = designHeight;
+      if (v->set.win.measureDlgWidth < 1) v->set.win.measureDlgWidth = designWidth;
     }
   }
-  SetBounds(v->measureDlgLeft, v->measureDlgTop, Width(), Height());
+  SetBounds(v->set.win.measureDlgLeft, v->set.win.measureDlgTop, Width(), Height());
   RecordMonitor();
   WMExitSizeMove();
-  if (v->measureDlgHeight > 0 && v->measureDlgHeight < Height() && v->measureDlgHeight < designHeight)
-    SetHeight(v->measureDlgHeight);
-  if (v->measureDlgWidth > 0 && v->measureDlgWidth < Width() && v->measureDlgWidth < designWidth)
-    SetWidth(v->measureDlgWidth);
+  if (v->set.win.measureDlgHeight > 0 && v->set.win.measureDlgHeight < Height() && v->set.win.measureDlgHeight < designHeight)
+    SetHeight(v->set.win.measureDlgHeight);
+  if (v->set.win.measureDlgWidth > 0 && v->set.win.measureDlgWidth < Width() && v->set.win.measureDlgWidth < designWidth)
+    SetWidth(v->set.win.measureDlgWidth);
   Keep_Off_Main_Menu(*v, this);
   // "Measure Distances and Roving Cameras" opens both at their own places.
   if (CamerasDlg) Keep_Clear_Of(*v, this, dynamic_cast<const TForm*>(CamerasDlg->Form()));

@@ -10,7 +10,9 @@
 
 #include "platform/vcl/formbuild.h"
 #include "textures/textures_part.h"
+#include "ui/look_settings.h"
 #include "view/forms/form_text.h"
+#include "view/view_settings.h"
 #include "view/viewbase.h"
 #include "render/render_part.h"
 #include "ui/form_registry.h"
@@ -113,7 +115,7 @@ TStageDialog::TStageDialog(TComponent* owner) : TVexaDialog(owner) {
       });
   auto sizeKey = [this](TObject*, char& key) {
     if (key != '\r' || core()->helpMode) return;
-    if (core()->noBeepEnterKey) key = 0;
+    if (core()->set.look.noBeepEnterKey) key = 0;
     ReadEditBoxes();
     core()->View().stageDirty = 1;
     RenderScene();
@@ -127,23 +129,23 @@ TStageDialog::TStageDialog(TComponent* owner) : TVexaDialog(owner) {
     };
   };
   radio("OriginMiddle", [this] {
-    core()->stageOriginSpecified = 0;
+    core()->set.view.stageOriginSpecified = 0;
     ReadEditBoxes();
     core()->View().stageDirty = 1;
     RenderScene();
   });
   radio("OriginSpecify", [this] {
-    core()->stageOriginSpecified = 1;
+    core()->set.view.stageOriginSpecified = 1;
     ReadEditBoxes();
     core()->View().stageDirty = 1;
     RenderScene();
   });
   radio("TypeWires", [this] {
-    core()->useStageSquares = 0;
+    core()->set.view.useStageSquares = 0;
     RenderScene();
   });
   radio("TypeSquares", [this] {
-    core()->useStageSquares = 1;
+    core()->set.view.useStageSquares = 1;
     RenderScene();
   });
   for (int i = 0; i < 3; ++i)
@@ -151,16 +153,16 @@ TStageDialog::TStageDialog(TComponent* owner) : TVexaDialog(owner) {
       selectedColor = i;
       SetRGBScroll();
     });
-  auto box = [this](const char* name, int32_t TVexaBase::*setting) {
+  auto box = [this](const char* name, int32_t TViewSettings::*setting) {
     TCheckBox* b = C<TCheckBox>(name);
     b->OnClick = [this, b, setting](TObject*) {
       if (settingUp || core()->helpMode) return;
-      core()->*setting = b->Checked() ? 1 : 0;
+      core()->set.view.*setting = b->Checked() ? 1 : 0;
       RenderScene();
     };
   };
-  box("DisplayStage", &TVexaBase::useStage);
-  box("DisplayTexture", &TVexaBase::useStageTexture);
+  box("DisplayStage", &TViewSettings::useStage);
+  box("DisplayTexture", &TViewSettings::useStageTexture);
   C<TSpeedButton>("EraseTexture")->OnClick = [this](TObject*) {
     if (Helping(kTopicStageTexture) || core()->customiseMode) return;
     core()->View().stageTexturePath[0] = 0;
@@ -224,17 +226,17 @@ void TStageDialog::Form_Setup() {
 
 void TStageDialog::SetEditBoxes() {
   TVexaBase* v = core();
-  const std::pair<const char*, double> values[5] = {{"StageGridSpacing", v->stageGridSpacing},
-                                                    {"StageWidth", v->stageWidth},
-                                                    {"StageDepth", v->stageDepth},
-                                                    {"OriginX", v->stageOriginX},
-                                                    {"OriginY", v->stageOriginY}};
-  for (auto [name, value] : values) C<TEdit>(name)->SetText(v->FormatShowFloat(v->dropZerosDisplay, 6, value).c_str());
+  const std::pair<const char*, double> values[5] = {{"StageGridSpacing", v->set.view.stageGridSpacing},
+                                                    {"StageWidth", v->set.view.stageWidth},
+                                                    {"StageDepth", v->set.view.stageDepth},
+                                                    {"OriginX", v->set.view.stageOriginX},
+                                                    {"OriginY", v->set.view.stageOriginY}};
+  for (auto [name, value] : values) C<TEdit>(name)->SetText(v->FormatShowFloat(v->set.look.dropZerosDisplay, 6, value).c_str());
 }
 
 void TStageDialog::ReadEditBoxes() {
   TVexaBase* v = core();
-  double* fields[5] = {&v->stageGridSpacing, &v->stageWidth, &v->stageDepth, &v->stageOriginX, &v->stageOriginY};
+  double* fields[5] = {&v->set.view.stageGridSpacing, &v->set.view.stageWidth, &v->set.view.stageDepth, &v->set.view.stageOriginX, &v->set.view.stageOriginY};
   const char* names[5] = {"StageGridSpacing", "StageWidth", "StageDepth", "OriginX", "OriginY"};
   // Text that is no number gives these, not the defaults.
   const double fallback[5] = {1, 10, 10, 0, 0};
@@ -253,7 +255,7 @@ void TStageDialog::ReadEditBoxes() {
 void TStageDialog::ShowComponent(int k) {
   TVexaBase* v = core();
   C<TEdit>(kWhole[k])->SetText(std::to_string(Whole(k)));
-  C<TEdit>(kFraction[k])->SetText(v->FormatShowFloat(v->dropZerosDisplay, 4, Fraction(k)).c_str());
+  C<TEdit>(kFraction[k])->SetText(v->FormatShowFloat(v->set.look.dropZerosDisplay, 4, Fraction(k)).c_str());
 }
 
 void TStageDialog::SetRGBScroll() {
@@ -270,12 +272,12 @@ void TStageDialog::SetRGBScroll() {
 
 void TStageDialog::Set_All_Radio_Buttons() {
   TVexaBase* v = core();
-  C<TRadioButton>(v->stageOriginSpecified ? "OriginSpecify" : "OriginMiddle")->SetChecked(true);
-  C<TRadioButton>(v->useStageSquares ? "TypeSquares" : "TypeWires")->SetChecked(true);
+  C<TRadioButton>(v->set.view.stageOriginSpecified ? "OriginSpecify" : "OriginMiddle")->SetChecked(true);
+  C<TRadioButton>(v->set.view.useStageSquares ? "TypeSquares" : "TypeWires")->SetChecked(true);
   const char* colors[3] = {"ColorWires", "ColorSquares1", "ColorSquares2"};
   C<TRadioButton>(colors[std::clamp(selectedColor, 0, 2)])->SetChecked(true);
-  C<TCheckBox>("DisplayStage")->SetChecked(v->useStage != 0);
-  C<TCheckBox>("DisplayTexture")->SetChecked(v->useStageTexture != 0);
+  C<TCheckBox>("DisplayStage")->SetChecked(v->set.view.useStage != 0);
+  C<TCheckBox>("DisplayTexture")->SetChecked(v->set.view.useStageTexture != 0);
 }
 
 void TStageDialog::AssignFont() {
@@ -284,9 +286,9 @@ void TStageDialog::AssignFont() {
 
 void TStageDialog::SetButtonLook() {
   for (const char* name : {"OK", "ContextHelp", "ColorPicker", "GetTexture", "EraseTexture"})
-    C<TSpeedButton>(name)->SetFlat(!core()->imageButtonEdges);
+    C<TSpeedButton>(name)->SetFlat(!core()->set.look.imageButtonEdges);
   for (const char* name : {"RedScroll", "GreenScroll", "BlueScroll", "RgbScroll"})
-    C<TSpeedButton>(name)->SetFlat(!core()->textButtonEdges);
+    C<TSpeedButton>(name)->SetFlat(!core()->set.look.textButtonEdges);
 }
 
 void TStageDialog::DoRgbColorBox() {
@@ -313,7 +315,7 @@ void TStageDialog::ComponentChange(int k) {
 
 void TStageDialog::WholeKey(int k, char& key) {
   if (key != '\r' || core()->helpMode) return;
-  if (core()->noBeepEnterKey) key = 0;
+  if (core()->set.look.noBeepEnterKey) key = 0;
   double value = 0;
   if (!ReadNumber(C<TEdit>(kWhole[k])->Text(), &value)) value = 0;
   Updating() = 1;
@@ -327,7 +329,7 @@ void TStageDialog::WholeKey(int k, char& key) {
 
 void TStageDialog::FractionKey(int k, char& key) {
   if (key != '\r' || core()->helpMode) return;
-  if (core()->noBeepEnterKey) key = 0;
+  if (core()->set.look.noBeepEnterKey) key = 0;
   double value = 0;
   if (!ReadNumber(C<TEdit>(kFraction[k])->Text(), &value)) value = 0;
   Updating() = 1;

@@ -8,11 +8,18 @@
 
 #include "app/forms/prefoptions_dialog.h"
 #include "app/forms/prefoptions_tables.h"
+#include "app/settings.h"
 #include "app/vexabase.h"
+#include "formats/dxf/dxf_settings.h"
+#include "formats/kit/output_settings.h"
+#include "formats/vrml/vrml_settings.h"
+#include "meshops/tool_settings.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/simulate.h"
+#include "render/render_settings.h"
 #include "support/core_test.h"
 #include "ui/form_registry.h"
+#include "ui/look_settings.h"
 #include "ui/my_font.h"
 
 namespace {
@@ -70,16 +77,16 @@ TEST_F(PrefOptions, OkCorrectsEveryNumber) {
       {"VrmlLightsMergeDistance", "nan", 0},
   };
   const std::pair<const char*, double (*)(TVexaBase&)> read[] = {
-      {"FilmstripFPS", [](TVexaBase& v) { return double(v.filmstripFPS); }},
+      {"FilmstripFPS", [](TVexaBase& v) { return double(v.set.render.filmstripFPS); }},
       {"TriQuadNormalAngle", [](TVexaBase& v) { return v.triToQuadAngles[0]; }},
       {"TriQuadEdgeAngle", [](TVexaBase& v) { return v.triToQuadAngles[1]; }},
-      {"HardAngle", [](TVexaBase& v) { return v.hardAngle; }},
-      {"SoftAngle", [](TVexaBase& v) { return v.softAngle; }},
-      {"VertOutPrecision", [](TVexaBase& v) { return double(v.vertOutPrecision); }},
-      {"NormOutPrecision", [](TVexaBase& v) { return double(v.normOutPrecision); }},
-      {"UvOutPrecision", [](TVexaBase& v) { return double(v.uvOutPrecision); }},
-      {"AttrOutPrecision", [](TVexaBase& v) { return double(v.attrOutPrecision); }},
-      {"VrmlLightsMergeDistance", [](TVexaBase& v) { return v.vrmlLightsMergeDistance; }},
+      {"HardAngle", [](TVexaBase& v) { return v.set.tools.hardAngle; }},
+      {"SoftAngle", [](TVexaBase& v) { return v.set.tools.softAngle; }},
+      {"VertOutPrecision", [](TVexaBase& v) { return double(v.set.out.vertOutPrecision); }},
+      {"NormOutPrecision", [](TVexaBase& v) { return double(v.set.out.normOutPrecision); }},
+      {"UvOutPrecision", [](TVexaBase& v) { return double(v.set.out.uvOutPrecision); }},
+      {"AttrOutPrecision", [](TVexaBase& v) { return double(v.set.out.attrOutPrecision); }},
+      {"VrmlLightsMergeDistance", [](TVexaBase& v) { return v.set.vrml.vrmlLightsMergeDistance; }},
   };
   for (const Case& c : cases) {
     TPrefOptionsDialog d(nullptr);
@@ -93,18 +100,18 @@ TEST_F(PrefOptions, OkCorrectsEveryNumber) {
 }
 
 TEST_F(PrefOptions, SetupShowsTheCoreAndOkStoresTheControls) {
-  core->dxfTextMode = 5;
-  core->vrmlTextMode = 1;
+  core->set.dxf.dxfTextMode = 5;
+  core->set.vrml.vrmlTextMode = 1;
   core->triToQuadAngles[0] = 7.5;
-  core->dropZerosDisplay = 1;
-  core->remove_Duplicates_Msg = 1;
+  core->set.look.dropZerosDisplay = 1;
+  core->set.tools.remove_Duplicates_Msg = 1;
   TPrefOptionsDialog d(nullptr);
   d.Show();
   EXPECT_TRUE(d.Find<TRadioButton>("DxfTextThick")->Checked());
   EXPECT_TRUE(d.Find<TRadioButton>("VrmlTextFlat")->Checked());
   EXPECT_EQ(d.Find<TEdit>("TriQuadNormalAngle")->Text().str(), "7.5");
   EXPECT_EQ(d.Find<TEdit>("DxfFontName")->Text().str(), core->dxfTextFontName.c_str());
-  for (const auto& row : kChecks) EXPECT_EQ(Ticked(d, row.name), core->*row.setting != 0) << row.name;
+  for (const auto& row : kChecks) EXPECT_EQ(Ticked(d, row.name), core->set.all.*row.setting != 0) << row.name;
   // Every box is read back: flip them all.
   for (const auto& row : kChecks)
     if (!row.font) Click(d, row.name);
@@ -112,22 +119,22 @@ TEST_F(PrefOptions, SetupShowsTheCoreAndOkStoresTheControls) {
   d.Find<TEdit>("DxfFontName")->SetText("");
   d.Find<TEdit>("VrmlFontNameSans")->SetText("Deja Sans");
   int before[200];
-  for (size_t i = 0; i < kChecks.size(); ++i) before[i] = core->*kChecks[i].setting;
+  for (size_t i = 0; i < kChecks.size(); ++i) before[i] = core->set.all.*kChecks[i].setting;
   Simulate::Click(d.Find<TSpeedButton>("OK"));
   for (size_t i = 0; i < kChecks.size(); ++i)
-    if (!kChecks[i].font) { EXPECT_EQ(core->*kChecks[i].setting, before[i] ? 0 : 1) << kChecks[i].name; }
-  EXPECT_EQ(core->dxfTextMode, 2);
-  EXPECT_EQ(core->vrmlTextMode, 0);
+    if (!kChecks[i].font) { EXPECT_EQ(core->set.all.*kChecks[i].setting, before[i] ? 0 : 1) << kChecks[i].name; }
+  EXPECT_EQ(core->set.dxf.dxfTextMode, 2);
+  EXPECT_EQ(core->set.vrml.vrmlTextMode, 0);
   EXPECT_STREQ(core->dxfTextFontName.c_str(), "Times New Roman");
   EXPECT_STREQ(core->vrmlSansFontName.c_str(), "Deja Sans");
 }
 
 TEST_F(PrefOptions, CopiesSurvivePageChangesAndCancelKeepsResets) {
   ASSERT_NE(core->dialogFont, nullptr);
-  const int bold = core->accentBold;
-  core->vrmlMiterJointExtrusion = 1;
-  core->remove_Duplicates_Msg = 1;
-  core->dropZerosDisplay = 1;
+  const int bold = core->set.look.accentBold;
+  core->set.vrml.vrmlMiterJointExtrusion = 1;
+  core->set.tools.remove_Duplicates_Msg = 1;
+  core->set.look.dropZerosDisplay = 1;
   TPrefOptionsDialog d(nullptr);
   d.Show();
   TPageControl* pages = d.Find<TPageControl>("PageControl1");
@@ -139,16 +146,16 @@ TEST_F(PrefOptions, CopiesSurvivePageChangesAndCancelKeepsResets) {
     Simulate::SelectTab(pages, 3);
     EXPECT_EQ(Ticked(d, box), !was) << box;
   }
-  EXPECT_EQ(core->accentBold, bold ? 0 : 1);  // the font style applies at once
-  core->hardAngle = 90;
+  EXPECT_EQ(core->set.look.accentBold, bold ? 0 : 1);  // the font style applies at once
+  core->set.tools.hardAngle = 90;
   Click(d, "ResetHardAngle");
   EXPECT_EQ(d.Find<TEdit>("HardAngle")->Text().str(), "25");
   Simulate::Click(d.Find<TSpeedButton>("Cancel"));
   EXPECT_EQ(d.ModalResult(), mrCancel);
-  EXPECT_EQ(core->hardAngle, 25.0);
-  EXPECT_EQ(core->accentBold, bold);
-  EXPECT_EQ(core->vrmlMiterJointExtrusion, 1);
-  EXPECT_EQ(core->remove_Duplicates_Msg, 1);
+  EXPECT_EQ(core->set.tools.hardAngle, 25.0);
+  EXPECT_EQ(core->set.look.accentBold, bold);
+  EXPECT_EQ(core->set.vrml.vrmlMiterJointExtrusion, 1);
+  EXPECT_EQ(core->set.tools.remove_Duplicates_Msg, 1);
   // The next opening starts on "General" however the last one was left.
   TPrefOptionsDialog again(nullptr);
   again.Show();

@@ -9,6 +9,7 @@
 
 #include "app/conversion.h"
 #include "app/vexabase.h"
+#include "avatars/avatar_settings.h"
 #include "model/paged.h"
 #include "avatars/av_animation.h"
 #include "avatars/avatar_model.h"
@@ -23,6 +24,7 @@
 #include "support/fake_pointer.h"
 #include "support/form_clicks.h"
 #include "ui/form_registry.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 #include "ui/wrappers.h"
 
@@ -200,7 +202,7 @@ TEST_F(AvatarDialogTest, NameEditsCleanAndOfferChildLayers) {
 // and a click stores it: the page kept a state of its own that started off.
 TEST_F(AvatarDialogTest, ReplaceNameStartedOffThoughItsStoredDefaultIsOn) {
   Read({"Pelvis", "Body"});
-  ASSERT_EQ(core->avatarReplaceName, 1);
+  ASSERT_EQ(core->set.avatar.avatarReplaceName, 1);
   Open();
   EXPECT_TRUE(page->Find<TSpeedButton>("ReplaceName")->Down());
   Click(*page, "AvPickLayerDown");
@@ -208,7 +210,7 @@ TEST_F(AvatarDialogTest, ReplaceNameStartedOffThoughItsStoredDefaultIsOn) {
   page->GreenManMouseDown(50, 100);  // the torso on the body map
   EXPECT_NE(Layer("Torso"), nullptr) << "the picked layer took the joint's name";
   Click(*page, "ReplaceName");
-  EXPECT_EQ(core->avatarReplaceName, 0);
+  EXPECT_EQ(core->set.avatar.avatarReplaceName, 0);
   delete page;
   Open();
   EXPECT_FALSE(page->Find<TSpeedButton>("ReplaceName")->Down());
@@ -381,7 +383,7 @@ TEST_F(AvatarDialogTest, StepsDragButtonsAndGhostEdits) {
     page->Find<TEdit>(c.edit)->SetText(c.typed);
     choose(c.radio);
     EXPECT_DOUBLE_EQ(*c.step, c.expect) << c.edit;
-    const std::string want = c.shows ? core->FormatShowFloat(core->dropZerosDisplay, 6, c.expect).c_str() : c.typed;
+    const std::string want = c.shows ? core->FormatShowFloat(core->set.look.dropZerosDisplay, 6, c.expect).c_str() : c.typed;
     EXPECT_EQ(Text(*page, c.edit), want) << c.edit;
   }
   // Enter in a custom edit counts only while its custom radio is chosen.
@@ -413,7 +415,7 @@ TEST_F(AvatarDialogTest, StepsDragButtonsAndGhostEdits) {
   };
   drag("UpDownYGhost", 1, {20, -5});
   EXPECT_NEAR(core->ghostValues[1], 0.5 + 15 * 0.01, 1e-12);
-  EXPECT_EQ(Text(*page, "GhostY"), core->FormatShowFloat(core->dropZerosDisplay, 6, core->ghostValues[1]).c_str());
+  EXPECT_EQ(Text(*page, "GhostY"), core->FormatShowFloat(core->set.look.dropZerosDisplay, 6, core->ghostValues[1]).c_str());
   // Rotate and stage buttons act on key frames; a click steps once by its half.
   Click(*page, "JointKeyframe");
   Av_Area(*core).pickLayer = Layer("Torso");
@@ -423,7 +425,7 @@ TEST_F(AvatarDialogTest, StepsDragButtonsAndGhostEdits) {
   Click(*page, "LocationKeyframe");
   drag("UpDownXStage", 1, {0});  // no sideways travel: one step
   EXPECT_NEAR(Av_Action(*core, 0)->locationX, 0.5, 1e-12);
-  EXPECT_EQ(Text(*page, "StageX"), core->FormatShowFloat(core->dropZerosDisplay, 6, 0.5).c_str());
+  EXPECT_EQ(Text(*page, "StageX"), core->FormatShowFloat(core->set.look.dropZerosDisplay, 6, 0.5).c_str());
   SetPointerDevice(nullptr);
 
   // Ghost counts: none or less than one give 1; offsets typed as numbers.

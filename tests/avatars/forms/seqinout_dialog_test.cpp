@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "avatars/avatar_settings.h"
 #include "avatars/avatars_part.h"
 #include "avatars/forms/seqinout_dialog.h"
 #include "model/mystring.h"
@@ -125,7 +126,7 @@ TEST_F(SeqInOutDialogTest, FramesBoxShowedOneFrameFewerThanTheFileHolds) {
   core->Avatars().seqFileKind = 2;
   for (int fps : {1, 24, 25, 30, 60, 100})
     for (int frames : {1, 2, 26, 31, 300}) {
-      core->seqInFrameRate = fps;
+      core->set.avatar.seqInFrameRate = fps;
       core->Avatars().seqInDuration = int(std::trunc((frames - 1) * (1000.0 / fps)));  // as the writer gives it
       TSeqInOutDialog d(nullptr);
       EXPECT_EQ(d.Find<TEdit>("InFrames")->Text().str(), std::to_string(frames)) << fps << " frames a second";
@@ -135,9 +136,9 @@ TEST_F(SeqInOutDialogTest, FramesBoxShowedOneFrameFewerThanTheFileHolds) {
 TEST_F(SeqInOutDialogTest, SeqReadAndWriteModes) {
   Rows(2);
   core->Avatars().seqInDuration = 2500;
-  core->seqInFrameRate = 30;
+  core->set.avatar.seqInFrameRate = 30;
   core->Avatars().seqOutFrames = 76;
-  core->seqOutFrameRate = 30;
+  core->set.avatar.seqOutFrameRate = 30;
   const struct {
     int mode, kind;
     const char* caption;
@@ -176,7 +177,7 @@ TEST_F(SeqInOutDialogTest, SeqReadAndWriteModes) {
   }
   EXPECT_EQ(core->Avatars().jointRows[0].selected, 0);
   core->Avatars().seqDialogMode = 1;
-  core->awSeqOut = 0;
+  core->set.avatar.awSeqOut = 0;
   core->Avatars().jointRows[0].selected = core->Avatars().jointRows[1].selected = 1;
   core->Avatars().jointRows[1].hasTranslation = 1;
   TSeqInOutDialog d(nullptr);
@@ -194,10 +195,10 @@ TEST_F(SeqInOutDialogTest, SeqReadAndWriteModes) {
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Animation contains joint translations.\n'AW SEQ File' check box is NOT checked.\n"
                                    "Continue Save?");
-    EXPECT_EQ(core->seqAxisPrecision, c.want) << c.text;
+    EXPECT_EQ(core->set.avatar.seqAxisPrecision, c.want) << c.text;
   }
   Click(d, "AwSeqOut");  // takes effect at once: no question
-  EXPECT_EQ(core->awSeqOut, 1);
+  EXPECT_EQ(core->set.avatar.awSeqOut, 1);
   ui.messages.clear();
   Click(d, "OK");
   EXPECT_EQ(d.ModalResult(), mrOk);

@@ -4,12 +4,14 @@
 #include <string>
 
 #include "edit/edit_part.h"
+#include "edit/edit_settings.h"
 #include "edit/forms/object_pages.h"
 #include "geometry/geometry_part.h"
 #include "mainwindow/mainwindow_part.h"
 #include "model/model_fixture.h"
 #include "model/paged.h"
 #include "platform/vcl/buttons.h"
+#include "ui/look_settings.h"
 #include "view/view_fixture.h"
 
 namespace {
@@ -52,7 +54,7 @@ TEST_F(ObjectPages, ScaleTakesZeroAndEmptyAsOne) {
   EXPECT_EQ(Get_Vertex(chunk->vertexs, 2)->z, 4.0);
   EXPECT_EQ(Text(page, "EditY"), "1");
   EXPECT_EQ(Text(page, "EditZ"), "1");
-  core->dropZerosDisplay = 1;
+  core->set.look.dropZerosDisplay = 1;
   page.Find<TEdit>("Precision")->SetText("3");
   Enter(page.Find<TEdit>("Precision"));
   EXPECT_EQ(Text(page, "SizeX"), "8");
@@ -128,7 +130,7 @@ TEST_F(ObjectPages, PrecisionIsKeptBetweenTwoAndFifteen) {
   for (const auto& k : cases) {
     page.Find<TEdit>("Precision")->SetText(k.typed);
     Enter(page.Find<TEdit>("Precision"));
-    EXPECT_EQ(core->dialogPrecision, k.kept) << k.typed;
+    EXPECT_EQ(core->set.look.dialogPrecision, k.kept) << k.typed;
     EXPECT_EQ(Text(page, "Precision"), std::to_string(k.kept)) << k.typed;
   }
 }
@@ -139,7 +141,7 @@ TEST_F(ObjectPages, UnitsGiveTheirFactor) {
     double factor;
   } const cases[] = {{4, 0, 25.4}, {5, 2, 0.3048}, {6, 3, 1.609344}, {1, 1, 1.0}, {0, 4, 1 / 25.4}};
   for (const Case& k : cases) {
-    core->inputUnits = k.in, core->outputUnits = k.out, core->unitFactors[0] = 1.0;
+    core->set.edit.inputUnits = k.in, core->set.edit.outputUnits = k.out, core->unitFactors[0] = 1.0;
     TMsfUnitsDialog d(nullptr);
     EXPECT_NEAR(d.factor1, k.factor, 1e-12) << k.in << " " << k.out;
     EXPECT_NEAR(std::stod(Text(d, "OutWidth")), 4 * k.factor, 1e-9);
@@ -147,7 +149,7 @@ TEST_F(ObjectPages, UnitsGiveTheirFactor) {
     EXPECT_NEAR(core->unitFactors[1], k.factor, 1e-12);
   }
   // Scale factor 2: made positive on Update; typed after it without one, not taken.
-  core->inputUnits = 4, core->outputUnits = 0;
+  core->set.edit.inputUnits = 4, core->set.edit.outputUnits = 0;
   TMsfUnitsDialog d(nullptr);
   d.Find<TEdit>("Factor2")->SetText("-2");
   d.Find<TSpeedButton>("Update")->Click();

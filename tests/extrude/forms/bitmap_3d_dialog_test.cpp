@@ -14,6 +14,7 @@
 #include "support/dialog_test.h"
 #include "support/display_dialog_test.h"
 #include "support/form_clicks.h"
+#include "ui/look_settings.h"
 
 namespace {
 struct BitmapTo3dDialogTest : DialogTest {
@@ -23,7 +24,7 @@ struct BitmapTo3dDialogTest : DialogTest {
     my_strcpy(core->inputPath, sizeof core->inputPath, "/pictures/logo.bmp");
     core->Extrude().decode0 = core->Extrude().saveOutlines = core->Extrude().joinOutlines = core->Extrude().addFaces = core->Extrude().bitmapExtrude = 0;
     core->Extrude().extrudeHeight = 2.5;
-    core->dropZerosDisplay = 1;
+    core->set.look.dropZerosDisplay = 1;
   }
   void TearDown() override {
     core->helpMode = 0;

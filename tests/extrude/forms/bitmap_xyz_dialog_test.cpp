@@ -9,12 +9,14 @@
 
 #include "app/vexabase.h"
 #include "extrude/forms/bitmap_xyz_dialog.h"
+#include "formats/terrain/grid_settings.h"
 #include "model/mystring.h"
 #include "model/storage_part.h"
 #include "platform/vcl/simulate.h"
 #include "support/dialog_test.h"
 #include "support/display_dialog_test.h"
 #include "support/form_clicks.h"
+#include "ui/look_settings.h"
 
 namespace {
 // The core's 8-bit input map of w x h bytes, value (x + y) * 10 + 1.
@@ -29,11 +31,11 @@ struct BitmapXyzDialogTest : DialogTest {
   void SetUp() override {
     DialogTest::SetUp();
     Picture(*core, 3, 2);
-    core->dropZerosDisplay = 1;
+    core->set.look.dropZerosDisplay = 1;
     core->bitmapToXyz[0] = 6, core->bitmapToXyz[1] = 4, core->bitmapToXyz[2] = 2.5;
-    core->bitmapToXyzScaleAxis = 0;
-    core->bitmapToXyzNoZero = 0;
-    core->bitmapToXyzPrecision = 3;
+    core->set.grid.bitmapToXyzScaleAxis = 0;
+    core->set.grid.bitmapToXyzNoZero = 0;
+    core->set.grid.bitmapToXyzPrecision = 3;
   }
   void TearDown() override {
     core->customiseMode = 0;
@@ -95,7 +97,7 @@ TEST_F(BitmapXyzDialogTest, OkStoresTheSizesAndDecimalsWithTheirFallbacks) {
     Click(d, "OK");
     EXPECT_EQ(d.ModalResult(), mrOk) << c.x;
     for (int k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(core->bitmapToXyz[k], c.units[k]) << c.x << " " << k;
-    EXPECT_EQ(core->bitmapToXyzPrecision, c.decimals) << c.precision;
+    EXPECT_EQ(core->set.grid.bitmapToXyzPrecision, c.decimals) << c.precision;
   }
 }
 
@@ -144,8 +146,8 @@ using BitmapXyzDialogOnDisplay = DisplayDialogTest;
 
 TEST_F(BitmapXyzDialogOnDisplay, ClicksStoreSettingsOrShowTopics) {
   Picture(*core, 3, 2);
-  core->bitmapToXyzScaleAxis = 0;
-  core->bitmapToXyzNoZero = 0;
+  core->set.grid.bitmapToXyzScaleAxis = 0;
+  core->set.grid.bitmapToXyzNoZero = 0;
   ShowOnce<TBitmapToXyzDialog>([this](TBitmapToXyzDialog& d) {
     for (const ClickRow& row : kClicks) {
       core->helpMode = row.helpMode;
@@ -155,8 +157,8 @@ TEST_F(BitmapXyzDialogOnDisplay, ClicksStoreSettingsOrShowTopics) {
       Click(d, row.control);
       Application->ProcessMessages();
       const std::string at = std::string(row.control) + " help " + std::to_string(row.helpMode);
-      EXPECT_EQ(core->bitmapToXyzScaleAxis, row.scaleAxis) << at;
-      EXPECT_EQ(core->bitmapToXyzNoZero, row.noZero) << at;
+      EXPECT_EQ(core->set.grid.bitmapToXyzScaleAxis, row.scaleAxis) << at;
+      EXPECT_EQ(core->set.grid.bitmapToXyzNoZero, row.noZero) << at;
       EXPECT_EQ(d.Find<TControl>("UnitsX")->Enabled(), row.unitsXOn) << at;
       EXPECT_NE(d.Find<TControl>("UnitsY")->Enabled(), row.unitsXOn) << at;
       EXPECT_EQ(d.ModalResult(), row.modal) << at;

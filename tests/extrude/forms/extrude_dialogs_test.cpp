@@ -25,6 +25,7 @@
 #include "platform/vcl/forms.h"
 #include "support/form_clicks.h"
 #include "support/top_cover.h"
+#include "ui/look_settings.h"
 
 namespace {
 class ExtrudeForms : public ExtrudeTest {
@@ -32,7 +33,7 @@ protected:
   void SetUp() override {
     Application->ResetForTests();
     ExtrudeTest::SetUp();
-    core->dropZerosDisplay = 1;
+    core->set.look.dropZerosDisplay = 1;
   }
   void TearDown() override {
     core->helpMode = 0;

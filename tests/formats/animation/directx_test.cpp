@@ -10,8 +10,11 @@
 #include "app/dialog_globals.h"
 #include "app/vexabase.h"
 #include "avatars/avatars_part.h"
+#include "formats/animation/animation_settings.h"
 #include "formats/animation/rwdirectx.h"
+#include "formats/kit/output_settings.h"
 #include "geometry/geometry_part.h"
+#include "io/io_settings.h"
 #include "io/iotypes.h"
 #include "layers/layertree.h"
 #include "model/mystring.h"
@@ -124,7 +127,7 @@ class DirectxTest : public XglTest {
   }
   std::string Save(const std::string& name, int outputType = kOutDirectXAscii) {
     const std::string path = (dir / name).string();
-    core->outputType = outputType;
+    core->set.out.outputType = outputType;
     rwdirectx->Write_DirectX_File(path.c_str(), core->currentModel->firstDXF);
     return path;
   }
@@ -189,10 +192,10 @@ TEST_F(DirectxTest, QuadPairIsOneFourCornerFaceWithQuadOutput) {
   Make_Quad_Pair(Chunks()[0]);
   for (int quads : {1, 0}) {
     SCOPED_TRACE(quads);
-    core->quadFace = quads;
-    core->vertexNormalsOut = 1;
+    core->set.out.quadFace = quads;
+    core->set.out.vertexNormalsOut = 1;
     const std::string text = Slurp(Save("sq.x"));
-    EXPECT_EQ(core->quadFace, quads) << "given back";
+    EXPECT_EQ(core->set.out.quadFace, quads) << "given back";
     const std::string mesh = Block(text, "Mesh sq {");
     if (quads) {
       EXPECT_NE(mesh.find("      1;\r\n      4;3,0,1,2;;\r\n"), std::string::npos) << mesh;
@@ -210,7 +213,7 @@ TEST_F(DirectxTest, QuadPairIsOneFourCornerFaceWithQuadOutput) {
 
 TEST_F(DirectxTest, BinaryFileIsWellFormedTokens) {
   Read(kSquare);
-  core->vertexNormalsOut = 1;
+  core->set.out.vertexNormalsOut = 1;
   const std::string bytes = Slurp(Save("sq.x", kOutDirectX));
   ASSERT_GE(bytes.size(), 16u);
   EXPECT_EQ(bytes.substr(0, 16), "xof 0303bin 0032");
@@ -242,14 +245,14 @@ TEST_F(DirectxTest, NamesTakePrefixesOrAnUnderscore) {
     const char* frameText;
   };
   core->directxFramePrefix[0] = 0;  // an empty prefix becomes the default and stays so
-  core->xFramePrefixUse = core->xMaterialPrefixUse = 1;
+  core->set.anim.xFramePrefixUse = core->set.anim.xMaterialPrefixUse = 1;
   std::string text = Slurp(Save("names.x"));
   EXPECT_STREQ(core->directxFramePrefix, "Frame_");
   EXPECT_STREQ(core->directxMaterialPrefix, "Mat_");
   for (const char* head : {"Frame Frame_7up {", "Mesh _7up {", "Material Mat_7up {", "Frame Frame_-dash {",
                            "Mesh -dash {", "Frame Frame_$cash {", "Mesh $cash {", "Frame Frame_names {"})
     EXPECT_NE(text.find(head), std::string::npos) << head << "\n" << text;
-  core->xFramePrefixUse = core->xMaterialPrefixUse = 0;
+  core->set.anim.xFramePrefixUse = core->set.anim.xMaterialPrefixUse = 0;
   text = Slurp(Save("names.x"));
   for (const char* head : {"Frame _7up {", "Mesh _7up {", "Material _7up {", "Frame _-dash {", "Mesh -dash {",
                            "Material _-dash {", "Frame _$cash {", "Mesh $cash {", "Frame names {"})
@@ -260,11 +263,11 @@ TEST_F(DirectxTest, HierarchyNestsFramesAndSkipsALayerThatIsOff) {
   Read("<WORLD>" + Object("hip", 0) + Object("mid", 1) + Object("leaf", 2) + Object("lines", 3) + "</WORLD>");
   Chain_Hip_Mid_Leaf(*core, Layer("hip"), Layer("mid"), Layer("leaf"));
   Layer("lines")->display = 0;
-  core->hierarchyOutput = 1;
+  core->set.out.hierarchyOutput = 1;
   const double centre[3] = {0.5, -0.5, 0.25};
   std::memcpy(core->currentModel->drawingCentre, centre, sizeof centre);
   const std::string text = Slurp(Save("tree.x"));
-  EXPECT_EQ(core->hierarchyOutput, 1);
+  EXPECT_EQ(core->set.out.hierarchyOutput, 1);
   EXPECT_EQ(std::memcmp(core->currentModel->drawingCentre, centre, sizeof centre), 0);
   EXPECT_EQ(text.find("Frame_mid"), std::string::npos);
   // hip under the root, leaf two levels below hip, placed from hip's pivot (x, z, y).
@@ -280,10 +283,10 @@ TEST_F(DirectxTest, HierarchyNestsFramesAndSkipsALayerThatIsOff) {
 
 TEST_F(DirectxTest, OneObjectHasOneFrameAndAMaterialPerLayer) {
   Read("<WORLD>" + Object("red", 0) + Object("blue", 1) + "</WORLD>");
-  core->oneObject = 1;
-  core->hierarchyOutput = 1;
-  core->saveLines = 1;
-  core->savePointCloud = 1;
+  core->set.out.oneObject = 1;
+  core->set.out.hierarchyOutput = 1;
+  core->set.out.saveLines = 1;
+  core->set.out.savePointCloud = 1;
   const std::string text = Slurp(Save("whole.x"));
   EXPECT_EQ(Count(text, "Frame "), 1) << text;
   EXPECT_NE(text.find("\r\nFrame Frame_whole {"), std::string::npos) << text;
@@ -292,9 +295,9 @@ TEST_F(DirectxTest, OneObjectHasOneFrameAndAMaterialPerLayer) {
   EXPECT_NE(text.find("Material Mat_blue {"), std::string::npos);
   EXPECT_NE(Block(text, "MeshMaterialList {").find("      2;\r\n      2;\r\n      0,\r\n      1;\r\n"), std::string::npos)
       << text;
-  EXPECT_EQ(core->hierarchyOutput, 1);
-  EXPECT_EQ(core->saveLines, 1);
-  EXPECT_EQ(core->savePointCloud, 1);
+  EXPECT_EQ(core->set.out.hierarchyOutput, 1);
+  EXPECT_EQ(core->set.out.saveLines, 1);
+  EXPECT_EQ(core->set.out.savePointCloud, 1);
   EXPECT_EQ(core->currentModel->shrinkDXF, nullptr);
 }
 
@@ -309,8 +312,8 @@ TEST_F(DirectxTest, TextureNamesAreQuotedSafely) {
   ASSERT_NE(x, nullptr);
   for (int i = 0; i < 3; ++i) x->uv[i][0] = float(i) * 0.5f;
   Face(c, 0)->uvFlag = 1;
-  core->uvOut = 1;
-  core->texturePathOut = 0;
+  core->set.out.uvOut = 1;
+  core->set.out.texturePathOut = 0;
   const std::string text = Slurp(Save("tex.x"));
   EXPECT_NE(text.find("TextureFilename {\r\n            \"a\\\"b\\\\c.png\";\r\n"), std::string::npos) << text;
   EXPECT_NE(text.find("MeshTextureCoords  {\r\n        3;\r\n"), std::string::npos) << text;
@@ -322,7 +325,7 @@ TEST_F(DirectxTest, TextureNamesAreQuotedSafely) {
 TEST_F(DirectxTest, NothingToWriteMakesNoFile) {
   Read("<WORLD><OBJECT><NAME>dots</NAME><MESH><P ID=\"0\">0,0,0</P><PT><PV1><PREF>0</PREF></PV1></PT></MESH>"
        "</OBJECT></WORLD>");
-  core->savePointCloud = 1;
+  core->set.out.savePointCloud = 1;
   EXPECT_FALSE(std::filesystem::exists(Save("none.x")));
 }
 
@@ -357,7 +360,7 @@ TEST_F(DirectxTest, IdentifiedFormatsAreRefusedWithAMessage) {
                            c.inputType),
               0);
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(core->inputType, c.identified) << error;
+    EXPECT_EQ(core->set.io.inputType, c.identified) << error;
     EXPECT_NE(said.find(c.said), std::string::npos) << said;
     EXPECT_NE(error.find("Not currently supported."), std::string::npos) << error;
   }
@@ -385,17 +388,17 @@ TEST_F(DirectxGridTest, GridIsOneMeshOfQuadsWithMatchingTextureCoordinates) {
   my_strcpy(layer->origLD.textureName, sizeof layer->origLD.textureName, "land");
   my_strcpy(layer->origLD.textureExt, sizeof layer->origLD.textureExt, ".png");
   core->exportFileKind = kKindDirectX;
-  core->texturePathOut = 0;
-  core->uvOut = 0;  // a textured grid takes its coordinates whatever the option says
-  core->hierarchyOutput = 1;
+  core->set.out.texturePathOut = 0;
+  core->set.out.uvOut = 0;  // a textured grid takes its coordinates whatever the option says
+  core->set.out.hierarchyOutput = 1;
   for (int type : {kOutDirectXAscii, kOutDirectX}) {
     SCOPED_TRACE(type);
     Step(2);
-    core->outputType = type;
+    core->set.out.outputType = type;
     const std::string path = Out("grid.x");
     rwdirectx->Write_DirectX_File(path.c_str(), core->currentModel->firstDXF);
     EXPECT_EQ(core->errorCount, 0);
-    EXPECT_EQ(core->hierarchyOutput, 1);
+    EXPECT_EQ(core->set.out.hierarchyOutput, 1);
     const std::string bytes = Slurp(path);
     if (type == kOutDirectX) {
       const Tokens t = Parse_Binary(bytes);
@@ -491,11 +494,11 @@ class DirectxAnimTest : public DirectxTest {
     Frame(thigh, 2).rotationQuat = TGeometryPart::EulerAngles_To_Quaternion(4, &turn);
     Frame(shin, 2).translation[2] = 0.25;
     AvatarDlg = new WAvatarDialog();
-    core->avatarOut = core->writeAnim = 1;
-    core->xFramePrefixUse = 1;
+    core->set.out.avatarOut = core->set.anim.writeAnim = 1;
+    core->set.anim.xFramePrefixUse = 1;
     core->directxAnimFrames = 30;
-    core->directxRotationPrecision = 3;
-    core->directxTranslationPrecision = 2;
+    core->set.anim.directxRotationPrecision = 3;
+    core->set.anim.directxTranslationPrecision = 2;
     my_strcpy(core->directxAnimName, sizeof core->directxAnimName, "walk");
   }
   void TearDown() override {
@@ -570,19 +573,19 @@ TEST_F(DirectxAnimTest, SettingsAreCorrectedAndStoredBack) {
   };
   for (const Case& c : cases) {
     core->directxAnimFrames = c.fps;
-    core->directxRotationPrecision = c.rotation;
-    core->directxTranslationPrecision = c.translation;
+    core->set.anim.directxRotationPrecision = c.rotation;
+    core->set.anim.directxTranslationPrecision = c.translation;
     my_strcpy(core->directxAnimName, sizeof core->directxAnimName, c.name);
     const std::string text = Slurp(Save("set.x"));
     EXPECT_EQ(core->directxAnimFrames, c.storedFps);
-    EXPECT_EQ(core->directxRotationPrecision, c.storedRotation);
-    EXPECT_EQ(core->directxTranslationPrecision, c.storedTranslation);
+    EXPECT_EQ(core->set.anim.directxRotationPrecision, c.storedRotation);
+    EXPECT_EQ(core->set.anim.directxTranslationPrecision, c.storedTranslation);
     EXPECT_NE(text.find(c.head), std::string::npos) << c.fps;
     EXPECT_NE(Keys_Of(text, "thigh").find("\r\n      " + std::to_string(2 * c.ticks) + ";4;"), std::string::npos)
         << c.fps << "\n" << Keys_Of(text, "thigh");
   }
   // Precision 0 rounds the quaternion to whole numbers: 0.707 becomes 1.
-  core->directxRotationPrecision = 0;
+  core->set.anim.directxRotationPrecision = 0;
   const std::string p0 = Keys_Of(Slurp(Save("p0.x")), "thigh");
   EXPECT_NE(p0.find("\r\n      2;4;1.0,-1.0,0.0,0.0;;;\r\n"), std::string::npos) << p0;
 }
@@ -660,11 +663,11 @@ TEST_F(DirectxAnimTest, BinaryKeyCountsMatchTheKeysThatFollow) {
 
 TEST_F(DirectxAnimTest, NoAnimationWithoutItsPreconditions) {
   const std::string plain = [&] {
-    core->writeAnim = 0;
+    core->set.anim.writeAnim = 0;
     return Slurp(Save("plain.x"));
   }();
   EXPECT_EQ(plain.find("AnimationSet"), std::string::npos);
-  core->writeAnim = 1;
+  core->set.anim.writeAnim = 1;
   // A joint whose layer is off has no frame, so no animation names it.
   thigh->display = 0;
   std::string text = Slurp(Save("off.x"));
@@ -693,8 +696,8 @@ TEST_F(DirectxTest, QuietConversionWithKeyFramesOnWritesTheSameFile) {
   const std::string in = Write("sq.xgl", kSquare);
   std::string files[2];
   for (int anim : {0, 1}) {
-    core->avatarOut = 1;
-    core->writeAnim = anim;
+    core->set.out.avatarOut = 1;
+    core->set.anim.writeAnim = anim;
     const std::string out = (dir / "q.x").string();
     std::string totals, error;
     ASSERT_EQ(Vexa_Convert(*core, in.c_str(), out.c_str(), kOutDirectXAscii, &totals, &error), 0) << error;

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "app/conversion.h"
+#include "formats/animation/animation_settings.h"
 #include "formats/animation/rwmaya.h"
+#include "formats/kit/output_settings.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
@@ -145,7 +147,7 @@ class MayaTest : public XglTest {
     core->quietMode = 1;
     for (double& s : core->outputScale) s = 1;
     core->exportFileKind = kKindMayaMa;
-    core->outputType = kOutMayaMa;
+    core->set.out.outputType = kOutMayaMa;
   }
   std::string Save(const std::string& name) {
     const std::string path = (dir / name).string();
@@ -165,8 +167,8 @@ TEST_F(MayaTest, OneTriangleLayer) {
     Get_Edge(c->edges, k)->startVertex = k;
     Get_Edge(c->edges, k)->endVertex = (k + 1) % 3;
   }
-  core->mayaTimeUnits = 5;
-  core->mayaLinearUnits = 4;
+  core->set.anim.mayaTimeUnits = 5;
+  core->set.anim.mayaLinearUnits = 4;
   const std::string text = Save("one.ma");
   EXPECT_EQ(Check_Ma(text), "");
   EXPECT_EQ(text.rfind("//Maya ASCII 6.0 scene\r\n//Name: one.ma\r\n//Last modified: ", 0), 0u) << text;
@@ -223,10 +225,10 @@ TEST_F(MayaTest, QuadPairIsOneFourSidedFaceWithoutItsDiagonal) {
   Make_Quad_Pair(Chunks()[0]);
   for (int quads : {0, 1}) {
     SCOPED_TRACE(quads);
-    core->quadFace = quads;
+    core->set.out.quadFace = quads;
     const std::string text = Save("quad.ma");
     EXPECT_EQ(Check_Ma(text), "");
-    EXPECT_EQ(core->quadFace, quads);
+    EXPECT_EQ(core->set.out.quadFace, quads);
     EXPECT_NE(text.find(quads ? "\tsetAttr -s 4 \".ed\";" : "\tsetAttr -s 6 \".ed\";"), std::string::npos) << text;
     if (quads)
       EXPECT_NE(text.find("\t\tf 4 -4 -3 -2 -1;\r\n"), std::string::npos) << text;
@@ -248,8 +250,8 @@ TEST_F(MayaTest, TextureCornersAndPathsAreWrittenSafely) {
   ASSERT_NE(x, nullptr);
   std::memcpy(x->uv, uv, sizeof uv);
   Face(c, 0)->uvFlag = 1;
-  core->uvOut = 1;
-  core->texturePathOut = 1;
+  core->set.out.uvOut = 1;
+  core->set.out.texturePathOut = 1;
   const std::string text = Save("tex.ma");
   EXPECT_EQ(Check_Ma(text), "");
   // Corners 2, 1, 0 carry (0, 1), (1, 0), (0, 0): distinct UVs 1, 2, 0.
@@ -277,10 +279,10 @@ TEST_F(MayaTest, RootNamesAndTheHierarchy) {
   std::memcpy(strip->jointValues, ps, sizeof ps);
   std::memcpy(arm->jointValues, pa, sizeof pa);
   core->Layers().LayerTreeDlg_LayersTree_AddChildObject(core->Layers().LayerTreeDlg_LayersTree_AddObject(nullptr, strip), arm);
-  core->hierarchyOutput = 1;
+  core->set.out.hierarchyOutput = 1;
   const std::string text = Save("tree.ma");
   EXPECT_EQ(Check_Ma(text), "");
-  EXPECT_EQ(core->hierarchyOutput, 1);
+  EXPECT_EQ(core->set.out.hierarchyOutput, 1);
   EXPECT_NE(text.find("createNode transform -n \"strip\" -p \"Tree\";\r\n\tsetAttr \".t\" -type \"double3\" 1.0 3.0 -2.0;"),
             std::string::npos)
       << text;
@@ -292,8 +294,8 @@ TEST_F(MayaTest, RootNamesAndTheHierarchy) {
 TEST_F(MayaTest, OnePointCloudPoint) {
   Read("<WORLD><OBJECT><NAME>dots</NAME><MESH><P ID=\"0\">1,2,3</P><PT><PV1><PREF>0</PREF></PV1></PT></MESH>"
        "</OBJECT></WORLD>");
-  core->savePointCloud = 1;
-  core->vColorDivide = 0;
+  core->set.out.savePointCloud = 1;
+  core->set.out.vColorDivide = 0;
   const std::string text = Save("dots.ma");
   EXPECT_EQ(Check_Ma(text), "");
   EXPECT_NE(text.find("\tsetAttr \".pos0\" -type \"vectorArray\" 1 1.0 2.0 3.0;\r\n"), std::string::npos) << text;
@@ -301,7 +303,7 @@ TEST_F(MayaTest, OnePointCloudPoint) {
                            "\".id0\" -type \"doubleArray\" 1 0;\r\n", "\".ag0\" -type \"doubleArray\" 1 0;\r\n"})
     EXPECT_NE(text.find(list), std::string::npos) << list;
   EXPECT_NE(text.find("connectAttr \":time1.o\" \"dots_particleShape.cti\";"), std::string::npos);
-  core->savePointCloud = 0;
+  core->set.out.savePointCloud = 0;
   EXPECT_EQ(Save("none.ma"), "");
 }
 
@@ -312,10 +314,10 @@ TEST_F(MayaGridTest, GridIsOneShapeFedByTheGridOutput) {
   tag_DXF_LAYER* layer = core->currentModel->currentGrid->proxyLayer;
   my_strcpy(layer->origLD.textureName, sizeof layer->origLD.textureName, "land");
   core->exportFileKind = kKindMayaMa;
-  core->outputType = kOutMayaMa;
+  core->set.out.outputType = kOutMayaMa;
   for (int uv : {0, 1}) {
     SCOPED_TRACE(uv);
-    core->uvOut = uv;
+    core->set.out.uvOut = uv;
     Step(2);
     const std::string path = Out("grid.ma");
     rwmaya->Write_MA_File(path.c_str(), core->currentModel->firstDXF);

@@ -6,6 +6,7 @@
 #include "app/conversion.h"
 #include "formats/animation/rwmaya.h"
 #include "io/io_part.h"
+#include "io/io_settings.h"
 #include "io/iotypes.h"
 #include "mesh_fixture.h"
 #include "model/paged.h"
@@ -160,6 +161,6 @@ TEST_F(RtgTest, ConvertsThroughIdentification) {
   const std::string in = Write("house.rtg", kHead + Object("tri", "v3 p1", kTriangle));
   std::string totals, error;
   EXPECT_EQ(Vexa_Convert(*core, in.c_str(), (dir / "o.obj").string().c_str(), kOutObj, &totals, &error), 0) << error;
-  EXPECT_EQ(core->inputType, kInMayaRtg);
+  EXPECT_EQ(core->set.io.inputType, kInMayaRtg);
   EXPECT_NE(Slurp((dir / "o.obj").string()).find("f "), std::string::npos);
 }

@@ -11,7 +11,9 @@
 #include "app/dialog_globals.h"
 #include "app/picture_part.h"
 #include "avatars/avatars_part.h"
+#include "formats/animation/animation_settings.h"
 #include "formats/animation/rwmtx.h"
+#include "formats/kit/output_settings.h"
 #include "geometry/geometry_part.h"
 #include "io/iotypes.h"
 #include "layers/layertree.h"
@@ -28,7 +30,7 @@ class ViewpointTest : public XglTest {
     XglTest::SetUp();
     core->quietMode = 1;
     for (double& s : core->outputScale) s = 1;
-    core->outputType = kOutViewpoint;
+    core->set.out.outputType = kOutViewpoint;
     core->exportFileKind = kKindViewpoint;
   }
   std::string Save(const std::string& name) {
@@ -61,17 +63,17 @@ TEST_F(ViewpointTest, FlatSceneNamesEachInstanceAndWritesItsObject) {
   // The scene's save, not the objects', is the work area's file; the
   // dispatch state is as the scene left it.
   EXPECT_EQ(std::string(core->currentModel->saveName), (dir / "scene.mtx").string());
-  EXPECT_EQ(core->outputType, kOutViewpoint);
+  EXPECT_EQ(core->set.out.outputType, kOutViewpoint);
   EXPECT_EQ(core->companionSave, 0);
   EXPECT_EQ(core->unattendedRun, 0);
 }
 
 TEST_F(ViewpointTest, OneLayerOrOneObjectTakesTheSceneName) {
   Read("<WORLD>" + Object("Body", 0) + Object("Arm", 1) + "</WORLD>");
-  core->hierarchyOutput = 1;
+  core->set.out.hierarchyOutput = 1;
   for (int oneObject : {0, 1}) {
     SCOPED_TRACE(oneObject);
-    core->oneObject = oneObject;
+    core->set.out.oneObject = oneObject;
     Layer("Arm")->display = oneObject;
     const std::string text = Save("one.mtx");
     EXPECT_EQ(core->errorCount, 0);
@@ -79,14 +81,14 @@ TEST_F(ViewpointTest, OneLayerOrOneObjectTakesTheSceneName) {
     EXPECT_EQ(Count(text, "Path=\"one.obj\""), 1);
     const std::string obj = Slurp((dir / "one.obj").string());
     EXPECT_EQ(Count(obj, "\nv "), oneObject ? 6 : 3);
-    EXPECT_EQ(core->hierarchyOutput, 1);
+    EXPECT_EQ(core->set.out.hierarchyOutput, 1);
   }
 }
 
 TEST_F(ViewpointTest, HierarchyNestsInstancesFromPivots) {
   Read("<WORLD>" + Object("hip", 0) + Object("mid", 1) + Object("leaf", 2) + "</WORLD>");
   Chain_Hip_Mid_Leaf(*core, Layer("hip"), Layer("mid"), Layer("leaf"));
-  core->hierarchyOutput = 1;
+  core->set.out.hierarchyOutput = 1;
   const double centre[3] = {0.5, -0.5, 0.25};
   std::memcpy(core->currentModel->drawingCentre, centre, sizeof centre);
   std::string text = Save("tree.mtx");
@@ -103,7 +105,7 @@ TEST_F(ViewpointTest, HierarchyNestsInstancesFromPivots) {
   // The leaf's corners are written from its own pivot.
   EXPECT_NE(Slurp((dir / "tree-leaf.obj").string()).find("v -4.0 -7.0 -5.0"), std::string::npos)
       << Slurp((dir / "tree-leaf.obj").string());
-  core->noIndent = 1;
+  core->set.out.noIndent = 1;
   text = Save("tree.mtx");
   EXPECT_EQ(text.find("\n\t"), std::string::npos);
 }
@@ -115,7 +117,7 @@ TEST_F(ViewpointTest, CameraAndMaterialValues) {
   std::memcpy(m->modelMin, lo, sizeof lo);
   std::memcpy(m->modelMax, hi, sizeof hi);
   std::memset(m->drawingCentre, 0, sizeof m->drawingCentre);
-  core->doubleSidedOut = 0;
+  core->set.out.doubleSidedOut = 0;
   for (auto [crease, degrees] : {std::pair<float, const char*>{-1.0f, "\"0\""}, {4.0f, "\"180.0\""}}) {
     Layer("a")->origLD.creaseAngle = crease;
     const std::string text = Save("cam.mtx");
@@ -254,11 +256,11 @@ class ViewpointAnimTest : public ViewpointTest {
     Turn(thigh, 20, -170);
     Frame(shin, 20).translation[2] = 0.25;
     AvatarDlg = new WAvatarDialog();
-    core->avatarOut = core->writeAnim = core->hierarchyOutput = 1;
+    core->set.out.avatarOut = core->set.anim.writeAnim = core->set.out.hierarchyOutput = 1;
     core->mtxAnimFrames = 30;
-    core->mtxTimeMode = 0;
+    core->set.anim.mtxTimeMode = 0;
     core->mtxAnimValues[0] = 60, core->mtxAnimValues[1] = 1;
-    core->mtxTimePrecision = 4, core->mtxRotationPrecision = 3, core->mtxTranslationPrecision = 2;
+    core->set.anim.mtxTimePrecision = 4, core->set.anim.mtxRotationPrecision = 3, core->set.anim.mtxTranslationPrecision = 2;
   }
   void TearDown() override {
     delete AvatarDlg;
@@ -333,9 +335,9 @@ TEST_F(ViewpointAnimTest, KeyFrameElementHoldsTimesAndJointTimelines) {
 }
 
 TEST_F(ViewpointAnimTest, TimesFollowTheModeAndRunFourToALine) {
-  core->mtxTimeMode = 1;  // 60 seconds over 21 frames
+  core->set.anim.mtxTimeMode = 1;  // 60 seconds over 21 frames
   my_strcpy(core->mtxName, sizeof core->mtxName, "walk");
-  core->mtxOnValue = 1, core->mtxClamp = 2;
+  core->set.anim.mtxOnValue = 1, core->set.anim.mtxClamp = 2;
   const std::string anim = Element(Save("t.mtx"), "walk");
   EXPECT_NE(anim.find("On=\"1\" Clamp=\"2\""), std::string::npos) << anim;
   EXPECT_EQ(Entries(anim, -1), (std::vector<std::string>{"0", "28.5714", "57.1429"}));
@@ -346,7 +348,7 @@ TEST_F(ViewpointAnimTest, TimesFollowTheModeAndRunFourToALine) {
   EXPECT_EQ(Entries(five, 0).size(), 5u);
   EXPECT_NE(five.find("[0 0 0]\t[0 0 0]\t[0 0 0]\t[0 0 0]\r\n\t\t\t[0 0 0]\r\n"), std::string::npos) << five;
   // A rate below one frame a second is taken as one.
-  core->mtxTimeMode = 0;
+  core->set.anim.mtxTimeMode = 0;
   core->mtxAnimFrames = 0;
   EXPECT_EQ(Entries(Element(Save("t.mtx"), "walk"), -1),
             (std::vector<std::string>{"0", "5.0", "10.0", "15.0", "20.0"}));
@@ -354,8 +356,8 @@ TEST_F(ViewpointAnimTest, TimesFollowTheModeAndRunFourToALine) {
 }
 
 TEST_F(ViewpointAnimTest, StandElementAndWhatTurnsTheAnimationOff) {
-  core->mtxStand = 1;
-  core->noIndent = 1;
+  core->set.anim.mtxStand = 1;
+  core->set.out.noIndent = 1;
   std::string text = Save("s.mtx");
   EXPECT_EQ(Check_Xml(text), "") << text;
   const std::string stand = Element(text, "Stand");

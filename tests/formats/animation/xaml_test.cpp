@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <string>
 
+#include "formats/animation/animation_settings.h"
 #include "formats/animation/rwxaml.h"
+#include "formats/kit/output_settings.h"
 #include "io/iotypes.h"
 #include "terrain/grid_fixture.h"
 #include "writer_checks.h"
@@ -26,7 +28,7 @@ class XamlTest : public XglTest {
     core->quietMode = 1;
     for (double& s : core->outputScale) s = 1;
     core->exportFileKind = kKindXaml;
-    core->outputType = kOutXaml;
+    core->set.out.outputType = kOutXaml;
   }
   std::string Save(const std::string& name) {
     const std::string path = (dir / name).string();
@@ -54,7 +56,7 @@ TEST_F(XamlTest, OneTrianglePageAndViewport) {
   EXPECT_EQ(text.find("BackMaterial"), std::string::npos);
   EXPECT_EQ(text.substr(text.size() - 9), "</Page>\r\n");
 
-  core->xamlRoot = 1;
+  core->set.anim.xamlRoot = 1;
   Layer("tri")->origLD.transparency1 = 0.25f;
   Layer("tri")->origLD.twoSided = 1;
   text = Save("view.xaml");
@@ -78,9 +80,9 @@ TEST_F(XamlTest, TextureListsAndEscapedImageSource) {
   ASSERT_NE(x, nullptr);
   std::memcpy(x->uv, uv, sizeof uv);
   Face(c, 0)->uvFlag = 1;
-  core->uvOut = 1;
-  core->vertexNormalsOut = 1;
-  core->texturePathOut = 0;
+  core->set.out.uvOut = 1;
+  core->set.out.vertexNormalsOut = 1;
+  core->set.out.texturePathOut = 0;
   const std::string text = Save("tex.xaml");
   EXPECT_EQ(Check_Xml(text), "") << text;
   EXPECT_NE(text.find("ImageSource=\"rock&amp;&quot;roll&quot;&lt;1&gt;.png\""), std::string::npos) << text;
@@ -109,8 +111,8 @@ TEST_F(XamlGridTest, GridPositionsCoordinatesAndIndicesPair) {
   tag_DXF_LAYER* layer = core->currentModel->currentGrid->proxyLayer;
   my_strcpy(layer->origLD.textureName, sizeof layer->origLD.textureName, "land");
   core->exportFileKind = kKindXaml;
-  core->outputType = kOutXaml;
-  core->uvOut = 1;
+  core->set.out.outputType = kOutXaml;
+  core->set.out.uvOut = 1;
   Step(2);
   const std::string path = Out("grid.xaml");
   rwxaml->Write_XAML_File(path.c_str(), core->currentModel->firstDXF);

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "app/conversion.h"
+#include "formats/animation/animation_settings.h"
 #include "formats/animation/rwxsi.h"
+#include "formats/kit/output_settings.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "io/iotypes.h"
 #include "io/read_budget.h"
@@ -158,7 +160,7 @@ class XsiTest : public XglTest {
     core->quietMode = 1;
     for (double& s : core->outputScale) s = 1;
     core->exportFileKind = kKindXsi;
-    core->outputType = kOutXsi;
+    core->set.out.outputType = kOutXsi;
   }
   std::string Save(const std::string& name) { return SaveTo((dir / name).string()); }
   std::string SaveTo(const std::string& path) {
@@ -171,7 +173,7 @@ TEST_F(XsiTest, OneTriangleFile) {
   Read(kXsiTriangle);
   ASSERT_EQ(Messages(), "");
   for (int k = 0; k < 3; ++k) Face(Chunks()[0], 0)->verts[k] = k;  // the reader stored them 2, 1, 0
-  core->xsiLights = 0;
+  core->set.anim.xsiLights = 0;
   my_strcpy(core->exportAuthorName, sizeof core->exportAuthorName, "Ann \"A\"\r\n");
   const std::string text = Save("MY_model.xsi");
   EXPECT_EQ(core->errorCount, 0);
@@ -198,8 +200,8 @@ TEST_F(XsiTest, OneTriangleFile) {
             std::string::npos)
       << text;
 
-  core->xsiLights = 1;
-  core->noIndent = 1;
+  core->set.anim.xsiLights = 1;
+  core->set.out.noIndent = 1;
   const std::string lit = Save("lit.xsi");
   EXPECT_EQ(Check_Xsi(lit), "") << lit;
   EXPECT_EQ(Count(lit, "SI_Light light"), 4);
@@ -214,9 +216,9 @@ TEST_F(XsiTest, QuadPairIsOnePolygonWithQuadOutput) {
   Make_Quad_Pair(Chunks()[0]);
   for (int quads : {1, 0}) {
     SCOPED_TRACE(quads);
-    core->quadFace = quads;
+    core->set.out.quadFace = quads;
     const std::string text = Save("sq.xsi");
-    EXPECT_EQ(core->quadFace, quads) << "given back";
+    EXPECT_EQ(core->set.out.quadFace, quads) << "given back";
     EXPECT_EQ(Check_Xsi(text), "") << text;
     if (quads) {
       EXPECT_EQ(text.find("SI_TriangleList"), std::string::npos);
@@ -263,7 +265,7 @@ TEST_F(XsiTest, ChunksOfOneLayerContinueTheirIndexes) {
   ASSERT_NE(x, nullptr);
   for (int k = 0; k < 3; ++k) (*x)[k][0] = (*x)[k][3] = 1.0f;
   Layer("a")->hasVertexColors = 1;
-  core->vertexColorsOut = 1;
+  core->set.out.vertexColorsOut = 1;
   const std::string text = Save("two.xsi");
   EXPECT_EQ(Check_Xsi(text), "") << text;
   EXPECT_NE(text.find("      3,\r\n      \"ORDERED\","), std::string::npos) << "positions, normals, colours";
@@ -277,12 +279,12 @@ TEST_F(XsiTest, ChunksOfOneLayerContinueTheirIndexes) {
 TEST_F(XsiTest, HierarchyNestsModelsAndSkipsALayerThatIsOff) {
   Read("<WORLD>" + Object("hip", 0) + Object("mid", 1) + Object("leaf", 2) + "</WORLD>");
   Chain_Hip_Mid_Leaf(*core, Layer("hip"), Layer("mid"), Layer("leaf"));
-  core->hierarchyOutput = 1;
+  core->set.out.hierarchyOutput = 1;
   const double centre[3] = {0.5, -0.5, 0.25};
   std::memcpy(core->currentModel->drawingCentre, centre, sizeof centre);
   const std::string text = Save("tree.xsi");
   EXPECT_EQ(Check_Xsi(text), "") << text;
-  EXPECT_EQ(core->hierarchyOutput, 1);
+  EXPECT_EQ(core->set.out.hierarchyOutput, 1);
   EXPECT_EQ(std::memcmp(core->currentModel->drawingCentre, centre, sizeof centre), 0);
   EXPECT_EQ(text.find("MDL-mid"), std::string::npos);
   EXPECT_EQ(Count(text, "SI_Material MAT_"), 2) << text;
@@ -307,9 +309,9 @@ TEST_F(XsiTest, HierarchyNestsModelsAndSkipsALayerThatIsOff) {
 
 TEST_F(XsiTest, OneObjectIsOneModelWithAListPerMaterialRun) {
   Read("<WORLD>" + Object("red", 0) + Object("blue", 1) + "</WORLD>");
-  core->oneObject = 1;
-  core->hierarchyOutput = 1;
-  core->saveLines = 1;
+  core->set.out.oneObject = 1;
+  core->set.out.hierarchyOutput = 1;
+  core->set.out.saveLines = 1;
   const std::string text = Save("whole.xsi");
   EXPECT_EQ(Check_Xsi(text), "") << text;
   EXPECT_EQ(Count(text, "SI_Model "), 1) << text;
@@ -320,8 +322,8 @@ TEST_F(XsiTest, OneObjectIsOneModelWithAListPerMaterialRun) {
   const size_t r = text.find("      1,\r\n      \"NORMAL\",\r\n      \"MAT_red\",\r\n");
   const size_t b = text.find("      1,\r\n      \"NORMAL\",\r\n      \"MAT_blue\",\r\n");
   EXPECT_TRUE(r != std::string::npos && b != std::string::npos && r < b) << text;
-  EXPECT_EQ(core->hierarchyOutput, 1);
-  EXPECT_EQ(core->saveLines, 1);
+  EXPECT_EQ(core->set.out.hierarchyOutput, 1);
+  EXPECT_EQ(core->set.out.saveLines, 1);
   EXPECT_EQ(core->currentModel->shrinkDXF, nullptr);
 }
 
@@ -342,13 +344,13 @@ TEST_F(XsiTest, OptionsComeBackOnEveryWayOut) {
               {"full device", "/dev/full", false}};
   for (const auto& w : ways) {
     SCOPED_TRACE(w.name);
-    core->quadFace = core->avatarOut = core->hierarchyOutput = 1;
+    core->set.out.quadFace = core->set.out.avatarOut = core->set.out.hierarchyOutput = 1;
     core->exportFileKind = kKindXaml;
     m->drawingCentre[0] = 5, m->drawingCentre[1] = 6, m->drawingCentre[2] = 7;
     my_strcpy(m->saveName, sizeof m->saveName, "before");
     SaveTo(w.path);
     EXPECT_EQ(core->errorCount == 0, w.good);
-    EXPECT_EQ(core->quadFace + core->avatarOut + core->hierarchyOutput, 3);
+    EXPECT_EQ(core->set.out.quadFace + core->set.out.avatarOut + core->set.out.hierarchyOutput, 3);
     EXPECT_EQ(core->exportFileKind, kKindXaml);
     EXPECT_EQ(m->drawingCentre[0] + m->drawingCentre[1] * 10 + m->drawingCentre[2] * 100, 765);
     EXPECT_EQ(std::string(m->saveName), w.good ? w.path : "before");
@@ -379,7 +381,7 @@ TEST_F(XsiTest, CorpusModelsConvertSoundly) {
     SCOPED_TRACE(name);
     const std::string in = (std::filesystem::path(VEXA_CORPUS_DIR) / "assimp-test-models" / name).string();
     const std::string out = (dir / "corpus.xsi").string();
-    core->quadFace = core->uvOut = core->vertexNormalsOut = 1;
+    core->set.out.quadFace = core->set.out.uvOut = core->set.out.vertexNormalsOut = 1;
     std::string totals, error;
     ASSERT_EQ(Vexa_Convert(*core, in.c_str(), out.c_str(), kOutXsi, &totals, &error), 0) << error;
     const std::string text = Slurp(out);
@@ -399,17 +401,17 @@ TEST_F(XsiGridTest, GridIsOneModelOfQuadsWithCellNormalsAndMatchingTextureIndexe
   my_strcpy(layer->origLD.textureName, sizeof layer->origLD.textureName, "land");
   my_strcpy(layer->origLD.textureExt, sizeof layer->origLD.textureExt, ".png");
   core->exportFileKind = kKindXsi;
-  core->outputType = kOutXsi;
-  core->texturePathOut = 0;
-  core->hierarchyOutput = 1;
+  core->set.out.outputType = kOutXsi;
+  core->set.out.texturePathOut = 0;
+  core->set.out.hierarchyOutput = 1;
   for (int uv : {1, 0}) {
     SCOPED_TRACE(uv);
-    core->uvOut = uv;
+    core->set.out.uvOut = uv;
     Step(2);
     const std::string path = Out("grid.xsi");
     rwxsi->Write_XSI_File(path.c_str(), core->currentModel->firstDXF);
     EXPECT_EQ(core->errorCount, 0);
-    EXPECT_EQ(core->hierarchyOutput, 1);
+    EXPECT_EQ(core->set.out.hierarchyOutput, 1);
     EXPECT_EQ(core->TerrainFormats().demNormalsPass, 0);
     const std::string text = Slurp(path);
     EXPECT_EQ(Check_Xsi(text), "") << text;

@@ -17,6 +17,7 @@
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "io/read_budget.h"
+#include "meshops/tool_settings.h"
 #include "model/paged.h"
 #include "support/checks.h"
 #include "support/files.h"
@@ -130,7 +131,7 @@ TEST_F(DaeTest, TriangleCornersShareAVertexOnlyWhenTheWeldFollows) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.weld);
     core->Free_Object_Data_Memory();
-    core->removeDuplicateVerticesOnMerge = c.weld;
+    core->set.tools.removeDuplicateVerticesOnMerge = c.weld;
     Read(geometry, "Z_UP");
     auto chunks = Chunks();
     ASSERT_EQ(chunks.size(), 1u);
@@ -144,7 +145,7 @@ TEST_F(DaeTest, TriangleCornersShareAVertexOnlyWhenTheWeldFollows) {
         EXPECT_EQ(p->y, want[f][k][1]) << f << k;
       }
   }
-  core->removeDuplicateVerticesOnMerge = 1;
+  core->set.tools.removeDuplicateVerticesOnMerge = 1;
 }
 
 // Polylists of triangles go straight into the chunk, corners at one place
@@ -484,7 +485,7 @@ TEST_F(DaeTest, APrimitiveWithoutMaterialIsBuiltBesideOneWithMaterial) {
 // A coordinate far past the search cells' range once overflowed the cell's
 // integer; there only equal values are duplicates.
 TEST_F(DaeTest, GoogleEarthDuplicatesOfTexturedTrianglesAreRemovedAtFarCoordinatesToo) {
-  core->removeDuplicateFacesOnMerge = 1;
+  core->set.tools.removeDuplicateFacesOnMerge = 1;
   const std::string lib =
       "<library_effects><effect id=\"t\"><profile_COMMON><newparam sid=\"s\"><surface type=\"2D\"><init_from>i"
       "</init_from></surface></newparam><newparam sid=\"x\"><sampler2D><source>s</source></sampler2D></newparam>"

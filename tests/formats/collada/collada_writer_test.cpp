@@ -6,6 +6,8 @@
 
 #include "app/conversion.h"
 #include "dae_fixture.h"
+#include "formats/collada/collada_settings.h"
+#include "formats/kit/output_settings.h"
 #include "formats/terrain/grid_fixture.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "io/iotypes.h"
@@ -57,10 +59,10 @@ TEST_F(DaeWriterTest, OneTriangleInEachUpAxis) {
     const char* point;  // the file point (1, 2, 3) as written
   } cases[] = {{2, "Z_UP", "1 2 3"}, {1, "Y_UP", "1 3 -2"}, {0, "X_UP", "3 1 2"}};
   for (const Case& c : cases) {
-    core->colladaUpAxis = c.axis;
-    core->dropZerosOut = 1;
-    core->vertexNormalsOut = 0;
-    core->uvOut = 0;
+    core->set.collada.colladaUpAxis = c.axis;
+    core->set.out.dropZerosOut = 1;
+    core->set.out.vertexNormalsOut = 0;
+    core->set.out.uvOut = 0;
     const std::string out = Convert(in, (dir / "out.dae").string());
     EXPECT_NE(out.find(std::string("<up_axis>") + c.up + "</up_axis>"), std::string::npos) << c.up;
     EXPECT_NE(out.find(c.point), std::string::npos) << c.up << "\n" << out;
@@ -85,10 +87,10 @@ TEST_F(DaeWriterTest, RoundTripsKeepPositionsMaterialsAndQuads) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     core->Free_Object_Data_Memory();
-    core->oneObject = c.oneObject;
-    core->quadFace = c.quads;
-    core->hierarchyOutput = c.hierarchy;
-    core->vertexNormalsOut = 1;
+    core->set.out.oneObject = c.oneObject;
+    core->set.out.quadFace = c.quads;
+    core->set.out.hierarchyOutput = c.hierarchy;
+    core->set.out.vertexNormalsOut = 1;
     const std::string out = (dir / "out.dae").string();
     const std::string text = Convert(in, out);
     const auto before = Points(*core);
@@ -107,7 +109,7 @@ TEST_F(DaeWriterTest, RoundTripsKeepPositionsMaterialsAndQuads) {
     EXPECT_EQ(red, 1);
     EXPECT_EQ(translucent, 1);
   }
-  core->oneObject = core->quadFace = core->hierarchyOutput = 0;
+  core->set.out.oneObject = core->set.out.quadFace = core->set.out.hierarchyOutput = 0;
 }
 
 TEST_F(DaeWriterTest, TexturesAndSpecialCharactersSurviveARoundTrip) {
@@ -116,7 +118,7 @@ TEST_F(DaeWriterTest, TexturesAndSpecialCharactersSurviveARoundTrip) {
   for (const char* file : {"duck_triangulate.dae", "cube_xmlspecialchars.dae"}) {
     SCOPED_TRACE(file);
     core->Free_Object_Data_Memory();
-    core->uvOut = 1;
+    core->set.out.uvOut = 1;
     const std::string out = (dir / "out.dae").string();
     Convert(corpus + file, out);
     const auto before = Points(*core);
@@ -142,7 +144,7 @@ TEST_F(DaeWriterTest, PictureNameWithABlankIsWrittenAsAUri) {
   ASSERT_TRUE(Write_File(dir / "check A#1.png", "x"));
   const std::string obj = (dir / "m.obj").string();
   ASSERT_TRUE(Write_File(obj, "mtllib m.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 0 1\nusemtl K\nf 1/1 2/2 3/3\n"));
-  core->uvOut = 1;
+  core->set.out.uvOut = 1;
   const std::string out = (dir / "out.dae").string();
   const std::string text = Convert(obj, out);
   EXPECT_NE(text.find("check%20A%231.png</init_from>"), std::string::npos) << text;
@@ -177,10 +179,10 @@ class DaeGridTest : public GridTest {};
 TEST_F(DaeGridTest, GridWritesPointsNormalsAndQuads) {
   MakeGrid(2, 3, 1, 2, [](int r, int c) { return float(10 * r + c + 1); });
   core->demStepIndex = 0;
-  core->colladaUpAxis = 2;
-  core->dropZerosOut = 1;
-  core->vertexNormalsOut = 1;
-  core->uvOut = 0;
+  core->set.collada.colladaUpAxis = 2;
+  core->set.out.dropZerosOut = 1;
+  core->set.out.vertexNormalsOut = 1;
+  core->set.out.uvOut = 0;
   core->exportFileKind = kKindCollada;
   const std::string path = Out("grid.dae");
   rwdae->Write_DAE_File(path.c_str(), core->currentModel->firstDXF, 0, nullptr);

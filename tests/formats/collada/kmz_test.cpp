@@ -12,6 +12,8 @@
 
 #include "app/conversion.h"
 #include "dae_fixture.h"
+#include "formats/collada/collada_settings.h"
+#include "formats/kit/output_settings.h"
 #include "io/iotypes.h"
 #include "io/read_budget.h"
 #include "model/paged.h"
@@ -153,7 +155,7 @@ TEST_F(KmzTest, PicturesBehindAResourceMapAliasAreNotLost) {
                                     {"photos/bh-flowers.jpg", kJpegStart}});
     std::filesystem::remove_all(dir / "out");
     std::filesystem::create_directories(dir / "out");
-    core->uvOut = 1;
+    core->set.out.uvOut = 1;
     std::string error;
     ASSERT_EQ(Vexa_Convert(*core, in.c_str(), (dir / "out/out.obj").string().c_str(), kOutObj, nullptr, &error), 0)
         << error;
@@ -229,7 +231,7 @@ TEST_F(KmzTest, PicturesAModelNamesThatAreNotThereAreSaidOnce) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    core->uvOut = 1;
+    core->set.out.uvOut = 1;
     std::string error;
     ASSERT_EQ(Vexa_Convert(*core, c.path.c_str(), "-", 0, nullptr, &error), 0) << error;
     ASSERT_NE(m->firstDXF, nullptr);
@@ -238,8 +240,8 @@ TEST_F(KmzTest, PicturesAModelNamesThatAreNotThereAreSaidOnce) {
 }
 
 TEST_F(KmzTest, InputFactorsPlaceTheModel) {
-  core->kmzInputModelFactors = 1;
-  core->kmzInputModelFactorsMsg = 0;
+  core->set.collada.kmzInputModelFactors = 1;
+  core->set.collada.kmzInputModelFactorsMsg = 0;
   struct Case {
     const char* model;
     double x, y, z;  // where (1, 0, 0) lands
@@ -388,8 +390,8 @@ TEST_F(KmzTest, WrittenArchivesRoundTripAndEscapeNothing) {
   std::strcpy(ge.ImagesFolderName, "\\pics\\..\\");
   ge.UseImagesFolder = 1;
   ge.FolderName = "A & B <c>";
-  core->uvOut = 1;
-  core->outputType = kOutKmz;
+  core->set.out.uvOut = 1;
+  core->set.out.outputType = kOutKmz;
   core->exportFileKind = kKindKmz;
   rwkmz->Write_KMZ_File(out.c_str(), m->firstDXF);
   ASSERT_EQ(core->errorCount, 0);
@@ -442,7 +444,7 @@ TEST_F(KmzTest, OnlyPicturesArePacked) {
   const std::string model = Write("m/model.obj", obj);
   std::string totals, error;
   ASSERT_EQ(Vexa_Convert(*core, model.c_str(), "-", 0, &totals, &error), 0) << error;
-  core->uvOut = 1;
+  core->set.out.uvOut = 1;
   const std::string out = (dir / "out.kmz").string();
   ASSERT_EQ(Vexa_Save(*core, out.c_str(), kOutKmz, &error), 0) << error;
   std::vector<std::string> pictures;
@@ -471,7 +473,7 @@ TEST_F(KmzTest, NonAsciiPictureNamesAreMarkedUtf8) {
       Write("m/model.obj", "mtllib m.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 0 1\nusemtl K\nf 1/1 2/2 3/3\n");
   std::string totals, error;
   ASSERT_EQ(Vexa_Convert(*core, model.c_str(), "-", 0, &totals, &error), 0) << error;
-  core->uvOut = 1;
+  core->set.out.uvOut = 1;
   const std::string out = (dir / "out.kmz").string();
   ASSERT_EQ(Vexa_Save(*core, out.c_str(), kOutKmz, &error), 0) << error;
   unzFile z = unzOpen64(out.c_str());
@@ -593,7 +595,7 @@ TEST_F(KmzTest, TheOutputDialogComesBeforeEveryArchiveUnlessQuiet) {
   std::string totals, error;
   ASSERT_EQ(Vexa_Convert(*core, in.c_str(), "-", 0, &totals, &error), 0) << error;
   core->quietMode = 0;
-  core->outputType = kOutKmz;
+  core->set.out.outputType = kOutKmz;
   core->exportFileKind = kKindKmz;
   const std::string out = (dir / "asked.kmz").string();
   for (int answer : {2, 1}) {

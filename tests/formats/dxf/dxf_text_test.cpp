@@ -7,6 +7,7 @@
 #include "dxf_fixture.h"
 #include "extrude/letter_source.h"
 #include "formats/dxf/dxf_internal.h"
+#include "formats/dxf/dxf_settings.h"
 #include "io/read_budget.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -89,11 +90,11 @@ class DxfTextTest : public DxfTest {
     DxfTest::SetUp();
     letterTable = std::make_unique<TTestLetters>(*core);
     rwdxf->letters = letterTable.get();
-    core->dxfTextMode = 1;
+    core->set.dxf.dxfTextMode = 1;
   }
   void TearDown() override {
     rwdxf->letters = nullptr;
-    core->dxfTextMode = 0;
+    core->set.dxf.dxfTextMode = 0;
     DxfTest::TearDown();
   }
   // The text chunk of a drawing of one text entity; null when none was made.
@@ -206,13 +207,13 @@ TEST_F(DxfTextTest, TextThatBuildsNothing) {
       {"no letter tables", {{0, "TEXT"}, {8, "T"}, {1, "A"}, {40, "1"}}, 1, false},
   };
   for (const Case& k : cases) {
-    core->dxfTextMode = k.mode;
+    core->set.dxf.dxfTextMode = k.mode;
     rwdxf->letters = k.source ? &letters() : nullptr;
     EXPECT_EQ(ReadText(k.groups), nullptr) << k.what;
     EXPECT_EQ(core->errorCount, 0) << k.what;
   }
   // Extruded letters are asked for by the extruded option.
-  core->dxfTextMode = 2;
+  core->set.dxf.dxfTextMode = 2;
   rwdxf->letters = &letters();
   ASSERT_TRUE(ReadText({{0, "TEXT"}, {8, "T"}, {1, "A"}, {40, "1"}}));
   EXPECT_EQ(letters().extrude, 1);

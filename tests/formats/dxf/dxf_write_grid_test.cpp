@@ -3,7 +3,9 @@
 #include <string>
 
 #include "dxf_fixture.h"
+#include "formats/dxf/dxf_settings.h"
 #include "formats/dxf/rwdxf.h"
+#include "formats/kit/output_settings.h"
 #include "formats/terrain/grid_fixture.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
@@ -16,7 +18,7 @@ class DxfGridTest : public GridTest {
   void SetUp() override {
     GridTest::SetUp();
     core->exportFileKind = kKindDxf;
-    core->outputType = kOutDxf;
+    core->set.out.outputType = kOutDxf;
   }
   tag_SANM_DATA* Grid(int rows, int columns, double dx, double dy, const std::function<float(int, int)>& h) {
     tag_SANM_DATA* g = MakeGrid(rows, columns, dx, dy, h);
@@ -78,7 +80,7 @@ TEST_F(DxfGridTest, FlatGridTracesOnlyItsBorder) {
 TEST_F(DxfGridTest, ProfilesFollowRowsThenColumns) {
   Grid(2, 3, 1, 2, [](int r, int c) { return float(10 * r + c); });
   Step(1);
-  core->dxfProfiles = 2;
+  core->set.out.dxfProfiles = 2;
   std::string text = Written([](uint64_t h) { rwdxf->WriteDXF_Dem_LatLong_Profiles(h); });
   EXPECT_EQ(Count(text, "POLYLINE"), 5);
   EXPECT_EQ(Count(text, "VERTEX"), 12);
@@ -86,7 +88,7 @@ TEST_F(DxfGridTest, ProfilesFollowRowsThenColumns) {
             kHead + Vertex("0.0", "0.0", "0.0") + Vertex("1.0", "0.0", "1.0") + Vertex("2.0", "0.0", "2.0") + kEnd);
   EXPECT_NE(text.find(kHead + Vertex("2.0", "0.0", "2.0") + Vertex("2.0", "2.0", "12.0") + kEnd),
             std::string::npos);
-  core->dxfProfiles = 1;
+  core->set.out.dxfProfiles = 1;
   text = Written([](uint64_t h) { rwdxf->WriteDXF_Dem_LatLong_Profiles(h); });
   EXPECT_EQ(Count(text, "POLYLINE"), 3);
 }
@@ -105,7 +107,7 @@ TEST_F(DxfGridTest, FailedWriteWhileContouringStaysAnError) {
   EXPECT_NE(core->errorCount, 0);
   EXPECT_STREQ(m->saveName, "");
   const std::string good = Out("contours.dxf");
-  core->dxfLineEnd = 1;
+  core->set.dxf.dxfLineEnd = 1;
   rwdxf->Write_DXF_File(good.c_str(), m->firstDXF);
   m->dxfToDxfMode = 0;
   EXPECT_EQ(core->errorCount, 0);

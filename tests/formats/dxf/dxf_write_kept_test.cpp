@@ -8,7 +8,9 @@
 
 #include "app/conversion.h"
 #include "dxf_fixture.h"
+#include "formats/dxf/dxf_settings.h"
 #include "formats/dxf/rwdxf.h"
+#include "formats/kit/output_settings.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
@@ -58,9 +60,9 @@ class DxfKeptTest : public DxfTest {
  protected:
   void SetUp() override {
     DxfTest::SetUp();
-    core->dxfLineEnd = 1;
+    core->set.dxf.dxfLineEnd = 1;
     core->exportFileKind = kKindDxf;
-    core->outputType = kOutDxf;
+    core->set.out.outputType = kOutDxf;
     core->currentModel->dxfToDxfMode = 1;
     ASSERT_EQ(Read(Drawing()), 0);
     ASSERT_EQ(core->currentModel->dxfToDxfMode, 1);
@@ -70,7 +72,7 @@ class DxfKeptTest : public DxfTest {
     DxfTest::TearDown();
   }
   std::string Save(int release, const char* name = "kept.dxf") {
-    core->dxfRelease = release;
+    core->set.out.dxfRelease = release;
     const std::string path = (dir / name).string();
     core->errorCount = 0;
     rwdxf->Write_DXF_File(path.c_str(), core->currentModel->firstDXF);
@@ -126,7 +128,7 @@ TEST_F(DxfKeptTest, InsertAttributesEndWithSeqendOrGoWithTheirKind) {
   EXPECT_TRUE(insert < a1 && a1 < a2 && a2 < seqend && seqend != std::string::npos);
   EXPECT_EQ(text.find("  0\nTEXT\n", insert), seqend + 17);
 
-  core->dxfEntityKinds = 31 - 8;
+  core->set.dxf.dxfEntityKinds = 31 - 8;
   text = Save(1);
   EXPECT_EQ(Entity(text, "  0\nINSERT\n  8\nI\n").find(" 66\n"), std::string::npos);
   EXPECT_EQ(Count(text, "ATTRIB"), 0);
@@ -169,7 +171,7 @@ TEST_F(DxfKeptTest, SelectionsAndSectionsAreObeyed) {
   // Entities only: no INSERT and no style names.
   LayerNamed("I")->display = 1;
   for (tag_DXF_STYLE* s = m->firstStyle; s; s = s->next) s->used = 1;
-  core->dxfSections = 0;
+  core->set.dxf.dxfSections = 0;
   text = Save(1);
   EXPECT_EQ(Count(text, "  0\nINSERT\n"), 0);
   EXPECT_EQ(Count(text, "  7\nROMANS\n"), 0);
@@ -186,7 +188,7 @@ TEST_F(DxfKeptTest, DimensionKeepsItsBlockName) {
   ASSERT_EQ(Read(blocks + Entities(Line("0") + Dxf({{0, "DIMENSION"}, {8, "0"}, {2, "*D1"}, {10, "1"}, {20, "0"},
                                                     {30, "0"}, {70, "0"}, {1, ""}}))),
             0);
-  core->dxfEntityKinds = 31;
+  core->set.dxf.dxfEntityKinds = 31;
   const std::string text = Save(2);
   EXPECT_NE(text.find("  0\nBLOCK\n  8\n0\n  2\n*D1\n"), std::string::npos) << text;
   EXPECT_NE(text.find("  0\nDIMENSION\n  8\n0\n  2\n*D1\n"), std::string::npos) << text;
@@ -194,7 +196,7 @@ TEST_F(DxfKeptTest, DimensionKeepsItsBlockName) {
 
 TEST_F(DxfKeptTest, HeaderHoldsTheSelectedVariablesOfTheRelease) {
   std::fill(std::begin(rwdxf->headerSelect), std::end(rwdxf->headerSelect), 0);
-  core->dxfSections = 2;
+  core->set.dxf.dxfSections = 2;
   EXPECT_EQ(Count(Save(1), "HEADER"), 0);  // nothing selected
   for (const char* name : {"$ACADVER", "$FLATLAND", "$HANDSEED", "$EXTMIN", "$TILEMODE", "$TDCREATE"})
     rwdxf->headerSelect[HeaderIndex(name)] = 1;
@@ -203,7 +205,7 @@ TEST_F(DxfKeptTest, HeaderHoldsTheSelectedVariablesOfTheRelease) {
   rwdxf->Set_DXF_Header_Value(&rwdxf->header, HeaderIndex("$EXTMIN"), &value);
   value.real = 2451545.5;
   rwdxf->Set_DXF_Header_Value(&rwdxf->header, HeaderIndex("$TDCREATE"), &value);
-  core->vertOutPrecision = 1;
+  core->set.out.vertOutPrecision = 1;
   const std::string r1 = Save(1), r2 = Save(2);
   EXPECT_EQ(r1.rfind("  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\n", 0), 0u) << r1;
   EXPECT_NE(r1.find("  9\n$EXTMIN\n 10\n1.0\n 20\n2.0\n  9\n"), std::string::npos) << r1;
@@ -215,7 +217,7 @@ TEST_F(DxfKeptTest, HeaderHoldsTheSelectedVariablesOfTheRelease) {
   EXPECT_EQ(Count(r1, "$TILEMODE"), 0);
   EXPECT_EQ(Count(r2, "$TILEMODE"), 1);
   EXPECT_NE(Save(0).find("  9\n$FLATLAND\n 70\n     1\n"), std::string::npos);
-  core->dxfSections = 1;
+  core->set.dxf.dxfSections = 1;
   EXPECT_EQ(Count(Save(1), "HEADER"), 0);
 }
 
@@ -243,7 +245,7 @@ TEST_F(DxfKeptTest, MasterSaveWritesTheKeptRecordsWhateverTheOutputType) {
   core->quietMode = 0;
   core->unattendedRun = 1;
   core->Io().outNameChosen = 1;
-  core->outputType = kOutObj;
+  core->set.out.outputType = kOutObj;
   core->Set_exportFlag();
   testing::internal::CaptureStderr();
   core->Io().Do_Master_Save();
@@ -251,7 +253,7 @@ TEST_F(DxfKeptTest, MasterSaveWritesTheKeptRecordsWhateverTheOutputType) {
   core->Io().outNameChosen = 0;
   EXPECT_EQ(core->errorCount, 0) << said;
   EXPECT_EQ(said.find("zero width"), std::string::npos) << said;
-  EXPECT_EQ(core->outputType, kOutObj);
+  EXPECT_EQ(core->set.out.outputType, kOutObj);
   const std::string text = Lf(Slurp(path));
   EXPECT_EQ(Count(text, "  0\nINSERT\n"), 2) << text;
   EXPECT_EQ(Count(text, "  0\nATTRIB\n"), 2) << text;
@@ -290,9 +292,9 @@ TEST_F(DxfKeptTest, KeptReadThroughTheConverterWritesRecordsAndBuildsAnOrdinaryR
     if (at != std::string::npos) text.erase(at, text.find('\n', at) - at);
     return text;
   };
-  core->saveLines = 1;
+  core->set.out.saveLines = 1;
   for (int divide : {0, 1}) {
-    core->dxfDivide = divide;
+    core->set.dxf.dxfDivide = divide;
     for (const std::string& in : inputs) {
       std::string ordinary, kept, again, error;
       ASSERT_EQ(Vexa_Convert(*core, in.c_str(), "-", kOutDxf, &ordinary, &error, kInDxf), 0) << error;

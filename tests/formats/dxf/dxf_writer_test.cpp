@@ -9,9 +9,12 @@
 
 #include "app/conversion.h"
 #include "dxf_fixture.h"
+#include "formats/dxf/dxf_settings.h"
 #include "formats/dxf/rwdxf.h"
+#include "formats/kit/output_settings.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
+#include "meshops/tool_settings.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -33,8 +36,8 @@ class DxfWriteTest : public DxfTest {
     DxfTest::SetUp();
     for (double& s : core->outputScale) s = 1;
     core->exportFileKind = kKindDxf;
-    core->outputType = kOutDxf;
-    core->dxfLineEnd = 1;
+    core->set.out.outputType = kOutDxf;
+    core->set.dxf.dxfLineEnd = 1;
   }
   // Writes the current work area and returns the file's text.
   std::string Save(const char* name = "out.dxf") {
@@ -96,7 +99,7 @@ TEST_F(DxfWriteTest, GroupLinesHaveTheirCodeWidthsAndDecimals) {
        "  8\n" + std::string(79, 'n') + "\n"},
   };
   for (const Case& c : cases) {
-    core->vertOutPrecision = c.decimals;
+    core->set.out.vertOutPrecision = c.decimals;
     EXPECT_EQ(Groups(c.write), c.want) << c.what;
   }
 }
@@ -109,8 +112,8 @@ TEST_F(DxfWriteTest, SavedFilesReadBackWithTheirFacesLayersAndColours) {
     for (int lineEnd : {0, 1, 2})
       for (int sections : {0, 1, 2}) {
         ASSERT_EQ(Read(House()), 0);
-        core->dxfFaceEntity = face, core->dxfLineEnd = lineEnd, core->dxfSections = sections;
-        core->quadFace = 1;
+        core->set.out.dxfFaceEntity = face, core->set.dxf.dxfLineEnd = lineEnd, core->set.dxf.dxfSections = sections;
+        core->set.out.quadFace = 1;
         const std::string text = Save();
         const std::string where = "face " + std::to_string(face) + " end " + std::to_string(lineEnd) + " sections " +
                                   std::to_string(sections);
@@ -128,7 +131,7 @@ TEST_F(DxfWriteTest, SavedFilesReadBackWithTheirFacesLayersAndColours) {
 
 TEST_F(DxfWriteTest, EntitiesOnlyFileHoldsNothingElse) {
   ASSERT_EQ(Read(Entities(Face3("A", false))), 0);
-  core->dxfSections = 0;
+  core->set.dxf.dxfSections = 0;
   const std::string text = Lf(Save());
   EXPECT_EQ(text.rfind("  0\nSECTION\n  2\nENTITIES\n  0\n3DFACE\n", 0), 0u) << text;
   EXPECT_EQ(text.substr(text.size() - 19), "  0\nENDSEC\n  0\nEOF\n");
@@ -150,9 +153,9 @@ TEST_F(DxfWriteTest, PolyfaceIndexesRunOverChunksAndKeepQuads) {
     t->quadPart = uint8_t(f + 1);
     t->quadMate = 2 - f;
   }
-  core->dxfFaceEntity = 0;
-  core->quadFace = 1;
-  core->lightscapeFaces = 0;
+  core->set.out.dxfFaceEntity = 0;
+  core->set.out.quadFace = 1;
+  core->set.out.lightscapeFaces = 0;
   std::string text = Lf(Save());
   EXPECT_NE(text.find(" 70\n    64\n 71\n     7\n 72\n     2\n"), std::string::npos) << text;
   EXPECT_NE(text.find(" 70\n   128\n 71\n     1\n 72\n     4\n 73\n     3\n 74\n     2\n  0\n"), std::string::npos) << text;
@@ -160,13 +163,13 @@ TEST_F(DxfWriteTest, PolyfaceIndexesRunOverChunksAndKeepQuads) {
   EXPECT_NE(text.find(" 71\n     5\n 72\n     7\n 73\n     6\n  0\n"), std::string::npos) << text;
   EXPECT_EQ(Count(text, "   128\n"), 2);
 
-  core->lightscapeFaces = 1;
+  core->set.out.lightscapeFaces = 1;
   text = Lf(Save());
   EXPECT_NE(text.find(" 71\n     1\n 72\n     2\n 73\n     3\n 74\n     4\n"), std::string::npos) << text;
   EXPECT_NE(text.find(" 71\n     6\n 72\n     7\n 73\n     5\n  0\n"), std::string::npos) << text;
 
-  core->lightscapeFaces = 0;
-  core->quadFace = 0;
+  core->set.out.lightscapeFaces = 0;
+  core->set.out.quadFace = 0;
   text = Lf(Save());
   EXPECT_EQ(Count(text, "   128\n"), 3);
   EXPECT_EQ(Count(text, " 74\n"), 0);
@@ -175,8 +178,8 @@ TEST_F(DxfWriteTest, PolyfaceIndexesRunOverChunksAndKeepQuads) {
 
 TEST_F(DxfWriteTest, OneObjectGivesEveryLayerTheFileNameAndAColour) {
   ASSERT_EQ(Read(House()), 0);
-  core->oneObject = 1;
-  core->dxfFaceEntity = 1;
+  core->set.out.oneObject = 1;
+  core->set.out.dxfFaceEntity = 1;
   const std::string text = Lf(Save("A very long file name for one object.dxf"));
   const std::string name = "A_very_long_file_name_for_one_o";  // 31 characters, blanks made legal
   EXPECT_NE(text.find("  0\nTABLE\n  2\nLAYER\n 70\n     1\n  0\nLAYER\n  2\n" + name + "\n"), std::string::npos)
@@ -194,9 +197,9 @@ TEST_F(DxfWriteTest, TextGetsExtrusionGroupsOnlyWhenNotFacingUp) {
   c->text->string = "Hi";
   c->text->insertion[0] = 2;
   c->text->height = 2;
-  core->textAsText = 1;
-  core->dxfSections = 0;
-  core->vertOutPrecision = 1;
+  core->set.dxf.textAsText = 1;
+  core->set.dxf.dxfSections = 0;
+  core->set.out.vertOutPrecision = 1;
   std::string text = Lf(Save());
   EXPECT_NE(text.find("  0\nTEXT\n  8\nA\n 10\n2.0\n 20\n0.0\n 30\n0.0\n 40\n2.0\n  1\nHi\n  0\n"),
             std::string::npos)
@@ -236,7 +239,7 @@ TEST_F(DxfWriteTest, ConvertedModelsReadBackWithTheSameFacesAndLayers) {
     for (const auto& [name, f] : want) faces += f.first;
     ASSERT_GT(faces, 0) << in;
     for (int face : {1, 0}) {
-      core->dxfFaceEntity = face;
+      core->set.out.dxfFaceEntity = face;
       const std::string out = (dir / ("out" + std::to_string(face) + ".dxf")).string();
       ASSERT_EQ(Vexa_Convert(*core, in.c_str(), out.c_str(), kOutDxf, &totals, &error), 0) << error;
       ASSERT_EQ(Vexa_Convert(*core, out.c_str(), "-", 0, &totals, &error), 0) << error;
@@ -274,14 +277,14 @@ TEST_F(DxfWriteTest, PolyfaceOverTheVertexLimitIsDividedWithoutLosingFaces) {
   };
   const int limit = 10;
   core->tdddMaximums[0][1] = limit;
-  core->dxfFaceEntity = 0;
-  core->quadFace = 0;
+  core->set.out.dxfFaceEntity = 0;
+  core->set.out.quadFace = 0;
   for (int divide : {1, 0}) {
     SCOPED_TRACE(divide);
     ASSERT_EQ(Read(Entities(squares)), 0);
     ASSERT_EQ(triangles(), 24);
     ASSERT_GT(core->currentModel->firstDXF->vertexCount, limit);
-    core->splitWithoutPrompt = divide;
+    core->set.tools.splitWithoutPrompt = divide;
     const std::string text = Lf(Save());
     const std::vector<int> sizes = meshSizes(text);
     ASSERT_FALSE(sizes.empty());

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/kit/output_settings.h"
 #include "formats/lightwave/lw_out.h"
 #include "formats/terrain/grid_fixture.h"
 #include "formats/kit/terrain_formats_part.h"
@@ -230,7 +231,7 @@ ChunkSpec Cube() {
 class LightWaveWriteTest : public LightWaveTest {
  protected:
   std::string WriteAs(int type, const char* name) {
-    core->outputType = type;
+    core->set.out.outputType = type;
     core->Set_exportFlag();
     core->Set_maxIndexFlag();
     const std::string path = (dir / name).string();
@@ -255,7 +256,7 @@ TEST_F(LightWaveWriteTest, TheLwobCubeHasItsFormSize) {
   Add_Chunk(*core, l, Cube());
   l->origLD.specular1 = l->origLD.reflection1 = l->origLD.transparency1 = 0;
   l->origLD.refraction = 1;
-  core->quadFace = 0;
+  core->set.out.quadFace = 0;
   const std::string file = WriteAs(kOutLightWave1, "cube.lwo");
   ASSERT_EQ(file.size(), 298u);
   EXPECT_EQ(Be32(file, 4), 290u);
@@ -274,8 +275,8 @@ TEST_F(LightWaveWriteTest, FormSizeIsTheFileLengthLessEight) {
     for (int quads = 0; quads <= 1; ++quads)
       for (int type : {kOutLightWave1, kOutLightWave2}) {
         Clear();
-        core->quadFace = quads;
-        core->saveLines = 1;
+        core->set.out.quadFace = quads;
+        core->set.out.saveLines = 1;
         int polygons = 0;
         for (int k = 0; k < layers; ++k) {
           const std::string name = "Layer" + std::string(size_t(k + 1), 'x');
@@ -403,8 +404,8 @@ TEST_F(LightWaveTest, RoundTripsKeepLayersMapsAndTextures) {
       {"public-samples/lwo/hierarchy_lwo2.lwo", kOutLightWave1, false, false},
       {"public-samples/lxo/CrazyEngine.lxo", kOutLightWave2, false, false},
   };
-  core->uvOut = 1;
-  core->vertexColorsOut = 1;
+  core->set.out.uvOut = 1;
+  core->set.out.vertexColorsOut = 1;
   // One triangle whose surface takes its corner colours from an RGB map.
   Iff colours, surf;
   colours.Id("RGB ").U2(3).Str("C");
@@ -449,9 +450,9 @@ TEST_F(LightWaveTest, RoundTripsKeepLayersMapsAndTextures) {
 // ("../models/tex.bmp") and found there again when read back, not taken from
 // a picture of the same name beside the file.
 TEST_F(LightWaveTest, TexturesInOtherFoldersAreFoundAgainWhenReadBack) {
-  core->uvOut = 1;
-  core->texturePathOut = 1;
-  core->partialPathOut = 0;
+  core->set.out.uvOut = 1;
+  core->set.out.texturePathOut = 1;
+  core->set.out.partialPathOut = 0;
   struct Case {
     int type;
     const char* out;
@@ -513,9 +514,9 @@ TEST_F(LightWaveGridTest, ThreeByThreeGridWritesItsPointsQuadsTagsAndTextureMap)
   my_strcpy(ld.textureName, sizeof ld.textureName, "rock");
   my_strcpy(ld.textureDir, sizeof ld.textureDir, "/maps/");
   my_strcpy(ld.textureExt, sizeof ld.textureExt, ".png");
-  core->uvOut = 1;
+  core->set.out.uvOut = 1;
   core->demStepIndex = 0;
-  core->outputType = kOutLightWave2;
+  core->set.out.outputType = kOutLightWave2;
   const std::string path = Out("grid.lwo");
   rwlw->Write_LW_File(path.c_str(), core->currentModel->firstDXF);
   ASSERT_EQ(core->errorCount, 0);
@@ -564,7 +565,7 @@ TEST_F(LightWaveGridTest, GridWritesInEveryFormReadBack) {
   for (int type : {kOutLightWave1, kOutLightWave2, kOutVideoScape}) {
     MakeGrid(3, 3, 1, 1, [](int r, int c) { return float(r + c); });
     core->demStepIndex = 0;
-    core->outputType = type;
+    core->set.out.outputType = type;
     const std::string path = Out(type == kOutVideoScape ? "grid.geo" : "grid.lwo");
     if (type == kOutVideoScape)
       rwlw->Write_VS_File(path.c_str(), core->currentModel->firstDXF);

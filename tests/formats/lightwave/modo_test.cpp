@@ -6,6 +6,8 @@
 #include <functional>
 #include <map>
 
+#include "formats/kit/output_settings.h"
+#include "formats/lightwave/lightwave_settings.h"
 #include "formats/lightwave/lxo_items.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
@@ -18,6 +20,7 @@
 #include "model/paged_at.h"
 #include "render/render_part.h"
 #include "textures/rwpng.h"
+#include "textures/texture_settings.h"
 #include "ui/my_bitmap.h"
 
 namespace fs = std::filesystem;
@@ -592,12 +595,12 @@ class ModoWriteTest : public ModoTest {
  protected:
   void SetUp() override {
     ModoTest::SetUp();
-    core->lxoCameraSunlight = 0;
-    core->hierarchyOutput = 0;
-    core->lxoWithJoints = 0;
+    core->set.lwo.lxoCameraSunlight = 0;
+    core->set.out.hierarchyOutput = 0;
+    core->set.lwo.lxoWithJoints = 0;
   }
   std::string Save(const char* name = "out.lxo") {
-    core->outputType = kOutModo;
+    core->set.out.outputType = kOutModo;
     core->Set_exportFlag();
     core->Set_maxIndexFlag();
     const std::string path = (dir / name).string();
@@ -630,7 +633,7 @@ TEST_F(ModoWriteTest, ItemIdLayouts) {
             "6 renderOutput parent:7/4\n"
             "7 polyRender\n");
 
-  core->lxoCameraSunlight = 1;
+  core->set.lwo.lxoCameraSunlight = 1;
   file = Save();
   ASSERT_FALSE(file.empty());
   EXPECT_EQ(Be32(file, 4), file.size() - 8);
@@ -825,7 +828,7 @@ TEST_F(ModoWriteTest, APresetPreviewTakesTheMaskAsAlpha) {
   core->Io().clipMapSaving = 1;
   for (int reversed = 0; reversed <= 1; ++reversed) {
     SCOPED_TRACE(reversed);
-    core->clipMapMaskColor = reversed;
+    core->set.tex.clipMapMaskColor = reversed;
     const std::string file = Save("clip.lxl");
     ASSERT_FALSE(file.empty());
     const auto chunks = Chunks_Of(file);
@@ -898,7 +901,7 @@ TEST_F(ModoWriteTest, AnLxoReadBackKeepsLayersHierarchyMaterialsAndPlaces) {
   const float red[3] = {1, 0, 0}, green[3] = {0, 0.5f, 0};
   core->Materials().Set_Layer_Attribute_colorRGB(&a->origLD, const_cast<float*>(red));
   core->Materials().Set_Layer_Attribute_colorRGB(&b->origLD, const_cast<float*>(green));
-  core->hierarchyOutput = 1;
+  core->set.out.hierarchyOutput = 1;
   const std::string file = Save("pair.lxo");
   ASSERT_FALSE(file.empty());
   EXPECT_EQ(Be32(file, 4), file.size() - 8);

@@ -14,8 +14,10 @@
 
 #include "app/conversion.h"
 #include "app/vexabase.h"
+#include "formats/kit/output_settings.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
+#include "meshops/tool_settings.h"
 #include "model/memory.h"
 #include "support/core_file_test.h"
 
@@ -110,7 +112,7 @@ TEST_F(ConverterFailures, FailedSavesFailSayWhereAndKeepWhatWasThere) {
 
       std::string error, totals;
       Fresh();
-      core->savePointCloud = 0;  // nothing of a cloud is written
+      core->set.out.savePointCloud = 0;  // nothing of a cloud is written
       ASSERT_EQ(Vexa_Convert(*core, c.model.c_str(), "-", 0, &totals, &error), 0) << what << ": " << error;
       if (c.hideLayers)
         for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next) l->display = 0;
@@ -229,12 +231,12 @@ TEST_F(ConverterFailures, AllocationFailureInAReaderIsARefusal) {
   // The reader has made a layer and switched a stored setting for its read.
   const KindReader kept = Replace_Reader_For_Kind(kKindObj, [](TVexaBase& core, const char*) {
     core.Layers().Find_Layer(1);
-    core.removeDuplicateFacesOnMerge = !core.removeDuplicateFacesOnMerge;
+    core.set.tools.removeDuplicateFacesOnMerge = !core.set.tools.removeDuplicateFacesOnMerge;
     throw std::bad_alloc();
   });
   std::string error;
   Fresh();
-  const int setting = core->removeDuplicateFacesOnMerge;
+  const int setting = core->set.tools.removeDuplicateFacesOnMerge;
   testing::internal::CaptureStderr();
   std::string totals;
   EXPECT_NE(Vexa_Convert(*core, kSample.c_str(), "-", 0, &totals, &error), 0);
@@ -242,7 +244,7 @@ TEST_F(ConverterFailures, AllocationFailureInAReaderIsARefusal) {
   Replace_Reader_For_Kind(kKindObj, kept);
   EXPECT_NE(error.find("Memory could NOT be allocated"), std::string::npos) << error;
   EXPECT_EQ(core->currentModel->firstLayer, nullptr);
-  EXPECT_EQ(core->removeDuplicateFacesOnMerge, setting);
+  EXPECT_EQ(core->set.tools.removeDuplicateFacesOnMerge, setting);
   EXPECT_EQ(Vexa_Convert(*core, kSample.c_str(), "-", 0, &totals, &error), 0) << error;
 }
 

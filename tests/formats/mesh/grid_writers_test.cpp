@@ -5,6 +5,8 @@
 #include <string>
 
 #include "formats/kit/mesh_common.h"
+#include "formats/kit/output_settings.h"
+#include "formats/mesh/mesh_settings.h"
 #include "formats/mesh/rwrwx.h"
 #include "formats/mesh/rwsc.h"
 #include "formats/mesh/rwstl.h"
@@ -56,7 +58,7 @@ protected:
 
 TEST_F(GridWriterTest, WavefrontWritesOneQuadPerCellAndReadsBack) {
   core->exportFileKind = 7;
-  core->vertOutPrecision = 2;
+  core->set.out.vertOutPrecision = 2;
   Mesh_WriteMaterialFile(*core) = 0;
   const std::string path = Out("grid.obj");
   rwwft->Write_WFT_File(path.c_str(), core->currentModel->firstDXF);
@@ -81,7 +83,7 @@ TEST_F(GridWriterTest, WavefrontWritesOneQuadPerCellAndReadsBack) {
 TEST_F(GridWriterTest, WavefrontTextureCoordinatesShareTheVertexNumbers) {
   tag_LAYERPREFS& ld = core->currentModel->demMain.proxyLayer->origLD;
   my_strcpy(ld.textureName, sizeof ld.textureName, "rock");
-  core->uvOut = 1;
+  core->set.out.uvOut = 1;
   core->exportFileKind = 7;
   const std::string path = Out("grid.obj");
   rwwft->Write_WFT_File(path.c_str(), core->currentModel->firstDXF);
@@ -100,7 +102,7 @@ TEST_F(GridWriterTest, WavefrontTextureCoordinatesShareTheVertexNumbers) {
 TEST_F(GridWriterTest, StereoLithographyWritesTwoFacetsPerCellInBothForms) {
   core->exportFileKind = 8;
   for (int type : {13, 14}) {
-    core->outputType = type;
+    core->set.out.outputType = type;
     const std::string path = Out(type == 13 ? "a.stl" : "b.stl");
     rwstl->Write_STL_File(path.c_str(), core->currentModel->firstDXF);
     EXPECT_EQ(core->errorCount, 0);
@@ -131,8 +133,8 @@ TEST_F(GridWriterTest, StereoLithographyWritesTwoFacetsPerCellInBothForms) {
 
 TEST_F(GridWriterTest, RenderWareWritesOneClumpOfVerticesAndQuads) {
   core->exportFileKind = 20;
-  core->rwxVertexLabel = 0;
-  core->rwxCenterDEM = 0;
+  core->set.out.rwxVertexLabel = 0;
+  core->set.mesh.rwxCenterDEM = 0;
   const std::string path = Out("grid.rwx");
   rwrwx->Write_RWX_File(path.c_str(), core->currentModel->firstDXF);
   EXPECT_EQ(core->errorCount, 0);
@@ -151,17 +153,17 @@ TEST_F(GridWriterTest, RenderWareVertexCarriesTextureCoordinatesPrelightAndLabel
   tag_LAYERPREFS& ld = core->currentModel->demMain.proxyLayer->origLD;
   my_strcpy(ld.textureName, sizeof ld.textureName, "rock");
   core->exportFileKind = 20;
-  core->rwxCenterDEM = 0;
-  core->uvOut = 1;
-  core->rwxVertexLabel = 1;
+  core->set.mesh.rwxCenterDEM = 0;
+  core->set.out.uvOut = 1;
+  core->set.out.rwxVertexLabel = 1;
   struct Case {
     int special;
     const char* first;
   } cases[] = {{0, "Vertex 0 1.0 0 UV 0 1.0 #! prelight 0.5 0.5 0.5 #1\r\n"},
                {1, "Vertex 0 1.0 0 UV 0 1.0 prelight 0.5 0.5 0.5 #1\r\n"}};
   for (const Case& c : cases) {
-    core->noRwxSpecialChar = c.special;
-    core->rwxPrelight = 1;
+    core->set.out.noRwxSpecialChar = c.special;
+    core->set.mesh.rwxPrelight = 1;
     for (float& e : ld.emissiveRGB) e = 0.5f;
     const std::string path = Out("grid.rwx");
     rwrwx->Write_RWX_File(path.c_str(), core->currentModel->firstDXF);
@@ -175,9 +177,9 @@ TEST_F(GridWriterTest, RenderWareVertexCarriesTextureCoordinatesPrelightAndLabel
 
 TEST_F(GridWriterTest, RenderWareCentredGridStandsOnTheOrigin) {
   core->exportFileKind = 20;
-  core->rwxVertexLabel = 0;
-  core->rwxCenterDEM = 1;
-  core->vertOutPrecision = 1;
+  core->set.out.rwxVertexLabel = 0;
+  core->set.mesh.rwxCenterDEM = 1;
+  core->set.out.vertOutPrecision = 1;
   const std::string path = Out("grid.rwx");
   rwrwx->Write_RWX_File(path.c_str(), core->currentModel->firstDXF);
   const std::string text = Slurp(path);
@@ -216,7 +218,7 @@ TEST_F(GridWriterTest, SculptRefusesAGridOverItsLimits) {
 
 TEST_F(GridWriterTest, XglWritesTheGridAsOneObjectAndReadsBack) {
   core->exportFileKind = 29;
-  core->outputType = 34;
+  core->set.out.outputType = 34;
   const std::string path = Out("grid.xgl");
   rwxgl->Write_XGL_File(path.c_str(), core->currentModel->firstDXF);
   EXPECT_EQ(core->errorCount, 0);

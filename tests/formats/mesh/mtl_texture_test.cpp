@@ -1,6 +1,7 @@
 // The material library names each texture as the texture output rules give it.
 #include <string>
 
+#include "formats/kit/output_settings.h"
 #include "formats/mesh/rwwft.h"
 #include "mesh_fixture.h"
 #include "model/mystring.h"
@@ -26,8 +27,8 @@ TEST_F(MeshTest, MtlTextureNameFollowsTheTextureOutputRules) {
     tag_DXF_LAYER* wood = LayerNamed("wood");
     ASSERT_NE(wood, nullptr);
     my_strcpy(wood->origLD.textureDir, sizeof wood->origLD.textureDir, maps.c_str());
-    core->outputType = 12;
-    core->texturePathOut = c.withPath;
+    core->set.out.outputType = 12;
+    core->set.out.texturePathOut = c.withPath;
     Mesh_CompanionSave(*core) = c.companion;
     rwwft->Write_WFT_File((dir / "out.obj").string().c_str(), core->currentModel->firstDXF);
     Mesh_CompanionSave(*core) = 0;
@@ -48,7 +49,7 @@ TEST_F(MeshTest, MaterialNamesMeetWhateverBlanksSurroundThem) {
   } cases[] = {{"Plain_Wood", 1, 0}, {"Iron", 0, 1}};
   rwwft->Read_WFT_File(Write("blanks.obj", obj).c_str());
   const std::string out = (dir / "again.obj").string();
-  core->outputType = 12;
+  core->set.out.outputType = 12;
   rwwft->Write_WFT_File(out.c_str(), core->currentModel->firstDXF);
   for (int pass = 0; pass < 2; ++pass) {
     for (const Case& c : cases) {

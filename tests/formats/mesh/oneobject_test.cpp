@@ -5,6 +5,7 @@
 #include <string>
 #include <tuple>
 
+#include "formats/kit/output_settings.h"
 #include "formats/mesh/rwrwx.h"
 #include "formats/mesh/rwstl.h"
 #include "support/checks.h"
@@ -39,7 +40,7 @@ protected:
     core->quietMode = 1;
     Read(kThreeLayers, "three.xgl");
     ASSERT_EQ(Messages(), "");
-    core->oneObject = 1;
+    core->set.out.oneObject = 1;
   }
   // Faces per diffuse colour over the displayed layers.
   std::map<Colour, int> FacesByColour() const {
@@ -53,7 +54,7 @@ protected:
   }
   std::string Save(const std::string& name, int outputType) {
     std::string path = (dir / name).string();
-    core->outputType = outputType;
+    core->set.out.outputType = outputType;
     tag_DXF_DATA* first = core->currentModel->firstDXF;
     if (outputType == 13)
       rwstl->Write_STL_File(path.c_str(), first);
@@ -87,10 +88,10 @@ TEST_F(OneObjectTest, XglAndRwxKeepEachFaceItsMaterial) {
     SCOPED_TRACE(k.file);
     core->Free_Object_Data_Memory();
     Read(kThreeLayers, "three.xgl");
-    core->oneObject = 1;
-    const int lines = core->saveLines;
+    core->set.out.oneObject = 1;
+    const int lines = core->set.out.saveLines;
     const std::string text = Slurp(Save(k.file, k.type));
-    EXPECT_EQ(core->saveLines, lines);  // switched off for the write only
+    EXPECT_EQ(core->set.out.saveLines, lines);  // switched off for the write only
     EXPECT_EQ(Count_Occurrences(text, k.objectOpen), 1) << text;
     Reread((dir / k.file).string(), k.type);
     EXPECT_EQ(Messages(), "");
@@ -118,7 +119,7 @@ TEST_F(OneObjectTest, StlWritesOneSolidNamedAfterTheFile) {
   EXPECT_EQ(Count_Occurrences(text, "solid "), 1);
   EXPECT_EQ(text.rfind("solid all_parts\r\n", 0), 0u);
   EXPECT_EQ(Count_Occurrences(text, "endfacet"), 6);
-  EXPECT_EQ(core->stlLayersMsg, 1);
+  EXPECT_EQ(core->set.out.stlLayersMsg, 1);
   Reread((dir / "All_Parts.stl").string(), 13);
   EXPECT_EQ(FacesByColour().size(), 1u);
   EXPECT_EQ(Chunks().size(), 1u);

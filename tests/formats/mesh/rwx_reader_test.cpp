@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "avatars/avatars_part.h"
+#include "formats/kit/output_settings.h"
 #include "formats/mesh/rwrwx.h"
 #include "layers/layers_part.h"
 #include "mesh_fixture.h"
@@ -205,7 +206,7 @@ TEST_F(RwxReaderTest, JointsTagsAndAvatarNames) {
                              kTriangle +
                              "  ClumpEnd\n  JointTransformEnd\n"
                              "ClumpEnd\nModelEnd\n";
-  core->jointNamesMode = 0;
+  core->set.out.jointNamesMode = 0;
   Read(avatar);
   EXPECT_EQ(core->errorCount, 0);
   ASSERT_NE(LayerNamed("pelvis"), nullptr);
@@ -229,7 +230,7 @@ TEST_F(RwxReaderTest, JointsTagsAndAvatarNames) {
   }
   EXPECT_TRUE(turned);
 
-  core->jointNamesMode = 1;
+  core->set.out.jointNamesMode = 1;
   Read(avatar);
   EXPECT_NE(LayerNamed(core->Avatars().avTagNames[1]), nullptr);
   EXPECT_NE(LayerNamed(core->Avatars().avTagNames[15]), nullptr);

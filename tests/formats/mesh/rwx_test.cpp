@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/conversion.h"
+#include "formats/mesh/mesh_settings.h"
 #include "formats/mesh/rwrwx.h"
 #include "layers/layers_part.h"
 #include "mesh_fixture.h"
@@ -201,10 +202,10 @@ TEST_F(RwxTest, RoundTripsEveryBodyForm) {
     std::vector<float> colors;
     for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next)
       for (float c : l->origLD.colorRGB) colors.push_back(c);
-    core->rwxOutputMode = f.mode;
-    core->rwxGroupClump1 = f.group;
-    core->rwxNoModelBegin = f.noModelBegin;
-    core->rwxUsePrototypes = f.prototypes;
+    core->set.mesh.rwxOutputMode = f.mode;
+    core->set.mesh.rwxGroupClump1 = f.group;
+    core->set.mesh.rwxNoModelBegin = f.noModelBegin;
+    core->set.mesh.rwxUsePrototypes = f.prototypes;
     Mesh_OneObject(*core) = f.oneObject;
     std::string out = (dir / "out.rwx").string();
     rwrwx->Write_RWX_File(out.c_str(), core->currentModel->firstDXF);
@@ -242,7 +243,7 @@ TEST_F(RwxTest, RoundTripsEveryBodyForm) {
     // Every form puts every point back where it was, translated parts included.
     EXPECT_EQ(Points(), points) << f.what << "\n" << Slurp(out);
   }
-  core->rwxOutputMode = 0;
+  core->set.mesh.rwxOutputMode = 0;
 }
 
 TEST_F(RwxTest, CorpusFilesRead) {

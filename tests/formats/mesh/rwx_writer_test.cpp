@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "avatars/avatars_part.h"
+#include "formats/kit/output_settings.h"
+#include "formats/mesh/mesh_settings.h"
 #include "formats/mesh/rwrwx.h"
 #include "geometry/geometry_part.h"
 #include "io/io_part.h"
@@ -35,17 +37,17 @@ protected:
   void SetUp() override {
     MeshTest::SetUp();
     // The options' stored defaults, minus the ones each case turns on.
-    core->rwxOutputMode = 0;
-    core->rwxCollision = 0;
-    core->rwxVertexLabel = 0;
-    core->rwxPrelight = 1;
-    core->rwxGroupClump1 = 1;
-    core->rwxUsePrototypes = 1;
-    core->rwxCenterPrototype = 1;
-    core->rwxPrecision = 10;
-    core->quadFace = 1;
-    core->uvOut = 1;
-    core->avatarOut = 0;
+    core->set.mesh.rwxOutputMode = 0;
+    core->set.mesh.rwxCollision = 0;
+    core->set.out.rwxVertexLabel = 0;
+    core->set.mesh.rwxPrelight = 1;
+    core->set.mesh.rwxGroupClump1 = 1;
+    core->set.mesh.rwxUsePrototypes = 1;
+    core->set.mesh.rwxCenterPrototype = 1;
+    core->set.mesh.rwxPrecision = 10;
+    core->set.out.quadFace = 1;
+    core->set.out.uvOut = 1;
+    core->set.out.avatarOut = 0;
   }
   void Read(const std::string& text) {
     Clear();
@@ -78,16 +80,16 @@ TEST_F(RwxWriteTest, OptionsShapeTheFile) {
     std::string expected;
   } cases[] = {
       {"defaults", [](TVexaBase&, tag_DXF_LAYER*) {}, plain},
-      {"no ModelBegin", [](TVexaBase& v, tag_DXF_LAYER*) { v.rwxNoModelBegin = 1; },
+      {"no ModelBegin", [](TVexaBase& v, tag_DXF_LAYER*) { v.set.mesh.rwxNoModelBegin = 1; },
        "ClumpBegin #Layer: box\n  Color 0.5 0.25 0\n#texbegin box\n"
        "  Vertex 0 0 0\n  Vertex 1.0 0 0\n  Vertex 0 0 1.0\n#texend box\n  Triangle 1 2 3\nClumpEnd\n"},
-      {"no indent", [](TVexaBase& v, tag_DXF_LAYER*) { v.noIndent = 1; },
+      {"no indent", [](TVexaBase& v, tag_DXF_LAYER*) { v.set.out.noIndent = 1; },
        "ModelBegin\nClumpBegin #Layer: box\nColor 0.5 0.25 0\n#texbegin box\n"
        "Vertex 0 0 0\nVertex 1.0 0 0\nVertex 0 0 1.0\n#texend box\nTriangle 1 2 3\nClumpEnd\nModelEnd\n"},
       {"title and comments",
        [](TVexaBase& v, tag_DXF_LAYER*) {
-         v.rwxTitleComment = 1;
-         v.rwxComments = 1;
+         v.set.mesh.rwxTitleComment = 1;
+         v.set.mesh.rwxComments = 1;
          v.rwxNameList->Add("# made by hand\rand cut here");
          v.rwxNameList->Add(std::string(100, 'c').c_str());
        },
@@ -95,8 +97,8 @@ TEST_F(RwxWriteTest, OptionsShapeTheFile) {
       {"comments off", [](TVexaBase& v, tag_DXF_LAYER*) { v.rwxNameList->Add("# not written"); }, plain},
       {"collision, tags, labels",
        [](TVexaBase& v, tag_DXF_LAYER* l) {
-         v.rwxCollision = 1;
-         v.rwxVertexLabel = 1;
+         v.set.mesh.rwxCollision = 1;
+         v.set.out.rwxVertexLabel = 1;
          l->origLD.collision = 0;
          l->origLD.avTag = 5;
          l->origLD.polygonTag = 7;
@@ -106,9 +108,9 @@ TEST_F(RwxWriteTest, OptionsShapeTheFile) {
        "    Triangle 1 2 3 Tag 7\n  ClumpEnd\nModelEnd\n"},
       {"tag zero, plain collision word",
        [](TVexaBase& v, tag_DXF_LAYER* l) {
-         v.rwxCollision = 1;
-         v.rwxTagZero = 1;
-         v.noRwxSpecialChar = 1;
+         v.set.mesh.rwxCollision = 1;
+         v.set.mesh.rwxTagZero = 1;
+         v.set.out.noRwxSpecialChar = 1;
          l->origLD.collision = 0;
        },
        "ModelBegin\n  ClumpBegin #Layer: box\n    Collision off\n    Tag 0\n    Color 0.5 0.25 0\n#texbegin box\n"
@@ -122,12 +124,12 @@ TEST_F(RwxWriteTest, OptionsShapeTheFile) {
        "    Triangle 1 2 3\n  ClumpEnd\nModelEnd\n"},
       {"prelight off",
        [](TVexaBase& v, tag_DXF_LAYER* l) {
-         v.rwxPrelight = 0;
+         v.set.mesh.rwxPrelight = 0;
          l->origLD.emissiveRGB[0] = 0.5f;
        },
        plain},
       {"no layer name, no texbegin",
-       [](TVexaBase& v, tag_DXF_LAYER*) { v.rwxNameFlags = TRwrwx::kNoLayerName | TRwrwx::kNoTexBegin; },
+       [](TVexaBase& v, tag_DXF_LAYER*) { v.set.mesh.rwxNameFlags = TRwrwx::kNoLayerName | TRwrwx::kNoTexBegin; },
        "ModelBegin\n  ClumpBegin\n    Color 0.5 0.25 0\n"
        "    Vertex 0 0 0\n    Vertex 1.0 0 0\n    Vertex 0 0 1.0\n    Triangle 1 2 3\n  ClumpEnd\nModelEnd\n"},
       {"texture with mask, factors, modes",
@@ -149,7 +151,7 @@ TEST_F(RwxWriteTest, OptionsShapeTheFile) {
        "    Vertex 0 0 0\n    Vertex 1.0 0 0\n    Vertex 0 0 1.0\n#texend box\n    Triangle 1 2 3\n  ClumpEnd\nModelEnd\n"},
       {"texture extension, no modes",
        [](TVexaBase& v, tag_DXF_LAYER* l) {
-         v.rwxTextureExtension = 1;
+         v.set.mesh.rwxTextureExtension = 1;
          my_strcpy(l->origLD.textureName, 80, "wood");
          my_strcpy(l->origLD.textureExt, 256, ".jpg");
          my_strcpy(l->origLD.maskName, 80, "wood_m");
@@ -161,8 +163,8 @@ TEST_F(RwxWriteTest, OptionsShapeTheFile) {
        "    Vertex 0 0 0\n    Vertex 1.0 0 0\n    Vertex 0 0 1.0\n#texend box\n    Triangle 1 2 3\n  ClumpEnd\nModelEnd\n"},
       {"global attributes taken by the header",
        [](TVexaBase& v, tag_DXF_LAYER* l) {
-         v.rwxGlobalAttributes = 1;
-         v.doubleSidedOut = 1;
+         v.set.mesh.rwxGlobalAttributes = 1;
+         v.set.out.doubleSidedOut = 1;
          l->origLD.colorRGB[2] = 0.125f;
          static_cast<tag_LAYERDATA&>(v.defaultLayerPrefs[0]) = l->origLD;
        },
@@ -170,7 +172,7 @@ TEST_F(RwxWriteTest, OptionsShapeTheFile) {
        "    Vertex 0 0 0\n    Vertex 1.0 0 0\n    Vertex 0 0 1.0\n#texend box\n    Triangle 1 2 3\n  ClumpEnd\nModelEnd\n"},
       {"global colour sharing a component with the default",
        [](TVexaBase& v, tag_DXF_LAYER* l) {
-         v.rwxGlobalAttributes = 1;
+         v.set.mesh.rwxGlobalAttributes = 1;
          static_cast<tag_LAYERDATA&>(v.defaultLayerPrefs[0]) = l->origLD;
        },
        plain},
@@ -179,10 +181,10 @@ TEST_F(RwxWriteTest, OptionsShapeTheFile) {
     Read(kBox);
     tag_DXF_LAYER* box = LayerNamed("box");
     ASSERT_NE(box, nullptr);
-    core->rwxNoModelBegin = core->noIndent = core->rwxTitleComment = core->rwxComments = 0;
-    core->rwxTagZero = core->noRwxSpecialChar = core->rwxNameFlags = core->rwxTextureExtension = 0;
-    core->rwxGlobalAttributes = core->doubleSidedOut = core->rwxCollision = core->rwxVertexLabel = 0;
-    core->rwxPrelight = 1;
+    core->set.mesh.rwxNoModelBegin = core->set.out.noIndent = core->set.mesh.rwxTitleComment = core->set.mesh.rwxComments = 0;
+    core->set.mesh.rwxTagZero = core->set.out.noRwxSpecialChar = core->set.mesh.rwxNameFlags = core->set.mesh.rwxTextureExtension = 0;
+    core->set.mesh.rwxGlobalAttributes = core->set.out.doubleSidedOut = core->set.mesh.rwxCollision = core->set.out.rwxVertexLabel = 0;
+    core->set.mesh.rwxPrelight = 1;
     core->rwxNameList->Clear();
     c.set(*core, box);
     std::string out = Out();
@@ -200,8 +202,8 @@ TEST_F(RwxWriteTest, BodyForms) {
   } cases[] = {
       {"prototypes in collision groups",
        [&](TVexaBase& v) {
-         v.rwxOutputMode = 2;
-         v.rwxCollision = 1;
+         v.set.mesh.rwxOutputMode = 2;
+         v.set.mesh.rwxCollision = 1;
          LayerNamed("lid")->origLD.collision = 0;
        },
        "ModelBegin\n"
@@ -222,10 +224,10 @@ TEST_F(RwxWriteTest, BodyForms) {
        "ModelEnd\n"},
       {"prototypes, all colliding, not centred",
        [&](TVexaBase& v) {
-         v.rwxOutputMode = 2;
-         v.rwxCollision = 1;
-         v.rwxCenterPrototype = 0;
-         v.rwxNameFlags = TRwrwx::kNoTexBegin;
+         v.set.mesh.rwxOutputMode = 2;
+         v.set.mesh.rwxCollision = 1;
+         v.set.mesh.rwxCenterPrototype = 0;
+         v.set.mesh.rwxNameFlags = TRwrwx::kNoTexBegin;
        },
        "ModelBegin\n"
        "  ProtoBegin box\n    Color 0.5 0.25 0\n"
@@ -238,7 +240,7 @@ TEST_F(RwxWriteTest, BodyForms) {
        "ModelEnd\n"},
       {"one clump: running vertex base, prelight reset, material memory",
        [&](TVexaBase& v) {
-         v.rwxOutputMode = 1;
+         v.set.mesh.rwxOutputMode = 1;
          LayerNamed("box")->origLD.emissiveRGB[1] = 1;
        },
        "ModelBegin\n  ClumpBegin #Layer: out\n"
@@ -252,9 +254,9 @@ TEST_F(RwxWriteTest, BodyForms) {
        "  ClumpEnd\nModelEnd\n"},
       {"one clump: equal layers write their material once; quads off",
        [&](TVexaBase& v) {
-         v.rwxOutputMode = 1;
-         v.quadFace = 0;
-         v.rwxNameFlags = TRwrwx::kNoLayerName | TRwrwx::kNoTexBegin;
+         v.set.mesh.rwxOutputMode = 1;
+         v.set.out.quadFace = 0;
+         v.set.mesh.rwxNameFlags = TRwrwx::kNoLayerName | TRwrwx::kNoTexBegin;
          LayerNamed("lid")->origLD = LayerNamed("box")->origLD;
        },
        "ModelBegin\n  ClumpBegin\n"
@@ -269,11 +271,11 @@ TEST_F(RwxWriteTest, BodyForms) {
   };
   for (const Case& c : cases) {
     Read(kTwo);
-    core->rwxOutputMode = 0;
-    core->rwxCollision = 0;
-    core->rwxCenterPrototype = 1;
-    core->rwxNameFlags = 0;
-    core->quadFace = 1;
+    core->set.mesh.rwxOutputMode = 0;
+    core->set.mesh.rwxCollision = 0;
+    core->set.mesh.rwxCenterPrototype = 1;
+    core->set.mesh.rwxNameFlags = 0;
+    core->set.out.quadFace = 1;
     c.set(*core);
     std::string out = Out();
     EXPECT_EQ(core->errorCount, 0) << c.what;
@@ -295,11 +297,11 @@ TEST_F(RwxWriteTest, TranslationPrecision) {
     // Prototypes are placed from the centre point in force.
     for (int k = 0; k < 3; ++k) core->currentModel->drawingCentre[k] = box->centerMark[k];
     core->currentModel->drawingCentre[0] -= c.offset;
-    core->rwxOutputMode = 2;
-    core->rwxPrecision = c.decimals;
+    core->set.mesh.rwxOutputMode = 2;
+    core->set.mesh.rwxPrecision = c.decimals;
     std::string out = Out();
     EXPECT_EQ(out.find("Translate") != std::string::npos, c.written) << c.offset << " " << c.decimals << "\n" << out;
-    EXPECT_LE(core->rwxPrecision, 15);
+    EXPECT_LE(core->set.mesh.rwxPrecision, 15);
   }
   // An empty prototype name becomes the file's base name; a given one stays.
   core->Io().rwxProtoName[0] = 0;
@@ -317,8 +319,8 @@ TEST_F(RwxWriteTest, AvatarsAsBoxes) {
     core->Layers().LayersTree()->Clear();
     core->Layers().LayerTreeDlg_Transfer_To_LayersTree();
     LayerNamed("box")->origLD.avTag = pelvis ? 1 : 2;
-    core->avatarOut = 1;
-    core->saveAsBoundingBoxes = 1;
+    core->set.out.avatarOut = 1;
+    core->set.out.saveAsBoundingBoxes = 1;
   };
   auto count = [](const std::string& text, const char* word) {
     int n = 0;
@@ -338,14 +340,14 @@ TEST_F(RwxWriteTest, AvatarsAsBoxes) {
   EXPECT_EQ(core->Io().dummyLimbVertexs, nullptr);
   EXPECT_EQ(core->Io().dummyLimbFaces, nullptr);
   // What the avatar switched for the write is back.
-  EXPECT_EQ(core->rwxOutputMode, 0);
-  EXPECT_EQ(core->uvOut, 1);
-  EXPECT_EQ(core->avatarOut, 1);
+  EXPECT_EQ(core->set.mesh.rwxOutputMode, 0);
+  EXPECT_EQ(core->set.out.uvOut, 1);
+  EXPECT_EQ(core->set.out.avatarOut, 1);
 
-  core->forWorldsPlayer = 1;
-  core->rwxNoModelBegin = 1;
-  core->rwxTitleComment = 1;
-  core->rwxNameFlags = TRwrwx::kNoLayerName | TRwrwx::kNameAfterClumpEnd;
+  core->set.mesh.forWorldsPlayer = 1;
+  core->set.mesh.rwxNoModelBegin = 1;
+  core->set.mesh.rwxTitleComment = 1;
+  core->set.mesh.rwxNameFlags = TRwrwx::kNoLayerName | TRwrwx::kNameAfterClumpEnd;
   out = Out();
   const std::string pelvis = core->Avatars().worldsPlayerTagNames[1];
   ASSERT_FALSE(pelvis.empty());
@@ -355,37 +357,37 @@ TEST_F(RwxWriteTest, AvatarsAsBoxes) {
   EXPECT_EQ(out.find("#texbegin"), std::string::npos) << out;
   EXPECT_EQ(out.find("ProtoBegin"), std::string::npos) << out;
   EXPECT_EQ(count(out, "Quad"), 12) << out;
-  EXPECT_EQ(core->rwxNoModelBegin, 1);
-  EXPECT_EQ(core->rwxTitleComment, 1);
+  EXPECT_EQ(core->set.mesh.rwxNoModelBegin, 1);
+  EXPECT_EQ(core->set.mesh.rwxTitleComment, 1);
   EXPECT_NE(out.find("ClumpEnd #" + pelvis + "\r\n"), std::string::npos) << out;
-  EXPECT_EQ(core->rwxNameFlags, TRwrwx::kNoLayerName | TRwrwx::kNameAfterClumpEnd);
-  core->forWorldsPlayer = 0;
-  core->rwxNoModelBegin = core->rwxTitleComment = core->rwxNameFlags = 0;
+  EXPECT_EQ(core->set.mesh.rwxNameFlags, TRwrwx::kNoLayerName | TRwrwx::kNameAfterClumpEnd);
+  core->set.mesh.forWorldsPlayer = 0;
+  core->set.mesh.rwxNoModelBegin = core->set.mesh.rwxTitleComment = core->set.mesh.rwxNameFlags = 0;
 
   // Without a pelvis the file is written as if the option were off.
   avatar(false);
   std::string asAvatar = Out();
-  core->avatarOut = 0;
+  core->set.out.avatarOut = 0;
   EXPECT_EQ(asAvatar, Out());
-  core->saveAsBoundingBoxes = 0;
+  core->set.out.saveAsBoundingBoxes = 0;
 }
 
 TEST_F(RwxWriteTest, FailedOpenRestoresOptions) {
   Read(kTwo);
-  core->avatarOut = 1;
-  core->saveAsBoundingBoxes = 1;
-  core->quadFace = 1;
+  core->set.out.avatarOut = 1;
+  core->set.out.saveAsBoundingBoxes = 1;
+  core->set.out.quadFace = 1;
   LayerNamed("box")->origLD.avTag = 1;
   const std::string path = (dir / "missing" / "out.rwx").string();
   rwrwx->Write_RWX_File(path.c_str(), core->currentModel->firstDXF);
   EXPECT_NE(core->errorCount, 0);
   EXPECT_FALSE(std::filesystem::exists(path));
-  EXPECT_EQ(core->avatarOut, 1);
-  EXPECT_EQ(core->quadFace, 1);
+  EXPECT_EQ(core->set.out.avatarOut, 1);
+  EXPECT_EQ(core->set.out.quadFace, 1);
   EXPECT_EQ(core->Io().dummyLimbVertexs, nullptr);
   EXPECT_STRNE(Mesh_SavedFileName(*core), path.c_str());
-  core->saveAsBoundingBoxes = 0;
-  core->avatarOut = 0;
+  core->set.out.saveAsBoundingBoxes = 0;
+  core->set.out.avatarOut = 0;
 }
 
 // Texture coordinates go on the Vertex statements, one vertex per distinct
@@ -400,8 +402,8 @@ TEST_F(RwxWriteTest, TextureCoordinatesOnVertices) {
         tag_FACE_CORNERS* x = Face_Extra_Set(c->faces, i);
         for (int k = 0; k < 3; ++k) x->uv[k][0] = float(k == 1), x->uv[k][1] = float(k == 2) * 0.5f;
       }
-    core->uvOut = uv;
-    core->rwxOutputMode = 1;
+    core->set.out.uvOut = uv;
+    core->set.mesh.rwxOutputMode = 1;
     std::string out = Out();
     EXPECT_EQ(core->errorCount, 0);
     int withUv = 0, vertices = 0;
@@ -413,7 +415,7 @@ TEST_F(RwxWriteTest, TextureCoordinatesOnVertices) {
     EXPECT_EQ(withUv, uv ? vertices : 0) << out;
     // The quad's two triangles share two corners with the same coordinates.
     EXPECT_EQ(vertices, 3 + 4) << out;
-    EXPECT_EQ(core->uvOut, uv);
+    EXPECT_EQ(core->set.out.uvOut, uv);
     // The list indexes read back as the same faces.
     Clear();
     rwrwx->Read_RWX_File((dir / "out.rwx").string().c_str());

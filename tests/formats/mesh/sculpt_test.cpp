@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/conversion.h"
+#include "formats/kit/output_settings.h"
 #include "formats/mesh/rwsc.h"
 #include "io/iotypes.h"
 #include "mesh_fixture.h"
@@ -137,7 +138,7 @@ TEST_F(MeshTest, SculptWriterLimits) {
   ASSERT_EQ(c->faceCount, 1);
   const int saved = c->faceCount;
   c->faceCount = TRwsc::kMaxCount;  // counted only, never walked
-  core->outputType = 7;             // the export a Sculpt save runs under
+  core->set.out.outputType = 7;             // the export a Sculpt save runs under
   core->Set_exportFlag();
   core->quietMode = 0;
   std::string out = (dir / "big.scene").string();
@@ -186,7 +187,7 @@ TEST_F(MeshTest, SculptQuietSaveOfLinesOnlyIsWritten) {
   for (int saveLines : {1, 0}) {
     Clear();
     ASSERT_EQ(Vexa_Convert(*core, lines.c_str(), "-", 0, nullptr, &error), 0) << error;
-    core->saveLines = saveLines;
+    core->set.out.saveLines = saveLines;
     const int failed = Vexa_Save(*core, out.c_str(), kOutSculpt, &error);
     if (!saveLines) {
       EXPECT_NE(failed, 0);

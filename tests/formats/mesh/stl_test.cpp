@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/kit/output_settings.h"
 #include "formats/mesh/rwstl.h"
 #include "geometry/geometry_part.h"
 #include "io/filescope.h"
@@ -275,7 +276,7 @@ TEST_F(MeshTest, StlRoundTripsInBothForms) {
   ASSERT_EQ(Layers().size(), 2u);
   std::vector<std::vector<double>> expected = {{7, -10, 8}, {4, -6, 5}, {1, -3, 2}};
   // Text keeps one solid per layer.
-  core->outputType = 13;
+  core->set.out.outputType = 13;
   std::string out = (dir / "out_a.stl").string();
   rwstl->Write_STL_File(out.c_str(), core->currentModel->firstDXF);
   EXPECT_EQ(core->errorCount, 0);
@@ -290,7 +291,7 @@ TEST_F(MeshTest, StlRoundTripsInBothForms) {
   // Binary keeps the points of one layer.
   Clear();
   rwstl->Read_STL_File(Write("one.stl", AsciiSolid("solid Beta", 1)).c_str());
-  core->outputType = 14;
+  core->set.out.outputType = 14;
   out = (dir / "out_b.stl").string();
   rwstl->Write_STL_File(out.c_str(), core->currentModel->firstDXF);
   EXPECT_EQ(core->errorCount, 0);
@@ -311,8 +312,8 @@ TEST_F(MeshTest, StlBinaryOfSeveralLayersIsOneBlock) {
                            .c_str());
   ASSERT_EQ(Layers().size(), 3u);
   for (int oneObject : {0, 1}) {
-    core->oneObject = oneObject;
-    core->outputType = 14;
+    core->set.out.oneObject = oneObject;
+    core->set.out.outputType = 14;
     std::string out = (dir / ("House_" + std::to_string(oneObject) + ".stl")).string();
     rwstl->Write_STL_File(out.c_str(), core->currentModel->firstDXF);
     EXPECT_EQ(core->errorCount, 0);
@@ -331,7 +332,7 @@ TEST_F(MeshTest, StlBinaryOfSeveralLayersIsOneBlock) {
     Clear();
     rwstl->Read_STL_File((dir / "in.stl").string().c_str());
   }
-  core->oneObject = 0;
+  core->set.out.oneObject = 0;
 }
 
 // Corners come back as read, over more facets than one write takes, and
@@ -344,7 +345,7 @@ TEST_F(MeshTest, StlBinaryCornersWriteAsRead) {
     tris.push_back({{x, 3, odd[i % 8]}, {x + 0.5f, 1, 2}, {x, 2, 5}});
   }
   rwstl->Read_STL_File(Write("in.stl", Block("w", tris)).c_str());
-  core->outputType = 14;
+  core->set.out.outputType = 14;
   const std::string out = (dir / "w.stl").string();
   rwstl->Write_STL_File(out.c_str(), core->currentModel->firstDXF);
   const std::string bytes = Slurp(out);
@@ -380,7 +381,7 @@ TEST_F(MeshTest, StlBinaryWriteIsEachFacetsEncoding) {
   tag_DXF_DATA* c = core->currentModel->firstDXF;
   ASSERT_NE(c, nullptr);
   for (int i = 5; i < c->faceCount; i += 997) Get_Connect(c->faces, i)->verts[2] = Get_Connect(c->faces, i)->verts[0];
-  core->outputType = 14;
+  core->set.out.outputType = 14;
   const std::string out = (dir / "big.stl").string();
   rwstl->Write_STL_File(out.c_str(), core->currentModel->firstDXF);
   EXPECT_EQ(core->errorCount, 0);
@@ -434,7 +435,7 @@ TEST_F(MeshTest, StlWriterSkipsOffLayersAndDegenerateFaces) {
   tag_DXF_DATA* a = ChunkOf(LayerNamed("a"));
   Get_Connect(a->faces, 1)->verts[1] = Get_Connect(a->faces, 1)->verts[0];
   LayerNamed("b")->display = 0;
-  core->outputType = 14;
+  core->set.out.outputType = 14;
   std::string out = (dir / "o.stl").string();
   rwstl->Write_STL_File(out.c_str(), core->currentModel->firstDXF);
   std::string bytes = Slurp(out);

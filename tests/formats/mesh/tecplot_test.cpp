@@ -5,6 +5,7 @@
 #include "app/conversion.h"
 #include "formats/mesh/rwtecplot.h"
 #include "io/io_part.h"
+#include "io/io_settings.h"
 #include "mesh_fixture.h"
 #include "model/paged.h"
 
@@ -142,7 +143,7 @@ TEST_F(MeshTest, TecplotIsTheFallbackForDatFiles) {
   std::string totals, error;
   EXPECT_EQ(Vexa_Convert(*core, Write("wing.DAT", text).c_str(), "-", 0, &totals, &error), 0) << error;
   EXPECT_EQ(totals, "layers=1 vertices=3 edges=3 faces=1");
-  EXPECT_EQ(core->inputType, 47);
+  EXPECT_EQ(core->set.io.inputType, 47);
   EXPECT_NE(Vexa_Convert(*core, Write("wing.txq", text).c_str(), "-", 0, &totals, &error), 0);
 }
 
@@ -223,6 +224,6 @@ TEST_F(MeshTest, TecplotCorpusFilesReadAsDeclared) {
   std::string totals, error;
   EXPECT_EQ(Vexa_Convert(*core, (folder + "f16-aero_zaero_fepoint.plt").c_str(), "-", 0, &totals, &error), 0)
       << error;
-  EXPECT_EQ(core->inputType, 47);
+  EXPECT_EQ(core->set.io.inputType, 47);
   EXPECT_NE(std::string(core->Io().openPatterns[42]).find("*.plt"), std::string::npos);
 }

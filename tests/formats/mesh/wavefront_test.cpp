@@ -9,6 +9,7 @@
 #include "io/io_part.h"
 #include "mesh_fixture.h"
 #include "meshops/meshops_part.h"
+#include "meshops/tool_settings.h"
 #include "model/lists.h"
 #include "model/paged.h"
 
@@ -580,10 +581,10 @@ TEST_F(MeshTest, ObjNumbersKeptWriteAsWrittenAlone) {
       const int a = y * row + x + 1, c = a + row;
       text << "f " << a << " " << a + 1 << " " << c + 1 << "\nf " << a << " " << c + 1 << " " << c << "\n";
     }
-  const int saveWeld = core->removeDuplicateVerticesOnMerge;
-  core->removeDuplicateVerticesOnMerge = 0;  // every vertex as listed, repeats and all
+  const int saveWeld = core->set.tools.removeDuplicateVerticesOnMerge;
+  core->set.tools.removeDuplicateVerticesOnMerge = 0;  // every vertex as listed, repeats and all
   rwwft->Read_WFT_File(Write("numbers.obj", text.str()).c_str());
-  core->removeDuplicateVerticesOnMerge = saveWeld;
+  core->set.tools.removeDuplicateVerticesOnMerge = saveWeld;
   tag_DXF_DATA* c = ChunkOf(LayerNamed("Object"));
   ASSERT_NE(c, nullptr);
   ASSERT_GE(c->vertexCount, 1024);

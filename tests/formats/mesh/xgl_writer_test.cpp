@@ -3,6 +3,8 @@
 #include <string>
 
 #include "app/conversion.h"
+#include "formats/kit/output_settings.h"
+#include "formats/mesh/mesh_settings.h"
 #include "geometry/geometry_part.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
@@ -46,7 +48,7 @@ protected:
   }
   std::string WriteModel(const std::string& name, int outputType) {
     std::string path = (dir / name).string();
-    core->outputType = outputType;
+    core->set.out.outputType = outputType;
     rwxgl->Write_XGL_File(path.c_str(), core->currentModel->firstDXF);
     return path;
   }
@@ -106,17 +108,17 @@ TEST_F(XglWriteTest, LayoutOptionsAndNamesStayWellFormed) {
   Read(kModel);
   for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next)
     if (std::string(l->name) == "red") my_strcpy(l->name, sizeof l->name, "a<b>&\"c'");
-  core->xglNoReturn = 1;
+  core->set.mesh.xglNoReturn = 1;
   std::string text = Slurp(WriteModel("one.xgl", 34));
   EXPECT_EQ(text.find('\n'), std::string::npos);
   EXPECT_EQ(text.find("  <"), std::string::npos);
   EXPECT_NE(text.find("<NAME>a&lt;b&gt;&amp;&quot;c&apos;</NAME>"), std::string::npos);
-  core->xglNoReturn = 0;
-  core->noIndent = 1;
+  core->set.mesh.xglNoReturn = 0;
+  core->set.out.noIndent = 1;
   text = Slurp(WriteModel("flat.xgl", 34));
   EXPECT_NE(text.find("\r\n<MESH>\r\n"), std::string::npos);
   EXPECT_EQ(text.find("  <"), std::string::npos);
-  core->noIndent = 0;
+  core->set.out.noIndent = 0;
 
   Reread((dir / "flat.xgl").string());
   EXPECT_EQ(Messages(), "");
@@ -127,7 +129,7 @@ TEST_F(XglWriteTest, NormalsAreWrittenOnlyWhenAskedAndNothingWithoutLayers) {
   Read(kModel);
   std::string text = Slurp(WriteModel("plain.xgl", 34));
   EXPECT_EQ(text.find("<N ID"), std::string::npos);
-  core->vertexNormalsOut = 1;
+  core->set.out.vertexNormalsOut = 1;
   text = Slurp(WriteModel("normals.xgl", 34));
   EXPECT_NE(text.find("<N ID=\"0\">"), std::string::npos);
   EXPECT_NE(text.find("<NREF>"), std::string::npos);
@@ -150,9 +152,9 @@ TEST_F(XglWriteTest, HierarchyIsWrittenAsNestedObjectsAndReadsBackInPlace) {
   TLayerTreeNode* group = core->Layers().LayerTreeDlg_LayersTree_AddChild(root, "group");
   core->Layers().LayerTreeDlg_LayersTree_AddChildObject(group, blue);
   Summary before = Summarise();
-  core->hierarchyOutput = 1;
+  core->set.out.hierarchyOutput = 1;
   std::string text = Slurp(WriteModel("tree.xgl", 34));
-  EXPECT_EQ(core->hierarchyOutput, 1);
+  EXPECT_EQ(core->set.out.hierarchyOutput, 1);
   EXPECT_NE(text.find("<POSITION>1.0,3.0,-2.0</POSITION>"), std::string::npos) << text.substr(0, 800);
   EXPECT_NE(text.find("<POSITION>4.0,2.0,-3.0</POSITION>"), std::string::npos);
 
@@ -245,9 +247,9 @@ TEST_F(XglWriteTest, HierarchyPlacesEachLayerRelativeToTheNearestWrittenParent) 
     SCOPED_TRACE(c.what);
     for (tag_DXF_LAYER* l : layers) l->origLD.avTag = l == c.tagged ? 1 : 0;
     mid->display = c.midOn ? 1 : 0;
-    core->hierarchyOutput = c.hierarchy;
-    core->avatarOut = c.avatar;
-    core->avatarLocation = c.location;
+    core->set.out.hierarchyOutput = c.hierarchy;
+    core->set.out.avatarOut = c.avatar;
+    core->set.out.avatarLocation = c.location;
     std::memcpy(core->outputScale, c.scale, sizeof c.scale);
     const double centre[3] = {0.5, -0.5, 0.25};
     std::memcpy(core->currentModel->drawingCentre, centre, sizeof centre);
@@ -259,8 +261,8 @@ TEST_F(XglWriteTest, HierarchyPlacesEachLayerRelativeToTheNearestWrittenParent) 
       EXPECT_EQ(text.find("<POSITION>"), std::string::npos) << placed;
     EXPECT_EQ(text.find("<NAME>mid</NAME>") != std::string::npos, c.midOn);
     // The options and the work area's output offset are given back.
-    EXPECT_EQ(core->hierarchyOutput, c.hierarchy);
-    EXPECT_EQ(core->avatarOut, c.avatar);
+    EXPECT_EQ(core->set.out.hierarchyOutput, c.hierarchy);
+    EXPECT_EQ(core->set.out.avatarOut, c.avatar);
     EXPECT_EQ(std::memcmp(core->currentModel->drawingCentre, centre, sizeof centre), 0);
   }
 }
@@ -316,7 +318,7 @@ TEST_F(XglWriteTest, LongTextureRowsComeOutDigitForDigit) {
          "<FV3><PREF>2</PREF><TC>0,1</TC></FV3></F></MESH></OBJECT></WORLD>");
     ASSERT_EQ(Messages(), "");
     Layer("t")->hasTexels = 1;
-    core->noIndent = 1;
+    core->set.out.noIndent = 1;
     const std::string text = Slurp(WriteModel("long.xgl", 34));
     EXPECT_NE(text.find(element), std::string::npos) << alpha << " " << text.substr(0, 400);
     bool whole = false;
@@ -338,7 +340,7 @@ TEST_F(XglWriteTest, TextureListIsFilledAndCornersShareDistinctCoordinates) {
   ASSERT_EQ(Messages(), "");
   Layer("q")->hasTexels = 1;
   ASSERT_EQ(core->currentModel->oglTextureList, nullptr);
-  core->noIndent = 1;
+  core->set.out.noIndent = 1;
   std::string text = Slurp(WriteModel("quad.xgl", 34));
   tag_OGL_TEXTURE* entry = core->currentModel->oglTextureList;
   ASSERT_NE(entry, nullptr);
@@ -369,8 +371,8 @@ TEST_F(XglWriteTest, ColouredCloudIsWrittenAsOneObjectPerPen) {
   ASSERT_NE(cloud->cloudColors, nullptr);
   Get_Cloud_Color(cloud->cloudColors, 0)->pen = 7;
   Get_Cloud_Color(cloud->cloudColors, 1)->pen = 250;
-  core->savePointCloud = 1;
-  core->vColorDivide = 1;
+  core->set.out.savePointCloud = 1;
+  core->set.out.vColorDivide = 1;
   const int layersBefore = core->currentModel->layerCount;
   std::string text = Slurp(WriteModel("cloud.xgl", 34));
   // The split is undone: the work area is as it was.

@@ -1,6 +1,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/kit/output_settings.h"
+#include "formats/render/renderer_settings.h"
 #include "formats/render/rwcablemod.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
@@ -121,13 +123,13 @@ TEST_F(CableModTest, WriterText) {
   // references of the chunk after it count on from its vertices.
   tag_DXF_LAYER* quad = LayerNamed("Quad");
   Chunk(quad, {{5, 5, 5}, {6, 5, 5}, {5, 6, 5}}, {{0, 1, 2}});
-  core->cableModUnits = 9;
-  core->noIndent = 0;
-  core->cableModNoReturn = 0;
-  core->dropZerosOut = 1;
-  core->hierarchyOutput = 0;
+  core->set.renderer.cableModUnits = 9;
+  core->set.out.noIndent = 0;
+  core->set.renderer.cableModNoReturn = 0;
+  core->set.out.dropZerosOut = 1;
+  core->set.out.hierarchyOutput = 0;
   const std::string text = CableMod();
-  EXPECT_EQ(core->cableModUnits, 5);
+  EXPECT_EQ(core->set.renderer.cableModUnits, 5);
   auto surface = [](const char* name, const std::string& nodes, const std::string& eps) {
     return std::string("      <Surface ClassName=\"Chassis\" ID=\"") + name + "\" ImportedFrom=\"\" Name=\"" + name +
            "\">\r\n        <Location X=\"0\" Y=\"0\" Z=\"0\"/>\r\n        <Rotation X=\"0\" Y=\"0\" Z=\"0\"/>\r\n"
@@ -158,11 +160,11 @@ TEST_F(CableModTest, WriterText) {
       "    <ObjectGroups/>\r\n  </Laying>\r\n  <DefaultSettings/>\r\n</Harness>\r\n";
   EXPECT_EQ(text, expected);
 
-  core->noIndent = 1;
+  core->set.out.noIndent = 1;
   const std::string flat = CableMod("flat.xml");
   EXPECT_NE(flat.find("\r\n<Laying UNITS=\"inch\">\r\n<Materials/>\r\n"), std::string::npos);
-  core->noIndent = 0;
-  core->cableModNoReturn = 1;
+  core->set.out.noIndent = 0;
+  core->set.renderer.cableModNoReturn = 1;
   const std::string one = CableMod("one.xml");
   EXPECT_EQ(one.find('\n'), std::string::npos);
   EXPECT_EQ(one.find("  "), one.find("\"  X=") + 1);  // the only double blank is the fixed one
@@ -171,7 +173,7 @@ TEST_F(CableModTest, WriterText) {
 TEST_F(CableModTest, RoundTripAndEscapedNames) {
   Build_Model();
   my_strcpy(LayerNamed("Tri")->name, sizeof LayerNamed("Tri")->name, "Tri");
-  core->hierarchyOutput = 0;
+  core->set.out.hierarchyOutput = 0;
   const std::string path = (dir / "rt.xml").string();
   core->exportFileKind = kKindCableMod;
   rwcablemod->Write_CableMod_File(path.c_str(), core->currentModel->firstDXF);

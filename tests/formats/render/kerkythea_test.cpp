@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/kit/output_settings.h"
+#include "formats/render/renderer_settings.h"
 #include "formats/render/rwkerkythea.h"
 #include "grid_fixture.h"
 #include "io/iotypes.h"
@@ -42,10 +44,10 @@ protected:
 
 TEST_F(KerkytheaTest, DocumentModelsAndReversedTriangles) {
   Build_Model();
-  core->uvOut = 1;
-  core->vertexNormalsOut = 0;
-  core->noIndent = 0;
-  core->dropZerosOut = 1;
+  core->set.out.uvOut = 1;
+  core->set.out.vertexNormalsOut = 0;
+  core->set.out.noIndent = 0;
+  core->set.out.dropZerosOut = 1;
   LayerNamed("Quad")->origLD.shininess = 0.25f;
   const std::string path = (dir / "my scene.xml").string();
   const std::string text = Kerkythea();
@@ -71,7 +73,7 @@ TEST_F(KerkytheaTest, DocumentModelsAndReversedTriangles) {
   EXPECT_NE(q.find("Value=\"0\">\r\n      </Parameter>"), std::string::npos);  // an empty map channel
   EXPECT_NE(q.find("<Parameter Name=\"Shininess\" Type=\"Real\" Value=\"32\"/>"), std::string::npos);
 
-  core->noIndent = 1;
+  core->set.out.noIndent = 1;
   const std::string flat = Kerkythea("flat.xml");
   std::istringstream lines(flat);
   for (std::string line; std::getline(lines, line);) EXPECT_NE(line[0], ' ') << line;
@@ -93,19 +95,19 @@ TEST_F(KerkytheaTest, LightsAndCameras) {
   tag_OBJECT_DATA* m = core->currentModel;
   m->modelMin[0] = m->modelMin[1] = m->modelMin[2] = 0;
   m->modelMax[0] = 10, m->modelMax[1] = 4, m->modelMax[2] = 2;
-  core->dropZerosOut = 1;
-  core->vertOutPrecision = 3;
+  core->set.out.dropZerosOut = 1;
+  core->set.out.vertOutPrecision = 3;
   Light(1, {0, 0, -1});
   Light(0, {0, 0, -1});
   tag_SCENE_LIGHT* spot = Light(2, {0, 0, 0});  // a zero direction
   spot->beamWidth = 30;
   spot->cutOffAngle = 45;
   spot->intensity = 0.5f;
-  core->kerkytheaSpotMultiplier = 2;
+  core->set.renderer.kerkytheaSpotMultiplier = 2;
   tag_SCENE_CAMERA* camera = core->Storage().Alloc_Scene_Camera();
   my_strcpy(camera->name, sizeof camera->name, "Front");
 
-  core->kerkytheaDirectionalAs = 0;
+  core->set.renderer.kerkytheaDirectionalAs = 0;
   std::string text = Kerkythea();
   EXPECT_NE(LightNamed(text, "Light #0").find("Value=\"-1 0 0 5 0 1 0 2 0 0 -1 21\""), std::string::npos)
       << LightNamed(text, "Light #0");
@@ -123,7 +125,7 @@ TEST_F(KerkytheaTest, LightsAndCameras) {
             std::string::npos);
   EXPECT_NE(text.find("Value=\"1 0 0 0 0 0 1 0 0 -1 0 0\""), std::string::npos);  // world axes, turned by 90 about x
 
-  core->kerkytheaDirectionalAs = 1;
+  core->set.renderer.kerkytheaDirectionalAs = 1;
   Light(1, {0, 0, -1});
   text = Kerkythea("suns.xml");
   EXPECT_NE(LightNamed(text, "Sun").find("Value=\"-1 0 0 0 0 1 0 0 0 0 -1 20\""), std::string::npos)

@@ -1,6 +1,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/kit/output_settings.h"
+#include "formats/render/renderer_settings.h"
 #include "formats/render/rwlp.h"
 #include "geometry/geometry_part.h"
 #include "io/filescope.h"
@@ -45,10 +47,10 @@ TEST(LightscapeValues, AttributeFlagsAndRefraction) {
 
 TEST_F(LightscapeTest, ModelFile) {
   Build_Model();
-  core->uvOut = 1;
-  core->quadFace = 1;
-  core->lightscapeOutputAsBlock = 0;
-  core->lightscapeLengthUnits = 0;  // millimetres: coordinates shrink a thousand times
+  core->set.out.uvOut = 1;
+  core->set.out.quadFace = 1;
+  core->set.renderer.lightscapeOutputAsBlock = 0;
+  core->set.renderer.lightscapeLengthUnits = 0;  // millimetres: coordinates shrink a thousand times
   const double scale = core->outputScale[0];
   const std::string path = (dir / "m.lp").string();
   const std::string text = Lp("m.lp");
@@ -72,10 +74,10 @@ TEST_F(LightscapeTest, ModelFile) {
 
 TEST_F(LightscapeTest, BlockFile) {
   Build_Model();
-  core->uvOut = 0;
-  core->lightscapeOutputAsBlock = 1;
-  core->lightscapeCenterBlock = 0;
-  core->lightscapeLengthUnits = 2;
+  core->set.out.uvOut = 0;
+  core->set.renderer.lightscapeOutputAsBlock = 1;
+  core->set.renderer.lightscapeCenterBlock = 0;
+  core->set.renderer.lightscapeLengthUnits = 2;
   const std::string path = (dir / "part.blk").string();
   const std::string text = Lp("part.blk");
   EXPECT_EQ(text.rfind("\r\nBlock Table: " + path + "\r\n\r\nLightscape Texture Table (V3)", 0), 0u);
@@ -97,10 +99,10 @@ const std::string kTriangle = "Polygon:\nFlags: 0x4\nPnt1: 0 0 0\nPnt2: 1 0 0\nP
 
 TEST_F(LightscapeTest, RoundTripKeepsLayersColoursQuadsAndTexture) {
   Build_Model();
-  core->uvOut = 1;
-  core->quadFace = 1;
-  core->lightscapeOutputAsBlock = 0;
-  core->lightscapeLengthUnits = 2;
+  core->set.out.uvOut = 1;
+  core->set.out.quadFace = 1;
+  core->set.renderer.lightscapeOutputAsBlock = 0;
+  core->set.renderer.lightscapeLengthUnits = 2;
   Lp("rt.lp");
   ASSERT_EQ(core->errorCount, 0);
   Clear();
@@ -125,10 +127,10 @@ TEST_F(LightscapeTest, RoundTripKeepsLayersColoursQuadsAndTexture) {
 
 TEST_F(LightscapeTest, BlockFileComesBackAtTopLevel) {
   Build_Model();
-  core->uvOut = 0;
-  core->lightscapeOutputAsBlock = 1;
-  core->lightscapeCenterBlock = 0;
-  core->lightscapeLengthUnits = 2;
+  core->set.out.uvOut = 0;
+  core->set.renderer.lightscapeOutputAsBlock = 1;
+  core->set.renderer.lightscapeCenterBlock = 0;
+  core->set.renderer.lightscapeLengthUnits = 2;
   Lp("part.blk");
   Clear();
   rwlp->Read_LP_File((dir / "part.blk").string().c_str());

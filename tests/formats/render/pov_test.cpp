@@ -6,13 +6,15 @@
 #include "grid_fixture.h"
 #include "render_fixture.h"
 
+#include "formats/kit/output_settings.h"
+#include "formats/render/renderer_settings.h"
 #include "io/iotypes.h"
 
 namespace {
 class PovTest : public RenderTest {
 protected:
   std::string Pov(const char* name = "m.pov") {
-    core->outputType = kOutPov;
+    core->set.out.outputType = kOutPov;
     return Written(kKindPov, name, [](const char* p, tag_DXF_DATA* f) { rwpov->Write_POV_File(p, f); });
   }
   // The picture of layer Tri, there in the scene's folder or a folder below.
@@ -38,10 +40,10 @@ std::string Crlf(std::string s) {
 TEST_F(PovTest, TwoLayersExactText) {
   Build_Model();
   Picture();
-  core->povCamera = 0;
-  core->uvOut = 1;
-  core->vertexNormalsOut = 0;
-  core->dropZerosOut = 1;
+  core->set.renderer.povCamera = 0;
+  core->set.out.uvOut = 1;
+  core->set.out.vertexNormalsOut = 0;
+  core->set.out.dropZerosOut = 1;
   const std::string expected =
       "// File produced by Vexamorph 3D\n\n#version 3.5;\n\n"
       "// Layer: Tri\n//\nmesh2 {\n  vertex_vectors {\n    3\n    <0, 0, 0>,\n    <1, 0, 0>,\n    <0, 0, 1>,\n  }\n"
@@ -57,9 +59,9 @@ TEST_F(PovTest, TwoLayersExactText) {
 
 TEST_F(PovTest, CameraTransparencyAndEscapedNames) {
   Build_Model();
-  core->povCamera = 1;
-  core->uvOut = 0;
-  core->dropZerosOut = 1;
+  core->set.renderer.povCamera = 1;
+  core->set.out.uvOut = 0;
+  core->set.out.dropZerosOut = 1;
   core->colorMap[256][0] = 255, core->colorMap[256][1] = core->colorMap[256][2] = 0;
   tag_DXF_LAYER* quad = LayerNamed("Quad");
   quad->origLD.transparency1 = 0.5f;
@@ -68,7 +70,7 @@ TEST_F(PovTest, CameraTransparencyAndEscapedNames) {
   tag_DXF_LAYER* tri = LayerNamed("Tri");
   my_strcpy(tri->origLD.textureName, sizeof tri->origLD.textureName, "a\"b\\c");
   Picture();
-  core->uvOut = 1;
+  core->set.out.uvOut = 1;
   const std::string text = Pov();
   // Box (0, 0, 0) to (2, 2, 1): the camera a quarter height up, half a width across.
   EXPECT_NE(text.find("camera {\r\n  location <2, .75, -3>\r\n  look_at <1, .5, 1>\r\n}"), std::string::npos) << text;
@@ -83,7 +85,7 @@ TEST_F(PovTest, CameraTransparencyAndEscapedNames) {
 // would stop the whole scene, so its layer keeps its colour.
 TEST_F(PovTest, PovRayPicturesNameTheirTypeAndFile) {
   Build_Model();
-  core->uvOut = 1;
+  core->set.out.uvOut = 1;
   tag_LAYERDATA& ld = LayerNamed("Tri")->origLD;
   const struct {
     const char* ext;

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "formats/kit/output_settings.h"
+#include "formats/render/renderer_settings.h"
 #include "formats/render/rwcablemod.h"
 #include "formats/render/rwpov.h"
 #include "formats/render/rwstk.h"
@@ -21,7 +23,7 @@ protected:
     GridTest::SetUp();
     MakeGrid(2, 3, 1, 2, [](int r, int c) { return float(10 * r + c + 1); });
     core->demStepIndex = 0;
-    core->dropZerosOut = 1;
+    core->set.out.dropZerosOut = 1;
   }
   void ClearGrid() {
     tag_OBJECT_DATA* m = core->currentModel;
@@ -50,7 +52,7 @@ protected:
 
 TEST_F(RenderGridTest, PovWritesTheGridAsOneMesh) {
   core->exportFileKind = kKindPov;
-  core->povCamera = 1;
+  core->set.renderer.povCamera = 1;
   const std::string path = Out("grid.pov");
   rwpov->Write_POV_File(path.c_str(), core->currentModel->firstDXF);
   EXPECT_EQ(core->errorCount, 0);

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/kit/output_settings.h"
 #include "formats/render/rwstk.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
@@ -210,10 +211,10 @@ TEST_F(StkTest, ContentTest) {
 
 TEST_F(StkTest, WriterText) {
   Build_Model();
-  core->uvOut = 0;
-  core->dropZerosOut = 1;
-  core->quadFace = 1;
-  core->noIndent = 0;
+  core->set.out.uvOut = 0;
+  core->set.out.dropZerosOut = 1;
+  core->set.out.quadFace = 1;
+  core->set.out.noIndent = 0;
   tag_DXF_LAYER* quad = LayerNamed("Quad");
   quad->origLD.specular1 = 0.5f;
   const std::string text =
@@ -236,8 +237,8 @@ TEST_F(StkTest, WriterText) {
 
 TEST_F(StkTest, RoundTripKeepsLayersColoursAndQuads) {
   Build_Model();
-  core->uvOut = 1;
-  core->quadFace = 1;
+  core->set.out.uvOut = 1;
+  core->set.out.quadFace = 1;
   const std::string path = (dir / "rt.mdl").string();
   core->exportFileKind = kKindStk;
   rwstk->Write_SatelliteToolKit_File(path.c_str(), core->currentModel->firstDXF);

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "app/picture_part.h"
+#include "formats/kit/output_settings.h"
 #include "formats/scene/rw3dmf.h"
+#include "formats/scene/scene_settings.h"
 #include "io/byte_reader.h"
 #include "io/byte_writer.h"
 #include "io/io_part.h"
@@ -206,7 +208,7 @@ TEST_F(DmfTest, RoundTripsKeepFacesMaterialsAndCoordinates) {
   for (int form = 0; form < 4; ++form)
     for (int type : {kOut3dmfAscii, kOut3dmf}) {
       Read(model);
-      core->tdmfGeometryType = form;
+      core->set.scene.tdmfGeometryType = form;
       const std::string name = "out" + std::to_string(form) + std::to_string(type) + ".3dmf";
       const std::string file = Save(type, name.c_str());
       if (form == 2 && type == kOut3dmfAscii) { EXPECT_NE(file.find("Polygon ("), std::string::npos); }
@@ -225,7 +227,7 @@ TEST_F(DmfTest, RoundTripsKeepFacesMaterialsAndCoordinates) {
 
 TEST_F(DmfTest, TextFileLayoutAndTableOfContents) {
   Read(Text("Container ( Triangle ( 1 2 3 4 5 6 7 8 9 ) )"));
-  core->tdmfGeometryType = 0;
+  core->set.scene.tdmfGeometryType = 0;
   const std::string file = Save(kOut3dmfAscii, "t.3dmf");
   EXPECT_EQ(file.substr(0, 45), "3DMetafile ( 1 5 Normal tableofcontents0> )\r\n");
   EXPECT_NE(file.find("BeginGroup ( DisplayGroup ( ) )\r\n  BackfacingStyle ( Culled )\r\n"), std::string::npos);
@@ -257,8 +259,8 @@ TEST_F(DmfTest, TriMeshIndexWidthFollowsThePointCount) {
     core->Storage().Alloc_Vertexs(c), core->Storage().Alloc_Edges(c), core->Storage().Alloc_Connects(c);
     for (int i = 0; i < points; ++i) Get_Vertex(c->vertexs, i)->x = i;
     Mesh_Triangle(c, 0, 0, 0, 1, 2);
-    core->tdmfGeometryType = 3;
-    core->saveLines = 0;
+    core->set.scene.tdmfGeometryType = 3;
+    core->set.out.saveLines = 0;
     const std::string file = Save(kOut3dmf, "w.3dmf");
     const size_t at = file.find("tmsh");
     ASSERT_NE(at, std::string::npos);
@@ -307,13 +309,13 @@ TEST_F(DmfTest, TexturesGoInsideTheFileAsPixmaps) {
     tag_FACE_CORNERS* x = Face_Extra_Set(c->faces, 0);
     ASSERT_NE(x, nullptr);
     x->uv[1][0] = 1, x->uv[2][1] = 1;
-    core->uvOut = 1;
-    core->tdmfPixelDepth = k.pixel;
-    core->tdmfGeometryType = 0;
+    core->set.out.uvOut = 1;
+    core->set.scene.tdmfPixelDepth = k.pixel;
+    core->set.scene.tdmfGeometryType = 0;
     core->quietMessage[0] = 0;
     const std::string file = Save(kOut3dmfAscii, "tex.3dmf");
     EXPECT_NE(file.find("SurfaceUV ( "), std::string::npos);
-    EXPECT_EQ(core->uvOut, 1);
+    EXPECT_EQ(core->set.out.uvOut, 1);
     if (k.line) {
       EXPECT_NE(file.find(k.line), std::string::npos) << k.texture << k.pixel << "\n" << file;
       EXPECT_NE(file.find("1 textureshader1>"), std::string::npos);
@@ -363,9 +365,9 @@ TEST_F(DmfTest, MetafileRoundTripKeepsUVsAndItsPicture) {
           ASSERT_NE(x, nullptr);
           for (int k = 0; k < 3; ++k) std::tie(x->uv[k][0], x->uv[k][1]) = uv(Get_Vertex(c->vertexs, f->verts[k]));
         }
-      core->uvOut = 1;
-      core->tdmfPixelDepth = 1;
-      core->tdmfGeometryType = form;
+      core->set.out.uvOut = 1;
+      core->set.scene.tdmfPixelDepth = 1;
+      core->set.scene.tdmfGeometryType = form;
       Read(Save(type, "uv.3dmf"), "back.3dmf");
       ASSERT_EQ(Messages(), "") << what;
       ASSERT_EQ(Faces(), 2) << what;

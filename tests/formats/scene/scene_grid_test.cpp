@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "formats/kit/output_settings.h"
 #include "formats/scene/rw3dmf.h"
 #include "formats/scene/rw3ds.h"
 #include "formats/scene/rwtddd.h"
 #include "formats/scene/rwts.h"
+#include "formats/scene/scene_settings.h"
 #include "formats/terrain/grid_fixture.h"
 #include "io/byte_reader.h"
 #include "io/iotypes.h"
@@ -46,12 +48,12 @@ class SceneGridTest : public GridTest {
   void SetUp() override {
     GridTest::SetUp();
     core->demStepIndex = 0;  // every cell
-    core->hierarchyOutput = 0;
-    core->avatarOut = 0;
+    core->set.out.hierarchyOutput = 0;
+    core->set.out.avatarOut = 0;
   }
   void Write3ds(int type, const std::string& path) {
     core->errorCount = 0;
-    core->outputType = type;
+    core->set.out.outputType = type;
     core->Set_exportFlag();
     rw3ds->Write_3DS_File(path.c_str(), core->currentModel->firstDXF);
   }
@@ -78,7 +80,7 @@ TEST_F(SceneGridTest, ThreeDStudioGridFormsCarryTheStepCounts) {
     tag_LAYERDATA& ld = core->currentModel->currentGrid->proxyLayer->origLD;
     my_strcpy(ld.textureDir, sizeof ld.textureDir, k.textured ? "/maps/" : "");
     my_strcpy(ld.textureName, sizeof ld.textureName, k.textured ? "rock" : "");
-    core->hierarchyOutput = k.keyframer;
+    core->set.out.hierarchyOutput = k.keyframer;
     const std::string path = Out(k.type == kOut3dsAscii ? "grid.asc" : "grid.3ds");
     Write3ds(k.type, path);
     ASSERT_EQ(core->errorCount, 0) << k.type;
@@ -112,9 +114,9 @@ TEST_F(SceneGridTest, ImagineGridIsOneObjectOfTheStepCounts) {
   for (int type : {kOutImagine1, kOutImagine2}) {
     core->Free_Object_Data_Memory();
     MakeGrid(3, 4, 1, 1, Slope);
-    core->writeParent = 0;
+    core->set.scene.writeParent = 0;
     core->errorCount = 0;
-    core->outputType = type;
+    core->set.out.outputType = type;
     core->Set_exportFlag();
     const std::string path = Out("grid.iob");
     Writer_For_Kind(kKindImagine)(*core, path.c_str(), core->currentModel->firstDXF);
@@ -150,10 +152,10 @@ TEST_F(SceneGridTest, MetafileGridIsOneMeshWithItsTextureCoordinates) {
     MakeGrid(3, 4, 1, 1, Slope);
     tag_LAYERDATA& ld = core->currentModel->currentGrid->proxyLayer->origLD;
     my_strcpy(ld.textureName, sizeof ld.textureName, k.textured ? "rock" : "");
-    core->uvOut = 1;
-    core->tdmfGeometryType = 3;  // TriMesh
+    core->set.out.uvOut = 1;
+    core->set.scene.tdmfGeometryType = 3;  // TriMesh
     core->errorCount = 0;
-    core->outputType = k.type;
+    core->set.out.outputType = k.type;
     core->Set_exportFlag();
     const std::string path = Out("grid.3dmf");
     rw3dmf->Write_3DMF_File(path.c_str(), core->currentModel->firstDXF);
@@ -195,7 +197,7 @@ TEST_F(SceneGridTest, MetafileGridIsOneMeshWithItsTextureCoordinates) {
         EXPECT_GT(Up(c, f), 0) << k.type << " face " << i;
       }
   }
-  core->tdmfGeometryType = 0;
+  core->set.scene.tdmfGeometryType = 0;
 }
 
 // A trueSpace grid is one object whose size is counted before the grid output
@@ -218,9 +220,9 @@ TEST_F(SceneGridTest, TrueSpaceGridSizesLandOnTheNextChunk) {
     tag_LAYERDATA& ld = core->currentModel->currentGrid->proxyLayer->origLD;
     my_strcpy(ld.textureName, sizeof ld.textureName, k.textured ? "rock" : "");
     Step(k.step);
-    core->uvOut = 1;
+    core->set.out.uvOut = 1;
     core->errorCount = 0;
-    core->outputType = k.type;
+    core->set.out.outputType = k.type;
     core->Set_exportFlag();
     const std::string path = Out(ascii ? "grid.coa" : "grid.cob");
     rwts->Write_TS_File(path.c_str(), core->currentModel->firstDXF);
@@ -282,7 +284,7 @@ TEST_F(SceneGridTest, TrueSpaceGridWriteFailureIsCounted) {
   MakeGrid(3, 4, 1, 1, Slope);
   for (int type : {kOutTrueSpace, kOutTrueSpaceAscii}) {
     core->currentModel->saveName[0] = 0;
-    core->outputType = type;
+    core->set.out.outputType = type;
     core->Set_exportFlag();
     rwts->Write_TS_File("/dev/full", core->currentModel->firstDXF);
     EXPECT_NE(core->errorCount, 0) << type;
@@ -297,8 +299,8 @@ TEST_F(SceneGridTest, TrueSpaceTextGridPastTheSizeFieldIsRefused) {
   // Textured, so each corner names a texture vertex of its own.
   tag_LAYERDATA& ld = core->currentModel->currentGrid->proxyLayer->origLD;
   my_strcpy(ld.textureName, sizeof ld.textureName, "rock");
-  core->uvOut = 1;
-  core->outputType = kOutTrueSpaceAscii;
+  core->set.out.uvOut = 1;
+  core->set.out.outputType = kOutTrueSpaceAscii;
   core->Set_exportFlag();
   const std::string path = Out("big.coa");
   rwts->Write_TS_File(path.c_str(), core->currentModel->firstDXF);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "formats/scene/rwtddd.h"
+#include "formats/scene/scene_settings.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "model/memory.h"
@@ -135,7 +136,7 @@ TEST_F(TdddReadTest, EmptyAxisIsRememberedAsTheOriginalParent) {
                         K("SIZE", Vec(8, 8, 8)), Colour("COLR", 10, 20, 30)})}));
   // The only object has no geometry: nothing to keep, yet the parent is remembered.
   EXPECT_EQ(p.valid, 1);
-  EXPECT_EQ(core->useOriginalImagineParent, 1);
+  EXPECT_EQ(core->set.scene.useOriginalImagineParent, 1);
   EXPECT_STREQ(p.name, "Axis");
   EXPECT_EQ(p.position[2], 3);
   EXPECT_EQ(p.yAxis[0], -1);
@@ -146,7 +147,7 @@ TEST_F(TdddReadTest, EmptyAxisIsRememberedAsTheOriginalParent) {
   ReadIob(Iob_File({Desc({Name("Axis")}), Desc({Name("Child"), Triangles(1)}), Tobj(), Tobj()}));
   EXPECT_EQ(core->errorCount, 0);
   EXPECT_EQ(p.valid, 0);
-  EXPECT_EQ(core->useOriginalImagineParent, 0);
+  EXPECT_EQ(core->set.scene.useOriginalImagineParent, 0);
   EXPECT_NE(LayerNamed("Child"), nullptr);
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "formats/scene/rwtddd.h"
+#include "formats/scene/scene_settings.h"
 #include "io/iotypes.h"
 #include "io/model_builder.h"
 #include "materials/materials_part.h"
@@ -72,7 +73,7 @@ TEST_F(TdddWriteTest, ObjectsNestUnderTheRootAndSizesAddUp) {
       {0, {"DESC", "DESC", "TOBJ", "TOBJ"}},
   };
   for (const Case& k : cases) {
-    core->writeParent = k.parent;
+    core->set.scene.writeParent = k.parent;
     const std::string s = Slurp(Save(kOutImagine1));
     const std::vector<Entry> top = Top_Chunks(s);
     EXPECT_EQ(Ids(top), k.ids) << k.parent;
@@ -86,8 +87,8 @@ TEST_F(TdddWriteTest, ObjectsNestUnderTheRootAndSizesAddUp) {
     EXPECT_EQ(Object_Name(s, at.back()), "B");
   }
   // The parent without a remembered axis.
-  core->writeParent = 1;
-  core->useOriginalImagineParent = 0;
+  core->set.scene.writeParent = 1;
+  core->set.scene.useOriginalImagineParent = 0;
   const std::string s = Slurp(Save(kOutImagine1));
   std::vector<size_t> offsets;
   const std::vector<Entry> parent = Desc_Chunks(s, 20, &offsets);
@@ -100,7 +101,7 @@ TEST_F(TdddWriteTest, ObjectsNestUnderTheRootAndSizesAddUp) {
 
   // Nothing to write: refused, where an empty object was once written.
   for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next) l->display = 0;
-  core->writeParent = 0;
+  core->set.scene.writeParent = 0;
   std::string error;
   const std::string none = Save(kOutImagine1, "none.iob", &error);
   EXPECT_NE(error.find("Nothing was written"), std::string::npos) << error;
@@ -125,7 +126,7 @@ TEST_F(TdddWriteTest, SplitFollowsTheOutputLimits) {
     for (int i = 0; i < 50; ++i)
       for (int k = 0; k < 3; ++k) Get_Connect(c->faces, i)->edges[k] = i + k;
   }
-  core->writeParent = 1;
+  core->set.scene.writeParent = 1;
   std::string s = Slurp(Save(kOutImagine1));
   auto records = [&] {
     std::vector<int> points;
@@ -159,7 +160,7 @@ TEST_F(TdddWriteTest, VersionsUseTheirCountFormsAndPropertyChunks) {
     m.hardness = 1;
     const float spec[3] = {1 / 255.f, 15 / 255.f, 239 / 255.f};
     core->Materials().Set_Layer_Attribute_specularRGB(&m, const_cast<float*>(spec));
-    core->writeParent = 0;
+    core->set.scene.writeParent = 0;
     const std::string s = Slurp(Save(k.type));
     std::vector<size_t> offsets;
     const std::vector<Entry> subs = Desc_Chunks(s, 20, &offsets);

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "formats/kit/output_settings.h"
 #include "formats/scene/rw3ds.h"
+#include "formats/scene/scene_settings.h"
 #include "scene_fixture.h"
 
 namespace tds_test {
@@ -114,11 +116,11 @@ class TdsTest : public SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
-    core->use3dsKeyFrame = 1;
-    core->jointNamesMode = 0;
-    core->uvOut = 1;
-    core->avatarOut = 0;
-    core->hierarchyOutput = 0;
+    core->set.scene.use3dsKeyFrame = 1;
+    core->set.out.jointNamesMode = 0;
+    core->set.out.uvOut = 1;
+    core->set.out.avatarOut = 0;
+    core->set.out.hierarchyOutput = 0;
   }
   void Read(const std::string& bytes, const char* name = "in.3ds") {
     Clear();

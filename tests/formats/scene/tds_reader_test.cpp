@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/scene/scene_settings.h"
 #include "model/paged.h"
 #include "tds_fixture.h"
 
@@ -259,14 +260,14 @@ TEST_F(TdsTest, KeyframerClonesAndHierarchy) {
   // The child moved by its own first key.
   EXPECT_EQ(FacePoints(ChunkOf(LayerNamed("ARM")), 0)[2], (std::vector<double>{5, 0, 0}));
 
-  core->use3dsKeyFrame = 0;
+  core->set.scene.use3dsKeyFrame = 0;
   Read(file);
   EXPECT_EQ(LayerNamed("ARM")->parent, nullptr);
   EXPECT_NE(LayerNamed("BOX01_001"), nullptr);
   EXPECT_EQ(FacePoints(ChunkOf(LayerNamed("ARM")), 0)[2], (std::vector<double>{0, 0, 0}));
 
   // Parents that name each other end the walk.
-  core->use3dsKeyFrame = 1;
+  core->set.scene.use3dsKeyFrame = 1;
   Read(File({Material("A"), Square("P"), Square("Q")},
             {C(0xB000, "", {node(0, "P", 1), node(1, "Q", 0)})}));
   EXPECT_EQ(FaceTotal(), 4);

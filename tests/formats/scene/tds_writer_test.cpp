@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/kit/output_settings.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
@@ -99,7 +100,7 @@ TEST_F(TdsWriteTest, ChunkLengthsMatchTheirContent) {
       {"keyframer 51 + nodes", 1, 0xB000, 51 + 163 + 3},
   };
   for (const Case& k : cases) {
-    core->hierarchyOutput = k.hierarchy;
+    core->set.out.hierarchyOutput = k.hierarchy;
     const std::string bytes = Slurp(Save());
     std::vector<Found> all;
     Walk(bytes, 0, bytes.size(), &all);
@@ -132,7 +133,7 @@ TEST_F(TdsWriteTest, RoundTripsKeepTheModel) {
     const auto before = Layers();
     tag_DXF_DATA* c0 = ChunkOf(LayerNamed("house"));
     const auto corners = FacePoints(c0, 0);
-    core->hierarchyOutput = k.hierarchy;
+    core->set.out.hierarchyOutput = k.hierarchy;
     const std::string path = Save(k.type, k.name);
     Read(Slurp(path), k.name);
     std::vector<std::string> names;
@@ -165,11 +166,11 @@ TEST_F(TdsWriteTest, AvatarRoundTripKeepsJointsAndHierarchy) {
   LayerNamed("SPINE")->origLD.avTag = 2;
   Nest("SPINE", "HIP");
   Nest("FLAG", "SPINE");
-  core->avatarOut = 1;
-  core->avatarLocation = 0;
+  core->set.out.avatarOut = 1;
+  core->set.out.avatarLocation = 0;
   const std::string path = Save();
-  core->avatarOut = 0;
-  core->jointNamesMode = 1;
+  core->set.out.avatarOut = 0;
+  core->set.out.jointNamesMode = 1;
   Read(Slurp(path));
   std::vector<std::string> names;
   for (const LayerSummary& s : Layers()) names.push_back(s.name);
@@ -190,9 +191,9 @@ TEST_F(TdsWriteTest, ParentsSetInTheLayerTreeAreWritten) {
   Nest("arm", "base");
   Nest("hand", "arm");
   for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next) EXPECT_EQ(l->parent, nullptr) << l->name;
-  core->hierarchyOutput = 1;
+  core->set.out.hierarchyOutput = 1;
   const std::string path = Save();
-  core->hierarchyOutput = 0;
+  core->set.out.hierarchyOutput = 0;
   Read(Slurp(path));
   EXPECT_EQ(LayerNamed("arm")->parent, LayerNamed("base"));
   EXPECT_EQ(LayerNamed("hand")->parent, LayerNamed("arm"));

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "formats/kit/output_settings.h"
 #include "formats/scene/rwts.h"
+#include "formats/scene/scene_settings.h"
 #include "layers/layers_part.h"
 #include "scene_fixture.h"
 
@@ -203,8 +205,8 @@ class TsTest : public SceneTest {
 protected:
   void SetUp() override {
     SceneTest::SetUp();
-    core->mergeTsInMaterials = 1;
-    core->jointNamesMode = 1;
+    core->set.scene.mergeTsInMaterials = 1;
+    core->set.out.jointNamesMode = 1;
   }
   void Read(const std::string& bytes, const char* name = "in.cob") {
     Clear();

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/kit/output_settings.h"
+#include "formats/scene/scene_settings.h"
 #include "layers/layertree.h"
 #include "model/paged.h"
 #include "ts_fixture.h"
@@ -115,11 +117,11 @@ TEST_F(TsTest, MaterialsMakeLayersNamedAfterTheMesh) {
     EXPECT_EQ(FaceTotal(), k.layers.size() == 3 ? 4 : 2) << k.what;
   }
   // Merging off keeps the two records apart.
-  core->mergeTsInMaterials = 0;
+  core->set.scene.mergeTsInMaterials = 0;
   Read(Head(true) + BinMesh(TsSquare("Cube", 0, 1), 1, 0) + BinMat(m0, 2, 1) + BinMat(same, 3, 1) + BinEnd());
   EXPECT_EQ(Layers().size(), 2u);
   // Cube-1 takes material 1's colour.
-  core->mergeTsInMaterials = 1;
+  core->set.scene.mergeTsInMaterials = 1;
   Read(Head(true) + BinMesh(TsSquare("Cube", 0, 1), 1, 0) + BinMat(m0, 2, 1) + BinMat(m1, 3, 1) + BinEnd());
   EXPECT_FLOAT_EQ(LayerNamed("Cube-1")->origLD.diffuseRGB[0], 0.0f);
   EXPECT_FLOAT_EQ(LayerNamed("Cube")->origLD.diffuseRGB[0], 1.0f);
@@ -242,7 +244,7 @@ TEST_F(TsTest, AvatarJointsAreTaggedAndStoodUp) {
   EXPECT_EQ(l->origLD.avTag, 1);
   tag_FVECTOR* p = Get_Vertex(ChunkOf(l)->vertexs, 0);
   EXPECT_EQ((std::vector<double>{p->x, p->y, p->z}), (std::vector<double>{1, -3, 2}));
-  core->jointNamesMode = 0;
+  core->set.out.jointNamesMode = 0;
   Read(file);
   ASSERT_NE(LayerNamed("AW_PELVIS"), nullptr);
   EXPECT_EQ(LayerNamed("AW_PELVIS")->origLD.avTag, 1);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/kit/output_settings.h"
+#include "formats/scene/scene_settings.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
@@ -214,7 +216,7 @@ TEST_F(TsWriteTest, TsFacesWithoutUVNameTextureVerticesThatExist) {
   bare.uv.clear();
   Read(Head(true) + BinMesh(TsSquare("Wood"), 1, 0) + BinMat(wood, 2, 1) + BinMesh(bare, 3, 0) + BinEnd());
   for (int uv : {1, 0}) {
-    core->uvOut = uv;
+    core->set.out.uvOut = uv;
     const auto use = TsTexelUse(Save(kOutTrueSpaceAscii, "mixed.coa"));
     ASSERT_EQ(use.size(), 2u) << uv;
     for (const auto& [count, largest] : use) {
@@ -232,7 +234,7 @@ TEST_F(TsWriteTest, TsFacesWithoutUVNameTextureVerticesThatExist) {
     Clear();
     Read(Head(true) + BinMesh(TsSquare("Wood"), 1, 0) + BinMat(wood, 2, 1) + BinMesh(bare, 3, 0) + BinEnd());
   }
-  core->uvOut = 1;
+  core->set.out.uvOut = 1;
 }
 
 TEST_F(TsWriteTest, OneObjectModeWritesOneObjectOfSeveralMaterials) {
@@ -280,8 +282,8 @@ protected:
     LayerNamed("Back")->origLD.avTag = 2;
     const double pivot[3] = {0.5, 5.5, 1};
     std::copy(pivot, pivot + 3, LayerNamed("Back")->position);
-    core->avatarOut = 1;
-    core->forAW = 0;
+    core->set.out.avatarOut = 1;
+    core->set.scene.forAW = 0;
   }
   std::vector<std::vector<double>> Points() {
     std::vector<std::vector<double>> out;
@@ -294,7 +296,7 @@ protected:
     return out;
   }
   void TearDown() override {
-    core->avatarOut = 0, core->forAW = 0, core->saveAsBoundingBoxes = 0;
+    core->set.out.avatarOut = 0, core->set.scene.forAW = 0, core->set.out.saveAsBoundingBoxes = 0;
     TsWriteTest::TearDown();
   }
 };
@@ -303,7 +305,7 @@ protected:
 // whose mark shares the id of the marker's material.
 TEST_F(TsAvatarTest, ActiveWorldsAvatarGivesJointGroupsAndHiddenMarkers) {
   Avatar_Model();
-  core->forAW = 1;
+  core->set.scene.forAW = 1;
   const auto before = Points();
   const std::string file = Save(kOutTrueSpace, "aw.cob");
   const std::vector<TsHeader> expected = {
@@ -312,7 +314,7 @@ TEST_F(TsAvatarTest, ActiveWorldsAvatarGivesJointGroupsAndHiddenMarkers) {
   EXPECT_EQ(TsWalk(file, false), expected);
   for (const char* name : {"aw_avatar", "aw_pelvis", "aw_back", "hidden", "tail"})
     EXPECT_NE(file.find(name), std::string::npos) << name;
-  EXPECT_EQ(core->avatarOut, 1);  // put back after the write
+  EXPECT_EQ(core->set.out.avatarOut, 1);  // put back after the write
 
   // Read back: upright again, markers left out, joints tagged and named.
   Clear();
@@ -349,7 +351,7 @@ TEST_F(TsAvatarTest, OrdinaryFileUnlessEveryConditionHolds) {
 // Saved as bounding boxes, each chunk is its box: 8 corners and 12 triangles.
 TEST_F(TsAvatarTest, BoundingBoxesReplaceEveryChunk) {
   Avatar_Model();
-  core->saveAsBoundingBoxes = 1;
+  core->set.out.saveAsBoundingBoxes = 1;
   Save(kOutTrueSpace, "boxes.cob");
   EXPECT_EQ(core->Io().dummyLimbVertexs, nullptr);  // freed after the write
   Clear();

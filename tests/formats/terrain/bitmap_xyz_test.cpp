@@ -10,12 +10,14 @@
 #include "commands/commands_part.h"
 #include "extrude/extrude_part.h"
 #include "extrude/tmold.h"
+#include "formats/terrain/grid_settings.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "model/storage_part.h"
 #include "support/core_file_test.h"
 #include "textures/textures_part.h"
+#include "ui/look_settings.h"
 
 namespace {
 // An 8-bit BMP of rows given top row first, grey palette.
@@ -64,10 +66,10 @@ protected:
 
 TEST_F(BitmapXyzTest, PixelsBecomeLinesTopRowFirst) {
   const std::vector<std::vector<int>> picture = {{255, 51, 0}, {0, 128, 255}};
-  core->bitmapToXyzScaleAxis = 0;
+  core->set.grid.bitmapToXyzScaleAxis = 0;
   core->bitmapToXyz[0] = 6;
   core->bitmapToXyz[2] = 10;
-  core->bitmapToXyzPrecision = 2;
+  core->set.grid.bitmapToXyzPrecision = 2;
   struct Case {
     int noZero, dropZeros;
     const char* text;
@@ -77,23 +79,23 @@ TEST_F(BitmapXyzTest, PixelsBecomeLinesTopRowFirst) {
       {1, 0, "0 4.0 10.0\r\n3.0 4.0 2.0\r\n3.0 0 5.02\r\n6.0 0 10.0\r\n"},
   };
   for (const Case& c : cases) {
-    core->bitmapToXyzNoZero = c.noZero;
-    core->dropZerosDisplay = c.dropZeros;
+    core->set.grid.bitmapToXyzNoZero = c.noZero;
+    core->set.look.dropZerosDisplay = c.dropZeros;
     EXPECT_EQ(Convert(picture), c.text) << c.noZero << c.dropZeros;
   }
   // The depth fixes the size instead: 2 rows over 4 give 3 columns over 6.
-  core->bitmapToXyzScaleAxis = 1;
+  core->set.grid.bitmapToXyzScaleAxis = 1;
   core->bitmapToXyz[1] = 4;
-  core->dropZerosDisplay = 1;
+  core->set.look.dropZerosDisplay = 1;
   EXPECT_EQ(Convert({{255, 255, 255}, {0, 0, 0}}), "0 4 10\r\n3 4 10\r\n6 4 10\r\n");
   // Decimals are held to 0..15; a one-pixel-wide picture has no step across; an all-zero one writes nothing.
-  core->bitmapToXyzPrecision = 20;
-  core->bitmapToXyzScaleAxis = 0;
+  core->set.grid.bitmapToXyzPrecision = 20;
+  core->set.grid.bitmapToXyzScaleAxis = 0;
   EXPECT_EQ(Convert({{51}, {255}}), "0 12 2\r\n0 0 10\r\n");
-  EXPECT_EQ(core->bitmapToXyzPrecision, 15);
-  core->bitmapToXyzPrecision = -1;
+  EXPECT_EQ(core->set.grid.bitmapToXyzPrecision, 15);
+  core->set.grid.bitmapToXyzPrecision = -1;
   Convert({{1}});
-  EXPECT_EQ(core->bitmapToXyzPrecision, 0);
+  EXPECT_EQ(core->set.grid.bitmapToXyzPrecision, 0);
   EXPECT_EQ(Convert({{0, 0}, {0, 0}}, "zero.xyz"), "");
   // The next file is offered beside the last one.
   EXPECT_EQ(std::string(core->Extrude().lastXyzPath), (dir / "zero.xyz").string());
@@ -103,10 +105,10 @@ TEST_F(BitmapXyzTest, TheCommandConvertsAPictureFileAndLoadsNothing) {
   const std::string picture = Write("grey.bmp", Bmp8({{10, 20}, {30, 255}}));
   core->bitmapToXyz[0] = 1;
   core->bitmapToXyz[2] = 255;
-  core->bitmapToXyzNoZero = 1;
-  core->bitmapToXyzPrecision = 3;
-  core->dropZerosDisplay = 1;
-  core->bitmapToXyzScaleAxis = 0;
+  core->set.grid.bitmapToXyzNoZero = 1;
+  core->set.grid.bitmapToXyzPrecision = 3;
+  core->set.look.dropZerosDisplay = 1;
+  core->set.grid.bitmapToXyzScaleAxis = 0;
   ui.openAnswers.push_back(picture);
   ui.saveAnswers.push_back((dir / "grey.xyz").string());
   core->Commands().Cm_Convert_Bitmap_To_XYZ();
@@ -126,10 +128,10 @@ TEST_F(BitmapXyzTest, TheCommandConvertsAPictureFileAndLoadsNothing) {
 TEST_F(BitmapXyzTest, QuietRunsKeepTheStoredSettingsAndCancelWritesNothing) {
   core->bitmapToXyz[0] = 2;
   core->bitmapToXyz[2] = 255;
-  core->bitmapToXyzScaleAxis = 0;
-  core->bitmapToXyzNoZero = 0;
-  core->bitmapToXyzPrecision = 1;
-  core->dropZerosDisplay = 1;
+  core->set.grid.bitmapToXyzScaleAxis = 0;
+  core->set.grid.bitmapToXyzNoZero = 0;
+  core->set.grid.bitmapToXyzPrecision = 1;
+  core->set.look.dropZerosDisplay = 1;
   const struct {
     int quiet, answer;
     const char* text;

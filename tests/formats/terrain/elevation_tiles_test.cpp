@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "formats/kit/output_settings.h"
 #include "grid_fixture.h"
 #include "io/iotypes.h"
 #include "io/read_budget.h"
@@ -788,7 +789,7 @@ TEST_F(TileReadTest, NoDataCellsGoBackAsHolesNotAsTheFillsMadeUpHeights) {
   }
   // XYZ leaves a hole out; a format with no mark for one says how many it filled.
   ASSERT_EQ(Read(Out("out.asc"), kInArcInfoGrid), 0) << error;
-  core->xyzFormat = core->xyzWriteHeader = 0;
+  core->set.out.xyzFormat = core->set.out.xyzWriteHeader = 0;
   std::string said;
   ASSERT_EQ(Vexa_Save(*core, Out("out.xyz").c_str(), kOutXyz, &said), 0) << said;
   const std::string xyz = Slurp(Out("out.xyz"));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/conversion.h"
+#include "formats/kit/output_settings.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "grid_fixture.h"
 #include "io/io_part.h"
@@ -108,7 +109,7 @@ TEST_F(GridTest, VerticesAndTextureCoordinatesFollowTheSampledCells) {
   g->regionSouth = 2;
   g->regionNorth = 7;
   my_strcpy(g->proxyLayer->origLD.textureName, sizeof g->proxyLayer->origLD.textureName, "rock");
-  core->uvOut = 1;
+  core->set.out.uvOut = 1;
   core->Io().Set_vertOutFormatStr();
   core->Textures().Set_uvOutFormatStr();
   Step(2);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/kit/output_settings.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "grid_fixture.h"
 #include "io/iotypes.h"
@@ -189,7 +190,7 @@ TEST_F(GridToMeshTest, TheMeshIsAlreadyAsTheAfterReadChecksLeaveIt) {
 
 TEST_F(GridToMeshTest, SamplesBeyondTheFormatsLimitAreRefused) {
   ASSERT_EQ(Read(AsciiGrid("big.asc", 200, RowTens), kInArcInfoGrid), 0) << error;
-  core->dxfFaceEntity = 0;  // polyface meshes
+  core->set.out.dxfFaceEntity = 0;  // polyface meshes
   Step(1);
   EXPECT_NE(Vexa_Save(*core, Out("g.dxf").c_str(), kOutDxf, &error), 0);
   EXPECT_NE(error.find("Landscape is too large to save. Limit for DXF POLYFACE is Maximum Points:  32,767 "
@@ -199,7 +200,7 @@ TEST_F(GridToMeshTest, SamplesBeyondTheFormatsLimitAreRefused) {
       << error;
   Step(2);  // 101 x 101 = 10,201 points
   EXPECT_EQ(Vexa_Save(*core, Out("g.dxf").c_str(), kOutDxf, &error), 0) << error;
-  core->dxfFaceEntity = 1;  // 3D faces have no limit
+  core->set.out.dxfFaceEntity = 1;  // 3D faces have no limit
   Step(1);
   EXPECT_EQ(Vexa_Save(*core, Out("g.dxf").c_str(), kOutDxf, &error), 0) << error;
   // Every maximum of the format is named, not only the one passed.

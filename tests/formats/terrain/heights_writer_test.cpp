@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "app/conversion.h"
+#include "formats/kit/output_settings.h"
 #include "formats/kit/terrain_formats_part.h"
+#include "formats/terrain/grid_settings.h"
 #include "grid_fixture.h"
 #include "io/iotypes.h"
 
@@ -44,12 +46,12 @@ TEST_F(HeightsTest, StepKeepsTheRegionsLastColumnAndIntegerHeightsKeepTheirSigns
   g->heights[0] = 40000;
   g->heights[1] = -2.7f;
   Step(4);
-  core->ascReturn = 1;
-  core->ascCorner = core->ascOrder = core->ascNumberType = 0;
+  core->set.grid.ascReturn = 1;
+  core->set.grid.ascCorner = core->set.grid.ascOrder = core->set.grid.ascNumberType = 0;
   EXPECT_EQ(WriteHeights("g.txt", 0), "40000 4 8 10\r\n10 14 18 20\r\n");
   EXPECT_EQ(core->TerrainFormats().demOutColumns, 4);
   // By column, north-west first: one line per column, the northern height first.
-  core->ascOrder = core->ascCorner = 1;
+  core->set.grid.ascOrder = core->set.grid.ascCorner = 1;
   Step(1);
   g->regionEast = 1;
   Step(1);
@@ -63,16 +65,16 @@ TEST_F(HeightsTest, BinaryIntegersBeyond16BitsAreWrittenAsTheNearestEndNotWrappe
   g->heights[2] = -2.7f;
   g->heights[3] = 32767.9f;
   Step(1);
-  core->binByteOrder = 1;
-  core->binNumberType = core->binCorner = core->binOrder = 0;
+  core->set.grid.binByteOrder = 1;
+  core->set.grid.binNumberType = core->set.grid.binCorner = core->set.grid.binOrder = 0;
   EXPECT_EQ(WriteHeights("g.bin", 1), std::string("\x7F\xFF\x80\x00\xFF\xFE\x7F\xFF", 8));
 }
 
 TEST_F(HeightsTest, BinaryBigEndianFloats) {
   MakeGrid(1, 2, 1, 1, [](int, int c) { return c ? 1.0f : -2.0f; });
   Step(1);
-  core->binByteOrder = core->binNumberType = 1;
-  core->binCorner = core->binOrder = 0;
+  core->set.grid.binByteOrder = core->set.grid.binNumberType = 1;
+  core->set.grid.binCorner = core->set.grid.binOrder = 0;
   EXPECT_EQ(WriteHeights("g.bin", 1), std::string("\xC0\x00\x00\x00\x3F\x80\x00\x00", 8));
 }
 
@@ -84,10 +86,10 @@ TEST_F(HeightsTest, EachLayoutReadsBackToTheSameGrid) {
   for (const Case& c : cases) {
     MakeGrid(3, 4, 30, 30, Ramp);
     Step(1);
-    core->ascReturn = 1;
-    core->ascCorner = core->ascOrder = core->ascNumberType = 0;
-    core->binByteOrder = core->binNumberType = 1;
-    core->binCorner = core->binOrder = 0;
+    core->set.grid.ascReturn = 1;
+    core->set.grid.ascCorner = core->set.grid.ascOrder = core->set.grid.ascNumberType = 0;
+    core->set.grid.binByteOrder = core->set.grid.binNumberType = 1;
+    core->set.grid.binCorner = core->set.grid.binOrder = 0;
     WriteHeights(c.name, c.mode);
     rwdem->binMotorola = rwdem->binFloat = 1;
     rwdem->binNWCorner = rwdem->binByColumn = rwdem->binReadClip = 0;
@@ -147,8 +149,8 @@ TEST_F(HeightsTest, ArcInfoNoDataValueIsOneNoCellHolds) {
 TEST_F(HeightsTest, DemToAsciiWholeNumbersOfAnySizeReadBackAsThemselves) {
   MakeGrid(1, 3, 10, 10, [](int, int c) { return c == 0 ? -FLT_MAX : c == 1 ? 5e9f : -2.7f; });
   Step(1);
-  core->ascReturn = 1;
-  core->ascCorner = core->ascOrder = core->ascNumberType = 0;
+  core->set.grid.ascReturn = 1;
+  core->set.grid.ascCorner = core->set.grid.ascOrder = core->set.grid.ascNumberType = 0;
   EXPECT_EQ(WriteHeights("big.txt", 0), "-340282346638528859811704183484516925440 5000000000 -2\r\n");
   std::string totals, error;
   ASSERT_EQ(Vexa_Convert(*core, Out("big.txt").c_str(), "-", 0, &totals, &error, kInAsciiToDem), 0) << error;
@@ -172,7 +174,7 @@ TEST_F(HeightsTest, WholeNumberLayoutsSayHowManyDecimalsTheyCut) {
   for (const Case& c : cases) {
     MakeGrid(1, 4, 10, 10, [](int, int k) { return k == 0 ? 1234.56f : k == 1 ? -0.7f : float(k); });
     Step(1);
-    core->ascNumberType = core->binNumberType = c.asFloat;
+    core->set.grid.ascNumberType = core->set.grid.binNumberType = c.asFloat;
     testing::internal::CaptureStderr();
     WriteHeights(c.mode ? "cut.bin" : "cut.txt", c.mode);
     const std::string said = testing::internal::GetCapturedStderr();
@@ -291,8 +293,8 @@ TEST_F(HeightsTest, QuietRunWritesABigGridWholeToGridFilesAndSaysTheStepOfAMesh)
   std::string totals, error, said;
   ASSERT_EQ(Vexa_Convert(*core, Write("big.asc", file).c_str(), "-", 0, &totals, &error, kInArcInfoGrid), 0) << error;
   ASSERT_EQ(core->demStepIndex, 1);  // what the step dialog offers for its size
-  core->xyzFormat = core->xyzWriteHeader = 0;
-  core->ascReturn = 0;
+  core->set.out.xyzFormat = core->set.out.xyzWriteHeader = 0;
+  core->set.grid.ascReturn = 0;
   struct Case {
     int type;
     const char* name;

@@ -10,7 +10,9 @@
 
 #include "commands/commands_part.h"
 #include "formats/dxf/dxf_internal.h"
+#include "formats/kit/output_settings.h"
 #include "formats/kit/terrain_formats_part.h"
+#include "formats/terrain/grid_settings.h"
 #include "grid_fixture.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"
@@ -53,7 +55,7 @@ protected:
   }
   // Converts as `convert` (0 keep, 1 grid, 2 mesh) at `spacing`.
   void Convert(int convert, double spacing = 1) {
-    core->meshToDemConvert = convert;
+    core->set.grid.meshToDemConvert = convert;
     ASSERT_EQ(Calculate(spacing), 1);
     core->TerrainFormats().Convert_Mesh_To_Dem();
   }
@@ -91,7 +93,7 @@ TEST_F(MeshToGridTest, SizesFromTheSpacingAndTheStretch) {
   EXPECT_EQ(core->TerrainFormats().m2dTriangleCount, 80);
   EXPECT_DOUBLE_EQ(core->TerrainFormats().m2dNewSizeX, 10);
   EXPECT_DOUBLE_EQ(core->TerrainFormats().m2dLastSpacingX, 1);
-  core->meshToDemStretchX = 1;
+  core->set.grid.meshToDemStretchX = 1;
   ASSERT_EQ(core->TerrainFormats().Calculate_Mesh_To_Dem_Data(), 1);
   EXPECT_DOUBLE_EQ(core->TerrainFormats().m2dRestX, 0.5);
   EXPECT_DOUBLE_EQ(core->TerrainFormats().m2dNewSizeX, 10.5);
@@ -175,7 +177,7 @@ TEST_F(MeshToGridTest, PlaneWithAMissingQuadGivesAHoleAndKeepsItsPlace) {
 
 TEST_F(MeshToGridTest, NewMeshPointCloudAndTheModelKept) {
   Plane();
-  core->meshToDemAddPointCloud = 1;
+  core->set.grid.meshToDemAddPointCloud = 1;
   Convert(0);
   Convert(0);  // a second run adds a further chunk to the same layer
   ASSERT_EQ(Chunks(), 3);
@@ -201,23 +203,23 @@ TEST_F(MeshToGridTest, NewMeshPointCloudAndTheModelKept) {
 
 TEST_F(MeshToGridTest, XyzFileInTheChosenForm) {
   Plane();
-  core->meshToDemWriteXyz = 1;
+  core->set.grid.meshToDemWriteXyz = 1;
   core->Io().outNameChosen = 1;
   my_strcpy(core->outputPath, sizeof core->outputPath, Out("g.xyz").c_str());
-  core->xyzFormat = 1, core->xyzNumberType = 1, core->xyzByteOrder = 1;  // binary big-endian doubles
+  core->set.out.xyzFormat = 1, core->set.out.xyzNumberType = 1, core->set.out.xyzByteOrder = 1;  // binary big-endian doubles
   Convert(0);
   std::string bytes = Slurp(Out("g.xyz"));
   ASSERT_EQ(bytes.size(), 121u * 24);
   // Point 12 is (1, 1, 1); x leads, big-endian.
   EXPECT_EQ(bytes.substr(12 * 24, 8), std::string("\x3f\xf0\0\0\0\0\0\0", 8));
-  core->xyzFormat = 0, core->xyzPrefix = 1, core->meshToDemXyzSeparator = 1, core->xyzAxisSystem = 2;  // RHS
+  core->set.out.xyzFormat = 0, core->set.out.xyzPrefix = 1, core->set.grid.meshToDemXyzSeparator = 1, core->set.out.xyzAxisSystem = 2;  // RHS
   Convert(0);
   const std::string text = Slurp(Out("g.xyz"));
   size_t at = 0;
   for (int line = 0; line < 12; ++line) at = text.find("\r\n", at) + 2;
   // RHS writes (x, z, -y).
   EXPECT_EQ(text.substr(at, text.find("\r\n", at) - at), "X1.0\tY1.0\tZ-1.0");
-  EXPECT_EQ(core->outputType, 1);  // kept as it was
+  EXPECT_EQ(core->set.out.outputType, 1);  // kept as it was
   EXPECT_EQ(Chunks(), 1);          // the model stays
 }
 
@@ -225,7 +227,7 @@ TEST_F(MeshToGridTest, DroppedFacesFollowTheStepDialogsChoice) {
   // Heights 0 west of x = 2, rising after it.
   Mesh({{0, 0, 0}, {2, 0, 0}, {2, 4, 0}, {0, 4, 0}, {4, 0, 2}, {4, 4, 2}},
        {{0, 1, 2}, {0, 2, 3}, {1, 4, 5}, {1, 5, 2}});
-  core->meshToDemDropFaces = 1;
+  core->set.grid.meshToDemDropFaces = 1;
   core->TerrainFormats().m2dDropElevation = 0;
   core->TerrainFormats().demDropMode = 0;  // "Keep all faces": nothing drops
   Convert(2);
@@ -252,7 +254,7 @@ TEST_F(MeshToGridTest, AnAllocationFailureLeavesTheModelOrTheWholeResult) {
       SetAllocFailure(-1, 0);
       core->Free_Object_Data_Memory();
       Plane();
-      core->meshToDemConvert = convert;
+      core->set.grid.meshToDemConvert = convert;
       ASSERT_EQ(Calculate(1), 1);
       testing::internal::CaptureStderr();
       SetAllocFailure(n, 1);
@@ -278,7 +280,7 @@ TEST_F(MeshToGridTest, AnAllocationFailureLeavesTheModelOrTheWholeResult) {
 TEST_F(MeshToGridTest, MenuCommandsRunTheConversionsWithTheSettingsInAQuietRun) {
   Plane();
   core->meshToDem[0] = core->meshToDem[1] = 2;
-  core->meshToDemConvert = 1;
+  core->set.grid.meshToDemConvert = 1;
   core->Commands().Cm_Tools_Convert_Mesh_To_Dem();
   ASSERT_EQ(core->currentModel->demActive, 1);
   EXPECT_EQ(G().columns, 6);

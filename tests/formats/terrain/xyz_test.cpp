@@ -14,8 +14,10 @@
 
 #include "app/conversion.h"
 #include "formats/dxf/rwdxf.h"
+#include "formats/kit/output_settings.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "grid_fixture.h"
+#include "io/io_settings.h"
 #include "io/iotypes.h"
 #include "model/model_part.h"
 #include "model/paged.h"
@@ -294,7 +296,7 @@ TEST_F(XyzTest, ColouredPointLinesAreOnePointALine) {
     EXPECT_EQ(Get_Cloud_Color(First()->cloudColors, 1)->g, 1.0f) << k.text;
   }
   // The writer's own coloured lines come back point for point.
-  core->xyzPlusRgb = 1, core->xyzRgbAsInteger = 1;
+  core->set.out.xyzPlusRgb = 1, core->set.out.xyzRgbAsInteger = 1;
   const std::string out = Out("own.xyz");
   ASSERT_EQ(Save(out, kOutXyz), 0) << error;
   core->Model().Clear_Memory();
@@ -303,7 +305,7 @@ TEST_F(XyzTest, ColouredPointLinesAreOnePointALine) {
   ASSERT_TRUE(First()->cloudColors);
   EXPECT_EQ(Get_Cloud_Color(First()->cloudColors, 0)->b, 1.0f);
   EXPECT_EQ(Get_Cloud_Color(First()->cloudColors, 1)->g, 1.0f);
-  core->xyzPlusRgb = core->xyzRgbAsInteger = 0;
+  core->set.out.xyzPlusRgb = core->set.out.xyzRgbAsInteger = 0;
 
   // A probe scan of such lines meshes one point a line.
   core->Model().Clear_Memory();
@@ -321,22 +323,22 @@ TEST_F(XyzTest, ModelWriterLinesDuplicatesAxesAndBinary) {
   ASSERT_EQ(Read(Write("p.xyz", "0.5 1 2\n1 2 3\n1 2 3.0000000001\n1 2 4\n"), kInXyzNoMesh), 0) << error;
   tag_DXF_LAYER* l = First()->layer;
   l->origLD.diffuseRGB[0] = 1, l->origLD.diffuseRGB[1] = 0, l->origLD.diffuseRGB[2] = 0;
-  core->vertOutPrecision = 3;
-  core->dropZerosOut = 1;
-  core->xyzPrefix = 1, core->xyzPlusRgb = 1, core->xyzRgbAsInteger = 1, core->xyzRemoveDuplicates = 1;
+  core->set.out.vertOutPrecision = 3;
+  core->set.out.dropZerosOut = 1;
+  core->set.out.xyzPrefix = 1, core->set.out.xyzPlusRgb = 1, core->set.out.xyzRgbAsInteger = 1, core->set.out.xyzRemoveDuplicates = 1;
   const std::string out = Out("w.xyz");
   ASSERT_EQ(Save(out, kOutXyz), 0) << error;
   EXPECT_EQ(ReadBack(out), "X.5 Y1 Z2 R255 G0 B0\r\nX1 Y2 Z3 R255 G0 B0\r\nX1 Y2 Z4 R255 G0 B0\r\n");
 
-  core->xyzPrefix = 0, core->xyzPlusRgb = 0, core->xyzRemoveDuplicates = 0;
+  core->set.out.xyzPrefix = 0, core->set.out.xyzPlusRgb = 0, core->set.out.xyzRemoveDuplicates = 0;
   const char* want[3] = {"1 2 3", "1 3 2", "1 3 -2"};
   for (int axis = 0; axis < 3; ++axis) {
-    core->xyzAxisSystem = axis;
+    core->set.out.xyzAxisSystem = axis;
     ASSERT_EQ(Save(out, kOutXyz), 0) << error;
     EXPECT_NE(ReadBack(out).find(std::string("\r\n") + want[axis] + "\r\n"), std::string::npos) << axis;
   }
-  core->xyzAxisSystem = 0;
-  core->xyzFormat = 1, core->xyzByteOrder = 1, core->xyzNumberType = 1;
+  core->set.out.xyzAxisSystem = 0;
+  core->set.out.xyzFormat = 1, core->set.out.xyzByteOrder = 1, core->set.out.xyzNumberType = 1;
   ASSERT_EQ(Save(out, kOutXyz), 0) << error;
   const std::string b = ReadBack(out);
   ASSERT_EQ(b.size(), 4u * 24);
@@ -351,8 +353,8 @@ TEST_F(XyzTest, GridsWrittenAsXyzReadBackInEveryEncoding) {
     core->Model().Clear_Memory();
     MakeGrid(3, 4, 2.0, 3.0, [](int r, int col) { return float(10 * r + col) + 0.5f; });
     Step(1);
-    core->xyzFormat = c.binary, core->xyzByteOrder = c.motorola, core->xyzNumberType = c.isDouble;
-    core->xyzAxisSystem = c.axis, core->xyzPrefix = c.prefix, core->xyzWriteHeader = 1;
+    core->set.out.xyzFormat = c.binary, core->set.out.xyzByteOrder = c.motorola, core->set.out.xyzNumberType = c.isDouble;
+    core->set.out.xyzAxisSystem = c.axis, core->set.out.xyzPrefix = c.prefix, core->set.out.xyzWriteHeader = 1;
     const std::string out = Out("grid.xyz");
     rwdxf->Write_DEM_To_XYZ_File(out.c_str());
     ASSERT_EQ(core->errorCount, 0);
@@ -379,7 +381,7 @@ TEST_F(XyzTest, AGridIsAlsoSavedAsADxfPolylineMeshWhenAsked) {
   core->TerrainFormats().Reset_XYZ_Read_Settings();
   core->TerrainFormats().xyzRowCount = 2, core->TerrainFormats().xyzColumnCount = 3;
   core->importFileKind = kKindXyz;
-  core->inputType = kInXyz;
+  core->set.io.inputType = kInXyz;
   core->quietMode = 0;
   ui.modalResults["XyzDlg"] = 1;
   for (int save : {0, 1}) {
@@ -511,7 +513,7 @@ TEST_F(XyzTest, DoubleZScansBecomeSolidsWithHolesWhereBothZMeet) {
 // places get the decimals the spacing needs, heights and plain spacings
 // keep six.
 TEST_F(XyzTest, GeographicSpacingAsXyzIsEvenNotAlternatingAtSixDecimals) {
-  core->xyzFormat = 0, core->xyzAxisSystem = 0, core->xyzPrefix = 0, core->xyzWriteHeader = 0;
+  core->set.out.xyzFormat = 0, core->set.out.xyzAxisSystem = 0, core->set.out.xyzPrefix = 0, core->set.out.xyzWriteHeader = 0;
   const double degree = 1.0 / 1200;
   MakeGrid(2, 7, degree, degree, [](int r, int c) { return float(r + c) + 0.25f; });
   Step(1);

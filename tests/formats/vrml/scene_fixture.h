@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <string>
 
+#include "formats/kit/output_settings.h"
 #include "formats/render/render_fixture.h"
+#include "formats/vrml/vrml_settings.h"
 #include "io/iotypes.h"
 #include "layers/layertree.h"
 #include "scene_checks.h"
@@ -16,15 +18,15 @@ class SceneTest : public RenderTest {
 protected:
   void SetUp() override {
     RenderTest::SetUp();
-    core->dropZerosOut = 1;
-    core->uvOut = core->vertexNormalsOut = core->vertexColorsOut = 0;
-    core->saveLines = core->savePointCloud = 1;
-    core->noIndent = core->quadFace = core->avatarOut = core->hierarchyOutput = 0;
-    core->doubleSidedOut = core->embedTextures = 0;
-    core->vrmlInfo = 1;
-    core->vrmlHeaderNodes = 1 | 2 | 4;
-    core->x3dHeaderNodes = 1 | 2 | 4;
-    core->ivHeaderNodes = 1 | 2;
+    core->set.out.dropZerosOut = 1;
+    core->set.out.uvOut = core->set.out.vertexNormalsOut = core->set.out.vertexColorsOut = 0;
+    core->set.out.saveLines = core->set.out.savePointCloud = 1;
+    core->set.out.noIndent = core->set.out.quadFace = core->set.out.avatarOut = core->set.out.hierarchyOutput = 0;
+    core->set.out.doubleSidedOut = core->set.out.embedTextures = 0;
+    core->set.vrml.vrmlInfo = 1;
+    core->set.vrml.vrmlHeaderNodes = 1 | 2 | 4;
+    core->set.vrml.x3dHeaderNodes = 1 | 2 | 4;
+    core->set.out.ivHeaderNodes = 1 | 2;
   }
   void Two_Layers() {
     tag_DXF_LAYER* a = Layer("Tri", 1, 0, 0);
@@ -46,7 +48,7 @@ protected:
   std::string Path(const char* name) { return (dir / name).string(); }
   // Saves with the writer of the output type's kind; the file's text.
   std::string Save(int type, const std::string& path) {
-    core->outputType = type;
+    core->set.out.outputType = type;
     core->exportFileKind = Kind_Of(type);
     Writer_For_Kind(core->exportFileKind)(*core, path.c_str(), core->currentModel->firstDXF);
     // A device (the full one) reads forever: only files are read back.

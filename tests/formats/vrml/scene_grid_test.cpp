@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "formats/kit/output_settings.h"
 #include "formats/render/rwiv.h"
 #include "formats/vrml/rwvrml.h"
 #include "formats/vrml/rwx3d.h"
@@ -22,13 +23,13 @@ protected:
     my_strcpy(g->proxyLayer->origLD.textureName, sizeof g->proxyLayer->origLD.textureName, "land");
     my_strcpy(g->proxyLayer->origLD.textureExt, sizeof g->proxyLayer->origLD.textureExt, ".png");
     core->demStepIndex = 0;
-    core->dropZerosOut = 1;
-    core->uvOut = 1;
-    core->texturePathOut = 0;
-    core->noIndent = 0;
+    core->set.out.dropZerosOut = 1;
+    core->set.out.uvOut = 1;
+    core->set.out.texturePathOut = 0;
+    core->set.out.noIndent = 0;
   }
   std::string Save(int type, const char* name) {
-    core->outputType = type;
+    core->set.out.outputType = type;
     core->exportFileKind = type == kOutX3d ? kKindX3d : type == kOutOpenInventor ? kKindOpenInventor : kKindVrml;
     const std::string path = Out(name);
     Writer_For_Kind(core->exportFileKind)(*core, path.c_str(), core->currentModel->firstDXF);
@@ -67,8 +68,8 @@ TEST_F(SceneGridTest, GridFormsAndTextureCoordinates) {
        {"Normal {"}},
   };
   for (const auto& c : cases) {
-    core->vrmlElevationGrid = core->x3dElevationGrid = c.elevationGrid;
-    core->doubleSidedOut = 1;
+    core->set.out.vrmlElevationGrid = core->set.out.x3dElevationGrid = c.elevationGrid;
+    core->set.out.doubleSidedOut = 1;
     const std::string text = Save(c.type, c.type == kOutX3d ? "g.x3d" : c.type == kOutOpenInventor ? "g.iv" : "g.wrl");
     for (const auto& w : c.has) EXPECT_TRUE(Has(text, w)) << c.type << " wants " << w << "\n" << text;
     for (const auto& w : c.lacks) EXPECT_FALSE(Has(text, w)) << c.type << " has " << w << "\n" << text;
@@ -81,7 +82,7 @@ TEST_F(SceneGridTest, GridFormsAndTextureCoordinates) {
 // needs the Immersive profile, face sets do with Interchange.
 TEST_F(SceneGridTest, X3dDocumentsNameProfileAndVersion) {
   for (int elevationGrid : {0, 1}) {
-    core->x3dElevationGrid = elevationGrid;
+    core->set.out.x3dElevationGrid = elevationGrid;
     const std::string text = Save(kOutX3d, "p.x3d");
     const std::string root = std::string("<X3D profile=\"") + (elevationGrid ? "Immersive" : "Interchange") +
                              "\" version=\"3.0\">\r\n";
@@ -93,7 +94,7 @@ TEST_F(SceneGridTest, X3dDocumentsNameProfileAndVersion) {
 // a division by zero.
 TEST_F(SceneGridTest, OneColumnTextureFrameGivesZero) {
   core->currentModel->currentGrid->textureSizeU = 1;
-  core->vrmlElevationGrid = 1;
+  core->set.out.vrmlElevationGrid = 1;
   const std::string text = Save(kOutVrml2, "narrow.wrl");
   EXPECT_TRUE(Has(text, "0 1, 0 1, 0 1, 0 0,")) << text;
   EXPECT_FALSE(Has(text, "inf,") || Has(text, "nan")) << text;

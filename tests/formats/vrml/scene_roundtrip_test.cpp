@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/kit/output_settings.h"
 #include "formats/vrml/rwvrml.h"
 #include "layers/layers_part.h"
 #include "model/paged.h"
@@ -30,10 +31,10 @@ protected:
     std::memcpy(x->uv, uv, sizeof uv);
     f->uvFlag = 1;
     tri->hasTexels = 1;
-    core->texturePathOut = 0;
+    core->set.out.texturePathOut = 0;
     my_strcpy(tri->origLD.textureName, sizeof tri->origLD.textureName, "Stone");
     my_strcpy(tri->origLD.textureExt, sizeof tri->origLD.textureExt, ".jpg");
-    core->uvOut = 1;
+    core->set.out.uvOut = 1;
   }
   void Read_Back(const std::string& path) {
     Clear();
@@ -103,7 +104,7 @@ TEST_F(RoundTripTest, HierarchyKeepsEveryVertex) {
   top->jointValues[0] = -1, top->jointValues[1] = 0.5, top->jointValues[2] = 4;
   core->Layers().LayerTreeDlg_LayersTree_Clear();
   core->Layers().LayerTreeDlg_LayersTree_AddChildObject(core->Layers().LayerTreeDlg_LayersTree_AddObject(nullptr, tri), top);
-  core->hierarchyOutput = 1;
+  core->set.out.hierarchyOutput = 1;
   const auto before = Points();
   const std::string path = Path("tree.wrl");
   const std::string text = Save(kOutVrml2, path);
@@ -137,7 +138,7 @@ TEST_F(RoundTripTest, X3dNestsAsTheVrmlThatReadsBack) {
   core->Layers().LayerTreeDlg_LayersTree_AddChildObject(core->Layers().LayerTreeDlg_LayersTree_AddChildObject(tri, LayerNamed("Top")),
                                                leaf);
   core->Layers().LayerTreeDlg_LayersTree_AddObject(nullptr, side);
-  core->hierarchyOutput = 1;
+  core->set.out.hierarchyOutput = 1;
   const std::map<std::string, std::string> tree = {{"Tri", ""}, {"Top", "Tri"}, {"Leaf", "Top"}, {"Side", ""}};
 
   // name -> (parent, translation) as each file writes them.

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "formats/kit/output_settings.h"
 #include "formats/render/rwiv.h"
 #include "formats/vrml/rwvrml.h"
 #include "formats/vrml/rwx3d.h"
+#include "formats/vrml/vrml_settings.h"
 #include "layers/layers_part.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -317,7 +319,7 @@ TEST_F(SceneTest, CheckersAcceptSamplesAndCatchFaults) {
 
 TEST_F(SceneTest, EveryLayoutPassesItsChecker) {
   Two_Layers();
-  core->vertexNormalsOut = 1;
+  core->set.out.vertexNormalsOut = 1;
   for (int type : kAllTypes) {
     const std::string text = Save(type);
     EXPECT_EQ(core->errorCount, 0) << type;
@@ -359,13 +361,13 @@ TEST_F(SceneTest, FaceLineAndPointShapes) {
        "DEF Wire Separator {"},
   };
   for (const auto& c : cases) {
-    core->saveLines = core->savePointCloud = 1;
+    core->set.out.saveLines = core->set.out.savePointCloud = 1;
     std::string text = Save(c.type);
     const size_t f = text.find(c.face), ln = text.find(c.line), p = text.find(c.point), w = text.find(c.wire);
     EXPECT_TRUE(f < ln && ln < p && p < w && w != std::string::npos) << text;
     EXPECT_TRUE(Has(text, "0, 1, -1,")) << "the edge, numbered in its own list\n" << text;
     EXPECT_EQ(Check(c.type, text), "");
-    core->saveLines = core->savePointCloud = 0;
+    core->set.out.saveLines = core->set.out.savePointCloud = 0;
     text = Save(c.type);
     EXPECT_TRUE(Has(text, c.face));
     EXPECT_FALSE(Has(text, "L_Mixed") || Has(text, "P_Mixed") || Has(text, "Wire")) << text;
@@ -392,12 +394,12 @@ TEST_F(SceneTest, OptionsComeBackOnEveryWayOut) {
   };
   for (int type : kAllTypes)
     for (const auto& w : ways) {
-      core->quadFace = core->avatarOut = core->hierarchyOutput = 1;
+      core->set.out.quadFace = core->set.out.avatarOut = core->set.out.hierarchyOutput = 1;
       m->drawingCentre[0] = 5, m->drawingCentre[1] = 6, m->drawingCentre[2] = 7;
       my_strcpy(m->saveName, sizeof m->saveName, "before");
       Save(type, w.path);
       EXPECT_EQ(core->errorCount == 0, w.good) << type << " " << w.name;
-      EXPECT_EQ(core->quadFace + core->avatarOut + core->hierarchyOutput, 3) << type << " " << w.name;
+      EXPECT_EQ(core->set.out.quadFace + core->set.out.avatarOut + core->set.out.hierarchyOutput, 3) << type << " " << w.name;
       EXPECT_EQ(m->drawingCentre[0] + m->drawingCentre[1] * 10 + m->drawingCentre[2] * 100, 765) << type << w.name;
       EXPECT_EQ(std::string(m->saveName), w.good ? w.path : "before") << type << " " << w.name;
       EXPECT_EQ(Chunk_Extra(m->firstDXF).vertNormList, nullptr);
@@ -457,9 +459,9 @@ TEST_F(SceneTest, HierarchyAndAvatarLayouts) {
       {kOutOpenInventor, true, {"  DEF J_Tri Separator {\r\n    Translation {\r\n      translation 0 3 0\r\n"}},
   };
   for (const auto& c : cases) {
-    core->hierarchyOutput = 1;
-    core->avatarOut = c.avatar;
-    core->avatarLocation = 1;
+    core->set.out.hierarchyOutput = 1;
+    core->set.out.avatarOut = c.avatar;
+    core->set.out.avatarLocation = 1;
     tri->origLD.avTag = c.avatar ? 1 : 0;
     const std::string text = Save(c.type);
     EXPECT_EQ(core->errorCount, 0);
@@ -467,7 +469,7 @@ TEST_F(SceneTest, HierarchyAndAvatarLayouts) {
     EXPECT_EQ(Check(c.type, text), "");
   }
   // VRML 1.0 is always flat.
-  core->hierarchyOutput = 1;
+  core->set.out.hierarchyOutput = 1;
   EXPECT_TRUE(Has(Save(kOutVrml1), "  DEF Tri Separator {"));
 }
 
@@ -475,7 +477,7 @@ TEST_F(SceneTest, HierarchyAndAvatarLayouts) {
 // '"' and '\', XML text takes entities, node names lose their specials.
 TEST_F(SceneTest, OutsideTextIsEscaped) {
   Two_Layers();
-  core->uvOut = 1;
+  core->set.out.uvOut = 1;
   tag_DXF_LAYER* tri = LayerNamed("Tri");
   tag_CONNECT* f = Get_Connect(ChunkOf(tri)->faces, 0);
   const float uv[3][2] = {{0, 0}, {1, 0}, {0, 1}};
@@ -484,7 +486,7 @@ TEST_F(SceneTest, OutsideTextIsEscaped) {
   std::memcpy(x->uv, uv, sizeof uv);
   f->uvFlag = 1;
   tri->hasTexels = 1;
-  core->texturePathOut = 0;
+  core->set.out.texturePathOut = 0;
   my_strcpy(tri->origLD.textureName, sizeof tri->origLD.textureName, "a\"b&<d");
   my_strcpy(tri->origLD.textureExt, sizeof tri->origLD.textureExt, ".png");
   my_strcpy(tri->name, sizeof tri->name, "my \"tri\" {x}");
@@ -524,7 +526,7 @@ TEST_F(SceneTest, CornerListsReversedWithBases) {
     c->hasNormals = 1;
   }
   Bounds({0, 0, 0}, {1, 1, 0});
-  core->vertexNormalsOut = core->vertexColorsOut = 1;
+  core->set.out.vertexNormalsOut = core->set.out.vertexColorsOut = 1;
   const std::string v2 = Save(kOutVrml2);
   EXPECT_TRUE(Has(v2, "0 0 -1,")) << "the normal (0, 1, 0) as (x, z, -y)\n" << v2;
   EXPECT_TRUE(Has(v2, "        colorIndex [\r\n          2, 1, 0, -1,\r\n          5, 4, 3, -1,\r\n")) << v2;
@@ -548,7 +550,7 @@ TEST_F(SceneTest, InventorWhiteBaseOnlyUnderATexture) {
   for (int k = 0; k < 3; ++k) Face_Extra_Set(c->faces, 0)->uv[k][0] = float(k) / 2;
   l->hasTexels = 1;
   Bounds({0, 0, 0}, {1, 1, 0});
-  core->uvOut = core->whiteBaseOut = 1;
+  core->set.out.uvOut = core->set.out.whiteBaseOut = 1;
   const std::string bare = Save(kOutOpenInventor);
   EXPECT_TRUE(Has(bare, "TextureCoordinate2 {")) << bare;
   EXPECT_TRUE(Has(bare, "diffuseColor 1 0 0")) << bare;
@@ -561,8 +563,8 @@ TEST_F(SceneTest, InventorWhiteBaseOnlyUnderATexture) {
 
 TEST_F(SceneTest, NoIndentAndFieldOfView) {
   Two_Layers();
-  core->noIndent = 1;
-  core->dropZerosOut = 0;
+  core->set.out.noIndent = 1;
+  core->set.out.dropZerosOut = 0;
   for (int type : kAllTypes) {
     const std::string text = Save(type);
     EXPECT_FALSE(Has(text, "\n ")) << text;
@@ -584,8 +586,8 @@ TEST_F(SceneTest, EmbeddedPictures) {
   std::memcpy(x->uv, uv, sizeof uv);
   f->uvFlag = 1;
   tri->hasTexels = 1;
-  core->uvOut = 1;
-  core->embedTextures = 1;
+  core->set.out.uvOut = 1;
+  core->set.out.embedTextures = 1;
   TMy_Bitmap picture(1);
   picture.CreateBitmap(2, 2, pf24bit, bmDIB);
   // Rows top to bottom: red, green; blue, white (bytes blue, green, red).
@@ -605,7 +607,7 @@ TEST_F(SceneTest, EmbeddedPictures) {
       {kOutVrml1, 5, "    Texture2 {\r\n      image 2 2 3\r\n            0x0000ff 0xffffff 0xff0000 0x00ff00\r\n    }\r\n"},
   };
   for (const auto& c : cases) {
-    core->embedTextureOption = c.count;
+    core->set.vrml.embedTextureOption = c.count;
     const std::string text = Save(c.type);
     EXPECT_TRUE(Has(text, c.pixels)) << text;
     EXPECT_FALSE(Has(text, "pic.bmp"));

@@ -8,6 +8,7 @@
 
 #include "app/vexabase.h"
 #include "formats/vrml/forms/vrml_primitives_dialog.h"
+#include "formats/vrml/vrml_settings.h"
 #include "platform/vcl/simulate.h"
 #include "support/dialog_test.h"
 #include "ui/form_registry.h"
@@ -23,7 +24,7 @@ TEST_F(VrmlPrimitivesDialog, ShowsSettingsAndTakesCreaseAnglesOnOk) {
   EXPECT_EQ(d.Find<TScrollBar>("SphereScroll")->Max(), 20);
   EXPECT_FALSE(d.Find<TSpeedButton>("Help")->Visible());
   d.Find<TScrollBar>("SphereScroll")->SetPosition(0);
-  EXPECT_EQ(core->vrmlSphereSegments, 0);  // at once, before OK
+  EXPECT_EQ(core->set.vrml.vrmlSphereSegments, 0);  // at once, before OK
   EXPECT_EQ(std::string(d.Find<TEdit>("SphereEdit")->Text().c_str()), "0");
   const struct {
     const char* typed;
@@ -35,7 +36,7 @@ TEST_F(VrmlPrimitivesDialog, ShowsSettingsAndTakesCreaseAnglesOnOk) {
     d.SetModalResult(0);
     Simulate::Click(d.Find<TSpeedButton>("OK"));
     EXPECT_EQ(d.ModalResult(), mrOk);
-    EXPECT_DOUBLE_EQ(core->vrmlConeCreaseAngle, c.stored) << c.typed;
+    EXPECT_DOUBLE_EQ(core->set.vrml.vrmlConeCreaseAngle, c.stored) << c.typed;
     EXPECT_EQ(std::string(d.Find<TEdit>("ConeCreaseAngle")->Text().c_str()), c.shown) << c.typed;
   }
 }
@@ -48,10 +49,10 @@ TEST_F(VrmlPrimitivesDialog, HelpModeShowsTopicsAndStoresNothing) {
   d.Find<TEdit>("ConeCreaseAngle")->SetText("1");
   Simulate::Click(d.Find<TSpeedButton>("OK"));
   EXPECT_NE(d.ModalResult(), mrOk);
-  EXPECT_DOUBLE_EQ(core->vrmlConeCreaseAngle, 0.25);
+  EXPECT_DOUBLE_EQ(core->set.vrml.vrmlConeCreaseAngle, 0.25);
   EXPECT_NE(std::find(ui.trace.begin(), ui.trace.end(), "MainForm_DoContextSensitiveHelp 731"), ui.trace.end());
   d.Find<TScrollBar>("ConeScroll")->SetPosition(10);
-  EXPECT_EQ(core->vrmlConeSegments, 24);
+  EXPECT_EQ(core->set.vrml.vrmlConeSegments, 24);
   EXPECT_EQ(d.ContextSensitiveHelp(514, d.Find<TWinControl>("ConeScroll")->Handle()), 799);
   EXPECT_EQ(d.Find<TScrollBar>("ConeScroll")->Position(), 24);  // put back
 }

@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "app/conversion.h"
+#include "edit/edit_settings.h"
 #include "formats/vrml/rwvrml.h"
 #include "formats/vrml/rwvrml_build.h"
+#include "formats/vrml/vrml_settings.h"
 #include "io/read_budget.h"
+#include "meshops/tool_settings.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "mesh_fixture.h"
@@ -370,7 +373,7 @@ TEST_F(VrmlTest, RepeatedFacesFollowThePreference) {
            "texCoord TextureCoordinate { point [ 0 0, 0.5 0.5, 0.25 0.75 ] }\n"
            "coordIndex [ 0 1 2 -1 2 0 1 -1 1 3 2 -1 ] texCoordIndex [ 0 0 0 -1 1 1 1 -1 2 2 2 -1 ] } }";
   for (int remove : {1, 0}) {
-    core->removeDuplicateFacesOnMerge = remove;
+    core->set.tools.removeDuplicateFacesOnMerge = remove;
     Read(world);
     ASSERT_EQ(core->errorCount, 0);
     // Without the preference the repeat is built, and the builder's own pass
@@ -402,7 +405,7 @@ TEST_F(VrmlTest, ReversedRepeatOfAFaceIsKept) {
   for (const Case& c : cases)
     for (int remove : {1, 0})
       for (bool v1 : {false, true}) {
-        core->removeDuplicateFacesOnMerge = remove;
+        core->set.tools.removeDuplicateFacesOnMerge = remove;
         Read(v1 ? k1 + "Separator { Coordinate3 { point [ " + points + " ] } IndexedFaceSet { coordIndex [ " +
                       c.coordIndex + " ] } }\n"
                 : k2 + "Shape { geometry IndexedFaceSet { coord Coordinate { point [ " + points +
@@ -410,14 +413,14 @@ TEST_F(VrmlTest, ReversedRepeatOfAFaceIsKept) {
         ASSERT_EQ(core->errorCount, 0) << c.coordIndex;
         EXPECT_EQ(Count(&LayerSummary::faces), c.faces) << c.coordIndex << " remove " << remove << " v1 " << v1;
       }
-  core->removeDuplicateFacesOnMerge = 1;
+  core->set.tools.removeDuplicateFacesOnMerge = 1;
 }
 
 TEST_F(VrmlTest, RepeatedPolygonsMatchTheCoreMarking) {
   // Random index lists over five points, so that reordered copies, quads
   // holding a triangle's points, points named twice, short polygons and a
   // missing last -1 all occur, against the core's marking of duplicates.
-  core->removeDuplicateFacesOnMerge = 1;
+  core->set.tools.removeDuplicateFacesOnMerge = 1;
   uint32_t seed = 7;
   auto next = [&](uint32_t n) {
     seed = seed * 1103515245u + 12345u;
@@ -528,16 +531,16 @@ TEST_F(VrmlTest, ExtrusionAndPrimitiveCounts) {
     EXPECT_EQ(Count(&LayerSummary::vertices), c.vertices) << c.world;
     EXPECT_EQ(Count(&LayerSummary::faces), c.faces) << c.world;
   }
-  core->vrmlConeSegments = 4;
+  core->set.vrml.vrmlConeSegments = 4;
   Read(k2 + "Shape { geometry Cone { } }");
   EXPECT_EQ(Count(&LayerSummary::vertices), 6);
   EXPECT_EQ(Count(&LayerSummary::faces), 8);
-  core->vrmlCylinderSegments = 4;
+  core->set.vrml.vrmlCylinderSegments = 4;
   Read(k2 + "Shape { geometry Cylinder { } }");
   EXPECT_EQ(Count(&LayerSummary::vertices), 10);
   EXPECT_EQ(Count(&LayerSummary::faces), 16);
   for (auto [density, vertices, faces] : {std::array<int, 3>{1, 6, 8}, std::array<int, 3>{6, 146, 288}}) {
-    core->vrmlSphereSegments = density;
+    core->set.vrml.vrmlSphereSegments = density;
     Read(k2 + "Shape { geometry Sphere { radius 2 } }");
     EXPECT_EQ(Count(&LayerSummary::vertices), vertices) << density;
     EXPECT_EQ(Count(&LayerSummary::faces), faces) << density;
@@ -550,7 +553,7 @@ TEST_F(VrmlTest, MitreExtrusionKeepsTheShapeRoundABend) {
   // row's do; the plain mode turns the corner row without stretching it.
   const std::string world = k2 + "Shape { geometry Extrusion { spine [ 0 0 0, 0 1 0, 1 1 0 ] } }";
   for (int mitre : {1, 0}) {
-    core->vrmlMiterJointExtrusion = mitre;
+    core->set.vrml.vrmlMiterJointExtrusion = mitre;
     Read(world);
     ASSERT_EQ(core->errorCount, 0);
     int left = 0;
@@ -558,7 +561,7 @@ TEST_F(VrmlTest, MitreExtrusionKeepsTheShapeRoundABend) {
     EXPECT_EQ(left, mitre ? 4 : 2) << mitre;
   }
   // Orientation angles turn the section about the spine whatever their axis.
-  core->vrmlMiterJointExtrusion = 1;
+  core->set.vrml.vrmlMiterJointExtrusion = 1;
   Read(k2 + "Shape { geometry Extrusion { orientation 1 0 0 1.5707963 beginCap FALSE endCap FALSE } }");
   ASSERT_EQ(core->errorCount, 0);
   for (const auto& p : All_Points()) EXPECT_TRUE(p[2] == 0 || p[2] == 10000);
@@ -571,7 +574,7 @@ TEST_F(VrmlTest, MitreExtrusionOfALongSpineRunsFast) {
   constexpr int kRows = 20000;
   std::string spine;
   for (int i = 0; i < kRows; ++i) spine += "0 " + std::to_string(i) + " 0,";
-  core->vrmlMiterJointExtrusion = 1;
+  core->set.vrml.vrmlMiterJointExtrusion = 1;
   Read(k2 + "Shape { geometry Extrusion { beginCap FALSE endCap FALSE spine [ " + spine + " ] } }");
   ASSERT_EQ(core->errorCount, 0);
   const auto points = All_Points();
@@ -639,12 +642,12 @@ TEST_F(VrmlTest, LineSetPointsAndEdges) {
 }
 
 TEST_F(VrmlTest, AvatarNamesChiefArchitectLightsAndUnits) {
-  core->inputUnits = 0;
+  core->set.edit.inputUnits = 0;
   const std::string part = "Shape { geometry Box { } }";
   Read(k2 + "DEF pelvis Transform { children " + part + " }\nDEF back Transform { children " + part +
        " }\nDEF head Transform { children " + part + " }\nDEF hat Transform { children " + part + " }\n");
   ASSERT_EQ(core->errorCount, 0);
-  EXPECT_EQ(core->inputUnits, 2);
+  EXPECT_EQ(core->set.edit.inputUnits, 2);
   std::vector<std::pair<std::string, int>> names;
   for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next) names.emplace_back(l->name, l->origLD.avTag);
   EXPECT_EQ(names, (std::vector<std::pair<std::string, int>>{{"Pelvis", 1}, {"Torso", 2}, {"Head", 4}, {"hat", 0}}));
@@ -653,7 +656,7 @@ TEST_F(VrmlTest, AvatarNamesChiefArchitectLightsAndUnits) {
 
   // Azimuth 90 degrees (y), elevation 0.5 rad (z): (0, cos 0.5, sin 0.5) in
   // the model's axes, for an unmoved directional light.
-  core->madeByChiefArchitect = 1;
+  core->set.vrml.madeByChiefArchitect = 1;
   Read(k2 + "DirectionalLight { direction 0 3 0.5 }\n");
   ASSERT_EQ(core->errorCount, 0);
   tag_SCENE_LIGHT* l = core->currentModel->sceneLights;
@@ -731,13 +734,13 @@ TEST_F(VrmlTest, HostileWorldsGiveAMessageAndKeepTheModel) {
 TEST_F(VrmlTest, InlineReadsFilesBelowTheTopFolderOnly) {
   Write("parts/tri.wrl", k2 + kTriangle);
   Write("outside.wrl", k2 + kTriangle);
-  core->vrmlInline = 1;
+  core->set.vrml.vrmlInline = 1;
   Read(k2 + "Inline { url \"parts/tri.wrl\" }\nInline { url \"http://example.com/x.wrl\" }\n", "top/../main.wrl");
   EXPECT_EQ(Count(&LayerSummary::faces), 1);
   Read(k2 + "Inline { url \"../outside.wrl\" }\nInline { url \"/etc/passwd\" }\n", "sub/main.wrl");
   EXPECT_EQ(core->errorCount, 0);
   EXPECT_EQ(Count(&LayerSummary::faces), 0);
-  core->vrmlInline = 0;
+  core->set.vrml.vrmlInline = 0;
   Read(k2 + "Inline { url \"parts/tri.wrl\" }\n", "main2.wrl");
   EXPECT_EQ(Count(&LayerSummary::faces), 0);
 }
@@ -747,7 +750,7 @@ TEST_F(VrmlTest, InlineReadsFilesBelowTheTopFolderOnly) {
 // makes any of them: a few kilobytes that would make gigabytes are refused
 // at once with a message.
 TEST_F(VrmlTest, AmplificationIsWeighedBeforeTheBuild) {
-  core->vrmlInline = 1;
+  core->set.vrml.vrmlInline = 1;
   auto fan = [](const std::string& item, int copies) {
     std::string list;
     for (int i = 0; i < copies; ++i) list += item + " ";
@@ -793,7 +796,7 @@ TEST_F(VrmlTest, AmplificationIsWeighedBeforeTheBuild) {
 
 // A world inlined again and again is read once; each Inline still gets its copy.
 TEST_F(VrmlTest, RepeatedInlinesShareOneRead) {
-  core->vrmlInline = 1;
+  core->set.vrml.vrmlInline = 1;
   Write("parts/tri.wrl", k2 + kTriangle);
   Read(k2 + "Transform { translation 5 0 0 children [ Inline { url \"parts/tri.wrl\" } ] }\n" +
            "Inline { url \"parts/tri.wrl\" }\nInline { url \"parts/tri.wrl\" }\n",

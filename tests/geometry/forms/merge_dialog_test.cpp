@@ -9,6 +9,7 @@
 #include "geometry/forms/merge_dialog.h"
 #include "platform/vcl/simulate.h"
 #include "support/dialog_test.h"
+#include "ui/look_settings.h"
 
 namespace {
 using MergeDialogTest = DialogTest;
@@ -36,11 +37,11 @@ TEST_F(MergeDialogTest, PrecisionEntry) {
   for (const auto& c : cases) {
     d.Find<TEdit>("Precision")->SetText(c.typed);
     d.PrecisionEnter();
-    EXPECT_EQ(core->dialogPrecision, c.stored) << c.typed;
+    EXPECT_EQ(core->set.look.dialogPrecision, c.stored) << c.typed;
     EXPECT_EQ(d.Find<TEdit>("Precision")->Text().str(), std::to_string(c.stored));
   }
-  core->dropZerosDisplay = 0;
-  core->dialogPrecision = 7;
+  core->set.look.dropZerosDisplay = 0;
+  core->set.look.dialogPrecision = 7;
   d.ShowMinMaxObject();
   EXPECT_EQ(d.Find<TEdit>("SizeX")->Text().str(), "10.1234568");
 }

@@ -8,7 +8,9 @@
 
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
+#include "formats/kit/output_settings.h"
 #include "io/forms/batch_dialog.h"
+#include "io/io_settings.h"
 #include "platform/vcl/simulate.h"
 #include "model/mystring.h"
 #include "support/dialog_test.h"
@@ -73,13 +75,13 @@ TEST_F(BatchDialogTest, OutputTypesScalesAndCancel) {
     int before, after, selected;
   } cases[] = {{18, 19, 29}, {46, 46, -1}, {12, 12, 31}, {36, 36, 35}};
   for (const Case& c : cases) {
-    core->outputType = c.before;
+    core->set.out.outputType = c.before;
     TBatchDialog d(nullptr);
     d.Show();
-    EXPECT_EQ(core->outputType, c.after) << c.before;
+    EXPECT_EQ(core->set.out.outputType, c.after) << c.before;
     EXPECT_EQ(d.Find<TComboBox>("OutputType")->ItemIndex(), c.selected) << c.before;
     Simulate::Click(d.Find<TButton>("OK"));
-    EXPECT_EQ(core->outputType, c.after) << c.before;
+    EXPECT_EQ(core->set.out.outputType, c.after) << c.before;
   }
   TBatchDialog d(nullptr);
   d.Show();
@@ -99,7 +101,7 @@ TEST_F(BatchDialogTest, OutputTypesScalesAndCancel) {
   Simulate::Click(e.Find<TCheckBox>("OverWrite"));
   Simulate::Click(e.Find<TButton>("Cancel"));
   EXPECT_EQ(e.ModalResult(), mrCancel);
-  EXPECT_EQ(core->batchMerge, 1);
+  EXPECT_EQ(core->set.io.batchMerge, 1);
   EXPECT_EQ(core->batchOverwrite, 1);
 }
 
@@ -112,14 +114,14 @@ TEST_F(BatchDialogTest, ExtrusionBoxesFollowTheImportOptionAndHelpModeChangesNot
   EXPECT_TRUE(d.Find<TCheckBox>("ExtrudeCombinations")->Checked());
   // Any unlisted value shows as the group's last button, and checking it
   // takes that button's value.
-  core->batchRotateX = 7;
+  core->set.io.batchRotateX = 7;
   d.Set_All_Radio_Buttons();
   EXPECT_TRUE(d.Find<TRadioButton>("RotateXPlus")->Checked());
-  EXPECT_EQ(core->batchRotateX, 2);
+  EXPECT_EQ(core->set.io.batchRotateX, 2);
   core->helpMode = 1;
   Application->ContextHelpMode = true;
   Simulate::Click(d.Find<TRadioButton>("RotateXMinus"));
-  EXPECT_EQ(core->batchRotateX, 2);
+  EXPECT_EQ(core->set.io.batchRotateX, 2);
   Simulate::Click(d.Find<TButton>("DeleteAllFiles"));
   EXPECT_EQ(d.ModalResult(), 0);
 }

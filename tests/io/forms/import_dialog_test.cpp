@@ -8,14 +8,18 @@
 
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
+#include "formats/dxf/dxf_settings.h"
+#include "formats/kit/output_settings.h"
 #include "io/forms/import_dialog.h"
 #include "io/io_part.h"
+#include "io/io_settings.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/simulate.h"
 #include "support/dialog_test.h"
 #include "ui/form_registry.h"
+#include "ui/look_settings.h"
 
 namespace {
 class ImportDialogTest : public DialogTest {
@@ -51,15 +55,15 @@ TEST_F(ImportDialogTest, ShowingClearsTheOneShotOptionsOnly) {
   tag_OBJECT_DATA* m = core->currentModel;
   Open();
   m->dxfExtrude = m->dxfClosePolyline = m->dxfNoCheckPLine = m->dxfJoinOpenPLine = 1;
-  core->alignOnRead = core->dxfChangePen = 1;
-  core->dxfDivide = 0;
-  core->dxfTextMode = 7;  // out of range: the last choice shows it
-  core->jointNamesMode = 0;
+  core->set.io.alignOnRead = core->set.io.dxfChangePen = 1;
+  core->set.dxf.dxfDivide = 0;
+  core->set.dxf.dxfTextMode = 7;  // out of range: the last choice shows it
+  core->set.out.jointNamesMode = 0;
   dlg->Hide();
   dlg->Show();
-  EXPECT_EQ(m->dxfExtrude + m->dxfClosePolyline + m->dxfNoCheckPLine + m->dxfJoinOpenPLine + core->alignOnRead, 0);
-  EXPECT_EQ(core->dxfChangePen, 1);
-  EXPECT_EQ(core->dxfDivide, 0);
+  EXPECT_EQ(m->dxfExtrude + m->dxfClosePolyline + m->dxfNoCheckPLine + m->dxfJoinOpenPLine + core->set.io.alignOnRead, 0);
+  EXPECT_EQ(core->set.io.dxfChangePen, 1);
+  EXPECT_EQ(core->set.dxf.dxfDivide, 0);
   EXPECT_FALSE(Get("Extrude")->Checked());
   EXPECT_FALSE(Get("Align")->Checked());
   EXPECT_TRUE(Get("ChangePen")->Checked());
@@ -136,7 +140,7 @@ TEST_F(ImportDialogTest, NumberEditsTakeAnyNumberAndFallBackOnText) {
     EXPECT_EQ(core->joinOpenPolylineDistance, c.wantDistance) << c.distance;
     EXPECT_FALSE(dlg->Visible());
   }
-  EXPECT_EQ(Get<TEdit>("IsfEdit")->Text().str(), core->FormatShowFloat(core->dropZerosDisplay, 6, 1.0).c_str());
+  EXPECT_EQ(Get<TEdit>("IsfEdit")->Text().str(), core->FormatShowFloat(core->set.look.dropZerosDisplay, 6, 1.0).c_str());
   dlg->Show();
   core->inputScale = 3;
   Simulate::Click(Get<TSpeedButton>("Reset"));
@@ -144,21 +148,21 @@ TEST_F(ImportDialogTest, NumberEditsTakeAnyNumberAndFallBackOnText) {
 }
 
 TEST_F(ImportDialogTest, TypeListFollowsTheImportListAndTheLastFileOfAKind) {
-  core->inputType = kInStl;
+  core->set.io.inputType = kInStl;
   Open();
   TComboBox* combo = Get<TComboBox>("ImportCombo");
   EXPECT_EQ(combo->ItemIndex(), Position_Of(kInStl));
 
   // A kind read before puts its last file into the path; one never read does not.
-  core->inputType = kInObj;
+  core->set.io.inputType = kInObj;
   core->Set_importFlag();
   my_strcpy(core->Io().inFolders[core->importFileKind], 260, "/models/chair.obj");
   my_strcpy(core->inputPath, sizeof core->inputPath, "/models/kept.stl");
   Simulate::SelectItem(combo, Position_Of(kInXgl));
-  EXPECT_EQ(core->inputType, kInXgl);
+  EXPECT_EQ(core->set.io.inputType, kInXgl);
   EXPECT_STREQ(core->inputPath, "/models/kept.stl");
   Simulate::SelectItem(combo, Position_Of(kInObj));
-  EXPECT_EQ(core->inputType, kInObj);
+  EXPECT_EQ(core->set.io.inputType, kInObj);
   EXPECT_STREQ(core->inputPath, "/models/chair.obj");
 
   // Help mode switched on and off keeps the picked type on show.
@@ -173,21 +177,21 @@ TEST_F(ImportDialogTest, TypeListFollowsTheImportListAndTheLastFileOfAKind) {
   core->Io().inTypeShown[kInStl] = core->Io().inTypeShown[kInXgl] = 1;
   ui.events.clear();
   Tick("FileTypeDisplay", true);
-  EXPECT_EQ(core->useImportList, 1);
+  EXPECT_EQ(core->set.io.useImportList, 1);
   EXPECT_EQ(combo->Items()->Count(), 2);
   EXPECT_EQ(combo->ItemIndex(), 0);
-  EXPECT_EQ(core->inputType, core->Io().inComboTypes[0]);
+  EXPECT_EQ(core->set.io.inputType, core->Io().inComboTypes[0]);
   EXPECT_NE(std::find(ui.events.begin(), ui.events.end(), "MainForm_SetImportMenuLabels"), ui.events.end());
 }
 
 TEST_F(ImportDialogTest, ContextHelpAndCustomisingLeaveSettingsAlone) {
   Open();
-  core->dxfAllLayersOn = 0;
+  core->set.io.dxfAllLayersOn = 0;
   dlg->Show();
   HelpMode(true);
   TCheckBox* box = Get("DxfAllLayersOn");
   Simulate::Click(box);
-  EXPECT_EQ(core->dxfAllLayersOn, 0);
+  EXPECT_EQ(core->set.io.dxfAllLayersOn, 0);
   EXPECT_EQ(dlg->ContextSensitiveHelp(514, box->Handle()), 1534);
   EXPECT_TRUE(Shown(1534));
   EXPECT_FALSE(box->Checked());
@@ -200,7 +204,7 @@ TEST_F(ImportDialogTest, ContextHelpAndCustomisingLeaveSettingsAlone) {
   // Customising: boxes still work; Reset, Cancel and the font buttons do not.
   core->customiseMode = 1;
   Tick("DxfAllLayersOn", true);
-  EXPECT_EQ(core->dxfAllLayersOn, 1);
+  EXPECT_EQ(core->set.io.dxfAllLayersOn, 1);
   core->inputScale = 4;
   Simulate::Click(Get<TSpeedButton>("Reset"));
   Simulate::Click(Get<TSpeedButton>("Cancel"));
@@ -235,12 +239,12 @@ TEST_F(ImportDialogTest, FontChoiceKeepsTheNameOnly) {
 TEST_F(ImportDialogTest, OpenAsClearsTheOptionsAndTheFormIsRegistered) {
   tag_OBJECT_DATA* m = core->currentModel;
   m->dxfExtrude = m->dxfClosePolyline = m->dxfNoCheckPLine = m->dxfJoinOpenPLine = 1;
-  core->alignOnRead = core->dxfChangePen = core->dxfDivide = 1;
+  core->set.io.alignOnRead = core->set.io.dxfChangePen = core->set.dxf.dxfDivide = 1;
   core->Commands().Cm_File_Open_As(kInObj);
-  EXPECT_EQ(core->inputType, kInObj);
+  EXPECT_EQ(core->set.io.inputType, kInObj);
   EXPECT_EQ(m->dxfExtrude + m->dxfClosePolyline + m->dxfNoCheckPLine + m->dxfJoinOpenPLine, 0);
-  EXPECT_EQ(core->alignOnRead + core->dxfChangePen, 0);
-  EXPECT_EQ(core->dxfDivide, 1);
+  EXPECT_EQ(core->set.io.alignOnRead + core->set.io.dxfChangePen, 0);
+  EXPECT_EQ(core->set.dxf.dxfDivide, 1);
 
   Register_Import_Form();
   std::unique_ptr<IVexaForm> form(MakeRegisteredForm("ImportDlg", 0));

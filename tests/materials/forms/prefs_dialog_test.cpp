@@ -16,6 +16,7 @@
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "io/iotypes.h"
+#include "layers/layer_settings.h"
 #include "layers/layers_part.h"
 #include "materials/forms/prefs_dialog.h"
 #include "materials/forms/prefs_page_dialog.h"
@@ -119,7 +120,7 @@ protected:
 TEST_F(LayerAttributes, WavefrontPageValuesComeOutOfTheMtlAndCancelKeepsIt) {
   if (!Read(Corpus("assimp-test-models/OBJ/box_mat_with_spaces.obj"))) GTEST_SKIP() << "corpus absent";
   const std::string before = Read_File(fs::path(Save("before.obj", kOutObj)).replace_extension(".mtl"));
-  core->layerAttrPage = 3;
+  core->set.layers.layerAttrPage = 3;
   auto edit = [](TPrefsDialog& d, const char* finish) {
     Page(d, "WavefrontSheet");
     EXPECT_TRUE(d.Find<TRadioButton>("DiffuseRGB")->Checked());
@@ -135,7 +136,7 @@ TEST_F(LayerAttributes, WavefrontPageValuesComeOutOfTheMtlAndCancelKeepsIt) {
   EXPECT_EQ(Read_File(fs::path(Save("cancelled.obj", kOutObj)).replace_extension(".mtl")), before);
 
   EditLayers([&](TPrefsDialog& d) { edit(d, "OK"); });
-  EXPECT_EQ(core->layerAttrPage, 10);  // the editor reopens on the page last used
+  EXPECT_EQ(core->set.layers.layerAttrPage, 10);  // the editor reopens on the page last used
   const std::string mtl = Read_File(fs::path(Save("edited.obj", kOutObj)).replace_extension(".mtl"));
   EXPECT_NE(mtl.find("Kd 0.2 0.4 0.6"), std::string::npos) << mtl;
   EXPECT_NE(mtl.find("Ns 64.5"), std::string::npos) << mtl;
@@ -149,7 +150,7 @@ TEST_F(LayerAttributes, ValuesLeftWithTabAreTaken) {
   ASSERT_TRUE(Write_File(obj, "mtllib tab_dropped_value.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl m\nf 1 2 3\n"));
   ASSERT_TRUE(Write_File(dir / "tab_dropped_value.mtl", "newmtl m\nKd 1 1 1\nNs 10\n"));
   ASSERT_TRUE(Read(obj.string()));
-  core->layerAttrPage = 3;
+  core->set.layers.layerAttrPage = 3;
   EditLayers([&](TPrefsDialog& d) {
     Page(d, "WavefrontSheet");
     for (auto [edit, text] : {std::pair{"RedEdit2", "0.35"}, {"GreenEdit2", "0.45"}, {"ShininessEdit", "25"}}) {
@@ -177,7 +178,7 @@ TEST_F(LayerAttributes, ValueTypedThenAnotherLayerPickedStaysWithItsLayer) {
                               "usemtl a\nf 1 2 3\nusemtl b\nf 1 3 2\n"));
   ASSERT_TRUE(Write_File(dir / "picked_away_value.mtl", "newmtl a\nKd 1 1 1\nnewmtl b\nKd 1 1 1\n"));
   ASSERT_TRUE(Read(obj.string()));
-  core->layerAttrPage = 3;
+  core->set.layers.layerAttrPage = 3;
   EditLayers([&](TPrefsDialog& d) {
     Page(d, "WavefrontSheet");
     Pick(d, 0);
@@ -246,7 +247,7 @@ TEST_F(LayerAttributes, EditedValuesSurviveThe3dsAndRwxWriters) {
 
 TEST_F(LayerAttributes, MarkedBatchAttributesReachAnotherModel) {
   if (!Read(Corpus("assimp-test-models/OBJ/box.obj"))) GTEST_SKIP() << "corpus absent";
-  core->layerAttrPage = 10;
+  core->set.layers.layerAttrPage = 10;
   Application->SetModalScript("TPrefsDialog", [](TForm& f) {
     auto& d = static_cast<TPrefsDialog&>(f);
     EXPECT_EQ(d.Caption().str(), "Batch Attributes");
@@ -450,7 +451,7 @@ TEST_F(LayerAttributes, OverlongTextureNameIsRefused) {
 // ticked pages show, and the editor moves to one of them.
 TEST_F(LayerAttributes, PageListChoosesTheTabsShown) {
   if (!Read(Corpus("assimp-test-models/OBJ/box.obj"))) GTEST_SKIP() << "corpus absent";
-  core->layerAttrPage = 10;
+  core->set.layers.layerAttrPage = 10;
   Application->SetModalScript("TPrefsPageDialog", [this](TForm& f) {
     Simulate::Click(f.Find<TSpeedButton>("ClearAll"));
     Simulate::Click(f.Find<TSpeedButton>("OK"));
@@ -470,7 +471,7 @@ TEST_F(LayerAttributes, PageListChoosesTheTabsShown) {
     EXPECT_EQ(pages->ActivePage(), d.Find<TTabSheet>("MayaSheet"));
     Simulate::Click(d.Find<TSpeedButton>("Cancel"));
   });
-  EXPECT_EQ(core->layerAttrPage, 12);
+  EXPECT_EQ(core->set.layers.layerAttrPage, 12);
   for (int i = 0; i < 15; ++i) EXPECT_EQ(core->prefPageVisible[i], i == 5 ? 1 : 0) << i;
 }
 

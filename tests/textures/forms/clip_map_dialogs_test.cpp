@@ -20,6 +20,8 @@
 #include "support/form_clicks.h"
 #include "textures/forms/clip_map_dialog.h"
 #include "textures/forms/clip_map_save_dialog.h"
+#include "textures/texture_settings.h"
+#include "ui/look_settings.h"
 #include "ui/my_bitmap.h"
 
 namespace fs = std::filesystem;
@@ -69,11 +71,11 @@ TEST_F(ClipMapDialogTest, NumbersAreReadBackWithTheirFallbacksOnOkAndCancel) {
 }
 
 TEST_F(ClipMapDialogTest, CopyGroupFollowsTheFolderAndCopyChoices) {
-  core->clipMapSaveObject = 1, core->clipMapCopy = 2, core->clipMapCopyTexture = 1, core->clipMapCopyMask = 0;
-  core->clipMapTextureFormat = 1, core->clipMapSaveRgbaPng = 1;
+  core->set.tex.clipMapSaveObject = 1, core->set.tex.clipMapCopy = 2, core->set.tex.clipMapCopyTexture = 1, core->set.tex.clipMapCopyMask = 0;
+  core->set.tex.clipMapTextureFormat = 1, core->set.tex.clipMapSaveRgbaPng = 1;
   TMakeClipMapObjectDialog d(nullptr);
   d.Show();
-  EXPECT_EQ(core->clipMapSaveRgbaPng, 0) << "RGBA needs the PNG format";
+  EXPECT_EQ(core->set.tex.clipMapSaveRgbaPng, 0) << "RGBA needs the PNG format";
   EXPECT_TRUE(d.Find<TRadioButton>("SaveLWO")->Checked());
   EXPECT_FALSE(d.Find<TRadioButton>("SaveLXL")->Checked());
   auto on = [&](const char* name) { return d.Find<TControl>(name)->Enabled(); };
@@ -82,16 +84,16 @@ TEST_F(ClipMapDialogTest, CopyGroupFollowsTheFolderAndCopyChoices) {
   EXPECT_FALSE(on("MaskOverwrite"));
   EXPECT_FALSE(on("SaveRgbaPng"));
   Click(d, "SaveObject1");
-  EXPECT_EQ(core->clipMapSaveObject, 0);
+  EXPECT_EQ(core->set.tex.clipMapSaveObject, 0);
   for (const char* c : {"CopyClipMap1", "ClipMapPath", "CopyTexture", "TextureOverwrite", "CopyMask"})
     EXPECT_FALSE(on(c)) << c;
   Click(d, "SavePath");
   EXPECT_FALSE(on("PartialPath"));
   // In context-help mode a box shows its topic and keeps its setting.
-  core->clipMapDoubleSided = 1;
+  core->set.tex.clipMapDoubleSided = 1;
   HelpMode(true);
   Click(d, "DoubleSided");
-  EXPECT_EQ(core->clipMapDoubleSided, 1);
+  EXPECT_EQ(core->set.tex.clipMapDoubleSided, 1);
   HelpMode(false);
 }
 
@@ -114,9 +116,9 @@ TEST_F(ClipMapDialogTest, SelectiveSaveSkipsWhatCannotBeSetUp) {
   chunk->vertexCount = 4;
   core->Storage().Alloc_Vertexs(chunk);
   core->clipMapObjectSize[0] = 10;
-  core->clipMapUnitsPerPixel = 0;
-  core->clipMapSaveObject = 0;  // objects beside their pictures
-  core->dropZerosDisplay = 1;
+  core->set.tex.clipMapUnitsPerPixel = 0;
+  core->set.tex.clipMapSaveObject = 0;  // objects beside their pictures
+  core->set.look.dropZerosDisplay = 1;
   core->quietMode = 1;
   {
     TSaveClipMapObjectDialog d(nullptr);

@@ -9,6 +9,7 @@
 #include "platform/vcl/simulate.h"
 #include "support/core_test.h"
 #include "textures/forms/relocate_dialog.h"
+#include "textures/texture_settings.h"
 #include "ui/form_registry.h"
 
 namespace {
@@ -33,8 +34,8 @@ protected:
 
 TEST_F(RelocateDialog, ChoosesFolderRuleAndFormat) {
   my_strcpy(core->inputFolder, sizeof core->inputFolder, "/data/models/");
-  core->textureOverwrite = 1;
-  core->textureCopyFormat = core->textureFormatCodes[2];
+  core->set.tex.textureOverwrite = 1;
+  core->set.tex.textureCopyFormat = core->textureFormatCodes[2];
   TRelocateTexturesDialog d(nullptr);
   d.Show();
   EXPECT_EQ(Label(d), "/data/models");  // no destination yet: the model's folder
@@ -53,9 +54,9 @@ TEST_F(RelocateDialog, ChoosesFolderRuleAndFormat) {
   EXPECT_EQ(Label(d), "/tmp/out");
 
   Simulate::Click(d.Find<TRadioButton>("Overwrite2"));
-  EXPECT_EQ(core->textureOverwrite, 2);
+  EXPECT_EQ(core->set.tex.textureOverwrite, 2);
   Simulate::SelectItem(d.Find<TComboBox>("FormatCombo"), 3);
-  EXPECT_EQ(core->textureCopyFormat, core->textureFormatCodes[3]);
+  EXPECT_EQ(core->set.tex.textureCopyFormat, core->textureFormatCodes[3]);
   Simulate::Click(d.Find<TSpeedButton>("OK"));
   EXPECT_EQ(d.ModalResult(), mrOk);
   EXPECT_STREQ(core->relocateFolder, "/tmp/out/");
@@ -71,8 +72,8 @@ TEST_F(RelocateDialog, ChoosesFolderRuleAndFormat) {
 }
 
 TEST_F(RelocateDialog, HelpModeClicksOnlyAnswer) {
-  core->textureOverwrite = 0;
-  const int format = core->textureCopyFormat;
+  core->set.tex.textureOverwrite = 0;
+  const int format = core->set.tex.textureCopyFormat;
   TRelocateTexturesDialog d(nullptr);
   d.Show();
   core->helpMode = 1;
@@ -85,9 +86,9 @@ TEST_F(RelocateDialog, HelpModeClicksOnlyAnswer) {
     EXPECT_NE(std::find(ui.trace.begin(), ui.trace.end(), e), ui.trace.end()) << name;
   }
   EXPECT_TRUE(script.SeenBoxes().empty());
-  EXPECT_EQ(core->textureOverwrite, 0);
+  EXPECT_EQ(core->set.tex.textureOverwrite, 0);
   EXPECT_TRUE(d.Find<TRadioButton>("Overwrite0")->Checked());
-  EXPECT_EQ(core->textureCopyFormat, format);
+  EXPECT_EQ(core->set.tex.textureCopyFormat, format);
   EXPECT_EQ(d.ModalResult(), mrNone);
 }
 

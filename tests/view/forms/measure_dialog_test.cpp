@@ -6,6 +6,7 @@
 #include "view/forms/measure_dialog.h"
 #include "view/view_fixture.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 
 namespace {
 
@@ -73,11 +74,11 @@ TEST_F(MeasurePage, EditsTakeAbsoluteValuesAndFallBack) {
 
 TEST_F(MeasurePage, ClicksInHelpModeAskForTopicsAndChangeNothing) {
   Open();
-  core->measureMode = kMeasureOff;
+  core->set.view.measureMode = kMeasureOff;
   core->helpMode = 1;
   ui.trace.clear();
   Click(page->Find<TRadioButton>("Locations_Measure"));
-  EXPECT_EQ(core->measureMode, kMeasureOff);
+  EXPECT_EQ(core->set.view.measureMode, kMeasureOff);
   Click(page->Find<TButton>("CheckForObstruction"));
   EXPECT_EQ(Traces("MainForm_DoContextSensitiveHelp"), 1);
   EXPECT_EQ(Edit("ObstructionMessage")->Text().str(), "");
@@ -90,7 +91,7 @@ TEST_F(MeasurePage, ClicksInHelpModeAskForTopicsAndChangeNothing) {
     EXPECT_EQ(page->ContextSensitiveHelp(512, page->Find<TControl>(t.control)), t.topic) << t.control;
   core->helpMode = 0;
   Click(page->Find<TRadioButton>("Locations_Pause"));
-  EXPECT_EQ(core->measureMode, kMeasurePause);
+  EXPECT_EQ(core->set.view.measureMode, kMeasurePause);
 }
 
 TEST_F(MeasurePage, SwitchesRedrawTheOpenGLViewAtOnce) {
@@ -106,7 +107,7 @@ TEST_F(MeasurePage, SwitchesRedrawTheOpenGLViewAtOnce) {
 }
 
 TEST_F(MeasurePage, OpeningShowsOrEmptiesTheSlots) {
-  core->measureMode = kMeasurePause;
+  core->set.view.measureMode = kMeasurePause;
   tag_MESH_LOCATION& ml = m->meshLocation;
   ml.slots[kSlotV1].state = ml.slots[kSlotV2].state = kLocationOnModel;
   ml.slots[kSlotV1].point[0] = 1.5;
@@ -123,14 +124,14 @@ TEST_F(MeasurePage, OpeningShowsOrEmptiesTheSlots) {
   EXPECT_EQ(Edit("ObstructionMessage")->Text().str(), "Error");
   delete page;
   page = nullptr;
-  core->measureMode = kMeasureOff;
+  core->set.view.measureMode = kMeasureOff;
   Open();
   EXPECT_EQ(ml.slots[kSlotV1].state, 0);
   EXPECT_EQ(Edit("Location1_MeshX")->Text().str(), "");
 }
 
 TEST_F(MeasurePage, ObserverWithNoOffsetStaysOff) {
-  core->measureMode = kMeasureOn;
+  core->set.view.measureMode = kMeasureOn;
   m->meshLocation.slots[kSlotV1].state = kLocationOnModel;
   Open();
   for (const char* name : {"Observer_DeltaX", "Observer_DeltaY", "Observer_DeltaZ"}) Edit(name)->SetText("0");

@@ -1,12 +1,14 @@
 // The Stage Attributes dialog headless: size and colour edits with their
 // fallbacks and clamps, its value buttons, clicks in context-help mode, and
 // redraws at once.
+#include "ui/look_settings.h"
 #include "view/forms/stage_dialog.h"
 #include "support/fake_pointer.h"
 #include "ui/ui_part.h"
 #include "ui/wrappers.h"
 #include "view/view_fixture.h"
 #include "view/view_part.h"
+#include "view/view_settings.h"
 
 namespace {
 
@@ -41,17 +43,17 @@ TEST_F(StagePage, SizeEditsFallBackAndNormalise) {
   struct Case {
     const char* edit;
     const char* text;
-    double TVexaBase::*field;
+    double TViewSettings::*field;
     double want;
   } cases[] = {
-      {"StageWidth", "abc", &TVexaBase::stageWidth, 10},      {"StageDepth", "-30", &TVexaBase::stageDepth, 30},
-      {"StageGridSpacing", "0", &TVexaBase::stageGridSpacing, 1}, {"OriginX", "99", &TVexaBase::stageOriginX, 10},
-      {"StageWidth", "1", &TVexaBase::stageWidth, 2},
+      {"StageWidth", "abc", &TViewSettings::stageWidth, 10},      {"StageDepth", "-30", &TViewSettings::stageDepth, 30},
+      {"StageGridSpacing", "0", &TViewSettings::stageGridSpacing, 1}, {"OriginX", "99", &TViewSettings::stageOriginX, 10},
+      {"StageWidth", "1", &TViewSettings::stageWidth, 2},
   };
   for (const Case& c : cases) {
     core->View().stageDirty = 0;
     Enter(c.edit, c.text);
-    EXPECT_EQ(core->*c.field, c.want) << c.edit << " " << c.text;
+    EXPECT_EQ(core->set.view.*c.field, c.want) << c.edit << " " << c.text;
     EXPECT_EQ(core->View().stageDirty, 1);
   }
   EXPECT_GE(Redraws(), int(std::size(cases)));
@@ -59,7 +61,7 @@ TEST_F(StagePage, SizeEditsFallBackAndNormalise) {
 
 TEST_F(StagePage, ColourEditsClampAndWriteTheColourMap) {
   EXPECT_TRUE(page->Find<TRadioButton>("ColorWires")->Checked());
-  core->dropZerosDisplay = 1;
+  core->set.look.dropZerosDisplay = 1;
   Enter("RedEdit1", "300");
   EXPECT_EQ(Whole(0), 255);
   EXPECT_EQ(Edit("RedEdit2")->Text().str(), "1");
@@ -121,10 +123,10 @@ TEST_F(StagePage, ValueButtonsStepAndDragTheSelectedColour) {
 }
 
 TEST_F(StagePage, HelpModeClicksShowTopicsAndChangeNothing) {
-  core->useStage = 1;
+  core->set.view.useStage = 1;
   core->helpMode = 1;
   page->Find<TCheckBox>("DisplayStage")->SetChecked(false);
-  EXPECT_EQ(core->useStage, 1);
+  EXPECT_EQ(core->set.view.useStage, 1);
   page->Find<TSpeedButton>("OK")->Click();
   EXPECT_EQ(page->ModalResult(), mrNone);
   EXPECT_EQ(std::count_if(ui.trace.begin(), ui.trace.end(), [](const std::string& e) { return e.rfind("MainForm_DoContextSensitiveHelp", 0) == 0; }), 1);
@@ -134,7 +136,7 @@ TEST_F(StagePage, HelpModeClicksShowTopicsAndChangeNothing) {
   core->helpMode = 0;
   ui.trace.clear();
   page->Find<TCheckBox>("DisplayStage")->SetChecked(false);
-  EXPECT_EQ(core->useStage, 0);
+  EXPECT_EQ(core->set.view.useStage, 0);
   EXPECT_EQ(Redraws(), 1);
   page->Find<TSpeedButton>("OK")->Click();
   EXPECT_EQ(page->ModalResult(), mrOk);

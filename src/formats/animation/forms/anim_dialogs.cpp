@@ -4,12 +4,14 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "formats/animation/animation_settings.h"
 #include "io/forms/form_common.h"
 #include "io/io_part.h"
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 
 namespace {
@@ -51,7 +53,7 @@ void Wire_Buttons(TForm* form, TVexaBase* v, int helpTopic, const std::function<
 }
 
 void Look_Of_Buttons(TForm* form, TVexaBase* v) {
-  for (const char* b : {"OK", "Help", "ContextHelp"}) form->Find<TSpeedButton>(b)->SetFlat(!v->imageButtonEdges);
+  for (const char* b : {"OK", "Help", "ContextHelp"}) form->Find<TSpeedButton>(b)->SetFlat(!v->set.look.imageButtonEdges);
 }
 }  // namespace
 
@@ -89,8 +91,8 @@ void TDirectxAnimDialog::Form_Setup() {
   TVexaBase* v = vexa;
   Find<TEdit>("AnimName")->SetText(v->directxAnimName);
   Show_Integer(this, "AnimFPS", v->directxAnimFrames);
-  Show_Integer(this, "RotationPrecision", v->directxRotationPrecision);
-  Show_Integer(this, "TranslationPrecision", v->directxTranslationPrecision);
+  Show_Integer(this, "RotationPrecision", v->set.anim.directxRotationPrecision);
+  Show_Integer(this, "TranslationPrecision", v->set.anim.directxTranslationPrecision);
   AssignFont();
   SetButtonLook();
 }
@@ -100,8 +102,8 @@ void TDirectxAnimDialog::OKClick() {
   Store_Name(v->directxAnimName, Find<TEdit>("AnimName")->Text());
   const int fps = User_Integer(Find<TEdit>("AnimFPS")->Text(), 30);
   v->directxAnimFrames = fps < 1 ? 1 : fps;
-  v->directxRotationPrecision = Decimals_From(this, "RotationPrecision", 3);
-  v->directxTranslationPrecision = Decimals_From(this, "TranslationPrecision", 6);
+  v->set.anim.directxRotationPrecision = Decimals_From(this, "RotationPrecision", 3);
+  v->set.anim.directxTranslationPrecision = Decimals_From(this, "TranslationPrecision", 6);
   SetModalResult(mrOk);
 }
 
@@ -158,18 +160,18 @@ TMtxAnimDialog::TMtxAnimDialog(TComponent* owner) : TVexaDialog<IMtxAnimDialog>(
       {ckSpeedButton, "ContextHelp", "", "Context-sensitive help (multi try)", "MasterPanel", 252, 270, 40, 30},
   });
   // The choices are stored the moment they are clicked, not at OK.
-  auto radio = [this, v](const char* name, int TVexaBase::*field, int value) {
+  auto radio = [this, v](const char* name, int TAnimationSettings::*field, int value) {
     Find<TRadioButton>(name)->OnClick = [v, field, value](TObject*) {
-      if (!v->helpMode) v->*field = value;
+      if (!v->helpMode) v->set.anim.*field = value;
     };
   };
-  radio("On1", &TVexaBase::mtxOnValue, 0);
-  radio("On2", &TVexaBase::mtxOnValue, 1);
-  radio("Time1", &TVexaBase::mtxTimeMode, 0);
-  radio("Time2", &TVexaBase::mtxTimeMode, 1);
+  radio("On1", &TAnimationSettings::mtxOnValue, 0);
+  radio("On2", &TAnimationSettings::mtxOnValue, 1);
+  radio("Time1", &TAnimationSettings::mtxTimeMode, 0);
+  radio("Time2", &TAnimationSettings::mtxTimeMode, 1);
   TCheckBox* stand = Find<TCheckBox>("Stand");
   stand->OnClick = [v, stand](TObject*) {
-    if (!v->helpMode) v->mtxStand = stand->Checked() ? 1 : 0;
+    if (!v->helpMode) v->set.anim.mtxStand = stand->Checked() ? 1 : 0;
   };
   Wire_Buttons(this, v, 743, [this] { OKClick(); }, [this] { Set_All_Radio_Buttons(); });
   Form_Setup();
@@ -179,12 +181,12 @@ void TMtxAnimDialog::Form_Setup() {
   TVexaBase* v = vexa;
   Find<TEdit>("Name")->SetText(v->mtxName);
   Show_Integer(this, "FPS", v->mtxAnimFrames);
-  Show_Integer(this, "Clamp", v->mtxClamp);
-  Show_Integer(this, "TimePrecision", v->mtxTimePrecision);
-  Show_Integer(this, "RotationPrecision", v->mtxRotationPrecision);
-  Show_Integer(this, "TranslationPrecision", v->mtxTranslationPrecision);
-  Find<TEdit>("Duration")->SetText(v->FormatShowFloat(v->dropZerosDisplay, 6, v->mtxAnimValues[0]).c_str());
-  Find<TEdit>("ScaleFactor")->SetText(v->FormatShowFloat(v->dropZerosDisplay, 6, v->mtxAnimValues[1]).c_str());
+  Show_Integer(this, "Clamp", v->set.anim.mtxClamp);
+  Show_Integer(this, "TimePrecision", v->set.anim.mtxTimePrecision);
+  Show_Integer(this, "RotationPrecision", v->set.anim.mtxRotationPrecision);
+  Show_Integer(this, "TranslationPrecision", v->set.anim.mtxTranslationPrecision);
+  Find<TEdit>("Duration")->SetText(v->FormatShowFloat(v->set.look.dropZerosDisplay, 6, v->mtxAnimValues[0]).c_str());
+  Find<TEdit>("ScaleFactor")->SetText(v->FormatShowFloat(v->set.look.dropZerosDisplay, 6, v->mtxAnimValues[1]).c_str());
   Set_All_Radio_Buttons();
   AssignFont();
   SetButtonLook();
@@ -192,9 +194,9 @@ void TMtxAnimDialog::Form_Setup() {
 
 void TMtxAnimDialog::Set_All_Radio_Buttons() {
   TVexaBase* v = vexa;
-  Find<TRadioButton>(v->mtxTimeMode == 1 ? "Time2" : "Time1")->SetChecked(true);
-  Find<TRadioButton>(v->mtxOnValue == 1 ? "On2" : "On1")->SetChecked(true);
-  Find<TCheckBox>("Stand")->SetChecked(v->mtxStand != 0);
+  Find<TRadioButton>(v->set.anim.mtxTimeMode == 1 ? "Time2" : "Time1")->SetChecked(true);
+  Find<TRadioButton>(v->set.anim.mtxOnValue == 1 ? "On2" : "On1")->SetChecked(true);
+  Find<TCheckBox>("Stand")->SetChecked(v->set.anim.mtxStand != 0);
 }
 
 void TMtxAnimDialog::OKClick() {
@@ -202,11 +204,11 @@ void TMtxAnimDialog::OKClick() {
   Store_Name(v->mtxName, Find<TEdit>("Name")->Text());
   v->mtxAnimFrames = User_Integer(Find<TEdit>("FPS")->Text(), 30);
   v->mtxAnimValues[0] = User_Number(Find<TEdit>("Duration")->Text(), 60.0);
-  v->mtxClamp = User_Integer(Find<TEdit>("Clamp")->Text(), 0);
+  v->set.anim.mtxClamp = User_Integer(Find<TEdit>("Clamp")->Text(), 0);
   v->mtxAnimValues[1] = User_Number(Find<TEdit>("ScaleFactor")->Text(), 1.0);
-  v->mtxTimePrecision = Decimals_From(this, "TimePrecision", 4);
-  v->mtxRotationPrecision = Decimals_From(this, "RotationPrecision", 3);
-  v->mtxTranslationPrecision = Decimals_From(this, "TranslationPrecision", 6);
+  v->set.anim.mtxTimePrecision = Decimals_From(this, "TimePrecision", 4);
+  v->set.anim.mtxRotationPrecision = Decimals_From(this, "RotationPrecision", 3);
+  v->set.anim.mtxTranslationPrecision = Decimals_From(this, "TranslationPrecision", 6);
   SetModalResult(mrOk);
 }
 

@@ -12,6 +12,7 @@
 #include "ui/form_registry.h"
 #include "ui/forms/form_fit.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/my_font.h"
 #include "ui/ui_part.h"
 
@@ -224,15 +225,15 @@ void TGoogleEarthOutDialog::Form_Setup() {
   Set_All_Radio_Buttons();
 
   if (v->dialogFont) Font()->SetName(v->dialogFont->name);
-  for (const char* b : {"OK", "Cancel", "ContextHelp"}) Find<TSpeedButton>(b)->SetFlat(!v->imageButtonEdges);
-  for (const char* b : kTextButtons) Find<TSpeedButton>(b)->SetFlat(!v->textButtonEdges);
+  for (const char* b : {"OK", "Cancel", "ContextHelp"}) Find<TSpeedButton>(b)->SetFlat(!v->set.look.imageButtonEdges);
+  for (const char* b : kTextButtons) Find<TSpeedButton>(b)->SetFlat(!v->set.look.textButtonEdges);
   designHeight = Height();
   designWidth = Width();
 }
 
 void TGoogleEarthOutDialog::Show_Number(const char* edit, double value) {
   TVexaBase* v = vexa;
-  Find<TEdit>(edit)->SetText(v->FormatShowFloat(v->dropZerosDisplay, 6, value).c_str());
+  Find<TEdit>(edit)->SetText(v->FormatShowFloat(v->set.look.dropZerosDisplay, 6, value).c_str());
 }
 
 void TGoogleEarthOutDialog::Display_DMS(const char* prefix, const tag_DMS& dms) {

@@ -4,6 +4,8 @@
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
+#include "formats/dxf/dxf_settings.h"
+#include "formats/kit/output_settings.h"
 #include "io/forms/form_common.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
@@ -14,6 +16,7 @@
 #include "ui/form_registry.h"
 #include "ui/forms/form_fit.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 
 namespace {
@@ -106,13 +109,13 @@ TDxf2DxfDialog::TDxf2DxfDialog(TComponent* owner) : TVexaDialog<IDxf2DxfDialog>(
   action("Help", kTopicHelp, [v] { v->Ui().MainForm_DoHelpContext(694); });
   TCheckBox* byColor = Find<TCheckBox>("ByColor");
   byColor->OnClick = [v, byColor](TObject*) {
-    if (!v->helpMode) v->layersByColor = byColor->Checked() ? 1 : 0;
+    if (!v->helpMode) v->set.dxf.layersByColor = byColor->Checked() ? 1 : 0;
   };
   TComboBox* release = Find<TComboBox>("Release");
   release->OnChange = [this, v, release](TObject*) {
     // A choice made in help mode is undone.
     if (v->helpMode) return Set_All_Radio_Buttons();
-    if (release->ItemIndex() >= 0) v->dxfRelease = release->ItemIndex();
+    if (release->ItemIndex() >= 0) v->set.out.dxfRelease = release->ItemIndex();
   };
   TSpeedButton* toggle = Find<TSpeedButton>("ContextHelp");
   toggle->SetGroupIndex(1);
@@ -144,16 +147,16 @@ void TDxf2DxfDialog::Form_Setup() {
   if (v->dialogFont) Font()->SetName(v->dialogFont->name);
   if (v->accentUnderlineFont)
     for (const char* b : kCommandButtons) Find<TControl>(b)->Font()->SetName(v->accentUnderlineFont->name);
-  for (const char* b : {"Help", "ContextHelp"}) Find<TSpeedButton>(b)->SetFlat(!v->imageButtonEdges);
-  for (const char* b : kCommandButtons) Find<TSpeedButton>(b)->SetFlat(!v->textButtonEdges);
+  for (const char* b : {"Help", "ContextHelp"}) Find<TSpeedButton>(b)->SetFlat(!v->set.look.imageButtonEdges);
+  for (const char* b : kCommandButtons) Find<TSpeedButton>(b)->SetFlat(!v->set.look.textButtonEdges);
   designHeight = Height();
   designWidth = Width();
 }
 
 void TDxf2DxfDialog::Set_All_Radio_Buttons() {
   TVexaBase* v = vexa;
-  Find<TCheckBox>("ByColor")->SetChecked(v->layersByColor != 0);
-  const int release = v->dxfRelease;
+  Find<TCheckBox>("ByColor")->SetChecked(v->set.dxf.layersByColor != 0);
+  const int release = v->set.out.dxfRelease;
   Find<TComboBox>("Release")->SetItemIndex(release >= 0 && release < int(std::size(kReleaseLabels)) ? release : -1);
 }
 
@@ -169,7 +172,7 @@ void TDxf2DxfDialog::WriteClick() {
   TVexaBase* v = vexa;
   // The kept drawing is always saved as DXF; the user's output type stays.
   TKeepValues kept;
-  kept.Set(v->outputType, kOutDxf);
+  kept.Set(v->set.out.outputType, kOutDxf);
   v->Io().Do_Save_Other_Files();
 }
 

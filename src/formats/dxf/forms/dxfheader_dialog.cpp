@@ -11,6 +11,7 @@
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 
 namespace {
@@ -127,9 +128,9 @@ void TDxfHeaderDialog::Form_Setup() {
     for (const char* b : {"Backward", "Forward"}) Find<TControl>(b)->Font()->SetName(v->accentFont->name);
   if (v->accentUnderlineFont)
     for (const char* b : {"Reset", "Check", "Clear"}) Find<TControl>(b)->Font()->SetName(v->accentUnderlineFont->name);
-  for (const char* b : {"OK", "Help", "Cancel", "ContextHelp"}) Find<TSpeedButton>(b)->SetFlat(!v->imageButtonEdges);
+  for (const char* b : {"OK", "Help", "Cancel", "ContextHelp"}) Find<TSpeedButton>(b)->SetFlat(!v->set.look.imageButtonEdges);
   for (const char* b : {"Backward", "Forward", "Reset", "Check", "Clear"})
-    Find<TSpeedButton>(b)->SetFlat(!v->textButtonEdges);
+    Find<TSpeedButton>(b)->SetFlat(!v->set.look.textButtonEdges);
 }
 
 void TDxfHeaderDialog::SwitchSelectBlocks() {

@@ -5,11 +5,14 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "formats/dxf/dxf_settings.h"
+#include "formats/kit/output_settings.h"
 #include "io/forms/form_common.h"
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 
 namespace {
@@ -29,14 +32,14 @@ const TKindBox kKinds[] = {{"Shape", "Output Entity: SHAPE", 1},
 
 #define S(name) [](TVexaBase& v) { return &v.name; }
 const TFormRadio kChoices[] = {
-    {"OutputPolyface", "Output As Polyface", "", "Panel3", 0, 341, S(dxfFaceEntity)},
-    {"Output3DFace", "Output As 3D Face", "", "Panel3", 1, 341, S(dxfFaceEntity)},
-    {"OutputE", "Output Entites Section Only", "", "Panel4", 0, 345, S(dxfSections)},
-    {"OutputTBE", "Output Tables, Blocks and Entites", "", "Panel4", 1, 345, S(dxfSections)},
-    {"OutputHTBE", "Output Header, Tables, Blocks and Entities", "", "Panel4", 2, 345, S(dxfSections)},
-    {"OutputCRLF", "Carriage Return and Line Feed (MS-DOS)", "", "Panel5", 0, 343, S(dxfLineEnd)},
-    {"OutputLF", "Line Feed                                          (Amiga)", "", "Panel5", 1, 343, S(dxfLineEnd)},
-    {"OutputCR", "Carriage Return                              (Macintosh)", "", "Panel5", 2, 343, S(dxfLineEnd)},
+    {"OutputPolyface", "Output As Polyface", "", "Panel3", 0, 341, S(set.out.dxfFaceEntity)},
+    {"Output3DFace", "Output As 3D Face", "", "Panel3", 1, 341, S(set.out.dxfFaceEntity)},
+    {"OutputE", "Output Entites Section Only", "", "Panel4", 0, 345, S(set.dxf.dxfSections)},
+    {"OutputTBE", "Output Tables, Blocks and Entites", "", "Panel4", 1, 345, S(set.dxf.dxfSections)},
+    {"OutputHTBE", "Output Header, Tables, Blocks and Entities", "", "Panel4", 2, 345, S(set.dxf.dxfSections)},
+    {"OutputCRLF", "Carriage Return and Line Feed (MS-DOS)", "", "Panel5", 0, 343, S(set.dxf.dxfLineEnd)},
+    {"OutputLF", "Line Feed                                          (Amiga)", "", "Panel5", 1, 343, S(set.dxf.dxfLineEnd)},
+    {"OutputCR", "Carriage Return                              (Macintosh)", "", "Panel5", 2, 343, S(set.dxf.dxfLineEnd)},
 };
 #undef S
 
@@ -89,12 +92,12 @@ TDxfOutDialog::TDxfOutDialog(TComponent* owner) : TVexaDialog<IDxfOutDialog>(own
     TCheckBox* box = Find<TCheckBox>(k.name);
     box->OnClick = [v, box, bit = k.bit](TObject*) {
       if (v->helpMode) return;
-      v->dxfEntityKinds = box->Checked() ? v->dxfEntityKinds | bit : v->dxfEntityKinds & ~bit;
+      v->set.dxf.dxfEntityKinds = box->Checked() ? v->set.dxf.dxfEntityKinds | bit : v->set.dxf.dxfEntityKinds & ~bit;
     };
   }
   TCheckBox* replace = Find<TCheckBox>("Replace");
   replace->OnClick = [v, replace](TObject*) {
-    if (!v->helpMode) v->dxfReplace = replace->Checked() ? 1 : 0;
+    if (!v->helpMode) v->set.dxf.dxfReplace = replace->Checked() ? 1 : 0;
   };
   TSpeedButton* toggle = Find<TSpeedButton>("ContextHelp");
   toggle->SetGroupIndex(1);
@@ -113,24 +116,24 @@ void TDxfOutDialog::Form_Setup() {
   TVexaBase* v = vexa;
   v->errorCount = 0;
   v->viewAbort = 0;
-  Find<TEdit>("Precision")->SetText(std::to_string(v->vertOutPrecision).c_str());
+  Find<TEdit>("Precision")->SetText(std::to_string(v->set.out.vertOutPrecision).c_str());
   Find<TEdit>("PrimaryFont")->SetText(v->dxfPrimaryFont);
   Find<TEdit>("BigFont")->SetText(v->dxfBigFont);
   Set_All_Radio_Buttons();
   if (v->dialogFont) Font()->SetName(v->dialogFont->name);
-  for (const char* b : {"OK", "Help", "ContextHelp"}) Find<TSpeedButton>(b)->SetFlat(!v->imageButtonEdges);
+  for (const char* b : {"OK", "Help", "ContextHelp"}) Find<TSpeedButton>(b)->SetFlat(!v->set.look.imageButtonEdges);
 }
 
 void TDxfOutDialog::Set_All_Radio_Buttons() {
   TVexaBase* v = vexa;
-  Find<TRadioButton>(v->dxfFaceEntity ? "Output3DFace" : "OutputPolyface")->SetChecked(true);
-  Find<TRadioButton>(v->dxfLineEnd == 0 ? "OutputCRLF" : v->dxfLineEnd == 1 ? "OutputLF" : "OutputCR")->SetChecked(true);
+  Find<TRadioButton>(v->set.out.dxfFaceEntity ? "Output3DFace" : "OutputPolyface")->SetChecked(true);
+  Find<TRadioButton>(v->set.dxf.dxfLineEnd == 0 ? "OutputCRLF" : v->set.dxf.dxfLineEnd == 1 ? "OutputLF" : "OutputCR")->SetChecked(true);
   // A sections value outside the three leaves the buttons as they are.
   static const char* const kSections[3] = {"OutputE", "OutputTBE", "OutputHTBE"};
-  if (v->dxfSections >= 0 && v->dxfSections < 3) Find<TRadioButton>(kSections[v->dxfSections])->SetChecked(true);
-  const int kinds = v->dxfEntityKinds;
+  if (v->set.dxf.dxfSections >= 0 && v->set.dxf.dxfSections < 3) Find<TRadioButton>(kSections[v->set.dxf.dxfSections])->SetChecked(true);
+  const int kinds = v->set.dxf.dxfEntityKinds;
   for (const TKindBox& k : kKinds) Find<TCheckBox>(k.name)->SetChecked((kinds & k.bit) != 0);
-  Find<TCheckBox>("Replace")->SetChecked(v->dxfReplace != 0);
+  Find<TCheckBox>("Replace")->SetChecked(v->set.dxf.dxfReplace != 0);
 }
 
 void TDxfOutDialog::OKClick() {
@@ -139,7 +142,7 @@ void TDxfOutDialog::OKClick() {
   if (v->customiseMode) return;
   // The label promises 0 to 15; more would not fit the writers' number lines.
   const int decimals = User_Integer(Find<TEdit>("Precision")->Text(), kDefaultDecimals);
-  v->vertOutPrecision = std::clamp(decimals, 0, 15);
+  v->set.out.vertOutPrecision = std::clamp(decimals, 0, 15);
   // A name too long for its buffer is dropped and the old one stays.
   my_strcpy_VCL(v->dxfPrimaryFont, sizeof v->dxfPrimaryFont, Find<TEdit>("PrimaryFont")->Text());
   my_strcpy_VCL(v->dxfBigFont, sizeof v->dxfBigFont, Find<TEdit>("BigFont")->Text());

@@ -8,6 +8,7 @@
 #include "ui/form_registry.h"
 #include "ui/forms/form_fit.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 
 namespace {
@@ -187,11 +188,11 @@ void TDxfSegmentsDialog::AssignFont() {
 
 void TDxfSegmentsDialog::SetButtonLook() {
   TVexaBase* v = vexa;
-  for (const char* b : {"OK", "Help", "ContextHelp"}) Find<TSpeedButton>(b)->SetFlat(!v->imageButtonEdges);
+  for (const char* b : {"OK", "Help", "ContextHelp"}) Find<TSpeedButton>(b)->SetFlat(!v->set.look.imageButtonEdges);
   for (int t = 1; t <= 2; ++t) {
     for (int w = 1; w <= kWords; ++w)
-      for (const char* stem : {"Down", "Up"}) Find<TSpeedButton>(Control_Name(stem, t, w).c_str())->SetFlat(!v->textButtonEdges);
+      for (const char* stem : {"Down", "Up"}) Find<TSpeedButton>(Control_Name(stem, t, w).c_str())->SetFlat(!v->set.look.textButtonEdges);
     for (const char* stem : {"Reset", "Spread", "Global"})
-      Find<TSpeedButton>((stem + std::to_string(t)).c_str())->SetFlat(!v->textButtonEdges);
+      Find<TSpeedButton>((stem + std::to_string(t)).c_str())->SetFlat(!v->set.look.textButtonEdges);
   }
 }

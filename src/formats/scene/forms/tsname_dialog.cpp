@@ -6,6 +6,7 @@
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 
 namespace {
@@ -40,8 +41,8 @@ void TTsNameDialog::Form_Setup() {
   Name->SetMaxLength(kNameLength);
   Name->SetCaption("");
   if (vexa->dialogFont && vexa->dialogFont->font) Font()->Assign(*vexa->dialogFont->font);
-  OK->SetFlat(!vexa->imageButtonEdges);
-  ContextHelp->SetFlat(!vexa->imageButtonEdges);
+  OK->SetFlat(!vexa->set.look.imageButtonEdges);
+  ContextHelp->SetFlat(!vexa->set.look.imageButtonEdges);
 }
 
 void TTsNameDialog::OKClick(TObject*) {

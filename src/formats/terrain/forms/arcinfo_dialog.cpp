@@ -9,6 +9,7 @@
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 
 namespace {
@@ -86,7 +87,7 @@ void TArcInfoAsciiDialog::Form_Setup() {
   fill("CellSizeUnits", kCellSizeUnits);
   fill("HeightUnits", kHeightUnits);
   auto show = [this, v](const char* box, int decimals, double value) {
-    Find<TEdit>(box)->SetText(v->FormatShowFloat(v->dropZerosDisplay, decimals, value).c_str());
+    Find<TEdit>(box)->SetText(v->FormatShowFloat(v->set.look.dropZerosDisplay, decimals, value).c_str());
   };
   Find<TEdit>("Columns")->SetText(std::to_string(rwdem->arcColumns).c_str());
   Find<TEdit>("Rows")->SetText(std::to_string(rwdem->arcRows).c_str());
@@ -108,15 +109,15 @@ void TArcInfoAsciiDialog::Set_All_Radio_Buttons() {
 
 void TArcInfoAsciiDialog::Set_xySpacing() {
   rwdem->Derive_ArcInfo_Settings();
-  Find<TEdit>("CellSize2")->SetText(vexa->FormatShowFloat(vexa->dropZerosDisplay, 8, rwdem->arcSpacing).c_str());
+  Find<TEdit>("CellSize2")->SetText(vexa->FormatShowFloat(vexa->set.look.dropZerosDisplay, 8, rwdem->arcSpacing).c_str());
 }
 
 void TArcInfoAsciiDialog::Set_heightFactor() {
   TVexaBase* v = vexa;
   rwdem->Derive_ArcInfo_Settings();
   const float f = rwdem->arcHeightFactor;
-  Find<TEdit>("MinHeight2")->SetText(v->FormatShowFloat(v->dropZerosDisplay, 8, rwdem->arcMinHeight * f).c_str());
-  Find<TEdit>("MaxHeight2")->SetText(v->FormatShowFloat(v->dropZerosDisplay, 8, rwdem->arcMaxHeight * f).c_str());
+  Find<TEdit>("MinHeight2")->SetText(v->FormatShowFloat(v->set.look.dropZerosDisplay, 8, rwdem->arcMinHeight * f).c_str());
+  Find<TEdit>("MaxHeight2")->SetText(v->FormatShowFloat(v->set.look.dropZerosDisplay, 8, rwdem->arcMaxHeight * f).c_str());
 }
 
 void TArcInfoAsciiDialog::CellSizeUnitsChange() {
@@ -136,7 +137,7 @@ void TArcInfoAsciiDialog::AssignFont() {
 }
 
 void TArcInfoAsciiDialog::SetButtonLook() {
-  for (const char* b : {"OK", "Cancel", "ContextHelp"}) Find<TSpeedButton>(b)->SetFlat(!vexa->imageButtonEdges);
+  for (const char* b : {"OK", "Cancel", "ContextHelp"}) Find<TSpeedButton>(b)->SetFlat(!vexa->set.look.imageButtonEdges);
 }
 
 int TArcInfoAsciiDialog::ContextSensitiveHelp(int message, HWND window) {

@@ -10,6 +10,7 @@
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 
 namespace {
@@ -98,8 +99,8 @@ void TAsciiDemDialog::Form_Setup() {
   Find<TEdit>("Rows")->SetText(Thousands(rwdem->asciiRows).c_str());
   Find<TEdit>("Columns")->SetText(std::to_string(rwdem->asciiColumns).c_str());
   Find<TEdit>("Elevations")->SetText(Thousands(rwdem->asciiValueCount).c_str());
-  Find<TEdit>("XSpacing")->SetText(v->FormatShowFloat(v->dropZerosDisplay, 2, rwdem->asciiXSpacing).c_str());
-  Find<TEdit>("YSpacing")->SetText(v->FormatShowFloat(v->dropZerosDisplay, 2, rwdem->asciiYSpacing).c_str());
+  Find<TEdit>("XSpacing")->SetText(v->FormatShowFloat(v->set.look.dropZerosDisplay, 2, rwdem->asciiXSpacing).c_str());
+  Find<TEdit>("YSpacing")->SetText(v->FormatShowFloat(v->set.look.dropZerosDisplay, 2, rwdem->asciiYSpacing).c_str());
   Find<TEdit>("NoDataValue")->SetText(std::to_string(rwdem->asciiNoDataValue).c_str());
   Set_All_Radio_Buttons();
   settingUp = false;
@@ -153,8 +154,8 @@ void TAsciiDemDialog::AssignFont() {
 
 void TAsciiDemDialog::SetButtonLook() {
   TVexaBase* v = vexa;
-  for (const char* b : {"OK", "Cancel", "Help", "ContextHelp"}) Find<TSpeedButton>(b)->SetFlat(!v->imageButtonEdges);
-  Find<TSpeedButton>("CalculateRows")->SetFlat(!v->textButtonEdges);
+  for (const char* b : {"OK", "Cancel", "Help", "ContextHelp"}) Find<TSpeedButton>(b)->SetFlat(!v->set.look.imageButtonEdges);
+  Find<TSpeedButton>("CalculateRows")->SetFlat(!v->set.look.textButtonEdges);
 }
 
 int TAsciiDemDialog::ContextSensitiveHelp(int message, HWND window) {

@@ -11,6 +11,7 @@
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 
 namespace {
@@ -154,8 +155,8 @@ void TClipDemDialog<I>::DoContextSensitiveHelp(int topic) {
 template <class I>
 void TClipDemDialog<I>::SetButtonLook() {
   for (const char* b : {"OK", "Cancel", "Help", "ContextHelp"})
-    this->template Find<TSpeedButton>(b)->SetFlat(!vexa->imageButtonEdges);
-  for (const char* b : {"Update", "SetClipToFullSize"}) this->template Find<TSpeedButton>(b)->SetFlat(!vexa->textButtonEdges);
+    this->template Find<TSpeedButton>(b)->SetFlat(!vexa->set.look.imageButtonEdges);
+  for (const char* b : {"Update", "SetClipToFullSize"}) this->template Find<TSpeedButton>(b)->SetFlat(!vexa->set.look.textButtonEdges);
 }
 
 // ---- binary grid ------------------------------------------------------------------------------
@@ -312,12 +313,12 @@ void TBinaryDemDialog::Form_Setup() {
   char noData[40];
   my_sprintf(noData, sizeof noData, "%.9g", d.binNoDataValue);
   Find<TEdit>("NoDataValue")->SetText(noData);
-  Find<TEdit>("XSpacing")->SetText(v->FormatShowFloat(v->dropZerosDisplay, 2, d.binXSpacing).c_str());
-  Find<TEdit>("YSpacing")->SetText(v->FormatShowFloat(v->dropZerosDisplay, 2, d.binYSpacing).c_str());
+  Find<TEdit>("XSpacing")->SetText(v->FormatShowFloat(v->set.look.dropZerosDisplay, 2, d.binXSpacing).c_str());
+  Find<TEdit>("YSpacing")->SetText(v->FormatShowFloat(v->set.look.dropZerosDisplay, 2, d.binYSpacing).c_str());
   UpdateClick();
   if (v->dialogFont) Font()->SetName(v->dialogFont->name);
   SetButtonLook();
-  Find<TSpeedButton>("CalculateRows")->SetFlat(!v->textButtonEdges);
+  Find<TSpeedButton>("CalculateRows")->SetFlat(!v->set.look.textButtonEdges);
 }
 
 void TBinaryDemDialog::Set_All_Radio_Buttons() {

@@ -11,6 +11,7 @@
 #include "ui/forms/colour_entry.h"
 #include "ui/forms/value_button_wiring.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 #include "view/view_part.h"
 

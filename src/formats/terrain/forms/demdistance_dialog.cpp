@@ -9,6 +9,7 @@
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 
 namespace {
@@ -108,7 +109,7 @@ void TDemDistanceDialog::GetXYSpacing() {
 void TDemDistanceDialog::SampleDistanceKeyPress(char& key) {
   TVexaBase* v = vexa;
   if (key != VK_RETURN || v->helpMode) return;
-  if (v->noBeepEnterKey) key = 0;
+  if (v->set.look.noBeepEnterKey) key = 0;
   GetXYSpacing();
   Find<TEdit>("SampleDistance")->SetText(v->FormatShowFloat(0, 3, v->TerrainFormats().contourSampleDistance).c_str());
   DoCalculation();
@@ -124,7 +125,7 @@ void TDemDistanceDialog::AssignFont() {
 }
 
 void TDemDistanceDialog::SetButtonLook() {
-  for (const char* b : {"OK", "ContextHelp"}) Find<TSpeedButton>(b)->SetFlat(!vexa->imageButtonEdges);
+  for (const char* b : {"OK", "ContextHelp"}) Find<TSpeedButton>(b)->SetFlat(!vexa->set.look.imageButtonEdges);
 }
 
 int TDemDistanceDialog::ContextSensitiveHelp(int message, HWND window) {

@@ -10,6 +10,8 @@
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
+#include "formats/kit/output_settings.h"
+#include "formats/terrain/grid_settings.h"
 #include "formats/terrain/rwdem.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "io/forms/form_common.h"
@@ -17,6 +19,7 @@
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 #include "ui/wrappers.h"
 
@@ -32,7 +35,7 @@ std::string Grouped(int64_t n) {
 }
 
 std::string Shown(TVexaBase& v, int decimals, double value) {
-  return v.FormatShowFloat(v.dropZerosDisplay, decimals, value).c_str();
+  return v.FormatShowFloat(v.set.look.dropZerosDisplay, decimals, value).c_str();
 }
 
 tag_SANM_DATA* Current_Grid(TVexaBase& v) { return v.currentModel ? v.currentModel->currentGrid : nullptr; }
@@ -69,29 +72,29 @@ const TFormRadio kStepRadios[] = {
     {"Step4", "4", "Write every 4th vertex", "StepGroup", 2, 839, S(demStepIndex)},
     {"Step8", "8", "Write every 8th vertex", "StepGroup", 3, 839, S(demStepIndex)},
     {"StepPick", "Pick -->", "Write every n-th vertex, n typed in the box", "StepGroup", 4, 839, S(demStepIndex)},
-    {"Asc_Integer", "Integer", "", "AscVariableGroup", 0, 1228, S(ascNumberType)},
-    {"Asc_Float", "Floating Point", "", "AscVariableGroup", 1, 1228, S(ascNumberType)},
-    {"Asc_SWCorner", "SW Corner", "", "AscStartGroup", 0, 1226, S(ascCorner)},
-    {"Asc_NWCorner", "NW Corner", "", "AscStartGroup", 1, 1226, S(ascCorner)},
-    {"Asc_Row", "Row", "", "AscStoreGroup", 0, 1227, S(ascOrder)},
-    {"Asc_Column", "Column", "", "AscStoreGroup", 1, 1227, S(ascOrder)},
-    {"Bin_Intel", "Intel", "", "BinByteGroup", 0, 840, S(binByteOrder)},
-    {"Bin_Motorola", "Motorola", "", "BinByteGroup", 1, 840, S(binByteOrder)},
-    {"Bin_Integer16", "Integer (2 bytes)", "", "BinVariableGroup", 0, 1224, S(binNumberType)},
-    {"Bin_Float", "Float (4 bytes)", "", "BinVariableGroup", 1, 1224, S(binNumberType)},
-    {"Bin_SWCorner", "SW Corner", "", "BinStartGroup", 0, 1226, S(binCorner)},
-    {"Bin_NWCorner", "NW Corner", "", "BinStartGroup", 1, 1226, S(binCorner)},
-    {"Bin_Row", "Row", "", "BinStoreGroup", 0, 1227, S(binOrder)},
-    {"Bin_Column", "Column", "", "BinStoreGroup", 1, 1227, S(binOrder)},
-    {"Latitude", "Latitude", "", "Profiles_Group", 0, 849, S(dxfProfiles)},
-    {"Longitude", "Longitude", "", "Profiles_Group", 1, 849, S(dxfProfiles)},
-    {"BothProfiles", "Both", "", "Profiles_Group", 2, 849, S(dxfProfiles)},
-    {"XYZ_Ascii", "ASCII", "", "FileType_Group", 0, 841, S(xyzFormat)},
-    {"XYZ_Binary", "Binary", "", "FileType_Group", 1, 841, S(xyzFormat)},
-    {"XYZ_Intel", "Intel", "", "ByteOrder_Group", 0, 840, S(xyzByteOrder)},
-    {"XYZ_Motorola", "Motorola", "", "ByteOrder_Group", 1, 840, S(xyzByteOrder)},
-    {"XYZ_Float", "Float (4 bytes)", "", "Float_Group", 0, 846, S(xyzNumberType)},
-    {"XYZ_Double", "Double (8 bytes)", "", "Float_Group", 1, 846, S(xyzNumberType)},
+    {"Asc_Integer", "Integer", "", "AscVariableGroup", 0, 1228, S(set.grid.ascNumberType)},
+    {"Asc_Float", "Floating Point", "", "AscVariableGroup", 1, 1228, S(set.grid.ascNumberType)},
+    {"Asc_SWCorner", "SW Corner", "", "AscStartGroup", 0, 1226, S(set.grid.ascCorner)},
+    {"Asc_NWCorner", "NW Corner", "", "AscStartGroup", 1, 1226, S(set.grid.ascCorner)},
+    {"Asc_Row", "Row", "", "AscStoreGroup", 0, 1227, S(set.grid.ascOrder)},
+    {"Asc_Column", "Column", "", "AscStoreGroup", 1, 1227, S(set.grid.ascOrder)},
+    {"Bin_Intel", "Intel", "", "BinByteGroup", 0, 840, S(set.grid.binByteOrder)},
+    {"Bin_Motorola", "Motorola", "", "BinByteGroup", 1, 840, S(set.grid.binByteOrder)},
+    {"Bin_Integer16", "Integer (2 bytes)", "", "BinVariableGroup", 0, 1224, S(set.grid.binNumberType)},
+    {"Bin_Float", "Float (4 bytes)", "", "BinVariableGroup", 1, 1224, S(set.grid.binNumberType)},
+    {"Bin_SWCorner", "SW Corner", "", "BinStartGroup", 0, 1226, S(set.grid.binCorner)},
+    {"Bin_NWCorner", "NW Corner", "", "BinStartGroup", 1, 1226, S(set.grid.binCorner)},
+    {"Bin_Row", "Row", "", "BinStoreGroup", 0, 1227, S(set.grid.binOrder)},
+    {"Bin_Column", "Column", "", "BinStoreGroup", 1, 1227, S(set.grid.binOrder)},
+    {"Latitude", "Latitude", "", "Profiles_Group", 0, 849, S(set.out.dxfProfiles)},
+    {"Longitude", "Longitude", "", "Profiles_Group", 1, 849, S(set.out.dxfProfiles)},
+    {"BothProfiles", "Both", "", "Profiles_Group", 2, 849, S(set.out.dxfProfiles)},
+    {"XYZ_Ascii", "ASCII", "", "FileType_Group", 0, 841, S(set.out.xyzFormat)},
+    {"XYZ_Binary", "Binary", "", "FileType_Group", 1, 841, S(set.out.xyzFormat)},
+    {"XYZ_Intel", "Intel", "", "ByteOrder_Group", 0, 840, S(set.out.xyzByteOrder)},
+    {"XYZ_Motorola", "Motorola", "", "ByteOrder_Group", 1, 840, S(set.out.xyzByteOrder)},
+    {"XYZ_Float", "Float (4 bytes)", "", "Float_Group", 0, 846, S(set.out.xyzNumberType)},
+    {"XYZ_Double", "Double (8 bytes)", "", "Float_Group", 1, 846, S(set.out.xyzNumberType)},
     {"Convert3D_KeepAll", "Keep all faces", "", "Convert3D_Group", 0, 852, S(TerrainFormats().demDropMode)},
     {"Convert3D_DropSeaLevel", "Drop faces at Sea Level only", "", "Convert3D_Group", 1, 852, S(TerrainFormats().demDropMode)},
     {"Convert3D_DropBelow", "Drop faces if elevation is at or below", "", "Convert3D_Group", 2, 852, S(TerrainFormats().demDropMode)},
@@ -102,10 +105,10 @@ struct TStepBox {
   int topic;
   int* (*field)(TVexaBase&);
 };
-const TStepBox kStepBoxes[] = {{"Asc_Return", 1229, S(ascReturn)},
-                               {"WriteHeader", 1335, S(xyzWriteHeader)},
-                               {"XYZ_Prefix", 1517, S(xyzPrefix)},
-                               {"ResetOsfCheck", 1265, S(resetOsf)}};
+const TStepBox kStepBoxes[] = {{"Asc_Return", 1229, S(set.grid.ascReturn)},
+                               {"WriteHeader", 1335, S(set.out.xyzWriteHeader)},
+                               {"XYZ_Prefix", 1517, S(set.out.xyzPrefix)},
+                               {"ResetOsfCheck", 1265, S(set.out.resetOsf)}};
 #undef S
 
 const TFormTopic kStepTopics[] = {
@@ -233,7 +236,7 @@ TDemStepDialog::TDemStepDialog(TComponent* owner) : TVexaDialog<IDemStepDialog>(
     b->SetGroupIndex(2);
     b->OnClick = [this, v, k](TObject*) {
       if (Help_Takes_Click(*v, kTopicGridAxisSystem, [this] { Set_All_Radio_Buttons(); })) return;
-      v->xyzAxisSystem = k;
+      v->set.out.xyzAxisSystem = k;
     };
   }
   Find<TSpeedButton>("SetDXFOutput")->OnClick = [v](TObject*) {
@@ -271,8 +274,8 @@ void TDemStepDialog::Form_Setup() {
   Set_All_Radio_Buttons();
   if (v.dialogFont) Font()->SetName(v.dialogFont->name);
   for (const char* b : {"OK", "Help", "ContextHelp", "Axis_CRHS", "Axis_LHS", "Axis_RHS"})
-    Find<TSpeedButton>(b)->SetFlat(!v.imageButtonEdges);
-  Find<TSpeedButton>("SetDXFOutput")->SetFlat(!v.textButtonEdges);
+    Find<TSpeedButton>(b)->SetFlat(!v.set.look.imageButtonEdges);
+  Find<TSpeedButton>("SetDXFOutput")->SetFlat(!v.set.look.textButtonEdges);
 }
 
 void TDemStepDialog::Lay_Out_For_Caller() {
@@ -355,17 +358,17 @@ void TDemStepDialog::DisplayData() {
 void TDemStepDialog::Set_All_Radio_Buttons() {
   TVexaBase& v = *vexa;
   Check_Radio_Rows(this, kStepRadios, std::size(kStepRadios), v);
-  const int axis = v.xyzAxisSystem == 0 || v.xyzAxisSystem == 1 ? v.xyzAxisSystem : 2;
+  const int axis = v.set.out.xyzAxisSystem == 0 || v.set.out.xyzAxisSystem == 1 ? v.set.out.xyzAxisSystem : 2;
   Find<TSpeedButton>(kAxisButtons[axis])->SetDown(true);
-  Find<TCheckBox>("WriteHeader")->SetChecked(v.xyzWriteHeader != 0);
-  Find<TCheckBox>("ResetOsfCheck")->SetChecked(v.resetOsf != 0);
-  if (v.TerrainFormats().demStepCaller == kStepForAscii) Find<TCheckBox>("Asc_Return")->SetChecked(v.ascReturn != 0);
-  if (v.TerrainFormats().demStepCaller == kStepForXyz) Find<TCheckBox>("XYZ_Prefix")->SetChecked(v.xyzPrefix != 0);
+  Find<TCheckBox>("WriteHeader")->SetChecked(v.set.out.xyzWriteHeader != 0);
+  Find<TCheckBox>("ResetOsfCheck")->SetChecked(v.set.out.resetOsf != 0);
+  if (v.TerrainFormats().demStepCaller == kStepForAscii) Find<TCheckBox>("Asc_Return")->SetChecked(v.set.grid.ascReturn != 0);
+  if (v.TerrainFormats().demStepCaller == kStepForXyz) Find<TCheckBox>("XYZ_Prefix")->SetChecked(v.set.out.xyzPrefix != 0);
   SetXyzBinaryControlsDisplay();
 }
 
 void TDemStepDialog::SetXyzBinaryControlsDisplay() {
-  const bool binary = vexa->xyzFormat == 1;
+  const bool binary = vexa->set.out.xyzFormat == 1;
   for (const char* b : {"XYZ_Intel", "XYZ_Motorola", "XYZ_Float", "XYZ_Double"}) Find<TControl>(b)->SetEnabled(binary);
   Find<TControl>("XYZ_Prefix")->SetEnabled(!binary);
 }
@@ -379,7 +382,7 @@ void TDemStepDialog::TakePick() {
 void TDemStepDialog::PickValueKeyPress(char& key) {
   TVexaBase& v = *vexa;
   if (key != VK_RETURN) return;
-  if (v.noBeepEnterKey) key = 0;
+  if (v.set.look.noBeepEnterKey) key = 0;
   if (v.helpMode || v.demStepIndex != 4) return;
   TakePick();
 }
@@ -460,9 +463,9 @@ void TDemIntervalDialog::Form_Setup() {
   const tag_SANM_DATA* g = Current_Grid(v);
   Find<TEdit>("MinHeight")->SetText(Shown(v, 6, g ? g->regionMinimum : 0).c_str());
   Find<TEdit>("MaxHeight")->SetText(Shown(v, 6, g ? g->regionMaximum : 0).c_str());
-  Find<TEdit>("ContourInterval")->SetText(v.FormatCommaFloat(v.dropZerosDisplay, 2, v.demInterval).c_str());
+  Find<TEdit>("ContourInterval")->SetText(v.FormatCommaFloat(v.set.look.dropZerosDisplay, 2, v.demInterval).c_str());
   if (v.dialogFont) Font()->SetName(v.dialogFont->name);
-  for (const char* b : {"OK", "ContextHelp"}) Find<TSpeedButton>(b)->SetFlat(!v.imageButtonEdges);
+  for (const char* b : {"OK", "ContextHelp"}) Find<TSpeedButton>(b)->SetFlat(!v.set.look.imageButtonEdges);
 }
 
 void TDemIntervalDialog::OKClick() {
@@ -547,7 +550,7 @@ void TDemMapDialog::Form_Setup() {
   // Checking a button that is already checked fires nothing: the factors are proposed here as well.
   Set_AboveBelowSteps();
   if (v.dialogFont) Font()->SetName(v.dialogFont->name);
-  for (const char* b : {"OK", "Help", "ContextHelp"}) Find<TSpeedButton>(b)->SetFlat(!v.imageButtonEdges);
+  for (const char* b : {"OK", "Help", "ContextHelp"}) Find<TSpeedButton>(b)->SetFlat(!v.set.look.imageButtonEdges);
 }
 
 void TDemMapDialog::Set_All_Radio_Buttons() {

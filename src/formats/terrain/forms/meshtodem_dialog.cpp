@@ -8,27 +8,30 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "formats/kit/output_settings.h"
 #include "formats/kit/terrain_formats_part.h"
+#include "formats/terrain/grid_settings.h"
 #include "io/forms/form_common.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 
 namespace {
 #define S(name) [](TVexaBase& v) { return &v.name; }
 const TFormRadio kMeshToDemRadios[] = {
-    {"ConvertNo", "Keep original meshes", "", "ConvertGroup", 0, 1510, S(meshToDemConvert)},
-    {"ConvertDem", "Convert to landscape", "", "ConvertGroup", 1, 1510, S(meshToDemConvert)},
-    {"ConvertMesh", "Convert to mesh", "", "ConvertGroup", 2, 1510, S(meshToDemConvert)},
-    {"XYZ_Space", "Use Space", "", "SeparatorGroup", 0, 1507, S(meshToDemXyzSeparator)},
-    {"XYZ_Tab", "Use Tab", "", "SeparatorGroup", 1, 1507, S(meshToDemXyzSeparator)},
-    {"XYZ_Ascii", "ASCII", "", "FileType_Group", 0, 1477, S(xyzFormat)},
-    {"XYZ_Binary", "Binary", "", "FileType_Group", 1, 1477, S(xyzFormat)},
-    {"XYZ_Intel", "Intel", "", "ByteOrder_Group", 0, 1478, S(xyzByteOrder)},
-    {"XYZ_Motorola", "Motorola", "", "ByteOrder_Group", 1, 1478, S(xyzByteOrder)},
-    {"XYZ_Float", "Float (4 bytes)", "", "Float_Group", 0, 1479, S(xyzNumberType)},
-    {"XYZ_Double", "Double (8 bytes)", "", "Float_Group", 1, 1479, S(xyzNumberType)},
+    {"ConvertNo", "Keep original meshes", "", "ConvertGroup", 0, 1510, S(set.grid.meshToDemConvert)},
+    {"ConvertDem", "Convert to landscape", "", "ConvertGroup", 1, 1510, S(set.grid.meshToDemConvert)},
+    {"ConvertMesh", "Convert to mesh", "", "ConvertGroup", 2, 1510, S(set.grid.meshToDemConvert)},
+    {"XYZ_Space", "Use Space", "", "SeparatorGroup", 0, 1507, S(set.grid.meshToDemXyzSeparator)},
+    {"XYZ_Tab", "Use Tab", "", "SeparatorGroup", 1, 1507, S(set.grid.meshToDemXyzSeparator)},
+    {"XYZ_Ascii", "ASCII", "", "FileType_Group", 0, 1477, S(set.out.xyzFormat)},
+    {"XYZ_Binary", "Binary", "", "FileType_Group", 1, 1477, S(set.out.xyzFormat)},
+    {"XYZ_Intel", "Intel", "", "ByteOrder_Group", 0, 1478, S(set.out.xyzByteOrder)},
+    {"XYZ_Motorola", "Motorola", "", "ByteOrder_Group", 1, 1478, S(set.out.xyzByteOrder)},
+    {"XYZ_Float", "Float (4 bytes)", "", "Float_Group", 0, 1479, S(set.out.xyzNumberType)},
+    {"XYZ_Double", "Double (8 bytes)", "", "Float_Group", 1, 1479, S(set.out.xyzNumberType)},
 };
 
 struct TMeshToDemBox {
@@ -38,11 +41,11 @@ struct TMeshToDemBox {
   bool recalculates;
 };
 const TMeshToDemBox kMeshToDemBoxes[] = {
-    {"FlagStretchX", 1509, S(meshToDemStretchX), true}, {"FlagStretchY", 1509, S(meshToDemStretchY), true},
-    {"AddPointCloud", 1510, S(meshToDemAddPointCloud), false}, {"DropFaces", 1510, S(meshToDemDropFaces), false},
-    {"AddBase", 1510, S(meshToDemAddBase), false},         {"AddUV", 1510, S(meshToDemAddUV), false},
-    {"WriteXYZ", 1508, S(meshToDemWriteXyz), false},       {"XYZ_Prefix", 1517, S(xyzPrefix), false},
-    {"ResetOsfCheck", 1265, S(resetOsf), false},
+    {"FlagStretchX", 1509, S(set.grid.meshToDemStretchX), true}, {"FlagStretchY", 1509, S(set.grid.meshToDemStretchY), true},
+    {"AddPointCloud", 1510, S(set.grid.meshToDemAddPointCloud), false}, {"DropFaces", 1510, S(set.grid.meshToDemDropFaces), false},
+    {"AddBase", 1510, S(set.grid.meshToDemAddBase), false},         {"AddUV", 1510, S(set.grid.meshToDemAddUV), false},
+    {"WriteXYZ", 1508, S(set.grid.meshToDemWriteXyz), false},       {"XYZ_Prefix", 1517, S(set.out.xyzPrefix), false},
+    {"ResetOsfCheck", 1265, S(set.out.resetOsf), false},
 };
 #undef S
 
@@ -174,7 +177,7 @@ TMeshToDemDialog::TMeshToDemDialog(TComponent* owner) : TVexaDialog<IMeshToDemDi
     b->SetGroupIndex(2);
     b->OnClick = [this, v, k](TObject*) {
       if (Help_Takes_Click(*v, kTopicMeshToDemAxes, [this] { Set_All_Radio_Buttons(); })) return;
-      v->xyzAxisSystem = k;
+      v->set.out.xyzAxisSystem = k;
     };
   }
   Find<TSpeedButton>("Calculate")->OnClick = [this](TObject*) { CalculateClick(); };
@@ -198,7 +201,7 @@ void TMeshToDemDialog::Form_Setup() {
   v.errorCount = 0;
   v.viewAbort = 0;
   v.TerrainFormats().Get_Mesh_To_Dem_Size();
-  Find<TEdit>("Precision")->SetText(std::to_string(v.meshToDemPrecision).c_str());
+  Find<TEdit>("Precision")->SetText(std::to_string(v.set.grid.meshToDemPrecision).c_str());
   ShowMinMaxObject();
   for (int k = 0; k < 2; ++k)
     if (!(v.meshToDem[k] > 0)) v.meshToDem[k] = 1.0;
@@ -208,9 +211,9 @@ void TMeshToDemDialog::Form_Setup() {
   v.TerrainFormats().m2dRestX = v.TerrainFormats().m2dRestY = 0;
   for (const char* box : kMeshToDemCounts) Find<TEdit>(box)->SetText("");
   if (!(v.meshToDem[2] > 0)) v.meshToDem[2] = 1.0;
-  const int decimals = v.meshToDemPrecision;
+  const int decimals = v.set.grid.meshToDemPrecision;
   auto show = [this, &v, decimals](const char* box, double value) {
-    Find<TEdit>(box)->SetText(v.FormatShowFloat(v.dropZerosDisplay, decimals, value).c_str());
+    Find<TEdit>(box)->SetText(v.FormatShowFloat(v.set.look.dropZerosDisplay, decimals, value).c_str());
   };
   show("BaseThickness", v.meshToDem[2]);
   for (int k = 0; k < 3; ++k) show(kMeshToDemScales[k], v.outputScale[k]);
@@ -218,8 +221,8 @@ void TMeshToDemDialog::Form_Setup() {
   settingUp_ = false;
   if (v.dialogFont) Font()->SetName(v.dialogFont->name);
   for (const char* b : {"OK", "Cancel", "ContextHelp", "Axis_CRHS", "Axis_LHS", "Axis_RHS"})
-    Find<TSpeedButton>(b)->SetFlat(!v.imageButtonEdges);
-  Find<TSpeedButton>("Calculate")->SetFlat(!v.textButtonEdges);
+    Find<TSpeedButton>(b)->SetFlat(!v.set.look.imageButtonEdges);
+  Find<TSpeedButton>("Calculate")->SetFlat(!v.set.look.textButtonEdges);
   setUpWidth_ = Width();
   setUpHeight_ = Height();
 }
@@ -228,16 +231,16 @@ void TMeshToDemDialog::GetDisplayFormatStr() {
   TVexaBase& v = *vexa;
   if (settingUp_) return;
   const int typed = User_Integer(Find<TEdit>("Precision")->Text(), 2);
-  v.meshToDemPrecision = std::clamp(typed == INT_MIN ? 15 : std::abs(typed), 2, 15);
-  Find<TEdit>("Precision")->SetText(std::to_string(v.meshToDemPrecision).c_str());
+  v.set.grid.meshToDemPrecision = std::clamp(typed == INT_MIN ? 15 : std::abs(typed), 2, 15);
+  Find<TEdit>("Precision")->SetText(std::to_string(v.set.grid.meshToDemPrecision).c_str());
 }
 
 void TMeshToDemDialog::ShowMinMaxObject() {
   TVexaBase& v = *vexa;
   GetDisplayFormatStr();
-  const int decimals = v.meshToDemPrecision;
+  const int decimals = v.set.grid.meshToDemPrecision;
   auto show = [this, &v, decimals](const char* box, double value) {
-    Find<TEdit>(box)->SetText(v.FormatShowFloat(v.dropZerosDisplay, decimals, value).c_str());
+    Find<TEdit>(box)->SetText(v.FormatShowFloat(v.set.look.dropZerosDisplay, decimals, value).c_str());
   };
   show("MinX", v.TerrainFormats().m2dMinX), show("MinY", v.TerrainFormats().m2dMinY),
       show("MinZ", v.TerrainFormats().m2dMinZ);
@@ -254,7 +257,7 @@ void TMeshToDemDialog::ShowSpacing() {
   GetDisplayFormatStr();
   for (int k = 0; k < 2; ++k)
     Find<TEdit>(k == 0 ? "XSpacing" : "YSpacing")
-        ->SetText(v.FormatShowFloat(v.dropZerosDisplay, v.meshToDemPrecision, v.meshToDem[k]).c_str());
+        ->SetText(v.FormatShowFloat(v.set.look.dropZerosDisplay, v.set.grid.meshToDemPrecision, v.meshToDem[k]).c_str());
 }
 
 void TMeshToDemDialog::GetSpacing() {
@@ -274,9 +277,9 @@ void TMeshToDemDialog::CalculateClick() {
     for (const char* box : kMeshToDemCounts) Find<TEdit>(box)->SetText("");
     return;
   }
-  const int decimals = v.meshToDemPrecision;
+  const int decimals = v.set.grid.meshToDemPrecision;
   auto number = [this, &v, decimals](const char* box, double value) {
-    Find<TEdit>(box)->SetText(v.FormatShowFloat(v.dropZerosDisplay, decimals, value).c_str());
+    Find<TEdit>(box)->SetText(v.FormatShowFloat(v.set.look.dropZerosDisplay, decimals, value).c_str());
   };
   auto count = [this](const char* box, int value) { Find<TEdit>(box)->SetText(std::to_string(value).c_str()); };
   count("XCount", v.TerrainFormats().m2dColumns), count("YCount", v.TerrainFormats().m2dRows),
@@ -291,14 +294,14 @@ void TMeshToDemDialog::CalculateClick() {
 void TMeshToDemDialog::Set_All_Radio_Buttons() {
   TVexaBase& v = *vexa;
   Check_Radio_Rows(this, kMeshToDemRadios, std::size(kMeshToDemRadios), v);
-  const int axis = v.xyzAxisSystem == 0 || v.xyzAxisSystem == 1 ? v.xyzAxisSystem : 2;
+  const int axis = v.set.out.xyzAxisSystem == 0 || v.set.out.xyzAxisSystem == 1 ? v.set.out.xyzAxisSystem : 2;
   Find<TSpeedButton>(kMeshToDemAxes[axis])->SetDown(true);
   for (const TMeshToDemBox& b : kMeshToDemBoxes) Find<TCheckBox>(b.name)->SetChecked(*b.field(v) != 0);
   SetXyzControlsDisplay();
 }
 
 void TMeshToDemDialog::SetXyzControlsDisplay() {
-  const bool binary = vexa->xyzFormat == 1;
+  const bool binary = vexa->set.out.xyzFormat == 1;
   for (const char* b : {"XYZ_Intel", "XYZ_Motorola", "XYZ_Float", "XYZ_Double"}) Find<TControl>(b)->SetEnabled(binary);
   for (const char* b : {"XYZ_Space", "XYZ_Tab", "XYZ_Prefix"}) Find<TControl>(b)->SetEnabled(!binary);
 }
@@ -306,7 +309,7 @@ void TMeshToDemDialog::SetXyzControlsDisplay() {
 void TMeshToDemDialog::EnterKeyPress(char& key, bool calculate) {
   TVexaBase& v = *vexa;
   if (key != VK_RETURN || v.helpMode) return;
-  if (v.noBeepEnterKey) key = 0;
+  if (v.set.look.noBeepEnterKey) key = 0;
   if (calculate) CalculateClick();
   else ShowMinMaxObject();
 }

@@ -9,14 +9,17 @@
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
+#include "formats/kit/output_settings.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "io/forms/form_common.h"
+#include "io/io_settings.h"
 #include "io/iotypes.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/help_topic_names.h"
+#include "ui/look_settings.h"
 #include "ui/ui_part.h"
 
 namespace {
@@ -207,7 +210,7 @@ TXyzDialog::TXyzDialog(TComponent* owner) : TVexaDialog<IXyzDialog>(owner) {
   box("RgbIntegersCheck", &core->TerrainFormats().xyzRgbIntegers);
   TComboBox* release = Find<TComboBox>("Release");
   release->OnChange = [core, release](TObject*) {
-    if (!core->helpMode) core->dxfRelease = release->ItemIndex();
+    if (!core->helpMode) core->set.out.dxfRelease = release->ItemIndex();
   };
   Wire_Context_Help(this, *core, [this] { Set_All_Radio_Buttons(); });
   OnCloseQuery = [this](TObject*, bool& canClose) { canClose = closePermission; };
@@ -228,7 +231,7 @@ void TXyzDialog::Form_Setup() {
   SetCaption(caption);
 
   // One of the mesh panel and the point-cloud panel shows at a time, in one place.
-  noMesh = core->inputType == kInXyzNoMesh;
+  noMesh = core->set.io.inputType == kInXyzNoMesh;
   TControl* general = Find<TControl>("GeneralPanel");
   TControl* mesh = Find<TControl>("MeshPanel");
   TControl* cloud = Find<TControl>("CloudPanel");
@@ -268,7 +271,7 @@ void TXyzDialog::Form_Setup() {
   if (core->TerrainFormats().xyzLastColumn <= core->TerrainFormats().xyzFirstColumn)
     core->TerrainFormats().xyzLastColumn = core->TerrainFormats().xyzFirstColumn + 1;
   ShowClipData();
-  const int dz = core->dropZerosDisplay;
+  const int dz = core->set.look.dropZerosDisplay;
   Find<TEdit>("ZScaleFactor")->SetText(core->FormatShowFloat(dz, 14, core->xyzZScale).c_str());
   Find<TEdit>("NoDataValue")->SetText(core->FormatShowFloat(dz, 6, core->xyzNoData).c_str());
   Find<TEdit>("NoDataReplaceValue")
@@ -276,9 +279,9 @@ void TXyzDialog::Form_Setup() {
   Set_All_Radio_Buttons();
   if (core->dialogFont) Font()->SetName(core->dialogFont->name);
   for (const char* b : {"OK", "Cancel", "Help", "ContextHelp", "Axis_CRHS", "Axis_LHS", "Axis_RHS"})
-    Find<TSpeedButton>(b)->SetFlat(!core->imageButtonEdges);
+    Find<TSpeedButton>(b)->SetFlat(!core->set.look.imageButtonEdges);
   for (const char* b : {"SetClipToFullSize", "Update", "SetOutput", "SetHeader"})
-    Find<TSpeedButton>(b)->SetFlat(!core->textButtonEdges);
+    Find<TSpeedButton>(b)->SetFlat(!core->set.look.textButtonEdges);
   designHeight = Height();
   designWidth = Width();
 }
@@ -309,7 +312,7 @@ void TXyzDialog::Set_All_Radio_Buttons() {
   Find<TCheckBox>("UseNoData")->SetChecked(core->TerrainFormats().xyzUseNoData != 0);
   Find<TCheckBox>("UseIdCheck")->SetChecked(core->TerrainFormats().xyzIdAsLayerName != 0);
   Find<TCheckBox>("RgbIntegersCheck")->SetChecked(core->TerrainFormats().xyzRgbIntegers != 0);
-  Find<TComboBox>("Release")->SetItemIndex(core->dxfRelease >= 0 && core->dxfRelease < 3 ? core->dxfRelease : 1);
+  Find<TComboBox>("Release")->SetItemIndex(core->set.out.dxfRelease >= 0 && core->set.out.dxfRelease < 3 ? core->set.out.dxfRelease : 1);
   const int axis = core->TerrainFormats().xyzInAxisSystem >= 0 && core->TerrainFormats().xyzInAxisSystem < 3
                        ? core->TerrainFormats().xyzInAxisSystem
                        : 0;

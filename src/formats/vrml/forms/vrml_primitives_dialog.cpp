@@ -5,7 +5,9 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "formats/vrml/vrml_settings.h"
 #include "ui/form_registry.h"
+#include "ui/look_settings.h"
 #include "ui/my_font.h"
 #include "ui/forms/context_help_button.h"
 #include "ui/help_topic_names.h"
@@ -23,18 +25,18 @@ const TTopic kTopics[] = {{"ConeScroll", 799},         {"SphereScroll", 800},   
 struct TCount {
   const char* scroll;
   const char* edit;
-  int TVexaBase::*setting;
+  int TVrmlSettings::*setting;
 };
-const TCount kCounts[] = {{"ConeScroll", "ConeEdit", &TVexaBase::vrmlConeSegments},
-                          {"CylinderScroll", "CylinderEdit", &TVexaBase::vrmlCylinderSegments},
-                          {"SphereScroll", "SphereEdit", &TVexaBase::vrmlSphereSegments}};
+const TCount kCounts[] = {{"ConeScroll", "ConeEdit", &TVrmlSettings::vrmlConeSegments},
+                          {"CylinderScroll", "CylinderEdit", &TVrmlSettings::vrmlCylinderSegments},
+                          {"SphereScroll", "SphereEdit", &TVrmlSettings::vrmlSphereSegments}};
 struct TAngle {
   const char* edit;
-  double TVexaBase::*setting;
+  double TVrmlSettings::*setting;
 };
-const TAngle kAngles[] = {{"ConeCreaseAngle", &TVexaBase::vrmlConeCreaseAngle},
-                          {"CylinderCreaseAngle", &TVexaBase::vrmlCylinderCreaseAngle},
-                          {"SphereCreaseAngle", &TVexaBase::vrmlSphereCreaseAngle}};
+const TAngle kAngles[] = {{"ConeCreaseAngle", &TVrmlSettings::vrmlConeCreaseAngle},
+                          {"CylinderCreaseAngle", &TVrmlSettings::vrmlCylinderCreaseAngle},
+                          {"SphereCreaseAngle", &TVrmlSettings::vrmlSphereCreaseAngle}};
 }  // namespace
 
 IVexaForm* Make_VrmlPrimitives_Form(int) { return new TVrmlPrimitivesDialog(Application); }
@@ -83,8 +85,8 @@ TVrmlPrimitivesDialog::TVrmlPrimitivesDialog(TComponent* owner) : TVexaDialog<IV
     // A moved scroll bar changes its setting at once.
     bar->OnChange = [this, core, bar, c](TObject*) {
       if (core->helpMode) return;
-      core->*c.setting = bar->Position();
-      Find<TEdit>(c.edit)->SetText(std::to_string(core->*c.setting).c_str());
+      core->set.vrml.*c.setting = bar->Position();
+      Find<TEdit>(c.edit)->SetText(std::to_string(core->set.vrml.*c.setting).c_str());
     };
   }
   TSpeedButton* help = Find<TSpeedButton>("ContextHelp");
@@ -114,7 +116,7 @@ void TVrmlPrimitivesDialog::Form_Setup() {
 void TVrmlPrimitivesDialog::SetCreaseAngles() {
   TVexaBase* core = vexa;
   for (const TAngle& a : kAngles)
-    Find<TEdit>(a.edit)->SetText(core->FormatShowFloat(core->dropZerosDisplay, 4, core->*a.setting).c_str());
+    Find<TEdit>(a.edit)->SetText(core->FormatShowFloat(core->set.look.dropZerosDisplay, 4, core->set.vrml.*a.setting).c_str());
 }
 
 void TVrmlPrimitivesDialog::GetCreaseAngles() {
@@ -125,7 +127,7 @@ void TVrmlPrimitivesDialog::GetCreaseAngles() {
     double value = std::strtod(text.c_str(), &end);
     // Text that is no number stores 0; angles stay within 0 … π.
     if (end == text.c_str() || !std::isfinite(value)) value = 0;
-    core->*a.setting = value < 0 ? 0 : value > M_PI ? M_PI : value;
+    core->set.vrml.*a.setting = value < 0 ? 0 : value > M_PI ? M_PI : value;
   }
   SetCreaseAngles();
 }
@@ -133,8 +135,8 @@ void TVrmlPrimitivesDialog::GetCreaseAngles() {
 void TVrmlPrimitivesDialog::Set_All_Radio_Buttons() {
   TVexaBase* core = vexa;
   for (const TCount& c : kCounts) {
-    Find<TEdit>(c.edit)->SetText(std::to_string(core->*c.setting).c_str());
-    Find<TScrollBar>(c.scroll)->SetPosition(core->*c.setting);
+    Find<TEdit>(c.edit)->SetText(std::to_string(core->set.vrml.*c.setting).c_str());
+    Find<TScrollBar>(c.scroll)->SetPosition(core->set.vrml.*c.setting);
   }
 }
 
@@ -144,7 +146,7 @@ void TVrmlPrimitivesDialog::AssignFont() {
 }
 
 void TVrmlPrimitivesDialog::SetButtonLook() {
-  const bool flat = !vexa->imageButtonEdges;
+  const bool flat = !vexa->set.look.imageButtonEdges;
   for (const char* name : {"OK", "Help", "ContextHelp"}) Find<TSpeedButton>(name)->SetFlat(flat);
 }
 

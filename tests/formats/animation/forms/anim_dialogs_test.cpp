@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "formats/animation/animation_settings.h"
 #include "formats/animation/forms/anim_dialogs.h"
 #include "model/mystring.h"
 #include "support/dialog_test.h"
@@ -37,8 +38,8 @@ TEST_F(AnimDialogs, DirectxOkStoresTheFourSettingsCorrected) {
     EXPECT_EQ(d.ModalResult(), mrOk);
     EXPECT_STREQ(core->directxAnimName, "run");
     EXPECT_EQ(core->directxAnimFrames, c.storedFps) << c.fps;
-    EXPECT_EQ(core->directxRotationPrecision, c.storedRotation) << c.rotation;
-    EXPECT_EQ(core->directxTranslationPrecision, c.storedTranslation) << c.translation;
+    EXPECT_EQ(core->set.anim.directxRotationPrecision, c.storedRotation) << c.rotation;
+    EXPECT_EQ(core->set.anim.directxTranslationPrecision, c.storedTranslation) << c.translation;
   }
   // A long name keeps 79 characters.
   TDirectxAnimDialog d(nullptr);
@@ -50,7 +51,7 @@ TEST_F(AnimDialogs, DirectxOkStoresTheFourSettingsCorrected) {
 
 TEST_F(AnimDialogs, DirectxShowsTheSettingsAndKeepsThemWithoutOk) {
   my_strcpy(core->directxAnimName, sizeof core->directxAnimName, "walk");
-  core->directxAnimFrames = 25, core->directxRotationPrecision = 4, core->directxTranslationPrecision = 6;
+  core->directxAnimFrames = 25, core->set.anim.directxRotationPrecision = 4, core->set.anim.directxTranslationPrecision = 6;
   {
     TDirectxAnimDialog d(nullptr);
     d.Show();
@@ -93,11 +94,11 @@ TEST_F(AnimDialogs, MtxOkStoresEveryEditWithItsFallback) {
   auto stored = [&](const std::string& box) -> double {
     if (box == "FPS") return core->mtxAnimFrames;
     if (box == "Duration") return core->mtxAnimValues[0];
-    if (box == "Clamp") return core->mtxClamp;
+    if (box == "Clamp") return core->set.anim.mtxClamp;
     if (box == "ScaleFactor") return core->mtxAnimValues[1];
-    if (box == "TimePrecision") return core->mtxTimePrecision;
-    if (box == "RotationPrecision") return core->mtxRotationPrecision;
-    return core->mtxTranslationPrecision;
+    if (box == "TimePrecision") return core->set.anim.mtxTimePrecision;
+    if (box == "RotationPrecision") return core->set.anim.mtxRotationPrecision;
+    return core->set.anim.mtxTranslationPrecision;
   };
   for (const auto& c : cases) {
     TMtxAnimDialog d(nullptr);
@@ -124,7 +125,7 @@ TEST_F(AnimDialogs, MtxOkStoresEveryEditWithItsFallback) {
 }
 
 TEST_F(AnimDialogs, MtxChoicesAreStoredWhenClickedAndHelpChangesNothing) {
-  core->mtxTimeMode = 0, core->mtxOnValue = 0, core->mtxStand = 0;
+  core->set.anim.mtxTimeMode = 0, core->set.anim.mtxOnValue = 0, core->set.anim.mtxStand = 0;
   core->mtxAnimFrames = 30;
   {
     TMtxAnimDialog d(nullptr);
@@ -136,8 +137,8 @@ TEST_F(AnimDialogs, MtxChoicesAreStoredWhenClickedAndHelpChangesNothing) {
     Type(d, "FPS", "12");
     d.Close();  // no OK: the clicks stay, the edits do not
   }
-  EXPECT_EQ(core->mtxTimeMode, 1);
-  EXPECT_EQ(core->mtxStand, 1);
+  EXPECT_EQ(core->set.anim.mtxTimeMode, 1);
+  EXPECT_EQ(core->set.anim.mtxStand, 1);
   EXPECT_EQ(core->mtxAnimFrames, 30);
   TMtxAnimDialog d(nullptr);
   d.Show();
@@ -147,7 +148,7 @@ TEST_F(AnimDialogs, MtxChoicesAreStoredWhenClickedAndHelpChangesNothing) {
   Click(d, "On2");
   EXPECT_EQ(d.ContextSensitiveHelp(514, d.Find<TWinControl>("On2")->Handle()), 880);
   EXPECT_TRUE(Shown(880));
-  EXPECT_EQ(core->mtxOnValue, 0);
+  EXPECT_EQ(core->set.anim.mtxOnValue, 0);
   EXPECT_TRUE(d.Find<TRadioButton>("On1")->Checked());
   Click(d, "Help");
   EXPECT_TRUE(Shown(730));

@@ -15,6 +15,7 @@
 #include "platform/vcl/view.h"
 #include "support/dialog_test.h"
 #include "ui/form_registry.h"
+#include "ui/look_settings.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ TEST_F(GoogleEarthDialog, CancelKeepsTheRecordAndCopyTakesTheTypedModelPlace) {
 TEST_F(GoogleEarthDialog, DropZerosDecidesHowNumbersShow) {
   Ge().ModelLatitude = 0.5 / 3600;
   for (auto [drop, shown] : {std::pair{1, ".5"}, std::pair{0, "0.5"}}) {
-    core->dropZerosDisplay = drop;
+    core->set.look.dropZerosDisplay = drop;
     TGoogleEarthOutDialog d(nullptr);
     EXPECT_EQ(Text(d, "ModelLatitudeSeconds"), shown) << drop;
     EXPECT_EQ(Text(d, "LookAtRange"), "0") << drop;

@@ -9,11 +9,13 @@
 
 #include "app/prefs_part.h"
 #include "app/vexabase.h"
+#include "formats/dxf/dxf_settings.h"
 #include "formats/dxf/forms/dxf2dxf_dialog.h"
 #include "formats/dxf/forms/dxfheader_dialog.h"
 #include "formats/dxf/forms/dxfout_dialog.h"
 #include "formats/dxf/forms/dxfsegments_dialog.h"
 #include "formats/dxf/rwdxf.h"
+#include "formats/kit/output_settings.h"
 #include "platform/vcl/simulate.h"
 #include "support/dialog_test.h"
 #include "support/form_clicks.h"
@@ -38,11 +40,11 @@ TEST_F(DxfDialogs, OutputOpensOnTheSettingsAndOkAtOnceChangesNothing) {
             "Line Feed                                          (Amiga)");
   Click(d, "OK");
   EXPECT_EQ(d.ModalResult(), mrOk);
-  EXPECT_EQ(core->vertOutPrecision, 6);
-  EXPECT_EQ(core->dxfEntityKinds, 31);
-  EXPECT_EQ(core->dxfFaceEntity, 1);
-  EXPECT_EQ(core->dxfSections, 1);
-  EXPECT_EQ(core->dxfLineEnd, 0);
+  EXPECT_EQ(core->set.out.vertOutPrecision, 6);
+  EXPECT_EQ(core->set.dxf.dxfEntityKinds, 31);
+  EXPECT_EQ(core->set.out.dxfFaceEntity, 1);
+  EXPECT_EQ(core->set.dxf.dxfSections, 1);
+  EXPECT_EQ(core->set.dxf.dxfLineEnd, 0);
   EXPECT_STREQ(core->dxfPrimaryFont, "txt");
 }
 
@@ -50,12 +52,12 @@ TEST_F(DxfDialogs, OutputDecimalsStayWithinTheLabelsRange) {
   const std::pair<const char*, int> cases[] = {{"abc", 6}, {"", 6}, {"99999999999", 6}, {"20", 15},
                                                {"100000", 15}, {"-3", 0}, {"0", 0}, {"9", 9}};
   for (auto [typed, stored] : cases) {
-    core->vertOutPrecision = 4;
+    core->set.out.vertOutPrecision = 4;
     TDxfOutDialog d(nullptr);
     d.Show();
     d.Find<TEdit>("Precision")->SetText(typed);
     Click(d, "OK");
-    EXPECT_EQ(core->vertOutPrecision, stored) << '"' << typed << '"';
+    EXPECT_EQ(core->set.out.vertOutPrecision, stored) << '"' << typed << '"';
   }
 }
 
@@ -73,17 +75,17 @@ TEST_F(DxfDialogs, OutputChoicesStoreAtOnceButNotInHelpMode) {
   TDxfOutDialog d(nullptr);
   d.Show();
   Click(d, "Shape");
-  EXPECT_EQ(core->dxfEntityKinds, 30);
+  EXPECT_EQ(core->set.dxf.dxfEntityKinds, 30);
   Click(d, "Shape");
-  EXPECT_EQ(core->dxfEntityKinds, 31);
+  EXPECT_EQ(core->set.dxf.dxfEntityKinds, 31);
   Click(d, "Attrib");
-  EXPECT_EQ(core->dxfEntityKinds, 31 & ~8);
+  EXPECT_EQ(core->set.dxf.dxfEntityKinds, 31 & ~8);
   Click(d, "Replace");
-  EXPECT_EQ(core->dxfReplace, 1);
+  EXPECT_EQ(core->set.dxf.dxfReplace, 1);
   const std::tuple<const char*, int*, int> choices[] = {
-      {"OutputPolyface", &core->dxfFaceEntity, 0}, {"OutputHTBE", &core->dxfSections, 2},
-      {"OutputE", &core->dxfSections, 0},          {"OutputCR", &core->dxfLineEnd, 2},
-      {"OutputLF", &core->dxfLineEnd, 1}};
+      {"OutputPolyface", &core->set.out.dxfFaceEntity, 0}, {"OutputHTBE", &core->set.dxf.dxfSections, 2},
+      {"OutputE", &core->set.dxf.dxfSections, 0},          {"OutputCR", &core->set.dxf.dxfLineEnd, 2},
+      {"OutputLF", &core->set.dxf.dxfLineEnd, 1}};
   for (auto [name, setting, value] : choices) {
     Click(d, name);
     EXPECT_EQ(*setting, value) << name;
@@ -94,9 +96,9 @@ TEST_F(DxfDialogs, OutputChoicesStoreAtOnceButNotInHelpMode) {
   Click(d, "Text");
   EXPECT_TRUE(Shown(340));
   EXPECT_TRUE(d.Find<TCheckBox>("Text")->Checked());
-  EXPECT_EQ(core->dxfEntityKinds, 31 & ~8);
+  EXPECT_EQ(core->set.dxf.dxfEntityKinds, 31 & ~8);
   Click(d, "Output3DFace");
-  EXPECT_EQ(core->dxfFaceEntity, 0);
+  EXPECT_EQ(core->set.out.dxfFaceEntity, 0);
   Click(d, "OK");
   EXPECT_TRUE(Shown(731));
   EXPECT_EQ(d.ModalResult(), mrNone);
@@ -109,12 +111,12 @@ TEST_F(DxfDialogs, OutputChoicesStoreAtOnceButNotInHelpMode) {
 // user no way out. Closing now takes nothing.
 TEST_F(DxfDialogs, OutputClosesWithoutTakingTheValues) {
   TDxfOutDialog d(nullptr);
-  const int precision = core->vertOutPrecision;
+  const int precision = core->set.out.vertOutPrecision;
   d.Find<TEdit>("Precision")->SetText("3");
   d.Show();
   d.Close();
   EXPECT_FALSE(d.Visible());
-  EXPECT_EQ(core->vertOutPrecision, precision);
+  EXPECT_EQ(core->set.out.vertOutPrecision, precision);
 }
 
 // ---- DXF Header --------------------------------------------------------------------------
@@ -332,23 +334,23 @@ TEST_F(DxfDialogs, DxfToDxfHidesEmptyListsAndKeepsTheOutputType) {
   EXPECT_EQ(d.Find<TComboBox>("Release")->Text().str(), "Release 10 (FLATLAND = 0)");
   EXPECT_FALSE(d.Find<TCheckBox>("ByColor")->Checked());
   Click(d, "ByColor");
-  EXPECT_EQ(core->layersByColor, 1);
+  EXPECT_EQ(core->set.dxf.layersByColor, 1);
   Simulate::SelectItem(d.Find<TComboBox>("Release"), 2);
-  EXPECT_EQ(core->dxfRelease, 2);
+  EXPECT_EQ(core->set.out.dxfRelease, 2);
   // Help mode: the list goes back to the stored release.
   HelpMode(true);
   Simulate::SelectItem(d.Find<TComboBox>("Release"), 0);
-  EXPECT_EQ(core->dxfRelease, 2);
+  EXPECT_EQ(core->set.out.dxfRelease, 2);
   EXPECT_EQ(d.Find<TComboBox>("Release")->ItemIndex(), 2);
   EXPECT_EQ(d.ContextSensitiveHelp(514, d.Find<TWinControl>("Release")), 327);
   Click(d, "Convert");
   EXPECT_TRUE(Shown(321));
   HelpMode(false);
   // Save writes DXF whatever the output type, which stays.
-  core->outputType = 5;
+  core->set.out.outputType = 5;
   ui.events.clear();
   Click(d, "Write");
-  EXPECT_EQ(core->outputType, 5);
+  EXPECT_EQ(core->set.out.outputType, 5);
   // No to the question leaves the dialog open.
   Click(d, "Convert");
   EXPECT_EQ(d.ModalResult(), mrNone);

@@ -8,17 +8,20 @@
 #include <functional>
 #include <string>
 
+#include "formats/kit/output_settings.h"
 #include "formats/terrain/forms/demcolors_dialog.h"
 #include "formats/terrain/forms/grid_output_dialogs.h"
 #include "formats/terrain/forms/meshtodem_dialog.h"
 #include "formats/terrain/grid_fixture.h"
 #include "formats/kit/terrain_formats_part.h"
+#include "formats/terrain/grid_settings.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
 #include "platform/vcl/forms.h"
 #include "support/form_clicks.h"
+#include "ui/look_settings.h"
 
 namespace {
 class GridDialogs : public GridTest {
@@ -27,7 +30,7 @@ protected:
     Application->ResetForTests();
     GridTest::SetUp();
     core->quietMode = 0;
-    core->dropZerosDisplay = 1;
+    core->set.look.dropZerosDisplay = 1;
   }
   // A grid with its heights' range known, as after a read.
   void Grid(int rows, int columns, const std::function<float(int, int)>& h) {
@@ -109,7 +112,7 @@ TEST_F(GridDialogs, StepDialogKeepsAPolyfaceTooLargeForDxfOpen) {
   } cases[] = {{0, 0, false}, {1, 0, true}, {0, 1, true}};
   for (const auto& c : cases) {
     core->demStepIndex = c.stepIndex;
-    core->dxfFaceEntity = c.faceEntity;
+    core->set.out.dxfFaceEntity = c.faceEntity;
     ui.messages.clear();
     TDemStepDialog d(nullptr);
     d.Show();
@@ -126,17 +129,17 @@ TEST_F(GridDialogs, StepDialogKeepsAPolyfaceTooLargeForDxfOpen) {
 TEST_F(GridDialogs, StepDialogXyzOptionsAndScaleFactors) {
   Grid(4, 4, [](int, int) { return 0.0f; });
   core->TerrainFormats().demStepCaller = 5;
-  core->xyzFormat = 0;
+  core->set.out.xyzFormat = 0;
   TDemStepDialog d(nullptr);
   d.Show();
   EXPECT_TRUE(d.Find<TControl>("XYZ_Prefix")->Enabled());
   EXPECT_FALSE(d.Find<TControl>("XYZ_Double")->Enabled());
   Click(d, "XYZ_Binary");
-  EXPECT_EQ(core->xyzFormat, 1);
+  EXPECT_EQ(core->set.out.xyzFormat, 1);
   EXPECT_FALSE(d.Find<TControl>("XYZ_Prefix")->Enabled());
   EXPECT_TRUE(d.Find<TControl>("XYZ_Double")->Enabled());
   Click(d, "Axis_LHS");
-  EXPECT_EQ(core->xyzAxisSystem, 1);
+  EXPECT_EQ(core->set.out.xyzAxisSystem, 1);
   d.Find<TEdit>("ScaleFactorX")->SetText("0");
   d.Find<TEdit>("ScaleFactorY")->SetText("x");
   d.Find<TEdit>("ScaleFactorZ")->SetText("-2");
@@ -195,8 +198,8 @@ TEST_F(GridDialogs, MeshToLandscapeCalculatesAndNeedsACalculationForOk) {
     p->x = corners[i][0], p->y = corners[i][1], p->z = corners[i][2];
   }
   core->meshToDem[0] = core->meshToDem[1] = 0;  // none yet: 1
-  core->meshToDemStretchX = core->meshToDemStretchY = 0;
-  core->meshToDemPrecision = 6;
+  core->set.grid.meshToDemStretchX = core->set.grid.meshToDemStretchY = 0;
+  core->set.grid.meshToDemPrecision = 6;
   TMeshToDemDialog d(nullptr);
   d.Show();
   EXPECT_EQ(Text(d, "XSpacing"), "1");
@@ -218,7 +221,7 @@ TEST_F(GridDialogs, MeshToLandscapeCalculatesAndNeedsACalculationForOk) {
     d.Find<TEdit>("Precision")->SetText(typed);
     char enter = 13;
     d.EnterKeyPress(enter, false);
-    EXPECT_EQ(core->meshToDemPrecision, kept) << typed;
+    EXPECT_EQ(core->set.grid.meshToDemPrecision, kept) << typed;
   }
   Click(d, "XYZ_Binary");
   EXPECT_FALSE(d.Find<TControl>("XYZ_Tab")->Enabled());

@@ -8,6 +8,7 @@
 #include "app/vexabase.h"
 #include "formats/terrain/forms/xyz_dialog.h"
 #include "formats/kit/terrain_formats_part.h"
+#include "io/io_settings.h"
 #include "io/iotypes.h"
 #include "model/model_part.h"
 #include "platform/vcl/simulate.h"
@@ -22,7 +23,7 @@ TEST_F(XyzDialogTest, OpensWithDefaultDelimitersAndAWindowOfTwo) {
   core->xyzDelimiters[0] = 0;
   core->TerrainFormats().xyzFirstRow = core->TerrainFormats().xyzLastRow = core->TerrainFormats().xyzFirstColumn =
       core->TerrainFormats().xyzLastColumn = 0;
-  core->inputType = kInXyz;
+  core->set.io.inputType = kInXyz;
   TXyzDialog d(nullptr);
   EXPECT_STREQ(core->xyzDelimiters, ", ;");
   EXPECT_EQ(Text(d, "Delimiters"), ", ;");
@@ -81,7 +82,7 @@ TEST_F(XyzDialogTest, OkReadsNumbersWithTheirFallbacks) {
 }
 
 TEST_F(XyzDialogTest, ChoicesEnableTheirControls) {
-  core->inputType = kInXyz;
+  core->set.io.inputType = kInXyz;
   core->TerrainFormats().xyzDataKind = 0;
   TXyzDialog d(nullptr);
   d.Show();
@@ -110,7 +111,7 @@ TEST_F(XyzDialogTest, ChoicesEnableTheirControls) {
 }
 
 TEST_F(XyzDialogTest, NoMeshModeOffersExtraValuesForTextOnly) {
-  core->inputType = kInXyzNoMesh;
+  core->set.io.inputType = kInXyzNoMesh;
   core->TerrainFormats().xyzBinary = 1;
   core->TerrainFormats().xyzExtraParams = 7;  // out of range: None
   TXyzDialog d(nullptr);
