@@ -410,60 +410,54 @@ std::string Scene_Left_Out(const tag_OBJECT_DATA* m, int kind, const char* name)
   return text + " of the model: " + name + " holds none of its cameras and lights.";
 }
 
-// XYZ writes every corner of the shown layers as a point: their faces and
-// the lines joining them are gone from the file.
-std::string Xyz_Left_Out(const tag_OBJECT_DATA* m, const char* name, const std::string& scene) {
-  long faces = 0, lines = 0;
-  std::vector<const tag_DXF_LAYER*> faceLayers, lineLayers;
-  auto note = [](std::vector<const tag_DXF_LAYER*>& in, const tag_DXF_LAYER* l) {
-    if (std::find(in.begin(), in.end(), l) == in.end()) in.push_back(l);
-  };
-  for (const tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
-    if (!c->layer || !c->layer->display) continue;
-    const TChunkSort sort = Sort_Of(c);
-    if (sort == TChunkSort::kMesh) faces += c->faceCount, note(faceLayers, c->layer);
-    if (sort == TChunkSort::kLines) lines += c->edgeCount, note(lineLayers, c->layer);
+// What a save leaves out of one sort: a count and the layers it lies on.
+struct TLeftOut {
+  long count = 0;
+  std::vector<const tag_DXF_LAYER*> layers;
+  void Add(long n, const tag_DXF_LAYER* l) {
+    count += n;
+    if (std::find(layers.begin(), layers.end(), l) == layers.end()) layers.push_back(l);
   }
-  if (!faces && !lines) return scene;
-  std::string text = "Left out: ";
-  if (faces) text += Counted(faces, "face", "faces", faceLayers);
-  if (faces && lines) text += " and ";
-  if (lines) text += Counted(lines, "line", "lines", lineLayers);
-  text += faces + lines == 1 ? ", its corners written as points: " : ", their corners written as points: ";
-  return text + name + " holds only points." + (scene.empty() ? "" : "\n" + scene);
-}
+};
 
 // The lines and points of the shown layers that the writer of `kind` does
-// not hold, though the export options ask for them, and the model's cameras
-// and lights; empty when none.
+// not hold, though the export options ask for them (XYZ, which writes every
+// corner as a point, leaves out the faces and lines themselves), and the
+// model's cameras and lights; empty when none.
 std::string Left_Out_Text(TVexaBase& v, int kind) {
   tag_OBJECT_DATA* m = v.currentModel;
   if (m->demActive || m->dxfToDxfMode != 0 || kind < 0 || kind >= kFileKinds) return {};
   const char* name = Kind_Row(kind).dialogName ? Kind_Row(kind).dialogName : Output_Type_Label(v, v.set.out.outputType);
   const std::string scene = Scene_Left_Out(m, kind, name);
-  if (kind == kKindXyz) return Xyz_Left_Out(m, name, scene);
-  const bool dropsLines = v.set.out.saveLines && !Writes_Lines(kind), dropsPoints = v.set.out.savePointCloud && !Writes_Clouds(kind);
+  const bool pointsOnly = kind == kKindXyz;
+  const bool dropsLines = pointsOnly || (v.set.out.saveLines && !Writes_Lines(kind));
+  const bool dropsPoints = !pointsOnly && v.set.out.savePointCloud && !Writes_Clouds(kind);
   if (!dropsLines && !dropsPoints) return scene;
-  long lines = 0, points = 0;
-  std::vector<const tag_DXF_LAYER*> lineLayers, pointLayers;
-  auto note = [](std::vector<const tag_DXF_LAYER*>& in, const tag_DXF_LAYER* l) {
-    if (std::find(in.begin(), in.end(), l) == in.end()) in.push_back(l);
-  };
+  TLeftOut faces, lines, points;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
     if (!c->layer || !c->layer->display) continue;
     const TChunkSort sort = Sort_Of(c);
-    if (sort == TChunkSort::kLines && dropsLines) lines += c->edgeCount, note(lineLayers, c->layer);
-    if (sort == TChunkSort::kPoints && dropsPoints) points += c->vertexCount, note(pointLayers, c->layer);
+    if (sort == TChunkSort::kMesh && pointsOnly) faces.Add(c->faceCount, c->layer);
+    if (sort == TChunkSort::kLines && dropsLines) lines.Add(c->edgeCount, c->layer);
+    if (sort == TChunkSort::kPoints && dropsPoints) points.Add(c->vertexCount, c->layer);
   }
-  if (!lines && !points) return scene;
-  std::string text = "Left out: ";
-  if (points) text += Counted(points, "point", "points", pointLayers);
-  if (points && lines) text += " and ";
-  if (lines) text += Counted(lines, "line", "lines", lineLayers);
-  const char* holds = !Writes_Lines(kind) && !Writes_Clouds(kind) ? " holds only faces."
-                      : !Writes_Clouds(kind)                      ? " holds no points."
-                                                                  : " holds no lines.";
-  return text + ": " + name + holds + (scene.empty() ? "" : "\n" + scene);
+  std::string text;
+  auto say = [&](const TLeftOut& sort, const char* one, const char* many) {
+    if (sort.count) text += (text.empty() ? "Left out: " : " and ") + Counted(sort.count, one, many, sort.layers);
+  };
+  say(faces, "face", "faces");
+  say(points, "point", "points");
+  say(lines, "line", "lines");
+  if (text.empty()) return scene;
+  if (pointsOnly)
+    text += std::string(faces.count + lines.count == 1 ? ", its" : ", their") + " corners written as points: " + name +
+            " holds only points.";
+  else
+    text += std::string(": ") + name +
+            (!Writes_Lines(kind) && !Writes_Clouds(kind) ? " holds only faces."
+             : !Writes_Clouds(kind)                      ? " holds no points."
+                                                         : " holds no lines.");
+  return text + (scene.empty() ? "" : "\n" + scene);
 }
 
 // Said once a save, after the file was written; headed by its path when the
