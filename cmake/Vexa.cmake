@@ -76,7 +76,7 @@ function(vexa_target_defaults target)
 endfunction()
 
 option(VEXA_UNITY_LIBS "Compile each library's files together (see vexa_library)" ON)
-set(VEXA_UNITY_BATCH 16 CACHE STRING "Library files per unity unit")
+set(VEXA_UNITY_BATCH 32 CACHE STRING "Library files per unity unit")
 
 # vexa_library(NAME src...) adds the static library vexa_NAME and registers it,
 # so that the program and the tests link every library as one group
@@ -184,6 +184,12 @@ function(vexa_test_code target)
   if(VEXA_SANITIZE)
     target_compile_options(${target} PRIVATE
       -fno-sanitize=null,alignment,object-size,pointer-overflow,vptr,nonnull-attribute,returns-nonnull-attribute)
+    # Each memory check of test code a call into the runtime instead of
+    # inline code: the same checks, less code to compile. The libraries'
+    # loops keep theirs inline.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE --param=asan-instrumentation-with-call-threshold=0)
+    endif()
   endif()
 endfunction()
 

@@ -25,9 +25,10 @@ span() {
 
 mark start
 # Line tables (-g1) are all a sanitizer report needs; full debug information
-# costs a quarter of the compile time of the optimised libraries.
+# costs a quarter of the compile time of the optimised libraries. -Og compiles
+# them in two thirds of -O1's time; the suites run a fifth longer.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Sanitize -DVEXA_SANITIZE=ON \
-  -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -g1" -DCMAKE_C_FLAGS_SANITIZE="-O1 -g1"
+  -DCMAKE_CXX_FLAGS_SANITIZE="-Og -g1" -DCMAKE_C_FLAGS_SANITIZE="-Og -g1"
 cmake --build build -j "$jobs"
 mark built
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
@@ -40,7 +41,10 @@ status=0
 # GUI suites need a display; the rest never open one. Each CTest entry runs a
 # whole suite (or a shard of it); a failure shows the entry's output, where
 # GoogleTest names the failing test. Long outputs keep their beginning and end.
-(cd build && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" --timeout 600 \
+# The window entries wait on their X server and window manager much of the
+# time: twice as many entries as cores (at most four more) keep the cores busy.
+test_jobs=$(( jobs * 2 < jobs + 4 ? jobs * 2 : jobs + 4 ))
+(cd build && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$test_jobs" --timeout 600 \
    --test-output-size-passed 65536 --test-output-size-failed 1048576 --test-output-truncation middle) || status=$?
 mark tested
 # GoogleTest's own totals over every entry.

@@ -43,7 +43,7 @@ constexpr int64_t kPollVertices = 8192;
 // The extrusion looks for Esc after each of its first outlines too.
 constexpr int kPollFirst = 256;
 
-uint64_t Pair_Key(int a, int b) {
+uint64_t Sorted_Pair_Key(int a, int b) {
   if (a > b) std::swap(a, b);
   return uint64_t(uint32_t(a)) << 32 | uint32_t(b);
 }
@@ -154,7 +154,7 @@ bool Keep_As_Welded(TVexaBase& v, tag_DXF_DATA* c) {
     const tag_EDGE* e = Es(i);
     if (!e || e->startVertex == e->endVertex || uint32_t(e->startVertex) >= uint32_t(V) || uint32_t(e->endVertex) >= uint32_t(V))
       return false;
-    keys.push_back(Pair_Key(e->startVertex, e->endVertex));
+    keys.push_back(Sorted_Pair_Key(e->startVertex, e->endVertex));
   }
   std::sort(keys.begin(), keys.end());
   if (std::adjacent_find(keys.begin(), keys.end()) != keys.end()) return false;
@@ -513,10 +513,10 @@ int TOutlineBuilder::Find_Or_Add_Ring(int g, int side, int a0, int b0) {
   const int first = firstSame_[size_t(side)];
   if (first >= 0 && first < b.Ring_Edge_Count(g)) return b.Ring_Edge_Start(g) + first;
   const int a = g * b.V + a0, c = g * b.V + b0;
-  auto added = addedPair_.find(Pair_Key(a, c));
+  auto added = addedPair_.find(Sorted_Pair_Key(a, c));
   if (added != addedPair_.end()) return added->second;
   const int e = Add_Edge(a, c);
-  if (e >= 0) addedPair_.emplace(Pair_Key(a, c), e);
+  if (e >= 0) addedPair_.emplace(Sorted_Pair_Key(a, c), e);
   return e;
 }
 

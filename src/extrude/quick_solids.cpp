@@ -27,11 +27,11 @@
 #include "model/paged_at.h"
 
 namespace {
-constexpr int kMostCorners = 32, kMostEdges = 64, kMostFaces = 32, kMostRings = 2;
-constexpr int kMostSolid = kMostRings * kMostCorners;
+constexpr int kQuickCorners = 32, kMostEdges = 64, kMostFaces = 32, kMostRings = 2;
+constexpr int kMostSolid = kMostRings * kQuickCorners;
 constexpr size_t kMostShapes = 4096;
 // As the ring cleanup's: a side too short for the crossing test.
-constexpr double kTiny = 1e-6;
+constexpr double kQuickTiny = 1e-6;
 
 // What of an outline the builder reads, but for its corners' places: the
 // edges' ends, then each face's edges and corners.
@@ -109,7 +109,7 @@ struct TQuickSolids::TMemo {
 // The outline's key, when its solid may come from another's: a faced
 // outline of few corners, extruded by a set of rings without insets.
 bool TQuickSolids::TMemo::Key(const tag_DXF_DATA* o, const tag_IFF_EXTRUSION* s) {
-  if (!o->vertexs || !o->edges || !o->faces || o->vertexCount < 3 || o->vertexCount > kMostCorners ||
+  if (!o->vertexs || !o->edges || !o->faces || o->vertexCount < 3 || o->vertexCount > kQuickCorners ||
       o->edgeCount < 1 || o->edgeCount > kMostEdges || o->faceCount < 1 || o->faceCount > kMostFaces ||
       Chunk_Extra(o).hasExtrusionDirection)
     return false;
@@ -190,7 +190,7 @@ bool TQuickSolids::TMemo::Crossing(const TShape& shape) {
       int a, bb;
       if (!ends(s1, &a, &bb)) continue;
       tag_FVECTOR *A = &at[size_t(a)], *B = &at[size_t(bb)];
-      if (std::fabs(A->x - B->x) < kTiny && std::fabs(A->y - B->y) < kTiny) continue;
+      if (std::fabs(A->x - B->x) < kQuickTiny && std::fabs(A->y - B->y) < kQuickTiny) continue;
       k.a1 = a, k.a2 = bb, k.A = A, k.B = B;
       k.minX1 = std::min(A->x, B->x), k.maxX1 = std::max(A->x, B->x);
       k.minY1 = std::min(A->y, B->y), k.maxY1 = std::max(A->y, B->y);

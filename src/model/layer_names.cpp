@@ -4,7 +4,7 @@
 #include <strings.h>
 
 namespace {
-constexpr size_t kNameMax = 79;
+constexpr size_t kLayerNameMax = 79;
 
 bool Ascii_Letter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
@@ -47,7 +47,7 @@ std::string Prefix_Candidate(const std::string& name, const std::string& oldPref
   const std::string rest = name.substr(oldPrefix.size());
   if (rest.empty() && !replace) return name;
   std::string out = replace ? newPrefix + rest : rest;
-  if (out.size() > kNameMax) out.resize(kNameMax);
+  if (out.size() > kLayerNameMax) out.resize(kLayerNameMax);
   return out;
 }
 

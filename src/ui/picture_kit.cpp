@@ -3,11 +3,11 @@
 #include "ui/my_bitmap.h"
 
 namespace {
-struct Glyph {
+struct TPictureGlyph {
   char c;
   const char* rows[7];
 };
-const Glyph kGlyphs[] = {
+const TPictureGlyph kGlyphs[] = {
     {'Y', {"X...X", "X...X", ".X.X.", "..X..", "..X..", "..X..", "..X.."}},
     {'e', {".....", ".....", ".XXX.", "X...X", "XXXXX", "X....", ".XXX."}},
     {'s', {".....", ".....", ".XXXX", "X....", ".XXX.", "....X", "XXXX."}},
@@ -69,7 +69,7 @@ const SmallGlyph kSmallGlyphs[] = {
 
 void Picture_Text(TMy_Bitmap& b, int x, int y, const char* text, uint32_t colour, int scale) {
   for (; *text; ++text, x += 6 * scale)
-    for (const Glyph& g : kGlyphs) {
+    for (const TPictureGlyph& g : kGlyphs) {
       if (g.c != *text) continue;
       for (int r = 0; r < 7; ++r)
         for (int c = 0; c < 5; ++c)

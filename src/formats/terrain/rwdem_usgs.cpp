@@ -22,7 +22,7 @@ namespace {
 constexpr int64_t kBlock = 1024;
 constexpr int kFirstBlockElevations = 146;
 constexpr int kMoreBlockElevations = 170;
-constexpr float kNoData = -32767.0f;
+constexpr float kUsgsNoData = -32767.0f;
 
 // The text of n bytes at p, ended with a zero.
 struct Field {
@@ -411,7 +411,7 @@ void TRwdem::Read_USGS_1_Degree_DEM_File(const char* path) {
   if (!(dy > 0) || !std::isfinite(dy)) dy = 30;
   if (!Setup_Grid(columns, rows, dx, dy)) return;
   const int64_t S = g->side;
-  for (int64_t r = 0; r < rows; ++r) std::fill_n(g->heights + r * S, columns, kNoData);
+  for (int64_t r = 0; r < rows; ++r) std::fill_n(g->heights + r * S, columns, kUsgsNoData);
 
   // Second pass: each profile fills its column from its first row north.
   std::vector<bool> filled(size_t(columns), false);
@@ -427,8 +427,8 @@ void TRwdem::Read_USGS_1_Degree_DEM_File(const char* path) {
     filled[size_t(p.column - 1)] = true;
     for (int64_t k = 0; k < p.count && first + k < rows; ++k) {
       float h = float(Int_Field(b + Elevation_Offset(k), 6));
-      if (byMicrodem && h == 32767.0f && double(h * zRes) > maxElevation) h = kNoData;
-      if (std::fabs(double(h - kNoData)) > 1e-6) h = h * zRes + datum;
+      if (byMicrodem && h == 32767.0f && double(h * zRes) > maxElevation) h = kUsgsNoData;
+      if (std::fabs(double(h - kUsgsNoData)) > 1e-6) h = h * zRes + datum;
       g->heights[(first + k) * S + p.column - 1] = h;
       ++v.currentModel->readPointCount;
     }
@@ -445,7 +445,7 @@ void TRwdem::Read_USGS_1_Degree_DEM_File(const char* path) {
     Set_Grid_Place(1, x0, south, xRes / dx);
   else if (std::isfinite(south) && xRes > 0 && groundUnit == 3)
     Set_Grid_Place(1, x0 / 3600, south / 3600, xRes / 3600 / dx);
-  Finish_Grid(true, kNoData);
+  Finish_Grid(true, kUsgsNoData);
   // Columns left empty only by profiles left out are said; a file that ends
   // early says so already.
   if (!drops.repeats.empty() || !drops.outside.empty())
