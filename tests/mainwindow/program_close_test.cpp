@@ -122,16 +122,11 @@ TEST_F(ProgramClose, SigtermWithAMenuOpenEndsWithinASecond) {
 }
 
 // With the help program connected, the close does not wait for its answer
-// to the leave (it waited two seconds): it ends within a second and a quarter
-// of a close without help measured just before, as a loaded machine slows
-// both alike.
+// to the leave. A wait takes the answer's whole two seconds; a close without
+// one ends well before, on a loaded machine too. A close without help is no
+// measure: its time swings by more than the wait on a loaded machine.
 TEST_F(ProgramClose, SigtermWithTheHelpProgramConnectedEndsWithoutWaitingForIt) {
   ASSERT_TRUE(Start()) << "the main window did not show";
-  kill(pid, SIGTERM);
-  const long plainMs = Ms_Until_Gone(pid, 10000);
-  pid = -1;
-  ASSERT_GE(plainMs, 0) << "still running 10 s after SIGTERM without help";
-  ASSERT_TRUE(Start()) << "the main window did not show again";
   const std::string tag = "program_close_" + std::to_string(getpid());
   const fs::path trace = config / "help_trace.txt";
   const pid_t help = fork();
@@ -154,7 +149,7 @@ TEST_F(ProgramClose, SigtermWithTheHelpProgramConnectedEndsWithoutWaitingForIt) 
   const long helpMs = Ms_Until_Gone(help, 60000);
   ASSERT_TRUE(connected) << "the help program did not connect";
   EXPECT_GE(ms, 0) << "still running 10 s after SIGTERM";
-  EXPECT_LT(ms, plainMs + 1250) << "without help it took " << plainMs << " ms";
+  EXPECT_LT(ms, 2000) << "the close waited for the help program's answer";
   EXPECT_GE(helpMs, 0) << "the help program stayed after the program ended";
 }
 
