@@ -10,6 +10,8 @@
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 #include <X11/Xatom.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <vector>
@@ -386,6 +388,29 @@ void measure_plain_label(const Fl_Label* label, int& w, int& h) {
     h += label->image->h();
   }
 }
+
+// The descriptors open now, so that the ones a later call opens are known.
+std::vector<int> Open_Descriptors() {
+  std::vector<int> open;
+  for (int fd = 0; fd < 1024; ++fd)
+    if (fcntl(fd, F_GETFD) != -1) open.push_back(fd);
+  return open;
+}
+
+// The toolkit reads its wake-up pipe with a blocking read whenever its last
+// select saw it readable. A loop nested in a callback of the same round (a
+// menu opened by a click, a modal box) may have taken the wake-up already,
+// and the read then waited for ever: the window hung. The pipe's read end,
+// opened by Fl::lock, is made non-blocking, so an empty read ends the round.
+void Unblock_Wake_Pipe(const std::vector<int>& before) {
+  for (int fd : Open_Descriptors()) {
+    if (std::find(before.begin(), before.end(), fd) != before.end()) continue;
+    struct stat st {};
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags == -1 || fstat(fd, &st) != 0 || !S_ISFIFO(st.st_mode) || (flags & O_ACCMODE) != O_RDONLY) continue;
+    fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+  }
+}
 }  // namespace
 
 void InstallPlainLabel() { Fl::set_labeltype(kPlainLabel, draw_plain_label, measure_plain_label); }
@@ -401,7 +426,9 @@ bool OpenDisplay() {
   InstallPlainLabel();
   if (!fl_display) fl_open_display(d);
   Fl::event_dispatch(dispatch_event);
+  const std::vector<int> before = Open_Descriptors();
   Fl::lock();  // lets other threads wake the loop with Fl::awake
+  Unblock_Wake_Pipe(before);
   SetMessagePump(pump);
   SetMessageWaker([] { Fl::awake(static_cast<void*>(nullptr)); });
   g_open = true;

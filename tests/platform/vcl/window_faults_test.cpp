@@ -4,6 +4,9 @@
 // way out, menus that let input through. Skips when no display opens.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -32,6 +35,22 @@ protected:
     }
   }
 };
+
+// A window hung in the toolkit's read of its wake-up pipe: a loop nested in
+// the same round (a menu opened by a click) had taken the wake-up the round's
+// select had seen. Once the display is open, no pipe the program reads can
+// block it.
+TEST_F(WindowFaults, NoPipeTheLoopReadsCanBlockIt) {
+  int pipes = 0;
+  for (int fd = 3; fd < 1024; ++fd) {
+    const int flags = fcntl(fd, F_GETFL);
+    struct stat st {};
+    if (flags == -1 || fstat(fd, &st) != 0 || !S_ISFIFO(st.st_mode) || (flags & O_ACCMODE) != O_RDONLY) continue;
+    ++pipes;
+    EXPECT_NE(flags & O_NONBLOCK, 0) << "pipe " << fd << " is read blocking";
+  }
+  EXPECT_GT(pipes, 0) << "the loop's wake-up pipe was not found";
+}
 
 // Runs the form modally; `act` runs once its window shows. A form still
 // open two seconds later is cancelled and counts as stuck.
