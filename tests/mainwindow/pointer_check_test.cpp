@@ -2481,10 +2481,6 @@ TEST_F(PointerCheck, ExtrudeOutlinesFoldedANotchedTopThroughTheWindow) {
 
 // ---- The tool states the menus, the picks and the pick pass read ----------------------------
 
-// A main-menu row run as a hand runs it: a click on its menu's title, then,
-// once the menu shows, Down until the row (the menu passes over rows it
-// shows greyed) and Return. False when the row is greyed or hidden, so no
-// hand can reach it.
 // Runs `then` in the loop of the menu a click or a key opened, once the
 // menu holds the input, and no sooner than 0.3 s after the call: a loaded
 // machine opens it later than any fixed wait. After 3 s it runs anyway;
@@ -2501,6 +2497,10 @@ void When_Menu_Open(std::function<void()> then, std::shared_ptr<bool> opened, in
   });
 }
 
+// A main-menu row run as a hand runs it: a click on its menu's title, then,
+// once the menu shows, Down until the row (the menu passes over rows it
+// shows greyed) and Return. False when the row is greyed or hidden, so no
+// hand can reach it.
 bool Menu_By_Hand(xtest::TInput& hand, const char* name) {
   auto* main = dynamic_cast<TForm*>(Application->MainForm);
   TMenuItem* item = main ? main->Find<TMenuItem>(name) : nullptr;
