@@ -2484,16 +2484,11 @@ TEST_F(PointerCheck, ExtrudeOutlinesFoldedANotchedTopThroughTheWindow) {
 // Runs `then` in the loop of the menu a click or a key opened, once the
 // menu holds the input, and no sooner than 0.3 s after the call: a loaded
 // machine opens it later than any fixed wait. After 3 s it runs anyway;
-// `opened` says whether the menu was open by then.
-void When_Menu_Open(std::function<void()> then, std::shared_ptr<bool> opened, int looksLeft = 54,
-                    double wait = 0.3) {
-  vclview::RunAfter(wait, [then, opened, looksLeft] {
-    if (vclview::InputGrabbed() || looksLeft <= 0) {
-      *opened = vclview::InputGrabbed();
-      then();
-      return;
-    }
-    When_Menu_Open(then, opened, looksLeft - 1, 0.05);
+// its argument says whether the menu was open by then.
+void When_Menu_Open(std::function<void(bool open)> then, int looksLeft = 54, double wait = 0.3) {
+  vclview::RunAfter(wait, [then, looksLeft] {
+    if (vclview::InputGrabbed() || looksLeft <= 0) return then(vclview::InputGrabbed());
+    When_Menu_Open(then, looksLeft - 1, 0.05);
   });
 }
 
@@ -2517,12 +2512,12 @@ bool Menu_By_Hand(xtest::TInput& hand, const char* name) {
   int x = 0, y = 0, fx = 0, fy = 0, fw = 0, fh = 0;
   if (!vclview::MenuTitlePlace(main, title, x, y) || !vclview::WindowRect(main, fx, fy, fw, fh)) return false;
   vclview::CloseMenusAfter(4.0);  // a row not reached fails the test, it does not hold it
-  auto keyed = std::make_shared<bool>(false), opened = std::make_shared<bool>(false);
-  When_Menu_Open([&hand, downs, keyed] {
+  auto keyed = std::make_shared<bool>(false);
+  When_Menu_Open([&hand, downs, keyed](bool) {
     for (int i = 0; i < downs; ++i) hand.Key("Down");
     hand.Key("Return");
     *keyed = true;
-  }, opened);
+  });
   hand.MoveTo(fx + x, fy + y);
   hand.Press(xtest::kLeft);
   hand.Release(xtest::kLeft);
@@ -2543,10 +2538,11 @@ bool Menu_By_Keys(xtest::TInput& hand, const char* name) {
   auto key = [](char k) { return std::string(1, char(std::tolower(static_cast<unsigned char>(k)))); };
   vclview::CloseMenusAfter(4.0);
   auto keyed = std::make_shared<bool>(false), opened = std::make_shared<bool>(false);
-  When_Menu_Open([&hand, row, keyed, opened, key] {
-    if (*opened) hand.Key(key(row).c_str());
+  When_Menu_Open([&hand, row, keyed, opened, key](bool open) {
+    *opened = open;
+    if (open) hand.Key(key(row).c_str());
     *keyed = true;
-  }, opened);
+  });
   hand.Key(key(title).c_str(), xtest::kAlt);
   Run_Until([&] { return *keyed && !vclview::InputGrabbed(); });
   Pump_Window_Loop(0.1);
