@@ -20,6 +20,7 @@
 #include "app/dialogs_part.h"
 #include "app/prefs_part.h"
 #include "app/runner_table.h"
+#include "app/settings.h"
 #include "app/vexabase.h"
 #include "avatars/avatar_model.h"
 #include "avatars/avatars_part.h"
@@ -36,13 +37,16 @@
 #include "mainwindow/button_place_dialog.h"
 #include "mainwindow/click_handlers.h"
 #include "mainwindow/forms_ui.h"
+#include "mainwindow/mainwindow_part.h"
 #include "mainwindow/toolbar_slots.h"
 #include "model/mystring.h"
+#include "number_box_sweep.h"
 #include "platform/vcl/vcl.h"
 #include "platform/vcl/filebox.h"
 #include "platform/vcl/message_box.h"
 #include "platform/vcl/message_text.h"
 #include "platform/vcl/screen.h"
+#include "platform/vcl/simulate.h"
 #include "platform/vcl/view.h"
 #include "platform/xtest/xtest_input.h"
 #include "render/forms/background_dialog.h"
@@ -1321,6 +1325,104 @@ TEST_F(DialogCheck, StandardWordButtonsAreDrawnAsButtons) {
   s.Run(*box, stuck);
   EXPECT_FALSE(stuck);
   vexa->msgStyle = 0;
+}
+
+
+// The pages a command docks in the tool palette ask the window to take them
+// away through requests of their own: any one set says the page left.
+int* const* Leave_Requests() {
+  TMainWindowPart& w = vexa->MainWindow();
+  static int* requests[] = {nullptr};
+  static int* all[21];
+  int* list[] = {&w.rotateDlgCloseRequest,      &w.scaleDlgCloseRequest,         &w.joinDlgCloseRequest,
+                 &w.snapDlgCloseRequest,        &w.ghostDlgCloseRequest,         &w.makeLakeDlgCloseRequest,
+                 &w.layerNameDlgCloseRequest,   &w.transferDlgCloseRequest,      &w.layerDeleteDlgCloseRequest,
+                 &w.objectDlgCloseRequest,      &w.avatarDlgCloseRequest,        &w.extrudeStlPlaneDlgCloseRequest,
+                 &w.oglLightsDlgCloseRequest,   &w.createUVDlgCloseRequest,      &w.slideDlgCloseRequest,
+                 &w.addTriangleDlgCloseRequest, &w.vertexColorsDlgCloseRequest,  &w.deleteCloudVertsDlgCloseRequest};
+  (void)requests;
+  size_t n = 0;
+  for (int* r : list) all[n++] = r;
+  all[n] = nullptr;
+  return all;
+}
+bool Page_Left() {
+  bool left = false;
+  for (int* const* r = Leave_Requests(); *r; ++r) left = left || **r;
+  return left;
+}
+void Page_Back() {
+  for (int* const* r = Leave_Requests(); *r; ++r) **r = 0;
+}
+
+// Every number box of every dialog takes the number typed or names itself
+// (number_box_sweep.h): the registered forms, those made directly and the
+// pages the program keeps. The stored settings are put back after each.
+TEST_F(DialogCheck, EveryNumberBoxTakesTheNumberTypedOrNamesItself) {
+  std::vector<std::string> asked;
+  Application->SetModalScript("TMsgBoxDialog", [&asked](TForm&) {
+    asked.push_back(vexa->msgText);
+    return mrOk;
+  });
+  const TSettings saved = vexa->set.all;
+  int swept = 0;
+  auto sweep = [&](const std::string& name, TForm* form) {
+    SCOPED_TRACE(name);
+    const bool shown = form->Visible();
+    TSweepForm f{name, form,
+                 [form] { return form->ModalResult() != mrNone || !form->Visible() || Page_Left(); },
+                 [form] {
+                   form->SetModalResult(mrNone);
+                   Page_Back();
+                   form->Show();
+                 }};
+    form->Show();
+    Application->ProcessMessages();
+    for (const std::string& fault : Number_Box_Faults(f, asked)) ADD_FAILURE() << fault;
+    form->SetModalResult(mrNone);
+    Page_Back();
+    if (!shown) form->Hide();
+    vexa->set.all = saved;
+    ++swept;
+  };
+  const std::set<std::string> kept = {"LayerEditDlg", "ObjectDlg", "VertexColorsDlg", "DeleteCloudVertsDlg",
+                                      "ExtrudeStlPlaneDlg", "AvatarDlg", "ImportDlg", "ToolPaletteDlg",
+                                      "CamerasDlg", "MeasureDlg", "DemDlg", "ModifyQuadsDlg"};
+  for (auto [global, arg] : Registered()) {
+    if (kept.count(global)) continue;
+    std::unique_ptr<IVexaForm> made(MakeRegisteredForm(global.c_str(), arg));
+    if (auto* form = dynamic_cast<TForm*>(made.get())) sweep(global, form);
+    made.reset();
+    Application->ProcessMessages();
+  }
+  vexa->currentModel->ExtrudeDialogOpen = 0;
+  for (auto* made : std::initializer_list<TForm*>{new TBatchDialog(Application), new TExtensionsDialog(Application),
+                                                  new TMultiOpenDialog(Application)}) {
+    sweep(made->ClassName().str(), made);
+    delete made;
+  }
+  for (int mode : {0, 1}) {
+    vexa->Avatars().seqDialogMode = mode, vexa->Avatars().seqFileKind = 2;
+    std::unique_ptr<TForm> seq(new TSeqInOutDialog(Application));
+    sweep(mode ? "SeqInOutDialog-write" : "SeqInOutDialog-read", seq.get());
+  }
+  // The pages the program keeps, as their commands open them.
+  for (const TDockedPage& p : Docked_Pages()) {
+    p.open();
+    Pump_Until([&] { return p.form() && dynamic_cast<TForm*>(p.form())->Showing(); });
+    if (auto* form = p.form() ? dynamic_cast<TForm*>(p.form()) : nullptr) sweep(p.name, form);
+    if (p.closer) Simulate::Click(dynamic_cast<TForm*>(p.form())->Find<TSpeedButton>(p.closer));
+    else p.leave();
+    Pump(0.2);
+  }
+  vexa->Commands().Cm_File_Open_With_Options();
+  Pump(0.3);
+  if (auto* form = ImportDlg ? dynamic_cast<TForm*>(ImportDlg->Form()) : nullptr) {
+    sweep("ImportDlg", form);
+    form->Hide();
+  }
+  Application->SetModalScript("TMsgBoxDialog", nullptr);
+  EXPECT_GE(swept, 60);
 }
 
 }  // namespace

@@ -1,0 +1,171 @@
+#include "number_box_sweep.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/vcl/comctrls.h"
+#include "platform/vcl/forms.h"
+#include "platform/vcl/simulate.h"
+#include "platform/vcl/stdctrls.h"
+#include "ui/forms/number_boxes.h"
+
+namespace {
+
+std::string Sweep_Number(double v) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.15g", v);
+  return text;
+}
+
+// A number just past the range, "" for a range without ends.
+std::string Past_Range(const TNumberRange& r) {
+  const double high = r.whole ? 2147483647.0 : DBL_MAX;
+  if (r.highest < high) return Sweep_Number(r.whole ? r.highest + 1 : r.highest + std::fmax(1.0, std::fabs(r.highest)));
+  if (r.aboveLowest) return Sweep_Number(r.lowest);
+  if (r.lowest > -DBL_MAX) return Sweep_Number(r.whole ? r.lowest - 1 : r.lowest - std::fmax(1.0, std::fabs(r.lowest)));
+  return "";
+}
+
+// Every tab that holds the box brought to the front, as a user's click does.
+void Show_Pages_Of(TControl* c) {
+  for (TControl* p = c->Parent(); p; p = p->Parent()) {
+    auto* sheet = dynamic_cast<TTabSheet*>(p);
+    if (!sheet || !sheet->PageControl() || sheet->PageControl()->ActivePage() == sheet) continue;
+    int index = 0;
+    TPageControl* pc = sheet->PageControl();
+    for (int i = 0; i < pc->PageCount() && pc->Pages(i) != sheet; ++i) index += pc->Pages(i)->TabVisible() ? 1 : 0;
+    Simulate::SelectTab(pc, index);
+  }
+}
+
+void Type_Over(TEdit* box, const std::string& text) {
+  box->SetFocus();
+  box->SelectAll();
+  Simulate::PressKey(box, VK_BACK);
+  if (!text.empty()) Simulate::TypeText(box, text);
+}
+
+TControl* Find_Button(TForm* form, const std::string& name) {
+  return dynamic_cast<TControl*>(form->FindComponent(name.c_str()));
+}
+
+class TBoxSweep {
+public:
+  TBoxSweep(const TSweepForm& f, std::vector<std::string>& asked) : f_(f), asked_(asked) {}
+  std::vector<std::string> faults;
+
+  void Box(TNumberBox& b) {
+    const std::string was = b.box->Text().str();
+    std::vector<std::string> texts = {"abc", "2,5", "", "1e400"};
+    if (!Past_Range(b.range).empty()) texts.push_back(Past_Range(b.range));
+    for (const std::string& text : texts) {
+      if (!Reachable(b)) break;
+      Confirm_Case(b, text);
+      if (b.take) Acting_Cases(b, text);
+    }
+    if (TControl::IsLive(b.box)) b.box->SetText(was.c_str());
+  }
+
+private:
+  std::string Where(const TNumberBox& b, const std::string& text, const char* how) const {
+    return f_.name + "." + b.box->Name().str() + " typed \"" + text + "\", " + how + ": ";
+  }
+
+  bool Reachable(TNumberBox& b) {
+    if (f_.ended()) f_.again();
+    Show_Pages_Of(b.box);
+    return b.box->Showing() && b.box->Enabled();
+  }
+
+  // Whether a refusal was said as it should be: one message naming the box,
+  // the form open, the text kept.
+  void Expect_Refusal(const TNumberBox& b, const std::string& text, const std::string& where, bool ended) {
+    if (asked_.size() != 1 || asked_[0].find(b.label) == std::string::npos)
+      faults.push_back(where + (asked_.empty() ? "no message named the box"
+                                               : "the message did not name \"" + b.label + "\": " + asked_[0]));
+    if (ended) faults.push_back(where + "the dialog did not stay open");
+    if (b.box->Text().str() != text) faults.push_back(where + "the text became \"" + b.box->Text().str() + "\"");
+  }
+
+  void Expect_Taken(const TNumberBox& b, const TTypedNumber& typed, const std::string& where) {
+    if (!asked_.empty()) faults.push_back(where + "a message came: " + asked_[0]);
+    if (b.reads == 0) faults.push_back(where + "the box was not read through the typed-number reader");
+    else if (b.taken != typed.value) faults.push_back(where + "took " + Sweep_Number(b.taken));
+  }
+
+  void Confirm_Case(TNumberBox& b, const std::string& text) {
+    Type_Over(b.box, text);
+    const std::string typedText = b.box->Text().str();  // as the box's length allows
+    const TTypedNumber typed = Read_Typed_Number(typedText, b.range);
+    const std::string button = b.button.empty() ? Number_Boxes_Confirm(f_.form) : b.button;
+    TControl* press = Find_Button(f_.form, button);
+    const std::string where = Where(b, typedText, button.c_str());
+    if (!press || !press->Showing()) {
+      faults.push_back(where + "no button " + button + " to press");
+      return;
+    }
+    asked_.clear();
+    b.reads = 0;
+    Simulate::Click(press);
+    Application->ProcessMessages();
+    const bool ended = f_.ended();
+    if (typed.Read()) Expect_Taken(b, typed, where);
+    else Expect_Refusal(b, typedText, where, ended);
+  }
+
+  // A box that acts at once: Return says or takes it, leaving takes a number and says nothing.
+  void Acting_Cases(TNumberBox& b, const std::string& text) {
+    if (!Reachable(b)) return;
+    Type_Over(b.box, text);
+    const std::string typedText = b.box->Text().str();
+    const TTypedNumber typed = Read_Typed_Number(typedText, b.range);
+    asked_.clear();
+    b.reads = 0;
+    Simulate::PressKey(b.box, VK_RETURN);
+    const std::string where = Where(b, typedText, "Return");
+    if (typed.Read()) Expect_Taken(b, typed, where);
+    else Expect_Refusal(b, typedText, where, f_.ended());
+    if (!typed.Read() || !Reachable(b)) return;
+    Type_Over(b.box, text);
+    asked_.clear();
+    b.reads = 0;
+    TWinControl* other = nullptr;
+    for (int i = 0; i < f_.form->ComponentCount() && !other; ++i)
+      if (auto* w = dynamic_cast<TEdit*>(f_.form->Components(i)); w && w != b.box && w->Showing()) other = w;
+    if (other) other->SetFocus();
+    else Application->SetFocused(nullptr);
+    Application->ProcessMessages();
+    Expect_Taken(b, typed, Where(b, typedText, "left"));
+  }
+
+  const TSweepForm& f_;
+  std::vector<std::string>& asked_;
+};
+
+}  // namespace
+
+std::vector<std::string> Number_Box_Faults(const TSweepForm& f, std::vector<std::string>& asked) {
+  TBoxSweep sweep(f, asked);
+  std::vector<TNumberBox>* declared = Number_Boxes_Of(f.form);
+  std::vector<TEdit*> edits;
+  for (int i = 0; i < f.form->ComponentCount(); ++i)
+    if (auto* e = dynamic_cast<TEdit*>(f.form->Components(i)); e && !dynamic_cast<TMemo*>(e)) edits.push_back(e);
+  for (TEdit* e : edits) {
+    if (!TControl::IsLive(e) || !e->Visible() || e->ReadOnly()) continue;
+    if (f.ended()) f.again();
+    Show_Pages_Of(e);
+    if (!e->Showing() || !e->Enabled()) continue;
+    TNumberBox* b = nullptr;
+    for (size_t k = 0; declared && k < declared->size(); ++k)
+      if ((*declared)[k].box == e) b = &(*declared)[k];
+    if (!b) {
+      sweep.faults.push_back(f.name + "." + e->Name().str() + " is declared neither a number box nor a text box");
+      continue;
+    }
+    if (!b->text) sweep.Box(*b);
+  }
+  return sweep.faults;
+}
