@@ -1365,8 +1365,8 @@ TEST_F(DialogCheck, EveryNumberBoxTakesTheNumberTypedOrNamesItself) {
     return mrOk;
   });
   const TSettings saved = vexa->set.all;
-  int swept = 0;
-  auto sweep = [&](const std::string& name, TForm* form) {
+  int swept = 0, boxes = 0;
+  auto sweep = [&](const std::string& name, TForm* form, std::function<TForm*()> remake) {
     SCOPED_TRACE(name);
     const bool shown = form->Visible();
     TSweepForm f{name, form,
@@ -1375,10 +1375,20 @@ TEST_F(DialogCheck, EveryNumberBoxTakesTheNumberTypedOrNamesItself) {
                    form->SetModalResult(mrNone);
                    Page_Back();
                    form->Show();
-                 }};
+                 },
+                 {}, remake};
+    const std::string list = Layout_List(name);
+    if (auto* combo = list.empty() ? nullptr : form->Find<TComboBox>(list.c_str()))
+      for (int i = 0; i < combo->Items()->Count(); ++i)
+        f.layouts.push_back([list, i](TForm* on) {
+          auto* c = on->Find<TComboBox>(list.c_str());
+          if (c->ItemIndex() != i) Simulate::SelectItem(c, i);
+        });
     form->Show();
     Application->ProcessMessages();
-    for (const std::string& fault : Number_Box_Faults(f, asked)) ADD_FAILURE() << fault;
+    const int before = boxes;
+    for (const std::string& fault : Number_Box_Faults(f, asked, boxes)) ADD_FAILURE() << fault;
+    if (getenv("VEXA_SWEEP_VERBOSE")) printf("SWEPT %s %d\n", name.c_str(), boxes - before);
     form->SetModalResult(mrNone);
     Page_Back();
     if (!shown) form->Hide();
@@ -1391,26 +1401,32 @@ TEST_F(DialogCheck, EveryNumberBoxTakesTheNumberTypedOrNamesItself) {
   for (auto [global, arg] : Registered()) {
     if (kept.count(global)) continue;
     std::unique_ptr<IVexaForm> made(MakeRegisteredForm(global.c_str(), arg));
-    if (auto* form = dynamic_cast<TForm*>(made.get())) sweep(global, form);
+    if (auto* form = dynamic_cast<TForm*>(made.get()))
+      sweep(global, form, [global, arg] { return dynamic_cast<TForm*>(MakeRegisteredForm(global.c_str(), arg)); });
     made.reset();
     Application->ProcessMessages();
   }
   vexa->currentModel->ExtrudeDialogOpen = 0;
-  for (auto* made : std::initializer_list<TForm*>{new TBatchDialog(Application), new TExtensionsDialog(Application),
-                                                  new TMultiOpenDialog(Application)}) {
-    sweep(made->ClassName().str(), made);
-    delete made;
-  }
-  for (int mode : {0, 1}) {
-    vexa->Avatars().seqDialogMode = mode, vexa->Avatars().seqFileKind = 2;
-    std::unique_ptr<TForm> seq(new TSeqInOutDialog(Application));
-    sweep(mode ? "SeqInOutDialog-write" : "SeqInOutDialog-read", seq.get());
+  const std::pair<const char*, std::function<TForm*()>> direct[] = {
+      // The joint dialog's SEQ modes (the registered form shows the one set last).
+      {"SeqInOutDialog-read", [] {
+         vexa->Avatars().seqDialogMode = 0, vexa->Avatars().seqFileKind = 2;
+         return new TSeqInOutDialog(Application);
+       }},
+      {"SeqInOutDialog-write", [] {
+         vexa->Avatars().seqDialogMode = 1;
+         return new TSeqInOutDialog(Application);
+       }},
+  };
+  for (const auto& [name, make] : direct) {
+    std::unique_ptr<TForm> made(make());
+    sweep(name, made.get(), make);
   }
   // The pages the program keeps, as their commands open them.
   for (const TDockedPage& p : Docked_Pages()) {
     p.open();
     Pump_Until([&] { return p.form() && dynamic_cast<TForm*>(p.form())->Showing(); });
-    if (auto* form = p.form() ? dynamic_cast<TForm*>(p.form()) : nullptr) sweep(p.name, form);
+    if (auto* form = p.form() ? dynamic_cast<TForm*>(p.form()) : nullptr) sweep(p.name, form, nullptr);
     if (p.closer) Simulate::Click(dynamic_cast<TForm*>(p.form())->Find<TSpeedButton>(p.closer));
     else p.leave();
     Pump(0.2);
@@ -1418,7 +1434,7 @@ TEST_F(DialogCheck, EveryNumberBoxTakesTheNumberTypedOrNamesItself) {
   vexa->Commands().Cm_File_Open_With_Options();
   Pump(0.3);
   if (auto* form = ImportDlg ? dynamic_cast<TForm*>(ImportDlg->Form()) : nullptr) {
-    sweep("ImportDlg", form);
+    sweep("ImportDlg", form, nullptr);
     form->Hide();
   }
   Application->SetModalScript("TMsgBoxDialog", nullptr);

@@ -1,8 +1,11 @@
 #include "number_box_sweep.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,10 +37,7 @@ void Show_Pages_Of(TControl* c) {
   for (TControl* p = c->Parent(); p; p = p->Parent()) {
     auto* sheet = dynamic_cast<TTabSheet*>(p);
     if (!sheet || !sheet->PageControl() || sheet->PageControl()->ActivePage() == sheet) continue;
-    int index = 0;
-    TPageControl* pc = sheet->PageControl();
-    for (int i = 0; i < pc->PageCount() && pc->Pages(i) != sheet; ++i) index += pc->Pages(i)->TabVisible() ? 1 : 0;
-    Simulate::SelectTab(pc, index);
+    Simulate::SelectTab(sheet->PageControl(), sheet->PageIndex());
   }
 }
 
@@ -56,6 +56,7 @@ class TBoxSweep {
 public:
   TBoxSweep(const TSweepForm& f, std::vector<std::string>& asked) : f_(f), asked_(asked) {}
   std::vector<std::string> faults;
+  std::function<void(TForm*)> layout;
 
   void Box(TNumberBox& b) {
     const std::string was = b.box->Text().str();
@@ -94,6 +95,29 @@ private:
     if (!asked_.empty()) faults.push_back(where + "a message came: " + asked_[0]);
     if (b.reads == 0) faults.push_back(where + "the box was not read through the typed-number reader");
     else if (b.taken != typed.value) faults.push_back(where + "took " + Sweep_Number(b.taken));
+    else if (b.shownAgain) Expect_Shown_Again(b, typed, where);
+  }
+
+  // Opened again, the form shows the value it took.
+  void Expect_Shown_Again(const TNumberBox& b, const TTypedNumber& typed, const std::string& where) {
+    if (!f_.remake) return;
+    // Its name is the new form's while both live.
+    const String name = f_.form->Name();
+    f_.form->SetName(name + "_swept");
+    std::unique_ptr<TForm> fresh(f_.remake());
+    const bool made = fresh != nullptr;
+    std::string text;
+    if (fresh) {
+      layout(fresh.get());
+      auto* box = fresh->Find<TEdit>(b.box->Name());
+      text = box ? box->Text().str() : "";
+      fresh.reset();
+    }
+    f_.form->SetName(name);
+    if (!made) return;
+    const TTypedNumber shown = Read_Typed_Number(text, Any_Number(), true);
+    if (!shown.Read() || std::fabs(shown.value - typed.value) > 1e-6 * std::fmax(1.0, std::fabs(typed.value)))
+      faults.push_back(where + "opened again, the box shows \"" + text + "\"");
   }
 
   void Confirm_Case(TNumberBox& b, const std::string& text) {
@@ -147,17 +171,25 @@ private:
 
 }  // namespace
 
-std::vector<std::string> Number_Box_Faults(const TSweepForm& f, std::vector<std::string>& asked) {
+std::vector<std::string> Number_Box_Faults(const TSweepForm& f, std::vector<std::string>& asked, int& count) {
   TBoxSweep sweep(f, asked);
   std::vector<TNumberBox>* declared = Number_Boxes_Of(f.form);
   std::vector<TEdit*> edits;
   for (int i = 0; i < f.form->ComponentCount(); ++i)
     if (auto* e = dynamic_cast<TEdit*>(f.form->Components(i)); e && !dynamic_cast<TMemo*>(e)) edits.push_back(e);
+  std::vector<std::function<void(TForm*)>> layouts = f.layouts;
+  if (layouts.empty()) layouts.push_back([](TForm*) {});
+  std::vector<TEdit*> swept;
+  for (const auto& layout : layouts)
   for (TEdit* e : edits) {
-    if (!TControl::IsLive(e) || !e->Visible() || e->ReadOnly()) continue;
     if (f.ended()) f.again();
+    layout(f.form);
+    sweep.layout = layout;
+    if (!TControl::IsLive(e) || !e->Visible() || e->ReadOnly()) continue;
+    if (std::find(swept.begin(), swept.end(), e) != swept.end()) continue;
     Show_Pages_Of(e);
     if (!e->Showing() || !e->Enabled()) continue;
+    swept.push_back(e);
     TNumberBox* b = nullptr;
     for (size_t k = 0; declared && k < declared->size(); ++k)
       if ((*declared)[k].box == e) b = &(*declared)[k];
@@ -165,7 +197,8 @@ std::vector<std::string> Number_Box_Faults(const TSweepForm& f, std::vector<std:
       sweep.faults.push_back(f.name + "." + e->Name().str() + " is declared neither a number box nor a text box");
       continue;
     }
-    if (!b->text) sweep.Box(*b);
+    if (getenv("VEXA_SWEEP_VERBOSE") && !b->text) printf("BOX %s.%s\n", f.name.c_str(), e->Name().c_str());
+    if (!b->text) sweep.Box(*b), ++count;
   }
   return sweep.faults;
 }

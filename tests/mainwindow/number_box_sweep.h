@@ -20,8 +20,16 @@ struct TSweepForm {
   std::function<bool()> ended;
   // Brings an ended form back for the next case.
   std::function<void()> again;
+  // The ways the form lays itself out anew (the items of its type list),
+  // each swept for the boxes it shows first; none: the form as it is.
+  std::vector<std::function<void(TForm*)>> layouts;
+  // A new form of the same kind, as the program opens it again, to see
+  // that a value taken is the value it shows then; null for a page that
+  // lives on.
+  std::function<TForm*()> remake;
 };
 
 // What the sweep finds wrong with the form's boxes; `asked` collects the
 // messages shown while it runs.
-std::vector<std::string> Number_Box_Faults(const TSweepForm& f, std::vector<std::string>& asked);
+// `swept` counts the number boxes typed into.
+std::vector<std::string> Number_Box_Faults(const TSweepForm& f, std::vector<std::string>& asked, int& swept);

@@ -193,8 +193,7 @@ void TExportDialog::CheckClick(const TCheckRow& row) {
   } else if (name == "CopyTextures" || name == "EmbedTextures") {
     Set_Texture_Enabled();
   } else if (name == "AdjustCenterPoint") {
-    GetFromTransfer();
-    ShowOSF();
+    if (Take_Boxes(true, false)) ShowOSF();
   }
 }
 

@@ -16,7 +16,7 @@
 #include "platform/vcl/forms.h"
 #include "platform/vcl/message_box_codes.h"
 #include "platform/vcl/stdctrls.h"
-#include "ui/look_settings.h"
+#include "platform/vcl/vcl.h"
 
 TNumberRange Any_Number() { return {-DBL_MAX, DBL_MAX}; }
 TNumberRange Number_From(double lowest, double highest) { return {lowest, highest}; }
@@ -238,9 +238,11 @@ void Say_Refusal(TForm* form, TNumberBox& b, const TTypedNumber& typed) {
 bool Keys_Off() { return !vexa || vexa->helpMode || vexa->customiseMode; }
 
 void Wire_Acting_Box(TForm* form, TEdit* box) {
-  box->OnKeyPress = [form, box](TObject*, char& key) {
-    if (key != 13 || Keys_Off()) return;
-    if (vexa->set.look.noBeepEnterKey) key = 0;
+  // Return acts on the box and is used up there, so that it does not also
+  // press the dialog's OK.
+  box->OnKeyDown = [form, box](TObject*, WORD& key, TShiftState) {
+    if (key != VK_RETURN || Keys_Off()) return;
+    key = 0;
     TNumberBox& b = Declared(form, box->Name().c_str());
     const TTypedNumber typed = Read_Box(b);
     if (!typed.Read()) return Say_Refusal(form, b, typed);
@@ -282,6 +284,11 @@ void Acting_Number_Box(TForm* form, const char* name, const char* label, const T
   Wire_Acting_Box(form, b.box);
 }
 
+void Number_Box_Used_Once(TForm* form, const char* name, const char* label, const TNumberRange& range) {
+  Number_Box(form, name, label, range);
+  Declared(form, name).shownAgain = false;
+}
+
 void Text_Box(TForm* form, const char* name) { Declared(form, name).text = true; }
 
 std::vector<TNumberBox>* Number_Boxes_Of(TForm* form) {
@@ -296,19 +303,20 @@ std::string Number_Boxes_Confirm(TForm* form) {
   return list ? list->confirm : "OK";
 }
 
-double TTypedBoxes::Number(const char* name) {
+double TTypedBoxes::Number(const char* name, double keep) {
   TNumberBox& b = Declared(form_, name);
   const TTypedNumber typed = Read_Box(b);
-  if (!typed.Read() && refused_.empty()) {
+  if (typed.Read()) return typed.value;
+  if (refused_.empty()) {
     refused_ = name;
     fault_ = typed;
   }
-  return typed.value;
+  return keep;
 }
 
-int TTypedBoxes::Whole(const char* name) {
-  const double v = Number(name);
-  return v >= -2147483648.0 && v <= 2147483647.0 ? int(v) : 0;
+int TTypedBoxes::Whole(const char* name, int keep) {
+  const double v = Number(name, keep);
+  return v >= -2147483648.0 && v <= 2147483647.0 ? int(v) : keep;
 }
 
 bool TTypedBoxes::Refused() {
@@ -327,6 +335,9 @@ bool Take_Typed(TForm* form, const char* name, double& value) {
 
 bool Take_Changed_Boxes(TForm* form) {
   std::vector<TNumberBox>* boxes = Number_Boxes_Of(form);
+  // All read before any is taken: taking one may show its value again in a
+  // box beside it that the user changed too.
+  std::vector<std::pair<size_t, double>> changed;
   for (size_t i = 0; boxes && i < boxes->size(); ++i) {
     TNumberBox& b = (*boxes)[i];
     if (!b.take || !b.box->Modified() || !b.box->Visible()) continue;
@@ -335,8 +346,11 @@ bool Take_Changed_Boxes(TForm* form) {
       Say_Refusal(form, b, typed);
       return false;
     }
-    b.take(typed.value);
-    b.box->SetModified(false);
+    changed.push_back({i, typed.value});
+  }
+  for (auto [i, value] : changed) {
+    (*boxes)[i].take(value);
+    (*boxes)[i].box->SetModified(false);
   }
   return true;
 }

@@ -51,6 +51,7 @@ struct TNumberBox {
   bool text = false;             // a name, a path, a pattern: no number
   std::string button;            // the button that takes the value, empty for the form's OK
   std::function<void(double)> take;  // a value that acts at once
+  bool shownAgain = true;  // the form opened again shows the value taken
   // The last value the reader gave for the box, and how often it did.
   double taken = 0;
   int reads = 0;
@@ -65,6 +66,9 @@ void Number_Box_Taken_By(TForm* form, const char* name, const char* label, const
 // left with its text changed, and at OK (Take_Changed_Boxes).
 void Acting_Number_Box(TForm* form, const char* name, const char* label, const TNumberRange& range,
                        std::function<void(double)> take);
+// ... whose value is used and not kept: the form opened again shows
+// another (a size to scale to, an amount to move by).
+void Number_Box_Used_Once(TForm* form, const char* name, const char* label, const TNumberRange& range);
 // Declares box `name` a box of text, which the reader leaves alone.
 void Text_Box(TForm* form, const char* name);
 // The form's declared boxes, in the order declared; null when it has none.
@@ -78,8 +82,9 @@ std::string Number_Boxes_Confirm(TForm* form);
 class TTypedBoxes {
 public:
   explicit TTypedBoxes(TForm* form) : form_(form) {}
-  double Number(const char* name);
-  int Whole(const char* name);
+  // The number typed in the box, or `keep` when the box is refused.
+  double Number(const char* name, double keep = 0);
+  int Whole(const char* name, int keep = 0);
   // True when a box was refused, after saying which.
   bool Refused();
 
