@@ -28,6 +28,7 @@ std::string Past_Range(const TNumberRange& r) {
   const double high = r.whole ? 2147483647.0 : DBL_MAX;
   if (r.highest < high) return Sweep_Number(r.whole ? r.highest + 1 : r.highest + std::fmax(1.0, std::fabs(r.highest)));
   if (r.aboveLowest) return Sweep_Number(r.lowest);
+  if (r.notZero) return "0";
   if (r.lowest > -DBL_MAX) return Sweep_Number(r.whole ? r.lowest - 1 : r.lowest - std::fmax(1.0, std::fabs(r.lowest)));
   return "";
 }

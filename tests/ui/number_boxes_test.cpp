@@ -61,6 +61,8 @@ TEST(TypedNumberRule, ReadsOneNumberOrSaysWhyNot) {
       {"1,000", count, true, 1000, ""},
       {"0", size, false, 0, "is out of range"},
       {"1e-9", size, false, 1e-9, ""},
+      {"0", Number_Not_Zero(), false, 0, "is out of range"},
+      {"-0.5", Number_Not_Zero(), false, -0.5, ""},
   };
   for (const auto& c : cases) {
     const TTypedNumber t = Read_Typed_Number(c.text, c.range, c.shown);
@@ -73,6 +75,7 @@ TEST(TypedNumberRule, ReadsOneNumberOrSaysWhyNot) {
   EXPECT_EQ(Range_Words(size), "a number above 0");
   EXPECT_EQ(Range_Words(Number_At_Least(-1)), "a number of -1 or more");
   EXPECT_EQ(Range_Words(any), "a number, as 2.5");
+  EXPECT_EQ(Range_Words(Number_Not_Zero()), "a number other than 0");
   EXPECT_EQ(Refusal_Text("Red", "1.5", Read_Typed_Number("1.5", unit), unit),
             "The value for Red (\"1.5\") is out of range: type a number from 0 to 1.");
   EXPECT_EQ(Refusal_Text("Red", "", Read_Typed_Number("", unit), unit),

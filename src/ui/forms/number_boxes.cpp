@@ -22,6 +22,7 @@ TNumberRange Any_Number() { return {-DBL_MAX, DBL_MAX}; }
 TNumberRange Number_From(double lowest, double highest) { return {lowest, highest}; }
 TNumberRange Number_At_Least(double lowest) { return {lowest, DBL_MAX}; }
 TNumberRange Number_Above(double lowest) { return {lowest, DBL_MAX, false, true}; }
+TNumberRange Number_Not_Zero() { return {-DBL_MAX, DBL_MAX, false, false, true}; }
 TNumberRange Whole_From(int lowest, int highest) { return {double(lowest), double(highest), true}; }
 TNumberRange Whole_At_Least(int lowest) { return {double(lowest), 2147483647.0, true}; }
 
@@ -158,7 +159,7 @@ TTypedNumber Read_Typed_Number(const std::string& text, const TNumberRange& rang
     out.fault = "is not a whole number";
     return out;
   }
-  if (v < range.lowest || v > range.highest || (range.aboveLowest && v == range.lowest)) {
+  if (v < range.lowest || v > range.highest || (range.aboveLowest && v == range.lowest) || (range.notZero && v == 0)) {
     out.fault = "is out of range";
     return out;
   }
@@ -171,6 +172,7 @@ std::string Range_Words(const TNumberRange& r) {
   const bool low = r.lowest > -DBL_MAX, high = r.whole ? r.highest < 2147483647.0 : r.highest < DBL_MAX;
   if (low && high) return kind + " from " + Number_Words(r.lowest) + " to " + Number_Words(r.highest);
   if (low && r.aboveLowest) return kind + " above " + Number_Words(r.lowest);
+  if (!low && !high && r.notZero) return kind + " other than 0";
   if (low) return kind + " of " + Number_Words(r.lowest) + " or more";
   if (high) return kind + " of " + Number_Words(r.highest) + " or less";
   return r.whole ? kind + ", as 25" : kind + ", as 2.5";

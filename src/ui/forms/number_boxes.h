@@ -20,11 +20,13 @@ struct TNumberRange {
   double lowest, highest;
   bool whole = false;
   bool aboveLowest = false;  // the lowest itself is refused
+  bool notZero = false;      // 0 is refused (a factor)
 };
 TNumberRange Any_Number();
 TNumberRange Number_From(double lowest, double highest);
 TNumberRange Number_At_Least(double lowest);
 TNumberRange Number_Above(double lowest);
+TNumberRange Number_Not_Zero();
 TNumberRange Whole_From(int lowest, int highest);
 TNumberRange Whole_At_Least(int lowest);
 
