@@ -63,9 +63,11 @@ public:
     const std::string was = b.box->Text().str();
     std::vector<std::string> texts = {"abc", "2,5", "", "1e400"};
     if (!Past_Range(b.range).empty()) texts.push_back(Past_Range(b.range));
+    // A page without an OK has boxes that act at once, taken on Return and when left.
+    const bool confirmed = !b.button.empty() || !Number_Boxes_Confirm(f_.form).empty() || !b.take;
     for (const std::string& text : texts) {
       if (!Reachable(b)) break;
-      Confirm_Case(b, text);
+      if (confirmed) Confirm_Case(b, text);
       if (b.take) Acting_Cases(b, text);
     }
     if (TControl::IsLive(b.box)) b.box->SetText(was.c_str());

@@ -75,7 +75,8 @@ void Number_Box_Used_Once(TForm* form, const char* name, const char* label, cons
 void Text_Box(TForm* form, const char* name);
 // The form's declared boxes, in the order declared; null when it has none.
 std::vector<TNumberBox>* Number_Boxes_Of(TForm* form);
-// The button that stands for OK in the form ("OK" unless set).
+// The button that stands for OK in the form ("OK" unless set; "" for a
+// page without one, whose boxes act at once).
 void Number_Boxes_Confirm_With(TForm* form, const char* button);
 std::string Number_Boxes_Confirm(TForm* form);
 
