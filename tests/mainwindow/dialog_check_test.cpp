@@ -27,6 +27,7 @@
 #include "avatars/forms/avatar_dialog.h"
 #include "avatars/forms/seqinout_dialog.h"
 #include "commands/commands_part.h"
+#include "formats/terrain/rwdem.h"
 #include "geometry/forms/merge_dialog.h"
 #include "io/forms/batch_dialog.h"
 #include "io/forms/extensions_dialog.h"
@@ -1355,6 +1356,31 @@ void Page_Back() {
   for (int* const* r = Leave_Requests(); *r; ++r) **r = 0;
 }
 
+// What the sweep needs to open a dialog as the program opens it: on the
+// grid of the second work area, after the state its caller leaves, through
+// the command that runs it, or with a step the user takes before OK acts.
+struct TSweepSetup {
+  bool onGrid = false;
+  std::function<void()> state;
+  void (TCommandsPart::*command)() = nullptr;
+  std::function<void(TForm*)> prepare;
+};
+TSweepSetup Sweep_Setup(const std::string& global) {
+  static const std::set<std::string> gridDialogs = {"AsciiDemDlg",    "BinaryDemDlg", "DemSizeDlg", "DemMapDlg",
+                                                    "DemStepDlg",     "DemIntervalDlg", "Gtopo30Dlg", "MicrodemDlg",
+                                                    "ArcInfoAsciiDlg", "MakeLakeDlg"};
+  TSweepSetup s;
+  s.onGrid = gridDialogs.count(global) > 0;
+  if (global == "AsciiDemDlg")  // the reader's count of a 30 x 20 file
+    s.state = [] { rwdem->asciiValueCount = 600, rwdem->asciiColumns = 30, rwdem->asciiRows = 20; };
+  if (global == "PrefsDlg") s.command = &TCommandsPart::Cm_Layers_Attributes;
+  if (global == "MeshToDemDlg") {  // a grid finer than the sample model, calculated
+    s.state = [] { vexa->meshToDem[0] = vexa->meshToDem[1] = 0.5; };
+    s.prepare = [](TForm* f) { Simulate::Click(f->Find<TSpeedButton>("Calculate")); };
+  }
+  return s;
+}
+
 // Every number box of every dialog takes the number typed or names itself
 // (number_box_sweep.h): the registered forms, those made directly and the
 // pages the program keeps. The stored settings are put back after each.
@@ -1376,7 +1402,7 @@ TEST_F(DialogCheck, EveryNumberBoxTakesTheNumberTypedOrNamesItself) {
                    Page_Back();
                    form->Show();
                  },
-                 {}, remake};
+                 {}, Sweep_Setup(name).prepare, remake};
     const std::string list = Layout_List(name);
     if (auto* combo = list.empty() ? nullptr : form->Find<TComboBox>(list.c_str()))
       for (int i = 0; i < combo->Items()->Count(); ++i)
@@ -1395,17 +1421,34 @@ TEST_F(DialogCheck, EveryNumberBoxTakesTheNumberTypedOrNamesItself) {
     vexa->set.all = saved;
     ++swept;
   };
+  // A registered form as the program opens it: made by the registry, or run
+  // by its command with the sweep as its modal script.
+  auto sweepRegistered = [&](const std::string& global, int arg) {
+    const TSweepSetup setup = Sweep_Setup(global);
+    if (setup.state) setup.state();
+    auto remake = [global, arg] { return dynamic_cast<TForm*>(MakeRegisteredForm(global.c_str(), arg)); };
+    if (setup.command) {
+      std::unique_ptr<IVexaForm> probe(MakeRegisteredForm(global.c_str(), arg));
+      const std::string kind = dynamic_cast<TForm*>(probe.get())->ClassName().str();
+      probe.reset();
+      Application->SetModalScript(kind.c_str(), [&, global, remake](TForm& form) {
+        sweep(global, &form, remake);
+        return mrCancel;
+      });
+      (vexa->Commands().*setup.command)();
+      Application->SetModalScript(kind.c_str(), nullptr);
+      return;
+    }
+    std::unique_ptr<IVexaForm> made(MakeRegisteredForm(global.c_str(), arg));
+    if (auto* form = dynamic_cast<TForm*>(made.get())) sweep(global, form, remake);
+    made.reset();
+    Application->ProcessMessages();
+  };
   const std::set<std::string> kept = {"LayerEditDlg", "ObjectDlg", "VertexColorsDlg", "DeleteCloudVertsDlg",
                                       "ExtrudeStlPlaneDlg", "AvatarDlg", "ImportDlg", "ToolPaletteDlg",
                                       "CamerasDlg", "MeasureDlg", "DemDlg", "ModifyQuadsDlg"};
-  for (auto [global, arg] : Registered()) {
-    if (kept.count(global)) continue;
-    std::unique_ptr<IVexaForm> made(MakeRegisteredForm(global.c_str(), arg));
-    if (auto* form = dynamic_cast<TForm*>(made.get()))
-      sweep(global, form, [global, arg] { return dynamic_cast<TForm*>(MakeRegisteredForm(global.c_str(), arg)); });
-    made.reset();
-    Application->ProcessMessages();
-  }
+  for (auto [global, arg] : Registered())
+    if (!kept.count(global) && !Sweep_Setup(global).onGrid) sweepRegistered(global, arg);
   vexa->currentModel->ExtrudeDialogOpen = 0;
   const std::pair<const char*, std::function<TForm*()>> direct[] = {
       // The joint dialog's SEQ modes (the registered form shows the one set last).
@@ -1422,14 +1465,28 @@ TEST_F(DialogCheck, EveryNumberBoxTakesTheNumberTypedOrNamesItself) {
     std::unique_ptr<TForm> made(make());
     sweep(name, made.get(), make);
   }
-  // The pages the program keeps, as their commands open them.
+  // The pages the program keeps, as their commands open them; the grid's
+  // page with the dialogs that read and write grids.
   for (const TDockedPage& p : Docked_Pages()) {
     p.open();
     Pump_Until([&] { return p.form() && dynamic_cast<TForm*>(p.form())->Showing(); });
     if (auto* form = p.form() ? dynamic_cast<TForm*>(p.form()) : nullptr) sweep(p.name, form, nullptr);
+    if (std::string(p.name) == "DemDlg")
+      for (auto [global, arg] : Registered())
+        if (Sweep_Setup(global).onGrid) sweepRegistered(global, arg);
     if (p.closer) Simulate::Click(dynamic_cast<TForm*>(p.form())->Find<TSpeedButton>(p.closer));
     else p.leave();
     Pump(0.2);
+  }
+  // The floating windows, as their menu rows show them.
+  for (const TFloatingWindow& w : Floating_Windows()) {
+    if (const TClickHandler* row = Find_Click_Handler(w.menuItem)) Run_Click_Handler(*row);
+    Pump_Until([&] { return w.form() && vclview::WindowShown(dynamic_cast<TForm*>(w.form())); });
+    if (auto* form = w.form() ? dynamic_cast<TForm*>(w.form()) : nullptr) {
+      sweep(w.name, form, nullptr);
+      Simulate::Click(form->Find<TSpeedButton>("OK"));
+    }
+    Pump_Until([&] { return !w.form(); });
   }
   vexa->Commands().Cm_File_Open_With_Options();
   Pump(0.3);

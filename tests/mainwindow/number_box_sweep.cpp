@@ -134,6 +134,7 @@ private:
       faults.push_back(where + "no button " + button + " to press");
       return;
     }
+    if (f_.prepare) f_.prepare(f_.form);
     asked_.clear();
     b.reads = 0;
     Simulate::Click(press);

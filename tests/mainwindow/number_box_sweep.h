@@ -23,6 +23,8 @@ struct TSweepForm {
   // The ways the form lays itself out anew (the items of its type list),
   // each swept for the boxes it shows first; none: the form as it is.
   std::vector<std::function<void(TForm*)>> layouts;
+  // A step the user takes before OK can act (a calculation it needs).
+  std::function<void(TForm*)> prepare;
   // A new form of the same kind, as the program opens it again, to see
   // that a value taken is the value it shows then; null for a page that
   // lives on.

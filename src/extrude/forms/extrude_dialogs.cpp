@@ -23,6 +23,7 @@
 #include "model/records.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/help_topic_names.h"
 #include "ui/look_settings.h"
 #include "ui/ui_part.h"
@@ -762,6 +763,11 @@ void TExtCCDialog::Form_Setup() {
     Find<TEdit>("To2")->SetText(
         v.FormatShowFloat(v.set.look.dropZerosDisplay, 6, side ? ed.FactorB : ed.FactorA).c_str());
   for (const char* c : {"ToLabel", "To2"}) Find<TControl>(c)->SetVisible(copy || factor);
+  Number_Box(this, "From1", "the first step", Whole_From(1, std::max(n, 1)));
+  Number_Box(this, "To1", "the last step", Whole_From(1, std::max(n, 1)));
+  if (copy) Number_Box(this, "To2", "the step to copy to", Whole_From(1, std::max(n, 1)));
+  if (factor) Number_Box(this, "To2", "the factor", Any_Number());
+  Number_Boxes_Confirm_With(this, "Range");
   if (v.dialogFont) Font()->SetName(v.dialogFont->name);
   for (const char* b : {"Help", "Cancel", "ContextHelp"}) Find<TSpeedButton>(b)->SetFlat(!v.set.look.imageButtonEdges);
   for (const char* b : {"All", "Range"}) Find<TSpeedButton>(b)->SetFlat(!v.set.look.textButtonEdges);
@@ -769,15 +775,14 @@ void TExtCCDialog::Form_Setup() {
 
 void TExtCCDialog::DoAction(int whole) {
   const int side = ed.SpecialSide ? 1 : 0;
-  const int from = User_Integer(Find<TEdit>("From1")->Text(), 0);
-  const int to = User_Integer(Find<TEdit>("To1")->Text(), 0);
+  TTypedBoxes typed(this);
+  // "All" needs no range.
+  const int from = whole ? 0 : typed.Whole("From1"), to = whole ? 0 : typed.Whole("To1");
   int target = side ? ed.TargetB : ed.TargetA;
   double factor = side ? ed.FactorB : ed.FactorA;
-  if (ed.SpecialAction == 1) target = User_Integer(Find<TEdit>("To2")->Text(), 0);
-  if (ed.SpecialAction >= 4) {
-    factor = User_Number(Find<TEdit>("To2")->Text(), 1.0);
-    if (!std::isfinite(factor)) factor = 1.0;
-  }
+  if (ed.SpecialAction == 1) target = typed.Whole("To2");
+  if (ed.SpecialAction >= 4) factor = typed.Number("To2");
+  if (typed.Refused()) return;
   Extrude_Special_Apply(whole, from, to, target, factor);
   SetModalResult(mrOk);
 }

@@ -1099,6 +1099,9 @@ void TPrefsDialog::Bind() {
       ShowCreaseAngleText();
     });
   };
+  Number_Box(this, "LsLuminance", "the luminance", Whole_At_Least(0));
+  Number_Box(this, "RwxClumpTag", "the clump tag", Whole_From(0, 32767));
+  Number_Box(this, "RwxFaceTag", "the face tag", Whole_From(0, 32767));
   enterAngle("CreaseAngleDegrees", "the crease angle in degrees", 180, kPi / 180);
   enterAngle("CreaseAngleRadians", "the crease angle in radians", kPi, 1);
   Find<TCheckBox>("DoubleSided")->OnClick = [this, v](TObject*) {

@@ -335,7 +335,7 @@ bool Take_Typed(TForm* form, const char* name, double& value) {
   return true;
 }
 
-bool Take_Changed_Boxes(TForm* form) {
+bool Take_Changed_Boxes(TForm* form, bool say) {
   std::vector<TNumberBox>* boxes = Number_Boxes_Of(form);
   // All read before any is taken: taking one may show its value again in a
   // box beside it that the user changed too.
@@ -344,6 +344,7 @@ bool Take_Changed_Boxes(TForm* form) {
     TNumberBox& b = (*boxes)[i];
     if (!b.take || !b.box->Modified() || !b.box->Visible()) continue;
     const TTypedNumber typed = Read_Box(b);
+    if (!typed.Read() && !say) continue;
     if (!typed.Read()) {
       Say_Refusal(form, b, typed);
       return false;

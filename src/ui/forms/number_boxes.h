@@ -100,5 +100,7 @@ private:
 // One box read by the rule; false, after saying why, when it is refused.
 bool Take_Typed(TForm* form, const char* name, double& value);
 // Every acting box the user changed and has not left, put to use as on
-// Return; false when one was refused (said, and that box focused).
-bool Take_Changed_Boxes(TForm* form);
+// Return; false when one was refused (said, and that box focused). Without
+// `say` a refused box is left as typed and the others are taken (a window
+// closed by its close box).
+bool Take_Changed_Boxes(TForm* form, bool say = true);

@@ -543,9 +543,10 @@ TDemMapDialog::TDemMapDialog(TComponent* owner) : TVexaDialog<IDemMapDialog>(own
   });
   Make_Radio_Rows(this, kMapRadios, std::size(kMapRadios), *v);
   for (const char* shown : {"MinHeight", "MaxHeight"}) Find<TEdit>(shown)->SetReadOnly(true);
-  // A factor of a millionth or less would spread the heights over no colour.
-  Number_Box(this, "Factor1", "the height units per colour below sea level", Number_Above(0.000001));
-  Number_Box(this, "Factor2", "the height units per colour above sea level", Number_Above(0.000001));
+  // A factor of a millionth or less would spread the heights over no colour;
+  // each opening proposes the factors for the grid anew.
+  Number_Box_Used_Once(this, "Factor1", "the height units per colour below sea level", Number_Above(0.000001));
+  Number_Box_Used_Once(this, "Factor2", "the height units per colour above sea level", Number_Above(0.000001));
   for (const TFormRadio& r : kMapRadios) Then_On_Click(Find<TControl>(r.name), *v, [this] { Set_AboveBelowSteps(); });
   TCheckBox* grey = Find<TCheckBox>("GreyFlag");
   grey->OnClick = [v, grey](TObject*) {

@@ -195,7 +195,8 @@ TMeshToDemDialog::TMeshToDemDialog(TComponent* owner) : TVexaDialog<IMeshToDemDi
     Find<TEdit>("Precision")->SetText(std::to_string(v->set.grid.meshToDemPrecision).c_str());
     ShowMinMaxObject();
   });
-  Number_Box(this, "DropElevation", "the drop elevation", Any_Number());
+  // Each opening offers the model's lowest point again.
+  Number_Box_Used_Once(this, "DropElevation", "the drop elevation", Any_Number());
   Number_Box(this, "BaseThickness", "the base thickness", Number_Above(0));
   for (int k = 0; k < 3; ++k)
     Number_Box(this, kMeshToDemScales[k], (std::string("the scale factor ") + "XYZ"[k]).c_str(), Number_Not_Zero());
@@ -216,6 +217,12 @@ void TMeshToDemDialog::Form_Setup() {
   v.errorCount = 0;
   v.viewAbort = 0;
   v.TerrainFormats().Get_Mesh_To_Dem_Size();
+  // A spacing past the model's size leaves fewer than two samples that way.
+  const double sizes[2] = {std::fabs(v.TerrainFormats().m2dMaxX - v.TerrainFormats().m2dMinX),
+                           std::fabs(v.TerrainFormats().m2dMaxY - v.TerrainFormats().m2dMinY)};
+  for (int k = 0; k < 2; ++k)
+    Number_Box(this, k == 0 ? "XSpacing" : "YSpacing", k == 0 ? "the X spacing" : "the Y spacing",
+               sizes[k] > 0 ? TNumberRange{0, sizes[k], false, true} : Number_Above(0));
   v.set.grid.meshToDemPrecision = std::clamp(v.set.grid.meshToDemPrecision, 2, 15);
   Find<TEdit>("Precision")->SetText(std::to_string(v.set.grid.meshToDemPrecision).c_str());
   ShowMinMaxObject();
