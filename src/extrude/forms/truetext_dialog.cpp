@@ -13,6 +13,7 @@
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/forms/context_help_button.h"
 #include "ui/help_topic_names.h"
 #include "ui/look_settings.h"
@@ -155,6 +156,10 @@ TTrueTextDialog::TTrueTextDialog(TComponent* owner) : TVexaDialog<ITrueTextDialo
   });
   Find<TEdit>("FontName")->SetReadOnly(true);
   Find<TEdit>("Points")->SetReadOnly(true);
+  Text_Box(this, "TextEdit");
+  Number_Box(this, "TextHeight", "the height", Number_Above(0));
+  Number_Box(this, "TextDepth", "the depth", Number_Above(0));
+  Number_Box(this, "TextBorder", "the text border", Number_Above(0));
   // The box holds no more than the text setting does.
   Find<TEdit>("TextEdit")->SetMaxLength(kTrueTextMaxChars);
   tag_TTF_TEXT_SETTINGS& t = rttf->text;
@@ -340,12 +345,12 @@ void TTrueTextDialog::OKClick() {
     if (typed.size() > size_t(kTrueTextMaxChars)) typed.resize(size_t(kTrueTextMaxChars));
     t.TextEdit = typed;
   }
-  const double h = User_Number(Find<TEdit>("TextHeight")->Text(), 0.0);
-  t.TextHeight = std::isfinite(h) && h > 0 ? h : 1.0;
-  const double d = User_Number(Find<TEdit>("TextDepth")->Text(), 0.0);
-  t.TextDepth = std::isfinite(d) && d > 0 ? d : t.TextHeight * 0.1;
-  const double b = User_Number(Find<TEdit>("TextBorder")->Text(), 0.0);
-  t.TextBorder = std::isfinite(b) && b > 0 ? b : 0.25;
+  TTypedBoxes typed(this);
+  const double h = typed.Number("TextHeight"), d = typed.Number("TextDepth"), b = typed.Number("TextBorder");
+  if (typed.Refused()) return;
+  t.TextHeight = h;
+  t.TextDepth = d;
+  t.TextBorder = b;
   SetModalResult(mrOk);
 }
 

@@ -407,14 +407,20 @@ TEST_F(ExtrudeForms, ExtrudeSpecialTakesItsRangeFromTheBoxes) {
   EXPECT_EQ(d.ModalResult(), mrOk);
   EXPECT_EQ(ed.SpecialResult, 3);
   EXPECT_EQ(Upper(s, 1, 6), (std::vector<double>{1, 5, 4, 3, 2, 6}));
-  // Text that is no number reads as 0 and then 1; 99 is held to n.
+  // Text that is no step (it read as 1) or past the last (99 was held to
+  // n) is named, and nothing is done.
   TExtCCDialog again(nullptr);
   again.Show();
-  again.Find<TEdit>("From1")->SetText("x");
-  again.Find<TEdit>("To1")->SetText("99");
-  Click(again, "Range");
-  EXPECT_EQ(ed.FromA, 1);
-  EXPECT_EQ(ed.ToA, 30);
+  core->quietMode = 0;  // the message reaches the box
+  for (auto [box, text] : {std::pair{"From1", "x"}, {"To1", "99"}}) {
+    again.Find<TEdit>(box)->UserTextChanged(text);
+    ui.messages.clear();
+    Click(again, "Range");
+    EXPECT_EQ(again.ModalResult(), mrNone) << box;
+    EXPECT_EQ(ui.messages.size(), 1u) << box;
+    again.Find<TEdit>(box)->UserTextChanged("2");
+  }
+  EXPECT_EQ(Upper(s, 1, 6), (std::vector<double>{1, 5, 4, 3, 2, 6}));
   TExtCCDialog cancelled(nullptr);
   cancelled.Show();
   Click(cancelled, "Cancel");
