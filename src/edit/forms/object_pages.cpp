@@ -20,6 +20,7 @@
 #include "platform/vcl/stdctrls.h"
 #include "render/render_part.h"
 #include "ui/form_registry.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/help_topic_names.h"
 #include "ui/look_settings.h"
 #include "ui/my_font.h"
@@ -294,13 +295,20 @@ TObjectDialog::TObjectDialog(TComponent* owner) : TVexaDialog<IObjectDialog>(own
       if (!v->helpMode && v->Ui().scrollButtonId == id) v->Ui().Do_ScrollButton_Stop();
     };
   }
-  for (const char* edit : kObjMoveEdit)
-    Find<TEdit>(edit)->OnKeyPress = [this, v](TObject*, char& key) {
-      if (key != kObjectEnter || v->helpMode) return;
-      if (v->set.look.noBeepEnterKey) key = 0;
-      GetMoveOriginXYZText();
-      Origin_Moved();
-    };
+  // The origin moves as each of its numbers is taken.
+  for (int k = 0; k < 3; ++k)
+    Acting_Number_Box(this, kObjMoveEdit[k], (std::string("the origin's ") + "XYZ"[k]).c_str(), Any_Number(),
+                      [this, v, k](double typed) {
+                        v->Ui().moveOrigin[k] = typed;
+                        SetMoveOriginXYZText();
+                        Origin_Moved();
+                      });
+  // The values the actions use (move, center, scale): each opening starts them at 0.
+  for (int k = 0; k < 3; ++k) {
+    TNumberBox& box = Number_Box(this, kObjEdit[k], std::string(1, "XYZ"[k]).c_str(), Any_Number());
+    box.button = "SetCenter";
+    box.shownAgain = false;
+  }
   Find<TSpeedButton>("UseOrigin")->OnClick = [this, v](TObject*) {
     if (Help_Takes_Click(*v, kTopicOk)) return;
     originBusy = 1;
@@ -338,13 +346,18 @@ TObjectDialog::TObjectDialog(TComponent* owner) : TVexaDialog<IObjectDialog>(own
     if (v->set.look.noBeepEnterKey) key = 0;
     Get_MoveStepEdit();
   };
-  Find<TEdit>("Precision")->OnKeyPress = [this, v](TObject*, char& key) {
-    if (key != kObjectEnter || v->helpMode) return;
-    if (v->set.look.noBeepEnterKey) key = 0;
+  Number_Box(this, "MoveStepEdit", "the move increment", Number_Above(0)).button = "MoveStep5";
+  Acting_Number_Box(this, "Precision", "the precision", Whole_From(2, 15), [this, v](double n) {
+    v->set.look.dialogPrecision = int(n);
+    Find<TEdit>("Precision")->SetText(std::to_string(v->set.look.dialogPrecision).c_str());
     ShowMinMaxObject();
-  };
+    SetMoveOriginXYZText();
+  });
+  // OK puts the origin back; the precision typed is kept.
   Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
-    if (!Help_Takes_Click(*v, kTopicOk)) Do_Exit();
+    if (Help_Takes_Click(*v, kTopicOk)) return;
+    Take_Changed_Boxes(this, false);
+    Do_Exit();
   };
   Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
     if (!Help_Takes_Click(*v, kTopicHelp)) v->Ui().MainForm_DoHelpContext(714);
@@ -390,7 +403,6 @@ void TObjectDialog::Show_In_Edits(double x, double y, double z) {
 }
 
 void TObjectDialog::ShowMinMaxObject() {
-  GetDisplayFormatStr();
   const tag_OBJECT_DATA* m = vexa->currentModel;
   const int d = vexa->set.look.dialogPrecision;
   for (int k = 0; k < 3; ++k) {
@@ -401,15 +413,8 @@ void TObjectDialog::ShowMinMaxObject() {
 }
 
 void TObjectDialog::GetDisplayFormatStr() {
-  if (setUp) return;
-  TVexaBase* v = vexa;
-  const std::string text = Find<TEdit>("Precision")->Text().str();
-  char* end = nullptr;
-  long n = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || end == text.c_str() || *end) n = 2;
-  n = std::labs(n);
-  v->set.look.dialogPrecision = int(n < 2 ? 2 : n > 15 ? 15 : n);
-  Find<TEdit>("Precision")->SetText(std::to_string(v->set.look.dialogPrecision).c_str());
+  // A precision typed and not yet taken is taken before numbers are shown with it.
+  if (!setUp && Find<TEdit>("Precision")->Modified()) Take_Changed_Boxes(this);
 }
 
 void TObjectDialog::SetMoveOriginXYZText() {
@@ -417,35 +422,25 @@ void TObjectDialog::SetMoveOriginXYZText() {
   for (int k = 0; k < 3; ++k) Find<TEdit>(kObjMoveEdit[k])->SetText(Object_Number(d, vexa->Ui().moveOrigin[k]).c_str());
 }
 
-void TObjectDialog::GetMoveOriginXYZText() {
-  for (int k = 0; k < 3; ++k) {
-    const double typed = User_Number(Find<TEdit>(kObjMoveEdit[k])->Text(), 0.0);
-    vexa->Ui().moveOrigin[k] = std::isfinite(typed) ? typed : 0.0;
-  }
-  SetMoveOriginXYZText();
-}
-
 void TObjectDialog::SetMinPositionObject(int kind) {
   TVexaBase* v = vexa;
   double xyz[3] = {0, 0, 0};
-  if (kind != 0 && kind != 4)
-    for (int k = 0; k < 3; ++k) {
-      const std::string text = Find<TEdit>(kObjEdit[k])->Text().str();
-      const double typed = text == shownText_[k] ? shownValue_[k] : User_Number(text.c_str(), std::nan(""));
-      // Text that is no number would move or scale that axis by nothing.
-      if (!std::isfinite(typed) && text.find_first_not_of(' ') != std::string::npos) {
-        const std::string said = std::string("The value for ") + "XYZ"[k] + " (\"" + text +
-                                 "\") is not one number: type it as 2.5 or 1000.\nThe model was not changed.";
-        v->aka_MessageBox(said.c_str(), "Change Entire Object", MB_ICONWARNING);
-        return;
-      }
-      xyz[k] = std::isfinite(typed) ? typed : 0.0;
-      // A factor of 0 (or nothing typed) leaves that axis as it is.
+  if (kind != 0 && kind != 4) {
+    TTypedBoxes typed(this);
+    for (int k = 0; k < 3; ++k)
+      // A value shown by a calculation is taken whole, not as its digits.
+      xyz[k] = !shownText_[k].empty() && Find<TEdit>(kObjEdit[k])->Text().str() == shownText_[k]
+                   ? shownValue_[k]
+                   : typed.Number(kObjEdit[k]);
+    // Text that is no number would move or scale that axis by nothing.
+    if (typed.Refused()) return;
+    for (int k = 0; k < 3; ++k)
+      // A factor of 0 leaves that axis as it is.
       if (kind == 3 && std::fabs(xyz[k]) < 1e-9) {
         xyz[k] = 1.0;
         Find<TEdit>(kObjEdit[k])->SetText("1");
       }
-    }
+  }
   v->Edit().Object_SetMinPosition(kind, xyz[0], xyz[1], xyz[2]);
 }
 
@@ -476,14 +471,9 @@ void TObjectDialog::Finish_Rotate_Setup() {
 
 void TObjectDialog::Get_MoveStepEdit() {
   TVexaBase* v = vexa;
-  if (v->helpMode) return;
-  const double typed = User_Number(Find<TEdit>("MoveStepEdit")->Text(), std::nan(""));
-  if (std::isfinite(typed)) {
-    v->valueSteps.object = std::fabs(typed);
-  } else {
-    v->valueSteps.object = 10.0;
-    Find<TEdit>("MoveStepEdit")->SetText("10");
-  }
+  double typed = 0;
+  if (v->helpMode || !Take_Typed(this, "MoveStepEdit", typed)) return;
+  v->valueSteps.object = typed;
 }
 
 void TObjectDialog::ShowOriginGroup(bool shown) {

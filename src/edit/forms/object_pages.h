@@ -21,7 +21,6 @@ public:
   void SetMoveOriginXYZText() override;
   void ShowMinMaxObject();
   void GetDisplayFormatStr();
-  void GetMoveOriginXYZText();
   void SetMinPositionObject(int kind);
   void Finish_Rotate_Setup();
   void Get_MoveStepEdit();

@@ -265,11 +265,12 @@ void Wire_Acting_Box(TForm* form, TEdit* box) {
 
 }  // namespace
 
-void Number_Box(TForm* form, const char* name, const char* label, const TNumberRange& range) {
+TNumberBox& Number_Box(TForm* form, const char* name, const char* label, const TNumberRange& range) {
   TNumberBox& b = Declared(form, name);
   b.label = label;
   b.range = range;
   b.text = false;
+  return b;
 }
 
 void Number_Box_Taken_By(TForm* form, const char* name, const char* label, const TNumberRange& range,

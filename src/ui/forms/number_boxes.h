@@ -59,8 +59,9 @@ struct TNumberBox {
   int reads = 0;
 };
 
-// Declares box `name` of `form` a number box that `label` names.
-void Number_Box(TForm* form, const char* name, const char* label, const TNumberRange& range);
+// Declares box `name` of `form` a number box that `label` names; the entry
+// returned (good until the next declaration) takes further facts.
+TNumberBox& Number_Box(TForm* form, const char* name, const char* label, const TNumberRange& range);
 // ... whose value the button `button` takes rather than the form's OK.
 void Number_Box_Taken_By(TForm* form, const char* name, const char* label, const TNumberRange& range,
                          const char* button);

@@ -29,9 +29,12 @@ protected:
     Application->ResetForTests();
     ViewTest::TearDown();
   }
+  // Enter in a box: the key goes down, then its character unless used up.
   static void Enter(TEdit* e) {
+    WORD down = VK_RETURN;
+    if (e->OnKeyDown) e->OnKeyDown(e, down, {});
     char key = '\r';
-    e->OnKeyPress(e, key);
+    if (down && e->OnKeyPress) e->OnKeyPress(e, key);
   }
   static std::string Text(TForm& f, const char* edit) { return f.Find<TEdit>(edit)->Text().str(); }
   double X(int i) { return Get_Vertex(chunk->vertexs, i)->x; }
@@ -39,23 +42,22 @@ protected:
   tag_DXF_DATA* chunk = nullptr;
 };
 
-TEST_F(ObjectPages, ScaleTakesZeroAndEmptyAsOne) {
+TEST_F(ObjectPages, ScaleTakesZeroAsOne) {
   core->valueSteps.object = 0.01;
   TObjectDialog page(nullptr);
   EXPECT_EQ(Text(page, "EditX"), "0");
   EXPECT_TRUE(page.Find<TRadioButton>("MoveStep4")->Checked());
   EXPECT_EQ(core->valueSteps.object, 1.0);
-  page.Find<TEdit>("EditX")->SetText("2");
-  page.Find<TEdit>("EditY")->SetText("0");
-  page.Find<TEdit>("EditZ")->SetText("");
+  page.Find<TEdit>("EditX")->UserTextChanged("2");
+  page.Find<TEdit>("EditY")->UserTextChanged("0");
+  page.Find<TEdit>("EditZ")->UserTextChanged("1");
   page.Find<TSpeedButton>("DoScale")->Click();
   EXPECT_EQ(X(1), 10.0);
   EXPECT_EQ(Y(1), 4.0);
   EXPECT_EQ(Get_Vertex(chunk->vertexs, 2)->z, 4.0);
   EXPECT_EQ(Text(page, "EditY"), "1");
-  EXPECT_EQ(Text(page, "EditZ"), "1");
   core->set.look.dropZerosDisplay = 1;
-  page.Find<TEdit>("Precision")->SetText("3");
+  page.Find<TEdit>("Precision")->UserTextChanged("3");
   Enter(page.Find<TEdit>("Precision"));
   EXPECT_EQ(Text(page, "SizeX"), "8");
   // Snap To Ground keeps X and Y and puts the lowest Z at 0.
@@ -77,24 +79,31 @@ TEST_F(ObjectPages, BoxWithNoNumberIsSaidAndChangesNothing) {
     const char* y;
     const char* axis;
   } cases[] = {
-      {"DoScale", "2", "2,5", "Y"},
+      {"DoScale", "2", "2.5x", "Y"},
       {"DoScale", "1e400", "2", "X"},
       {"SetMin2", "abc", "1", "X"},
-      {"SetCenter", "3", "1,5", "Y"},
+      {"SetCenter", "3", "1,5,", "Y"},
+      {"SetCenter", "3", "", "Y"},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(std::string(k.button) + " " + k.x + " " + k.y);
     TObjectDialog page(nullptr);
     ui.messages.clear();
-    page.Find<TEdit>("EditX")->SetText(k.x);
-    page.Find<TEdit>("EditY")->SetText(k.y);
-    page.Find<TEdit>("EditZ")->SetText("1");
+    page.Find<TEdit>("EditX")->UserTextChanged(k.x);
+    page.Find<TEdit>("EditY")->UserTextChanged(k.y);
+    page.Find<TEdit>("EditZ")->UserTextChanged("1");
     page.Find<TSpeedButton>(k.button)->Click();
     EXPECT_EQ(X(1), 5.0);
     EXPECT_EQ(Y(1), 4.0);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_NE(ui.messages[0].text.find(std::string("value for ") + k.axis), std::string::npos) << ui.messages[0].text;
   }
+  // A decimal comma is a point.
+  TObjectDialog page(nullptr);
+  page.Find<TEdit>("EditX")->UserTextChanged("2,5");
+  for (const char* e : {"EditY", "EditZ"}) page.Find<TEdit>(e)->UserTextChanged("1");
+  page.Find<TSpeedButton>("DoScale")->Click();
+  EXPECT_EQ(X(1), 5 * 2.5);
 }
 
 // A move that takes a vertex past the largest number left it infinite (the
@@ -121,17 +130,22 @@ TEST_F(ObjectPages, MovePastTheLargestNumberIsSaidAndNotMade) {
   }
 }
 
-TEST_F(ObjectPages, PrecisionIsKeptBetweenTwoAndFifteen) {
+// A precision of -4, 1, 20 or "x" was made 4, 2, 15 or 2 without a word:
+// each is named, and the precision stays.
+TEST_F(ObjectPages, PrecisionIsTakenFromTwoToFifteenOrNamed) {
   TObjectDialog page(nullptr);
+  core->set.look.dialogPrecision = 6;
   const struct {
     const char* typed;
     int kept;
-  } cases[] = {{"-4", 4}, {"1", 2}, {"20", 15}, {"x", 2}, {"7", 7}};
+  } cases[] = {{"-4", 6}, {"1", 6}, {"20", 6}, {"x", 6}, {"7", 7}};
   for (const auto& k : cases) {
-    page.Find<TEdit>("Precision")->SetText(k.typed);
+    ui.messages.clear();
+    page.Find<TEdit>("Precision")->UserTextChanged(k.typed);
     Enter(page.Find<TEdit>("Precision"));
     EXPECT_EQ(core->set.look.dialogPrecision, k.kept) << k.typed;
-    EXPECT_EQ(Text(page, "Precision"), std::to_string(k.kept)) << k.typed;
+    EXPECT_EQ(Text(page, "Precision"), k.kept == 7 ? "7" : k.typed) << k.typed;
+    EXPECT_EQ(ui.messages.size(), k.kept == 7 ? 0u : 1u) << k.typed;
   }
 }
 
@@ -188,14 +202,14 @@ TEST_F(ObjectPages, HelperFactorsReachTheModelWhole) {
     SCOPED_TRACE(k.factor);
     const double before = X(1);
     TObjectDialog page(nullptr);
-    page.Find<TEdit>("Precision")->SetText(std::to_string(k.decimals).c_str());
+    page.Find<TEdit>("Precision")->UserTextChanged(std::to_string(k.decimals).c_str());
     Enter(page.Find<TEdit>("Precision"));
     core->unitFactors[1] = core->Edit().calcScaleFactor = k.factor;
     page.Find<TSpeedButton>(k.button)->Click();  // the dialog ends with OK at once
     page.Find<TSpeedButton>("DoScale")->Click();
     EXPECT_DOUBLE_EQ(X(1), before * k.factor);
     // Typed over, the box gives what it holds.
-    for (const char* e : {"EditX", "EditY", "EditZ"}) page.Find<TEdit>(e)->SetText("2");
+    for (const char* e : {"EditX", "EditY", "EditZ"}) page.Find<TEdit>(e)->UserTextChanged("2");
     page.Find<TSpeedButton>("DoScale")->Click();
     EXPECT_DOUBLE_EQ(X(1), 2 * before * k.factor);
     page.Do_Exit();
