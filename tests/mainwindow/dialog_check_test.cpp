@@ -54,6 +54,7 @@
 #include "support/files.h"
 #include "support/pictures.h"
 #include "window_check.h"
+#include "textures/forms/createuv_dialog.h"
 #include "textures/forms/thumbnail_dialogs.h"
 #include "textures/rwpng.h"
 #include "ui/button_pictures.h"
@@ -1392,14 +1393,16 @@ TEST_F(DialogCheck, EveryNumberBoxTakesTheNumberTypedOrNamesItself) {
   });
   const TSettings saved = vexa->set.all;
   int swept = 0, boxes = 0;
-  auto sweep = [&](const std::string& name, TForm* form, std::function<TForm*()> remake) {
+  auto sweep = [&](const std::string& name, TForm* form, std::function<TForm*()> remake,
+                   std::function<void()> setUpAgain = nullptr) {
     SCOPED_TRACE(name);
     const bool shown = form->Visible();
     TSweepForm f{name, form,
                  [form] { return form->ModalResult() != mrNone || !form->Visible() || Page_Left(); },
-                 [form] {
+                 [form, setUpAgain] {
                    form->SetModalResult(mrNone);
                    Page_Back();
+                   if (setUpAgain) setUpAgain();
                    form->Show();
                  },
                  {}, Sweep_Setup(name).prepare, remake};
@@ -1446,7 +1449,7 @@ TEST_F(DialogCheck, EveryNumberBoxTakesTheNumberTypedOrNamesItself) {
   };
   const std::set<std::string> kept = {"LayerEditDlg", "ObjectDlg", "VertexColorsDlg", "DeleteCloudVertsDlg",
                                       "ExtrudeStlPlaneDlg", "AvatarDlg", "ImportDlg", "ToolPaletteDlg",
-                                      "CamerasDlg", "MeasureDlg", "DemDlg", "ModifyQuadsDlg"};
+                                      "CamerasDlg", "MeasureDlg", "DemDlg", "ModifyQuadsDlg", "CreateUVDlg"};
   for (auto [global, arg] : Registered())
     if (!kept.count(global) && !Sweep_Setup(global).onGrid) sweepRegistered(global, arg);
   vexa->currentModel->ExtrudeDialogOpen = 0;
@@ -1477,6 +1480,15 @@ TEST_F(DialogCheck, EveryNumberBoxTakesTheNumberTypedOrNamesItself) {
     if (p.closer) Simulate::Click(dynamic_cast<TForm*>(p.form())->Find<TSpeedButton>(p.closer));
     else p.leave();
     Pump(0.2);
+  }
+  // A page whose values belong to the layer its command picks.
+  vexa->Commands().Cm_Tools_Create_UV_Coordinates();
+  Pump_Until([] { return CreateUVDlg && dynamic_cast<TForm*>(CreateUVDlg->Form())->Showing(); });
+  if (auto* form = CreateUVDlg ? dynamic_cast<TForm*>(CreateUVDlg->Form()) : nullptr) {
+    // OK leaves the layer; opened again, the page takes the first one.
+    sweep("CreateUVDlg", form, nullptr, [form] { dynamic_cast<TCreateUVDialog*>(form)->Form_Setup(); });
+    Simulate::Click(form->Find<TSpeedButton>("OK"));
+    Pump_Until([] { return !CreateUVDlg; });
   }
   // The floating windows, as their menu rows show them.
   for (const TFloatingWindow& w : Floating_Windows()) {

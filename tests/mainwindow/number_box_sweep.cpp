@@ -111,8 +111,10 @@ private:
     const bool made = fresh != nullptr;
     std::string text;
     if (fresh) {
+      fresh->Show();
       layout(fresh.get());
       auto* box = fresh->Find<TEdit>(b.box->Name());
+      if (box) Show_Pages_Of(box);
       text = box ? box->Text().str() : "";
       fresh.reset();
     }

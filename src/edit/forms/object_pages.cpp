@@ -353,16 +353,22 @@ TObjectDialog::TObjectDialog(TComponent* owner) : TVexaDialog<IObjectDialog>(own
     ShowMinMaxObject();
     SetMoveOriginXYZText();
   });
-  // OK puts the origin back; the precision typed is kept.
+  // OK takes the precision typed (the origin goes back as the page closes);
+  // Escape leaves as OK does, without stopping at a box.
   Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
-    if (Help_Takes_Click(*v, kTopicOk)) return;
-    Take_Changed_Boxes(this, false);
-    Do_Exit();
+    if (!Help_Takes_Click(*v, kTopicOk) && Take_Changed_Boxes(this)) Do_Exit();
   };
   Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
     if (!Help_Takes_Click(*v, kTopicHelp)) v->Ui().MainForm_DoHelpContext(714);
   };
-  Escape_Presses(this, Find<TSpeedButton>("OK"));
+  KeyPreview = true;
+  OnKeyDown = [this, v](TObject*, WORD& key, TShiftState) {
+    if (key != VK_ESCAPE) return;
+    key = 0;
+    if (Help_Takes_Click(*v, kTopicOk)) return;
+    Take_Changed_Boxes(this, false);
+    Do_Exit();
+  };
   Form_Setup();
 }
 

@@ -295,7 +295,12 @@ void Wire_Group_Page(TForm* form, const TGroupPage& page, const TGroupPageSteps&
                       });
   const std::string prefix = g.prefix;
   TEdit* customEdit = form->Find<TEdit>((prefix + "Edit").c_str());
-  Number_Box(form, (prefix + "Edit").c_str(), ("the " + what + " increment").c_str(), Number_Above(0));
+  // The step typed is kept for its choice, and used at once while it is chosen.
+  Acting_Number_Box(form, (prefix + "Edit").c_str(), ("the " + what + " increment").c_str(), Number_Above(0),
+                    [g, &index](double step) {
+                      g.stored[1] = step;
+                      if (index == 5) g.stored[0] = step;
+                    });
   auto custom = [g, customEdit] { g.stored[1] = g.stored[0] = Read_Custom_Step(customEdit, g.stored[1]); };
   for (int i = 1; i <= 5; ++i)
     form->Find<TRadioButton>((prefix + std::to_string(i)).c_str())->OnClick = [v, g, i, &index, &setUp,
@@ -307,11 +312,7 @@ void Wire_Group_Page(TForm* form, const TGroupPage& page, const TGroupPageSteps&
       else
         custom();
     };
-  customEdit->OnKeyPress = [v, &index, custom](TObject*, char& key) {
-    if (key != VK_RETURN || v->helpMode || index != 5) return;
-    if (v->set.look.noBeepEnterKey) key = 0;
-    custom();
-  };
+
   TSpeedButton* axesSwitch = form->Find<TSpeedButton>("LocalWorldSwitch");
   axesSwitch->SetGroupIndex(13);
   axesSwitch->SetAllowAllUp(true);
@@ -393,12 +394,11 @@ TSlideDialog::TSlideDialog(TComponent* owner) : TVexaDialog<ISlideDialog>(owner)
     const std::string name = "VertexSlideStep" + std::to_string(i);
     Find<TRadioButton>(name.c_str())->OnClick = [this, i](TObject*) { StepClick(i); };
   }
-  Find<TEdit>("VertexSlideStepEdit")->OnKeyPress = [this, v](TObject*, char& key) {
-    if (key != VK_RETURN || v->helpMode || stepIndex_ != 5) return;
-    if (v->set.look.noBeepEnterKey) key = 0;
-    CustomStep();
-  };
-  Number_Box(this, "VertexSlideStepEdit", "the slide increment", Number_Above(0));
+  // The step typed is kept for its choice, and used at once while it is chosen.
+  Acting_Number_Box(this, "VertexSlideStepEdit", "the slide increment", Number_Above(0), [this, v](double step) {
+    v->valueSteps.slide[1] = step;
+    if (stepIndex_ == 5) v->valueSteps.slide[0] = step;
+  });
   Wire_Solid_Toggles(this, [this] {
     if (vexa->helpMode) Set_All_Radio_Buttons();
   });
