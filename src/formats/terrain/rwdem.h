@@ -137,6 +137,9 @@ public:
   // Fills the cells of the current grid that hold the no-data value, and
   // marks them in the grid's no-data cells.
   void Replace_DEM_NoData(float noData);
+  // The heights of the grid's holes made again as its holeFill says, from
+  // the real cells as they are.
+  static void Refill_Holes(tag_SANM_DATA& record);
   // The current grid's no-data cells, made (none marked) when it has none
   // yet; null without heights or memory. Free_NoData_Cells lets them go.
   float* NoData_Cells();

@@ -114,6 +114,7 @@ void TRwdem::Read_USGS_GTOPO30_File(const char* path) {
   // when it fits beside the grid: a window of a tile too large to hold is
   // read from the file row by row.
   if (!Setup_Grid(c1 - c0, r1 - r0, 900.0, 900.0)) return;
+  g->holeFill = kHoleFillZero;
   if (gtopoReadBuffer && Read_Budget().Fits(v.inputFileSize)) file.Load();
   const int64_t S = g->side, C = c1 - c0;
   const int64_t every = std::max<int64_t>(1, g->rows / 20);
