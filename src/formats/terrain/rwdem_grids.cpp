@@ -17,6 +17,7 @@
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "io/io_part.h"
+#include "io/read_budget.h"
 #include "model/mystring.h"
 #include "platform/vcl/message_box_codes.h"
 
@@ -143,6 +144,8 @@ void TRwdem::Read_ArcInfo_Ascii(const char* path) {
   int64_t columns = 0, rows = 0;
   int xKind = 0, yKind = 0;  // 1 centre, 2 corner
   double xll = 0, yll = 0;
+  // GDAL writes "dx" and "dy" for cells longer one way than the other.
+  double dx = NAN, dy = NAN;
   const char* a = nullptr;
   const char* b = nullptr;
   // Header lines until the first line that starts with anything else.
@@ -168,6 +171,8 @@ void TRwdem::Read_ArcInfo_Ascii(const char* path) {
       if (value()) yll = Token_Double(va, vb);
     } else if (Same_Word(a, b, "cellsize")) {
       if (value()) arcCellSize = Token_Double(va, vb);
+    } else if (Same_Word(a, b, "dx") || Same_Word(a, b, "dy")) {
+      if (value()) (std::tolower(uint8_t(a[1])) == 'x' ? dx : dy) = Token_Double(va, vb);
     } else if (Same_Word(a, b, "NODATA_value")) {
       if (value()) arcNoDataValue = Token_Float(va, vb);
     } else {
@@ -182,6 +187,16 @@ void TRwdem::Read_ArcInfo_Ascii(const char* path) {
   }
   if (!xKind || !yKind || xKind != yKind) {
     Refuse_Read(v, "The header needs both xll and yll lines, both corner or both center.", kArcTitle);
+    return;
+  }
+  if (!(arcCellSize > 0) && dx > 0 && dx == dy) arcCellSize = dx;
+  if (!(arcCellSize > 0) && (!std::isnan(dx) || !std::isnan(dy))) {
+    char text[300];
+    my_sprintf(text, sizeof text,
+               "The header gives dx %.10g and dy %.10g in place of a cellsize: a grid of cells longer one way than "
+               "the other is not read.",
+               dx, dy);
+    Refuse_Read(v, text, kArcTitle);
     return;
   }
   if (!(arcCellSize > 0)) {
@@ -390,6 +405,60 @@ std::string TRwdem::Shape_Line(TShapeFrom from, int64_t columns, int64_t rows, i
 // ---- headerless binary grid ----
 
 namespace {
+// What a .hdr's XDIM and YDIM give a binary grid read in its layout: the
+// spacings in metres (0: the run's), in the file's own units, whether its
+// first row is the southern one (a negative YDIM, as GDAL reads it), and
+// the lines said of what could not be used.
+struct THeaderSpacing {
+  double x = 0, y = 0, fileX = 0, fileY = 0;
+  bool southFirst = false;
+  std::string said;
+};
+THeaderSpacing Header_Spacing(const TGridHeader& h) {
+  THeaderSpacing s;
+  const double perUnit = h.degrees ? 108000.0 : 1.0;
+  // A spacing whose grid would reach past what a float holds is no spacing.
+  auto usable = [perUnit](double d, int64_t count) {
+    return std::isfinite(d) && d > 0 && d * perUnit * double(std::max<int64_t>(count, 1)) <= FLT_MAX;
+  };
+  const bool xOk = h.xdimGiven && usable(h.xdim, h.columns);
+  const bool yOk = h.ydimGiven && usable(std::fabs(h.ydim), h.rows);
+  s.fileX = xOk ? h.xdim : yOk ? std::fabs(h.ydim) : 0;
+  s.fileY = yOk ? std::fabs(h.ydim) : s.fileX;
+  s.x = s.fileX * perUnit;
+  s.y = s.fileY * perUnit;
+  s.southFirst = yOk && h.ydim < 0;
+  char line[400];
+  if (s.southFirst) {
+    my_sprintf(line, sizeof line,
+               "\nThe .hdr file beside it gives YDIM %.10g: its first row was taken as the southern one, the rows "
+               "%.10g apart.",
+               h.ydim, s.fileY);
+    s.said += line;
+  }
+  const struct {
+    bool given, ok;
+    const char *name, *lines;
+    double value, taken;
+    int64_t count;
+  } axes[2] = {{h.xdimGiven, xOk, "XDIM", "columns", h.xdim, s.fileX, h.columns},
+               {h.ydimGiven, yOk, "YDIM", "rows", h.ydim, s.fileY, h.rows}};
+  for (const auto& a : axes) {
+    if (!a.given || a.ok) continue;
+    if (a.taken > 0)
+      my_sprintf(line, sizeof line,
+                 "\nThe %s %.10g of the .hdr file beside it is no spacing of its %lld %s: they were taken %.10g "
+                 "apart, as the other way.",
+                 a.name, a.value, static_cast<long long>(a.count), a.lines, a.taken);
+    else
+      my_sprintf(line, sizeof line,
+                 "\nThe %s %.10g of the .hdr file beside it is no spacing of its %lld %s: they were taken as the "
+                 "Binary To DEM settings give.",
+                 a.name, a.value, static_cast<long long>(a.count), a.lines);
+    s.said += line;
+  }
+  return s;
+}
 // What the binary dialog proposes when it opens, for a size not given yet:
 // the header's layout, else a square grid of the whole file and rows from
 // the file size; the clip window is corrected to the grid as the dialog's
@@ -420,7 +489,8 @@ const char* TRwdem::Binary_Header_Fault(int64_t fileSize) const {
   if (h.tooLarge)
     return "The .hdr file beside it is larger than 16 MB, more than any header of a grid; give the samples' "
            "layout in the Binary To DEM dialog.";
-  if (!h.found || (h.rows <= 0 && h.columns <= 0)) return nullptr;
+  if (!h.found || !h.sizeGiven) return nullptr;
+  if (const char* size = h.Size_Fault(fileSize)) return size;
   if (!h.usable)
     return "The .hdr file beside it describes samples other than one band of 16-bit whole numbers or 32-bit "
            "floats in whole rows; give their layout in the Binary To DEM dialog.";
@@ -436,14 +506,14 @@ bool TRwdem::Take_Binary_Header(int64_t fileSize) {
   binRows = int(h.rows);
   binFloat = h.isFloat ? 1 : 0;
   binMotorola = h.byteOrder == 'M' ? 1 : 0;
-  binNWCorner = 1;  // the first row stored is the northern one
+  // Degrees become metres as GTOPO30's 30 seconds become 900 m.
+  const THeaderSpacing spacing = Header_Spacing(h);
+  binNWCorner = spacing.southFirst ? 0 : 1;  // the first row stored is the northern one
   binByColumn = 0;
   binReadClip = 0;
-  // Degrees become metres as GTOPO30's 30 seconds become 900 m.
-  if (h.hasSpacing) {
-    const double perUnit = h.degrees ? 108000.0 : 1.0;
-    binXSpacing = h.xdim * perUnit;
-    binYSpacing = h.ydim * perUnit;
+  if (spacing.x > 0) {
+    binXSpacing = spacing.x;
+    binYSpacing = spacing.y;
   }
   // A no-data value the samples cannot hold marks nothing; NaN samples of a
   // float grid are holes whatever it says.
@@ -481,7 +551,6 @@ void TRwdem::Read_DEM_Binary(const char* path) {
     shapeFrom = Derive_Binary_Settings(*this, v.inputFileSize);
   }
   if (!Reader_Dialog(&TDialogsPart::Do_BinaryDemDlg)) return;
-  if (binReadBuffer) file.Load();
   v.Display_InMsg1("Reading DEM Binary File");
   v.currentModel->readPointCount = 0;
   const int64_t s = binFloat ? 4 : 2;
@@ -499,7 +568,10 @@ void TRwdem::Read_DEM_Binary(const char* path) {
     Refuse_Read(v, "The rows, columns and bytes to skip do not fit the file.", "Binary To DEM");
     return;
   }
+  // The grid is weighed before the file is held, and the file is held only
+  // when it fits beside the grid; otherwise its rows are read from the file.
   if (!Setup_Grid(c1 - c0, r1 - r0, binXSpacing, binYSpacing)) return;
+  if (binReadBuffer && Read_Budget().Fits(v.inputFileSize)) file.Load();
   const int64_t R = g->rows, C = g->columns, S = g->side;
   const bool noDataGiven = binUseNoData != 0;
   float noData = binFloat ? Nearest_Float(binNoDataValue) : float(binNoDataValue);
@@ -547,9 +619,13 @@ void TRwdem::Read_DEM_Binary(const char* path) {
   // The place the header beside gives its upper-left sample, when the
   // samples were read in the layout it describes.
   const TGridHeader& h = gridHeader;
-  if (h.hasPlace && h.Fits(v.inputFileSize) && h.columns == binColumns && h.rows == binRows && binNWCorner &&
-      !binByColumn && h.skip == binSkipBytes && binXSpacing > 0)
-    Set_Grid_Place(1, h.ulx + double(c0) * h.xdim, h.uly - double(r1 - 1) * h.ydim, h.xdim / g->xSpacing);
+  const THeaderSpacing spacing = Header_Spacing(h);
+  if (h.placeGiven && spacing.fileX > 0 && h.Fits(v.inputFileSize) && h.columns == binColumns &&
+      h.rows == binRows && binNWCorner == (spacing.southFirst ? 0 : 1) && !binByColumn && h.skip == binSkipBytes &&
+      binXSpacing > 0)
+    Set_Grid_Place(1, h.ulx + double(c0) * spacing.fileX,
+                   spacing.southFirst ? h.uly + double(r0) * spacing.fileY : h.uly - double(r1 - 1) * spacing.fileY,
+                   spacing.fileX / g->xSpacing);
   // NaN and infinite float samples have no height: they are holes, marked
   // as the no-data value in use or, without one, as a value no sample holds.
   if (noNumber > 0) {
@@ -583,7 +659,10 @@ void TRwdem::Say_Binary_Header_Reading(const char* path) {
   if (!h.Fits(v.inputFileSize) || h.columns != binColumns || h.rows != binRows || h.skip != binSkipBytes ||
       h.isFloat != (binFloat != 0))
     return;
-  std::string said;
+  std::string said = Header_Spacing(h).said;
+  if (!h.noDataText.empty() && !h.hasNoData)
+    said += "\nThe NODATA value " + h.noDataText + " of the .hdr file beside it is no number: no cell was taken as "
+            "no-data.";
   if (h.hasNoData && !h.NoData_Held()) {
     const char* samples = h.isFloat ? "32-bit floats" : h.isUnsigned ? "unsigned 16-bit whole numbers"
                                                                      : "signed 16-bit whole numbers";
