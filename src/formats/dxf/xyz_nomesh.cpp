@@ -45,6 +45,18 @@ tag_DXF_DATA* New_Cloud(TVexaBase& v, const char* layerName, int count) {
   return c->vertexs ? c : nullptr;
 }
 
+// What reading one point a line did, said; the read cloud's pens for its
+// colours, and its points in the program's axes.
+void Xyz_NoMesh_Finish(TVexaBase& v, tag_DXF_DATA* c, bool rgb, const std::string& said) {
+  if (!said.empty()) v.aka_MessageBox(said.c_str(), "Read XYZ (No Mesh) File", MB_ICONINFORMATION);
+  if (rgb) v.Io().Find_DXF_Pen_For_Cloud_Colors(c);
+  if (v.TerrainFormats().xyzInAxisSystem)
+    for (int i = 0; i < c->vertexCount; ++i) {
+      tag_FVECTOR* q = Get_Vertex(c->vertexs, i);
+      xyz::From_File_Axes(v.TerrainFormats().xyzInAxisSystem, &q->y, &q->z);
+    }
+}
+
 bool Is_Comment_Line(const char* p, const char* end) {
   while (p < end && (*p == ' ' || *p == '\t')) ++p;
   return p < end && (*p == '#' || *p == '*');
@@ -255,15 +267,7 @@ void TRwdxf::Read_XYZ_No_Mesh_File(const char* path) {
   }
   if (stopped) return;
   file.Close();
-  if (byLine)
-    if (const std::string said = xyz::Line_Counts_Said(lines, perPoint); !said.empty())
-      v.aka_MessageBox(said.c_str(), "Read XYZ (No Mesh) File", MB_ICONINFORMATION);
-  if (rgb) v.Io().Find_DXF_Pen_For_Cloud_Colors(c);
-  if (v.TerrainFormats().xyzInAxisSystem)
-    for (int i = 0; i < c->vertexCount; ++i) {
-      tag_FVECTOR* q = Get_Vertex(c->vertexs, i);
-      xyz::From_File_Axes(v.TerrainFormats().xyzInAxisSystem, &q->y, &q->z);
-    }
+  Xyz_NoMesh_Finish(v, c, rgb, byLine ? xyz::Line_Counts_Said(lines, perPoint) : std::string());
   if (idNames.empty()) return v.SetStatusbarText(".");
 
   Xyz_NoMesh_Layers_By_Id(v, c, idNames, defaultName);
