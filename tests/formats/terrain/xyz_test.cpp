@@ -21,6 +21,7 @@
 #include "io/iotypes.h"
 #include "model/model_part.h"
 #include "model/paged.h"
+#include "support/corpus.h"
 
 namespace {
 class XyzTest : public GridTest {
@@ -462,8 +463,8 @@ TEST_F(XyzTest, AGridIsAlsoSavedAsADxfPolylineMeshWhenAsked) {
 }
 
 TEST_F(XyzTest, CorpusPointFiles) {
-  const std::filesystem::path folder = std::filesystem::path(VEXA_CORPUS_DIR) / "public-samples" / "xyz";
-  if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "corpus folder absent: " << folder;
+  CORPUS_PATH_OR_SKIP(xyz, "public-samples/xyz");
+  const std::filesystem::path folder = xyz;
   struct Case {
     const char* file;
     int extra, skip, points;

@@ -16,6 +16,7 @@
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "mesh_fixture.h"
+#include "support/corpus.h"
 #include "ui/my_bitmap.h"
 #include "model/paged.h"
 #include "platform/win32/message_pump.h"
@@ -823,8 +824,7 @@ TEST_F(VrmlTest, RepeatedInlinesShareOneRead) {
 }
 
 TEST_F(VrmlTest, PublicSamplesReadOrGetAMessage) {
-  const std::string corpus = CorpusDir();
-  if (corpus.empty()) GTEST_SKIP();
+  CORPUS_PATH_OR_SKIP(corpus, "");
   EXPECT_EQ(Convert(corpus + "/public-samples/vrml2/elevationGrid2.wrl"), "layers=1 vertices=30 edges=69 faces=40");
   // Worlds with other makers' fields: every triangle of their drawn face
   // sets (what the Switch hides is not drawn), counted apart from the reader.
