@@ -104,6 +104,78 @@ bool Is_Geographic(const char* path, double xll, double yll, int kind, int64_t c
 
 constexpr const char* kArcTitle = "ArcInfo ASCII Grid";
 
+// What an ArcInfo grid's header lines give, read up to its first line of data.
+struct TArcHeader {
+  int64_t columns = 0, rows = 0;
+  int xKind = 0, yKind = 0;  // 1 centre, 2 corner
+  double xll = 0, yll = 0, cellSize = 0;
+  // GDAL writes "dx" and "dy" for cells longer one way than the other.
+  double dx = NAN, dy = NAN;
+  float noData = -9999.0f;
+};
+
+TArcHeader Read_ArcInfo_Header(Cursor& in) {
+  TArcHeader h;
+  const char* a = nullptr;
+  const char* b = nullptr;
+  for (;;) {
+    const char* lineStart = in.p;
+    if (!in.Token_On_Line(&a, &b)) {
+      if (in.p >= in.end) break;
+      in.Next_Line();
+      continue;
+    }
+    const char* va = nullptr;
+    const char* vb = nullptr;
+    auto value = [&] { return in.Token_On_Line(&va, &vb); };
+    if (Same_Word(a, b, "ncols")) {
+      if (value()) h.columns = Token_Count(va, vb);
+    } else if (Same_Word(a, b, "nrows")) {
+      if (value()) h.rows = Token_Count(va, vb);
+    } else if (Same_Word(a, b, "xllcenter") || Same_Word(a, b, "xllcorner")) {
+      h.xKind = (b - a == 9 && std::tolower(uint8_t(a[4])) == 'e') ? 1 : 2;
+      if (value()) h.xll = Token_Double(va, vb);
+    } else if (Same_Word(a, b, "yllcenter") || Same_Word(a, b, "yllcorner")) {
+      h.yKind = (b - a == 9 && std::tolower(uint8_t(a[4])) == 'e') ? 1 : 2;
+      if (value()) h.yll = Token_Double(va, vb);
+    } else if (Same_Word(a, b, "cellsize")) {
+      if (value()) h.cellSize = Token_Double(va, vb);
+    } else if (Same_Word(a, b, "dx") || Same_Word(a, b, "dy")) {
+      if (value()) (std::tolower(uint8_t(a[1])) == 'x' ? h.dx : h.dy) = Token_Double(va, vb);
+    } else if (Same_Word(a, b, "NODATA_value")) {
+      if (value()) h.noData = Token_Float(va, vb);
+    } else {
+      in.p = lineStart;  // the data starts on this line
+      break;
+    }
+    in.Next_Line();
+  }
+  return h;
+}
+
+// Why the header is no grid of a file of `fileSize` bytes; empty when it is
+// one. Equal dx and dy are its cell size.
+std::string ArcInfo_Header_Fault(TArcHeader& h, int64_t fileSize) {
+  if (h.columns <= 0 || h.rows <= 0 || h.columns > INT32_MAX || h.rows > INT32_MAX)
+    return "The header gives no valid ncols and nrows.";
+  if (!h.xKind || !h.yKind || h.xKind != h.yKind)
+    return "The header needs both xll and yll lines, both corner or both center.";
+  if (!(h.cellSize > 0) && h.dx > 0 && h.dx == h.dy) h.cellSize = h.dx;
+  if (!(h.cellSize > 0) && (!std::isnan(h.dx) || !std::isnan(h.dy))) {
+    char text[300];
+    my_sprintf(text, sizeof text,
+               "The header gives dx %.10g and dy %.10g in place of a cellsize: a grid of cells longer one way than "
+               "the other is not read.",
+               h.dx, h.dy);
+    return text;
+  }
+  if (!(h.cellSize > 0)) return "The header gives no positive cellsize.";
+  // Every value takes at least two bytes: a size far beyond the file is no
+  // grid of it, while a few missing values are filled as no-data.
+  if (h.columns * h.rows > fileSize / 2 + 1 + h.columns) return "ncols x nrows is larger than the data the file holds.";
+  return {};
+}
+
 // A height no cell of the grid holds, from the lowest float up.
 float Absent_Height(const tag_SANM_DATA* g) {
   auto held = [g](float mark) {
@@ -141,74 +213,18 @@ void TRwdem::Read_ArcInfo_Ascii(const char* path) {
   arcColumns = arcRows = 0;
   arcCellSize = 0;
   Cursor in{reinterpret_cast<const char*>(inBuf_.base), reinterpret_cast<const char*>(inBuf_.base) + inBuf_.size};
-  int64_t columns = 0, rows = 0;
-  int xKind = 0, yKind = 0;  // 1 centre, 2 corner
-  double xll = 0, yll = 0;
-  // GDAL writes "dx" and "dy" for cells longer one way than the other.
-  double dx = NAN, dy = NAN;
+  TArcHeader header = Read_ArcInfo_Header(in);
+  arcNoDataValue = header.noData;
+  if (const std::string fault = ArcInfo_Header_Fault(header, v.inputFileSize); !fault.empty()) {
+    Refuse_Read(v, fault.c_str(), kArcTitle);
+    return;
+  }
+  arcCellSize = header.cellSize;
+  const int64_t columns = header.columns, rows = header.rows;
+  const int xKind = header.xKind;
+  const double xll = header.xll, yll = header.yll;
   const char* a = nullptr;
   const char* b = nullptr;
-  // Header lines until the first line that starts with anything else.
-  for (;;) {
-    const char* lineStart = in.p;
-    if (!in.Token_On_Line(&a, &b)) {
-      if (in.p >= in.end) break;
-      in.Next_Line();
-      continue;
-    }
-    const char* va = nullptr;
-    const char* vb = nullptr;
-    auto value = [&] { return in.Token_On_Line(&va, &vb); };
-    if (Same_Word(a, b, "ncols")) {
-      if (value()) columns = Token_Count(va, vb);
-    } else if (Same_Word(a, b, "nrows")) {
-      if (value()) rows = Token_Count(va, vb);
-    } else if (Same_Word(a, b, "xllcenter") || Same_Word(a, b, "xllcorner")) {
-      xKind = (b - a == 9 && std::tolower(uint8_t(a[4])) == 'e') ? 1 : 2;
-      if (value()) xll = Token_Double(va, vb);
-    } else if (Same_Word(a, b, "yllcenter") || Same_Word(a, b, "yllcorner")) {
-      yKind = (b - a == 9 && std::tolower(uint8_t(a[4])) == 'e') ? 1 : 2;
-      if (value()) yll = Token_Double(va, vb);
-    } else if (Same_Word(a, b, "cellsize")) {
-      if (value()) arcCellSize = Token_Double(va, vb);
-    } else if (Same_Word(a, b, "dx") || Same_Word(a, b, "dy")) {
-      if (value()) (std::tolower(uint8_t(a[1])) == 'x' ? dx : dy) = Token_Double(va, vb);
-    } else if (Same_Word(a, b, "NODATA_value")) {
-      if (value()) arcNoDataValue = Token_Float(va, vb);
-    } else {
-      in.p = lineStart;  // the data starts on this line
-      break;
-    }
-    in.Next_Line();
-  }
-  if (columns <= 0 || rows <= 0 || columns > INT32_MAX || rows > INT32_MAX) {
-    Refuse_Read(v, "The header gives no valid ncols and nrows.", kArcTitle);
-    return;
-  }
-  if (!xKind || !yKind || xKind != yKind) {
-    Refuse_Read(v, "The header needs both xll and yll lines, both corner or both center.", kArcTitle);
-    return;
-  }
-  if (!(arcCellSize > 0) && dx > 0 && dx == dy) arcCellSize = dx;
-  if (!(arcCellSize > 0) && (!std::isnan(dx) || !std::isnan(dy))) {
-    char text[300];
-    my_sprintf(text, sizeof text,
-               "The header gives dx %.10g and dy %.10g in place of a cellsize: a grid of cells longer one way than "
-               "the other is not read.",
-               dx, dy);
-    Refuse_Read(v, text, kArcTitle);
-    return;
-  }
-  if (!(arcCellSize > 0)) {
-    Refuse_Read(v, "The header gives no positive cellsize.", kArcTitle);
-    return;
-  }
-  // Every value takes at least two bytes: a size far beyond the file is no
-  // grid of it, while a few missing values are filled as no-data.
-  if (columns * rows > v.inputFileSize / 2 + 1 + columns) {
-    Refuse_Read(v, "ncols x nrows is larger than the data the file holds.", kArcTitle);
-    return;
-  }
   arcColumns = int(columns);
   arcRows = int(rows);
   if (!Setup_Grid(columns, rows, 30.0, 30.0)) return;
