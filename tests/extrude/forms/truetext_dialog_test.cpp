@@ -147,7 +147,9 @@ TEST_F(TrueTextDialogTest, TypedTextIsTakenAsTyped) {
       continue;
     }
     EXPECT_EQ(ui.messages.size(), 1u);
-    if (!ui.messages.empty()) EXPECT_NE(ui.messages[0].text.find("\xF0\x9F\x98\x80 (U+1F600)"), std::string::npos) << ui.messages[0].text;
+    if (!ui.messages.empty()) {
+      EXPECT_NE(ui.messages[0].text.find("\xF0\x9F\x98\x80 (U+1F600)"), std::string::npos) << ui.messages[0].text;
+    }
   }
 }
 }  // namespace
