@@ -18,6 +18,7 @@
 #include "meshops/mesh_fixture.h"
 #include "meshops/meshops_part.h"
 #include "meshops/tool_settings.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
