@@ -68,6 +68,22 @@ class QuietRuns : public testing::Test {
     return result;
   }
 
+  // The window's Save As of the model held as `type` into `folder`, named
+  // `stem` and the type's extension; its boxes go to stderr. Its errors.
+  int Window_Save(TVexaBase& core, int type, const fs::path& folder, const std::string& stem) {
+    core.set.out.outputType = type;
+    core.Set_exportFlag();
+    core.Set_maxIndexFlag();
+    my_strcpy(core.outputPath, sizeof core.outputPath, (folder / (stem + Output_Extension(core))).c_str());
+    core.Io().outNameChosen = 1;
+    ui.messages.clear();
+    ui.modalResults["GoogleEarthOutDlg"] = 1;  // the placement as it stands
+    core.Io().Do_Master_Save();
+    core.Io().outNameChosen = 0;
+    for (const FakeMessage& m : ui.messages) std::fprintf(stderr, "%s: %s\n", m.title.c_str(), m.text.c_str());
+    return core.errorCount;
+  }
+
   FakeUi ui;
   fs::path dir;
 };
@@ -256,17 +272,7 @@ TEST_F(QuietRuns, EveryEntryRefusesAnEmptyFileAndSaysWhatItLeavesOut) {
             return report == "written=1" ? 0 : 1;
           }
           Vexa_Convert(core, input.c_str(), "-", 0, &totals, &error);
-          my_strcpy(core.outputPath, sizeof core.outputPath, path.c_str());
-          core.set.out.outputType = h.type;
-          core.Set_exportFlag();
-          core.Set_maxIndexFlag();
-          core.Io().outNameChosen = 1;
-          ui.messages.clear();
-          ui.modalResults["GoogleEarthOutDlg"] = 1;  // the placement as it stands
-          core.Io().Do_Master_Save();
-          core.Io().outNameChosen = 0;
-          for (const FakeMessage& m : ui.messages) std::fprintf(stderr, "%s: %s\n", m.title.c_str(), m.text.c_str());
-          return core.errorCount != 0 ? 1 : 0;
+          return Window_Save(core, h.type, out, which) != 0 ? 1 : 0;
         });
         said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(status, holds ? 0 : 1) << said;
@@ -490,17 +496,7 @@ TEST_F(QuietRuns, AnAvatarsAnimationIsWrittenOrSaidLeftOut) {
       core.set.out.avatarOut = avatar;
       core.set.anim.writeAnim = keyFrames;
       core.set.io.avatarMsg = 0;
-      core.set.out.outputType = type;
-      core.Set_exportFlag();
-      core.Set_maxIndexFlag();
-      my_strcpy(core.outputPath, sizeof core.outputPath, (out / ("figure" + Output_Extension(core))).c_str());
-      core.Io().outNameChosen = 1;
-      ui.messages.clear();
-      ui.modalResults["GoogleEarthOutDlg"] = 1;  // the placement as it stands
-      core.Io().Do_Master_Save();
-      core.Io().outNameChosen = 0;
-      for (const FakeMessage& m : ui.messages) std::fprintf(stderr, "%s: %s\n", m.title.c_str(), m.text.c_str());
-      EXPECT_EQ(core.errorCount, 0);
+      EXPECT_EQ(Window_Save(core, type, out, "figure"), 0);
       return 0;
     });
     const std::string said = testing::internal::GetCapturedStderr();
@@ -660,16 +656,7 @@ TEST_F(QuietRuns, NoTypeWritesWhatTheShownLayersAndOptionsLeaveEmpty) {
         std::string totals, error;
         Vexa_Convert(core, input.c_str(), "-", 0, &totals, &error);
         s.set(core);
-        core.set.out.outputType = h.type;
-        core.Set_exportFlag();
-        core.Set_maxIndexFlag();
-        my_strcpy(core.outputPath, sizeof core.outputPath, (out / ("mixed" + Output_Extension(core))).c_str());
-        core.Io().outNameChosen = 1;
-        ui.messages.clear();
-        core.Io().Do_Master_Save();
-        core.Io().outNameChosen = 0;
-        for (const FakeMessage& m : ui.messages) std::fprintf(stderr, "%s: %s\n", m.title.c_str(), m.text.c_str());
-        return core.errorCount;
+        return Window_Save(core, h.type, out, "mixed");
       });
       const std::string said = testing::internal::GetCapturedStderr();
       EXPECT_NE(errors, 0) << said;
