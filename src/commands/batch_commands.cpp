@@ -46,11 +46,11 @@ void TCommandsPart::Run_Batch_Conversion() {
 
 // The failures first, then what was said of the files written, as much as
 // the box holds; what does not fit is counted, not cut off mid-sentence.
-std::string Batch_End_Text(const TBatchProblems& problems) {
+std::string Batch_End_Text(const TBatchProblems& problems, const char* heading) {
   // The box's text is the message text; the count's line keeps its room.
   constexpr size_t kRoom = sizeof TVexaBase::msgText - 80;
   std::string text;
-  if (!problems.empty()) text = "These files could not be converted:";
+  if (!problems.empty()) text = heading;
   size_t left = 0;
   auto add = [&](const std::string& line) {
     if (left || text.size() + 1 + line.size() > kRoom) return void(++left);

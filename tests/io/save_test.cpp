@@ -16,6 +16,7 @@
 #include "formats/scene/scene_settings.h"
 #include "io/io_part.h"
 #include "io/staged_files.h"
+#include "io/write_plan.h"
 #include "io_fixture.h"
 #include "model/layer_chains.h"
 #include "model/memory.h"
@@ -373,11 +374,13 @@ TEST_F(SaveTest, OneFilePerLayerAsksOnceAndNeverGivesTwoLayersOneFile) {
   Write("Mine-Wall.obj", "the user's wall");
   log.files.clear();
   core->quietMode = 1;
-  core->Io().keepExistingFiles = 1;
   testing::internal::CaptureStderr();
-  Save((dir / "Mine.obj").string(), 12);
+  {
+    const TWriteRun batch(*core, {.mainChosen = false, .replaceAgreed = false, .ask = false,
+                                  .keptBecause = "Overwrite is off"});
+    Save((dir / "Mine.obj").string(), 12);
+  }
   const std::string said = testing::internal::GetCapturedStderr();
-  core->Io().keepExistingFiles = 0;
   EXPECT_EQ(core->errorCount, 0);
   EXPECT_EQ(Slurp(wall), "the user's wall");
   EXPECT_EQ(log.files, std::vector<std::string>(all.begin() + 1, all.end()));

@@ -8,12 +8,15 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/conversion.h"
 #include "app/picture_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "io/io_part.h"
+#include "mainwindow/startup_runs.h"
 #include "model/mystring.h"
 #include "platform/gl/gl_surface.h"
 #include "platform/vcl/simulate.h"
@@ -164,17 +167,65 @@ TEST_F(Thumbnails, BatchWritesOnePicturePerModelInEachFormat) {
   EXPECT_EQ(core->unattendedRun, 0);
 }
 
-TEST_F(Thumbnails, ExistingPictureWithOverwriteOffStopsTheBatch) {
-  fs::copy_file(kCorpus / "STL/Spider_ascii.stl", root / "in/a.stl");
-  fs::copy_file(kCorpus / "STL/Spider_ascii.stl", root / "in/b.stl");
-  std::FILE* f = std::fopen((root / "out/a.png").c_str(), "w");
-  std::fputs("old", f);
-  std::fclose(f);
-  core->set.tex.thumbnailFormat = 2;
-  core->set.tex.thumbnailOverwrite = 0;
-  core->Commands().Cm_Batch_Create_Thumbnails();
-  EXPECT_EQ(fs::file_size(root / "out/a.png"), 3u);
-  EXPECT_FALSE(fs::exists(root / "out/b.png"));
+// -tn stopped at the first picture that was there and said nothing, a
+// second model of one base name stopped it too or, with -ow, replaced the
+// first one's picture, and it exited 0 whatever it left undone. Each row
+// with and without -ow: every other model gets its picture, each one
+// without is named, and the exit status says whether all were made.
+TEST(ThumbnailRuns, EveryModelGetsItsPictureOrIsNamedAndTheStatusSaysSo) {
+  const char kSquare[] = "v 0 0 0\nv 1 0 0\nv 1 1 1\nf 1 2 3\n";
+  const char kTriangle[] = "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 1\n"
+                           "endloop\nendfacet\nendsolid t\n";
+  const struct {
+    const char* row;
+    std::vector<std::pair<std::string, std::string>> models;
+    const char* there;  // a picture of the user's in the destination
+    std::vector<std::string> made;
+    std::vector<std::string> named;  // what is said of each model left without one
+  } rows[] = {
+      {"a picture there", {{"a.obj", kSquare}, {"b.obj", kSquare}, {"c.obj", kSquare}}, "b.png", {"a.png", "c.png"},
+       {"b.obj: its picture ", "b.png exists, and \"Overwrite\" is off: it was left as it was"}},
+      {"one base name twice", {{"m.obj", kSquare}, {"m.stl", kTriangle}, {"z.obj", kSquare}}, nullptr,
+       {"m.png", "z.png"}, {"m.stl: its picture ", "m.png is made from ", "m.obj in this run"}},
+      {"a model that cannot be read", {{"a.obj", kSquare}, {"bad.obj", "not a model\n"}, {"c.obj", kSquare}}, nullptr,
+       {"a.png", "c.png"}, {"bad.obj: "}},
+  };
+  for (const auto& r : rows) {
+    for (const bool overwrite : {false, true}) {
+      SCOPED_TRACE(std::string(r.row) + (overwrite ? ", -ow" : ""));
+      const fs::path root = fs::temp_directory_path() / ("vexa_tn_" + std::to_string(::getpid()));
+      fs::remove_all(root);
+      fs::create_directories(root / "in");
+      fs::create_directories(root / "out");
+      for (const auto& [name, bytes] : r.models) std::ofstream(root / "in" / name) << bytes;
+      if (r.there) std::ofstream(root / "out" / r.there) << "the user's own";
+      std::vector<std::string> args = {"-tn", "-s", (root / "in").string(), "-d", (root / "out").string(), "-obj",
+                                       "-stl", "-bm", "png", "-size", "64", "64"};
+      if (overwrite) args.push_back("-ow");
+      FakeUi ui;
+      testing::internal::CaptureStderr();
+      int status;
+      {
+        TVexaBase core;
+        status = Run_Thumbnails(core, args);
+        core.Close_vexabase();
+      }
+      vexa = nullptr;
+      const std::string said = testing::internal::GetCapturedStderr();
+      for (const std::string& made : r.made) EXPECT_GT(fs::file_size(root / "out" / made), 100u) << made << said;
+      const bool kept = r.there && !overwrite;
+      if (r.there) {
+        EXPECT_EQ(fs::file_size(root / "out" / r.there) == 14, kept) << said;
+      }
+      // The second model of a base name never replaces the first one's picture.
+      const bool allMade = r.there && overwrite;
+      EXPECT_EQ(status, allMade ? 0 : 1) << said;
+      if (!allMade) {
+        for (const std::string& part : r.named) EXPECT_NE(said.find(part), std::string::npos) << part << "\n" << said;
+      }
+      fs::remove_all(root);
+    }
+  }
 }
 
 // Save View as Bitmap with Overwrite off: the save box asked to replace

@@ -104,6 +104,9 @@ int main(int argc, char** argv) {
     TVexaBase core;
     if (extrudeDxf) core.currentModel->dxfExtrude = 1;
     std::string totals, error;
+    // The read and the save of the two-step forms are one run: the save
+    // never writes over the file read.
+    const TConverterRun run(core);
     if (gridStep > 0) {
       // Read, make the grid a mesh, then write the mesh.
       status = Vexa_Convert(core, argv[1], "-", type, &totals, &error, int(inputType));
