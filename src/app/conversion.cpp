@@ -449,11 +449,19 @@ int Vexa_Batch(TVexaBase& core, const char* outputFolder, int outputType, const 
     return Fail(report, "output folder path too long");
   if (!Is_Output_Type(outputType)) return Fail(report, Output_Type_Refusal());
   core.Storage().DeleteBatchPaths();
-  for (const std::string& p : patterns)
+  int empty = 0;
+  for (const std::string& p : patterns) {
+    empty += p.empty() ? 1 : 0;
     if (!core.Commands().Add_Batch_Path(p.c_str()) && p.size() > 259) return Fail(report, "path too long: " + p);
+  }
   core.set.out.outputType = outputType;
   core.batchOverwrite = overwrite ? 1 : 0;
   core.Commands().Run_Batch_Conversion();
+  // An empty pattern finds nothing, as a pattern that matches nothing does.
+  for (int i = 0; i < empty; ++i) {
+    core.Commands().batchProblems.push_back("\"\": no file matches this pattern");
+    std::fprintf(stderr, "Batch Convert: \"\": no file matches this pattern\n");
+  }
   if (report)
     *report = "written=" + std::to_string(core.Commands().batchWritten) +
               (core.Commands().batchCancelled ? " cancelled" : "");

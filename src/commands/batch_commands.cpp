@@ -1,4 +1,5 @@
 // File > Batch: the "Batch Convert" dialog, then the run over its list.
+#include <cstring>
 #include <string>
 
 #include "app/conversion.h"
@@ -17,7 +18,7 @@ int TCommandsPart::Add_Batch_Path(const char* path) {
   if (!path || !path[0]) return 0;
   tag_MY_FILE_PATH** tail = &core.batchPaths;
   for (; *tail; tail = &(*tail)->next)
-    if (my_stricmp((*tail)->path, path) == 0) return 0;
+    if (std::strcmp((*tail)->path, path) == 0) return kPathListed;
   auto* node = Model_New<tag_MY_FILE_PATH>(1);
   if (!node) return 0;
   // A path that does not fit is refused whole, never listed cut.

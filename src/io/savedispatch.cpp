@@ -957,6 +957,23 @@ void Save_One_File_Per_Layer(TVexaBase& v, int kind, bool blockSave) {
 // A quiet run asks nothing, so what the stored options did to the data is
 // said once: a scale factor other than 1, a centre moved from the origin,
 // and a save split into files.
+// The window's user typed one name: what the stored option made of it is
+// said, with the files written.
+void Say_Split_Save(TVexaBase& v, const std::vector<std::string>& written) {
+  const bool perLayer = v.set.out.writeOneLayerPerFile != 0;
+  std::string text = std::string(v.outputPath) + "\nThe model was written one file per " +
+                     (perLayer ? "layer (the export option Write One Layer Per File)"
+                               : "block (the export option Write One Block Per File)") +
+                     ": " + std::to_string(written.size()) + (written.size() == 1 ? " file:" : " files:");
+  constexpr size_t kListed = 12;
+  for (size_t i = 0; i < written.size() && i < kListed; ++i) text += "\n" + written[i];
+  if (written.size() > kListed) text += "\n... and " + std::to_string(written.size() - kListed) + " more";
+  v.aka_MessageBox(text.c_str(), "Write File", MB_ICONINFORMATION);
+  const std::string status = "Written one file per " + std::string(perLayer ? "layer: " : "block: ") +
+                             std::to_string(written.size()) + (written.size() == 1 ? " file" : " files");
+  v.SetStatusbarText(status.c_str());
+}
+
 void Say_Stored_Changes(TVexaBase& v, const char* path, const double centre[3], bool split, int files) {
   std::string said;
   char line[400];
@@ -1039,5 +1056,6 @@ void TIoPart::Do_Master_Save() {
     const char* path = split ? nullptr : savedFiles.front().c_str();
     Say_Left_Out(core, path, Left_Out_Text(core, core.exportFileKind));
     if (core.quietMode) Say_Stored_Changes(core, path, centre, split, int(savedFiles.size()));
+    if (split && !core.quietMode && !core.unattendedRun) Say_Split_Save(core, savedFiles);
   }
 }

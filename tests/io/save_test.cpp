@@ -353,7 +353,7 @@ TEST_F(SaveTest, OneFilePerLayerAsksOnceAndNeverGivesTwoLayersOneFile) {
     my_strcpy(core->outputPath, sizeof core->outputPath, (dir / "Mine.obj").c_str());
     core->unattendedRun = 0;
     core->Io().Do_Master_Save();
-    ASSERT_EQ(ui.messages.size(), 1u);
+    ASSERT_EQ(ui.messages.size(), answer == IDYES ? 2u : 1u);
     EXPECT_EQ(ui.messages[0].text, "2 of the files this save writes already exist:\n" + wall + "\n" + ab +
                                        "\nDo you want to replace them?");
   };
@@ -363,6 +363,13 @@ TEST_F(SaveTest, OneFilePerLayerAsksOnceAndNeverGivesTwoLayersOneFile) {
   EXPECT_EQ(Slurp(wall), "the user's wall");
   windowSave(IDYES);
   EXPECT_EQ(core->errorCount, 0);
+  // A typed name that the stored option made into four files is said, in
+  // the window too, with the files.
+  std::string listed;
+  for (const std::string& f : all) listed += "\n" + f;
+  EXPECT_EQ(ui.messages[1].text, (dir / "Mine.obj").string() +
+                                     "\nThe model was written one file per layer (the export option Write One Layer "
+                                     "Per File): 4 files:" + listed);
   EXPECT_EQ(log.files, all);
   EXPECT_EQ(log.shown, (std::vector<std::string>{"Wall", "WALL", "a/b", "a_b"}));
   EXPECT_EQ(std::vector<std::string>(core->Io().savedFiles.begin(), core->Io().savedFiles.end()), all);

@@ -57,8 +57,10 @@ class Thumbnails : public testing::Test {
 protected:
   static constexpr int kViewWidth = 800, kViewHeight = 600;
 
+  // The suites whose models are files of the corpus.
+  virtual bool Needs_Corpus() const { return true; }
   void SetUp() override {
-    if (!fs::exists(kCorpus)) GTEST_SKIP() << "corpus not present";
+    if (Needs_Corpus() && !fs::exists(kCorpus)) GTEST_SKIP() << "corpus not present";
     root = fs::temp_directory_path() / ("vexa_thumbs_" + std::to_string(::getpid()));
     fs::remove_all(root);
     fs::create_directories(root / "in");
@@ -260,6 +262,43 @@ TEST_F(Thumbnails, SaveViewAsBitmapReplacesOnYesAndSaysWhyItWritesNothing) {
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].text,
             beside.string() + "\nThe picture exists already, and \"Overwrite\" is off: nothing was written.");
+}
+
+// Save View as Bitmap, Original Folder, BMP and Overwrite ticked wrote its
+// screenshot over the picture the model was read from.
+class ThumbnailsOfOwnFiles : public Thumbnails {
+ protected:
+  bool Needs_Corpus() const override { return false; }
+};
+
+TEST_F(ThumbnailsOfOwnFiles, SaveViewAsBitmapNeverReplacesTheFileTheModelWasReadFrom) {
+  // A 2 x 2 picture of 24 bits, read as a model.
+  std::string bmp = "BM";
+  for (const uint32_t v : {70u, 0u, 54u, 40u, 2u, 2u}) bmp.append(reinterpret_cast<const char*>(&v), 4);
+  bmp += std::string("\x01\x00\x18\x00", 4) + std::string(24, '\0') + std::string("\xff\x00\x00\x00\xff\x00\0\0", 8) +
+         std::string("\x00\x00\xff\xff\xff\xff\0\0", 8);
+  const fs::path picture = root / "in/c.bmp";
+  std::ofstream(picture, std::ios::binary) << bmp;
+  std::string error;
+  ASSERT_EQ(Vexa_Convert(*core, picture.c_str(), "-", 0, nullptr, &error), 0) << error;
+  core->View().aka_Open_Viewer();
+  core->View().aka_View_3D();
+  core->quietMode = 0;
+  core->Render().thumbCommandLine = 0;
+  core->set.tex.thumbnailSaveSelected = 0;
+  core->set.tex.thumbnailFormat = 0;
+  core->set.tex.thumbnailOverwrite = 1;
+  ui.messages.clear();
+  EXPECT_EQ(core->Render().Write_Thumbnail_Image(0), 0);
+  EXPECT_EQ(fs::file_size(picture), bmp.size());
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, picture.string() + "\nThe output would replace the input itself: nothing was written.");
+  // Beside it under another name, Overwrite's word holds.
+  core->set.tex.thumbnailAddPrefix = 1;
+  my_strcpy(core->thumbPrefix, 80, "tn_");
+  std::ofstream(root / "in/tn_c.bmp") << "old";
+  EXPECT_EQ(core->Render().Write_Thumbnail_Image(0), 1);
+  EXPECT_GT(fs::file_size(root / "in/tn_c.bmp"), 54u);
 }
 
 TEST_F(Thumbnails, EscStopsTheBatchBetweenModels) {
