@@ -24,6 +24,7 @@
 #include "model/paged.h"
 #include "model/storage_part.h"
 #include "support/core_test.h"
+#include "support/corpus.h"
 #include "support/ttf_fixture.h"
 
 namespace {
@@ -409,11 +410,6 @@ TEST_F(TtfTextTest, LetterTablesBuildStrings) {
   EXPECT_FALSE(rttf->Has_Letters(0));
 }
 
-std::string Ttf_Corpus(const char* name) {
-  const auto path = std::filesystem::path(VEXA_CORPUS_DIR) / name;
-  return std::filesystem::exists(path) ? path.string() : std::string();
-}
-
 std::vector<tag_DXF_DATA*> Ttf_Text_Chunks(tag_OBJECT_DATA* m) {
   std::vector<tag_DXF_DATA*> out;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
@@ -422,8 +418,7 @@ std::vector<tag_DXF_DATA*> Ttf_Text_Chunks(tag_OBJECT_DATA* m) {
 }
 
 TEST_F(TtfTextTest, DxfTextAndMText) {
-  const std::string path = Ttf_Corpus("public-samples/dxf/images_r2000_crlf.dxf");
-  if (path.empty()) GTEST_SKIP() << "no corpus";
+  CORPUS_PATH_OR_SKIP(path, "public-samples/dxf/images_r2000_crlf.dxf");
   for (int mode : {0, 1, 2}) {
     core->Model().Clear_Memory();
     core->set.dxf.dxfTextMode = mode;
@@ -459,8 +454,7 @@ TEST_F(TtfTextTest, DxfTextAndMText) {
 }
 
 TEST_F(TtfTextTest, VrmlTextLines) {
-  const std::string path = Ttf_Corpus("assimp-test-models/WRL/HelloWorld.wrl");
-  if (path.empty()) GTEST_SKIP() << "no corpus";
+  CORPUS_PATH_OR_SKIP(path, "assimp-test-models/WRL/HelloWorld.wrl");
   for (int mode : {0, 2}) {
     core->Model().Clear_Memory();
     core->set.vrml.vrmlTextMode = mode;

@@ -23,6 +23,7 @@
 #include "model/mystring.h"
 #include "model/storage_part.h"
 #include "render/render_settings.h"
+#include "support/corpus.h"
 #include "terrain/grid_ops.h"
 #include "terrain/terrain_tools_part.h"
 #include "view/view_part.h"
@@ -31,17 +32,17 @@
 namespace {
 class DemEditTest : public GridReadTest {
 protected:
-  std::filesystem::path Sample(const char* name) {
-    return std::filesystem::path(VEXA_CORPUS_DIR) / "public-samples" / "aaigrid" / name;
-  }
-  // Reads an ArcInfo grid and opens it as the view would (no window). A skip
-  // here ends only this helper, so the test goes on only when it opened.
-  bool Open(const std::filesystem::path& path) {
-    if (!std::filesystem::exists(path)) {
-      [&] { GTEST_SKIP() << "corpus file absent: " << path; }();
+  // Reads the corpus's ArcInfo grid `name` and opens it as the view would
+  // (no window). A skip here ends only this helper, so the test goes on only
+  // when it opened.
+  bool Open_Sample(const char* name) {
+    std::string why;
+    const std::string path = Corpus_Path(std::string("public-samples/aaigrid/") + name, &why);
+    if (path.empty()) {
+      [&] { GTEST_SKIP() << why; }();
       return false;
     }
-    EXPECT_EQ(Read(path.string(), kInArcInfoGrid), 0) << error;
+    EXPECT_EQ(Read(path, kInArcInfoGrid), 0) << error;
     if (!core->currentModel) return false;
     core->currentModel->viewOpen = 1;
     return true;
@@ -59,7 +60,7 @@ protected:
 }  // namespace
 
 TEST_F(DemEditTest, FlipNorthSouthTwiceSavesTheSameGrid) {
-  if (!Open(Sample("hugo_site_nodata.asc"))) return;
+  if (!Open_Sample("hugo_site_nodata.asc")) return;
   const std::string first = SaveArcInfo("first.asc");
   const float south = H(0, 10), north = H(54, 10);
   core->Commands().Cm_Dem_Flip_North_South();
@@ -80,7 +81,7 @@ TEST_F(DemEditTest, FlipNorthSouthTwiceSavesTheSameGrid) {
 }
 
 TEST_F(DemEditTest, RotateClockwiseTurnsFourByThreeIntoThreeByFour) {
-  if (!Open(Sample("4x3_no_nodata.asc"))) return;
+  if (!Open_Sample("4x3_no_nodata.asc")) return;
   float before[4][3];
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 3; ++c) before[r][c] = H(r, c);
@@ -100,7 +101,7 @@ TEST_F(DemEditTest, RotateClockwiseTurnsFourByThreeIntoThreeByFour) {
 }
 
 TEST_F(DemEditTest, CommandsWaitForTheViewAndForAMarkedLake) {
-  if (!Open(Sample("4x3_no_nodata.asc"))) return;
+  if (!Open_Sample("4x3_no_nodata.asc")) return;
   const float h = H(0, 0);
   M()->viewOpen = 0;
   core->Commands().Cm_Dem_Flip_Up_Down();

@@ -24,6 +24,7 @@
 #include "render/render_part.h"
 #include "render/render_settings.h"
 #include "render/vexaogl.h"
+#include "support/corpus.h"
 #include "support/dialog_test.h"
 #include "support/fake_ui.h"
 #include "support/rlimits.h"
@@ -36,8 +37,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-const fs::path kCorpus = fs::path(VEXA_CORPUS_DIR) / "assimp-test-models";
 
 // Posts Esc once the first model's picture is written, as a user pressing
 // it while the batch runs.
@@ -60,7 +59,10 @@ protected:
   // The suites whose models are files of the corpus.
   virtual bool Needs_Corpus() const { return true; }
   void SetUp() override {
-    if (Needs_Corpus() && !fs::exists(kCorpus)) GTEST_SKIP() << "corpus not present";
+    if (Needs_Corpus()) {
+      CORPUS_PATH_OR_SKIP(found, "assimp-test-models");
+      models = found;
+    }
     root = fs::temp_directory_path() / ("vexa_thumbs_" + std::to_string(::getpid()));
     fs::remove_all(root);
     fs::create_directories(root / "in");
@@ -98,11 +100,12 @@ protected:
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     }
   }
+  fs::path models;  // the corpus's models
   void CopyModels() {
-    fs::copy_file(kCorpus / "STL/Spider_ascii.stl", root / "in/Spider_ascii.stl");
-    fs::copy_file(kCorpus / "OBJ/cube_usemtl.obj", root / "in/cube_usemtl.obj");
-    fs::copy_file(kCorpus / "OBJ/cube_usemtl.mtl", root / "in/cube_usemtl.mtl");
-    fs::copy_file(kCorpus / "XGL/sphere_with_mat_gloss_10pc.zgl", root / "in/sphere_with_mat_gloss_10pc.zgl");
+    fs::copy_file(models / "STL/Spider_ascii.stl", root / "in/Spider_ascii.stl");
+    fs::copy_file(models / "OBJ/cube_usemtl.obj", root / "in/cube_usemtl.obj");
+    fs::copy_file(models / "OBJ/cube_usemtl.mtl", root / "in/cube_usemtl.mtl");
+    fs::copy_file(models / "XGL/sphere_with_mat_gloss_10pc.zgl", root / "in/sphere_with_mat_gloss_10pc.zgl");
     std::FILE* f = std::fopen((root / "in/notes.txt").c_str(), "w");
     std::fputs("not a model\n", f);
     std::fclose(f);
@@ -234,7 +237,7 @@ TEST(ThumbnailRuns, EveryModelGetsItsPictureOrIsNamedAndTheStatusSaysSo) {
 // the file, was told Yes, and wrote nothing; with Original Folder nothing
 // was written either, and nothing said. A Yes replaces; a refusal says why.
 TEST_F(Thumbnails, SaveViewAsBitmapReplacesOnYesAndSaysWhyItWritesNothing) {
-  fs::copy_file(kCorpus / "STL/Spider_ascii.stl", root / "in/spider.stl");
+  fs::copy_file(models / "STL/Spider_ascii.stl", root / "in/spider.stl");
   std::string error;
   ASSERT_EQ(Vexa_Convert(*core, (root / "in/spider.stl").c_str(), "-", 0, nullptr, &error), 0) << error;
   core->View().aka_Open_Viewer();
@@ -302,8 +305,8 @@ TEST_F(ThumbnailsOfOwnFiles, SaveViewAsBitmapNeverReplacesTheFileTheModelWasRead
 }
 
 TEST_F(Thumbnails, EscStopsTheBatchBetweenModels) {
-  fs::copy_file(kCorpus / "STL/Spider_ascii.stl", root / "in/a.stl");
-  fs::copy_file(kCorpus / "STL/Spider_ascii.stl", root / "in/b.stl");
+  fs::copy_file(models / "STL/Spider_ascii.stl", root / "in/a.stl");
+  fs::copy_file(models / "STL/Spider_ascii.stl", root / "in/b.stl");
   core->set.tex.thumbnailFormat = 2;
   ui.escAfterFirst = true;
   core->Commands().Cm_Batch_Create_Thumbnails();
@@ -312,7 +315,7 @@ TEST_F(Thumbnails, EscStopsTheBatchBetweenModels) {
 }
 
 TEST_F(Thumbnails, PrefixThatLeavesTheFolderIsRefused) {
-  fs::copy_file(kCorpus / "STL/Spider_ascii.stl", root / "in/a.stl");
+  fs::copy_file(models / "STL/Spider_ascii.stl", root / "in/a.stl");
   core->set.tex.thumbnailFormat = 2;
   core->set.tex.thumbnailAddPrefix = 1;
   for (const char* prefix : {"../", "sub/", "..\\"}) {

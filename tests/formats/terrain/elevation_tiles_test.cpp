@@ -16,6 +16,7 @@
 #include "grid_fixture.h"
 #include "io/iotypes.h"
 #include "io/read_budget.h"
+#include "support/corpus.h"
 
 namespace {
 // ---- USGS ASCII DEM fixtures: 1024-byte blocks of fixed-width fields ----
@@ -135,8 +136,8 @@ using TileReadTest = GridReadTest;
 }  // namespace
 
 TEST_F(TileReadTest, UsgsCorpusFilesReadAsGdalReadsThem) {
-  const std::filesystem::path folder = std::filesystem::path(VEXA_CORPUS_DIR) / "public-samples" / "usgsdem";
-  if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "corpus folder absent: " << folder;
+  CORPUS_PATH_OR_SKIP(usgsdem, "public-samples/usgsdem");
+  const std::filesystem::path folder = usgsdem;
   struct Cell {
     int row, column;
     float height;

@@ -16,11 +16,12 @@
 #include "grid_fixture.h"
 #include "io/iotypes.h"
 #include "io/read_budget.h"
+#include "support/corpus.h"
 
 
 TEST_F(GridReadTest, ArcInfoCorpusGridsReadWithTheirSizeAndHeights) {
-  const std::filesystem::path folder = std::filesystem::path(VEXA_CORPUS_DIR) / "public-samples" / "aaigrid";
-  if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "corpus folder absent: " << folder;
+  CORPUS_PATH_OR_SKIP(aaigrid, "public-samples/aaigrid");
+  const std::filesystem::path folder = aaigrid;
   struct Case {
     const char* file;
     int columns, rows;
@@ -75,11 +76,9 @@ TEST_F(GridReadTest, ArcInfoNoDataIsFilledFromItsNeighbours) {
   EXPECT_FLOAT_EQ(H(0, 5), 12);  // a run to the east end takes the last height
   EXPECT_FLOAT_EQ(H(1, 0), 4);
   // The corpus grid cut at 11,000 of its bytes.
-  const std::filesystem::path hugo =
-      std::filesystem::path(VEXA_CORPUS_DIR) / "public-samples" / "aaigrid" / "hugo_site_nodata.asc";
-  if (!std::filesystem::exists(hugo)) GTEST_SKIP() << "corpus file absent: " << hugo;
+  CORPUS_PATH_OR_SKIP(hugo, "public-samples/aaigrid/hugo_site_nodata.asc");
   testing::internal::CaptureStderr();
-  ASSERT_EQ(Read(Write("hugo_cut.asc", Slurp(hugo.string()).substr(0, 11000)), kInArcInfoGrid), 0) << error;
+  ASSERT_EQ(Read(Write("hugo_cut.asc", Slurp(hugo).substr(0, 11000)), kInArcInfoGrid), 0) << error;
   said = testing::internal::GetCapturedStderr();
   EXPECT_NE(said.find("ends after 1987 of its 76 x 55 cells: the 2193 cells after them"), std::string::npos) << said;
 }
