@@ -19,6 +19,7 @@
 #include "commands/commands_part.h"
 #include "formats/kit/output_settings.h"
 #include "io/format_table.h"
+#include "io/formattables.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "io/output_name.h"
@@ -336,5 +337,32 @@ TEST_F(WritePlan, ABatchChartKeepsAPictureOfItsName) {
   EXPECT_GT(fs::file_size(out / "square_1.bmp"), 54u);
   EXPECT_NE(Read_File(out / "square.mtl").find("map_Kd square_1.bmp"), std::string::npos) << Read_File(out / "square.mtl");
   EXPECT_NE(said.find((out / "square.bmp").string() + " (the colour chart) as square_1.bmp"), std::string::npos) << said;
+}
+
+// The library an OBJ names as its own goes with it when the user agreed to
+// replace the OBJ: no question in the window, no numbered copy piling up
+// beside it in quiet runs (a second conversion to y.obj wrote y_2.mtl).
+TEST_F(WritePlan, AnObjReplacedWithTheUsersWordTakesItsOwnLibraryAlong) {
+  const fs::path out = dir / "out";
+  fs::create_directories(out);
+  const std::string y = (out / "y.obj").string();
+  std::string said, error;
+  for (int run = 0; run < 2; ++run)
+    EXPECT_EQ(With_Core([&](TVexaBase& c) { return Vexa_Convert(c, input.c_str(), y.c_str(), kOutObj, nullptr, &error); },
+                        &said),
+              0)
+        << said;
+  EXPECT_EQ(Names_In(out), (std::set<std::string>{"y.mtl", "y.obj"})) << said;
+  EXPECT_EQ(said.find("another name"), std::string::npos) << said;
+  // A library of the user's beside an OBJ of the user's that does not name
+  // it stays; one the OBJ names is asked about no more than the OBJ is.
+  for (const bool named : {false, true}) {
+    SCOPED_TRACE(named ? "named by the OBJ" : "not named by the OBJ");
+    Write_File(out / "square.obj", named ? "mtllib other.mtl square.mtl\nv 0 0 0\n" : "v 0 0 0\n");
+    Write_File(out / "square.mtl", Users("square.mtl"));
+    Run_Entry("window", kOutObj, false, out, IDNO, &said);
+    EXPECT_EQ(said.find("Confirm Save As") != std::string::npos, !named) << said;
+    EXPECT_EQ(Read_File(out / "square.mtl") == Users("square.mtl"), !named) << said;
+  }
 }
 }  // namespace
