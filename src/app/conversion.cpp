@@ -391,9 +391,11 @@ int Vexa_Convert(TVexaBase& core, const char* input, const char* output, int out
 }
 
 std::string Model_Totals(TVexaBase& core) {
-  long layers = 0, vertices = 0, edges = 0, faces = 0;
-  for (tag_DXF_LAYER* l = core.currentModel->firstLayer; l; l = l->next) ++layers;
+  // What a save writes: the shown layers. A hidden layer is counted apart.
+  long layers = 0, hidden = 0, vertices = 0, edges = 0, faces = 0;
+  for (tag_DXF_LAYER* l = core.currentModel->firstLayer; l; l = l->next) ++(l->display ? layers : hidden);
   for (tag_DXF_DATA* c = core.currentModel->firstDXF; c; c = c->next) {
+    if (c->layer && !c->layer->display) continue;
     vertices += c->vertexCount;
     edges += c->edgeCount;
     faces += c->faceCount;
@@ -401,6 +403,7 @@ std::string Model_Totals(TVexaBase& core) {
   char line[200];
   std::snprintf(line, sizeof line, "layers=%ld vertices=%ld edges=%ld faces=%ld", layers, vertices, edges, faces);
   std::string totals = line;
+  if (hidden) totals += " hidden=" + std::to_string(hidden);
   const tag_SANM_DATA* grid = core.currentModel->currentGrid;
   if (core.currentModel->demActive && grid && grid->heights) {
     std::snprintf(line, sizeof line, " grid=%dx%d", grid->columns, grid->rows);

@@ -134,8 +134,9 @@ bool NoShow_Output_Path(const TVexaBase& core, const std::string& input, std::st
 int Run_NoShow(TVexaBase& core, const std::string& input);
 
 // `output` "-" only reads. Returns 0 on success; otherwise `error` says why.
-// `totals` receives "layers=N vertices=N edges=N faces=N" after a good read
-// (a grid adds " grid=COLUMNSxROWS"). `inputType` is the type a user picks
+// `totals` receives "layers=N vertices=N edges=N faces=N" of the shown
+// layers, what a save writes, after a good read (hidden layers add
+// " hidden=N", a grid " grid=COLUMNSxROWS"). `inputType` is the type a user picks
 // in the open box, for files no content test knows; -1 lets the file's
 // extension and content decide.
 int Vexa_Convert(TVexaBase& core, const char* input, const char* output, int outputType, std::string* totals,

@@ -295,6 +295,28 @@ public:
   // Puts every staged file in its target's place (keep) or removes it.
   void Finish_Staged_Files(int keep);
   int tdddCloudColors = 0;      // the Imagine save split coloured clouds for its writer
+  // The points a master save's writers wrote elsewhere than they lie (a
+  // format of whole units): how many were written, moved and by how much at
+  // most, and how many lay past the format's range. Said with what it left out.
+  struct TPointsMoved {
+    int64_t written = 0, moved = 0, clamped = 0;
+    double most = 0;
+    void Note(const double held[3], const double put[3], bool past) {
+      ++written;
+      double d = 0;
+      for (int k = 0; k < 3; ++k) {
+        const double by = held[k] > put[k] ? held[k] - put[k] : put[k] - held[k];
+        if (by > d) d = by;
+      }
+      if (past) {
+        ++clamped;
+      } else if (d > 0) {
+        ++moved;
+        if (d > most) most = d;
+      }
+    }
+  };
+  TPointsMoved pointsMoved;
 
   void Do_Master_Save();
   int Get_outFileName();

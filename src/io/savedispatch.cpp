@@ -26,6 +26,7 @@
 #include "io/io_part.h"
 #include "io/io_settings.h"
 #include "io/iotypes.h"
+#include "io/left_out.h"
 #include "io/output_factors.h"
 #include "io/special_modes.h"
 #include "io/staged_files.h"
@@ -320,19 +321,6 @@ int TIoPart::Settle_Output_Name() {
 // ---- dispatch -----------------------------------------------------------------------------------
 
 namespace {
-// What a writer holds besides faces, from its kind's facts: line chunks and
-// point clouds (when the export options ask for them).
-bool Writes_Lines(int kind) { return !Kind_Writes(kind, kWriteOnlyFaces | kWriteNoLines); }
-bool Writes_Clouds(int kind) { return !Kind_Writes(kind, kWriteOnlyFaces | kWriteNoClouds); }
-
-enum class TChunkSort { kEmpty, kMesh, kLines, kPoints };
-TChunkSort Sort_Of(const tag_DXF_DATA* c) {
-  if (c->vertexCount <= 0) return TChunkSort::kEmpty;
-  if (c->faces && c->faceCount > 0) return TChunkSort::kMesh;
-  if (c->edges && c->edgeCount > 0) return TChunkSort::kLines;
-  return TChunkSort::kPoints;
-}
-
 // A shown chunk of a DXF-to-DXF drawing that keeps its record: it is written
 // back as it was read.
 bool Is_Kept_Record(const tag_OBJECT_DATA* m, const tag_DXF_DATA* c) {
@@ -387,78 +375,6 @@ bool Has_Writable_Content(TVexaBase& v, int kind) {
     }
   }
   return false;
-}
-
-// "30 points (layer PTS)", "58 lines (2 layers)".
-std::string Counted(long n, const char* one, const char* many, const std::vector<const tag_DXF_LAYER*>& layers) {
-  std::string text = std::to_string(n) + " " + (n == 1 ? one : many);
-  if (layers.size() == 1) return text + " (layer " + layers.front()->name + ")";
-  return text + " (" + std::to_string(layers.size()) + " layers)";
-}
-
-// The cameras and lights a read kept in the model, which only Kerkythea
-// writes; empty when none.
-std::string Scene_Left_Out(const tag_OBJECT_DATA* m, int kind, const char* name) {
-  if (kind == kKindKerkythea) return {};
-  long cameras = 0, lights = 0;
-  for (const tag_SCENE_CAMERA* c = m->sceneCameras; c; c = c->next) ++cameras;
-  for (const tag_SCENE_LIGHT* l = m->sceneLights; l; l = l->next) ++lights;
-  if (!cameras && !lights) return {};
-  std::string text = "Left out: ";
-  if (cameras) text += std::to_string(cameras) + (cameras == 1 ? " camera" : " cameras");
-  if (cameras && lights) text += " and ";
-  if (lights) text += std::to_string(lights) + (lights == 1 ? " light" : " lights");
-  return text + " of the model: " + name + " holds none of its cameras and lights.";
-}
-
-// What a save leaves out of one sort: a count and the layers it lies on.
-struct TLeftOut {
-  long count = 0;
-  std::vector<const tag_DXF_LAYER*> layers;
-  void Add(long n, const tag_DXF_LAYER* l) {
-    count += n;
-    if (std::find(layers.begin(), layers.end(), l) == layers.end()) layers.push_back(l);
-  }
-};
-
-// The lines and points of the shown layers that the writer of `kind` does
-// not hold, though the export options ask for them (XYZ, which writes every
-// corner as a point, leaves out the faces and lines themselves), and the
-// model's cameras and lights; empty when none.
-std::string Left_Out_Text(TVexaBase& v, int kind) {
-  tag_OBJECT_DATA* m = v.currentModel;
-  if (m->demActive || m->dxfToDxfMode != 0 || kind < 0 || kind >= kFileKinds) return {};
-  const char* name = Kind_Row(kind).dialogName ? Kind_Row(kind).dialogName : Output_Type_Label(v, v.set.out.outputType);
-  const std::string scene = Scene_Left_Out(m, kind, name);
-  const bool pointsOnly = kind == kKindXyz;
-  const bool dropsLines = pointsOnly || (v.set.out.saveLines && !Writes_Lines(kind));
-  const bool dropsPoints = !pointsOnly && v.set.out.savePointCloud && !Writes_Clouds(kind);
-  if (!dropsLines && !dropsPoints) return scene;
-  TLeftOut faces, lines, points;
-  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
-    if (!c->layer || !c->layer->display) continue;
-    const TChunkSort sort = Sort_Of(c);
-    if (sort == TChunkSort::kMesh && pointsOnly) faces.Add(c->faceCount, c->layer);
-    if (sort == TChunkSort::kLines && dropsLines) lines.Add(c->edgeCount, c->layer);
-    if (sort == TChunkSort::kPoints && dropsPoints) points.Add(c->vertexCount, c->layer);
-  }
-  std::string text;
-  auto say = [&](const TLeftOut& sort, const char* one, const char* many) {
-    if (sort.count) text += (text.empty() ? "Left out: " : " and ") + Counted(sort.count, one, many, sort.layers);
-  };
-  say(faces, "face", "faces");
-  say(points, "point", "points");
-  say(lines, "line", "lines");
-  if (text.empty()) return scene;
-  if (pointsOnly)
-    text += std::string(faces.count + lines.count == 1 ? ", its" : ", their") + " corners written as points: " + name +
-            " holds only points.";
-  else
-    text += std::string(": ") + name +
-            (!Writes_Lines(kind) && !Writes_Clouds(kind) ? " holds only faces."
-             : !Writes_Clouds(kind)                      ? " holds no points."
-                                                         : " holds no lines.");
-  return text + (scene.empty() ? "" : "\n" + scene);
 }
 
 // Said once a save, after the file was written; headed by its path when the
@@ -1005,6 +921,7 @@ void TIoPart::Do_Master_Save() {
   tag_OBJECT_DATA* m = core.currentModel;
   workWritten = 0;
   savedFiles.clear();
+  pointsMoved = {};
   const double centre[3] = {m->drawingCentre[0], m->drawingCentre[1], m->drawingCentre[2]};
   if (Save_Stops_Before_Writing(core)) return;
   const int kind = core.exportFileKind;
@@ -1024,9 +941,7 @@ void TIoPart::Do_Master_Save() {
   }
 
   const bool ownTransforms =
-      (core.set.out.avatarOut && Is_One_Of(core.set.out.outputType, {kOut3ds, kOutCollada, kOutDirectXAscii, kOutDirectX, kOutKmz, kOutMayaMa,
-                                           kOutOpenInventor, kOutRwx, kOutXsi, kOutTrueSpace, kOutViewpoint, kOutVrml2,
-                                           kOutX3d, kOutXgl, kOutZgl})) ||
+      (core.set.out.avatarOut && Output_Carries(core.set.out.outputType, kCarriesAvatar)) ||
       (core.set.out.outputType == kOutModo && core.set.out.hierarchyOutput && core.set.lwo.lxoWithJoints);
   bool go = ownTransforms || Save_Avatar_As_Plain_Model(core);
 
