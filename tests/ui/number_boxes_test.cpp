@@ -76,6 +76,7 @@ TEST(TypedNumberRule, ReadsOneNumberOrSaysWhyNot) {
   EXPECT_EQ(Range_Words(Number_At_Least(-1)), "a number of -1 or more");
   EXPECT_EQ(Range_Words(any), "a number, as 2.5");
   EXPECT_EQ(Range_Words(Number_Not_Zero()), "a number other than 0");
+  EXPECT_EQ(Range_Words(Number_Above_Up_To(0, 127)), "a number above 0 and at most 127");
   EXPECT_EQ(Refusal_Text("Red", "1.5", Read_Typed_Number("1.5", unit), unit),
             "The value for Red (\"1.5\") is out of range: type a number from 0 to 1.");
   EXPECT_EQ(Refusal_Text("Red", "", Read_Typed_Number("", unit), unit),

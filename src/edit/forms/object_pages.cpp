@@ -572,13 +572,9 @@ TCalcScaleFactorDialog::TCalcScaleFactorDialog(TComponent* owner) : TVexaDialog<
   Find<TSpeedButton>("Calculate")->OnClick = [this, v](TObject*) {
     if (!v->helpMode && !v->customiseMode) CalculateClick();
   };
-  Find<TEdit>("NewSize")->OnKeyPress = [this, v](TObject*, char& key) {
-    if (key != kObjectEnter || v->helpMode || v->customiseMode) return;
-    if (v->set.look.noBeepEnterKey) key = 0;
-    CalculateClick();
-  };
+  Acting_Number_Box(this, "NewSize", "the new size", Number_Above(0), [this](double size) { Calculate(size); });
   Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
-    if (!Help_Takes_Click(*v, kTopicOk)) SetModalResult(mrOk);
+    if (!Help_Takes_Click(*v, kTopicOk) && Take_Changed_Boxes(this)) SetModalResult(mrOk);
   };
   Find<TSpeedButton>("Cancel")->OnClick = [this, v](TObject*) {
     if (v->helpMode)
@@ -592,9 +588,8 @@ TCalcScaleFactorDialog::TCalcScaleFactorDialog(TComponent* owner) : TVexaDialog<
 void TCalcScaleFactorDialog::Form_Setup() {
   TVexaBase* v = vexa;
   GetOrigSize();
-  Find<TEdit>("NewSize")->SetText(Object_Number(6, v->Edit().calcNewSize).c_str());
   Set_All_Radio_Buttons();
-  CalculateClick();
+  Calculate(v->Edit().calcNewSize);
   Object_Font(this);
   Find<TSpeedButton>("Calculate")->SetFlat(!v->set.look.textButtonEdges);
   for (const char* b : {"OK", "Cancel"}) Find<TSpeedButton>(b)->SetFlat(!v->set.look.imageButtonEdges);
@@ -612,15 +607,17 @@ void TCalcScaleFactorDialog::AxisClick(int axis) {
   if (setUp || vexa->helpMode) return;
   vexa->scaleFactorAxis = axis;
   GetOrigSize();
-  CalculateClick();
+  Take_Changed_Boxes(this, false);
+  Calculate(vexa->Edit().calcNewSize);
 }
 
 void TCalcScaleFactorDialog::CalculateClick() {
+  double size = 0;
+  if (Take_Typed(this, "NewSize", size)) Calculate(size);
+}
+
+void TCalcScaleFactorDialog::Calculate(double size) {
   TVexaBase* v = vexa;
-  double size = User_Number(Find<TEdit>("NewSize")->Text(), 1.0);
-  if (!std::isfinite(size)) size = 1.0;
-  size = std::fabs(size);
-  if (size < 1e-9) size = 1e-9;
   v->Edit().calcNewSize = size;
   Find<TEdit>("NewSize")->SetText(Object_Number(9, size).c_str());
   // A model flat along the axis has no size to scale from: the factor stays 1.
@@ -687,17 +684,20 @@ TMsfUnitsDialog::TMsfUnitsDialog(TComponent* owner) : TVexaDialog<IMsfUnitsDialo
   for (const char* e : {"InWidth", "InDepth", "InHeight", "OutWidth", "OutDepth", "OutHeight", "InFactor", "Factor1",
                         "OutFactor"})
     Find<TEdit>(e)->SetReadOnly(true);
+  Acting_Number_Box(this, "Factor2", "Scale Factor 2", Number_Above(0), [this](double f) {
+    factor2 = f;
+    DisplayOutputSize();
+  });
   Find<TSpeedButton>("SetFactor2")->OnClick = [this, v](TObject*) {
     if (Help_Takes_Click(*v, kTopicObjectScaleFactor)) return;
     factor2 = 1.0;
-    Find<TEdit>("Factor2")->SetText(Object_Number(15, factor2).c_str());
     DisplayOutputSize();
   };
   Find<TSpeedButton>("Update")->OnClick = [this, v](TObject*) {
-    if (!Help_Takes_Click(*v, kTopicObjectOutputSize)) DisplayOutputSize();
+    if (!Help_Takes_Click(*v, kTopicObjectOutputSize) && Take_Typed(this, "Factor2", factor2)) DisplayOutputSize();
   };
   Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
-    if (!Help_Takes_Click(*v, kTopicOk)) OKClick();
+    if (!Help_Takes_Click(*v, kTopicOk) && Take_Changed_Boxes(this)) OKClick();
   };
   Find<TSpeedButton>("Cancel")->OnClick = [this, v](TObject*) {
     if (!Help_Takes_Click(*v, kTopicCancel)) SetModalResult(mrCancel);
@@ -718,7 +718,6 @@ void TMsfUnitsDialog::Form_Setup() {
   unitIndex[1] = v->set.edit.outputUnits;
   unitFactor[0] = unitFactor[1] = 1.0;
   factor2 = v->unitFactors[0];
-  Find<TEdit>("Factor2")->SetText(Object_Number(15, factor2).c_str());
   Find<TEdit>("InFactor")->SetText(Object_Number(15, v->inputScale).c_str());
   Set_All_Radio_Buttons();
   DisplayOutputSize();
@@ -743,6 +742,7 @@ void TMsfUnitsDialog::UnitClick(bool import, int index) {
   if (vexa->helpMode) return;
   unitIndex[import ? 0 : 1] = index;
   unitFactor[import ? 0 : 1] = kMsfUnitMetres[index];
+  Take_Changed_Boxes(this, false);
   DisplayOutputSize();
 }
 
@@ -755,9 +755,6 @@ void TMsfUnitsDialog::DisplayOutputSize() {
   for (int k = 0; k < 3; ++k) Find<TEdit>(in[k])->SetText(Object_Number(15, size[k]).c_str());
   factor1 = unitFactor[0] / unitFactor[1];
   Find<TEdit>("Factor1")->SetText(Object_Number(15, factor1).c_str());
-  double typed = std::fabs(User_Number(Find<TEdit>("Factor2")->Text(), 1.0));
-  if (!std::isfinite(typed) || typed == 0) typed = 1.0;
-  factor2 = typed;
   Find<TEdit>("Factor2")->SetText(Object_Number(15, factor2).c_str());
   outputFactor = factor1 * factor2;
   Find<TEdit>("OutFactor")->SetText(Object_Number(15, outputFactor).c_str());

@@ -46,6 +46,7 @@ public:
   void Form_Setup();
   void GetOrigSize();
   void CalculateClick();
+  void Calculate(double size);
   void AxisClick(int axis);
   void Set_All_Radio_Buttons();
 

@@ -22,6 +22,7 @@ TNumberRange Any_Number() { return {-DBL_MAX, DBL_MAX}; }
 TNumberRange Number_From(double lowest, double highest) { return {lowest, highest}; }
 TNumberRange Number_At_Least(double lowest) { return {lowest, DBL_MAX}; }
 TNumberRange Number_Above(double lowest) { return {lowest, DBL_MAX, false, true}; }
+TNumberRange Number_Above_Up_To(double lowest, double highest) { return {lowest, highest, false, true}; }
 TNumberRange Number_Not_Zero() { return {-DBL_MAX, DBL_MAX, false, false, true}; }
 TNumberRange Whole_From(int lowest, int highest) { return {double(lowest), double(highest), true}; }
 TNumberRange Whole_At_Least(int lowest) { return {double(lowest), 2147483647.0, true}; }
@@ -170,6 +171,8 @@ TTypedNumber Read_Typed_Number(const std::string& text, const TNumberRange& rang
 std::string Range_Words(const TNumberRange& r) {
   const std::string kind = r.whole ? "a whole number" : "a number";
   const bool low = r.lowest > -DBL_MAX, high = r.whole ? r.highest < 2147483647.0 : r.highest < DBL_MAX;
+  if (low && high && r.aboveLowest)
+    return kind + " above " + Number_Words(r.lowest) + " and at most " + Number_Words(r.highest);
   if (low && high) return kind + " from " + Number_Words(r.lowest) + " to " + Number_Words(r.highest);
   if (low && r.aboveLowest) return kind + " above " + Number_Words(r.lowest);
   if (!low && !high && r.notZero) return kind + " other than 0";

@@ -26,6 +26,7 @@ TNumberRange Any_Number();
 TNumberRange Number_From(double lowest, double highest);
 TNumberRange Number_At_Least(double lowest);
 TNumberRange Number_Above(double lowest);
+TNumberRange Number_Above_Up_To(double lowest, double highest);
 TNumberRange Number_Not_Zero();
 TNumberRange Whole_From(int lowest, int highest);
 TNumberRange Whole_At_Least(int lowest);

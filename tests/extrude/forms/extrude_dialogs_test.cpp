@@ -485,28 +485,52 @@ TEST_F(ExtrudeForms, GhostPageListsLayersInUseAndLeaves) {
   core->MainWindow().ghostDlgCloseRequest = 0;
 }
 
-TEST_F(ExtrudeForms, ContourMapRuleIsReadWithItsFallbacks) {
+TEST_F(ExtrudeForms, ContourMapRuleTakesTheNumbersTypedOrNamesTheFirstRefused) {
+  // Text, 0 or a step past 127 became 1 or 127 and a bad spacing 30,
+  // without a word. The lower multiplier is read only with sea level on,
+  // the minimum height only with it off.
   const struct {
+    int sea;
     const char *m1, *m2, *low, *spacing;
+    const char* refused;  // the label named, empty when OK is taken
     double multipliers[2], minimum, xy;
   } cases[] = {
-      {"2", "300", "-5", "1,000", {2, 127}, 5, 1000},
-      {"x", "0", "y", "-1", {1, 1}, 0, 30},
-      {"0.5", "12.25", "3", "7.5", {0.5, 12.25}, 3, 7.5},
+      {0, "x", "12,25", "3", "1,000.5", "", {1, 12.25}, 3, 1000.5},
+      {1, "0.5", "127", "y", "7.5", "", {0.5, 127}, 0, 7.5},
+      {0, "2", "300", "5", "1", "the height step per colour (\"300\")", {1, 1}, 0, 30},
+      {1, "0", "2", "5", "1", "the height step per colour below sea level (\"0\")", {1, 1}, 0, 30},
+      {0, "2", "2", "-5", "1", "the height of colour 0 (\"-5\")", {1, 1}, 0, 30},
+      {0, "2", "2", "5", "1e400", "the X and Y spacing (\"1e400\")", {1, 1}, 0, 30},
   };
+  core->quietMode = 0;  // the refusals are shown, not printed
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.m2);
+    core->demMultSpacing[0] = core->demMultSpacing[1] = 1;
+    core->Extrude().contourMapMinHeight = 0;
+    core->Extrude().contourMapSpacing = 30;
+    core->Extrude().contourMapSeaLevel = c.sea;
+    core->Extrude().contourMapVariable = 0;
+    ui.messages.clear();
     TDemMultDialog d(nullptr);
     d.Show();
-    d.Find<TEdit>("Multiplier1")->SetText(c.m1);
-    d.Find<TEdit>("Multiplier2")->SetText(c.m2);
-    d.Find<TEdit>("MinHeight")->SetText(c.low);
-    d.Find<TEdit>("XYSpacing")->SetText(c.spacing);
+    for (auto [box, text] : {std::pair{"Multiplier1", c.m1}, std::pair{"Multiplier2", c.m2},
+                             std::pair{"MinHeight", c.low}, std::pair{"XYSpacing", c.spacing}}) {
+      d.Find<TEdit>(box)->SetText(text);
+      d.Find<TEdit>(box)->SetModified(true);
+    }
     Click(d, "OK");
-    EXPECT_EQ(d.ModalResult(), mrOk);
-    EXPECT_DOUBLE_EQ(core->demMultSpacing[0], c.multipliers[0]) << c.m1;
-    EXPECT_DOUBLE_EQ(core->demMultSpacing[1], c.multipliers[1]) << c.m2;
-    EXPECT_DOUBLE_EQ(core->Extrude().contourMapMinHeight, c.minimum) << c.low;
-    EXPECT_DOUBLE_EQ(core->Extrude().contourMapSpacing, c.xy) << c.spacing;
+    if (*c.refused) {
+      EXPECT_NE(d.ModalResult(), mrOk);
+      ASSERT_EQ(ui.messages.size(), 1u);
+      EXPECT_EQ(ui.messages[0].text.rfind(std::string("The value for ") + c.refused, 0), 0u) << ui.messages[0].text;
+    } else {
+      EXPECT_EQ(d.ModalResult(), mrOk);
+      EXPECT_TRUE(ui.messages.empty());
+    }
+    EXPECT_DOUBLE_EQ(core->demMultSpacing[0], c.multipliers[0]);
+    EXPECT_DOUBLE_EQ(core->demMultSpacing[1], c.multipliers[1]);
+    EXPECT_DOUBLE_EQ(core->Extrude().contourMapMinHeight, c.minimum);
+    EXPECT_DOUBLE_EQ(core->Extrude().contourMapSpacing, c.xy);
   }
   // Sea level at colour 4 uses the lower multiplier instead of the minimum height.
   core->Extrude().contourMapSeaLevel = 0;

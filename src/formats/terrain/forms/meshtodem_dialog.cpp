@@ -222,7 +222,7 @@ void TMeshToDemDialog::Form_Setup() {
                            std::fabs(v.TerrainFormats().m2dMaxY - v.TerrainFormats().m2dMinY)};
   for (int k = 0; k < 2; ++k)
     Number_Box(this, k == 0 ? "XSpacing" : "YSpacing", k == 0 ? "the X spacing" : "the Y spacing",
-               sizes[k] > 0 ? TNumberRange{0, sizes[k], false, true} : Number_Above(0));
+               sizes[k] > 0 ? Number_Above_Up_To(0, sizes[k]) : Number_Above(0));
   v.set.grid.meshToDemPrecision = std::clamp(v.set.grid.meshToDemPrecision, 2, 15);
   Find<TEdit>("Precision")->SetText(std::to_string(v.set.grid.meshToDemPrecision).c_str());
   ShowMinMaxObject();

@@ -48,16 +48,21 @@ TEST_F(DxfDialogs, OutputOpensOnTheSettingsAndOkAtOnceChangesNothing) {
   EXPECT_STREQ(core->dxfPrimaryFont, "txt");
 }
 
-TEST_F(DxfDialogs, OutputDecimalsStayWithinTheLabelsRange) {
-  const std::pair<const char*, int> cases[] = {{"abc", 6}, {"", 6}, {"99999999999", 6}, {"20", 15},
-                                               {"100000", 15}, {"-3", 0}, {"0", 0}, {"9", 9}};
+TEST_F(DxfDialogs, OutputDecimalsPastTheLabelsRangeAreNamedNotClamped) {
+  const std::pair<const char*, int> cases[] = {{"abc", 4}, {"", 4}, {"99999999999", 4}, {"20", 4},
+                                               {"-3", 4},  {"0", 0},  {"9", 9},           {"15", 15}};
   for (auto [typed, stored] : cases) {
     core->set.out.vertOutPrecision = 4;
+    ui.messages.clear();
     TDxfOutDialog d(nullptr);
     d.Show();
     d.Find<TEdit>("Precision")->SetText(typed);
+    d.Find<TEdit>("Precision")->SetModified(true);
     Click(d, "OK");
     EXPECT_EQ(core->set.out.vertOutPrecision, stored) << '"' << typed << '"';
+    EXPECT_EQ(d.ModalResult() == mrOk, ui.messages.empty()) << '"' << typed << '"';
+    if (!ui.messages.empty())
+      EXPECT_EQ(ui.messages[0].text.rfind("The value for the vertex precision", 0), 0u) << ui.messages[0].text;
   }
 }
 
@@ -184,7 +189,15 @@ TEST_F(HeaderDialogTest, OkStoresTicksAndValuesCancelDropsThem) {
     TDxfHeaderDialog d(nullptr);
     d.Show();
     Click(d, "Check1");
-    d.Find<TEdit>("Edit5")->SetText("abc");  // the integer column of row 1
+    // The integer column of row 1: text was stored as 0 without a word.
+    d.Find<TEdit>("Edit5")->SetText("abc");
+    d.Find<TEdit>("Edit5")->SetModified(true);
+    ui.messages.clear();
+    Click(d, "Forward");
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text.rfind("The value for $ACADMAINTVER (\"abc\") is not one number", 0), 0u)
+        << ui.messages[0].text;
+    d.Find<TEdit>("Edit5")->SetText("0");
     Click(d, "Forward");
     Click(d, ok ? "OK" : "Cancel");
     EXPECT_EQ(d.ModalResult(), ok ? mrOk : mrCancel);
