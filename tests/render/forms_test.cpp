@@ -40,31 +40,40 @@ protected:
   }
 };
 
-TEST_F(Dialogs, BackgroundEditsClampAndWriteTheClearColour) {
+TEST_F(Dialogs, BackgroundEditsNameAValueOutOfRangeAndWriteTheClearColour) {
   TBackgroundDialog d(nullptr);
   d.Show();
   EXPECT_EQ(d.Find<TEdit>("RedEdit1")->Text().str(), "10");
+  // "300" became 255, "-0.5" and text 0, without a word: now named, the
+  // colour kept and the text left as typed.
   const struct {
     const char* edit;
     const char* text;
     int component, stored;
-    const char* fraction;  // shown in the 0..1 edit afterwards
-  } cases[] = {{"RedEdit1", "300", 0, 255, "1.0"},
-               {"GreenEdit2", "-0.5", 1, 0, "0"},
-               {"BlueEdit1", "abc", 2, 0, "0"},
+    const char* fraction;  // shown in the 0..1 edit afterwards; empty when refused
+  } cases[] = {{"RedEdit1", "300", 0, 10, ""},
+               {"GreenEdit2", "-0.5", 1, 20, ""},
+               {"BlueEdit1", "abc", 2, 30, ""},
                {"BlueEdit2", "0.5", 2, 127, "0.5"},
                {"RedEdit1", "51", 0, 51, "0.2"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.edit) + " " + c.text);
+    ui.messages.clear();
     Type(d.Find<TEdit>(c.edit), c.text);
     EXPECT_EQ(core->Ui().rgbValue[c.component], c.stored);
     EXPECT_EQ(core->colorMap[272][c.component], c.stored);
     const char* fractionEdit[3] = {"RedEdit2", "GreenEdit2", "BlueEdit2"};
-    EXPECT_EQ(d.Find<TEdit>(fractionEdit[c.component])->Text().str(), c.fraction);
+    if (*c.fraction) {
+      EXPECT_TRUE(ui.messages.empty());
+      EXPECT_EQ(d.Find<TEdit>(fractionEdit[c.component])->Text().str(), c.fraction);
+    } else {
+      EXPECT_EQ(ui.messages.size(), 1u);
+      EXPECT_EQ(d.Find<TEdit>(c.edit)->Text().str(), c.text);
+    }
   }
   // Without Enter nothing changes.
   Type(d.Find<TEdit>("GreenEdit1"), "77", false);
-  EXPECT_EQ(core->colorMap[272][1], 0);
+  EXPECT_EQ(core->colorMap[272][1], 20);
   // With the drop-zeros preference a whole fraction shows without its decimal.
   core->set.look.dropZerosDisplay = 1;
   Type(d.Find<TEdit>("RedEdit1"), "255");

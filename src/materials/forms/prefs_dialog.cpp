@@ -936,22 +936,13 @@ void TPrefsDialog::Bind() {
     Find<TRadioButton>(kChannels[k].radio)->OnClick = [this, k](TObject*) {
       if (Find<TRadioButton>(kChannels[k].radio)->Checked()) ChannelClick(k);
     };
-  for (int c = 0; c < 3; ++c) {
-    const char* colour[3] = {"Red", "Green", "Blue"};
-    Acting_Box((std::string(colour[c]) + "Edit1").c_str(), colour[c], Whole_From(0, 255), [this, v, c](double n) {
-      v->Ui().rgbValue[c] = int(n);
-      v->Render().rgbFraction[c] = my_change_256_int_to_float(int(n));
-      ApplyRgb();
-      ShowRgbEdits();
-    });
-    Acting_Box((std::string(colour[c]) + "Edit2").c_str(), (std::string(colour[c]) + " as a fraction").c_str(),
-               Number_From(0, 1), [this, v, c](double f) {
-                 v->Render().rgbFraction[c] = float(f);
-                 v->Ui().rgbValue[c] = my_change_float_to_256_int(v->Render().rgbFraction[c]);
-                 ApplyRgb();
-                 ShowRgbEdits();
-               });
-  }
+  Acting_Rgb_Boxes(this, [this, v](int c, float f) {
+    if (!Edited()) return;
+    v->Render().rgbFraction[c] = f;
+    v->Ui().rgbValue[c] = my_change_float_to_256_int(f);
+    ApplyRgb();
+    ShowRgbEdits();
+  });
   const char* scrolls[5] = {"Red", "Green", "Blue", "RGBScroll", "DxfScroll"};
   const int ids[5] = {79, 80, 81, 82, 84}, topics[5] = {582, 552, 529, 1216, 545};
   for (int i = 0; i < 5; ++i) {

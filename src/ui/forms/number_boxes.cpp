@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "model/mystring.h"
 #include "platform/rtl/formatfloat.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/message_box_codes.h"
@@ -288,6 +289,17 @@ void Acting_Number_Box(TForm* form, const char* name, const char* label, const T
   TNumberBox& b = Declared(form, name);
   b.take = std::move(take);
   Wire_Acting_Box(form, b.box);
+}
+
+void Acting_Rgb_Boxes(TForm* form, std::function<void(int channel, float fraction)> take) {
+  static const char* const kColours[3] = {"Red", "Green", "Blue"};
+  for (int c = 0; c < 3; ++c) {
+    const std::string colour = kColours[c];
+    Acting_Number_Box(form, (colour + "Edit1").c_str(), kColours[c], Whole_From(0, 255),
+                      [take, c](double n) { take(c, my_change_256_int_to_float(int(n))); });
+    Acting_Number_Box(form, (colour + "Edit2").c_str(), (colour + " as a fraction").c_str(), Number_From(0, 1),
+                      [take, c](double f) { take(c, float(f)); });
+  }
 }
 
 void Number_Box_Used_Once(TForm* form, const char* name, const char* label, const TNumberRange& range) {

@@ -70,6 +70,10 @@ void Number_Box_Taken_By(TForm* form, const char* name, const char* label, const
 // left with its text changed, and at OK (Take_Changed_Boxes).
 void Acting_Number_Box(TForm* form, const char* name, const char* label, const TNumberRange& range,
                        std::function<void(double)> take);
+// The colour boxes RedEdit1, GreenEdit1, BlueEdit1 (0 to 255) and
+// RedEdit2, GreenEdit2, BlueEdit2 (0 to 1) of a colour group, acting:
+// `take` gets the channel (0 red, 1 green, 2 blue) and the fraction typed.
+void Acting_Rgb_Boxes(TForm* form, std::function<void(int channel, float fraction)> take);
 // ... whose value is used and not kept: the form opened again shows
 // another (a size to scale to, an amount to move by).
 void Number_Box_Used_Once(TForm* form, const char* name, const char* label, const TNumberRange& range);
