@@ -200,6 +200,7 @@ public:
   explicit TNumberBoxList(TForm* form) : TComponent(form) { SetName("NumberBoxes"); }
   std::vector<TNumberBox> boxes;
   std::string confirm = "OK";
+  int quiet = 0;  // left by Escape
 };
 
 TNumberBoxList* Box_List(TForm* form, bool make) {
@@ -351,7 +352,11 @@ bool Take_Typed(TForm* form, const char* name, double& value) {
   return true;
 }
 
+TLeavingQuietly::TLeavingQuietly(TForm* form) : form_(form) { ++Box_List(form, true)->quiet; }
+TLeavingQuietly::~TLeavingQuietly() { --Box_List(form_, true)->quiet; }
+
 bool Take_Changed_Boxes(TForm* form, bool say) {
+  if (const TNumberBoxList* list = Box_List(form, false); list && list->quiet) say = false;
   std::vector<TNumberBox>* boxes = Number_Boxes_Of(form);
   // All read before any is taken: taking one may show its value again in a
   // box beside it that the user changed too.

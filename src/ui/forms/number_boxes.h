@@ -110,3 +110,15 @@ bool Take_Typed(TForm* form, const char* name, double& value);
 // `say` a refused box is left as typed and the others are taken (a window
 // closed by its close box).
 bool Take_Changed_Boxes(TForm* form, bool say = true);
+// While a form is left by Escape (which presses its OK) Take_Changed_Boxes
+// names nothing: Escape leaves without stopping at a box.
+class TLeavingQuietly {
+public:
+  explicit TLeavingQuietly(TForm* form);
+  ~TLeavingQuietly();
+  TLeavingQuietly(const TLeavingQuietly&) = delete;
+  TLeavingQuietly& operator=(const TLeavingQuietly&) = delete;
+
+private:
+  TForm* form_;
+};
