@@ -11,8 +11,6 @@
 #include "app/vexabase.h"
 #include "avatars/avatar_settings.h"
 #include "model/paged.h"
-#include "platform/vcl/simulate.h"
-#include "platform/win32/messages.h"
 #include "avatars/av_animation.h"
 #include "avatars/avatar_model.h"
 #include "avatars/avatar_types.h"
@@ -113,17 +111,7 @@ class AvatarDialogTest : public DialogTestOf<AvatarFormUi> {
     page->Find<TPageControl>("AvatarPageControl")->SetActivePage(page->Find<TTabSheet>(sheet));
     page->AvatarPageControlChange();
   }
-  // Typed, then Return where the box shows; a box of a group not shown is
-  // taken as a click elsewhere takes it.
-  void Enter(const char* edit, const char* text) {
-    TEdit* e = page->Find<TEdit>(edit);
-    e->SetText(text);
-    e->SetModified(true);
-    if (e->Showing())
-      Simulate::PressKey(e, VK_RETURN);
-    else
-      Take_Changed_Boxes(page);
-  }
+  void Enter(const char* edit, const char* text) { Type_And_Enter(*page, edit, text); }
   std::string Picked() { return Av_Area(*core).pickLayer ? Av_Area(*core).pickLayer->name : ""; }
   double Bottom(const char* name) {
     double z = 1e9;
