@@ -195,6 +195,13 @@ TExtrudeDialog::TExtrudeDialog(TComponent* owner) : TVexaDialog<IExtrudeDialog>(
   button("LowerDown", 370, [this] { Count_Step(1, 0); });
   button("LowerUp", 372, [this] { Count_Step(1, 1); });
   button("TotalBevels", 402, [this] { TotalBevelsClick(); });
+  for (int side = 0; side < 2; ++side)
+    Acting_Number_Box(this, side ? "LowerCount" : "UpperCount", "", Any_Number(), [this, side](double n) {
+      if (tag_IFF_EXTRUSION* s = ed.EditedSet) (side ? s->LowerCount : s->UpperCount) = int(n);
+      Show_Counts();
+    });
+  Acting_Number_Box(this, "TotalEdit", "the entries of each profile", Whole_From(6, kMostBevels),
+                    [this](double n) { Set_Total_Bevels(int(n)); });
   button("Make1", 387, [this] { Make1Click(); });
   button("MakeAll", 386, [this] { MakeAllClick(); });
   button("ShowBevels", 392, [this] { Show_Views(0); });
@@ -328,10 +335,7 @@ void TExtrudeDialog::ResetDisplay() {
   tablesUsable_ = Bevel_Edit_Reset(v);
   FirstUpperRow = FirstLowerRow = 1;
   SetLayersIndex();
-  const tag_IFF_EXTRUSION* s = ed.EditedSet;
-  Find<TEdit>("UpperCount")->SetText(std::to_string(s ? s->UpperCount : 0).c_str());
-  Find<TEdit>("LowerCount")->SetText(std::to_string(s ? s->LowerCount : 0).c_str());
-  Find<TEdit>("TotalEdit")->SetText(std::to_string(s ? s->TotalBevels : 0).c_str());
+  Show_Counts();
   for (int k : {kTypeA, kTypeB, kInOutA, kInOutB}) listIndex[k] = 0;
   Set_All_Radio_Buttons();
   Upper_To_Gadgets();
@@ -354,39 +358,48 @@ void TExtrudeDialog::Table_To_Gadgets(int side) {
     }
     Find<TEdit>(Named("W", r + 1, side).c_str())->SetText(w.c_str());
     Find<TEdit>(Named("Z", r + 1, side).c_str())->SetText(h.c_str());
+    const std::string of = std::string(side ? " of lower step " : " of upper step ") + std::to_string(step);
+    Number_Box(this, Named("W", r + 1, side).c_str(), ("the width" + of).c_str(), Any_Number());
+    Number_Box(this, Named("Z", r + 1, side).c_str(), ("the height" + of).c_str(), Any_Number());
   }
 }
 
-void TExtrudeDialog::Table_From_Gadgets(int side) {
+bool TExtrudeDialog::Table_From_Gadgets(int side) {
   tag_IFF_EXTRUSION* s = ed.EditedSet;
-  if (!tablesUsable_ || !s || !s->StepWidth || !s->StepHeight) return;
+  if (!tablesUsable_ || !s || !s->StepWidth || !s->StepHeight) return true;
   const int first = side ? FirstLowerRow : FirstUpperRow;
+  // The page's rows all read before any is stored.
+  TTypedBoxes typed(this);
+  double w[6] = {}, h[6] = {};
+  for (int r = 0; r < 6; ++r) {
+    w[r] = typed.Number(Named("W", r + 1, side).c_str());
+    h[r] = typed.Number(Named("Z", r + 1, side).c_str());
+  }
+  if (typed.Refused()) return false;
   for (int r = 0; r < 6; ++r) {
     const int step = first + r;
     if (step < 1 || step > s->TotalBevels) continue;
     const int e = step + (side ? s->TotalBevels : 0);
-    const double w = User_Number(Find<TEdit>(Named("W", r + 1, side).c_str())->Text(), 0.0);
-    const double h = User_Number(Find<TEdit>(Named("Z", r + 1, side).c_str())->Text(), 0.0);
-    s->StepWidth[e] = std::isfinite(w) ? w : 0.0;
-    s->StepHeight[e] = std::isfinite(h) ? h : 0.0;
+    s->StepWidth[e] = w[r];
+    s->StepHeight[e] = h[r];
   }
+  return true;
 }
+
+bool TExtrudeDialog::Tables_From_Gadgets() { return Table_From_Gadgets(0) && Table_From_Gadgets(1); }
 
 void TExtrudeDialog::Upper_To_Gadgets() { Table_To_Gadgets(0); }
 void TExtrudeDialog::Lower_To_Gadgets() { Table_To_Gadgets(1); }
-void TExtrudeDialog::Upper_From_Gadgets() { Table_From_Gadgets(0); }
-void TExtrudeDialog::Lower_From_Gadgets() { Table_From_Gadgets(1); }
 
 void TExtrudeDialog::DoAction(int side, int row) {
-  Table_From_Gadgets(side);
+  if (!Table_From_Gadgets(side)) return;
   const int step = (side ? FirstLowerRow : FirstUpperRow) + row;
   if (tablesUsable_) Bevel_Row_Action(ed.EditedSet, side, side ? ed.InOutB : ed.InOutA, step);
   Table_To_Gadgets(side);
 }
 
 void TExtrudeDialog::Page(int side, int button) {
-  if (!ed.EditedSet) return;
-  Table_From_Gadgets(side);
+  if (!ed.EditedSet || !Table_From_Gadgets(side)) return;
   int& first = side ? FirstLowerRow : FirstUpperRow;
   first = Bevel_Page(first, ed.EditedSet->TotalBevels, button);
   Table_To_Gadgets(side);
@@ -394,32 +407,44 @@ void TExtrudeDialog::Page(int side, int button) {
 
 void TExtrudeDialog::Count_Step(int side, int up) {
   tag_IFF_EXTRUSION* s = ed.EditedSet;
-  if (!s) return;
-  TEdit* edit = Find<TEdit>(side ? "LowerCount" : "UpperCount");
+  if (!s || !Take_Changed_Boxes(this)) return;
   int& count = side ? s->LowerCount : s->UpperCount;
-  count = Bevel_Count_Step(User_Integer(edit->Text(), 0), s->TotalBevels, up);
-  edit->SetText(std::to_string(count).c_str());
+  count = Bevel_Count_Step(count, s->TotalBevels, up);
+  Show_Counts();
+}
+
+void TExtrudeDialog::Show_Counts() {
+  const tag_IFF_EXTRUSION* s = ed.EditedSet;
+  const int total = s ? s->TotalBevels : 0;
+  Find<TEdit>("UpperCount")->SetText(std::to_string(s ? s->UpperCount : 0).c_str());
+  Find<TEdit>("LowerCount")->SetText(std::to_string(s ? s->LowerCount : 0).c_str());
+  Find<TEdit>("TotalEdit")->SetText(std::to_string(total).c_str());
+  // The steps used lie within the steps of each profile.
+  Number_Box(this, "UpperCount", "the upper bevel steps used", Whole_From(0, std::max(total, 0)));
+  Number_Box(this, "LowerCount", "the lower bevel steps used", Whole_From(0, std::max(total, 0)));
 }
 
 void TExtrudeDialog::TotalBevelsClick() {
+  double total = 0;
+  if (Take_Typed(this, "TotalEdit", total)) Set_Total_Bevels(int(total));
+}
+
+void TExtrudeDialog::Set_Total_Bevels(int total) {
   TVexaBase& v = *vexa;
   tag_IFF_EXTRUSION* s = ed.EditedSet;
   if (!s) return;
-  const int total = std::max(6, User_Integer(Find<TEdit>("TotalEdit")->Text(), 0));
   if (total == s->TotalBevels) return;
-  Table_From_Gadgets(0);
-  Table_From_Gadgets(1);
+  if (!Tables_From_Gadgets()) return;
   v.Extrude().aka_ReAllocInside_IFF_Extrude(s, total);
   tablesUsable_ = s->StepWidth && s->StepHeight;
-  Find<TEdit>("TotalEdit")->SetText(std::to_string(s->TotalBevels).c_str());
+  Show_Counts();
   FirstUpperRow = FirstLowerRow = 1;
   Table_To_Gadgets(0);
   Table_To_Gadgets(1);
 }
 
 void TExtrudeDialog::Special(int side, int action) {
-  Table_From_Gadgets(side);
-  if (action == 1) Table_From_Gadgets(1 - side);
+  if (!Table_From_Gadgets(side) || (action == 1 && !Table_From_Gadgets(1 - side))) return;
   ed.SpecialSide = side;
   ed.SpecialAction = action;
   vexa->Dialogs().Do_ExtCCDlg();
@@ -429,8 +454,8 @@ void TExtrudeDialog::Special(int side, int action) {
 
 void TExtrudeDialog::LayersComboChange() {
   tag_OBJECT_DATA* m = vexa->currentModel;
-  Table_From_Gadgets(0);
-  Table_From_Gadgets(1);
+  // A table refused keeps the set it belongs to.
+  if (!Tables_From_Gadgets()) return SetLayersIndex();
   TComboBox* layers = Find<TComboBox>("LayersCombo");
   const int i = layers->ItemIndex();
   if (i < 0) return;
@@ -494,8 +519,7 @@ void TExtrudeDialog::SkipComboChange() {
 
 void TExtrudeDialog::Show_Views(int which) {
   TVexaBase& v = *vexa;
-  Table_From_Gadgets(0);
-  Table_From_Gadgets(1);
+  if (!Tables_From_Gadgets()) return;
   v.Edit().Show_Bevels_Outlines(which);
   v.Dialogs().Open_Special_Page(1);
   SetModalResult(mrCancel);
@@ -516,9 +540,7 @@ void TExtrudeDialog::LoadBevelsClick() {
   if (!chosen[0] || !my_strcpy(remembered, 260, chosen)) return;
   v.Extrude().Load_Bevel_File(remembered, s);
   tablesUsable_ = s->StepWidth && s->StepHeight;
-  Find<TEdit>("TotalEdit")->SetText(std::to_string(s->TotalBevels).c_str());
-  Find<TEdit>("UpperCount")->SetText(std::to_string(s->UpperCount).c_str());
-  Find<TEdit>("LowerCount")->SetText(std::to_string(s->LowerCount).c_str());
+  Show_Counts();
   FirstUpperRow = FirstLowerRow = 1;
   Table_To_Gadgets(0);
   Table_To_Gadgets(1);
@@ -527,9 +549,7 @@ void TExtrudeDialog::LoadBevelsClick() {
 void TExtrudeDialog::SaveBevelsClick() {
   TVexaBase& v = *vexa;
   tag_IFF_EXTRUSION* s = ed.EditedSet;
-  if (!s) return;
-  Table_From_Gadgets(0);
-  Table_From_Gadgets(1);
+  if (!s || !Take_Changed_Boxes(this) || !Tables_From_Gadgets()) return;
   char* remembered = v.Prefs().otherFolders[1];
   char drive[3] = {}, dir[256] = {}, name[256] = {}, ext[256] = {}, folder[260] = {};
   if (remembered[0]) my_fnsplit(remembered, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext);
@@ -643,8 +663,7 @@ bool Bevels_Make_Solids(TVexaBase& v) {
 
 void TExtrudeDialog::OKClick() {
   TVexaBase& v = *vexa;
-  Table_From_Gadgets(0);
-  Table_From_Gadgets(1);
+  if (!Take_Changed_Boxes(this) || !Tables_From_Gadgets()) return;
   if (!Bevels_Make_Solids(v)) return;
   v.Dialogs().aka_UpdateWindow();
   v.Extrude().aka_Perform_Extrusion();

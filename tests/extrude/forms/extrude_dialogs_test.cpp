@@ -106,15 +106,29 @@ TEST_F(ExtrudeForms, TablesShowPageAndWriteBackTheEditedSet) {
   d.Find<TComboBox>("InOutACombo")->OnChange(nullptr);
   Click(d, "Action1A");
   EXPECT_EQ(Upper(s, 1, 3), (std::vector<double>{3, 7.5, 0}));
-  // Counts are held to 1..n; the total grows to an even count of at least 6.
-  d.Find<TEdit>("UpperCount")->SetText("99");
+  // A count past the steps, or a total under 6, became one without a word:
+  // now named and kept; a count typed is taken before a step button steps
+  // it, and the total grows to an even count.
+  auto type = [&d](const char* box, const char* text) {
+    d.Find<TEdit>(box)->SetText(text);
+    d.Find<TEdit>(box)->SetModified(true);
+  };
+  core->quietMode = 0;  // the refusals are shown, not printed
+  ui.messages.clear();
+  const int count = s->UpperCount;
+  type("UpperCount", "99");
   Click(d, "UpperUp");
-  EXPECT_EQ(s->UpperCount, 30);
-  for (auto [typed, total] : {std::pair{"7", 8}, std::pair{"2", 6}}) {
-    d.Find<TEdit>("TotalEdit")->SetText(typed);
+  EXPECT_EQ(s->UpperCount, count);
+  EXPECT_EQ(ui.messages.size(), 1u);
+  type("UpperCount", "12");
+  Click(d, "UpperUp");
+  EXPECT_EQ(s->UpperCount, 13);
+  for (auto [typed, total] : {std::pair{"7", 8}, std::pair{"2", 8}}) {
+    type("TotalEdit", typed);
     Click(d, "TotalBevels");
     EXPECT_EQ(s->TotalBevels, total) << typed;
   }
+  EXPECT_EQ(ui.messages.size(), 2u);
   Click(d, "UpperBevels");
   EXPECT_EQ(s->UpperBevels, 0);
 }
