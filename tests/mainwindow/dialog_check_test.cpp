@@ -1417,7 +1417,7 @@ TEST_F(DialogCheck, EveryNumberBoxTakesTheNumberTypedOrNamesItself) {
     Application->ProcessMessages();
     const int before = boxes;
     for (const std::string& fault : Number_Box_Faults(f, asked, boxes)) ADD_FAILURE() << fault;
-    if (getenv("VEXA_SWEEP_VERBOSE")) printf("SWEPT %s %d\n", name.c_str(), boxes - before);
+    if (getenv("VEXA_SWEEP_VERBOSE")) fprintf(stderr, "SWEPT %s %d layers %d\n", name.c_str(), boxes - before, vexa->currentModel->layerCount);
     form->SetModalResult(mrNone);
     Page_Back();
     if (!shown) form->Hide();
@@ -1473,11 +1473,17 @@ TEST_F(DialogCheck, EveryNumberBoxTakesTheNumberTypedOrNamesItself) {
   for (const TDockedPage& p : Docked_Pages()) {
     p.open();
     Pump_Until([&] { return p.form() && dynamic_cast<TForm*>(p.form())->Showing(); });
-    if (auto* form = p.form() ? dynamic_cast<TForm*>(p.form()) : nullptr) sweep(p.name, form, nullptr);
+    auto* form = p.form() ? dynamic_cast<TForm*>(p.form()) : nullptr;
+    if (!form) {
+      ADD_FAILURE() << p.name << " did not open";
+      continue;
+    }
+    sweep(p.name, form, nullptr);
     if (std::string(p.name) == "DemDlg")
       for (auto [global, arg] : Registered())
         if (Sweep_Setup(global).onGrid) sweepRegistered(global, arg);
-    if (p.closer) Simulate::Click(dynamic_cast<TForm*>(p.form())->Find<TSpeedButton>(p.closer));
+    if (!p.form()) ADD_FAILURE() << p.name << " closed itself";
+    else if (p.closer) Simulate::Click(dynamic_cast<TForm*>(p.form())->Find<TSpeedButton>(p.closer));
     else p.leave();
     Pump(0.2);
   }

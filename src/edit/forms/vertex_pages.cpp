@@ -421,7 +421,10 @@ void TSlideDialog::Form_Setup() {
       stepIndex_ = i;
       break;
     }
-  Find<TEdit>("VertexSlideStepEdit")->SetText(v->FormatShowFloat(0, 6, step).c_str());
+  // The edit holds the step typed last, whichever step is chosen.
+  double& custom = v->valueSteps.slide[1];
+  if (!(custom > 0)) custom = step;
+  Find<TEdit>("VertexSlideStepEdit")->SetText(v->FormatShowFloat(0, 6, custom).c_str());
   UpdateMenuItems();
   AssignFont();
   SetButtonLook();

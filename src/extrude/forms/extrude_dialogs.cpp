@@ -202,6 +202,14 @@ TExtrudeDialog::TExtrudeDialog(TComponent* owner) : TVexaDialog<IExtrudeDialog>(
     });
   Acting_Number_Box(this, "TotalEdit", "the entries of each profile", Whole_From(6, kMostBevels),
                     [this](double n) { Set_Total_Bevels(int(n)); });
+  // Every button reads the tables and counts before it acts; the check
+  // presses a profile's "S" for OK, which extrudes the work area as well.
+  for (int side = 0; side < 2; ++side)
+    for (int r = 0; r < 6; ++r)
+      for (const char* column : {"W", "Z"})
+        Number_Box_Taken_By(this, Named(column, r + 1, side).c_str(), "", Any_Number(),
+                            (std::string(kPages[0]) + kSide[side]).c_str());
+  Number_Boxes_Confirm_With(this, "BackAllA");
   button("Make1", 387, [this] { Make1Click(); });
   button("MakeAll", 386, [this] { MakeAllClick(); });
   button("ShowBevels", 392, [this] { Show_Views(0); });
@@ -399,7 +407,7 @@ void TExtrudeDialog::DoAction(int side, int row) {
 }
 
 void TExtrudeDialog::Page(int side, int button) {
-  if (!ed.EditedSet || !Table_From_Gadgets(side)) return;
+  if (!ed.EditedSet || !Take_Changed_Boxes(this) || !Table_From_Gadgets(side)) return;
   int& first = side ? FirstLowerRow : FirstUpperRow;
   first = Bevel_Page(first, ed.EditedSet->TotalBevels, button);
   Table_To_Gadgets(side);

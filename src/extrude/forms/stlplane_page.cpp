@@ -122,8 +122,13 @@ TExtrudeStlPlaneDialog::TExtrudeStlPlaneDialog(TComponent* owner) : TVexaDialog<
       if (v->helpMode || !engine || !engine->pageLayer) return;
       engine->State().planeMode = i;
     };
-  Number_Box_Taken_By(this, "ThicknessEdit", "the thickness", Any_Number(), "Extrude");
-  Number_Box_Taken_By(this, "AdjustEdit", "the adjustment", Any_Number(), "Extrude");
+  // The thickness and adjustment are taken as typed, for the next Extrude or Redo.
+  Acting_Number_Box(this, "ThicknessEdit", "the thickness", Any_Number(), [this](double t) {
+    if (engine && engine->pageLayer) engine->State().thickness = t;
+  });
+  Acting_Number_Box(this, "AdjustEdit", "the adjustment", Any_Number(), [this](double a) {
+    if (engine && engine->pageLayer) engine->State().adjust = a;
+  });
   for (int k = 0; k < 3; ++k)
     Acting_Number_Box(this, kStlRotations[k], (std::string("the rotation on ") + "XYZ"[k]).c_str(),
                       Number_From(-360, 360), [this, k](double a) { TakeRotation(k, a); });
@@ -184,16 +189,6 @@ void TExtrudeStlPlaneDialog::SetEditBoxes() {
   Find<TEdit>("ThicknessEdit")->SetText(v->FormatShowFloat(v->set.look.dropZerosDisplay, 6, s.thickness).c_str());
   Find<TEdit>("AdjustEdit")->SetText(v->FormatShowFloat(v->set.look.dropZerosDisplay, 6, s.adjust).c_str());
   for (int k = 0; k < 3; ++k) Find<TEdit>(kStlRotations[k])->SetText(Stl_General(s.rotation[k]).c_str());
-}
-
-bool TExtrudeStlPlaneDialog::ReadThicknessEditBoxes() {
-  TTypedBoxes typed(this);
-  const double thickness = typed.Number("ThicknessEdit"), adjust = typed.Number("AdjustEdit");
-  if (typed.Refused()) return false;
-  if (!engine || !engine->pageLayer) return true;
-  engine->State().thickness = thickness;
-  engine->State().adjust = adjust;
-  return true;
 }
 
 void TExtrudeStlPlaneDialog::TakeRotation(int axis, double angle) {
@@ -259,7 +254,7 @@ void TExtrudeStlPlaneDialog::ReplaceLayer() {
 
 void TExtrudeStlPlaneDialog::ExtrudeClick() {
   TVexaBase* v = vexa;
-  if (!ReadThicknessEditBoxes()) return;
+  if (!Take_Changed_Boxes(this)) return;
   SetEditBoxes();
   v->SetCursor_ScreenBusy();
   Find<TControl>("Extrude")->SetVisible(false);
@@ -281,7 +276,7 @@ void TExtrudeStlPlaneDialog::UndoClick() {
 }
 
 void TExtrudeStlPlaneDialog::RedoClick() {
-  if (!ReadThicknessEditBoxes()) return;
+  if (!Take_Changed_Boxes(this)) return;
   SetEditBoxes();
   engine->Redo();
   ShowMinMaxObject();

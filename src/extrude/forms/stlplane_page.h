@@ -20,8 +20,6 @@ public:
   void ReplaceLayer() override;
   void LayersComboClick();
   void SetEditBoxes();
-  // False when a box was refused (said).
-  bool ReadThicknessEditBoxes();
   // The angle typed for one axis, put to use at once.
   void TakeRotation(int axis, double angle);
   void ShowMinMaxObject();

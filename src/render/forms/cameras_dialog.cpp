@@ -224,6 +224,7 @@ TCamerasDialog::TCamerasDialog(TComponent* owner) : TVexaDialog(owner) {
   // and at OK, as Set All sets them; a step typed is the step.
   Declare_Design_Boxes();
   for (const char* shown : {"Design_CameraID", "Active_CameraID"}) Find<TEdit>(shown)->SetReadOnly(true);
+  Number_Box_Taken_By(this, "Get_From_CameraID", "the camera to get from", Whole_At_Least(0), "Roaming_Get_From");
   for (int i = 0; i < 5; ++i) {
     Acting_Number_Box(this, kStepEdits[i], kStepLabels[i], Number_Above(0), [this, i](double step) {
       *StepOf(vexa, i) = step;

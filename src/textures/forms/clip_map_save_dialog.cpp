@@ -152,10 +152,10 @@ bool TSaveClipMapObjectDialog::SaveCurrentClipMap() {
   TVexaBase* v = vexa;
   double height = 0;
   if (!Take_Typed(this, "ObjectHeight", height)) return false;
-  tag_DXF_DATA* chunk = v->currentModel->firstDXF;
-  if (!chunk || !current) return true;
   const double before = v->clipMapObjectSize[0];
   v->clipMapObjectSize[0] = height;
+  tag_DXF_DATA* chunk = v->currentModel->firstDXF;
+  if (!chunk || !current) return true;
   if (std::fabs(v->clipMapObjectSize[0] - before) > 1e-6 && v->Render().clipMapTextureBitmap)
     v->Textures().SetVerts_ClipMapObject(chunk, v->Render().clipMapTextureBitmap->GetWidth(), v->Render().clipMapTextureBitmap->GetHeight());
   v->Textures().Save_ClipMapObject(chunk, current->path);
