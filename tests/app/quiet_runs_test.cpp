@@ -796,3 +796,49 @@ TEST_F(QuietRuns, AWriterOutOfMemoryFailsTheSaveAndKeepsTheFileThere) {
   EXPECT_EQ(Read_File(stl), "the user's own file");
 }
 }  // namespace
+
+// An OBJ material's Ns 500 became 128 in every output, VRML's shininess 1,
+// without a word: every writer that holds a shininess writes the one read
+// (500 as OBJ's Ns, 3.93 times the format's own scale), and one whose
+// format stops at 1 writes 1 and says so.
+TEST_F(QuietRuns, EveryOutputHoldsAShininessAboveOneOrSaysSo) {
+  Fixture("shiny.mtl", "newmtl shiny\nNs 500\nKd 1 0 0\n");
+  const std::string input = Fixture("shiny.obj", std::string("mtllib shiny.mtl\nusemtl shiny\n") + kSquare);
+  const struct {
+    int type;
+    const char* written;  // in the file, or null for a file of bytes
+    bool cut;
+  } shines[] = {
+      {kOutObj, "Ns 500", false},           {kOutVrml1, "shininess 1", true},
+      {kOutVrml2, "shininess 1", true},     {kOutX3d, "shininess='1", true},
+      {kOutOpenInventor, "shininess 1", true}, {kOutXgl, "<SHINE>128", true},
+      {kOutZgl, nullptr, true},             {kOutImagine1, nullptr, true},
+      {kOutImagine2, nullptr, true},        {kOutDirectXAscii, " 502.9", false},
+      {kOutKerkythea, "502.9", false},      {kOutRealiMation, nullptr, false},
+      {kOut3ds, nullptr, false},
+  };
+  for (const auto& s : shines) {
+    SCOPED_TRACE("type " + std::to_string(s.type));
+    const fs::path out = dir / "out";
+    fs::create_directories(out);
+    std::string written;
+    testing::internal::CaptureStderr();
+    const int status = With_Core([&](TVexaBase& core) {
+      std::string totals, error;
+      core.set.out.outputType = s.type;
+      core.Set_exportFlag();
+      written = (out / ("shiny" + Output_Extension(core))).string();
+      return Vexa_Convert(core, input.c_str(), written.c_str(), s.type, &totals, &error);
+    });
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(status, 0) << said;
+    EXPECT_EQ(said.find("holds a shininess of at most 1: layer \"shiny\" (up to 3.92913) was written at 1.") !=
+                  std::string::npos,
+              s.cut)
+        << said;
+    if (s.written) {
+      EXPECT_NE(Folder_Bytes(out).find(s.written), std::string::npos) << Folder_Bytes(out);
+    }
+    fs::remove_all(out);
+  }
+}

@@ -85,6 +85,8 @@ TEST_F(ExportTest, EachTypeShowsItsPageAndItsRows) {
       {kOutTrueSpaceAscii, "", "OneObject UV TexturePath", "Avatar ForAW"},
       {kOutDirectX, "", "X_FramePrefixGroup WhiteBase", "WriteAnim"},  // no animation
       {kOutXaml, "", "DoubleSided UV TexturePath PartialPath WhiteBase XamlParentGroup", "CopyTextures_Overwrite9"},
+      // Softimage always writes normals: its Vertex Normals box changed nothing.
+      {kOutXsi, "SoftimageSheet", "UV", "VertexNormals"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);

@@ -1386,6 +1386,9 @@ TSweepSetup Sweep_Setup(const std::string& global) {
 // (number_box_sweep.h): the registered forms, those made directly and the
 // pages the program keeps. The stored settings are put back after each.
 TEST_F(DialogCheck, EveryNumberBoxTakesTheNumberTypedOrNamesItself) {
+  // The docked pages' check leaves the sample standing as an avatar, which
+  // a save would ask about; the avatar page's opener below stands it again.
+  if (tag_DXF_LAYER* first = vexa->currentModel->firstLayer) first->origLD.avTag = 0;
   std::vector<std::string> asked;
   Application->SetModalScript("TMsgBoxDialog", [&asked](TForm&) {
     asked.push_back(vexa->msgText);
@@ -1417,7 +1420,7 @@ TEST_F(DialogCheck, EveryNumberBoxTakesTheNumberTypedOrNamesItself) {
     Application->ProcessMessages();
     const int before = boxes;
     for (const std::string& fault : Number_Box_Faults(f, asked, boxes)) ADD_FAILURE() << fault;
-    if (getenv("VEXA_SWEEP_VERBOSE")) fprintf(stderr, "SWEPT %s %d layers %d\n", name.c_str(), boxes - before, vexa->currentModel->layerCount);
+    if (getenv("VEXA_SWEEP_VERBOSE")) fprintf(stderr, "SWEPT %s %d\n", name.c_str(), boxes - before);
     form->SetModalResult(mrNone);
     Page_Back();
     if (!shown) form->Hide();

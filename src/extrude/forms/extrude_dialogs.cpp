@@ -71,6 +71,7 @@ IVexaForm* Make_ExtCC_Form(int) { return new TExtCCDialog(Application); }
 // ================================ Extrude Outlines ================================
 
 TExtrudeDialog::TExtrudeDialog(TComponent* owner) : TVexaDialog<IExtrudeDialog>(owner) {
+  ++liveDialogs_;
   TVexaBase* v = vexa;
   ed = {};
   SetName("ExtrudeDialog");
@@ -245,6 +246,9 @@ TExtrudeDialog::TExtrudeDialog(TComponent* owner) : TVexaDialog<IExtrudeDialog>(
 // not up afterwards, or the extrusion commands would stay refused.
 TExtrudeDialog::~TExtrudeDialog() {
   if (vexa && vexa->currentModel) vexa->currentModel->ExtrudeDialogOpen = 0;
+  // The set edited belongs to the work area, which may go before the next
+  // edit: it is let go with the last of the dialogs editing it.
+  if (--liveDialogs_ == 0) ed.EditedSet = nullptr;
 }
 
 void TExtrudeDialog::Form_Setup() {

@@ -49,6 +49,7 @@ private:
   bool Tables_From_Gadgets();
   void Hide_Make_Controls();
   bool tablesUsable_ = false;
+  static inline int liveDialogs_ = 0;
 };
 
 class TExtCCDialog : public TVexaDialog<IExtCCDialog> {

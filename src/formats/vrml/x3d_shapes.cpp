@@ -31,7 +31,7 @@ void TRwx3d::Write_Appearance(uint64_t stream, tag_DXF_LAYER* layer, int L, bool
   rgb("diffuseColor", ld.diffuseRGB);
   rgb("emissiveColor", ld.emissiveRGB);
   if (full) {
-    Yup_Line(v, stream, L + 3, "shininess='%s'", Yup_Num(v, numberText, 10, f, ld.shininess));
+    Yup_Line(v, stream, L + 3, "shininess='%s'", Yup_Num(v, numberText, 10, f, v.Io().Shininess_Within(layer, 1)));
     rgb("specularColor", ld.specularRGB);
     Yup_Line(v, stream, L + 3, "transparency='%s'", Yup_Num(v, numberText, 11, f, ld.transparency1));
   }

@@ -338,9 +338,9 @@ int TTypedBoxes::Whole(const char* name, int keep) {
   return v >= -2147483648.0 && v <= 2147483647.0 ? int(v) : keep;
 }
 
-bool TTypedBoxes::Refused() {
+bool TTypedBoxes::Refused(bool say) {
   if (refused_.empty()) return false;
-  Say_Refusal(form_, Declared(form_, refused_.c_str()), fault_);
+  if (say) Say_Refusal(form_, Declared(form_, refused_.c_str()), fault_);
   return true;
 }
 

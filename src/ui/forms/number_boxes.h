@@ -94,8 +94,9 @@ public:
   // The number typed in the box, or `keep` when the box is refused.
   double Number(const char* name, double keep = 0);
   int Whole(const char* name, int keep = 0);
-  // True when a box was refused, after saying which.
-  bool Refused();
+  // True when a box was refused, after saying which (unless `say` is
+  // false: a value worked out while the form sets itself up).
+  bool Refused(bool say = true);
 
 private:
   TForm* form_;

@@ -1,5 +1,6 @@
 #include "formats/terrain/forms/clipdem_dialogs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -284,7 +285,8 @@ TClipWindow TBinaryDemDialog::Window() {
 
 void TBinaryDemDialog::GuessColumns() {
   const int64_t s = rwdem->binFloat ? 4 : 2;
-  rwdem->binColumns = int(std::min<int64_t>(int64_t(std::sqrt(double(vexa->inputFileSize / s))), INT32_MAX));
+  // At least the two columns a grid needs, which the box asks for.
+  rwdem->binColumns = int(std::clamp<int64_t>(int64_t(std::sqrt(double(vexa->inputFileSize / s))), 2, INT32_MAX));
   Find<TEdit>("Columns")->SetText(std::to_string(rwdem->binColumns).c_str());
 }
 
@@ -292,7 +294,8 @@ bool TBinaryDemDialog::DoCalculation() {
   TRwdem& d = *rwdem;
   TTypedBoxes typed(this);
   const int skip = typed.Whole("BytesToSkip"), columns = typed.Whole("Columns");
-  if (typed.Refused()) return false;
+  // The dialog's own setting up works the rows out quietly.
+  if (typed.Refused(!settingUp_)) return false;
   d.binSkipBytes = skip;
   d.binColumns = columns;
   // A skip past the file leaves no rows.
@@ -311,6 +314,8 @@ void TBinaryDemDialog::Form_Setup() {
   // A header beside the file gives the layout; otherwise a square grid is guessed.
   const bool header = d.Take_Binary_Header(v->inputFileSize);
   const int skip = d.binSkipBytes, columns = d.binColumns;
+  settingUp_ = true;
+  Find<TEdit>("BytesToSkip")->SetText(std::to_string(skip).c_str());
   // Checking a sample size's button runs its click, which guesses the
   // columns: done before the header's columns are shown, not after.
   Set_All_Radio_Buttons();
@@ -324,6 +329,7 @@ void TBinaryDemDialog::Form_Setup() {
     GuessColumns();
   }
   DoCalculation();
+  settingUp_ = false;
   Open_Window(&d.binClipFromRow, &d.binClipToRow, d.binRows);
   Open_Window(&d.binClipFromColumn, &d.binClipToColumn, d.binColumns);
   Find<TEdit>("FileSize")->SetText(Thousands(v->inputFileSize).c_str());

@@ -49,6 +49,7 @@ public:
   // The square-grid guess of the columns for the sample size.
   void GuessColumns();
   bool DoCalculation();
+  bool settingUp_ = false;
   void OKClick();
   void Set_All_Radio_Buttons() override;
   // The layout controls' topics, then those of the clip section.
