@@ -8,8 +8,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "io/write_plan.h"
 
 class TGLContext;
 class TVexaBase;
@@ -45,6 +48,18 @@ class TMemoryView {
   int useOgl_;
   std::unique_ptr<TGLContext> gl_;
   std::string why_;
+};
+
+// The run of the converter's one file, unless a run is going on already
+// (a tool that reads and saves in two steps keeps one run over both).
+class TConverterRun {
+ public:
+  explicit TConverterRun(TVexaBase& core);
+  TConverterRun(const TConverterRun&) = delete;
+  TConverterRun& operator=(const TConverterRun&) = delete;
+
+ private:
+  std::optional<TWriteRun> run_;
 };
 
 // One file of a quiet run.

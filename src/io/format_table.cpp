@@ -107,7 +107,7 @@ constexpr tag_KIND_ROW kKindRows[] = {
    Read_With<&rwwft, &TRwwft::Read_WFT_File>, Write_With<&rwwft, &TRwwft::Write_WFT_File>, 12, kInObj,
    26, {".obj"}, VEXA_TEST(Check_If_Wavefront), nullptr, kThumb,
    kWriteNoClouds | kWriteSplitQuads | kWriteQuadFaces | kWriteFaceUv | kWriteQuadNormals | kWriteQuadColors |
-    kWriteQuadUv | kWriteGridUv | kWriteGridFaces | kWritePatterns | kWriteFreshLists,
+    kWriteQuadUv | kWriteGridUv | kWriteGridFaces | kWritePatterns | kWriteFreshLists | kWriteMaterialLibrary,
    {"Reading Wavefront File", kHoldWindow, true, nullptr},
    kReadScaled | kReadCornerUv | kReadCornerUvDivided | kReadLongLinesSplit},
   {kKindStl, "StereoLithography", "*.stl", "*.stl",

@@ -69,6 +69,7 @@ enum : unsigned {
   kWriteKeepsCentre = 1u << 24,   // the drawing centre comes back when the write ends
   kWriteKeepsQuads = 1u << 25,    // the quad-face setting comes back when the write ends
   kWriteNoLines = 1u << 26,       // no line chunks (point clouds still)
+  kWriteMaterialLibrary = 1u << 27,  // a ".mtl" library beside it, when Write Material File is on
 };
 
 // What a file of an output type carries of the model besides its faces

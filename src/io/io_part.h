@@ -11,7 +11,9 @@
 #include "io/iotypes.h"
 #include "model/lists.h"
 
+class TPlanScope;
 class TVexaBase;
+class TWriteRun;
 struct TStagedFiles;
 struct tag_CLOUD_COLOR_RGB;
 struct tag_CONNECTS;
@@ -324,9 +326,10 @@ public:
   // The files the last master save wrote, in order (a per-layer save writes several).
   struct TSavedFiles;                  // io/staged_files.h
   TSavedFiles& savedFiles;             // owned
-  // Set for a batch run without Overwrite: a per-layer save leaves the files
-  // that exist as they are.
-  int keepExistingFiles = 0;
+  // The run whose reads and writes are noted, and the settled plan of the
+  // save running now (io/write_plan.h); null when none.
+  TWriteRun* writeRun = nullptr;
+  const TPlanScope* savePlan = nullptr;
   void Do_Save_Other_Files();
   void Do_Save_TDDD_File();
   // A write problem: a box, or a line on stderr in a silent run (never blocks).

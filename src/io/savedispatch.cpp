@@ -30,6 +30,7 @@
 #include "io/output_factors.h"
 #include "io/special_modes.h"
 #include "io/staged_files.h"
+#include "io/write_plan.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
 #include "model/layer_cut.h"
@@ -456,6 +457,14 @@ void Finish_Save(TVexaBase& v) {
   if (v.errorCount && !v.quietMode) v.SetStatusbarText("File Write Was Aborted");
 }
 
+// The files of a save that is not split, planned and settled once its name
+// is known; a split save planned every file of its own already.
+bool Plan_Single_Save(TVexaBase& v, int kind, std::vector<TPlannedFile>* files) {
+  if (Plan_Active(v)) return true;
+  Plan_Files_Of(v, kind, v.outputPath, TPlanRole::kMain, files);
+  return Settle_Plan(v, *files);
+}
+
 bool Texture_Copy_Wanted(TVexaBase& v, int kind) {
   return v.set.out.uvOut && (v.set.out.copyTexturesOnSave || v.currentModel->embeddedImages.GetCount() > 0) &&
          !(v.set.out.embedTextures && kind == kKindVrml);
@@ -523,7 +532,9 @@ void TIoPart::Do_Save_Other_Files() {
     directType.emplace(core.set.out.outputType, kOutDxf);
   }
   ColorSave colors;
-  if (core.unattendedRun || Get_outFileName()) {
+  std::vector<TPlannedFile> planned;
+  if ((core.unattendedRun || Get_outFileName()) && Plan_Single_Save(core, core.exportFileKind, &planned)) {
+    const TPlanScope plan(core, planned);
     core.SetCursor_ScreenBusy();
     if (!clipMapSaving && Texture_Copy_Wanted(core, core.exportFileKind)) Copy_Textures_On_Save();
     if (!direct) core.Storage().Set_Output_Counters(m->firstDXF);
@@ -571,7 +582,10 @@ void TIoPart::Do_Save_TDDD_File() {
   else if (!m->demActive && core.set.out.savePointCloud && core.set.out.vColorDivide)
     tdddCloudColors = Setup_Cloud_Color_Output(m->firstDXF);
   core.Layers().Set_All_OutName_Layer({.maxLength = 79, .caseMode = kOutNameUpper, .capitalFirst = true});
-  if (core.errorCount == 0 && (core.unattendedRun || Get_outFileName())) {
+  std::vector<TPlannedFile> planned;
+  if (core.errorCount == 0 && (core.unattendedRun || Get_outFileName()) &&
+      Plan_Single_Save(core, kKindImagine, &planned)) {
+    const TPlanScope plan(core, planned);
     core.SetCursor_ScreenBusy();
     core.Meshops().Check_Split_DXF_Data(m->firstDXF);
     if (core.errorCount == 0 && !Has_Writable_Content(core, kKindImagine)) {
@@ -769,31 +783,18 @@ std::vector<TPartFile> Plan_Part_Files(TVexaBase& v, const std::vector<tag_DXF_L
   return files;
 }
 
-// Files of the save that exist already. The window asks once about all of
-// them; a batch without Overwrite leaves them as they are; other quiet runs
-// replace them, as their single files. False when nothing is to be written.
-bool Settle_Existing_Part_Files(TVexaBase& v, std::vector<TPartFile>& files) {
-  std::vector<std::string> existing;
-  for (const TPartFile& f : files)
-    if (v.Io().MyFileExists(f.path.c_str())) existing.push_back(f.path);
-  if (existing.empty()) return true;
-  if (v.quietMode || v.unattendedRun) {
-    if (!v.Io().keepExistingFiles) return true;
-    std::string said = "Left as they were (they exist, and Overwrite is off):";
-    for (const std::string& e : existing) said += "\n" + e;
-    v.aka_MessageBox(said.c_str(), "Write File", MB_ICONINFORMATION);
-    std::erase_if(files, [&](const TPartFile& f) {
-      return std::find(existing.begin(), existing.end(), f.path) != existing.end();
+// Every file of the save and what its writer puts beside each, settled
+// once; the parts the step leaves as they are go from the list. False when
+// nothing is to be written.
+bool Settle_Part_Files(TVexaBase& v, int kind, std::vector<TPartFile>& files, std::vector<TPlannedFile>* planned) {
+  for (const TPartFile& f : files) Plan_Files_Of(v, kind, f.path, TPlanRole::kPart, planned);
+  if (!Settle_Plan(v, *planned)) return false;
+  std::erase_if(files, [&](const TPartFile& f) {
+    return std::none_of(planned->begin(), planned->end(), [&](const TPlannedFile& p) {
+      return p.role == TPlanRole::kPart && p.path == f.path;
     });
-    return !files.empty();
-  }
-  if (existing.size() == 1) return v.Dialogs().Replace_Confirmed(existing.front().c_str());
-  std::string text = std::to_string(existing.size()) + " of the files this save writes already exist:";
-  constexpr size_t kListed = 12;
-  for (size_t i = 0; i < existing.size() && i < kListed; ++i) text += "\n" + existing[i];
-  if (existing.size() > kListed) text += "\n... and " + std::to_string(existing.size() - kListed) + " more";
-  text += "\nDo you want to replace them?";
-  return v.aka_MessageBox(text.c_str(), "Confirm Save As", MB_YESNO | MB_ICONWARNING) == IDYES;
+  });
+  return !files.empty();
 }
 
 // One file per shown layer or per block, each with only its own layers
@@ -817,6 +818,7 @@ void Save_One_File_Per_Layer(TVexaBase& v, int kind, bool blockSave) {
     std::optional<TLayerCut> cut;
     if (!m->demActive) cut.emplace(v, layers);
     std::vector<TPartFile> files = Plan_Part_Files(v, layers, shown, blockSave, chosen, kind, cut ? &*cut : nullptr);
+    std::vector<TPlannedFile> planned;
     int failures = 0;
     // A path the output path cannot hold would be written under the one before it.
     const auto tooLong = std::find_if(files.begin(), files.end(),
@@ -829,11 +831,12 @@ void Save_One_File_Per_Layer(TVexaBase& v, int kind, bool blockSave) {
       const std::string text = tooLong->path + "\nThe file's path is too long.\nNothing was written.";
       v.aka_MessageBox(text.c_str(), "Write File", MB_ICONWARNING);
       failures = 1;
-    } else if (!Settle_Existing_Part_Files(v, files)) {
-      failures = 1;  // declined, or every file kept: nothing written
+    } else if (!Settle_Part_Files(v, kind, files, &planned)) {
+      failures = 1;  // declined, refused, or every file kept: nothing written
     } else if (Texture_Copy_Wanted(v, kind) && !v.Io().Copy_Textures_On_Save()) {
       failures = 1;  // a picture that found no file fails the save before any file is written
     } else {
+      const TPlanScope plan(v, planned);
       auto unattended = Switch_For(v.unattendedRun, 1);
       for (const TPartFile& file : files) {
         std::vector<tag_DXF_LAYER*> own;
@@ -870,6 +873,23 @@ void Save_One_File_Per_Layer(TVexaBase& v, int kind, bool blockSave) {
 // A quiet run asks nothing, so what the stored options did to the data is
 // said once: a scale factor other than 1, a centre moved from the origin,
 // and a save split into files.
+// The window's user typed one name: what the stored option made of it is
+// said, with the files written.
+void Say_Split_Save(TVexaBase& v, const std::vector<std::string>& written) {
+  const bool perLayer = v.set.out.writeOneLayerPerFile != 0;
+  std::string text = std::string(v.outputPath) + "\nThe model was written one file per " +
+                     (perLayer ? "layer (the export option Write One Layer Per File)"
+                               : "block (the export option Write One Block Per File)") +
+                     ": " + std::to_string(written.size()) + (written.size() == 1 ? " file:" : " files:");
+  constexpr size_t kListed = 12;
+  for (size_t i = 0; i < written.size() && i < kListed; ++i) text += "\n" + written[i];
+  if (written.size() > kListed) text += "\n... and " + std::to_string(written.size() - kListed) + " more";
+  v.aka_MessageBox(text.c_str(), "Write File", MB_ICONINFORMATION);
+  const std::string status = "Written one file per " + std::string(perLayer ? "layer: " : "block: ") +
+                             std::to_string(written.size()) + (written.size() == 1 ? " file" : " files");
+  v.SetStatusbarText(status.c_str());
+}
+
 void Say_Stored_Changes(TVexaBase& v, const char* path, const double centre[3], bool split, int files) {
   std::string said;
   char line[400];
@@ -951,5 +971,6 @@ void TIoPart::Do_Master_Save() {
     const char* path = split ? nullptr : savedFiles.front().c_str();
     Say_Left_Out(core, path, Left_Out_Text(core, core.exportFileKind));
     if (core.quietMode) Say_Stored_Changes(core, path, centre, split, int(savedFiles.size()));
+    if (split && !core.quietMode && !core.unattendedRun) Say_Split_Save(core, savedFiles);
   }
 }
