@@ -13,6 +13,7 @@
 #include "model/large_vector.h"
 
 class TVexaBase;
+struct tag_AV_ACTION;
 struct tag_DXF_LAYER;
 struct tag_SEQ_STAGE;
 
@@ -108,6 +109,10 @@ private:
 public:
   // One joint's keys in the current form (text lines or binary keys) onto `out`.
   void Write_Joint_Keyframes(std::string& out, const tag_DXF_LAYER* layer);
+  // Whether the joint is keyed at a frame: its joint key frames; in the text
+  // form the pelvis also at the frames of the stage parts the user keeps,
+  // since the text form holds them only in the pelvis's keys.
+  bool Seq_Keyed_At(const tag_DXF_LAYER* layer, const tag_AV_ACTION& a) const;
 
 private:
 

@@ -523,15 +523,20 @@ TEST_F(SeqFileTest, WriterMendsSameNamesEmptyDurationAndFrameLimit) {
   EXPECT_EQ(Read_File(big), "kept");
 }
 
+// A text SEQ of stage keys and no joint key wrote frames=0 for every limb:
+// the text form holds the stage only in the pelvis's keys, so the pelvis is
+// keyed at the stage's frames.
 TEST_F(SeqFileTest, TextDurationCountsStageKeysAndIsNeverNegative) {
   Stores(300);
-  Action(4)->altitudeKey = 1;  // stage keys only: every joint says frames=0
+  Action(4)->altitudeKey = 1, Action(4)->altitude = 2.5;
   core->set.avatar.awSeqOut = 1;
+  core->seqScale[1] = 1;
   const std::string path = Write("stage.seq", "");
   ASSERT_TRUE(rwseq->Write_SEQ_File(path.c_str()));
   const std::string text = Read_File(path);
   EXPECT_EQ(text.substr(0, text.find('\r')), "AWSQ Version=1 Limbs=4 Duration=133");
-  EXPECT_NE(text.find("pelvis frames=0\r\n"), std::string::npos);
+  EXPECT_NE(text.find("pelvis frames=1\r\n133 1.0 0 0 0 0 0.25 0\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("back frames=0\r\n"), std::string::npos) << text;
   Stores(300);
   ASSERT_TRUE(rwseq->Write_SEQ_File(path.c_str()));
   const std::string none = Read_File(path);
