@@ -40,6 +40,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A 2 x 2 picture of 24 bits.
+std::string Tiny_Bmp() {
+  std::string bmp = "BM";
+  for (const uint32_t v : {70u, 0u, 54u, 40u, 2u, 2u}) bmp.append(reinterpret_cast<const char*>(&v), 4);
+  return bmp + std::string("\x01\x00\x18\x00", 4) + std::string(24, '\0') +
+         std::string("\xff\x00\x00\x00\xff\x00\0\0\x00\x00\xff\xff\xff\xff\0\0", 16);
+}
+
 std::string Read_Bytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -142,6 +150,15 @@ protected:
     p.covered = double(lit) / (p.width * p.height);
     return p;
   }
+  // The model of `path` read and shown in the view, the window's user at it.
+  void Show_For_Save_View(const fs::path& path) {
+    std::string error;
+    ASSERT_EQ(Vexa_Convert(*core, path.c_str(), "-", 0, nullptr, &error), 0) << error;
+    core->View().aka_Open_Viewer();
+    core->View().aka_View_3D();
+    core->quietMode = 0;
+    core->Render().thumbCommandLine = 0;
+  }
   int Count(const char* extension) {
     int n = 0;
     for (const auto& e : fs::directory_iterator(root / "out")) n += e.path().extension() == extension;
@@ -190,9 +207,7 @@ TEST(ThumbnailRuns, EveryModelGetsItsPictureOrIsNamedAndTheStatusSaysSo) {
                            "endloop\nendfacet\nendsolid t\n";
   // A model whose texture a.bmp, a 2 x 2 picture, lies beside it.
   const char kTextured[] = "mtllib a.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 1\nvt 0 0\nvt 1 0\nvt 1 1\nusemtl wood\nf 1/1 2/2 3/3\n";
-  std::string bmp = "BM";
-  for (const uint32_t v : {70u, 0u, 54u, 40u, 2u, 2u}) bmp.append(reinterpret_cast<const char*>(&v), 4);
-  bmp += std::string("\x01\x00\x18\x00", 4) + std::string(24, '\0') + std::string(16, '\x7f');
+  const std::string bmp = Tiny_Bmp();
   const std::string user = "the user's own";
   const struct {
     const char* row;
@@ -258,12 +273,7 @@ TEST(ThumbnailRuns, EveryModelGetsItsPictureOrIsNamedAndTheStatusSaysSo) {
 // was written either, and nothing said. A Yes replaces; a refusal says why.
 TEST_F(Thumbnails, SaveViewAsBitmapReplacesOnYesAndSaysWhyItWritesNothing) {
   fs::copy_file(models / "STL/Spider_ascii.stl", root / "in/spider.stl");
-  std::string error;
-  ASSERT_EQ(Vexa_Convert(*core, (root / "in/spider.stl").c_str(), "-", 0, nullptr, &error), 0) << error;
-  core->View().aka_Open_Viewer();
-  core->View().aka_View_3D();
-  core->quietMode = 0;
-  core->Render().thumbCommandLine = 0;
+  Show_For_Save_View(root / "in/spider.stl");
   core->set.tex.thumbnailFormat = 2;
   core->set.tex.thumbnailOverwrite = 0;
   const fs::path chosen = root / "out/view.png", beside = root / "in/spider.png";
@@ -295,19 +305,11 @@ class ThumbnailsOfOwnFiles : public Thumbnails {
 };
 
 TEST_F(ThumbnailsOfOwnFiles, SaveViewAsBitmapNeverReplacesTheFileTheModelWasReadFrom) {
-  // A 2 x 2 picture of 24 bits, read as a model.
-  std::string bmp = "BM";
-  for (const uint32_t v : {70u, 0u, 54u, 40u, 2u, 2u}) bmp.append(reinterpret_cast<const char*>(&v), 4);
-  bmp += std::string("\x01\x00\x18\x00", 4) + std::string(24, '\0') + std::string("\xff\x00\x00\x00\xff\x00\0\0", 8) +
-         std::string("\x00\x00\xff\xff\xff\xff\0\0", 8);
+  // A picture read as a model.
+  const std::string bmp = Tiny_Bmp();
   const fs::path picture = root / "in/c.bmp";
   std::ofstream(picture, std::ios::binary) << bmp;
-  std::string error;
-  ASSERT_EQ(Vexa_Convert(*core, picture.c_str(), "-", 0, nullptr, &error), 0) << error;
-  core->View().aka_Open_Viewer();
-  core->View().aka_View_3D();
-  core->quietMode = 0;
-  core->Render().thumbCommandLine = 0;
+  Show_For_Save_View(picture);
   core->set.tex.thumbnailSaveSelected = 0;
   core->set.tex.thumbnailFormat = 0;
   core->set.tex.thumbnailOverwrite = 1;
