@@ -89,6 +89,7 @@ enum : unsigned {
   kCarriesKeyFrames = 1u << 8,        // an avatar's animation (Avatar and Key Frames)
   kCarriesScene = 1u << 9,            // the cameras and lights a read kept in the model
   kCarriesNoScene = 1u << 10,         // the format holds no cameras or lights at all
+  kCarriesViewPicture = 1u << 11,     // a picture of the view: nothing of the model is left out of it
 };
 
 // What the model read from a kind needs after or during its read: the facts
