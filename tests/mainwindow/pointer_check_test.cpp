@@ -1994,6 +1994,34 @@ TEST_F(PointerCheck, CancelInAReadersOwnDialogKeepsTheWorkArea) {
   vexa->TerrainFormats().xyzDataKind = dataKind;
 }
 
+// Return in the program's message box did nothing once the keys went to its
+// text (which takes them for selecting and copying): the text kept Enter as
+// a memo one types into does. Return presses OK, or Yes, as the box opens
+// and after a click into its text.
+TEST_F(PointerCheck, ReturnInAMessageBoxPressesItsOKOrYesWhereverTheKeysGo) {
+  const struct {
+    int style, answer;
+    bool clickText;
+  } boxes[] = {{MB_ICONINFORMATION, IDOK, false}, {MB_YESNO | MB_ICONQUESTION, IDYES, true}};
+  for (const auto& b : boxes) {
+    SCOPED_TRACE(b.style);
+    bool ended = false;
+    Application->SetModalScript("TMsgBoxDialog", [&](TForm& box) {
+      Application->SetModalScript("TMsgBoxDialog", nullptr);
+      Run_Until([&] { return vclview::WindowShown(&box); });
+      Pump_Window_Loop(0.3);  // the window manager places the box
+      if (b.clickText) Click_Control(box.Find<TControl>("MsgText"));
+      hand_.Key("Return");
+      ended = Run_Until([&] { return box.ModalResult() != mrNone; });
+      return ended ? mrNone : mrCancel;
+    });
+    const int answer = vexa->aka_MessageBox("/tmp/points.xyz\nReading was cancelled.", "Read XYZ File", b.style);
+    Application->ClearModalScripts();
+    EXPECT_TRUE(ended) << "Return left the box open";
+    EXPECT_EQ(answer, b.answer);
+  }
+}
+
 // Save As proposed its name with the cursor after it: a path typed by a
 // newcomer went after the name. The name is selected, so typing replaces it.
 TEST_F(PointerCheck, SaveAsTypingReplacesTheProposedName) {
