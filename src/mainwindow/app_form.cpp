@@ -331,7 +331,10 @@ std::string TVexaAppForm::CaptionText() const {
   if (!m || !m->firstDXF) {
     my_sprintf(text, sizeof text, "%s - %s", app_name, app_version);
   } else {
-    const char* label = vexa->inputFileName[0] ? vexa->inputFileName : vexa->inputFormatLabel;
+    // While a reader asks its questions the work area is still the one held.
+    const bool held = vexa->Io().Work_Area_Held();
+    const char* name = held ? vexa->Io().Held_File_Name() : vexa->inputFileName;
+    const char* label = name[0] ? name : held ? vexa->Io().Held_Format_Label() : vexa->inputFormatLabel;
     my_sprintf(text, sizeof text, "%s - %s - [ %s ]", app_name, app_version, label);
     // The avatar's SEQ animation last read or saved.
     if (m->avSeqFileName[0]) my_sprintf(text + my_strlen(text), sizeof text - my_strlen(text), " [%s]", m->avSeqFileName);

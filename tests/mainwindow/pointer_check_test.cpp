@@ -1965,6 +1965,7 @@ TEST_F(PointerCheck, CancelInAReadersOwnDialogKeepsTheWorkArea) {
         Pump_Window_Loop(0.3);  // the window manager places the dialog
         shown = true;
         EXPECT_EQ(layers(m), names) << "cleared while the dialog asks";
+        EXPECT_EQ(main_->Caption().str(), caption) << "the title names a file the work area does not hold";
         Click_Control(dialog.Find<TControl>(button));
         if (Run_Until([&] { return dialog.ModalResult() != mrNone; })) return mrNone;
         ADD_FAILURE() << "the click did not end the dialog";
