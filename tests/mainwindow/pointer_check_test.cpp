@@ -1905,11 +1905,27 @@ std::string Small_Bmp() {
          le(0, 4) + pixels;
 }
 
+// A MICRODEM grid of 3602 x 2 heights, wide enough for its reader to ask
+// which part to read.
+std::string Wide_Microdem() {
+  auto le = [](uint32_t v, int n) {
+    std::string b;
+    for (int i = 0; i < n; ++i) b += char((v >> (8 * i)) & 0xFF);
+    return b;
+  };
+  std::string s = "*MICRODEM DEM\r\n200 Offset to Header\r\n300 Offset to DEM\r\n*END\r\n";
+  s.resize(200, ' ');
+  s += le(3602, 2) + le(2, 2) + char(4) + "name";
+  s.resize(300, '\0');  // the spacings and units left 0: the defaults
+  for (int i = 0; i < 3602 * 2; ++i) s += le(uint32_t(1 + i % 50), 2);
+  return s;
+}
+
 // Cancel in a reader's own dialog emptied the work area: the readers cleared
 // it before they asked. Each reader that asks, opened over a model through
-// File > Open As or Open DEM As, is cancelled by a click on its Cancel: the
-// layers, the totals and the title are as they were. Its OK then reads the
-// file in place of the model.
+// File > Open As or Open DEM As, is cancelled by a click on its Cancel (by
+// Escape where OK is its only button): the layers, the totals and the title
+// are as they were. Its OK then reads the file in place of the model.
 TEST_F(PointerCheck, CancelInAReadersOwnDialogKeepsTheWorkArea) {
   Write_File(dir_ / "cube.obj", Cube_Obj());
   // Three scan rows of three points, read as a probe scan.
@@ -1921,6 +1937,7 @@ TEST_F(PointerCheck, CancelInAReadersOwnDialogKeepsTheWorkArea) {
   Write_File(dir_ / "basin.asc", Grid_Asc());
   Write_File(dir_ / "tile.dem", std::string(8, '\2'));
   Write_File(dir_ / "colours.bmp", Small_Bmp());
+  Write_File(dir_ / "wide.dem", Wide_Microdem());
   const struct {
     const char* item;
     int type;
@@ -1935,6 +1952,7 @@ TEST_F(PointerCheck, CancelInAReadersOwnDialogKeepsTheWorkArea) {
       {"OpenUsgsGtopo30_Srtm30", kInGtopo30, "tile.dem", "TGtopo30Dialog"},
       {"OpenBitmapAs3D", kInBitmapTo3d, "colours.bmp", "TBitmapTo3dDialog"},
       {"OpenBitmapAsDem", kInBitmapToDem, "colours.bmp", "TDemMultDialog"},
+      {"OpenMicrodem", kInMicroDem, "wide.dem", "TMicrodemDialog"},
   };
   // Every kind whose reader asks first has its row (the picture kinds share one reader).
   std::set<int> asking, rows;
@@ -1966,7 +1984,11 @@ TEST_F(PointerCheck, CancelInAReadersOwnDialogKeepsTheWorkArea) {
         shown = true;
         EXPECT_EQ(layers(m), names) << "cleared while the dialog asks";
         EXPECT_EQ(main_->Caption().str(), caption) << "the title names a file the work area does not hold";
-        Click_Control(dialog.Find<TControl>(button));
+        TControl* pressed = dialog.Find<TControl>(button);
+        if (pressed && pressed->Showing())
+          Click_Control(pressed);
+        else
+          hand_.Key("Escape");  // a dialog whose only button is OK
         if (Run_Until([&] { return dialog.ModalResult() != mrNone; })) return mrNone;
         ADD_FAILURE() << "the click did not end the dialog";
         return mrCancel;
