@@ -13,6 +13,7 @@
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "ui/ui_part.h"
+#include "view/camera.h"
 #include "view/view_part.h"
 #include "view/view_settings.h"
 
@@ -326,7 +327,8 @@ void TEditPart::Object_SetMinPosition(int kind, double x, double y, double z) {
   apply(cam->pivotPoint);
   core.projectionDirty = 1;
   m->viewSetupState = scale ? 2 : 1;
-  core.Geometry().Set_viewpoint();
+  // A roaming camera stays as it was left (the fit keeps it).
+  if (cam->cameraType == kCameraMain) core.Geometry().Set_viewpoint();
   core.View().aka_View_3D();
   core.SetCursor_ScreenDefault();
 }
