@@ -25,12 +25,15 @@
 #include "model/triangle_tools.h"
 
 namespace {
-enum Shape { kSheet, kSeamSheet, kThinSheet, kCylinder };
-const char* const kShapeNames[] = {"sheet", "sheet with a seam", "sheet with a band of slivers", "cylinder strip"};
+enum Shape { kSheet, kSeamSheet, kThinSheet, kCylinder, kDiagonalSheet };
+const char* const kShapeNames[] = {"sheet", "sheet with a seam", "sheet with a band of slivers", "cylinder strip",
+                                   "sheet with seams along its diagonals"};
 
 // The source surface's values at a place: texture places and colours that
 // follow the place, the sheet's normals leaning one way, the cylinder's
-// pointing out from its axis. Right of the seam the texture jumps by 3.
+// pointing out from its axis. Right of the seam the texture jumps by 3; on
+// the sheet with diagonal seams, the two triangles of each cell lie on
+// either side of one.
 struct Field {
   Shape shape;
   double seam = 1e9;
@@ -63,9 +66,14 @@ protected:
     return {v->x, v->y, v->z};
   }
   bool Right(tag_DXF_DATA* c, const tag_CONNECT* f) {
-    double x = 0;
-    for (int v : f->verts) x += At(c, v)[0] / 3;
-    return x > field.seam;
+    double x = 0, y = 0;
+    for (int v : f->verts) x += At(c, v)[0] / 3, y += At(c, v)[1] / 3;
+    if (field.shape != kDiagonalSheet) return x > field.seam;
+    // Cells of 0.5: the triangle below a cell's diagonal is on the side
+    // its cell's parity gives, so that only the diagonals are seams.
+    const double i = std::floor(x / 0.5), j = std::floor(y / 0.5);
+    const bool below = x - 0.5 * i > y - 0.5 * j;
+    return (long(i + j) + (below ? 1 : 0)) % 2 != 0;
   }
 
   // The shape as `chunks` chunks of its layer, split along x; `split` gives
@@ -223,6 +231,7 @@ protected:
 // Divide dropped the normals; the rest of the family is held to the same.
 TEST_F(CornerValuesTest, EveryToolThatMovesOrMakesCornersKeepsTheirValues) {
   const std::vector<Shape> all = {kSheet, kSeamSheet, kCylinder};
+  const std::vector<Shape> seams = {kSheet, kSeamSheet, kCylinder, kDiagonalSheet};
   struct Row {
     const char* tool;
     std::vector<Shape> shapes;
@@ -235,6 +244,15 @@ TEST_F(CornerValuesTest, EveryToolThatMovesOrMakesCornersKeepsTheirValues) {
   auto fewerFaces = [this](int faces, int) { return this->Faces() < faces; };
   auto moreFaces = [this](int faces, int) { return this->Faces() > faces; };
   auto fewerVertices = [this](int, int vertices) { return this->Vertices() < vertices; };
+  // Quads made, except where every pair meets across a seam.
+  auto quads = [this](int, int) { return this->m->firstDXF->quadCount > 0 || this->field.shape == kDiagonalSheet; };
+  auto sameFaces = [this](int faces, int) { return this->Faces() == faces; };
+  auto toQuads = [this](bool back) {
+    return [this, back] {
+      this->core->Meshops().Triangles_To_QuadFaces(0, nullptr);
+      if (back) this->core->Meshops().Delete_QuadFaces(0, 0, nullptr);
+    };
+  };
   auto divide = [this](int mode) {
     return [this, mode] {
       this->core->set.edit.triDivideMode = mode;
@@ -325,6 +343,8 @@ TEST_F(CornerValuesTest, EveryToolThatMovesOrMakesCornersKeepsTheirValues) {
          this->m->toolMode = 0;
        },
        moreFaces},
+      {"Triangles To Quads", seams, 1, false, toQuads(false), quads},
+      {"Triangles To Quads and back", seams, 1, false, toQuads(true), sameFaces},
   };
   for (const Row& row : rows)
     for (Shape shape : row.shapes) {
