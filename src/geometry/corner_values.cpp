@@ -63,3 +63,14 @@ bool Same_Corner_Values(const tag_CONNECT& a, const tag_FACE_EXTRA& va, int sa, 
   return (!a.uvFlag || same(va.uv[sa], vb.uv[sb], 2)) && (!normals || same(va.normals[sa], vb.normals[sb], 3)) &&
          (!a.vColorFlag || same(va.colors[sa], vb.colors[sb], 4));
 }
+
+void Inherit_Face(tag_CONNECT* g, const tag_CONNECT& f) {
+  g->owner = f.owner;
+  g->surface = f.surface;
+  g->groupKey = f.groupKey;
+  g->tag = f.tag;
+  g->visible = f.visible;
+  g->uvFlag = f.uvFlag;
+  g->vColorFlag = f.vColorFlag;
+  g->extrudePart = f.extrudePart;
+}

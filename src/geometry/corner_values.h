@@ -29,3 +29,8 @@ void Side_Weights(const double a[3], const double b[3], const double p[3], doubl
 // where they differ is a seam, which no tool may close over.
 bool Same_Corner_Values(const tag_CONNECT& a, const tag_FACE_EXTRA& va, int sa, const tag_CONNECT& b,
                         const tag_FACE_EXTRA& vb, int sb, bool normals);
+
+// A face made from part of another, or laid beside it, carries what belongs
+// to the surface there: its layer, surface and group, whether it shows,
+// which corner values it holds and the part of a solid it is.
+void Inherit_Face(tag_CONNECT* g, const tag_CONNECT& f);

@@ -195,6 +195,11 @@ protected:
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) n += c->vertexCount;
     return n;
   }
+  // Every n-th face of each chunk, from `first` on, marked for deletion.
+  void Mark_Every(int n, int first) {
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
+      for (int i = 0; c->faces && i < c->faceCount; ++i) F(c, i)->triStateFlag = i % n == first % n ? 2 : 0;
+  }
   // Every other face of the layer marked for the triangle tools.
   void Mark_Every_Other(int tool) {
     m->triangleLayer = layer;
@@ -345,6 +350,19 @@ TEST_F(CornerValuesTest, EveryToolThatMovesOrMakesCornersKeepsTheirValues) {
        moreFaces},
       {"Triangles To Quads", seams, 1, false, toQuads(false), quads},
       {"Triangles To Quads and back", seams, 1, false, toQuads(true), sameFaces},
+      {"Delete Triangles", seams, 1, false,
+       [this] {
+         this->Mark_Every(7, 3);
+         this->core->Edit().Delete_Triangles();
+       },
+       fewerFaces},
+      {"Fix Simple Holes", seams, 1, false,
+       [this] {
+         this->Mark_Every(37, 26);
+         this->core->Edit().Delete_Triangles();
+         this->core->Meshops().Fix_Simple_Holes();
+       },
+       sameFaces},
   };
   for (const Row& row : rows)
     for (Shape shape : row.shapes) {
