@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "commands/commands_part.h"
 #include "edit/edit_part.h"
 #include "edit/edit_settings.h"
 #include "geometry/geometry_part.h"
@@ -363,6 +364,16 @@ TEST_F(CornerValuesTest, EveryToolThatMovesOrMakesCornersKeepsTheirValues) {
          this->core->Meshops().Fix_Simple_Holes();
        },
        sameFaces},
+      {"the vertex editor's edge division with a slide", all, 1, false,
+       [this] {
+         this->Pick_Inner_Edge(this->m->firstDXF);
+         this->core->Commands().Cm_Edit_Divide_Edge(1);
+         this->core->Edit().Update_Vertex_Slide(0.1);
+         this->core->Edit().Vertex_Slide_DoOkay(0);
+         this->core->Edit().Vertex_Slide_DoLeave(0);
+         this->m->toolMode = 0;
+       },
+       moreFaces},
   };
   for (const Row& row : rows)
     for (Shape shape : row.shapes) {
