@@ -74,3 +74,7 @@ void Inherit_Face(tag_CONNECT* g, const tag_CONNECT& f) {
   g->vColorFlag = f.vColorFlag;
   g->extrudePart = f.extrudePart;
 }
+
+bool Same_Surface(const tag_CONNECT& a, const tag_CONNECT& b) {
+  return a.owner == b.owner && a.surface == b.surface && a.extrudePart == b.extrudePart;
+}

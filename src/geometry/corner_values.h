@@ -34,3 +34,7 @@ bool Same_Corner_Values(const tag_CONNECT& a, const tag_FACE_EXTRA& va, int sa, 
 // to the surface there: its layer, surface and group, whether it shows,
 // which corner values it holds and the part of a solid it is.
 void Inherit_Face(tag_CONNECT* g, const tag_CONNECT& f);
+// Whether two faces belong to one surface: the same layer and material and
+// the same part of a solid. Faces of two never pair into one quad, which
+// holds one of each.
+bool Same_Surface(const tag_CONNECT& a, const tag_CONNECT& b);

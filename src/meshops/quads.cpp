@@ -282,8 +282,13 @@ void TMeshopsPart::T2QF_Check(double edgeAngleLimit, int ratioTest) {
       return;
     }
   }
-  // A quad holds one value a corner: two triangles that hold other values
-  // where they meet (a seam along the diagonal) stay apart.
+  // A quad holds one material and one value a corner: two triangles of two
+  // materials, or that hold other values where they meet (a seam along the
+  // diagonal), stay apart.
+  if (!Same_Surface(*A, *B)) {
+    w.pairAccepted = 0;
+    return;
+  }
   if (extras)
     for (int k : {0, 2}) {
       const int inB = B->verts[0] == w.q[k] ? 0 : B->verts[1] == w.q[k] ? 1 : 2;

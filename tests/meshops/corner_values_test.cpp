@@ -432,3 +432,23 @@ TEST_F(CornerValuesTest, FacesWithNormalsJoinedToFacesWithoutKeepTheirShading) {
       EXPECT_EQ(off, 0);
     }
 }
+
+// Triangles To Quads paired a triangle of one material with one of another,
+// and the quad was written with the first's alone: faces of two surfaces
+// stay apart, each with its own.
+TEST_F(CornerValuesTest, TrianglesToQuadsPairedTwoMaterials) {
+  tag_DXF_LAYER* own = Layer("Own");
+  tag_DXF_LAYER* other = Layer("Other");
+  tag_DXF_DATA* c = Mesh(own, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{0, 1, 2}, {0, 2, 3}});
+  core->Storage().Put_firstDXF_In_Layers();
+  F(c, 1)->owner = other;
+  core->Meshops().Triangles_To_QuadFaces(0, nullptr);
+  EXPECT_EQ(c->quadCount, 0);
+  EXPECT_EQ(F(c, 0)->owner, nullptr);
+  EXPECT_EQ(F(c, 1)->owner, other);
+  // The same faces of one material still make a quad.
+  F(c, 1)->owner = nullptr;
+  core->Meshops().Delete_QuadFaces(0, 0, nullptr);
+  core->Meshops().Triangles_To_QuadFaces(0, nullptr);
+  EXPECT_EQ(c->quadCount, 1);
+}
