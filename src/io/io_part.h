@@ -233,6 +233,11 @@ public:
   int ImportFlag_File_Match(uint64_t handle, const char* extension);
   void Do_Read_Files();
   void Universal_Reader();
+  void Say_Layer_Names_Changed();
+  // Whether the input file would be read into the model held (Add New
+  // File): one missing, empty, of no known kind or of a kind that is not
+  // added is said now, before the model is touched.
+  bool File_Can_Be_Added();
   void Do_Master_Read();
   // The two halves of the master read: the open box (false when cancelled;
   // when adding, it offers only the formats that can be added), and the

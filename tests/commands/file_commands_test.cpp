@@ -117,12 +117,32 @@ TEST_F(FileCommandsTest, AddNewFileGuardsAndFailedRead) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"B"}));
   EXPECT_EQ(m->fileNumber, 1);
   EXPECT_EQ(std::string(core->inputPath), first);
-  const fs::path junk = dir / "junk.obj";
-  ASSERT_TRUE(Write_File(junk, "not a model\n"));
-  ui.openAnswers = {junk.string()};
-  core->Commands().Cm_File_Add_New_File(1);
-  EXPECT_EQ(Names(), (std::vector<std::string>{"1_B"}));
   EXPECT_EQ(core->errorCount, 0);
+}
+
+// An added file that will not be read (empty, or of no kind) renamed every
+// layer there to 1_<name> and said only why the file was not read.
+TEST_F(FileCommandsTest, AddNewFileOfAFileThatWillNotReadLeavesTheLayerNames) {
+  Open(Fixture("b.obj", {"B"}));
+  const std::string first = core->inputPath;
+  const struct {
+    const char* file;
+    const char* bytes;
+    const char* said;
+  } cases[] = {{"empty.obj", "", "File is empty"}, {"junk.obj", "not a model\n", "UNKNOWN type"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const fs::path bad = dir / c.file;
+    ASSERT_TRUE(Write_File(bad, c.bytes));
+    ui.messages.clear();
+    ui.openAnswers = {bad.string()};
+    core->Commands().Cm_File_Add_New_File(1);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"B"}));
+    EXPECT_EQ(m->fileNumber, 1);
+    EXPECT_EQ(std::string(core->inputPath), first);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find(c.said), std::string::npos) << ui.messages[0].text;
+  }
 }
 
 TEST_F(FileCommandsTest, ReloadFallsBackToTheLastFileOfItsKind) {
