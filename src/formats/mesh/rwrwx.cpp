@@ -300,7 +300,7 @@ tag_DXF_LAYER* TRwrwx::Alloc_RWX_Layer(Clump* c) {
     const char* type = ext[0] ? ext : ".jpg";
     if (!ext[0])
       for (const char* known : kPictureExtensions)
-        if (!FindFileCaseInsensitive(UnicodeString(v.inputFolder), UnicodeString((std::string(base) + known).c_str())).IsEmpty()) {
+        if (!FindFileCaseInsensitive(UnicodeString(folder_.c_str()), UnicodeString((std::string(base) + known).c_str())).IsEmpty()) {
           type = known;
           break;
         }
@@ -923,6 +923,7 @@ void TRwrwx::Read_RWX_File(const char* path) {
   tag_INMEM_BUFFER buf = {};
   TReadScope file(v, path, &buf);
   if (!file.Enter(kKindRwx)) return;
+  folder_ = ExtractFilePath(UnicodeString(path)).c_str();
   const uint64_t stream = file.Handle();
   Do_rwxSetup();
   v.Io().MyFileRewind(stream, &buf);
