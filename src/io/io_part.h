@@ -217,6 +217,10 @@ public:
   char inDisplayLabels[kInputTypes + 1][80] = {};
   char outDisplayLabels[kOutputTypes + 1][80] = {};
   char outTypeFilters[kOutputTypes + 1][80] = {};  // save-box filter of each listed output type, filled with the type lists
+  // The listed output type that writes the work area's own file (of its
+  // kind, the pattern of its extension first), or -1: what a work area not
+  // yet saved proposes in the save box.
+  int Own_Output_Type();
 
   void Set_inTypeLabels();
   void Set_outTypeLabels(int showXyzOnDem);

@@ -74,3 +74,23 @@ void TIoPart::Set_outTypeLabels(int showXyzOnDem) {
   outDisplayLabels[n][0] = 0;
   core.Io().outTypeFilters[n][0] = 0;
 }
+
+int TIoPart::Own_Output_Type() {
+  const int input = core.AreaUi(core.currentModel).areaInputType;
+  if (input < 0 || input >= kInputTypes) return -1;
+  const int kind = Input_Row(input).kind;
+  char drive[3], dir[256], name[256], ext[256];
+  my_fnsplit(core.AreaUi(core.currentModel).areaInputPath, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext,
+             sizeof ext);
+  int own = -1;
+  for (int i = 0; i < outLabelCount; ++i) {
+    const int t = outComboTypes[i];
+    if (Output_Row(t).kind != kind) continue;
+    const char* pattern = Output_Type_Pattern(core, t);
+    const char* dot = pattern ? std::strrchr(pattern, '.') : nullptr;
+    if (ext[0] && dot && my_stricmp(dot, ext) == 0) return t;
+    if (own < 0) own = t;
+  }
+  return own;
+}
+
