@@ -171,8 +171,7 @@ endfunction()
 function(vexa_test_code target)
   vexa_target_defaults(${target})
   target_compile_definitions(${target} PRIVATE
-    VEXA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    VEXA_CORPUS_DIR="${PROJECT_SOURCE_DIR}/../shared/corpus")
+    VEXA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   # Test code is compiled unoptimised: it only drives the optimised libraries,
   # and GoogleTest's assertions take twice as long to compile at -O1 under the
   # sanitizers, which still check it at -O0.
@@ -192,6 +191,9 @@ function(vexa_test_code target)
     endif()
   endif()
 endfunction()
+
+# Where the suites note the tests that found a sample corpus file.
+set(VEXA_CORPUS_RECORDS ${PROJECT_BINARY_DIR}/corpus_records)
 
 option(VEXA_UNITY_TESTS "Compile each test suite's files together, twelve to a unit" ON)
 
@@ -226,12 +228,15 @@ function(vexa_test name)
   endif()
 
   # The sanitizer settings travel with the tests, so a bare `ctest` behaves as CI does.
+  # A test that finds a sample corpus file notes itself in the run's records,
+  # for corpus.absent to run again without the corpus (tests/support/corpus.h).
   set(env
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
-    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+    "VEXA_CORPUS_RECORD=${VEXA_CORPUS_RECORDS}")
   # Suites that share a system-wide resource (the help link's named shared
   # memory) set VEXA_TEST_LOCK, so ctest never runs two of their entries at once.
-  set(props TIMEOUT 900)
+  set(props TIMEOUT 900 FIXTURES_REQUIRED corpus_records)
   set(runner)
   if(arg_WINDOW_MANAGER)
     set(runner bash ${PROJECT_SOURCE_DIR}/tests/tools/with_window_manager.sh --or-plain)

@@ -503,6 +503,10 @@ struct tag_INPUTMAP8 {
 // a four-vertex proxy chunk. Row 0 is the southern edge. The terrain formats
 // own the record's upkeep; the landscape header values join it with the
 // landscape files.
+// The heights holes show: from the real cells beside them, 0 (the sea of a
+// tile), or the lowest real height (ground under no face of a mesh).
+constexpr int32_t kHoleFillNeighbours = 0, kHoleFillZero = 1, kHoleFillLowest = 2;
+
 struct tag_SANM_DATA {
   tag_DXF_DATA* proxyChunk;
   tag_DXF_LAYER* proxyLayer;
@@ -562,6 +566,10 @@ struct tag_SANM_DATA {
   // them as holes again.
   float* noData;
   int64_t noDataCount;
+  // How the holes' heights are made again after every edit (kHoleFill*).
+  int32_t holeFill;
+  // The file the grid was read from: the current file while it is current.
+  char filePath[260];
 
   // Cell (row, column): its place in the heights and in the hole mask.
   int64_t Cell(int64_t row, int64_t column) const { return row * side + column; }

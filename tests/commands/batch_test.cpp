@@ -16,14 +16,13 @@
 #include "io/iotypes.h"
 #include "model/storage_part.h"
 #include "support/core_test.h"
+#include "support/corpus.h"
 #include "support/files.h"
 #include "textures/texture_settings.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-const fs::path kCorpus = VEXA_CORPUS_DIR;
-
 // The status line calls back, so a test can act between two files.
 struct StatusUi : FakeUi {
   std::function<void(const std::string&)> onStatus;
@@ -51,9 +50,13 @@ class BatchTest : public testing::Test {
     ClearMessageQueue();
     Remove_Scratch_Dir(dir);
   }
-  bool Copy_Corpus(const char* relative) {
+  // Copies a corpus file into the input folder; "" when done, else why not.
+  std::string Copy_Corpus(const char* relative) {
+    std::string why;
+    const std::string path = Corpus_Path(relative, &why);
     std::error_code ec;
-    return fs::copy_file(kCorpus / relative, in / fs::path(relative).filename(), ec);
+    if (!path.empty() && !fs::copy_file(path, in / fs::path(relative).filename(), ec)) why = ec.message();
+    return why;
   }
   int Run(int type, const std::vector<std::string>& patterns, int overwrite = 0) {
     std::string report;
@@ -82,7 +85,7 @@ TEST_F(BatchTest, CorpusFolderToWavefrontMatchesDirectConversions) {
   for (const char* f : {"assimp-test-models/OBJ/box.obj", "assimp-test-models/STL/triangle.stl",
                         "assimp-test-models/STL/3DSMaxExport.STL", "public-samples/rwx/cube_blaxar.rwx",
                         "assimp-test-models/XGL/sample_official.xgl", "assimp-test-models/XGL/cubes_with_alpha.zgl"})
-    if (!Copy_Corpus(f)) GTEST_SKIP() << "corpus file absent: " << f;
+    if (const std::string why = Copy_Corpus(f); !why.empty()) GTEST_SKIP() << why;
   ASSERT_TRUE(Write_File(in / "broken.stl", Broken_Stl()));
   const std::vector<std::string> patterns = {(in / "*.obj").string(), (in / "*.stl").string(),
                                              (in / "*.rwx").string(), (in / "*.xgl").string(),
@@ -139,20 +142,24 @@ TEST_F(BatchTest, ListedNamesThatFindNoFileAreNamed) {
   fs::create_directories(in / "sub.dxf");
   const std::string missing = (in / "nonexist.dxf").string(), none = (in / "*.lwo").string(),
                     folder = (in / "sub.dxf").string();
-  EXPECT_NE(Run(kOutObj, {missing, (in / "tri.obj").string(), none, folder}), 0);
+  EXPECT_NE(Run(kOutObj, {missing, (in / "tri.obj").string(), none, folder, ""}), 0);
   EXPECT_EQ(core->Commands().batchWritten, 1);
   EXPECT_TRUE(fs::exists(out / "tri.obj"));
+  // An empty pattern was dropped before the run could name it.
   const std::vector<std::string> expected = {missing + ": the file does not exist",
                                              none + ": no file matches this pattern",
-                                             folder + ": this is a folder, not a file"};
+                                             folder + ": this is a folder, not a file",
+                                             "\"\": no file matches this pattern"};
   EXPECT_EQ(std::vector<std::string>(core->Commands().batchProblems.begin(), core->Commands().batchProblems.end()),
             expected);
+  // Alone it is a run that converted nothing, no success.
+  EXPECT_NE(Run(kOutObj, {""}), 0);
 }
 
 TEST_F(BatchTest, EscAfterTheSecondFileLeavesTwoOutputs) {
   for (const char* f : {"assimp-test-models/OBJ/box.obj", "assimp-test-models/STL/triangle.stl",
                         "public-samples/rwx/cube_blaxar.rwx", "assimp-test-models/XGL/sample_official.xgl"})
-    if (!Copy_Corpus(f)) GTEST_SKIP() << "corpus file absent: " << f;
+    if (const std::string why = Copy_Corpus(f); !why.empty()) GTEST_SKIP() << why;
   ui.onStatus = [](const std::string& s) {
     if (s.rfind("(File 3 of 4) ", 0) == 0) PostMessageA(nullptr, WM_KEYDOWN, VK_ESCAPE, 0);
   };
@@ -163,7 +170,7 @@ TEST_F(BatchTest, EscAfterTheSecondFileLeavesTwoOutputs) {
 }
 
 TEST_F(BatchTest, ZglNamesFoldersDuplicatesAndOwnInput) {
-  if (!Copy_Corpus("assimp-test-models/OBJ/box.obj")) GTEST_SKIP() << "corpus absent";
+  if (const std::string why = Copy_Corpus("assimp-test-models/OBJ/box.obj"); !why.empty()) GTEST_SKIP() << why;
   fs::create_directories(in / "folder.obj");
   // A file that two patterns match is converted once; a folder is no file.
   EXPECT_EQ(Run(kOutZgl, {(in / "*.obj").string(), (in / "box.obj").string()}), 0);
@@ -183,9 +190,9 @@ TEST_F(BatchTest, ZglNamesFoldersDuplicatesAndOwnInput) {
 }
 
 TEST_F(BatchTest, EngineeringModelsAreSavedAndDxfOptionsHoldForEveryFile) {
-  if (!Copy_Corpus("public-samples/nastran/plate.bdf") ||
-      !Copy_Corpus("public-samples/tecplot/cube_fetri_ivread.dat") || !Copy_Corpus("assimp-test-models/OBJ/box.obj"))
-    GTEST_SKIP() << "corpus absent";
+  for (const char* f : {"public-samples/nastran/plate.bdf", "public-samples/tecplot/cube_fetri_ivread.dat",
+                        "assimp-test-models/OBJ/box.obj"})
+    if (const std::string why = Copy_Corpus(f); !why.empty()) GTEST_SKIP() << why;
   tag_OBJECT_DATA* m = core->currentModel;
   m->dxfClosePolyline = m->dxfNoCheckPLine = m->dxfJoinOpenPLine = 1;
   std::vector<int> seen;
@@ -294,13 +301,26 @@ TEST_F(BatchTest, ExtrusionCombinationsAreWritten) {
     tops.insert(Read_File(out / name));
   }
   EXPECT_EQ(tops.size(), 4u);  // four different solids
+
+  // A version was written over a file of its name without Overwrite.
+  fs::remove_all(out);
+  fs::create_directories(out);
+  Write_File(out / "plate_2.stl", "the user's own");
+  core->currentModel->dxfExtrude = 1;
+  EXPECT_EQ(Run(kOutStlAscii, {(in / "*.dxf").string()}), 0);
+  EXPECT_EQ(core->Commands().batchWritten, 3);
+  EXPECT_EQ(Read_File(out / "plate_2.stl"), "the user's own");
+  const std::vector<std::string>& notes = core->Commands().batchProblems.notes;
+  EXPECT_NE(std::find(notes.begin(), notes.end(),
+                      (out / "plate_2.stl").string() + " exists, and Overwrite is off: it was left as it was."),
+            notes.end());
 }
 
 TEST_F(BatchTest, TextureOptionsComeBackAndAnEmptyListKeepsTheModel) {
   core->set.tex.textureSearchMsg = 1;
   core->set.out.copyTexturesOnSave = 1;
   core->set.out.embedTextures = 1;
-  if (!Copy_Corpus("assimp-test-models/OBJ/box.obj")) GTEST_SKIP() << "corpus absent";
+  if (const std::string why = Copy_Corpus("assimp-test-models/OBJ/box.obj"); !why.empty()) GTEST_SKIP() << why;
   EXPECT_EQ(Run(kOutStlBinary, {(in / "box.obj").string()}), 0);
   EXPECT_EQ(core->set.tex.textureSearchMsg + core->set.out.copyTexturesOnSave + core->set.out.embedTextures, 3);
   // A model read before an empty run stays.

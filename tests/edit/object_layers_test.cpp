@@ -23,6 +23,7 @@
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
+#include "support/corpus.h"
 #include "support/files.h"
 #include "ui/ui_part.h"
 #include "view/view_fixture.h"
@@ -31,15 +32,6 @@
 namespace {
 
 using Point3 = std::array<double, 3>;
-
-std::string Corpus_File(const char* relative) {
-#ifdef VEXA_CORPUS_DIR
-  return std::string(VEXA_CORPUS_DIR) + "/" + relative;
-#else
-  (void)relative;
-  return "";
-#endif
-}
 
 // The "v x y z" lines of an OBJ text, in order.
 std::vector<Point3> Obj_Points(const std::string& text) {
@@ -453,8 +445,7 @@ TEST_F(ObjectLayersTest, DeletingMarkedCloudVertices) {
 // The LAS sample (a cloud of one coloured point) painted red and saved with
 // colours: the painted point is red, every other line is as it was.
 TEST_F(ObjectLayersTest, LasPointsPaintedRedSaveAsXyzWithColours) {
-  const std::string path = Corpus_File("public-samples/las/libLAS_1.2_fmt2.las");
-  if (path.empty() || !std::filesystem::exists(path)) GTEST_SKIP() << "corpus absent";
+  CORPUS_PATH_OR_SKIP(path, "public-samples/las/libLAS_1.2_fmt2.las");
   std::string totals, error;
   ASSERT_EQ(Vexa_Convert(*core, path.c_str(), "-", kOutXyz, &totals, &error), 0) << error;
   OpenView(100, 100);

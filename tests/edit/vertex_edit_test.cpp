@@ -22,6 +22,7 @@
 #include "model/alloc.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
+#include "support/corpus.h"
 #include "support/files.h"
 #include "ui/ui_part.h"
 #include "view/view_fixture.h"
@@ -30,14 +31,6 @@
 namespace {
 
 using Corner = std::tuple<double, double, double>;
-
-std::string Corpus_Box() {
-#ifdef VEXA_CORPUS_DIR
-  return std::string(VEXA_CORPUS_DIR) + "/assimp-test-models/OBJ/box.obj";
-#else
-  return "";
-#endif
-}
 
 // The corners of a text STL, in file order, and its facet count.
 std::vector<Corner> Stl_Corners(const std::string& text, int* facets) {
@@ -65,16 +58,18 @@ protected:
     ViewTest::TearDown();
     Remove_Scratch_Dir(dir);
   }
-  // box.obj read, shown in a 200 x 200 software view, vertex editing on.
-  bool Read_Box() {
-    const std::string path = Corpus_Box();
-    if (path.empty() || !std::filesystem::exists(path)) return false;
+  // box.obj read, shown in a 200 x 200 software view, vertex editing on;
+  // "" when done, else why not.
+  std::string Read_Box() {
+    std::string why;
+    const std::string path = Corpus_Path("assimp-test-models/OBJ/box.obj", &why);
+    if (path.empty()) return why;
     std::string totals, error;
     EXPECT_EQ(Vexa_Convert(*core, path.c_str(), "-", 13, &totals, &error), 0) << error;
     OpenView(200, 200);
     core->Commands().Cm_Tools_Start_Stop_Edit_Vertices();
     EXPECT_EQ(m->toolMode, 10);
-    return true;
+    return "";
   }
   std::string Save_Stl(const char* name) {
     if (m->toolMode == 10) core->Commands().Cm_Tools_Start_Stop_Edit_Vertices();
@@ -130,7 +125,7 @@ protected:
 // ---- the done-when road on box.obj ----------------------------------------------------------------
 
 TEST_F(VertexEditTest, DraggedCornerIsSavedMoved) {
-  if (!Read_Box()) GTEST_SKIP() << "corpus absent";
+  if (const std::string why = Read_Box(); !why.empty()) GTEST_SKIP() << why;
   const std::vector<Corner> before = Positions();
   core->Commands().Cm_Edit_Drag_Vertex();
   const tag_SVECTOR s = Screen(Get_Vertex(m->firstDXF->vertexs, 0));
@@ -164,7 +159,7 @@ TEST_F(VertexEditTest, DraggedCornerIsSavedMoved) {
 }
 
 TEST_F(VertexEditTest, DivideWithSlideAddTriangleThenUndoEverything) {
-  if (!Read_Box()) GTEST_SKIP() << "corpus absent";
+  if (const std::string why = Read_Box(); !why.empty()) GTEST_SKIP() << why;
   const std::vector<Corner> before = Positions();
   const int vertices = m->firstDXF->vertexCount;
   // Divide an edge shared by two triangles and slide the new vertex by 0.25.
@@ -214,7 +209,7 @@ TEST_F(VertexEditTest, DivideWithSlideAddTriangleThenUndoEverything) {
 }
 
 TEST_F(VertexEditTest, FlipXTwiceWritesTheSameFile) {
-  if (!Read_Box()) GTEST_SKIP() << "corpus absent";
+  if (const std::string why = Read_Box(); !why.empty()) GTEST_SKIP() << why;
   const std::string plain = Save_Stl("plain.stl");
   core->Commands().Cm_Tools_Start_Stop_Edit_Vertices();
   core->Commands().Cm_Edit_Pick_Vertex();

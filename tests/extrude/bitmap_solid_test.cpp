@@ -29,6 +29,7 @@
 #include "model/storage_part.h"
 #include "bitmap_fixtures.h"
 #include "support/core_file_test.h"
+#include "support/corpus.h"
 #include "textures/pictures.h"
 #include "ui/my_bitmap.h"
 
@@ -196,13 +197,13 @@ TopCover Top_Cover(TVexaBase& core, int w, int h, double top) {
   return t;
 }
 
-// The corpus's map of the earth in grey levels, as a picture read for
-// tracing makes them, cut to w x h pixels from column x and row y (rows
-// from the top); empty when the corpus is absent.
-Picture Earth_Cut(TVexaBase& core, int x, int y, int w, int h) {
-  const std::string path =
-      std::string(VEXA_CORPUS_DIR) + "/assimp-test-models/LWO/LWO2/MappingModes/earthSpherical.jpg";
-  if (!std::filesystem::is_regular_file(path)) return {};
+// The corpus's map of the earth.
+constexpr char kEarthMap[] = "assimp-test-models/LWO/LWO2/MappingModes/earthSpherical.jpg";
+
+// The picture at `path` in grey levels, as a picture read for tracing makes
+// them, cut to w x h pixels from column x and row y (rows from the top);
+// empty when it cannot be read.
+Picture Earth_Cut(TVexaBase& core, const std::string& path, int x, int y, int w, int h) {
   TMy_Bitmap bitmap(1);
   if (!bitmap.GetBitmap() || !core.Pictures().Read_Bitmap(path.c_str(), &bitmap) || bitmap.GetPixelFormat() != pf24bit)
     return {};
@@ -524,8 +525,9 @@ TEST_F(BitmapSolidTest, ARegionHoldingManyHolesGivesAClosedLayer) {
 // outside it left by, so the joined ring crossed itself and the map of
 // the earth folded: faces laid twice, gaps beside them, an open layer.
 TEST_F(BitmapSolidTest, ACutOfTheEarthMapTilesIt) {
-  const Picture p = Earth_Cut(*core, 49, 543, 96, 96);
-  if (p.empty()) GTEST_SKIP() << "corpus absent";
+  CORPUS_PATH_OR_SKIP(earth, kEarthMap);
+  const Picture p = Earth_Cut(*core, earth, 49, 543, 96, 96);
+  ASSERT_FALSE(p.empty()) << earth;
   for (const auto& [name, s] : Read(p)) {
     SCOPED_TRACE(name);
     EXPECT_EQ(s.unpaired, 0);

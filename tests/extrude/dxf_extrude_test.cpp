@@ -10,6 +10,7 @@
 #include "meshops/meshops_part.h"
 #include "model/storage_part.h"
 #include "io/iotypes.h"
+#include "support/corpus.h"
 #include "support/files.h"
 
 namespace {
@@ -116,11 +117,7 @@ TEST_F(DxfExtrudeTest, NestedSquaresWaitForJoinPolylinesInTheWindowAndExtrudeWit
 }
 
 TEST_F(DxfExtrudeTest, SampleDrawingIsJoinedAndReported) {
-#ifndef VEXA_CORPUS_DIR
-  GTEST_SKIP() << "no corpus";
-#else
-  const std::string path = std::string(VEXA_CORPUS_DIR) + "/public-samples/dxf/AC1003_LINE_Example.dxf";
-  if (!std::filesystem::exists(path)) GTEST_SKIP() << "no corpus";
+  CORPUS_PATH_OR_SKIP(path, "public-samples/dxf/AC1003_LINE_Example.dxf");
   core->quietMessage[0] = 0;
   ASSERT_EQ(Open(path), 0) << core->quietMessage;
   // Thirteen lines and nine arcs, all flat line data: nothing is dropped,
@@ -131,7 +128,6 @@ TEST_F(DxfExtrudeTest, SampleDrawingIsJoinedAndReported) {
   EXPECT_GT(held, 0);
   EXPECT_LT(held, 22);
   EXPECT_NE(m->firstDXF, nullptr);
-#endif
 }
 
 }  // namespace

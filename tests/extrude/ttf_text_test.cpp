@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,7 @@
 #include "model/paged.h"
 #include "model/storage_part.h"
 #include "support/core_test.h"
+#include "support/corpus.h"
 #include "support/ttf_fixture.h"
 
 namespace {
@@ -409,11 +411,6 @@ TEST_F(TtfTextTest, LetterTablesBuildStrings) {
   EXPECT_FALSE(rttf->Has_Letters(0));
 }
 
-std::string Ttf_Corpus(const char* name) {
-  const auto path = std::filesystem::path(VEXA_CORPUS_DIR) / name;
-  return std::filesystem::exists(path) ? path.string() : std::string();
-}
-
 std::vector<tag_DXF_DATA*> Ttf_Text_Chunks(tag_OBJECT_DATA* m) {
   std::vector<tag_DXF_DATA*> out;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
@@ -422,8 +419,7 @@ std::vector<tag_DXF_DATA*> Ttf_Text_Chunks(tag_OBJECT_DATA* m) {
 }
 
 TEST_F(TtfTextTest, DxfTextAndMText) {
-  const std::string path = Ttf_Corpus("public-samples/dxf/images_r2000_crlf.dxf");
-  if (path.empty()) GTEST_SKIP() << "no corpus";
+  CORPUS_PATH_OR_SKIP(path, "public-samples/dxf/images_r2000_crlf.dxf");
   for (int mode : {0, 1, 2}) {
     core->Model().Clear_Memory();
     core->set.dxf.dxfTextMode = mode;
@@ -459,8 +455,7 @@ TEST_F(TtfTextTest, DxfTextAndMText) {
 }
 
 TEST_F(TtfTextTest, VrmlTextLines) {
-  const std::string path = Ttf_Corpus("assimp-test-models/WRL/HelloWorld.wrl");
-  if (path.empty()) GTEST_SKIP() << "no corpus";
+  CORPUS_PATH_OR_SKIP(path, "assimp-test-models/WRL/HelloWorld.wrl");
   for (int mode : {0, 2}) {
     core->Model().Clear_Memory();
     core->set.vrml.vrmlTextMode = mode;
@@ -490,3 +485,30 @@ TEST_F(TtfTextTest, VrmlTextLines) {
   }
 }
 }  // namespace
+
+// A typed € was built as the font's "?": the dialog now hands a text beyond
+// 8-bit codes over as 16-bit codes, and the letter built is the font's €.
+TEST_F(TtfTextTest, ATypedEuroSignIsBuiltThroughTheFontsMap) {
+  text().KeepOriginal = 1;
+  text().MultipleLayers = 1;
+  text().Extrude = 0;
+  auto middle = [&](const std::u16string& typed) {
+    core->Model().Clear_Memory();
+    text().TextEdit.clear();
+    text().UnicodeText = typed;  // as OK leaves a text typed with a €, in the 8-bit mode
+    EXPECT_TRUE(rttf->Read_TTF_File()) << rttf->lastMessage;
+    for (tag_DXF_DATA* c : Chunks())
+      if (!std::strcmp(c->layer->name, "Text1")) return std::pair{c->vertexCount, Min_X(c)};
+    return std::pair{0, 0.0};
+  };
+  const auto euro = middle(u"A\u20ACB"), question = middle(u"A?B");
+  EXPECT_GT(euro.first, 0);
+  EXPECT_NE(euro, question);
+  std::ifstream in(rttf->fontPath, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  TTtfFont font;
+  ASSERT_TRUE(font.Read(bytes.data(), bytes.size()));
+  const int a = font.Glyph_Of('A'), e = font.Glyph_Of(0x20AC);
+  ASSERT_GT(e, 0) << "the font has a euro sign";
+  EXPECT_DOUBLE_EQ(euro.second, font.Advance(a) + font.Left_Side_Bearing(e));
+}

@@ -27,6 +27,7 @@
 #include "render/render_part.h"
 #include "render/render_settings.h"
 #include "support/core_test.h"
+#include "support/corpus.h"
 #include "support/files.h"
 #include "textures/rwpng.h"
 #include "textures/texture_settings.h"
@@ -164,8 +165,6 @@ TEST(ProgramVersion, CommandLineAndCaptionAgree) {
 
 namespace fs = std::filesystem;
 
-const std::string kModels = std::string(VEXA_CORPUS_DIR) + "/assimp-test-models/";
-
 // The face count of a file as the program reads it; empty when it cannot.
 std::string Faces(const std::string& path) {
   TVexaBase core;
@@ -209,7 +208,7 @@ class NoShowRun : public testing::Test {
 };
 
 TEST_F(NoShowRun, WritesThePreferredTypeIntoItsFolder) {
-  const std::string input = kModels + "OBJ/box.obj";
+  CORPUS_PATH_OR_SKIP(input, "assimp-test-models/OBJ/box.obj");
   const TRun run = Run({"-noshow", input});
   ASSERT_EQ(run.status, 0) << run.output;
   const fs::path written = out / "box.stl";
@@ -221,13 +220,16 @@ TEST_F(NoShowRun, WritesThePreferredTypeIntoItsFolder) {
 
 TEST_F(NoShowRun, WritesNothingAndFailsWithAMessage) {
   const std::string longPath = "/tmp/" + std::string(300, 'x') + ".obj";
-  struct {
+  struct Case {
     std::string input, message;
-  } cases[] = {
-      {std::string(VEXA_CORPUS_DIR) + "/public-samples/tecplot/f16-aero_zaero_fepoint.plt", "not converted"},
+  };
+  std::vector<Case> cases = {
       {(scratch / "missing.obj").string(), "File does NOT exist"},
       {longPath, "too long"},
   };
+  // A corpus model that a quiet run does not convert, where the corpus has it.
+  if (const std::string plt = Corpus_Path("public-samples/tecplot/f16-aero_zaero_fepoint.plt"); !plt.empty())
+    cases.push_back({plt, "not converted"});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input.substr(0, 80));
     const TRun run = Run({"-noshow", c.input});
@@ -241,8 +243,10 @@ TEST_F(NoShowRun, ThumbnailsOffScreenWithoutDisplay) {
   const fs::path source = scratch / "models", dest = scratch / "pictures";
   fs::create_directories(source);
   fs::create_directories(dest);
-  fs::copy_file(kModels + "OBJ/box.obj", source / "box.obj");
-  fs::copy_file(kModels + "STL/Spider_ascii.stl", source / "spider.stl");
+  CORPUS_PATH_OR_SKIP(box, "assimp-test-models/OBJ/box.obj");
+  CORPUS_PATH_OR_SKIP(spider, "assimp-test-models/STL/Spider_ascii.stl");
+  fs::copy_file(box, source / "box.obj");
+  fs::copy_file(spider, source / "spider.stl");
   const TRun run = Run({"-tn", "-s", source.string(), "-d", dest.string(), "-bm", "png", "-size", "128", "96",
                         "-obj", "-stl"});
   EXPECT_EQ(run.status, 0) << run.output;

@@ -28,6 +28,7 @@
 #include "support/fake_pointer.h"
 #include "support/fake_ui.h"
 #include "support/files.h"
+#include "support/unscripted_boxes.h"
 #include "ui/look_settings.h"
 #include "ui/ui_part.h"
 #include "view/view_fixture.h"
@@ -603,6 +604,7 @@ TEST(ToolbarsOnDisplay, MoveAButtonToAnotherBarByClicks) {
   TFormsUi ui;
   SetVexaUi(&ui);
   Register_All_Forms();
+  TUnscriptedBoxesFail unscripted;
   auto* form = new TVexaAppForm(Application, TStartupCommand{});
   ASSERT_NE(vexa, nullptr);
   vexa->Prefs().helpIntroPending = 0;  // the first start's help notice would wait for an answer

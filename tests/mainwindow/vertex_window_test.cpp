@@ -26,8 +26,10 @@
 #include "platform/vcl/simulate.h"
 #include "platform/vcl/view.h"
 #include "render/render_part.h"
+#include "support/corpus.h"
 #include "support/files.h"
 #include "support/pictures.h"
+#include "support/unscripted_boxes.h"
 #include "ui/form_registry.h"
 #include "ui/ogl_panel.h"
 #include "ui/wrappers.h"
@@ -66,14 +68,14 @@ std::set<Corner> Stl_Corners(const std::string& bytes, uint32_t* facets) {
 
 TEST(VertexEditWindow, DragACornerAndSaveItAsStl) {
   if (!Application->OpenDisplay()) GTEST_SKIP() << "no display can be opened";
-  const std::string model = std::string(VEXA_CORPUS_DIR) + "/assimp-test-models/OBJ/box.obj";
-  if (!fs::exists(model)) GTEST_SKIP() << "corpus absent";
+  CORPUS_PATH_OR_SKIP(model, "assimp-test-models/OBJ/box.obj");
   const fs::path scratch = Make_Scratch_Dir("vertex_window");
   setenv("XDG_CONFIG_HOME", scratch.c_str(), 1);
   const std::string output = (scratch / "moved.stl").string();
   TFormsUi ui;
   SetVexaUi(&ui);
   Register_All_Forms();
+  TUnscriptedBoxesFail unscripted;
   TScriptedDialogs boxes;
   boxes.ExpectOpen({model}).ExpectSave(output);
   SetDialogServices(&boxes);

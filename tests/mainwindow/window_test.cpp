@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,8 +32,10 @@
 #include "render/render_settings.h"
 #include "render/vexaogl.h"
 #include "support/core_test.h"
+#include "support/corpus.h"
 #include "support/files.h"
 #include "support/pictures.h"
+#include "support/unscripted_boxes.h"
 #include "headless_window.h"
 #include "textures/rwpng.h"
 #include "ui/look_settings.h"
@@ -170,11 +173,12 @@ TEST_F(DropTest, ThreeFilesTheMiddleOneUnknown) {
   const fs::path scratch = Make_Scratch_Dir("drop");
   const fs::path mystery = scratch / "mystery.qqq";
   ASSERT_TRUE(Write_File(mystery, std::string("\x01\x02 not a model at all \x03", 24)));
-  const std::string models = std::string(VEXA_CORPUS_DIR) + "/assimp-test-models/";
-  Drop_Files(*core, {models + "OBJ/box.obj", mystery.string(), models + "STL/triangle.stl"});
+  CORPUS_PATH_OR_SKIP(box, "assimp-test-models/OBJ/box.obj");
+  CORPUS_PATH_OR_SKIP(triangle, "assimp-test-models/STL/triangle.stl");
+  Drop_Files(*core, {box, mystery.string(), triangle});
   ASSERT_NE(m->firstDXF, nullptr);
   // The last recognised file replaced the first.
-  EXPECT_EQ(std::string(core->inputPath), models + "STL/triangle.stl");
+  EXPECT_EQ(std::string(core->inputPath), triangle);
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_NE(ui.messages[0].text.find("UNKNOWN"), std::string::npos) << ui.messages[0].text;
   fs::remove_all(scratch);
@@ -369,10 +373,11 @@ TEST_F(HeadlessWindow, CoreRefreshReachesTheRealMenus) {
     TMenuItem* item = form->Find<TMenuItem>(name);
     return item && item->Enabled() && item->Visible();
   };
+  CORPUS_PATH_OR_SKIP(box, "assimp-test-models/OBJ/box.obj");
   vexa->MainForm_UpdateMenuItems();
   EXPECT_FALSE(available("FileSave"));
   EXPECT_TRUE(available("ConvertBitmapToXyz"));
-  Drop_Files(*vexa, {std::string(VEXA_CORPUS_DIR) + "/assimp-test-models/OBJ/box.obj"});
+  Drop_Files(*vexa, {box});
   ASSERT_NE(vexa->currentModel->firstDXF, nullptr);
   EXPECT_TRUE(available("FileSave"));
   EXPECT_FALSE(available("ConvertBitmapToXyz"));
@@ -381,16 +386,29 @@ TEST_F(HeadlessWindow, CoreRefreshReachesTheRealMenus) {
 // The real window on the display the test command provides.
 TEST(MainWindowOnDisplay, OpensAModelByFileOpenAndShowsItInOpenGL) {
   if (!Application->OpenDisplay()) GTEST_SKIP() << "no display can be opened";
+  CORPUS_PATH_OR_SKIP(model, "assimp-test-models/OBJ/box.obj");
   const fs::path config = Make_Scratch_Dir("window");
   setenv("XDG_CONFIG_HOME", config.c_str(), 1);
   TFormsUi ui;
   SetVexaUi(&ui);
   Register_All_Forms();
-  const std::string model = std::string(VEXA_CORPUS_DIR) + "/assimp-test-models/OBJ/box.obj";
+  TUnscriptedBoxesFail unscripted;
   TScriptedDialogs boxes;
   boxes.ExpectOpen({model});
   SetDialogServices(&boxes);
   auto* form = new TVexaAppForm(Application, TStartupCommand{});
+  // The window goes on every way out of the test, a failed assertion too.
+  struct TWindowGone {
+    std::function<void()> run;
+    ~TWindowGone() { run(); }
+  } gone{[&] {
+    if (vexa) form->Close_vexa();
+    delete form;
+    SetDialogServices(nullptr);
+    SetVexaUi(nullptr);
+    unsetenv("XDG_CONFIG_HOME");
+    fs::remove_all(config);
+  }};
   ASSERT_NE(vexa, nullptr);
   vexa->Prefs().helpIntroPending = 0;  // the first start's help notice would wait for an answer
   auto pump = [&](int passes) {
@@ -401,13 +419,7 @@ TEST(MainWindowOnDisplay, OpensAModelByFileOpenAndShowsItInOpenGL) {
   };
   pump(20);
   EXPECT_EQ(form->Caption(), "Vexamorph 3D(x64) - Version 2017.0.0");
-  if (!vexa->openGLStarted) {
-    form->Close_vexa();
-    delete form;
-    SetDialogServices(nullptr);
-    SetVexaUi(nullptr);
-    GTEST_SKIP() << "OpenGL did not start on this display";
-  }
+  if (!vexa->openGLStarted) GTEST_SKIP() << "OpenGL did not start on this display";
   Simulate::MenuClick(form, form->Find<TMenuItem>("FileOpenNew"));
   pump(20);
   EXPECT_TRUE(boxes.AllAnswered());
@@ -433,11 +445,6 @@ TEST(MainWindowOnDisplay, OpensAModelByFileOpenAndShowsItInOpenGL) {
   }
   form->Close_vexa();
   EXPECT_EQ(vexa, nullptr);
-  delete form;
-  SetDialogServices(nullptr);
-  SetVexaUi(nullptr);
-  unsetenv("XDG_CONFIG_HOME");
-  fs::remove_all(config);
 }
 
 }  // namespace

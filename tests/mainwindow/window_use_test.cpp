@@ -49,6 +49,7 @@
 #include "support/files.h"
 #include "support/help_link_objects.h"
 #include "support/pictures.h"
+#include "support/unscripted_boxes.h"
 #include "ui/helplink/ipc_link.h"
 #include "ui/ogl_panel.h"
 #include "ui/ui_part.h"
@@ -291,6 +292,7 @@ class FormsWindow : public WindowTest {
     SetVexaUi(nullptr);
   }
   TFormsUi ui;
+  TUnscriptedBoxesFail unscripted;
 };
 
 // SIGTERM while "Shutdown the program" waits for an answer: the box is

@@ -22,6 +22,7 @@
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "support/core_file_test.h"
+#include "support/corpus.h"
 #include "textures/textures_part.h"
 
 namespace fs = std::filesystem;
@@ -176,12 +177,9 @@ TEST_F(AuvFileTest, FailedSaveKeepsTheOldFile) {
 // faces within 75 degrees of -y carry twice their x and z over the box,
 // corners they share pass it on, the rest are 0, 0.
 TEST_F(AuvFileTest, SpiderPlanarFrontScale2SavesTheseTextureCoordinates) {
-  const fs::path corpus = fs::path(VEXA_CORPUS_DIR) / "assimp-test-models";
-  const fs::path stl = fs::absolute(corpus / "STL/Spider_ascii.stl"), jpg = fs::absolute(corpus / "OBJ/SpiderTex.jpg");
-  if (!fs::exists(stl) || !fs::exists(jpg)) {
-    if (std::getenv("CI")) FAIL() << "corpus absent";
-    GTEST_SKIP() << "corpus absent";
-  }
+  CORPUS_PATH_OR_SKIP(spider, "assimp-test-models/STL/Spider_ascii.stl");
+  CORPUS_PATH_OR_SKIP(texture, "assimp-test-models/OBJ/SpiderTex.jpg");
+  const fs::path stl = fs::absolute(spider), jpg = fs::absolute(texture);
   std::string error;
   ASSERT_EQ(Vexa_Convert(*core, stl.c_str(), "-", 0, nullptr, &error), 0) << error;
   m = core->currentModel;

@@ -20,6 +20,7 @@
 #include "model/storage_part.h"
 #include "render/render_part.h"
 #include "support/core_file_test.h"
+#include "support/corpus.h"
 #include "textures/clip_map_paths.h"
 #include "textures/texture_settings.h"
 #include "textures/textures_part.h"
@@ -75,11 +76,12 @@ protected:
       end = &(*end)->next;
     }
   }
-  // The dwarf picture and a mask of its size: white on the left half.
-  std::string Dwarf_With_Mask(int* w, int* h) {
-    const fs::path sample = fs::path(VEXA_CORPUS_DIR) / "assimp-test-models" / "COB" / "dwarf.jpg";
+  // The dwarf picture and a mask of its size: white on the left half; ""
+  // with the reason in `why` when the corpus lacks the picture.
+  std::string Dwarf_With_Mask(int* w, int* h, std::string* why) {
+    const std::string sample = Corpus_Path("assimp-test-models/COB/dwarf.jpg", why);
     const fs::path picture = dir / "dwarf.jpg";
-    if (!fs::exists(sample)) return "";
+    if (sample.empty()) return "";
     fs::copy_file(sample, picture);
     TMy_Bitmap read(1);
     EXPECT_TRUE(core->Pictures().Read_Bitmap(picture.c_str(), &read));
@@ -101,8 +103,9 @@ protected:
 
 TEST_F(ClipMapTest, SampleWithGeneratedMaskReadsBackAsOneTexturedLayer) {
   int w = 0, h = 0;
-  const std::string picture = Dwarf_With_Mask(&w, &h);
-  if (picture.empty()) GTEST_SKIP() << "sample picture absent";
+  std::string why;
+  const std::string picture = Dwarf_With_Mask(&w, &h, &why);
+  if (picture.empty()) GTEST_SKIP() << why;
   Write("notes.txt", "not a picture");
   core->set.tex.clipMapSaveObject = 0;  // beside the picture
   core->set.tex.clipMapCopy = 0;
@@ -142,8 +145,9 @@ TEST_F(ClipMapTest, SampleWithGeneratedMaskReadsBackAsOneTexturedLayer) {
 
 TEST_F(ClipMapTest, CopiesAreConvertedAndTheObjectNamesThem) {
   int w = 0, h = 0;
-  const std::string picture = Dwarf_With_Mask(&w, &h);
-  if (picture.empty()) GTEST_SKIP() << "sample picture absent";
+  std::string why;
+  const std::string picture = Dwarf_With_Mask(&w, &h, &why);
+  if (picture.empty()) GTEST_SKIP() << why;
   const fs::path out = dir / "out";
   fs::create_directories(out);
   core->set.tex.clipMapSaveObject = 1;
@@ -174,8 +178,9 @@ TEST_F(ClipMapTest, CopiesAreConvertedAndTheObjectNamesThem) {
 // refers to a file that is not there.
 TEST_F(ClipMapTest, FailedCopyIsReported) {
   int w = 0, h = 0;
-  const std::string picture = Dwarf_With_Mask(&w, &h);
-  if (picture.empty()) GTEST_SKIP() << "sample picture absent";
+  std::string why;
+  const std::string picture = Dwarf_With_Mask(&w, &h, &why);
+  if (picture.empty()) GTEST_SKIP() << why;
   core->set.tex.clipMapSaveObject = 1;
   my_strcpy(core->Textures().clipMapObjectPath, sizeof core->Textures().clipMapObjectPath, (dir.string() + "/").c_str());
   core->set.tex.clipMapCopy = 2;

@@ -1,7 +1,6 @@
 // The converter over every file of the public sample corpus: each file is
 // read or refused with a message, never a crash or a sanitizer report; the
 // files that read are also written, in turn through each writer.
-#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/corpus.h"
 #include "sweep_support.h"
 
 namespace fs = std::filesystem;
@@ -18,16 +18,6 @@ namespace {
 // Wavefront, STL ASCII and binary, RenderWare, Maya ASCII, DirectX text and
 // binary, XGL, ZGL, XAML.
 constexpr int kWriterTypes[] = {4, 5, 6, 7, 12, 13, 14, 24, 30, 31, 32, 34, 36, 48};
-
-std::vector<std::string> Corpus_Files() {
-  std::vector<std::string> files;
-  std::error_code ec;
-  if (!fs::is_directory(VEXA_CORPUS_DIR, ec)) return files;
-  for (const auto& e : fs::recursive_directory_iterator(VEXA_CORPUS_DIR, ec))
-    if (e.is_regular_file()) files.push_back(fs::relative(e.path(), VEXA_CORPUS_DIR).string());
-  std::sort(files.begin(), files.end());
-  return files;
-}
 
 // The corpus by folder ("public-samples/rwx"), one test each: a process per
 // file would cost more than the conversions.
@@ -59,9 +49,10 @@ bool In_CI() {
 }
 
 TEST(CorpusSweep, CorpusIsPresent) {
-  if (Corpus_Files().empty()) {
-    if (In_CI()) FAIL() << "no sample corpus at " << VEXA_CORPUS_DIR;
-    GTEST_SKIP() << "no sample corpus at " << VEXA_CORPUS_DIR;
+  std::string why;
+  if (Corpus_Path("", &why).empty()) {
+    if (In_CI()) FAIL() << why;
+    GTEST_SKIP() << why;
   }
 }
 
@@ -77,7 +68,8 @@ TEST_P(CorpusFolder, EveryFileReadsOrIsRefused) {
     // reading and tracing have suites of their own.
     if (Is_Picture_File(file)) continue;
     SCOPED_TRACE(file);
-    const std::string path = std::string(VEXA_CORPUS_DIR) + "/" + file;
+    const std::string path = Corpus_Path(file);
+    ASSERT_FALSE(path.empty()) << "gone from the corpus while the sweep ran";
     const SweepResult r = Sweep_Convert(path);
     if (r.status != 0) {
       EXPECT_FALSE(r.error.empty());

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "io/iotypes.h"
+#include "support/corpus.h"
 #include "sweep_support.h"
 
 namespace fs = std::filesystem;
@@ -74,7 +75,6 @@ TEST(LineEnds, TextReadersTakeCrOnlyLineEnds) {
   }
   // Files other programs wrote, with the input type that picks a reader
   // where the extension does not.
-  const fs::path corpus = VEXA_CORPUS_DIR;
   const struct {
     const char* file;
     int inputType;
@@ -97,7 +97,8 @@ TEST(LineEnds, TextReadersTakeCrOnlyLineEnds) {
       {"assimp-test-models/XGL/sample_official.xgl", -1},
   };
   for (const auto& c : cases)
-    if (fs::exists(corpus / c.file)) Expect_Same_With_Any_Line_Ends(corpus / c.file, c.inputType, copies);
+    if (const std::string path = Corpus_Path(c.file); !path.empty())
+      Expect_Same_With_Any_Line_Ends(path, c.inputType, copies);
   // Readers that neither a writer above nor the corpus feeds.
   const char kMicrodem[] =
       "*MICRODEM DEM\n60 Offset to Header\n120 Offset to DEM\n*END\n   \x02\x00\x02\x00\x00\x00\x00\x00\x00\x01\x01"

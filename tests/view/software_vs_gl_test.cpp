@@ -15,6 +15,7 @@
 
 #include "geometry/geometry_part.h"
 #include "platform/gl/gl_surface.h"
+#include "support/corpus.h"
 #include "view/view_fixture.h"
 #include "view/view_part.h"
 #include "view/view_settings.h"
@@ -164,8 +165,7 @@ protected:
 TEST_F(SoftwareVsGl, HouseCoversTheSamePixels) { Compare(Make_House(), 70, 30, "house", 0.03, 0.01); }
 
 TEST_F(SoftwareVsGl, SpiderCoversTheSamePixels) {
-  const std::string path = std::string(VEXA_CORPUS_DIR) + "/assimp-test-models/STL/Spider_ascii.stl";
-  if (!std::filesystem::exists(path)) GTEST_SKIP() << "corpus file absent: " << path;
+  CORPUS_PATH_OR_SKIP(path, "assimp-test-models/STL/Spider_ascii.stl");
   // The legs are a few pixels wide: the software picture sits up to a pixel
   // up and left of OpenGL's (its centre is the integer middle, (width - 1) / 2)
   // and the scan lines draw each edge chain as a connected line, so most of

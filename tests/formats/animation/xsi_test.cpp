@@ -18,6 +18,7 @@
 #include "io/read_budget.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
+#include "support/corpus.h"
 #include "terrain/grid_fixture.h"
 #include "writer_checks.h"
 #include "xgl_fixture.h"
@@ -379,7 +380,7 @@ TEST_F(XsiTest, ConvertsThroughTheSaveDispatch) {
 TEST_F(XsiTest, CorpusModelsConvertSoundly) {
   for (const char* name : {"OBJ/box.obj", "3DS/test1.3ds", "STL/Spider_ascii.stl"}) {
     SCOPED_TRACE(name);
-    const std::string in = (std::filesystem::path(VEXA_CORPUS_DIR) / "assimp-test-models" / name).string();
+    CORPUS_PATH_OR_SKIP(in, std::string("assimp-test-models/") + name);
     const std::string out = (dir / "corpus.xsi").string();
     core->set.out.quadFace = core->set.out.uvOut = core->set.out.vertexNormalsOut = 1;
     std::string totals, error;

@@ -20,6 +20,7 @@
 #include "meshops/tool_settings.h"
 #include "model/paged.h"
 #include "support/checks.h"
+#include "support/corpus.h"
 #include "support/files.h"
 
 namespace {
@@ -840,12 +841,7 @@ TEST_F(DaeTest, QuadFoldedOntoLoneTrianglesIsNotWrittenAsBackToBackPairs) {
 
 // ---- real files ----
 
-namespace {
-std::string Corpus(const char* name) { return std::string(VEXA_SOURCE_DIR) + "/../shared/corpus/" + name; }
-}  // namespace
-
 TEST(DaeCorpus, TriangleTotalsAndClearRefusals) {
-  if (!std::filesystem::exists(Corpus("assimp-test-models/Collada"))) GTEST_SKIP() << "no corpus";
   struct Case {
     const char* file;
     int faces;  // 0: refused with a message
@@ -859,9 +855,10 @@ TEST(DaeCorpus, TriangleTotalsAndClearRefusals) {
       {"assimp-test-models/Collada/earthCylindrical.DAE", 0},
   };
   for (const Case& c : cases) {
+    CORPUS_PATH_OR_SKIP(in, c.file);
     TVexaBase core;
     std::string totals, error;
-    const int status = Vexa_Convert(core, Corpus(c.file).c_str(), "-", 0, &totals, &error);
+    const int status = Vexa_Convert(core, in.c_str(), "-", 0, &totals, &error);
     if (c.faces) {
       EXPECT_EQ(status, 0) << c.file << ": " << error;
       EXPECT_NE(totals.find("faces=" + std::to_string(c.faces)), std::string::npos) << c.file << ": " << totals;
@@ -878,8 +875,8 @@ TEST(DaeCorpus, TriangleTotalsAndClearRefusals) {
 // one quad folded back onto a triangle) reads as its triangulated twin:
 // 4,212 triangles, written closed and turned one way.
 TEST(DaeCorpus, PolylistDuckReadsAsItsTriangulatedTwin) {
-  const std::string zae = Corpus("assimp-test-models/Collada/duck.zae");
-  if (!std::filesystem::exists(zae)) GTEST_SKIP() << "no corpus";
+  CORPUS_PATH_OR_SKIP(zae, "assimp-test-models/Collada/duck.zae");
+  CORPUS_PATH_OR_SKIP(twin, "assimp-test-models/Collada/duck_triangulate.dae");
   std::string text;
   if (unzFile z = unzOpen64(zae.c_str())) {
     unz_file_info64 info;
@@ -895,7 +892,7 @@ TEST(DaeCorpus, PolylistDuckReadsAsItsTriangulatedTwin) {
   ASSERT_FALSE(text.empty()) << zae;
   const std::filesystem::path dir = Make_Scratch_Dir("dae_duck");
   ASSERT_TRUE(Write_File(dir / "duck.dae", text));
-  for (const std::string& in : {(dir / "duck.dae").string(), Corpus("assimp-test-models/Collada/duck_triangulate.dae")}) {
+  for (const std::string& in : {(dir / "duck.dae").string(), twin}) {
     TVexaBase core;
     std::string totals, error;
     const std::string out = (dir / "duck.obj").string();

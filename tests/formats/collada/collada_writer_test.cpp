@@ -15,6 +15,7 @@
 #include "model/layer_chains.h"
 #include "model/paged.h"
 #include "support/checks.h"
+#include "support/corpus.h"
 #include "support/files.h"
 
 namespace {
@@ -113,14 +114,13 @@ TEST_F(DaeWriterTest, RoundTripsKeepPositionsMaterialsAndQuads) {
 }
 
 TEST_F(DaeWriterTest, TexturesAndSpecialCharactersSurviveARoundTrip) {
-  const std::string corpus = std::string(VEXA_SOURCE_DIR) + "/../shared/corpus/assimp-test-models/Collada/";
-  if (!std::filesystem::exists(corpus)) GTEST_SKIP() << "no corpus";
+  CORPUS_PATH_OR_SKIP(corpus, "assimp-test-models/Collada");
   for (const char* file : {"duck_triangulate.dae", "cube_xmlspecialchars.dae"}) {
     SCOPED_TRACE(file);
     core->Free_Object_Data_Memory();
     core->set.out.uvOut = 1;
     const std::string out = (dir / "out.dae").string();
-    Convert(corpus + file, out);
+    Convert(corpus + "/" + file, out);
     const auto before = Points(*core);
     std::string texture;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)

@@ -18,6 +18,7 @@
 #include "mesh_fixture.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
+#include "support/corpus.h"
 
 // Ends the reader's partner search from a test.
 struct TDxfReadAccess {
@@ -490,7 +491,7 @@ TEST_F(DxfTest, CorpusFilesRead) {
   };
   for (const Case& c : cases) {
     std::string totals, error;
-    const std::string in = CorpusDir() + "/" + c.file;
+    CORPUS_PATH_OR_SKIP(in, c.file);
     const int rc = Vexa_Convert(*core, in.c_str(), "-", 12, &totals, &error);
     EXPECT_EQ(rc, 0) << c.file << ": " << error;
   }
@@ -513,7 +514,8 @@ TEST_F(DxfTest, CorpusTotalsMatchAnIndependentCount) {
     core->Storage().Free_All_Blocks();
     Clear();
     core->errorCount = 0;
-    rwdxf->Read_DXF_File((CorpusDir() + "/" + c.file).c_str());
+    CORPUS_PATH_OR_SKIP(in, c.file);
+    rwdxf->Read_DXF_File(in.c_str());
     ASSERT_EQ(core->errorCount, 0) << c.file;
     int faces = 0, lineEdges = 0;
     for (tag_DXF_DATA* d = core->currentModel->firstDXF; d; d = d->next) {

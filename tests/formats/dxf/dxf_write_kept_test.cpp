@@ -15,6 +15,7 @@
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "model/storage_part.h"
+#include "support/corpus.h"
 
 namespace {
 
@@ -222,8 +223,7 @@ TEST_F(DxfKeptTest, HeaderHoldsTheSelectedVariablesOfTheRelease) {
 }
 
 TEST_F(DxfKeptTest, CorpusDrawingSavedTwiceIsTheSame) {
-  const std::string path = CorpusDir() + "/public-samples/dxf/uncommon_r2018.dxf";
-  if (CorpusDir().empty() || !std::filesystem::exists(path)) GTEST_SKIP() << "no corpus";
+  CORPUS_PATH_OR_SKIP(path, "public-samples/dxf/uncommon_r2018.dxf");
   core->Storage().Free_All_Blocks();
   Clear();
   core->currentModel->dxfToDxfMode = 1;
@@ -276,12 +276,11 @@ TEST_F(DxfKeptTest, MasterSaveWritesTheKeptRecordsWhateverTheOutputType) {
 // of a block inserted with attributes (its block was not welded before the
 // copy).
 TEST_F(DxfKeptTest, KeptReadThroughTheConverterWritesRecordsAndBuildsAnOrdinaryRead) {
-  const std::string corpus = CorpusDir();
-  if (corpus.empty()) GTEST_SKIP() << "no corpus";
+  CORPUS_PATH_OR_SKIP(corpus, "");
   std::vector<std::string> inputs;
-  for (const char* folder : {"/public-samples/dxf", "/assimp-test-models/DXF"})
-    for (const auto& e : std::filesystem::directory_iterator(corpus + folder))
-      if (e.path().extension() == ".dxf") inputs.push_back(e.path().string());
+  for (const char* folder : {"public-samples/dxf", "assimp-test-models/DXF"})
+    for (const std::string& file : Corpus_Files(folder))
+      if (std::filesystem::path(file).extension() == ".dxf") inputs.push_back(corpus + "/" + file);
   ASSERT_GE(inputs.size(), 6u);
   const std::string a = (dir / "a.dxf").string(), b = (dir / "b.dxf").string();
   const std::string objA = (dir / "a.obj").string(), objB = (dir / "b.obj").string();

@@ -18,6 +18,7 @@
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
+#include "support/corpus.h"
 
 namespace {
 // Two layers: A (colour 1) with a triangle and a quad on chunks of their
@@ -227,10 +228,10 @@ TEST_F(DxfWriteTest, FailedOpenLeavesNoLastWrittenName) {
 // The sample house and a corpus drawing through vexa_convert's path, as
 // 3D faces and as polyface meshes.
 TEST_F(DxfWriteTest, ConvertedModelsReadBackWithTheSameFacesAndLayers) {
-  const std::string corpus = CorpusDir();
   std::vector<std::string> inputs = {std::string(VEXA_SOURCE_DIR) + "/src/resources/models/vexa_sample.obj"};
-  if (!corpus.empty() && std::filesystem::exists(corpus + "/public-samples/dxf/3dface_r2018.dxf"))
-    inputs.push_back(corpus + "/public-samples/dxf/3dface_r2018.dxf");
+  // The drawing joins where the corpus is there.
+  if (const std::string drawing = Corpus_Path("public-samples/dxf/3dface_r2018.dxf"); !drawing.empty())
+    inputs.push_back(drawing);
   for (const std::string& in : inputs) {
     std::string totals, error;
     ASSERT_EQ(Vexa_Convert(*core, in.c_str(), "-", 0, &totals, &error), 0) << error;

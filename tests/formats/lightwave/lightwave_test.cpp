@@ -23,6 +23,7 @@
 #include "model/layer_chains.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
+#include "support/corpus.h"
 #include "textures/textures_part.h"
 
 namespace fs = std::filesystem;
@@ -32,16 +33,14 @@ namespace {
 // ---- real files ----------------------------------------------------------------------------
 
 TEST_F(LightWaveTest, EveryCorpusObjectReadsThroughTheConverter) {
+  CORPUS_PATH_OR_SKIP(corpus, "");
   std::vector<std::string> files;
-  for (const char* folder : {"assimp-test-models/LWO", "public-samples/lwo", "public-samples/lxo"}) {
-    std::error_code ec;
-    for (const auto& e : fs::recursive_directory_iterator(Corpus(folder), ec)) {
-      const std::string ext = e.path().extension().string();
-      if (e.is_regular_file() && (ext == ".lwo" || ext == ".lxo" || e.path().filename() == "formatDetection"))
-        files.push_back(e.path().string());
+  for (const char* folder : {"assimp-test-models/LWO", "public-samples/lwo", "public-samples/lxo"})
+    for (const std::string& file : Corpus_Files(folder)) {
+      const fs::path path(file);
+      const std::string ext = path.extension().string();
+      if (ext == ".lwo" || ext == ".lxo" || path.filename() == "formatDetection") files.push_back(corpus + "/" + file);
     }
-  }
-  if (files.empty()) GTEST_SKIP() << "no sample corpus";
   EXPECT_GE(files.size(), 45u);
   for (const std::string& f : files) {
     Clear();
@@ -66,13 +65,13 @@ TEST_F(LightWaveTest, CrossCheckedFilesMatchTheirCounts) {
       {"public-samples/lxo/sphereWithVertMap.lxo", "layers=1 vertices=266 edges=792 faces=528"},
   };
   for (const Case& c : cases) {
-    if (!fs::exists(Corpus(c.file))) GTEST_SKIP() << "no sample corpus";
+    CORPUS_PATH_OR_SKIP(in, c.file);
     Clear();
-    EXPECT_EQ(Convert(Corpus(c.file)), c.totals) << c.file;
+    EXPECT_EQ(Convert(in), c.totals) << c.file;
   }
   // The hierarchy file's layers keep no parent links in an LWO2 read.
   Clear();
-  Convert(Corpus("public-samples/lwo/hierarchy_lwo2.lwo"));
+  Convert(Corpus_Path("public-samples/lwo/hierarchy_lwo2.lwo"));
   for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next) EXPECT_EQ(l->parent, nullptr) << l->name;
 }
 
@@ -186,8 +185,7 @@ TEST_F(LightWaveTest, HostileVideoScapeCountsAndIndexes) {
 }
 
 TEST_F(LightWaveTest, AFailedReadUnderAddKeepsTheEarlierLayers) {
-  const std::string sample = Corpus("public-samples/lwo/hierarchy_lwo2.lwo");
-  if (!fs::exists(sample)) GTEST_SKIP() << "no sample corpus";
+  CORPUS_PATH_OR_SKIP(sample, "public-samples/lwo/hierarchy_lwo2.lwo");
   ASSERT_NE(Convert(sample), "");
   // A second read into the same work area that fails takes only its own layers.
   core->currentModel->fileNumber = 2;
@@ -415,8 +413,11 @@ TEST_F(LightWaveTest, RoundTripsKeepLayersMapsAndTextures) {
                                                                              Iff().Chunk("PNTS", Points(3)).Chunk("VMAP", colours),
                                                                              Triangle(0, 1, 2))));
   for (const Case& c : cases) {
-    const std::string in = c.file == std::string("colours.lwo") ? built : Corpus(c.file);
-    if (!fs::exists(in)) GTEST_SKIP() << "no sample corpus";
+    std::string in = built;
+    if (c.file != std::string("colours.lwo")) {
+      CORPUS_PATH_OR_SKIP(sample, c.file);
+      in = sample;
+    }
     SCOPED_TRACE(c.file);
     Clear();
     const std::string out = (dir / "trip.lwo").string();

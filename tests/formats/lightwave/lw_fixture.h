@@ -16,6 +16,7 @@
 #include "model/paged.h"
 #include "model/storage_part.h"
 #include "support/core_file_test.h"
+#include "support/corpus.h"
 
 // Big-endian IFF pieces.
 struct Iff {
@@ -106,7 +107,6 @@ class LightWaveTest : public CoreFileTest {
     CoreFileTest::SetUp();
     core->quietMode = 1;
   }
-  static std::string Corpus(const std::string& rel) { return std::string(VEXA_CORPUS_DIR) + "/" + rel; }
   // Reads `in` and, unless `out` is "-", writes it as `type`; the totals line or "".
   std::string Convert(const std::string& in, const std::string& out = "-", int type = 0, std::string* error = nullptr) {
     std::string totals, err;

@@ -19,6 +19,7 @@
 #include "model/paged.h"
 #include "model/paged_at.h"
 #include "render/render_part.h"
+#include "support/corpus.h"
 #include "textures/rwpng.h"
 #include "textures/texture_settings.h"
 #include "ui/my_bitmap.h"
@@ -151,9 +152,8 @@ class ModoTest : public LightWaveTest {
 };
 
 TEST_F(ModoTest, CorpusScenesReadWithTheirShaderTreeAndTransforms) {
-  const std::string sphere = Corpus("public-samples/lxo/sphereWithVertMap.lxo");
-  const std::string engine = Corpus("public-samples/lxo/CrazyEngine.lxo");
-  if (!fs::exists(sphere) || !fs::exists(engine)) GTEST_SKIP() << "no sample corpus";
+  CORPUS_PATH_OR_SKIP(sphere, "public-samples/lxo/sphereWithVertMap.lxo");
+  CORPUS_PATH_OR_SKIP(engine, "public-samples/lxo/CrazyEngine.lxo");
   // The mask "Default" holds a purple material with an orange highlight.
   ASSERT_NE(Convert(sphere), "");
   ASSERT_EQ(LayerCount(), 1);

@@ -20,6 +20,7 @@
 #include "model/paged.h"
 #include "model/storage_part.h"
 #include "support/core_file_test.h"
+#include "support/corpus.h"
 #include "support/fake_ui.h"
 
 struct LayerSummary {
@@ -113,13 +114,6 @@ class MeshTest : public CoreFileTest {
       out.push_back({v->x, v->y, v->z});
     }
     return out;
-  }
-  static std::string CorpusDir() {
-#ifdef VEXA_CORPUS_DIR
-    return VEXA_CORPUS_DIR;
-#else
-    return "";
-#endif
   }
 
 };

@@ -11,6 +11,7 @@
 #include "mesh_fixture.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
+#include "support/corpus.h"
 
 namespace {
 // Two clumps; the first alternates between two colours.
@@ -247,8 +248,7 @@ TEST_F(RwxTest, RoundTripsEveryBodyForm) {
 }
 
 TEST_F(RwxTest, CorpusFilesRead) {
-  std::filesystem::path folder = std::filesystem::path(CorpusDir()) / "public-samples" / "rwx";
-  if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "corpus folder absent: " << folder;
+  CORPUS_PATH_OR_SKIP(folder, "public-samples/rwx");
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     Clear();
     rwrwx->Read_RWX_File(entry.path().string().c_str());

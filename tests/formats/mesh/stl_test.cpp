@@ -18,6 +18,7 @@
 #include "model/model_part.h"
 #include "model/paged.h"
 #include "model/read_facts.h"
+#include "support/corpus.h"
 
 namespace {
 using Tri = std::vector<std::vector<float>>;  // three points in file order
@@ -449,8 +450,7 @@ TEST_F(MeshTest, StlWriterSkipsOffLayersAndDegenerateFaces) {
 }
 
 TEST_F(MeshTest, StlCorpusFilesRead) {
-  std::filesystem::path folder = std::filesystem::path(CorpusDir()) / "assimp-test-models" / "STL";
-  if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "corpus folder absent: " << folder;
+  CORPUS_PATH_OR_SKIP(folder, "assimp-test-models/STL");
   struct Expect {
     const char* file;
     size_t layers;

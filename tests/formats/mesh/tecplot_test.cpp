@@ -8,6 +8,7 @@
 #include "io/io_settings.h"
 #include "mesh_fixture.h"
 #include "model/paged.h"
+#include "support/corpus.h"
 
 namespace {
 const char* kHead = "TITLE     = \"t\"\nVARIABLES = \"X\"\n\"Y\"\n\"Z\"\n";
@@ -203,8 +204,8 @@ TEST_F(MeshTest, TecplotLayoutsOfRealFiles) {
 // The public Tecplot samples read with the node and element counts their
 // zone headers declare.
 TEST_F(MeshTest, TecplotCorpusFilesReadAsDeclared) {
-  const std::string folder = std::string(VEXA_CORPUS_DIR) + "/public-samples/tecplot/";
-  if (!std::filesystem::exists(folder)) GTEST_SKIP() << "no corpus";
+  CORPUS_PATH_OR_SKIP(tecplot, "public-samples/tecplot");
+  const std::string folder = tecplot + "/";
   struct Case {
     const char* file;
     std::vector<LayerSummary> layers;

@@ -20,6 +20,7 @@
 #include "mesh_fixture.h"
 #include "model/paged.h"
 #include "model/records.h"
+#include "support/corpus.h"
 
 namespace {
 
@@ -270,8 +271,7 @@ TEST_F(ObjQuick, RandomFacesAreReadAsThePlainPathsReadThem) {
 
 // The sample corpus's OBJ files, where it is present.
 TEST_F(ObjQuick, CorpusFilesAreReadAsThePlainPathsReadThem) {
-  const std::filesystem::path folder = std::filesystem::path(CorpusDir()) / "assimp-test-models" / "OBJ";
-  if (CorpusDir().empty() || !std::filesystem::is_directory(folder)) GTEST_SKIP() << "no corpus at " << folder;
+  CORPUS_PATH_OR_SKIP(folder, "assimp-test-models/OBJ");
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     if (entry.path().extension() != ".obj") continue;
     const std::string text = Slurp(entry.path().string());

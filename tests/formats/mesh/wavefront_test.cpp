@@ -12,6 +12,7 @@
 #include "meshops/tool_settings.h"
 #include "model/lists.h"
 #include "model/paged.h"
+#include "support/corpus.h"
 
 namespace {
 const char* kThree = "v 1 2 3\nv 4 5 6\nv 7 8 10\nvt 0 0\nvt 1 0\nvt 0 1\nvn 0 0 1\nvn 0 1 0\nvn 1 0 0\n";
@@ -650,8 +651,7 @@ TEST_F(MeshTest, ObjTextureNumbersFollowEachLayersList) {
 }
 
 TEST_F(MeshTest, ObjCorpusFilesRead) {
-  std::filesystem::path folder = std::filesystem::path(CorpusDir()) / "assimp-test-models" / "OBJ";
-  if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "corpus folder absent: " << folder;
+  CORPUS_PATH_OR_SKIP(folder, "assimp-test-models/OBJ");
   int files = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
     if (entry.path().extension() != ".obj") continue;

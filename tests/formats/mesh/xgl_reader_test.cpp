@@ -9,6 +9,7 @@
 #include "io/read_budget.h"
 #include "model/paged.h"
 #include "platform/win32/message_pump.h"
+#include "support/corpus.h"
 #include "xgl_fixture.h"
 
 namespace {
@@ -423,8 +424,7 @@ TEST_F(XglTest, ZglIsReadAsTheSameTextAndNonZlibGivesNothing) {
 }
 
 TEST_F(XglTest, CorpusFilesRead) {
-  std::filesystem::path folder = std::filesystem::path(VEXA_CORPUS_DIR) / "assimp-test-models" / "XGL";
-  if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "corpus folder absent: " << folder;
+  CORPUS_PATH_OR_SKIP(folder, "assimp-test-models/XGL");
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     std::string ext = entry.path().extension().string();

@@ -5,6 +5,7 @@
 #include "formats/mesh/mesh_fixture.h"
 #include "formats/render/rwbdf.h"
 #include "model/paged.h"
+#include "support/corpus.h"
 
 namespace {
 // A fixed-form card: each field padded to eight characters.
@@ -124,8 +125,8 @@ TEST_F(NastranTest, FarApartGridNumbersTakeASlotEach) {
 }
 
 TEST_F(NastranTest, CorpusFiles) {
-  const std::string dir = CorpusDir() + "/public-samples/nastran/";
-  if (!std::filesystem::exists(dir + "plate.bdf")) GTEST_SKIP() << "no corpus";
+  CORPUS_PATH_OR_SKIP(nastran, "public-samples/nastran");
+  const std::string dir = nastran + "/";
   const struct {
     const char* file;
     std::vector<LayerSummary> layers;

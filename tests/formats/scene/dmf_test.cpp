@@ -25,6 +25,7 @@
 #include "model/paged.h"
 #include "model/storage_part.h"
 #include "scene_fixture.h"
+#include "support/corpus.h"
 #include "support/foreign_metafile.h"
 #include "ui/my_bitmap.h"
 
@@ -527,7 +528,6 @@ TEST_F(DmfTest, TriMeshEdgeCountOverflow) {
 
 TEST_F(DmfTest, CorpusFilesRead) {
   core->quietMode = 0;
-  const std::filesystem::path base = std::filesystem::path(CorpusDir()) / "public-samples" / "3dmf";
   struct Case {
     const char* file;
     bool faces;
@@ -539,8 +539,7 @@ TEST_F(DmfTest, CorpusFilesRead) {
       {"nurb_binary.3DMF", false, "not read here (NURBCurve); it was left out"},
   };
   for (const Case& k : cases) {
-    const std::string path = (base / k.file).string();
-    if (!std::filesystem::exists(path)) GTEST_SKIP() << "no corpus";
+    CORPUS_PATH_OR_SKIP(path, std::string("public-samples/3dmf/") + k.file);
     Read(Slurp(path), "corpus.3dmf");
     EXPECT_EQ(Faces() > 0, k.faces) << k.file << " " << Messages();
     if (k.message[0])

@@ -9,6 +9,7 @@
 #include "materials/materials_part.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
+#include "support/corpus.h"
 #include "tddd_fixture.h"
 #include "tds_fixture.h"
 
@@ -215,8 +216,7 @@ TEST_F(TdddWriteTest, RoundTripsKeepFacesCornersNamesAndColours) {
 }
 
 TEST_F(TdddWriteTest, RealModelRoundTrip) {
-  const std::string in = std::string(VEXA_CORPUS_DIR) + "/public-samples/3ds/furniture_meshlab.3ds";
-  if (!std::filesystem::exists(in)) GTEST_SKIP() << "corpus not present";
+  CORPUS_PATH_OR_SKIP(in, "public-samples/3ds/furniture_meshlab.3ds");
   const std::string out = (dir / "furniture.iob").string();
   ASSERT_EQ(Convert(in, out, kOutImagine2).find("error"), std::string::npos);
   EXPECT_EQ(FaceTotal(), 2184);

@@ -5,6 +5,7 @@
 
 #include "formats/scene/scene_settings.h"
 #include "model/paged.h"
+#include "support/corpus.h"
 #include "tds_fixture.h"
 
 using namespace tds_test;
@@ -339,8 +340,8 @@ TEST_F(TdsTest, LargeFileReadPastItsDroppedBytes) {
 }
 
 TEST_F(TdsTest, CorpusFilesGiveTheirFaceTotals) {
-  const std::filesystem::path root = CorpusDir();
-  if (!std::filesystem::exists(root / "public-samples" / "3ds")) GTEST_SKIP() << "no corpus";
+  CORPUS_PATH_OR_SKIP(corpus, "public-samples/3ds");
+  const std::filesystem::path root = Corpus_Path("");
   struct Case {
     std::filesystem::path path;
     std::string totals;

@@ -8,6 +8,7 @@
 #include "layers/layertree.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
+#include "support/corpus.h"
 #include "tds_fixture.h"
 
 using namespace tds_test;
@@ -274,9 +275,8 @@ TEST_F(TdsWriteTest, OversizedMeshRefusalsSayWhatAndWhere) {
 }
 
 TEST_F(TdsWriteTest, FurnitureConvertsAndReadsBack) {
-  const std::filesystem::path in = std::filesystem::path(CorpusDir()) / "public-samples/3ds/furniture_meshlab.3ds";
-  if (!std::filesystem::exists(in)) GTEST_SKIP() << "no corpus";
+  CORPUS_PATH_OR_SKIP(in, "public-samples/3ds/furniture_meshlab.3ds");
   const std::string out = (dir / "out.3ds").string();
-  EXPECT_NE(Convert(in.string(), out, kOut3ds).find("faces=2184"), std::string::npos);
+  EXPECT_NE(Convert(in, out, kOut3ds).find("faces=2184"), std::string::npos);
   EXPECT_NE(Convert(out, "-", 0).find("faces=2184"), std::string::npos);
 }

@@ -9,6 +9,7 @@
 #include "formats/scene/scene_settings.h"
 #include "layers/layertree.h"
 #include "model/paged.h"
+#include "support/corpus.h"
 #include "ts_fixture.h"
 
 using namespace ts_test;
@@ -372,8 +373,7 @@ TEST_F(TsTest, FileCutShortSaysSo) {
 
 // The sample whose first Mat1 Size the testers changed: every mesh stays.
 TEST_F(TsTest, CorpusSampleWithALyingMat1SizeKeepsItsMeshes) {
-  const std::filesystem::path sample = std::filesystem::path(CorpusDir()) / "public-samples/cob/molecule_binary.cob";
-  if (!std::filesystem::exists(sample)) GTEST_SKIP() << "no corpus";
+  CORPUS_PATH_OR_SKIP(sample, "public-samples/cob/molecule_binary.cob");
   std::ifstream in(sample, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const size_t mat = bytes.find("Mat1");
@@ -410,8 +410,8 @@ TEST_F(TsTest, ManyGroupsAndMaterialsReadQuickly) {
 }
 
 TEST_F(TsTest, CorpusPairsGiveEqualTotals) {
-  const std::filesystem::path root = CorpusDir();
-  if (!std::filesystem::exists(root / "assimp-test-models" / "COB")) GTEST_SKIP() << "no corpus";
+  CORPUS_PATH_OR_SKIP(corpus, "assimp-test-models/COB");
+  const std::filesystem::path root = Corpus_Path("");
   struct Case {
     std::filesystem::path binary, ascii;
     const char* faces;

@@ -15,6 +15,7 @@
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "model/paged.h"
+#include "support/corpus.h"
 #include "ts_fixture.h"
 
 using namespace ts_test;
@@ -258,9 +259,8 @@ TEST_F(TsWriteTest, OneObjectModeWritesOneObjectOfSeveralMaterials) {
 }
 
 TEST_F(TsWriteTest, CorpusConvertsToAsciiAndKeepsTotals) {
-  const std::filesystem::path in = std::filesystem::path(CorpusDir()) / "assimp-test-models/COB/molecule.cob";
-  if (!std::filesystem::exists(in)) GTEST_SKIP() << "no corpus";
-  const std::string read = Convert(in.string(), (dir / "out.coa").string(), kOutTrueSpaceAscii);
+  CORPUS_PATH_OR_SKIP(in, "assimp-test-models/COB/molecule.cob");
+  const std::string read = Convert(in, (dir / "out.coa").string(), kOutTrueSpaceAscii);
   EXPECT_EQ(Convert((dir / "out.coa").string(), "-", 0), read);
 }
 

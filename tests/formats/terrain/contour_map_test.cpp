@@ -12,6 +12,7 @@
 #include "formats/kit/terrain_formats_part.h"
 #include "grid_fixture.h"
 #include "io/iotypes.h"
+#include "support/corpus.h"
 
 namespace {
 class ContourMapTest : public GridReadTest {
@@ -40,8 +41,7 @@ protected:
 }  // namespace
 
 TEST_F(ContourMapTest, CorpusGridGivesAnEightBitPictureOfItsRegion) {
-  const std::string in = std::string(VEXA_CORPUS_DIR) + "/public-samples/aaigrid/4x3_no_nodata.asc";
-  if (!std::filesystem::exists(in)) GTEST_SKIP() << "no corpus";
+  CORPUS_PATH_OR_SKIP(in, "public-samples/aaigrid/4x3_no_nodata.asc");
   ASSERT_EQ(Read(in, kInArcInfoGrid), 0) << error;
   const std::string b = Map("map.bmp");
   // 3 cells wide (rows of 4 bytes), 4 high.

@@ -14,6 +14,7 @@
 #include "io/iotypes.h"
 #include "model/model_part.h"
 #include "model/paged.h"
+#include "support/corpus.h"
 
 namespace {
 struct LasPoint {
@@ -76,8 +77,8 @@ protected:
 }  // namespace
 
 TEST_F(LasTest, CorpusFilesGiveTheirPointCountAndBounds) {
-  const std::filesystem::path folder = std::filesystem::path(VEXA_CORPUS_DIR) / "public-samples" / "las";
-  if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "corpus folder absent: " << folder;
+  CORPUS_PATH_OR_SKIP(las, "public-samples/las");
+  const std::filesystem::path folder = las;
   // Bounds as the scaled records give them (simple1_3's header stores its
   // bounds unscaled; the libLAS headers carry more digits than the records).
   struct Case {

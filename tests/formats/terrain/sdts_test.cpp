@@ -12,6 +12,7 @@
 #include "grid_fixture.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
+#include "support/corpus.h"
 
 namespace {
 const std::string kUT = "\x1f", kFT = "\x1e";
@@ -282,9 +283,7 @@ TEST_F(SdtsTest, TransfersWithoutAGridSayWhy) {
 }
 
 TEST_F(SdtsTest, EveryFileOfAVectorTransferWalksAndGivesNoGrid) {
-  const std::filesystem::path folder =
-      std::filesystem::path(VEXA_CORPUS_DIR) / "public-samples" / "sdts_dlg_vector_anacapa";
-  if (!std::filesystem::exists(folder)) GTEST_SKIP() << "corpus folder absent: " << folder;
+  CORPUS_PATH_OR_SKIP(folder, "public-samples/sdts_dlg_vector_anacapa");
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     const std::string path = entry.path().string();

@@ -18,6 +18,7 @@
 #include "model/paged.h"
 #include "model/storage_part.h"
 #include "scene_fixture.h"
+#include "support/corpus.h"
 #include "ui/my_bitmap.h"
 
 using scene_checks::Check_Inventor;
@@ -304,7 +305,8 @@ TEST_F(SceneTest, ExactLayouts) {
 // The structure checkers take the public ascii Inventor samples as they are.
 TEST_F(SceneTest, CheckersAcceptSamplesAndCatchFaults) {
   for (const char* name : {"quadMesh_v21.iv", "indexedTriangleMesh_v21.iv", "text3_v21.iv"}) {
-    const std::string text = Slurp((std::filesystem::path(VEXA_CORPUS_DIR) / "public-samples/iv" / name).string());
+    CORPUS_PATH_OR_SKIP(sample, std::string("public-samples/iv/") + name);
+    const std::string text = Slurp(sample);
     ASSERT_FALSE(text.empty()) << name;
     EXPECT_EQ(Check_Inventor(text), "") << name;
   }
@@ -411,7 +413,9 @@ TEST_F(SceneTest, OptionsComeBackOnEveryWayOut) {
 TEST_F(SceneTest, X3dAndInventorAreNotRead) {
   Two_Layers();
   core->quietMode = 0;
-  const std::string x3d = (std::filesystem::path(VEXA_CORPUS_DIR) / "assimp-test-models/X3D/HelloWorld.x3d").string();
+  const std::string x3d = Write("hello.x3d",
+                                "<?xml version=\"1.0\"?>\n<X3D profile='Interchange' version='3.0'><Scene>"
+                                "<Shape><Box/></Shape></Scene></X3D>\n");
   for (int kind : {kKindX3d, kKindOpenInventor}) {
     ui.messages.clear();
     Reader_For_Kind(kind)(*core, x3d.c_str());

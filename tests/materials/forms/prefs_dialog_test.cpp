@@ -23,6 +23,7 @@
 #include "materials/materials_part.h"
 #include "model/mystring.h"
 #include "platform/vcl/simulate.h"
+#include "support/corpus.h"
 #include "support/fake_ui.h"
 #include "support/files.h"
 #include "ui/form_registry.h"
@@ -38,14 +39,6 @@ struct AttributeFormsUi : FakeUi {
     return FakeUi::CreateForm(name, arg);
   }
 };
-
-std::string Corpus(const std::string& file) {
-#ifdef VEXA_CORPUS_DIR
-  return std::string(VEXA_CORPUS_DIR) + "/" + file;
-#else
-  return file;
-#endif
-}
 
 class LayerAttributes : public ::testing::Test {
 protected:
@@ -68,7 +61,6 @@ protected:
     unsetenv("XDG_CONFIG_HOME");
     Remove_Scratch_Dir(dir);
   }
-  // Reads a corpus file (skips the test when the corpus is absent).
   bool Read(const std::string& path) {
     if (!fs::exists(path)) return false;
     std::string totals, error;
@@ -76,6 +68,15 @@ protected:
     // The converter runs quietly; the editor is used in the window.
     core->quietMode = core->unattendedRun = 0;
     return read;
+  }
+  // Reads a corpus file; "" when it was read, else why not (the test skips
+  // when the corpus lacks it and fails when it does not read).
+  std::string Read_Corpus(const std::string& relative) {
+    std::string why;
+    const std::string path = Corpus_Path(relative, &why);
+    if (path.empty()) return why;
+    EXPECT_TRUE(Read(path)) << path;
+    return "";
   }
   std::string Save(const std::string& name, int type) {
     const std::string out = (dir / name).string();
@@ -118,7 +119,8 @@ protected:
 };
 
 TEST_F(LayerAttributes, WavefrontPageValuesComeOutOfTheMtlAndCancelKeepsIt) {
-  if (!Read(Corpus("assimp-test-models/OBJ/box_mat_with_spaces.obj"))) GTEST_SKIP() << "corpus absent";
+  if (const std::string why = Read_Corpus("assimp-test-models/OBJ/box_mat_with_spaces.obj"); !why.empty())
+    GTEST_SKIP() << why;
   const std::string before = Read_File(fs::path(Save("before.obj", kOutObj)).replace_extension(".mtl"));
   core->set.layers.layerAttrPage = 3;
   auto edit = [](TPrefsDialog& d, const char* finish) {
@@ -204,11 +206,11 @@ TEST_F(LayerAttributes, EditedValuesSurviveThe3dsAndRwxWriters) {
     const char* ext;
   };
   const Case cases[] = {
-      {Corpus("assimp-test-models/3DS/cube_with_specular_texture.3DS"), "TDStudioSheet", kOut3ds, ".3ds"},
-      {Corpus("public-samples/rwx/cube_blaxar.rwx"), "RenderWareSheet", kOutRwx, ".rwx"},
+      {"assimp-test-models/3DS/cube_with_specular_texture.3DS", "TDStudioSheet", kOut3ds, ".3ds"},
+      {"public-samples/rwx/cube_blaxar.rwx", "RenderWareSheet", kOutRwx, ".rwx"},
   };
   for (const Case& c : cases) {
-    if (!Read(c.input)) GTEST_SKIP() << "corpus absent: " << c.input;
+    if (const std::string why = Read_Corpus(c.input); !why.empty()) GTEST_SKIP() << why;
     const bool rwx = c.type == kOutRwx;
     EditLayers([&](TPrefsDialog& d) {
       Page(d, c.sheet);
@@ -246,7 +248,7 @@ TEST_F(LayerAttributes, EditedValuesSurviveThe3dsAndRwxWriters) {
 }
 
 TEST_F(LayerAttributes, MarkedBatchAttributesReachAnotherModel) {
-  if (!Read(Corpus("assimp-test-models/OBJ/box.obj"))) GTEST_SKIP() << "corpus absent";
+  if (const std::string why = Read_Corpus("assimp-test-models/OBJ/box.obj"); !why.empty()) GTEST_SKIP() << why;
   core->set.layers.layerAttrPage = 10;
   Application->SetModalScript("TPrefsDialog", [](TForm& f) {
     auto& d = static_cast<TPrefsDialog&>(f);
@@ -278,7 +280,8 @@ TEST_F(LayerAttributes, MarkedBatchAttributesReachAnotherModel) {
   EXPECT_FLOAT_EQ(core->batchLayerPrefs.shininess, 0.25f);
 
   core->Free_Object_Data_Memory();
-  ASSERT_TRUE(Read(Corpus("assimp-test-models/3DS/cube_with_specular_texture.3DS")));
+  if (const std::string why = Read_Corpus("assimp-test-models/3DS/cube_with_specular_texture.3DS"); !why.empty())
+    GTEST_SKIP() << why;
   const float transparency = core->currentModel->firstLayer->origLD.transparency1;
   core->Commands().Cm_Layers_Apply_Batch_Attributes();
   for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next) {
@@ -292,7 +295,7 @@ TEST_F(LayerAttributes, MarkedBatchAttributesReachAnotherModel) {
 // A layer that is the only one holding an object is never deleted; an empty
 // layer is, after the question.
 TEST_F(LayerAttributes, DeleteRefusesTheOnlyLayerWithAnObject) {
-  if (!Read(Corpus("assimp-test-models/OBJ/box.obj"))) GTEST_SKIP() << "corpus absent";
+  if (const std::string why = Read_Corpus("assimp-test-models/OBJ/box.obj"); !why.empty()) GTEST_SKIP() << why;
   my_strcpy(core->currentModel->dxfCommon.currentLayerName, sizeof core->currentModel->dxfCommon.currentLayerName, "Empty");
   tag_DXF_LAYER* empty = core->Layers().Find_Layer(0);
   ASSERT_NE(empty, nullptr);
@@ -314,7 +317,7 @@ TEST_F(LayerAttributes, DeleteRefusesTheOnlyLayerWithAnObject) {
 }
 
 TEST_F(LayerAttributes, LoadAttrFromAnotherKindOfFileSaysSoAndChangesNothing) {
-  if (!Read(Corpus("assimp-test-models/OBJ/box.obj"))) GTEST_SKIP() << "corpus absent";
+  if (const std::string why = Read_Corpus("assimp-test-models/OBJ/box.obj"); !why.empty()) GTEST_SKIP() << why;
   const std::string notAttributes = (dir / "picture.iob").string();
   Write_File(notAttributes, std::string("BM") + std::string(60, '\0'));
   ui.openAnswers = {notAttributes};
@@ -332,7 +335,7 @@ TEST_F(LayerAttributes, LoadAttrFromAnotherKindOfFileSaysSoAndChangesNothing) {
 // The crease angle typed into either box without Enter is kept at OK: the
 // box the user changed decides.
 TEST_F(LayerAttributes, TypedCreaseAngleIsKeptWithoutEnter) {
-  if (!Read(Corpus("assimp-test-models/OBJ/box.obj"))) GTEST_SKIP() << "corpus absent";
+  if (const std::string why = Read_Corpus("assimp-test-models/OBJ/box.obj"); !why.empty()) GTEST_SKIP() << why;
   struct Case {
     const char* degrees;
     const char* radians;
@@ -356,7 +359,7 @@ TEST_F(LayerAttributes, TypedCreaseAngleIsKeptWithoutEnter) {
 // LightWave ignores glossiness without specular and the colour switches
 // without what they colour: the page clears and disables them.
 TEST_F(LayerAttributes, LightWavePageDisablesWhatSpecularReflectionAndTransparencyRule) {
-  if (!Read(Corpus("assimp-test-models/OBJ/box.obj"))) GTEST_SKIP() << "corpus absent";
+  if (const std::string why = Read_Corpus("assimp-test-models/OBJ/box.obj"); !why.empty()) GTEST_SKIP() << why;
   tag_LAYERDATA& start = core->currentModel->firstLayer->origLD;
   start.glossiness = 0.5f, start.lwColorHighlights = 1, start.lwColorFilter = 1;
   start.specular1 = 0, start.reflection1 = 0.3f, start.transparency1 = 0;
@@ -388,7 +391,7 @@ TEST_F(LayerAttributes, LightWavePageDisablesWhatSpecularReflectionAndTransparen
 
 // Layers that hold nothing are left out of the editor's layer list.
 TEST_F(LayerAttributes, LayerListShowsOnlyLayersThatHoldData) {
-  if (!Read(Corpus("assimp-test-models/OBJ/box.obj"))) GTEST_SKIP() << "corpus absent";
+  if (const std::string why = Read_Corpus("assimp-test-models/OBJ/box.obj"); !why.empty()) GTEST_SKIP() << why;
   core->areaHasData = 1;
   my_strcpy(core->currentModel->dxfCommon.currentLayerName, 80, "EmptyOne");
   tag_DXF_LAYER* empty = core->Layers().Find_Layer(1);
@@ -406,7 +409,7 @@ TEST_F(LayerAttributes, LayerListShowsOnlyLayersThatHoldData) {
 
 // The pictures chosen last and the chart rows clicked last outlive the dialog.
 TEST_F(LayerAttributes, LastPicturesAndChartRowsAreRemembered) {
-  if (!Read(Corpus("assimp-test-models/OBJ/box.obj"))) GTEST_SKIP() << "corpus absent";
+  if (const std::string why = Read_Corpus("assimp-test-models/OBJ/box.obj"); !why.empty()) GTEST_SKIP() << why;
   const std::string wood = (dir / "wood.png").string(), mask = (dir / "holes.tga").string();
   ui.openAnswers = {wood, mask};
   EditLayers([&](TPrefsDialog& d) {
@@ -431,7 +434,7 @@ TEST_F(LayerAttributes, LastPicturesAndChartRowsAreRemembered) {
 
 // A picture whose name does not fit the texture name is refused, not cut.
 TEST_F(LayerAttributes, OverlongTextureNameIsRefused) {
-  if (!Read(Corpus("assimp-test-models/OBJ/box.obj"))) GTEST_SKIP() << "corpus absent";
+  if (const std::string why = Read_Corpus("assimp-test-models/OBJ/box.obj"); !why.empty()) GTEST_SKIP() << why;
   const std::string longName = std::string(85, 'w');
   ui.openAnswers = {(dir / (longName + ".png")).string(), (dir / "wood.grain.png").string()};
   EditLayers([&](TPrefsDialog& d) {
@@ -450,7 +453,7 @@ TEST_F(LayerAttributes, OverlongTextureNameIsRefused) {
 // The page list: an empty list is refused; with "Use List" on only the
 // ticked pages show, and the editor moves to one of them.
 TEST_F(LayerAttributes, PageListChoosesTheTabsShown) {
-  if (!Read(Corpus("assimp-test-models/OBJ/box.obj"))) GTEST_SKIP() << "corpus absent";
+  if (const std::string why = Read_Corpus("assimp-test-models/OBJ/box.obj"); !why.empty()) GTEST_SKIP() << why;
   core->set.layers.layerAttrPage = 10;
   Application->SetModalScript("TPrefsPageDialog", [this](TForm& f) {
     Simulate::Click(f.Find<TSpeedButton>("ClearAll"));
