@@ -339,6 +339,33 @@ TEST_F(FileCommandsTest, SaveAsLwoWritesTheFormTheModelWasReadFrom) {
   }
 }
 
+// Save As proposed the stored type, "Imagine 1 (original)" at first, for an
+// OBJ model: a name typed without an extension became an Imagine file, and
+// the box listed no file of the model's folder. A work area not saved yet
+// proposes its own format; once saved, the type chosen.
+TEST_F(FileCommandsTest, SaveAsProposesTheModelsOwnFormatUntilTheWorkAreaIsSaved) {
+  Open(Fixture("house.obj", {"Wall"}));
+  core->set.out.outputType = kOutImagine1;
+  core->Set_exportFlag();
+  ui.saveAnswers = {(dir / "first").string()};
+  core->Commands().Cm_File_Save_As();
+  EXPECT_TRUE(fs::exists(dir / "first.obj"));
+  EXPECT_EQ(core->set.out.outputType, kOutObj);
+  // A box cancelled leaves the stored type as it was.
+  Open(Fixture("roof.obj", {"Roof"}));
+  core->set.out.outputType = kOutStlAscii;
+  core->Set_exportFlag();
+  ui.saveAnswers = {""};
+  core->Commands().Cm_File_Save_As();
+  EXPECT_EQ(core->set.out.outputType, kOutStlAscii);
+  // Saved once, the work area proposes the type it was saved as.
+  ui.saveAnswers = {(dir / "second.stl").string(), (dir / "third").string()};
+  core->Commands().Cm_File_Save_As();
+  core->Commands().Cm_File_Save_As();
+  EXPECT_TRUE(fs::exists(dir / "second.stl"));
+  EXPECT_TRUE(fs::exists(dir / "third.stl"));
+}
+
 // ".asc" names both 3D Studio ASCII and the ArcInfo grid: a grid is saved
 // as a grid unless the user picks the other filter, a mesh as 3D Studio.
 TEST_F(FileCommandsTest, SaveAsAscTakesTheTypeThatFitsTheModel) {
