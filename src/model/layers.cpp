@@ -1,6 +1,7 @@
 // Layers: creation, lookup, sorting, renaming, output names and release.
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -190,9 +191,9 @@ void TLayersPart::SortLayers(int setDisplay) {
     }
   }
   if (m->layerCount >= 2) {
-    // Sorting names, not writing them.
+    // Names to sort by, not to write.
+    Set_All_OutName_Layer({.maxLength = 79, .caseMode = kOutNameLowerRaw, .written = false});
     std::vector<tag_DXF_LAYER*> t = layerTable(m);
-    Set_OutNames_Of(t, {.maxLength = 79, .caseMode = kOutNameLowerRaw});
     if (Merge_Sort(t.data(), t.size(), compareOutName)) {
       for (size_t i = 0; i < t.size(); ++i) {
         t[i]->prev = i ? t[i - 1] : nullptr;
@@ -450,20 +451,30 @@ void TLayersPart::Set_All_OutName_Layer(const tag_OUTNAME_RULE& rule) {
 // A shown layer whose written name is not its own, letter case aside: the
 // latest name a writer gave it stands.
 void TLayersPart::Note_Names_Written_Otherwise() {
+  std::unordered_map<std::string, size_t> at;
+  for (size_t i = 0; i < namesWrittenOtherwise.size(); ++i) at.emplace(namesWrittenOtherwise[i].first, i);
+  std::vector<uint8_t> own(namesWrittenOtherwise.size(), 0);  // written under its own name now
   for (tag_DXF_LAYER* l = core.currentModel->firstLayer; l; l = l->next) {
     if (!l->display) continue;
-    auto noted = std::find_if(namesWrittenOtherwise.begin(), namesWrittenOtherwise.end(),
-                              [&](const auto& n) { return n.first == l->name; });
     const bool other = my_stricmp(l->name, l->outName) != 0;
-    if (noted != namesWrittenOtherwise.end()) {
+    if (const auto it = at.find(l->name); it != at.end()) {
       if (other)
-        noted->second = l->outName;
+        namesWrittenOtherwise[it->second].second = l->outName;
       else
-        namesWrittenOtherwise.erase(noted);
+        own[it->second] = 1;
     } else if (other) {
+      at.emplace(l->name, namesWrittenOtherwise.size());
       namesWrittenOtherwise.emplace_back(l->name, l->outName);
+      own.push_back(0);
     }
   }
+  size_t kept = 0;
+  for (size_t i = 0; i < namesWrittenOtherwise.size(); ++i) {
+    if (own[i]) continue;
+    if (kept != i) namesWrittenOtherwise[kept] = std::move(namesWrittenOtherwise[i]);
+    ++kept;
+  }
+  namesWrittenOtherwise.resize(kept);
 }
 
 void TLayersPart::Say_Names_Written_Otherwise() {
