@@ -297,8 +297,9 @@ std::string Moved_Text(TVexaBase& v, int kind) {
 
 std::string Left_Out_Text(TVexaBase& v, int kind) {
   tag_OBJECT_DATA* m = v.currentModel;
-  if (m->demActive || m->dxfToDxfMode != 0 || kind < 0 || kind >= kFileKinds) return {};
   const int type = v.set.out.outputType;
+  if (m->demActive || m->dxfToDxfMode != 0 || kind < 0 || kind >= kFileKinds || Output_Carries(type, kCarriesViewPicture))
+    return {};
   const THeld held = What_The_Model_Holds(v);
   std::vector<TItem> items;
   Hidden_Left_Out(held, items);

@@ -349,7 +349,8 @@ void TMeshopsPart::Display_Polygon_Reduce_Legacy(tag_DXF_LAYER* layer, int smoot
       const tag_FACE_EXTRA values = valued ? Reduced_Values(r, faces, k, at) : tag_FACE_EXTRA{};
       const tag_FACE_EXTRA* face = valued ? &values : nullptr;
       for (int s = 0; s < 3; ++s) {
-        if (cornerNormals && face) draw->Normal(face->normals[s][0], face->normals[s][2], face->normals[s][1]);
+        // Normals go as the vertices do: (x, z, -y).
+        if (cornerNormals && face) draw->Normal(face->normals[s][0], face->normals[s][2], -face->normals[s][1]);
         if (layer->hasTexels && face) draw->TexCoord(face->uv[s][0], face->uv[s][1]);
         draw->Vertex(my_double_to_float(corner[s]->x), my_double_to_float(corner[s]->z),
                      my_double_to_float(-corner[s]->y));

@@ -1,5 +1,6 @@
 // Bounding boxes and centre points; flat normals, merging, alignment and
 // transparencies; pens after a read.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <new>
@@ -269,8 +270,21 @@ tag_FNORMAL Get_Normal(tag_FVECTOR* a, tag_FVECTOR* b, tag_FVECTOR* c) {
 }
 
 void TGeometryPart::Calculate_Flat_Normals(tag_DXF_DATA* chunk) {
+  if (chunk) Flat_Normals_Of(chunk, 0, chunk->faceCount);
+}
+
+void TGeometryPart::Join_Normals(tag_DXF_DATA* chunk, int first, int count, bool takenHad) {
+  if (!chunk || bool(chunk->hasNormals) == takenHad) return;
+  if (takenHad)
+    Flat_Normals_Of(chunk, 0, first);
+  else
+    Flat_Normals_Of(chunk, first, count);
+  chunk->hasNormals = 1;
+}
+
+void TGeometryPart::Flat_Normals_Of(tag_DXF_DATA* chunk, int first, int count) {
   if (!chunk || !chunk->faces) return;
-  for (int i = 0; i < chunk->faceCount; ++i) {
+  for (int i = std::max(first, 0); i < first + count && i < chunk->faceCount; ++i) {
     tag_CONNECT* f = Get_Connect(chunk->faces, i);
     if (!f) continue;
     tag_FVECTOR* v[3];

@@ -449,6 +449,15 @@ TEST_F(QuietRuns, EveryOutputHoldsThePicturesShadingTreeAndPlacesOrSaysSo) {
     }
     fs::remove_all(out);
   }
+  // A picture of the view leaves nothing of the model out.
+  testing::internal::CaptureStderr();
+  With_Core([&](TVexaBase& core) {
+    std::string totals, error;
+    return Vexa_Convert(core, input.c_str(), (dir / "view.bmp").c_str(), kOutBmp, &totals, &error);
+  });
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(fs::exists(dir / "view.bmp")) << said;
+  EXPECT_EQ(said.find("Left out"), std::string::npos) << said;
 }
 
 // A figure of pelvis, thigh and shin with a 60-frame animation, saved from

@@ -336,3 +336,50 @@ TEST_F(CornerValuesTest, EveryToolThatMovesOrMakesCornersKeepsTheirValues) {
       EXPECT_EQ(Off(), "");
     }
 }
+
+// Merging a layer's chunks kept the first chunk's word on normals, so the
+// faces of a chunk with normals merged after one without lost them (and
+// those of one without, after one with, showed whatever their normal slots
+// held); relocating faces with normals into a chunk without lost them too.
+// Each face keeps what it showed: its own normals, or its flat one.
+TEST_F(CornerValuesTest, FacesWithNormalsJoinedToFacesWithoutKeepTheirShading) {
+  for (bool relocate : {false, true})
+    for (int plain : {0, 1}) {
+      SCOPED_TRACE(std::string(relocate ? "relocated" : "merged") + (plain ? ", the second chunk without normals" : ", the first without"));
+      Build(kSheet, 2);
+      tag_DXF_DATA* a = m->firstDXF;
+      tag_DXF_DATA* b = a->next;
+      ASSERT_NE(b, nullptr);
+      tag_DXF_DATA* without = plain ? b : a;
+      without->hasNormals = 0;
+      // Which half of the sheet the chunk without normals holds.
+      const bool plainRight = V(without, F(without, 0)->verts[0])->x + V(without, F(without, 0)->verts[2])->x > 6;
+      if (relocate) {
+        tag_DXF_LAYER* other = Layer("Other");
+        b->layer = other;
+        core->Storage().Put_firstDXF_In_Layers();
+        Mark_Every_Other(kTriangleToolRelocate);
+        for (int i = 0; i < a->faceCount; ++i) F(a, i)->triStateFlag = 1;
+        m->triangleTargetLayer = other;
+        core->Edit().Triangle_Relocation_Move_To_Existing();
+        m->triangleToolMode = 0;
+      } else {
+        core->Geometry().Merge_DXF_Data(0, 0, 0);
+      }
+      int faces = 0, off = 0;
+      for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+        if (!c->faces) continue;
+        EXPECT_EQ(c->hasNormals, 1);
+        for (int i = 0; i < c->faceCount; ++i, ++faces) {
+          double x = 0;
+          for (int v : F(c, i)->verts) x += V(c, v)->x / 3;
+          const bool fromPlain = (x > 3) == plainRight;
+          const tag_FACE_EXTRA values = Face_Extra(c->faces, i);
+          const float* n = values.normals[0];
+          off += fromPlain ? !(std::fabs(n[2]) > 0.9999f) : !(std::fabs(n[0] - 0.6f) < 1e-6f && std::fabs(n[2] - 0.8f) < 1e-6f);
+        }
+      }
+      EXPECT_EQ(faces, 12 * 8 * 2);
+      EXPECT_EQ(off, 0);
+    }
+}
