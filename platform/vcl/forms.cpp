@@ -13,6 +13,7 @@
 #include "platform/vcl/menus.h"
 #include "platform/vcl/screen.h"
 #include "platform/vcl/view.h"
+#include "platform/win32/messages.h"
 #include "platform/win32/shellapi.h"
 
 namespace {
@@ -636,8 +637,9 @@ void TApplication::HandleMessage() {
     if (QueuedMessageCount() > 0) return;
   }
   // Display events are delivered as they are read (here or while waiting);
-  // they empty the queue again just as taken messages do.
-  if (dispatched_ != idleMark_) idleDone_ = false;
+  // they empty the queue again just as taken messages do. A session end
+  // is answered by the idle handler, in whatever loop the signal woke.
+  if (dispatched_ != idleMark_ || (SessionEndRequested() && OnIdle)) idleDone_ = false;
   if (!idleDone_) {
     idleDone_ = true;
     idleMark_ = dispatched_;
