@@ -8,7 +8,6 @@
 // twice into the pieces that each enclose a part of the index: every
 // outline faced afterwards goes round one region.
 #include <algorithm>
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -19,7 +18,7 @@
 #include "app/vexabase.h"
 #include "extrude/bitmap_trace.h"
 #include "formats/dxf/rwdxf.h"
-#include "model/model_part.h"
+#include "model/cancel_poll.h"
 #include "model/paged.h"
 #include "model/paged_at.h"
 #include "model/storage_part.h"
@@ -343,14 +342,8 @@ void Join_Touching_Holes(TVexaBase& v, std::vector<TBitmapBox>& boxes, size_t fi
   tag_OBJECT_DATA* m = v.currentModel;
   // A picture of hundreds of thousands of regions touching at corners takes
   // a while: the user may stop it on the way.
-  auto polled = std::chrono::steady_clock::now();
-  const auto stopped = [&] {
-    if (const auto now = std::chrono::steady_clock::now(); now - polled >= std::chrono::milliseconds(50)) {
-      polled = now;
-      v.Model().CheckCancelAbort();
-    }
-    return v.errorCount != 0;
-  };
+  TCancelPoll poll(v);
+  const auto stopped = [&] { return poll.Stopped(); };
   const std::vector<TTouch> touches = Find_Touches(boxes, first, pinch, stopped);
   std::vector<tag_FVECTOR> ring, turned;
   std::vector<Place> met;
