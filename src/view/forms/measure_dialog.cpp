@@ -509,6 +509,13 @@ void TMeasureDialog::UpdateButtonStates() {
 
 void TMeasureDialog::DoLeaveForm() {
   TVexaBase* v = core();
+  // The view measures only while this window is there to show it and to
+  // stop it: a left drag turns the view again once the window is gone.
+  if (v->set.view.measureMode != kMeasureOff) {
+    v->set.view.measureMode = kMeasureOff;
+    Display_Rubberband_Data(-1);
+    RenderScene();
+  }
   v->set.win.measureDlgLeft = Left();
   v->set.win.measureDlgTop = Top();
   v->set.win.measureDlgHeight = Height();
