@@ -137,6 +137,31 @@ TEST_F(BatchTest, CorpusFolderToWavefrontMatchesDirectConversions) {
 // A listed file that does not exist, and a pattern that matches nothing,
 // were dropped without a word: the run passed for a success. Each is named
 // with its reason, and the files that are there are still converted.
+// A quiet batch to the view picture drew only its first file: the software
+// view's picture left by that file's closed view stood in for the view, and
+// every later file was written as a black picture, counted as written. Each
+// picture is now the one a conversion of its file alone writes.
+TEST_F(BatchTest, ViewPicturesAfterTheFirstWereBlack) {
+  const std::string square = "v 0 0 0\nv 5 0 0\nv 5 5 0\nv 0 5 0\nf 1 2 3 4\n";
+  const std::string triangle = "v 0 0 0\nv 10 0 0\nv 0 10 0\nf 1 2 3\n";
+  const std::string tall = "v 0 0 0\nv 1 0 0\nv 0 20 0\nf 1 2 3\n";
+  ASSERT_TRUE(Write_File(in / "a.obj", square) && Write_File(in / "b.obj", triangle) && Write_File(in / "c.obj", tall));
+  ASSERT_EQ(Run(kOutBmp, {(in / "*.obj").string()}), 0);
+  const auto pictures = Outputs(".bmp");
+  ASSERT_EQ(pictures.size(), 3u);
+  for (const char* name : {"a", "b", "c"}) {
+    SCOPED_TRACE(name);
+    TVexaBase alone;
+    const fs::path one = dir / (std::string(name) + "_alone.bmp");
+    std::string error;
+    ASSERT_EQ(Vexa_Convert(alone, (in / (std::string(name) + ".obj")).c_str(), one.c_str(), kOutBmp, nullptr, &error), 0)
+        << error;
+    alone.Close_vexabase();
+    vexa = core;
+    EXPECT_EQ(pictures.at(std::string(name) + ".bmp"), Read_File(one));
+  }
+}
+
 TEST_F(BatchTest, ListedNamesThatFindNoFileAreNamed) {
   ASSERT_TRUE(Write_File(in / "tri.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"));
   fs::create_directories(in / "sub.dxf");
