@@ -4,7 +4,8 @@ and as a mesh, and holds every output cell against GDAL's reading of the
 source (gdal, numpy; run by scripts/check/grid_gdal.sh, never by CI).
 
 The sources: the corpus's ArcInfo and USGS grids, made GTOPO30, SRTM,
-ArcInfo and BIL grids, and BIL grids over the .hdr's combinations (pixel
+ArcInfo and BIL grids (one under a negative YDIM, its rows from the south),
+and BIL grids over the .hdr's combinations (pixel
 types, NODATA forms, 32-bit floats with NaN samples, XDIM and YDIM of 10,
 5, 2.5 or degrees, ESRI's float header, a UTF-8 mark, a .hdr past 64 KB). Each source goes out as
 
@@ -93,6 +94,11 @@ def make_sources(work):
     write_hdr(os.path.join(work, "grid.hdr"), "BYTEORDER I\nLAYOUT BIL\nNROWS %d\nNCOLS %d\nNBANDS 1\nNBITS 16\n"
               "NODATA -32768\nULXMAP 500015\nULYMAP 4200985\nXDIM 30\nYDIM 30\n" % (rows, cols))
     out.append(("bil", 12, os.path.join(work, "grid.bil"), 0, 1.0))
+    # The same samples under a negative YDIM: the first stored row is the southern one.
+    shutil.copy(os.path.join(work, "grid.bil"), os.path.join(work, "south.bil"))
+    write_hdr(os.path.join(work, "south.hdr"), "BYTEORDER I\nLAYOUT BIL\nNROWS %d\nNCOLS %d\nNBANDS 1\nNBITS 16\n"
+              "NODATA -32768\nULXMAP 500015\nULYMAP 4200015\nXDIM 30\nYDIM -30\n" % (rows, cols))
+    out.append(("bil-negative-ydim", 12, os.path.join(work, "south.bil"), 0, 1.0))
     out += make_header_sources(work)
     # ArcInfo grids: one geographic with decimals and heights past 16 bits, a big one with a hole
     # (a quiet run once wrote it 351 x 326), and one of column numbers (at step 2 its last column
@@ -220,9 +226,12 @@ class Grid:
             mark = float(np.float32(nodata)) if band.DataType == gdal.GDT_Float32 else nodata
             self.holes |= self.z == mark
         gt = ds.GetGeoTransform()
-        self.dx, self.dy = gt[1], -gt[5]
-        self.x0, self.y0 = gt[0] + gt[1] / 2, gt[3] + gt[5] / 2
         self.rows, self.cols = self.z.shape
+        self.dx, self.dy = gt[1], abs(gt[5])
+        self.x0, self.y0 = gt[0] + gt[1] / 2, gt[3] + gt[5] / 2
+        if gt[5] > 0:  # a south-up raster (a negative YDIM): its last row is the northern one
+            self.z, self.holes = self.z[::-1].copy(), self.holes[::-1].copy()
+            self.y0 = gt[3] + gt[5] * (self.rows - 0.5)
 
 
 class Window:

@@ -41,7 +41,6 @@
   X(TransferDlg, ReplacePickLayer)                      \
   X(TransferDlg, ReplaceMoveLayer)                      \
   X(AvatarDlg, UpdateButtonStates)                      \
-  X(AvatarDlg, SetAllFrames)                            \
   X(AvatarDlg, StopAvTimer)                             \
   X(AvatarDlg, StartAvTimer)                            \
   X(LayerEditDlg, SetAlignEdits)

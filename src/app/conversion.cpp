@@ -24,6 +24,7 @@
 #include "io/output_name.h"
 #include "io/staged_files.h"
 #include "io/special_modes.h"
+#include "io/write_plan.h"
 #include "model/keep_values.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
@@ -46,14 +47,18 @@ std::string Reason_Line(std::string text) {
 
 // The program's own message from a quiet run, on one line and without the
 // path it usually starts with; empty when none was given.
-std::string Reason(const TVexaBase& core, const char* path) {
-  std::string text = core.quietMessage;
+
+
+// A message of the program's, on one line and without the path it starts with.
+std::string Without_Path(std::string text, const char* path) {
   const std::string lead = std::string(path) + "\n";
   if (text.compare(0, lead.size(), lead) == 0) text.erase(0, lead.size());
   for (char& c : text)
     if (c == '\n') c = ' ';
   return text;
 }
+
+std::string Reason(const TVexaBase& core, const char* path) { return Without_Path(core.quietMessage, path); }
 
 int Fail(std::string* error, const std::string& why) {
   if (error) *error = why;
@@ -161,6 +166,14 @@ class TShownView {
 };
 }  // namespace
 
+TConverterRun::TConverterRun(TVexaBase& core) {
+  // The output named is the user's choice; the input, and what the files
+  // beside the output are, are not.
+  if (!core.Io().writeRun)
+    run_.emplace(core, TWritePolicy{.mainChosen = true, .replaceAgreed = false, .ask = false,
+                                    .keptBecause = "only the output named is replaced"});
+}
+
 TQuietRun::TQuietRun(TVexaBase& core) : core_(core), quiet_(core.quietMode), unattended_(core.unattendedRun) {
   core.quietMode = 1;
   core.unattendedRun = 1;
@@ -205,6 +218,13 @@ bool Quiet_Read_Is_Good(const TVexaBase& core) {
 TQuietResult Convert_Quietly(TVexaBase& core, const TQuietFile& file) {
   if (!file.input) return Ended(TQuietResult::kNotRead, "missing arguments");
   const bool writes = file.write || (file.output && std::strcmp(file.output, "-") != 0);
+  Note_Input(core, file.input);
+  // An output the run may not write is refused before a read that could
+  // take long: the save's plan would refuse it all the same.
+  if (writes && !file.write) {
+    const std::string refused = Main_Output_Refusal(core, file.output);
+    if (!refused.empty()) return Ended(TQuietResult::kNotWritten, Without_Path(refused, file.output));
+  }
   std::optional<TMemoryView> memoryView;
   if (Wants_Memory_View(core, file, writes)) {
     memoryView.emplace(core, kViewWidth, kViewHeight);
@@ -312,6 +332,9 @@ int Run_NoShow(TVexaBase& core, const std::string& input) {
     return 1;
   }
   if (const int refused = NoShow_Refusal(core, input)) return refused;
+  // Nobody named the output: a file of its name stays, and so does the input.
+  const TWriteRun run(core, {.mainChosen = false, .replaceAgreed = false, .ask = false,
+                             .keptBecause = "vexa -noshow replaces no file"});
   TQuietFile file;
   file.input = input.c_str();
   file.writtenInputs = kNoShowInput;
@@ -345,6 +368,7 @@ int Run_NoShow(TVexaBase& core, const std::string& input) {
 int Vexa_Convert(TVexaBase& core, const char* input, const char* output, int outputType, std::string* totals,
                  std::string* error, int inputType) {
   if (!input || !output) return Fail(error, "missing arguments");
+  const TConverterRun run(core);
   TQuietFile file;
   file.input = input;
   file.inputType = inputType;
@@ -370,9 +394,11 @@ int Vexa_Convert(TVexaBase& core, const char* input, const char* output, int out
 }
 
 std::string Model_Totals(TVexaBase& core) {
-  long layers = 0, vertices = 0, edges = 0, faces = 0;
-  for (tag_DXF_LAYER* l = core.currentModel->firstLayer; l; l = l->next) ++layers;
+  // What a save writes: the shown layers. A hidden layer is counted apart.
+  long layers = 0, hidden = 0, vertices = 0, edges = 0, faces = 0;
+  for (tag_DXF_LAYER* l = core.currentModel->firstLayer; l; l = l->next) ++(l->display ? layers : hidden);
   for (tag_DXF_DATA* c = core.currentModel->firstDXF; c; c = c->next) {
+    if (c->layer && !c->layer->display) continue;
     vertices += c->vertexCount;
     edges += c->edgeCount;
     faces += c->faceCount;
@@ -380,6 +406,7 @@ std::string Model_Totals(TVexaBase& core) {
   char line[200];
   std::snprintf(line, sizeof line, "layers=%ld vertices=%ld edges=%ld faces=%ld", layers, vertices, edges, faces);
   std::string totals = line;
+  if (hidden) totals += " hidden=" + std::to_string(hidden);
   const tag_SANM_DATA* grid = core.currentModel->currentGrid;
   if (core.currentModel->demActive && grid && grid->heights) {
     std::snprintf(line, sizeof line, " grid=%dx%d", grid->columns, grid->rows);
@@ -412,6 +439,9 @@ int Vexa_Grid_To_Mesh(TVexaBase& core, int step, std::string* error) {
 
 int Vexa_Save(TVexaBase& core, const char* output, int outputType, std::string* error) {
   if (!output) return Fail(error, "missing arguments");
+  const TConverterRun run(core);
+  if (const std::string refused = Main_Output_Refusal(core, output); !refused.empty())
+    return Fail(error, std::string("writing ") + output + " failed" + Reason_Line(Without_Path(refused, output)));
   std::string why;
   if (Save_Quietly(core, output, outputType, &why) == 0) return 0;
   return Fail(error, std::string("writing ") + output + " failed" + Reason_Line(why));
@@ -425,11 +455,19 @@ int Vexa_Batch(TVexaBase& core, const char* outputFolder, int outputType, const 
     return Fail(report, "output folder path too long");
   if (!Is_Output_Type(outputType)) return Fail(report, Output_Type_Refusal());
   core.Storage().DeleteBatchPaths();
-  for (const std::string& p : patterns)
+  int empty = 0;
+  for (const std::string& p : patterns) {
+    empty += p.empty() ? 1 : 0;
     if (!core.Commands().Add_Batch_Path(p.c_str()) && p.size() > 259) return Fail(report, "path too long: " + p);
+  }
   core.set.out.outputType = outputType;
   core.batchOverwrite = overwrite ? 1 : 0;
   core.Commands().Run_Batch_Conversion();
+  // An empty pattern finds nothing, as a pattern that matches nothing does.
+  for (int i = 0; i < empty; ++i) {
+    core.Commands().batchProblems.push_back("\"\": no file matches this pattern");
+    std::fprintf(stderr, "Batch Convert: \"\": no file matches this pattern\n");
+  }
   if (report)
     *report = "written=" + std::to_string(core.Commands().batchWritten) +
               (core.Commands().batchCancelled ? " cancelled" : "");

@@ -8,8 +8,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "io/write_plan.h"
 
 class TGLContext;
 class TVexaBase;
@@ -45,6 +48,18 @@ class TMemoryView {
   int useOgl_;
   std::unique_ptr<TGLContext> gl_;
   std::string why_;
+};
+
+// The run of the converter's one file, unless a run is going on already
+// (a tool that reads and saves in two steps keeps one run over both).
+class TConverterRun {
+ public:
+  explicit TConverterRun(TVexaBase& core);
+  TConverterRun(const TConverterRun&) = delete;
+  TConverterRun& operator=(const TConverterRun&) = delete;
+
+ private:
+  std::optional<TWriteRun> run_;
 };
 
 // One file of a quiet run.
@@ -119,8 +134,9 @@ bool NoShow_Output_Path(const TVexaBase& core, const std::string& input, std::st
 int Run_NoShow(TVexaBase& core, const std::string& input);
 
 // `output` "-" only reads. Returns 0 on success; otherwise `error` says why.
-// `totals` receives "layers=N vertices=N edges=N faces=N" after a good read
-// (a grid adds " grid=COLUMNSxROWS"). `inputType` is the type a user picks
+// `totals` receives "layers=N vertices=N edges=N faces=N" of the shown
+// layers, what a save writes, after a good read (hidden layers add
+// " hidden=N", a grid " grid=COLUMNSxROWS"). `inputType` is the type a user picks
 // in the open box, for files no content test knows; -1 lets the file's
 // extension and content decide.
 int Vexa_Convert(TVexaBase& core, const char* input, const char* output, int outputType, std::string* totals,

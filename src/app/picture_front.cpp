@@ -13,6 +13,7 @@
 #include "app/vexabase.h"
 #include "io/io_part.h"
 #include "io/replace_file.h"
+#include "io/write_plan.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "platform/rtl/filestream.h"
@@ -106,6 +107,8 @@ int TPicturePart::Read_Bitmap(const char* path, TMy_Bitmap* bitmap) {
     }
   }
   if (result && bitmap->GetHandleType() != bmDIB) bitmap->SetHandleType(bmDIB);
+  // A run never writes over a picture it read (a texture beside its model).
+  if (result && filePath[0] && !tempWritten) Note_Read(core, filePath);
   if (tempWritten) std::remove(filePath);
   if (tempFolder[0]) ::rmdir(tempFolder);
   return result;
@@ -164,7 +167,9 @@ int TPicturePart::Write_Bitmap(const char* path, TMy_Bitmap* bitmap) {
     return 0;
   }
   // A picture that fails half-way must not have damaged the one it replaces.
-  return Write_Named_File_Replacing(path, [&](const char* name) { return write(name) != 0; }) ? 1 : 0;
+  if (!Write_Named_File_Replacing(path, [&](const char* name) { return write(name) != 0; })) return 0;
+  Note_Written(core, path);
+  return 1;
 }
 
 int TPicturePart::Write_LXL_Bitmap(TMy_Bitmap* bitmap, TPngBytes* png) {

@@ -80,6 +80,12 @@ void Av_Joint_Transform(const double angles[3], const double j[3], const double*
   TGeometryPart::Matrix_Multiply(out, step, out);
 }
 
+// The joint turn of the angles alone, about the origin.
+void Av_Turn_Matrix(const double angles[3], double out[4][4]) {
+  static const double kOrigin[3] = {0, 0, 0};
+  Av_Joint_Transform(angles, kOrigin, nullptr, out);
+}
+
 // The field triple of a stage channel: key flag, previous and next.
 struct AvStageFields {
   int32_t tag_AV_ACTION::*key;
@@ -138,6 +144,30 @@ tag_AV_FRAME* Av_Frame_Of(tag_DXF_LAYER* layer, int frame) {
 }
 
 bool Av_Is_Any_Key(const tag_AV_ACTION& a) { return a.jointKey || a.locationXKey || a.altitudeKey || a.facingKey; }
+
+void Av_Turn_With_Facing(const double facing[3], const double joint[3], double out[3]) {
+  double f[4][4], j[4][4], both[4][4], turned[4][4];
+  Av_Turn_Matrix(facing, f);
+  Av_Turn_Matrix(joint, j);
+  TGeometryPart::Matrix_Multiply(both, f, j);
+  // The joint turn's angles are those of its transpose taken in Y, X, Z order.
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) turned[r][c] = both[c][r];
+  const tag_EULERANGLES e = TGeometryPart::YXZ_Matrix_To_EulerAngles(turned);
+  out[0] = e.x, out[1] = e.y, out[2] = e.z;
+}
+
+int Av_Animation_Frames(TVexaBase& v) {
+  const tag_OBJECT_DATA* m = v.currentModel;
+  if (!m || !m->avActionStack || m->avActionStackSize <= 0) return 0;
+  TLayerTreeNode* node = v.Layers().LayerTreeDlg_LayersTree_GetFirstNode();
+  const tag_DXF_LAYER* first = node ? v.Layers().aka_Get_Layer_From_Node_Data(node) : nullptr;
+  if (!first || !first->avFrames || first->avFrameCount <= 0) return 0;
+  const auto* actions = static_cast<const tag_AV_ACTION*>(m->avActionStack);
+  for (int i = m->avActionStackSize - 1; i >= 0; --i)
+    if (Av_Is_Any_Key(actions[i]) || actions[i].locationYKey) return i + 1;
+  return 0;
+}
 
 // ---- pose ----------------------------------------------------------------------------------
 

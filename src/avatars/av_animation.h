@@ -13,6 +13,13 @@ struct tag_AV_FRAME;
 tag_AV_ACTION* Av_Action(TVexaBase& core, int frame);
 tag_AV_FRAME* Av_Frame_Of(tag_DXF_LAYER* layer, int frame);
 bool Av_Is_Any_Key(const tag_AV_ACTION& a);
+// The frames of the work area's animation, one past its last key frame; 0
+// when it holds none (no key, or no frame records on the figure's first
+// joint). Whether the avatar page is open does not matter.
+int Av_Animation_Frames(TVexaBase& core);
+// A joint's angles with the figure's facing turned after them: what the
+// page shows of the figure's root joint, as one set of joint angles.
+void Av_Turn_With_Facing(const double facing[3], const double joint[3], double out[3]);
 
 // ---- pose ----
 void Av_Transfer_Rotation_To_Frame(TVexaBase& core, tag_DXF_LAYER* layer);

@@ -13,6 +13,7 @@
 #include "model/large_vector.h"
 
 class TVexaBase;
+struct tag_AV_ACTION;
 struct tag_DXF_LAYER;
 struct tag_SEQ_STAGE;
 
@@ -76,12 +77,18 @@ private:
   int Check_Joints(int64_t joints, uint64_t bytes, bool text);
   void Say_Error();
   char failReason_[320] = {};
-  // Keys left out of a read that goes on: at frames outside 1..last, or with
-  // a value that is no number; the first one described. Said once at the end.
+  // Keys left out of a read that goes on: at frames outside 1..last, with a
+  // value that is no number, or (text form) turning past a million degrees
+  // or moving further than a float holds; the first one described. Said once
+  // at the end, with the lines a text file holds past its header's limbs.
   bool Key_Taken(const char* owner, int key, int64_t frame, int64_t last, const float* values, int n);
-  void Say_Keys_Left_Out(const char* name, int32_t frames);
-  int64_t keysOutside_ = 0, keysNotFinite_ = 0;
+  bool Key_In_Range(const char* owner, int key, double angle, const double moves[3]);
+  void Note_First_Left_Out(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  void Note_Lines_Past_Limbs(int limbs);
+  void Say_Left_Out(const char* name, int32_t frames);
+  int64_t keysOutside_ = 0, keysNotFinite_ = 0, keysOutOfRange_ = 0;
   char firstLeftOut_[160] = {};
+  char linesPastLimbs_[200] = {};
   // The line of the text in inBuffer that starts at byte `at`, from 1.
   int64_t Line_Number(size_t at) const;
   size_t lineStart_ = 0;
@@ -102,6 +109,10 @@ private:
 public:
   // One joint's keys in the current form (text lines or binary keys) onto `out`.
   void Write_Joint_Keyframes(std::string& out, const tag_DXF_LAYER* layer);
+  // Whether the joint is keyed at a frame: its joint key frames; in the text
+  // form the pelvis also at the frames of the stage parts the user keeps,
+  // since the text form holds them only in the pelvis's keys.
+  bool Seq_Keyed_At(const tag_DXF_LAYER* layer, const tag_AV_ACTION& a) const;
 
 private:
 

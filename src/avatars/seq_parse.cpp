@@ -2,7 +2,11 @@
 // against the bytes still present before anything is made for it, so a few
 // bytes that claim millions of joints or keys are refused at once.
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -135,15 +139,23 @@ int TRwseq::Read_AW_SEQ_File() {
       if (!lineBuffer[0])
         return Fail("The file ends inside limb %s: it gives %d frames and holds %d.", joint.jointName, keys, k);
       const int n = Seq_Tokens(lineBuffer, t, 8);
-      const int time = Seq_Atoi(t[0]);
+      // The number the text gives ("1e3" is 1000 ms), never its leading digits alone.
+      const double time = std::strtod(t[0], nullptr);
       if (time < 0)
-        return Fail("Line %lld gives key %d of limb %s the time %d ms; a time is at least 0.",
-                    static_cast<long long>(Line_Number(lineStart_)), k + 1, joint.jointName, time);
+        return Fail("Line %lld gives key %d of limb %s the time %s ms; a time is at least 0.",
+                    static_cast<long long>(Line_Number(lineStart_)), k + 1, joint.jointName, t[0]);
+      if (!(time <= double(INT32_MAX)))
+        return Fail("Line %lld gives key %d of limb %s the time %s ms; a time is a number of at most %d ms.",
+                    static_cast<long long>(Line_Number(lineStart_)), k + 1, joint.jointName, t[0], INT32_MAX);
       // What the line's numbers read as, before they are taken; my_atof_d reads no number as 0.
       float values[7] = {};
-      for (int c = 0; c < 7 && c + 1 < n; ++c) values[c] = std::isfinite(std::strtod(t[c + 1], nullptr)) ? 0.0f : NAN;
-      if (!Key_Taken(owner, k + 1, 1, 1, values, 7)) continue;
-      joint.keyFrames[kept] = time;
+      double read[7] = {};
+      for (int c = 0; c < 7 && c + 1 < n; ++c) {
+        read[c] = std::strtod(t[c + 1], nullptr);
+        values[c] = std::isfinite(read[c]) ? 0.0f : NAN;
+      }
+      if (!Key_Taken(owner, k + 1, 1, 1, values, 7) || !Key_In_Range(owner, k + 1, read[3], read + 4)) continue;
+      joint.keyFrames[kept] = int32_t(time);
       if (n >= 5) {
         const tag_QUAT axisAngle{my_atof_d(t[1]), my_atof_d(t[2]), my_atof_d(t[3]), my_atof_d(t[4])};
         joint.keyRotations[kept] = TGeometryPart::AxisAngle_To_Quaternion(&axisAngle);
@@ -155,7 +167,52 @@ int TRwseq::Read_AW_SEQ_File() {
     }
     joint.keyCount = kept;
   }
+  Note_Lines_Past_Limbs(limbs);
   return 0;
+}
+
+void TRwseq::Note_Lines_Past_Limbs(int limbs) {
+  // Only the header's limbs are read: what follows the last one's keys is
+  // named, so that a count that lies loses nothing without a word.
+  linesPastLimbs_[0] = 0;
+  int64_t lines = 0, more = 0, first = 0;
+  const char* t[3];
+  for (Read_AWSQ_Line(); lineBuffer[0]; Read_AWSQ_Line()) {
+    if (lines++ == 0) first = Line_Number(lineStart_);
+    if (Seq_Tokens(lineBuffer, t, 3) >= 3 && my_stricmp(t[1], "frames") == 0) ++more;
+  }
+  if (lines == 0) return;
+  char limbsText[48] = "";
+  if (more) my_sprintf(limbsText, sizeof limbsText, " (%lld more limb%s)", static_cast<long long>(more), more == 1 ? "" : "s");
+  my_sprintf(linesPastLimbs_, sizeof linesPastLimbs_,
+             "The file goes on past its header's %d limb%s: %lld line%s from line %lld on%s %s left out.", limbs,
+             limbs == 1 ? "" : "s", static_cast<long long>(lines), lines == 1 ? "" : "s",
+             static_cast<long long>(first), limbsText, lines == 1 ? "was" : "were");
+}
+
+void TRwseq::Note_First_Left_Out(const char* format, ...) {
+  if (keysOutside_ + keysNotFinite_ + keysOutOfRange_ != 1) return;
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(firstLeftOut_, sizeof firstLeftOut_, format, args);
+  va_end(args);
+}
+
+bool TRwseq::Key_In_Range(const char* owner, int key, double angle, const double moves[3]) {
+  // As the joints file: a turn past a million degrees is no pose; a move
+  // past what a float holds would be written as the largest float.
+  if (std::fabs(angle) > 1e6) {
+    ++keysOutOfRange_;
+    Note_First_Left_Out("%s, key %d, turns %g degrees", owner, key, angle);
+    return false;
+  }
+  for (int c = 0; c < 3; ++c)
+    if (std::fabs(moves[c]) > double(FLT_MAX)) {
+      ++keysOutOfRange_;
+      Note_First_Left_Out("%s, key %d, moves %g", owner, key, moves[c]);
+      return false;
+    }
+  return true;
 }
 
 bool TRwseq::Key_Taken(const char* owner, int key, int64_t frame, int64_t last, const float* values, int n) {
@@ -164,13 +221,10 @@ bool TRwseq::Key_Taken(const char* owner, int key, int64_t frame, int64_t last, 
   const bool inside = frame >= 1 && frame <= last;
   if (finite && inside) return true;
   ++(inside ? keysNotFinite_ : keysOutside_);
-  if (keysOutside_ + keysNotFinite_ == 1) {
-    if (inside)
-      my_sprintf(firstLeftOut_, sizeof firstLeftOut_, "%s, key %d, holds a value that is no number", owner, key);
-    else
-      my_sprintf(firstLeftOut_, sizeof firstLeftOut_, "%s, key %d, at frame %lld", owner, key,
-                 static_cast<long long>(frame));
-  }
+  if (inside)
+    Note_First_Left_Out("%s, key %d, holds a value that is no number", owner, key);
+  else
+    Note_First_Left_Out("%s, key %d, at frame %lld", owner, key, static_cast<long long>(frame));
   return false;
 }
 

@@ -77,8 +77,8 @@ bool TRwseq::Read_SEQ_File(const char* path) {
   keysToPoll_ = 0;
   cancelled_ = false;
   failReason_[0] = 0;
-  keysOutside_ = keysNotFinite_ = 0;
-  firstLeftOut_[0] = 0;
+  keysOutside_ = keysNotFinite_ = keysOutOfRange_ = 0;
+  firstLeftOut_[0] = linesPastLimbs_[0] = 0;
   const bool text = v.Avatars().seqFileKind == 2;
   bool failed = (text ? Read_AW_SEQ_File() : Read_LF_SEQ_File()) != 0;
   bool tooLong = false;  // a key past the last frame an animation may have
@@ -179,20 +179,25 @@ bool TRwseq::Read_SEQ_File(const char* path) {
   }
   const std::string name = std::filesystem::path(path).filename().string();
   my_strcpy(m->avSeqFileName, sizeof m->avSeqFileName, name.c_str());
-  Say_Keys_Left_Out(name.c_str(), frames);
+  Say_Left_Out(name.c_str(), frames);
   return true;
 }
 
-void TRwseq::Say_Keys_Left_Out(const char* name, int32_t frames) {
-  if (keysOutside_ + keysNotFinite_ == 0) return;
+void TRwseq::Say_Left_Out(const char* name, int32_t frames) {
+  const int64_t left = keysOutside_ + keysNotFinite_ + keysOutOfRange_;
+  if (left == 0 && !linesPastLimbs_[0]) return;
   auto keys = [](int64_t n) { return std::to_string(n) + (n == 1 ? " key" : " keys"); };
-  std::string text = std::string(name) + "\n";
-  if (keysOutside_)
-    text += keys(keysOutside_) + " lay outside frames 1 to " + std::to_string(frames);
-  if (keysOutside_ && keysNotFinite_) text += " and ";
-  if (keysNotFinite_) text += keys(keysNotFinite_) + " held a value that is no number";
-  text += std::string("; ") + (keysOutside_ + keysNotFinite_ == 1 ? "it was" : "they were") + " left out (the first: " +
-          firstLeftOut_ + ").";
+  std::vector<std::string> why;
+  if (keysOutside_) why.push_back(keys(keysOutside_) + " lay outside frames 1 to " + std::to_string(frames));
+  if (keysNotFinite_) why.push_back(keys(keysNotFinite_) + " held a value that is no number");
+  if (keysOutOfRange_) why.push_back(keys(keysOutOfRange_) + " turned or moved further than a pose can");
+  std::string text = std::string(name);
+  if (left) {
+    text += "\n";
+    for (size_t i = 0; i < why.size(); ++i) text += (i == 0 ? "" : i + 1 == why.size() ? " and " : ", ") + why[i];
+    text += std::string("; ") + (left == 1 ? "it was" : "they were") + " left out (the first: " + firstLeftOut_ + ").";
+  }
+  if (linesPastLimbs_[0]) text += std::string("\n") + linesPastLimbs_;
   vexa_->aka_MessageBox(text.c_str(), "Read SEQ File", MB_OK | MB_ICONWARNING);
 }
 

@@ -10,6 +10,7 @@
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
+#include "avatars/av_animation.h"
 #include "avatars/avatar_model.h"
 #include "avatars/avatar_settings.h"
 #include "avatars/avatar_types.h"
@@ -60,6 +61,14 @@ void Seq_Pattern(char pattern[40], int& decimals, bool dropZeros) {
 }
 }  // namespace
 
+bool TRwseq::Seq_Keyed_At(const tag_DXF_LAYER* layer, const tag_AV_ACTION& a) const {
+  const TVexaBase& v = *vexa_;
+  if (a.jointKey) return true;
+  if (!v.set.avatar.awSeqOut || layer->origLD.avTag != 1) return false;
+  return (v.Avatars().seqStageLocation && (a.locationXKey || a.locationYKey)) ||
+         (v.Avatars().seqStageAltitude && a.altitudeKey) || (v.Avatars().seqStageFacing && a.facingKey);
+}
+
 void TRwseq::Write_Joint_Keyframes(std::string& out, const tag_DXF_LAYER* layer) {
   TVexaBase& v = *vexa_;
   const tag_OBJECT_DATA* m = v.currentModel;
@@ -70,11 +79,16 @@ void TRwseq::Write_Joint_Keyframes(std::string& out, const tag_DXF_LAYER* layer)
   TByteWriter bytes(out, TByteWriter::kBigEndian);
   for (int i = 0; i < seqFrameCount && i < m->avActionStackSize; ++i) {
     const tag_AV_ACTION& a = stack[i];
-    if (!a.jointKey) continue;
+    if (!Seq_Keyed_At(layer, a)) continue;
     // A layer added after the frames were made has none: it stands still.
     const tag_AV_FRAME* f = Seq_Frame_At(layer, i);
-    const double* rotation = f ? f->rotation : kNone;
+    double rotation[3] = {f ? f->rotation[0] : 0, f ? f->rotation[1] : 0, f ? f->rotation[2] : 0};
     const double* move = f ? f->translation : kNone;
+    // The text form has no facing track: the pelvis turns with the figure.
+    if (text && layer->origLD.avTag == 1 && v.Avatars().seqStageFacing) {
+      const double joint[3] = {rotation[0], rotation[1], rotation[2]};
+      Av_Turn_With_Facing(a.facing, joint, rotation);
+    }
     const tag_QUAT q = Seq_File_Quat(rotation, text);
     if (!text) {
       bytes.I32(i + 1);
@@ -190,8 +204,11 @@ bool TRwseq::Write_SEQ_File(const char* path) {
     out += line;
     for (int k = 0; k < v.Avatars().jointRowCount; ++k) {
       if (!v.Avatars().jointRows[k].selected) continue;
-      Get_jointOutName(layers[size_t(k)]);
-      my_sprintf(line, sizeof line, "%s frames=%d\r\n", jointOutName, kj);
+      const tag_DXF_LAYER* layer = layers[size_t(k)];
+      int keys = 0;
+      for (int i = 0; i < seqFrameCount && i < m->avActionStackSize; ++i) keys += Seq_Keyed_At(layer, stack[i]);
+      Get_jointOutName(layer);
+      my_sprintf(line, sizeof line, "%s frames=%d\r\n", jointOutName, keys);
       out += line;
       Write_Joint_Keyframes(out, layers[size_t(k)]);
     }

@@ -1,4 +1,5 @@
 // File > Batch: the "Batch Convert" dialog, then the run over its list.
+#include <cstring>
 #include <string>
 
 #include "app/conversion.h"
@@ -17,7 +18,7 @@ int TCommandsPart::Add_Batch_Path(const char* path) {
   if (!path || !path[0]) return 0;
   tag_MY_FILE_PATH** tail = &core.batchPaths;
   for (; *tail; tail = &(*tail)->next)
-    if (my_stricmp((*tail)->path, path) == 0) return 0;
+    if (std::strcmp((*tail)->path, path) == 0) return kPathListed;
   auto* node = Model_New<tag_MY_FILE_PATH>(1);
   if (!node) return 0;
   // A path that does not fit is refused whole, never listed cut.
@@ -46,11 +47,11 @@ void TCommandsPart::Run_Batch_Conversion() {
 
 // The failures first, then what was said of the files written, as much as
 // the box holds; what does not fit is counted, not cut off mid-sentence.
-std::string Batch_End_Text(const TBatchProblems& problems) {
+std::string Batch_End_Text(const TBatchProblems& problems, const char* heading) {
   // The box's text is the message text; the count's line keeps its room.
   constexpr size_t kRoom = sizeof TVexaBase::msgText - 80;
   std::string text;
-  if (!problems.empty()) text = "These files could not be converted:";
+  if (!problems.empty()) text = heading;
   size_t left = 0;
   auto add = [&](const std::string& line) {
     if (left || text.size() + 1 + line.size() > kRoom) return void(++left);

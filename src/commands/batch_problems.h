@@ -13,6 +13,7 @@ struct TBatchProblems : std::vector<std::string> {
   std::vector<std::string> notes;
 };
 
-// The box the window shows once a batch has run; empty when there is
-// nothing to say.
-std::string Batch_End_Text(const TBatchProblems& problems);
+// The box the window shows once a batch has run, the failures under
+// `heading`; empty when there is nothing to say.
+std::string Batch_End_Text(const TBatchProblems& problems,
+                           const char* heading = "These files could not be converted:");

@@ -25,12 +25,12 @@
 #include "io/io_settings.h"
 #include "io/iotypes.h"
 #include "io/output_name.h"
+#include "io/write_plan.h"
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"
 #include "model/keep_values.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
-#include "model/setting_scope.h"
 #include "platform/rtl/findfile.h"
 #include "textures/texture_settings.h"
 #include "textures/textures_part.h"
@@ -46,12 +46,6 @@ struct BatchJob {
 bool Exists(const std::string& path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0;
-}
-
-bool Same_File(const std::string& a, const std::string& b) {
-  std::error_code ec;
-  if (std::filesystem::equivalent(a, b, ec)) return true;
-  return std::filesystem::weakly_canonical(a, ec) == std::filesystem::weakly_canonical(b, ec);
 }
 
 // One Esc or quit request waiting in the queue stops the batch between files.
@@ -99,8 +93,8 @@ void Report(TVexaBase& core, const std::string& path, const std::string& reason)
 }
 
 // Every pattern expanded before anything is converted: the matches of one
-// pattern in name order, plain files only, each input once, never an output
-// that would land on its own input.
+// pattern in name order, plain files only, each input once (a link or a
+// "./" form of a listed file is that file).
 std::vector<BatchJob> Expand_Batch_Paths(TVexaBase& core) {
   std::vector<BatchJob> jobs;
   std::unordered_set<std::string> inputs;
@@ -145,11 +139,7 @@ std::vector<BatchJob> Expand_Batch_Paths(TVexaBase& core) {
         Report(core, job.input, "the output path would be too long");
         continue;
       }
-      if (!inputs.insert(job.input).second) continue;
-      if (Same_File(job.input, job.output)) {
-        Report(core, job.input, "the output would replace the input itself");
-        continue;
-      }
+      if (!inputs.insert(File_Key(job.input)).second) continue;
       jobs.push_back(std::move(job));
     }
   }
@@ -179,6 +169,11 @@ void Color_To_Texture(TVexaBase& core, const BatchJob& job) {
   if (relocated && core.set.tex.textureCopyFormat >= 1 && core.set.tex.textureCopyFormat <= 3) ext = kByTextureFormat[core.set.tex.textureCopyFormat];
   my_sprintf(ct.path, sizeof ct.path, "%s%s%s", relocated ? core.relocateFolder : core.Commands().batchOutputFolder,
              job.base.c_str(), ext);
+  // The chart is planned as a save's files are: a picture of its name that
+  // is there, or that this run read or wrote, stays, and the chart gets a
+  // name of its own.
+  std::vector<TPlannedFile> chart{Planned_File(ct.path, TPlanRole::kCompanion, "colour chart")};
+  if (!Settle_Plan(core, chart) || !my_strcpy(ct.path, sizeof ct.path, chart.front().path.c_str())) return;
   ct.merge = core.set.io.batchMerge == 1 || core.set.io.batchMerge == 2;
   core.Materials().Do_Convert_Layer_Color_To_Texture();
 }
@@ -214,6 +209,21 @@ bool Convert_One(TVexaBase& core, const BatchJob& job, int firstInputType) {
   auto headNotes = [&] {
     for (size_t i = notesBefore; i < notes.size(); ++i) notes[i] = job.input + ": " + notes[i];
   };
+  // No job writes over a listed input or over what an earlier job wrote,
+  // Overwrite or not.
+  const TPlanRefusal touch = Run_Touch(core, job.output);
+  if (Same_File(job.input, job.output)) {
+    Report(core, job.input, "the output would replace the input itself");
+    return true;
+  }
+  if (touch.why == TPlanRefusal::kWritten) {
+    Report(core, job.input, "its output " + job.output + " is written from " + touch.from + " in this run");
+    return true;
+  }
+  if (touch.why != TPlanRefusal::kNone) {
+    Report(core, job.input, "its output " + job.output + " is an input of this run");
+    return true;
+  }
   // An existing output stays untouched, whatever kind of file it is, and is said.
   if (!core.batchOverwrite && Exists(job.output)) {
     const std::string kept = job.output + " exists, and Overwrite is off: it was left as it was.";
@@ -236,8 +246,6 @@ bool Convert_One(TVexaBase& core, const BatchJob& job, int firstInputType) {
     Post_Steps(c, job);
     return true;
   };
-  // Files of a per-layer save that exist stay untouched as well.
-  const auto keep = Switch_For(core.Io().keepExistingFiles, core.batchOverwrite ? 0 : 1);
   const TQuietResult result = Convert_Quietly(core, file);
   headNotes();
   const bool wrote = result.step == TQuietResult::kWritten || result.step == TQuietResult::kNotWritten;
@@ -292,7 +300,13 @@ void TCommandsPart::Do_Batch_Read() {
   dxf.Put(m);
   TextureOptionsOff texturesOff(core);
   const int firstInputType = core.set.io.inputType;
+  // Without Overwrite a file of a name the batch writes stays as it is; with
+  // it, none the batch reads or writes itself is replaced.
+  const TWriteRun run(core, {.mainChosen = false, .replaceAgreed = core.batchOverwrite != 0, .ask = false,
+                             .keptBecause = "Overwrite is off"});
   std::vector<BatchJob> jobs = Expand_Batch_Paths(core);
+  // Every listed input is the run's before the first file is read.
+  for (const BatchJob& job : jobs) Note_Read(core, job.input);
   FileCountPrefix prefix(core, int(jobs.size()));
   cancelSeen = 0;
   for (size_t i = 0; i < jobs.size(); ++i) {

@@ -57,8 +57,10 @@ public:
   void Do_Batch_Read();
   // What the batch command does after the dialog's OK.
   void Run_Batch_Conversion();
-  // Appends a path to the batch list unless it is there already (in any
-  // letter case) or does not fit; 1 when it was added.
+  // Appends a path to the batch list unless it does not fit (0) or is
+  // there already as it is written (kPathListed); 1 when it was added. Two
+  // names that differ in letter case are two files.
+  static constexpr int kPathListed = -1;
   int Add_Batch_Path(const char* path);
 
   // ---- opening and saving files --------------------------------------------------------

@@ -4,11 +4,14 @@
 
 #include "app/conversion.h"
 #include "app/vexabase.h"
+#include "commands/batch_problems.h"
 #include "commands/commands_part.h"
 #include "extrude/extrude_part.h"
 #include "formats/kit/output_settings.h"
+#include "io/io_part.h"
 #include "io/output_name.h"
 #include "model/mystring.h"
+#include "platform/vcl/message_box_codes.h"
 #include "view/view_part.h"
 
 namespace {
@@ -42,9 +45,22 @@ int Save_Extrusion_Combinations(TVexaBase& core, const std::string& base) {
     char suffix[16];
     my_sprintf(suffix, sizeof suffix, "_%d", j);
     const std::string path = std::string(core.Commands().batchOutputFolder) + base + suffix + extension;
-    if (path.size() > 259) continue;
+    if (path.size() > 259) {
+      core.Commands().batchProblems.push_back(path + ": the path is too long");
+      continue;
+    }
+    // A version is an output of the batch as the first one is: one there
+    // stays without Overwrite, and a failure is named.
+    if (!core.batchOverwrite && core.Io().MyFileExists(path.c_str())) {
+      const std::string kept = path + " exists, and Overwrite is off: it was left as it was.";
+      core.aka_MessageBox(kept.c_str(), "Batch Convert", MB_ICONINFORMATION);
+      continue;
+    }
     std::string why;
-    if (Save_Quietly(core, path.c_str(), core.set.out.outputType, &why) == 0) ++written;
+    if (Save_Quietly(core, path.c_str(), core.set.out.outputType, &why) == 0)
+      ++written;
+    else
+      core.Commands().batchProblems.push_back(path + ": " + (why.empty() ? "the file could not be written" : why));
   }
   return written;
 }

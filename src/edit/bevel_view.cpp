@@ -25,12 +25,12 @@ bool Zero_Step(const tag_IFF_EXTRUSION* s, int entry) {
 }
 
 // The profile from `first` + 1 as a polyline from the origin, with spare
-// slots for the points the user adds.
-bool Profile_To_Chunk(TVexaBase& v, const tag_IFF_EXTRUSION* s, int first, tag_DXF_DATA* c) {
-  const int n = s->TotalBevels;
-  int j = 0;
-  if (s->StepWidth && s->StepHeight)
-    while (j < n && !Zero_Step(s, first + j + 1)) ++j;
+// slots for the points the user adds: the steps in use, as the extrusion
+// takes them, a step of no length among them too (a point on the one
+// before it); steps of no length at the end change nothing and are left out.
+bool Profile_To_Chunk(TVexaBase& v, const tag_IFF_EXTRUSION* s, int first, int count, tag_DXF_DATA* c) {
+  int j = s->StepWidth && s->StepHeight ? std::clamp(count, 0, s->TotalBevels) : 0;
+  while (j > 0 && Zero_Step(s, first + j)) --j;
   c->vertexCount = j + 1 + kSpareSlots;
   c->edgeCount = j + kSpareSlots;
   v.Storage().Alloc_Vertexs(c);
@@ -50,9 +50,8 @@ bool Profile_To_Chunk(TVexaBase& v, const tag_IFF_EXTRUSION* s, int first, tag_D
   return true;
 }
 
-// The polyline written back as steps. A point on top of the one before it
-// is a step of no length, which would end the profile at the next showing
-// and lose the points after it; it is left out.
+// The polyline written back as steps, one for each point after the first;
+// the count of steps in use follows.
 void Chunk_To_Profile(tag_IFF_EXTRUSION* s, int first, const tag_DXF_DATA* c, int32_t* count) {
   const int n = s->TotalBevels;
   *count = 1;
@@ -63,11 +62,9 @@ void Chunk_To_Profile(tag_IFF_EXTRUSION* s, int first, const tag_DXF_DATA* c, in
   for (int i = 1; i < c->vertexCount && prev && steps < n; ++i) {
     const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
     if (!p) break;
-    const double dx = p->x - prev->x, dy = p->y - prev->y;
-    if (std::fabs(dx) < kZero && std::fabs(dy) < kZero) continue;
     ++steps;
-    s->StepWidth[first + steps] = dx;
-    s->StepHeight[first + steps] = dy;
+    s->StepWidth[first + steps] = p->x - prev->x;
+    s->StepHeight[first + steps] = p->y - prev->y;
     prev = p;
   }
   if (steps > 0) *count = steps;
@@ -167,7 +164,8 @@ void TEditPart::Show_Bevels_Outlines(int which) {
     m->bevelLayerL->prev = m->bevelLayerU;
     upper->layer = m->bevelLayerU;
     lower->layer = m->bevelLayerL;
-    if (Profile_To_Chunk(core, s, 0, upper)) Profile_To_Chunk(core, s, s->TotalBevels, lower);
+    if (Profile_To_Chunk(core, s, 0, s->UpperCount, upper))
+      Profile_To_Chunk(core, s, s->TotalBevels, s->LowerCount, lower);
   }
   if (core.errorCount == 0) Fit_Camera(core, true);
   if (core.errorCount) {

@@ -7,6 +7,7 @@
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
+#include "geometry/corner_values.h"
 #include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
 #include "model/paged.h"
@@ -163,7 +164,7 @@ struct Face_Divide {
       f->quadPart = g->quadPart = 1;
     }
     // The face's corners and values before it is divided.
-    const Corner_Values was(c, f, i, ca, cb);
+    const Corner_Values was(c, f, i, ca, cb, k);
     int aSide = edge;
     const int other = Find_Joining_Edge(c, a, k, edge);
     if (other >= 0) {
@@ -184,49 +185,47 @@ struct Face_Divide {
     return true;
   }
 
-  // What a face had before it was divided: its normal, corners, texture
-  // coordinates and corner normals, and the texture place midway along the
-  // divided edge.
+  // What a face had before it was divided: its normal, corners and corner
+  // values, and the values it holds at the dividing vertex, the place of
+  // the divided side nearest it.
   struct Corner_Values {
-    Corner_Values(tag_DXF_DATA* c, const tag_CONNECT* f, int i, int ca, int cb) : N(Face_Normal(c, f)), hasUv(f->uvFlag != 0) {
-      const tag_FACE_EXTRA& fx = Face_Extra(c->faces, i);
-      for (int j = 0; j < 3; ++j) {
-        vertsOf[j] = f->verts[j];
-        for (int q = 0; q < 2; ++q) uv[j][q] = fx.uv[j][q];
-        for (int q = 0; q < 3; ++q) normal[j][q] = fx.normals[j][q];
+    Corner_Values(tag_DXF_DATA* c, const tag_CONNECT* f, int i, int ca, int cb, int k)
+        : N(Face_Normal(c, f)), values(Face_Extra(c->faces, i)) {
+      for (int j = 0; j < 3; ++j) vertsOf[j] = f->verts[j];
+      const tag_FVECTOR *a = Get_Vertex(c->vertexs, f->verts[ca]), *b = Get_Vertex(c->vertexs, f->verts[cb]),
+                        *p = Get_Vertex(c->vertexs, k);
+      double along[2] = {1, 0};
+      if (a && b && p) {
+        const double pa[3] = {a->x, a->y, a->z}, pb[3] = {b->x, b->y, b->z}, pp[3] = {p->x, p->y, p->z};
+        Side_Weights(pa, pb, pp, along);
       }
-      for (int q = 0; q < 2; ++q) uvMid[q] = float((fx.uv[ca][q] + fx.uv[cb][q]) * 0.5);
+      w[ca] = along[0], w[cb] = along[1];
     }
     const tag_DVECTOR N;
-    float uv[3][2] = {}, normal[3][3] = {};
-    const bool hasUv;
-    float uvMid[2] = {};
+    const tag_FACE_EXTRA values;
+    double w[3] = {};
     int vertsOf[3];
   };
 
   // One of the two faces (record `index`) turned to face as the face did,
-  // its corners given the values of the corner at their vertex, a new
-  // corner the midway texture place and the face's normal; the texture
-  // flag is the a side's, f.
+  // its corners given the values of the corner at their vertex and the new
+  // corner what the face held at its place; the flags are the a side's, f.
   void Turn_And_Fill(tag_CONNECT* h, int index, const tag_CONNECT* f, const Corner_Values& was) {
     const tag_DVECTOR n = Face_Normal(c, h);
     if (TGeometryPart::Angle_Between_DVectors(&n, &was.N) > 90.0)
       core.Meshops().Reverse_Triangle(h, c, kReverseTurn, kLeaveEdgeDirections);
-    tag_FACE_CORNERS* x = was.hasUv || c->hasNormals ? Face_Extra_Set(c->faces, index) : nullptr;
+    h->uvFlag = f->uvFlag;
+    h->vColorFlag = f->vColorFlag;
+    if (!Has_Face_Extras(c->faces)) return;
+    tag_FACE_EXTRA x{};
     for (int j = 0; j < 3; ++j) {
-      const int at = h->verts[j];
-      int from = -1;
+      double own[3] = {0, 0, 0};
       for (int q = 0; q < 3; ++q)
-        if (was.vertsOf[q] == at) from = q;
-      if (was.hasUv) {
-        h->uvFlag = f->uvFlag ? f->uvFlag : 1;
-        if (x) x->uv[j][0] = from >= 0 ? was.uv[from][0] : was.uvMid[0];
-        if (x) x->uv[j][1] = from >= 0 ? was.uv[from][1] : was.uvMid[1];
-      }
-      if (c->hasNormals && x)
-        for (int q = 0; q < 3; ++q)
-          x->normals[j][q] = from >= 0 ? was.normal[from][q] : float(q == 0 ? was.N.x : q == 1 ? was.N.y : was.N.z);
+        if (was.vertsOf[q] == h->verts[j]) own[q] = 1;
+      const bool old = own[0] + own[1] + own[2] > 0;
+      Blend_Corner(was.values, old ? own : was.w, &x, j);
     }
+    if (!Face_Extra_Put(c->faces, index, x)) ++core.errorCount;
   }
 };
 

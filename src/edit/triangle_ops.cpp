@@ -7,7 +7,7 @@
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
 #include "edit/edit_settings.h"
-#include "geometry/flat_normal.h"
+#include "geometry/corner_values.h"
 #include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
@@ -77,6 +77,20 @@ void Recount_Layer(tag_OBJECT_DATA* m, tag_DXF_LAYER* layer, bool quads) {
   });
 }
 
+// A face made from part of another carries what belongs to the surface
+// there: its layer, surface and group, whether it shows, which corner
+// values it holds and the part of a solid it is.
+void Inherit_Face(tag_CONNECT* g, const tag_CONNECT& f) {
+  g->owner = f.owner;
+  g->surface = f.surface;
+  g->groupKey = f.groupKey;
+  g->tag = f.tag;
+  g->visible = f.visible;
+  g->uvFlag = f.uvFlag;
+  g->vColorFlag = f.vColorFlag;
+  g->extrudePart = f.extrudePart;
+}
+
 bool Has_Corners(tag_DXF_DATA* c, const tag_CONNECT* f, tag_FVECTOR* (&v)[3]) {
   for (int k = 0; k < 3; ++k) {
     const int i = f->verts[k];
@@ -140,7 +154,6 @@ void TEditPart::Divide_Triangles(tag_DXF_LAYER* layer) {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!layer || m->demActive) return;
   const int type = core.set.edit.triDivideMode < 0 || core.set.edit.triDivideMode > 2 ? 0 : core.set.edit.triDivideMode;
-  const bool texels = layer->hasTexels != 0;
   bool stop = false;
   For_Layer_Chunks(m, layer, [&](tag_DXF_DATA* c) {
     if (stop || !Is_Mesh_Chunk(c)) return;
@@ -163,43 +176,43 @@ void TEditPart::Divide_Triangles(tag_DXF_LAYER* layer) {
       }
     const bool hadQuads = c->quadCount != 0;
     // Zeros need no storing: the new faces read zeros already.
-    const bool uvs = texels && Has_Face_Extras(c->faces);
+    const bool values = Has_Face_Extras(c->faces);
     for (int i = 0; i < F; ++i) {
       const tag_CONNECT* f = Get_Connect(c->faces, i);
       tag_FVECTOR* v[3];
       if (!f || !Has_Corners(c, f, v)) continue;
       const int A = f->verts[0], B = f->verts[1], C = f->verts[2];
-      const tag_FACE_EXTRA& fx = Face_Extra(c->faces, i);
-      const float* t[3] = {fx.uv[0], fx.uv[1], fx.uv[2]};
+      const tag_FACE_EXTRA fx = values ? Face_Extra(c->faces, i) : tag_FACE_EXTRA{};
+      // A corner of the new faces: its vertex and its weights on the face's corners.
       struct Point {
         int index;
-        float u, v;
+        double w[3];
       };
       auto mid = [&](int a, int b) {
         const tag_FVECTOR *p = v[a], *q = v[b];
-        Point r{n.AddVertex(0.5 * (p->x + q->x), 0.5 * (p->y + q->y), 0.5 * (p->z + q->z)), 0, 0};
-        r.u = 0.5f * (t[a][0] + t[b][0]), r.v = 0.5f * (t[a][1] + t[b][1]);
+        Point r{n.AddVertex(0.5 * (p->x + q->x), 0.5 * (p->y + q->y), 0.5 * (p->z + q->z)), {0, 0, 0}};
+        r.w[a] = r.w[b] = 0.5;
         return r;
       };
       auto centre = [&] {
-        Point r{n.AddVertex((v[0]->x + v[1]->x + v[2]->x) / 3, (v[0]->y + v[1]->y + v[2]->y) / 3,
-                            (v[0]->z + v[1]->z + v[2]->z) / 3),
-                0, 0};
-        r.u = (t[0][0] + t[1][0] + t[2][0]) / 3, r.v = (t[0][1] + t[1][1] + t[2][1]) / 3;
-        return r;
+        return Point{n.AddVertex((v[0]->x + v[1]->x + v[2]->x) / 3, (v[0]->y + v[1]->y + v[2]->y) / 3,
+                                 (v[0]->z + v[1]->z + v[2]->z) / 3),
+                     {1.0 / 3, 1.0 / 3, 1.0 / 3}};
       };
-      const Point a{A, t[0][0], t[0][1]}, b{B, t[1][0], t[1][1]}, cc{C, t[2][0], t[2][1]};
-      // A face of three corners whose sides are the given edges.
+      const Point a{A, {1, 0, 0}}, b{B, {0, 1, 0}}, cc{C, {0, 0, 1}};
+      // A face of three corners whose sides are the given edges, holding
+      // what the divided face holds at their places.
       auto face = [&](const Point& p, const Point& q, const Point& r, int e0, int e1, int e2) {
         tag_CONNECT* g = n.AddFace();
-        tag_FACE_CORNERS* x = uvs ? Face_Extra_Set(n.faces, n.faceCount - 1) : nullptr;
+        Inherit_Face(g, *f);
         const Point* corner[3] = {&p, &q, &r};
+        tag_FACE_EXTRA x{};
         for (int k = 0; k < 3; ++k) {
           g->verts[k] = corner[k]->index;
-          if (x) x->uv[k][0] = corner[k]->u, x->uv[k][1] = corner[k]->v;
+          Blend_Corner(fx, corner[k]->w, &x, k);
         }
+        if (values && !Face_Extra_Put(n.faces, n.faceCount - 1, x)) ++core.errorCount;
         g->edges[0] = e0, g->edges[1] = e1, g->edges[2] = e2;
-        g->uvFlag = texels ? 1 : 0;
       };
       if (type == 0) {
         const Point o = centre();
@@ -232,8 +245,11 @@ void TEditPart::Divide_Triangles(tag_DXF_LAYER* layer) {
         }
       }
     }
+    if (core.errorCount) {
+      stop = true;
+      return;
+    }
     n.Install(c);
-    c->hasNormals = 0;
     core.Geometry().Remove_Duplicates(c, kWeldExact, kKeepFreeEdges);
     if (hadQuads) core.Meshops().Triangles_To_QuadFaces(0, nullptr);
   });
@@ -244,7 +260,6 @@ void TEditPart::FractureTriangles(tag_DXF_LAYER* layer) {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!layer || m->demActive || !Are_There_Relocation_Triangles()) return;
   const bool pointMode = m->divisionMode != 0;
-  const bool texels = layer->hasTexels != 0;
   bool stop = false;
   For_Layer_Chunks(m, layer, [&](tag_DXF_DATA* c) {
     if (stop || !Is_Mesh_Chunk(c)) return;
@@ -258,7 +273,7 @@ void TEditPart::FractureTriangles(tag_DXF_LAYER* layer) {
       stop = true;
       return;
     }
-    const bool quadMode = c->quadCount != 0, normals = c->hasNormals != 0;
+    const bool quadMode = c->quadCount != 0;
     // Each face's first place in the output: three for a fractured face.
     int place = 0;
     for (int i = 0; i < c->faceCount; ++i) {
@@ -277,7 +292,7 @@ void TEditPart::FractureTriangles(tag_DXF_LAYER* layer) {
       if (pointMode) Get_Edge(n.edges, k)->work = e->work;
     }
     int lone = 0, quads = 0;
-    const bool uvs = texels && Has_Face_Extras(c->faces);
+    const bool values = Has_Face_Extras(c->faces);
     for (int i = 0; i < c->faceCount; ++i) {
       const tag_CONNECT* f = Get_Connect(c->faces, i);
       if (f->triStateFlag != 1) {
@@ -305,32 +320,40 @@ void TEditPart::FractureTriangles(tag_DXF_LAYER* layer) {
       else
         px = py = pz = 0;
       const int P = n.AddVertex(px, py, pz);
-      const tag_FACE_EXTRA& fx = Face_Extra(c->faces, i);
-      float tP[2] = {(fx.uv[0][0] + fx.uv[1][0] + fx.uv[2][0]) / 3, (fx.uv[0][1] + fx.uv[1][1] + fx.uv[2][1]) / 3};
-      const tag_FNORMAL nP = whole ? Get_Normal(v[0], v[1], v[2]) : tag_FNORMAL{0.0f, -1.0f, 0.0f};
+      // The new corner holds what the face holds at its place.
+      const tag_FACE_EXTRA fx = values ? Face_Extra(c->faces, i) : tag_FACE_EXTRA{};
+      double wP[3] = {1.0 / 3, 1.0 / 3, 1.0 / 3};
+      if (whole && pointMode) {
+        const double a[3] = {v[0]->x, v[0]->y, v[0]->z}, b[3] = {v[1]->x, v[1]->y, v[1]->z},
+                     cc[3] = {v[2]->x, v[2]->y, v[2]->z}, p[3] = {px, py, pz};
+        if (!Corner_Weights(a, b, cc, p, wP)) wP[0] = wP[1] = wP[2] = 1.0 / 3;
+      }
       const int A = f->verts[0], B = f->verts[1], C = f->verts[2];
       const int aP = n.AddEdge(A, P), bP = n.AddEdge(B, P), cP = n.AddEdge(C, P);
       const int corner[3][2] = {{0, 1}, {1, 2}, {2, 0}};
       const int sides[3][2] = {{bP, aP}, {cP, bP}, {aP, cP}};
       for (int k = 0; k < 3; ++k) {
         tag_CONNECT* g = n.AddFace();
-        tag_FACE_CORNERS* x = uvs || normals ? Face_Extra_Set(n.faces, n.faceCount - 1) : nullptr;
+        Inherit_Face(g, *f);
         const int p = corner[k][0], q = corner[k][1];
         g->verts[0] = f->verts[p], g->verts[1] = f->verts[q], g->verts[2] = P;
         g->edges[0] = f->edges[k], g->edges[1] = sides[k][0], g->edges[2] = sides[k][1];
-        if (texels && x) {
-          x->uv[0][0] = fx.uv[p][0], x->uv[0][1] = fx.uv[p][1];
-          x->uv[1][0] = fx.uv[q][0], x->uv[1][1] = fx.uv[q][1];
-          x->uv[2][0] = tP[0], x->uv[2][1] = tP[1];
-        }
-        if (normals && x) {
-          for (int a = 0; a < 3; ++a) x->normals[0][a] = fx.normals[p][a], x->normals[1][a] = fx.normals[q][a];
-          x->normals[2][0] = nP.x, x->normals[2][1] = nP.y, x->normals[2][2] = nP.z;
+        if (values) {
+          tag_FACE_EXTRA x{};
+          const double wp[3] = {p == 0 ? 1.0 : 0, p == 1 ? 1.0 : 0, p == 2 ? 1.0 : 0};
+          const double wq[3] = {q == 0 ? 1.0 : 0, q == 1 ? 1.0 : 0, q == 2 ? 1.0 : 0};
+          Blend_Corner(fx, wp, &x, 0);
+          Blend_Corner(fx, wq, &x, 1);
+          Blend_Corner(fx, wP, &x, 2);
+          if (!Face_Extra_Put(n.faces, n.faceCount - 1, x)) ++core.errorCount;
         }
         g->triStateFlag = pointMode ? 0 : 1;
-        g->uvFlag = texels ? 1 : 0;
         if (quadMode) g->quadPart = 1, ++lone;
       }
+    }
+    if (core.errorCount) {
+      stop = true;
+      return;
     }
     n.Install(c);
     c->triangleCount = lone;

@@ -1004,6 +1004,52 @@ void Free_Cap(TVexaBase& v, tag_DXF_DATA* t) {
 }
 }  // namespace
 
+void Find_Swept_Bands(TExtrudeBuild& b) {
+  const tag_IFF_EXTRUSION* s = b.set;
+  if (!b.faced || b.R < 2 || b.foldRing >= 0 || !b.outline->edges) return;
+  const auto OE = Paged_At<tag_EDGES>{b.outline->edges, b.outline->edgeCount}.Now();
+  auto width = [&](int r) { return s->RingStep[r] > 0 ? s->InsetDistance[s->RingStep[r]] : 0.0; };
+  auto side = [&](int e, int* a, int* c) {
+    const tag_EDGE* oe = OE(e);
+    if (!oe || oe->startVertex < 0 || oe->startVertex >= b.V || oe->endVertex < 0 || oe->endVertex >= b.V) return false;
+    *a = oe->startVertex, *c = oe->endVertex;
+    return true;
+  };
+  // The outline's turn: its inner side is on the left of every side when
+  // its sides enclose a positive area.
+  double area = 0;
+  for (int e = 0, a, c; e < b.S; ++e)
+    if (side(e, &a, &c)) area += b.in[size_t(a)]->x * b.in[size_t(c)]->y - b.in[size_t(c)]->x * b.in[size_t(a)]->y;
+  const double turn = area > 0 ? 1 : -1;
+  auto twice = [](const P2& p, const P2& q, const P2& r) { return (q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y); };
+  // Each band between a ring and the next one away from the base.
+  for (int g = 0; g + 1 < b.R; ++g) {
+    const int near = g < b.L ? g + 1 : g, far = g < b.L ? g : g + 1;
+    const double w = width(far) - width(near);
+    if (!(std::fabs(w) > kParallel)) continue;
+    const double inward = turn * (w > 0 ? 1 : -1);
+    for (int e = 0, a, c; e < b.S; ++e) {
+      if (!side(e, &a, &c)) continue;
+      const P2 pa = At(b.Out(near, a)), pc = At(b.Out(near, c)), qa = At(b.Out(far, a)), qc = At(b.Out(far, c));
+      const P2 tri[2][3] = {{pa, pc, qc}, {pa, qc, qa}};
+      for (const auto& t : tri) {
+        const double signedTwice = inward * twice(t[0], t[1], t[2]);
+        if (signedTwice >= 0) continue;
+        double longest = 0;
+        for (int k = 0; k < 3; ++k)
+          longest = std::max(longest, std::hypot(t[(k + 1) % 3].x - t[k].x, t[(k + 1) % 3].y - t[k].y));
+        // Turned over by less than the step's width is the bevel's own
+        // corner among pixel steps; deeper, the ring was swept across.
+        if (!(-signedTwice > std::fabs(w) * longest)) continue;
+        b.foldRing = far > b.L ? b.R - 1 : 0;
+        b.foldX = t[2].x, b.foldY = t[2].y;
+        b.foldSwept = true;
+        return;
+      }
+    }
+  }
+}
+
 void Clean_Ring_Crossings(TExtrudeBuild& b) {
   if (!b.chunk->edges || !b.chunk->vertexs) return;
   for (int r = 0; r < b.R; ++r) Clean_Ring(b, r);

@@ -33,6 +33,8 @@ struct TExtrudeBuild {
   bool checkCaps = false;
   int foldRing = -1;
   double foldX = 0, foldY = 0;
+  // The fold is a ring swept over the cap, its bevel's faces turned over.
+  bool foldSwept = false;
 
   // The first edge slot of ring r.
   int Ring_Edge_Start(int r) const { return r == 0 ? 0 : bottomEdges + (r - 1) * S; }
@@ -67,4 +69,8 @@ void Find_Side_Sign(TExtrudeBuild& b);
 void Inset_Rings(TExtrudeBuild& b);
 void Square_Line_Ends(TExtrudeBuild& b);
 void Clean_Ring_Crossings(TExtrudeBuild& b);
+// For the cap check: a ring of a faced outline that the cleanup of its
+// crossings left swept over the cap, a face of its bevel turned over
+// deeper than its step is wide, is a fold (the top when an upper step's).
+void Find_Swept_Bands(TExtrudeBuild& b);
 void Inset_Caps(TExtrudeBuild& b);

@@ -643,6 +643,7 @@ void TOutlineBuilder::Build(tag_DXF_DATA* into, TBuildWitness* witness) {
     if (witness) Take_Sides(witness);
     Clean_Ring_Crossings(b);
     if (Stopped()) return;
+    if (b.checkCaps) Find_Swept_Bands(b);
     if (b.faced) Inset_Caps(b);
     if (Stopped() || b.checkCaps) return;
   }
@@ -1014,7 +1015,7 @@ bool TExtrude::Bevel_Caps_Fold(TCapFold* fold) {
     builder.Build(&scratch);
     const TExtrudeBuild& b = builder.Built();
     if (b.foldRing < 0) continue;
-    *fold = {o->layer, set, b.foldRing > 0, b.foldX, b.foldY};
+    *fold = {o->layer, set, b.foldRing > 0, b.foldX, b.foldY, b.foldSwept};
     found = true;
   }
   v.Storage().Free_Vertexs(&scratch);

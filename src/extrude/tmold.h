@@ -76,13 +76,17 @@ public:
   bool Hold_Nested_Outlines();
   // Where the held outlines' bevels would fold an inset cap: the first
   // outline whose top (or bottom) cap cannot be made to face as the outline
-  // does and to cover its inset ring once, and a place of the fold. False
+  // does and to cover its inset ring once, or whose ring is swept over it,
+  // and a place of the fold. False
   // when none would; the model is not changed.
   struct TCapFold {
     tag_DXF_LAYER* layer = nullptr;
     const tag_IFF_EXTRUSION* set = nullptr;
     bool top = true;
     double x = 0, y = 0;
+    // The inset ring does not cross itself but was swept over the cap,
+    // turning the bevel's faces over.
+    bool swept = false;
   };
   bool Bevel_Caps_Fold(TCapFold* fold);
   // Whether the solids of a merged layer's outlines of a shape built before

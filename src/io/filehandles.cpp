@@ -1,5 +1,6 @@
 // File handles, whole-file input buffers and the text line reader.
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <new>
 #include <string>
@@ -12,6 +13,7 @@
 #include "io/iotypes.h"
 #include "io/staged_files.h"
 #include "io/staging.h"
+#include "io/write_plan.h"
 #include "model/memory.h"
 #include "model/mystring.h"
 #include "platform/rtl/filestream.h"
@@ -121,7 +123,10 @@ const TIoPart::StagedFile* TIoPart::Staged_File(const char* path) const {
 
 void TIoPart::Finish_Staged_Files(int keep) {
   for (const StagedFile& s : stagedFiles) {
-    if (keep && ReplaceFileWith(UnicodeString(s.staged.c_str()), UnicodeString(s.target.c_str()))) continue;
+    if (keep && ReplaceFileWith(UnicodeString(s.staged.c_str()), UnicodeString(s.target.c_str()))) {
+      Note_Written(core, s.target);
+      continue;
+    }
     DeleteFile(UnicodeString(s.staged.c_str()));
     if (keep) {
       char text[520];
@@ -169,6 +174,8 @@ uint64_t TIoPart::MyFileOpen(const char* path, int mode) {
   try {
     auto* stream = new TFileStream(UnicodeString(name.c_str()), streamMode);
     if (isOutput) outputOpenedBySave = 1;
+    // A staged file is noted once it takes its target's place.
+    if (mode != 1 && name == path) Note_Written(core, path);
     return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(stream));
   } catch (...) {
     if (madeHere) {
@@ -185,6 +192,15 @@ int TIoPart::MyFileExists(const char* path) {
 }
 
 uint64_t TIoPart::MyFile_OpenWrite(const char* path) {
+  // Whatever a writer names, a run never writes over a file it read or
+  // wrote before.
+  const std::string touched = Staged_File(path) ? std::string() : Run_Touches(core, path ? path : "");
+  if (!touched.empty()) {
+    std::string text = std::string(path) + "\n" + touched + ": it was not written.";
+    text[std::strlen(path) + 1] = char(std::toupper(static_cast<unsigned char>(text[std::strlen(path) + 1])));
+    core.aka_MessageBox(text.c_str(), "Write File", MB_ICONWARNING);
+    return 0;
+  }
   uint64_t handle = MyFileOpen(path, MyFileExists(path) ? 2 : 0);
   if (!handle) {
     char text[520];

@@ -8,6 +8,7 @@
 #include "io/format_table.h"
 #include "io/inmem_buffer.h"
 #include "io/io_part.h"
+#include "io/write_plan.h"
 #include "model/model_part.h"
 #include "model/records.h"
 #include "textures/textures_part.h"
@@ -18,6 +19,8 @@ TReadScope::TReadScope(TVexaBase& core, const char* path, tag_INMEM_BUFFER* buff
   if (buffer_) *buffer_ = {};
   handle_ = path && *path ? core_.Io().MyFileOpen(path, 1) : 0;
   if (handle_) size_ = core_.Io().GetFileSize(handle_, nullptr);
+  // A run never writes over what it read.
+  if (handle_) Note_Read(core_, path);
 }
 
 TReadScope::~TReadScope() {

@@ -69,6 +69,27 @@ enum : unsigned {
   kWriteKeepsCentre = 1u << 24,   // the drawing centre comes back when the write ends
   kWriteKeepsQuads = 1u << 25,    // the quad-face setting comes back when the write ends
   kWriteNoLines = 1u << 26,       // no line chunks (point clouds still)
+  kWriteMaterialLibrary = 1u << 27,  // a ".mtl" library beside it, when Write Material File is on
+};
+
+// What a file of an output type carries of the model besides its faces
+// (its lines and points are the kind's writer facts): the save's left-out
+// step names whatever the model holds that the type does not carry, or that
+// an export option left out. A fact without "always" holds while its export
+// option is ticked.
+enum : unsigned {
+  kCarriesPictures = 1u << 0,         // the layers' picture names (UV)
+  kCarriesUv = 1u << 1,               // texture places (UV)
+  kCarriesNormals = 1u << 2,          // the normals a model was read with (Vertex Normals)
+  kCarriesNormalsAlways = 1u << 3,    // them, whatever the option
+  kCarriesColors = 1u << 4,           // corner colours (Vertex Colors)
+  kCarriesHierarchy = 1u << 5,        // the layer tree (Hierarchy)
+  kCarriesHierarchyAlways = 1u << 6,  // it, whatever the option
+  kCarriesAvatar = 1u << 7,           // an avatar's layers with their own transformations (Avatar)
+  kCarriesKeyFrames = 1u << 8,        // an avatar's animation (Avatar and Key Frames)
+  kCarriesScene = 1u << 9,            // the cameras and lights a read kept in the model
+  kCarriesNoScene = 1u << 10,         // the format holds no cameras or lights at all
+  kCarriesViewPicture = 1u << 11,     // a picture of the view: nothing of the model is left out of it
 };
 
 // What the model read from a kind needs after or during its read: the facts
@@ -169,6 +190,7 @@ struct tag_OUTPUT_ROW {
   int batchOrder;  // batch-dialog order; kNoOrder: not offered
   const char* exportPage;  // its page in Save With Options; null: none
   unsigned flags;
+  unsigned carries = 0;  // kCarries* facts of its files
 };
 
 // A format object: the reader and writer behind some kind rows, kept in a
@@ -192,6 +214,8 @@ bool Kind_Reads(int kind, unsigned fact);
 // -1 for a kind without one.
 int Element_Limit_Class(int kind, int outputType);
 const tag_OUTPUT_ROW& Output_Row(int type);  // type in range
+// Whether files of the output type have the kCarries* fact (false out of range).
+bool Output_Carries(int type, unsigned fact);
 
 // Derived listings, each ended by -1.
 const int* Input_Types_By_Row();        // kInputListRows entries, -1 in rows without a type

@@ -11,7 +11,9 @@
 #include "io/iotypes.h"
 #include "model/lists.h"
 
+class TPlanScope;
 class TVexaBase;
+class TWriteRun;
 struct TStagedFiles;
 struct tag_CLOUD_COLOR_RGB;
 struct tag_CONNECTS;
@@ -293,6 +295,28 @@ public:
   // Puts every staged file in its target's place (keep) or removes it.
   void Finish_Staged_Files(int keep);
   int tdddCloudColors = 0;      // the Imagine save split coloured clouds for its writer
+  // The points a master save's writers wrote elsewhere than they lie (a
+  // format of whole units): how many were written, moved and by how much at
+  // most, and how many lay past the format's range. Said with what it left out.
+  struct TPointsMoved {
+    int64_t written = 0, moved = 0, clamped = 0;
+    double most = 0;
+    void Note(const double held[3], const double put[3], bool past) {
+      ++written;
+      double d = 0;
+      for (int k = 0; k < 3; ++k) {
+        const double by = held[k] > put[k] ? held[k] - put[k] : put[k] - held[k];
+        if (by > d) d = by;
+      }
+      if (past) {
+        ++clamped;
+      } else if (d > 0) {
+        ++moved;
+        if (d > most) most = d;
+      }
+    }
+  };
+  TPointsMoved pointsMoved;
 
   void Do_Master_Save();
   int Get_outFileName();
@@ -302,9 +326,10 @@ public:
   // The files the last master save wrote, in order (a per-layer save writes several).
   struct TSavedFiles;                  // io/staged_files.h
   TSavedFiles& savedFiles;             // owned
-  // Set for a batch run without Overwrite: a per-layer save leaves the files
-  // that exist as they are.
-  int keepExistingFiles = 0;
+  // The run whose reads and writes are noted, and the settled plan of the
+  // save running now (io/write_plan.h); null when none.
+  TWriteRun* writeRun = nullptr;
+  const TPlanScope* savePlan = nullptr;
   void Do_Save_Other_Files();
   void Do_Save_TDDD_File();
   // A write problem: a box, or a line on stderr in a silent run (never blocks).

@@ -26,9 +26,11 @@
 #include "io/io_part.h"
 #include "io/io_settings.h"
 #include "io/iotypes.h"
+#include "io/left_out.h"
 #include "io/output_factors.h"
 #include "io/special_modes.h"
 #include "io/staged_files.h"
+#include "io/write_plan.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
 #include "model/layer_cut.h"
@@ -319,19 +321,6 @@ int TIoPart::Settle_Output_Name() {
 // ---- dispatch -----------------------------------------------------------------------------------
 
 namespace {
-// What a writer holds besides faces, from its kind's facts: line chunks and
-// point clouds (when the export options ask for them).
-bool Writes_Lines(int kind) { return !Kind_Writes(kind, kWriteOnlyFaces | kWriteNoLines); }
-bool Writes_Clouds(int kind) { return !Kind_Writes(kind, kWriteOnlyFaces | kWriteNoClouds); }
-
-enum class TChunkSort { kEmpty, kMesh, kLines, kPoints };
-TChunkSort Sort_Of(const tag_DXF_DATA* c) {
-  if (c->vertexCount <= 0) return TChunkSort::kEmpty;
-  if (c->faces && c->faceCount > 0) return TChunkSort::kMesh;
-  if (c->edges && c->edgeCount > 0) return TChunkSort::kLines;
-  return TChunkSort::kPoints;
-}
-
 // A shown chunk of a DXF-to-DXF drawing that keeps its record: it is written
 // back as it was read.
 bool Is_Kept_Record(const tag_OBJECT_DATA* m, const tag_DXF_DATA* c) {
@@ -386,78 +375,6 @@ bool Has_Writable_Content(TVexaBase& v, int kind) {
     }
   }
   return false;
-}
-
-// "30 points (layer PTS)", "58 lines (2 layers)".
-std::string Counted(long n, const char* one, const char* many, const std::vector<const tag_DXF_LAYER*>& layers) {
-  std::string text = std::to_string(n) + " " + (n == 1 ? one : many);
-  if (layers.size() == 1) return text + " (layer " + layers.front()->name + ")";
-  return text + " (" + std::to_string(layers.size()) + " layers)";
-}
-
-// The cameras and lights a read kept in the model, which only Kerkythea
-// writes; empty when none.
-std::string Scene_Left_Out(const tag_OBJECT_DATA* m, int kind, const char* name) {
-  if (kind == kKindKerkythea) return {};
-  long cameras = 0, lights = 0;
-  for (const tag_SCENE_CAMERA* c = m->sceneCameras; c; c = c->next) ++cameras;
-  for (const tag_SCENE_LIGHT* l = m->sceneLights; l; l = l->next) ++lights;
-  if (!cameras && !lights) return {};
-  std::string text = "Left out: ";
-  if (cameras) text += std::to_string(cameras) + (cameras == 1 ? " camera" : " cameras");
-  if (cameras && lights) text += " and ";
-  if (lights) text += std::to_string(lights) + (lights == 1 ? " light" : " lights");
-  return text + " of the model: " + name + " holds none of its cameras and lights.";
-}
-
-// What a save leaves out of one sort: a count and the layers it lies on.
-struct TLeftOut {
-  long count = 0;
-  std::vector<const tag_DXF_LAYER*> layers;
-  void Add(long n, const tag_DXF_LAYER* l) {
-    count += n;
-    if (std::find(layers.begin(), layers.end(), l) == layers.end()) layers.push_back(l);
-  }
-};
-
-// The lines and points of the shown layers that the writer of `kind` does
-// not hold, though the export options ask for them (XYZ, which writes every
-// corner as a point, leaves out the faces and lines themselves), and the
-// model's cameras and lights; empty when none.
-std::string Left_Out_Text(TVexaBase& v, int kind) {
-  tag_OBJECT_DATA* m = v.currentModel;
-  if (m->demActive || m->dxfToDxfMode != 0 || kind < 0 || kind >= kFileKinds) return {};
-  const char* name = Kind_Row(kind).dialogName ? Kind_Row(kind).dialogName : Output_Type_Label(v, v.set.out.outputType);
-  const std::string scene = Scene_Left_Out(m, kind, name);
-  const bool pointsOnly = kind == kKindXyz;
-  const bool dropsLines = pointsOnly || (v.set.out.saveLines && !Writes_Lines(kind));
-  const bool dropsPoints = !pointsOnly && v.set.out.savePointCloud && !Writes_Clouds(kind);
-  if (!dropsLines && !dropsPoints) return scene;
-  TLeftOut faces, lines, points;
-  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
-    if (!c->layer || !c->layer->display) continue;
-    const TChunkSort sort = Sort_Of(c);
-    if (sort == TChunkSort::kMesh && pointsOnly) faces.Add(c->faceCount, c->layer);
-    if (sort == TChunkSort::kLines && dropsLines) lines.Add(c->edgeCount, c->layer);
-    if (sort == TChunkSort::kPoints && dropsPoints) points.Add(c->vertexCount, c->layer);
-  }
-  std::string text;
-  auto say = [&](const TLeftOut& sort, const char* one, const char* many) {
-    if (sort.count) text += (text.empty() ? "Left out: " : " and ") + Counted(sort.count, one, many, sort.layers);
-  };
-  say(faces, "face", "faces");
-  say(points, "point", "points");
-  say(lines, "line", "lines");
-  if (text.empty()) return scene;
-  if (pointsOnly)
-    text += std::string(faces.count + lines.count == 1 ? ", its" : ", their") + " corners written as points: " + name +
-            " holds only points.";
-  else
-    text += std::string(": ") + name +
-            (!Writes_Lines(kind) && !Writes_Clouds(kind) ? " holds only faces."
-             : !Writes_Clouds(kind)                      ? " holds no points."
-                                                         : " holds no lines.");
-  return text + (scene.empty() ? "" : "\n" + scene);
 }
 
 // Said once a save, after the file was written; headed by its path when the
@@ -540,6 +457,14 @@ void Finish_Save(TVexaBase& v) {
   if (v.errorCount && !v.quietMode) v.SetStatusbarText("File Write Was Aborted");
 }
 
+// The files of a save that is not split, planned and settled once its name
+// is known; a split save planned every file of its own already.
+bool Plan_Single_Save(TVexaBase& v, int kind, std::vector<TPlannedFile>* files) {
+  if (Plan_Active(v)) return true;
+  Plan_Files_Of(v, kind, v.outputPath, TPlanRole::kMain, files);
+  return Settle_Plan(v, *files);
+}
+
 bool Texture_Copy_Wanted(TVexaBase& v, int kind) {
   return v.set.out.uvOut && (v.set.out.copyTexturesOnSave || v.currentModel->embeddedImages.GetCount() > 0) &&
          !(v.set.out.embedTextures && kind == kKindVrml);
@@ -607,7 +532,9 @@ void TIoPart::Do_Save_Other_Files() {
     directType.emplace(core.set.out.outputType, kOutDxf);
   }
   ColorSave colors;
-  if (core.unattendedRun || Get_outFileName()) {
+  std::vector<TPlannedFile> planned;
+  if ((core.unattendedRun || Get_outFileName()) && Plan_Single_Save(core, core.exportFileKind, &planned)) {
+    const TPlanScope plan(core, planned);
     core.SetCursor_ScreenBusy();
     if (!clipMapSaving && Texture_Copy_Wanted(core, core.exportFileKind)) Copy_Textures_On_Save();
     if (!direct) core.Storage().Set_Output_Counters(m->firstDXF);
@@ -655,7 +582,10 @@ void TIoPart::Do_Save_TDDD_File() {
   else if (!m->demActive && core.set.out.savePointCloud && core.set.out.vColorDivide)
     tdddCloudColors = Setup_Cloud_Color_Output(m->firstDXF);
   core.Layers().Set_All_OutName_Layer({.maxLength = 79, .caseMode = kOutNameUpper, .capitalFirst = true});
-  if (core.errorCount == 0 && (core.unattendedRun || Get_outFileName())) {
+  std::vector<TPlannedFile> planned;
+  if (core.errorCount == 0 && (core.unattendedRun || Get_outFileName()) &&
+      Plan_Single_Save(core, kKindImagine, &planned)) {
+    const TPlanScope plan(core, planned);
     core.SetCursor_ScreenBusy();
     core.Meshops().Check_Split_DXF_Data(m->firstDXF);
     if (core.errorCount == 0 && !Has_Writable_Content(core, kKindImagine)) {
@@ -853,31 +783,18 @@ std::vector<TPartFile> Plan_Part_Files(TVexaBase& v, const std::vector<tag_DXF_L
   return files;
 }
 
-// Files of the save that exist already. The window asks once about all of
-// them; a batch without Overwrite leaves them as they are; other quiet runs
-// replace them, as their single files. False when nothing is to be written.
-bool Settle_Existing_Part_Files(TVexaBase& v, std::vector<TPartFile>& files) {
-  std::vector<std::string> existing;
-  for (const TPartFile& f : files)
-    if (v.Io().MyFileExists(f.path.c_str())) existing.push_back(f.path);
-  if (existing.empty()) return true;
-  if (v.quietMode || v.unattendedRun) {
-    if (!v.Io().keepExistingFiles) return true;
-    std::string said = "Left as they were (they exist, and Overwrite is off):";
-    for (const std::string& e : existing) said += "\n" + e;
-    v.aka_MessageBox(said.c_str(), "Write File", MB_ICONINFORMATION);
-    std::erase_if(files, [&](const TPartFile& f) {
-      return std::find(existing.begin(), existing.end(), f.path) != existing.end();
+// Every file of the save and what its writer puts beside each, settled
+// once; the parts the step leaves as they are go from the list. False when
+// nothing is to be written.
+bool Settle_Part_Files(TVexaBase& v, int kind, std::vector<TPartFile>& files, std::vector<TPlannedFile>* planned) {
+  for (const TPartFile& f : files) Plan_Files_Of(v, kind, f.path, TPlanRole::kPart, planned);
+  if (!Settle_Plan(v, *planned)) return false;
+  std::erase_if(files, [&](const TPartFile& f) {
+    return std::none_of(planned->begin(), planned->end(), [&](const TPlannedFile& p) {
+      return p.role == TPlanRole::kPart && p.path == f.path;
     });
-    return !files.empty();
-  }
-  if (existing.size() == 1) return v.Dialogs().Replace_Confirmed(existing.front().c_str());
-  std::string text = std::to_string(existing.size()) + " of the files this save writes already exist:";
-  constexpr size_t kListed = 12;
-  for (size_t i = 0; i < existing.size() && i < kListed; ++i) text += "\n" + existing[i];
-  if (existing.size() > kListed) text += "\n... and " + std::to_string(existing.size() - kListed) + " more";
-  text += "\nDo you want to replace them?";
-  return v.aka_MessageBox(text.c_str(), "Confirm Save As", MB_YESNO | MB_ICONWARNING) == IDYES;
+  });
+  return !files.empty();
 }
 
 // One file per shown layer or per block, each with only its own layers
@@ -901,6 +818,7 @@ void Save_One_File_Per_Layer(TVexaBase& v, int kind, bool blockSave) {
     std::optional<TLayerCut> cut;
     if (!m->demActive) cut.emplace(v, layers);
     std::vector<TPartFile> files = Plan_Part_Files(v, layers, shown, blockSave, chosen, kind, cut ? &*cut : nullptr);
+    std::vector<TPlannedFile> planned;
     int failures = 0;
     // A path the output path cannot hold would be written under the one before it.
     const auto tooLong = std::find_if(files.begin(), files.end(),
@@ -913,11 +831,12 @@ void Save_One_File_Per_Layer(TVexaBase& v, int kind, bool blockSave) {
       const std::string text = tooLong->path + "\nThe file's path is too long.\nNothing was written.";
       v.aka_MessageBox(text.c_str(), "Write File", MB_ICONWARNING);
       failures = 1;
-    } else if (!Settle_Existing_Part_Files(v, files)) {
-      failures = 1;  // declined, or every file kept: nothing written
+    } else if (!Settle_Part_Files(v, kind, files, &planned)) {
+      failures = 1;  // declined, refused, or every file kept: nothing written
     } else if (Texture_Copy_Wanted(v, kind) && !v.Io().Copy_Textures_On_Save()) {
       failures = 1;  // a picture that found no file fails the save before any file is written
     } else {
+      const TPlanScope plan(v, planned);
       auto unattended = Switch_For(v.unattendedRun, 1);
       for (const TPartFile& file : files) {
         std::vector<tag_DXF_LAYER*> own;
@@ -954,6 +873,23 @@ void Save_One_File_Per_Layer(TVexaBase& v, int kind, bool blockSave) {
 // A quiet run asks nothing, so what the stored options did to the data is
 // said once: a scale factor other than 1, a centre moved from the origin,
 // and a save split into files.
+// The window's user typed one name: what the stored option made of it is
+// said, with the files written.
+void Say_Split_Save(TVexaBase& v, const std::vector<std::string>& written) {
+  const bool perLayer = v.set.out.writeOneLayerPerFile != 0;
+  std::string text = std::string(v.outputPath) + "\nThe model was written one file per " +
+                     (perLayer ? "layer (the export option Write One Layer Per File)"
+                               : "block (the export option Write One Block Per File)") +
+                     ": " + std::to_string(written.size()) + (written.size() == 1 ? " file:" : " files:");
+  constexpr size_t kListed = 12;
+  for (size_t i = 0; i < written.size() && i < kListed; ++i) text += "\n" + written[i];
+  if (written.size() > kListed) text += "\n... and " + std::to_string(written.size() - kListed) + " more";
+  v.aka_MessageBox(text.c_str(), "Write File", MB_ICONINFORMATION);
+  const std::string status = "Written one file per " + std::string(perLayer ? "layer: " : "block: ") +
+                             std::to_string(written.size()) + (written.size() == 1 ? " file" : " files");
+  v.SetStatusbarText(status.c_str());
+}
+
 void Say_Stored_Changes(TVexaBase& v, const char* path, const double centre[3], bool split, int files) {
   std::string said;
   char line[400];
@@ -985,6 +921,7 @@ void TIoPart::Do_Master_Save() {
   tag_OBJECT_DATA* m = core.currentModel;
   workWritten = 0;
   savedFiles.clear();
+  pointsMoved = {};
   const double centre[3] = {m->drawingCentre[0], m->drawingCentre[1], m->drawingCentre[2]};
   if (Save_Stops_Before_Writing(core)) return;
   const int kind = core.exportFileKind;
@@ -1004,9 +941,7 @@ void TIoPart::Do_Master_Save() {
   }
 
   const bool ownTransforms =
-      (core.set.out.avatarOut && Is_One_Of(core.set.out.outputType, {kOut3ds, kOutCollada, kOutDirectXAscii, kOutDirectX, kOutKmz, kOutMayaMa,
-                                           kOutOpenInventor, kOutRwx, kOutXsi, kOutTrueSpace, kOutViewpoint, kOutVrml2,
-                                           kOutX3d, kOutXgl, kOutZgl})) ||
+      (core.set.out.avatarOut && Output_Carries(core.set.out.outputType, kCarriesAvatar)) ||
       (core.set.out.outputType == kOutModo && core.set.out.hierarchyOutput && core.set.lwo.lxoWithJoints);
   bool go = ownTransforms || Save_Avatar_As_Plain_Model(core);
 
@@ -1036,5 +971,6 @@ void TIoPart::Do_Master_Save() {
     const char* path = split ? nullptr : savedFiles.front().c_str();
     Say_Left_Out(core, path, Left_Out_Text(core, core.exportFileKind));
     if (core.quietMode) Say_Stored_Changes(core, path, centre, split, int(savedFiles.size()));
+    if (split && !core.quietMode && !core.unattendedRun) Say_Split_Save(core, savedFiles);
   }
 }

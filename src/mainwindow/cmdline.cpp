@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/rtl/filestream.h"
+
 namespace {
 // The file-name buffer holds this many characters; a longer name is not cut
 // to some other file's name but left out.
@@ -31,4 +33,13 @@ TStartupCommand ClassifyCommandLine(int argc, const char* const* argv) {
 
 bool IsHeadlessStartupMode(int startupMode) {
   return startupMode == startupNoShow || startupMode == startupThumbnails;
+}
+
+const char* Startup_File_Problem(const char* path) {
+  switch (FileKindOf(UnicodeString(path ? path : ""))) {
+    case fkRegular: return nullptr;
+    case fkDirectory: return "this is a folder, not a file";
+    case fkOther: return "this is not a regular file (a pipe, a device or a socket)";
+    default: return "file not found";
+  }
 }

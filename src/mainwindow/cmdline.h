@@ -22,3 +22,8 @@ TStartupCommand ClassifyCommandLine(int argc, const char* const* argv);
 
 // The conversion and thumbnail runs need no display and open none.
 bool IsHeadlessStartupMode(int startupMode);
+
+// Why the one file named for the window cannot be read, as the window's box
+// will say it ("file not found", "this is a folder, not a file"); null for
+// a regular file.
+const char* Startup_File_Problem(const char* path);

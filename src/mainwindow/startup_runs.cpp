@@ -133,5 +133,6 @@ int Run_Thumbnails(TVexaBase& core, const std::vector<std::string>& args) {
   core.Commands().Cm_Batch_Create_Thumbnails();
   core.Render().thumbCommandLine = 0;
   core.Render().thumbCmdWidth = core.Render().thumbCmdHeight = 0;
-  return 0;
+  // Every model left without a picture was named on stderr: the run failed.
+  return core.Render().thumbProblems.empty() ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 // outlines named and coloured after the layer it came from.
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/tool_commands_part.h"
@@ -15,6 +16,7 @@
 #include "meshops/convert_3d_2d.h"
 #include "meshops/meshops_part.h"
 #include "model/keep_values.h"
+#include "model/layer_chains.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/setting_scope.h"
@@ -74,6 +76,27 @@ void Trace_Picture_Size(int viewWidth, int viewHeight, int maxWidth, int maxHeig
   }
   *width = std::min(w, maxWidth);
   *height = std::min(h, maxHeight);
+}
+
+int Layers_Left_Out_Of_Outlines(tag_OBJECT_DATA* m, std::string* sentence) {
+  std::vector<const char*> names;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+    if (Opaque_Displayed(l)) continue;
+    bool holds = false;
+    For_Layer_Chunks(m, l, [&](tag_DXF_DATA*) { holds = true; });
+    if (holds) names.push_back(l->name);
+  }
+  sentence->clear();
+  const int n = int(names.size());
+  if (n == 0) return 0;
+  constexpr int kNamed = 3;
+  std::string list;
+  for (int i = 0; i < n && i < kNamed; ++i) list += std::string(i ? ", \"" : "\"") + names[size_t(i)] + "\"";
+  if (n > kNamed) list += " and " + std::to_string(n - kNamed) + " more";
+  *sentence = n == 1 ? "The hidden or see-through layer " + list + " is not converted and will be removed from the model."
+                     : "The " + std::to_string(n) + " hidden or see-through layers " + list +
+                           " are not converted and will be removed from the model.";
+  return n;
 }
 
 void TMeshopsPart::Clear_Model_Keeping_Picture(const TFlattenSteps& steps) {

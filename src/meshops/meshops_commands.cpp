@@ -14,6 +14,7 @@
 #include "commands/commands_part.h"
 #include "geometry/geometry_part.h"
 #include "io/iotypes.h"
+#include "meshops/convert_3d_2d.h"
 #include "meshops/meshops_part.h"
 #include "meshops/tool_settings.h"
 #include "model/mystring.h"
@@ -121,9 +122,11 @@ void TCommandsPart::Cm_Align_Flip_One_Surface_Normal() {
 
 void TCommandsPart::Cm_Convert_3D_To_2D() {
   if (!Cm_Gate(kCmd_Convert_3D_To_2D)) return;
+  // The question says which layers go with the rest of the model unconverted.
+  std::string question = "Do you want to convert the current 3D view to 2D outlines for each layer?", left;
+  if (Layers_Left_Out_Of_Outlines(core.currentModel, &left)) question += "\n\n" + left;
   if (core.ToolCommands().Mesh_Tools_Idle() &&
-      core.aka_MessageBox("Do you want to convert the current 3D view to 2D outlines for each layer?",
-                          "Convert 3D To 2D", MB_YESNO | MB_ICONQUESTION) == IDYES)
+      core.aka_MessageBox(question.c_str(), "Convert 3D To 2D", MB_YESNO | MB_ICONQUESTION) == IDYES)
     core.Meshops().Convert_3D_To_2D(
         {[](TVexaBase& c) { c.Dialogs().Close_Special_Modules(); }, Status_Line(core)});
   core.MainForm_UpdateMenuItems();

@@ -17,6 +17,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "geometry/corner_charts.h"
 #include "model/memory.h"
 
 int32_t reduceVertexTotal = 0, reduceVertexCheckAmount = 0, reduceVertexStep = 0, reduceVertexCount = 0;
@@ -280,6 +281,53 @@ public:
   std::vector<SM_Vector> normals;
   std::vector<std::pair<int32_t, int32_t>> corners;
   std::vector<int32_t> sides;
+  // The corner values kept through the collapses, when asked: per working
+  // triangle corner the triangle corner whose value it holds, per working
+  // triangle its triangle. While constrained, a collapse that would slide a
+  // chart is not taken.
+  SM_CornerValues* values = nullptr;
+  bool constrained = false;
+  std::vector<int32_t> current, origin;
+  TCornerCharts charts;
+  std::vector<TCornerCharts::Take> takes;
+  struct ValueFan {
+    const TOrdering& o;
+    const Vertex& V;
+    int Size() const { return V.faces.size(); }
+    const int* Face(int a) const { return o.t[size_t(V.faces.begin()[a])].corner; }
+    bool Has(int, int) const { return true; }
+    bool Same(int a, int b, int k) const { return o.Class(V.faces.begin()[a], k) == o.Class(V.faces.begin()[b], k); }
+  };
+  int32_t Slot(int32_t f, int32_t k) const {
+    const Triangle& tri = t[size_t(f)];
+    return tri.corner[0] == k ? 0 : tri.corner[1] == k ? 1 : 2;
+  }
+  int32_t Class(int32_t f, int32_t k) const { return values->valueClass[size_t(current[size_t(3 * f + Slot(f, k))])]; }
+  // Whether x may move onto n; the charts of x were joined by its cost.
+  bool Allowed(int32_t x, const Vertex& V, int32_t n) {
+    return !constrained || charts.Targets(ValueFan{*this, V}, x, n, nullptr);
+  }
+  // The faces that keep u take at u the value `to` holds in their charts (a
+  // move past the floor, which has none, keeps their own), and the steps say so.
+  void Carry_Values(int32_t u, int32_t to) {
+    const Vertex& U = v[size_t(u)];
+    const ValueFan fan{*this, U};
+    charts.Join(fan, u);
+    if (charts.Targets(fan, u, to, &takes)) {
+      // Read before any is written: a source face may hold a changed corner.
+      std::vector<std::pair<size_t, int32_t>> taken;
+      for (const TCornerCharts::Take& k : takes) {
+        const int32_t f = U.faces.begin()[k.face], from = U.faces.begin()[k.from];
+        taken.push_back({size_t(3 * f + Slot(f, u)), current[size_t(3 * from + Slot(from, to))]});
+      }
+      for (const auto& [at, value] : taken) current[at] = value;
+    }
+    for (int32_t f : U.faces)
+      if (!HasVertex(t[size_t(f)], to)) {
+        const int32_t s = Slot(f, u);
+        values->steps.push_back({3 * origin[size_t(f)] + s, to, current[size_t(3 * f + s)]});
+      }
+  }
 
   SM_Vector Normal(const Triangle& tri) const {
     const SM_Vector& a = at[tri.corner[0]];
@@ -348,6 +396,7 @@ public:
       for (int32_t f = 0; f < faces; ++f) normals[size_t(f)] = Normal(t[size_t(V.faces[f])]);
       V.cost = HUGE_VAL;
       V.target = -1;
+      if (constrained) charts.Join(ValueFan{*this, V}, x);
       if (faces <= kSmallFan) CostInSmallFan(x, V);
       else CostInLargeFan(x, V);
     }
@@ -465,7 +514,7 @@ public:
           if (!(c < best)) break;
         }
       }
-      if (c < best) best = c, bestJ = j;
+      if (c < best && Allowed(x, V, ids[size_t(j)])) best = c, bestJ = j;
     }
     if (bestJ < count) Consider(V, ids[size_t(bestJ)], best);
   }
@@ -495,7 +544,7 @@ public:
         curvature = std::max(curvature, m);
         if (!(length * curvature + bias < V.cost)) break;
       }
-      Consider(V, n, length * curvature + bias);
+      if (length * curvature + bias < V.cost && Allowed(x, V, n)) Consider(V, n, length * curvature + bias);
     }
   }
   // Collapses run in cost order, all over the mesh, so each one waits on
@@ -521,6 +570,7 @@ public:
     Vertex& U = v[size_t(u)];
     U.removed = true;
     if (to < 0) return;
+    if (values) Carry_Values(u, to);
     around->clear();
     for (const Neighbour& nb : U.neighbours) around->push_back(nb.vertex);
     // The records the collapse and the costs after it read are asked for
@@ -636,9 +686,24 @@ private:
 };
 }  // namespace
 
+namespace {
+// No collapse is left that keeps the charts: the rest go as the shape alone
+// decides, each vertex's cost worked out afresh.
+void Unconstrain(TOrdering& o, TOrder& order, int32_t n) {
+  o.constrained = false;
+  for (int32_t i = 0; i < n; ++i)
+    if (!o.v[size_t(i)].removed) o.CostAtVertex(i);
+  for (int32_t x : o.dirtyList)
+    if (!o.v[size_t(x)].removed) order.Rekey(x, o.v[size_t(x)].cost);
+  for (int32_t x : o.dirtyList) o.v[size_t(x)].dirty = false;
+  o.dirtyList.clear();
+  lowestRecomputedCost = HUGE_VAL;
+}
+}  // namespace
+
 template <class Tri>
 bool SM_ProgressiveMesh(SM_List<SM_Vector>& vertices, SM_List<Tri>& triangles, SM_List<int>& collapseMap,
-                        SM_List<int>& permutation) {
+                        SM_List<int>& permutation, SM_CornerValues* values) {
   const int32_t n = vertices.count;
   if (n <= 0) return true;
   TOrdering o;
@@ -646,6 +711,14 @@ bool SM_ProgressiveMesh(SM_List<SM_Vector>& vertices, SM_List<Tri>& triangles, S
   o.v = o.mesh.v;
   o.t = o.mesh.t.get();
   o.at = vertices.items;
+  if (values && values->valueClass.size() >= size_t(std::max(triangles.count, 0)) * 3) {
+    o.values = values;
+    o.constrained = true;
+    values->steps.clear();
+    values->floor = 0;
+    o.current.reserve(size_t(triangles.count) * 3);
+    o.origin.reserve(size_t(triangles.count));
+  }
   int32_t made = 0;
   for (int32_t k = 0; k < triangles.count; ++k) {
     const int32_t* c = triangles[k].vertex;
@@ -654,6 +727,10 @@ bool SM_ProgressiveMesh(SM_List<SM_Vector>& vertices, SM_List<Tri>& triangles, S
     if (c[0] == c[1] || c[1] == c[2] || c[0] == c[2]) continue;
     const int32_t f = made++;
     o.t[size_t(f)] = Triangle{{c[0], c[1], c[2]}, 1};
+    if (o.values) {
+      o.origin.push_back(k);
+      for (int s = 0; s < 3; ++s) o.current.push_back(3 * k + s);
+    }
     for (int i = 0; i < 3; ++i) {
       Vertex& V = o.v[size_t(c[i])];
       V.faces.Add(f, o.mesh.pool);
@@ -680,6 +757,10 @@ bool SM_ProgressiveMesh(SM_List<SM_Vector>& vertices, SM_List<Tri>& triangles, S
     order.Pop();
     if (!order.empty()) o.Warm(order.top(), order.second());
     Vertex& U = o.v[size_t(u)];
+    if (o.constrained && U.target < 0 && U.neighbours.size() > 0) {
+      values->floor = m;
+      Unconstrain(o, order, n);
+    }
     permutation[u] = m - 1;
     collapseMap[m - 1] = U.target;
     o.Collapse(u, U.target, &around);
@@ -707,6 +788,8 @@ bool SM_ProgressiveMesh(SM_List<SM_Vector>& vertices, SM_List<Tri>& triangles, S
     const int32_t entry = collapseMap[k];
     collapseMap[k] = entry < 0 ? 0 : permutation[entry];
   }
+  if (o.values)
+    for (SM_CornerValues::Step& step : values->steps) step.vertex = permutation[step.vertex];
   return true;
 }
 
@@ -744,8 +827,10 @@ void SM_PermuteVertices(SM_List<int>& permutation, int vertexCount, int triangle
     for (int32_t& c : triangles[k].vertex) c = permutation[c];
 }
 
-template bool SM_ProgressiveMesh(SM_List<SM_Vector>&, SM_List<SM_Tridata>&, SM_List<int>&, SM_List<int>&);
-template bool SM_ProgressiveMesh(SM_List<SM_Vector>&, SM_List<SM_TriCorners>&, SM_List<int>&, SM_List<int>&);
+template bool SM_ProgressiveMesh(SM_List<SM_Vector>&, SM_List<SM_Tridata>&, SM_List<int>&, SM_List<int>&,
+                                SM_CornerValues*);
+template bool SM_ProgressiveMesh(SM_List<SM_Vector>&, SM_List<SM_TriCorners>&, SM_List<int>&, SM_List<int>&,
+                                SM_CornerValues*);
 template void SM_PermuteVertices(SM_List<int>&, int, int, SM_List<SM_Vector>&, SM_List<SM_Tridata>&);
 template void SM_PermuteVertices(SM_List<int>&, int, int, SM_List<SM_Vector>&, SM_List<SM_TriCorners>&);
 

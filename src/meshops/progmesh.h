@@ -7,6 +7,8 @@
 #include <cstring>
 #include <new>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "model/memory.h"
 
@@ -137,19 +139,42 @@ extern void (*smProgressText)(const char* text);
 // Asked at each step of the progress: false stops the ordering.
 extern bool (*smKeepGoing)();
 
+// The corner values of the triangles being ordered, for an order that keeps
+// the picture: a collapse moves a corner only where each face that keeps it
+// takes the value its target holds in the face's chart (no move across a
+// seam), and the order notes what each changed face takes.
+struct SM_CornerValues {
+  // In: per triangle corner 3k + s, a class of its values; equal classes
+  // hold equal values.
+  std::vector<int32_t> valueClass;
+  // Out: per collapse, for each face that keeps the moved corner: the
+  // corner 3k + s, the vertex it now stands on (in the new numbering), and
+  // the triangle corner whose value it takes, in collapse order.
+  struct Step {
+    int32_t corner, vertex, value;
+  };
+  std::vector<Step> steps;
+  // The fewest vertices that keep every collapse within its charts: below
+  // it, moves across seams would be needed.
+  int32_t floor = 0;
+};
+
 // The removal order of a mesh: permutation[i] is vertex i's new number,
 // collapseMap[k] the new number of the vertex that new vertex k collapses onto.
-// Tri is SM_Tridata or SM_TriCorners. False when it was stopped or memory ran
-// out; the lists are then not whole.
+// Tri is SM_Tridata or SM_TriCorners. With `values`, collapses keep the
+// corner values as above. False when it was stopped or memory ran out; the
+// lists are then not whole.
 template <class Tri>
 bool SM_ProgressiveMesh(SM_List<SM_Vector>& vertices, SM_List<Tri>& triangles, SM_List<int>& collapseMap,
-                        SM_List<int>& permutation);
+                        SM_List<int>& permutation, SM_CornerValues* values = nullptr);
 // Moves every vertex to its new number and renumbers the triangles' corners.
 template <class Tri>
 void SM_PermuteVertices(SM_List<int>& permutation, int vertexCount, int triangleCount, SM_List<SM_Vector>& vertices,
                         SM_List<Tri>& triangles);
-extern template bool SM_ProgressiveMesh(SM_List<SM_Vector>&, SM_List<SM_Tridata>&, SM_List<int>&, SM_List<int>&);
-extern template bool SM_ProgressiveMesh(SM_List<SM_Vector>&, SM_List<SM_TriCorners>&, SM_List<int>&, SM_List<int>&);
+extern template bool SM_ProgressiveMesh(SM_List<SM_Vector>&, SM_List<SM_Tridata>&, SM_List<int>&, SM_List<int>&,
+                                       SM_CornerValues*);
+extern template bool SM_ProgressiveMesh(SM_List<SM_Vector>&, SM_List<SM_TriCorners>&, SM_List<int>&, SM_List<int>&,
+                                       SM_CornerValues*);
 extern template void SM_PermuteVertices(SM_List<int>&, int, int, SM_List<SM_Vector>&, SM_List<SM_Tridata>&);
 extern template void SM_PermuteVertices(SM_List<int>&, int, int, SM_List<SM_Vector>&, SM_List<SM_TriCorners>&);
 // What vertex a (new numbering) becomes when vertices 0 .. budget - 1 remain.
@@ -180,5 +205,14 @@ struct tag_POLY_REDUCE {
   // The collapse map resolved for one budget (-1: none yet), so a redraw maps each vertex once.
   int32_t mappedBudget = -1;
   int32_t* mapped = nullptr;
+  // Where the chunk has corner values: per triangle corner 3k + s, the first
+  // of its steps (3 x faceCount + 1 entries), and the steps, each the vertex
+  // the corner came to stand on and the triangle corner whose value it took.
+  // The budget never goes below `floor`.
+  std::vector<int32_t> stepStart;
+  std::vector<std::pair<int32_t, int32_t>> steps;
+  int32_t floor = 0;
+  // Whether OK wrote the reduced mesh into the chunk.
+  bool written = false;
   ~tag_POLY_REDUCE() { std::free(mapped); }
 };

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstring>
 #include <new>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/vexabase.h"
@@ -20,20 +22,15 @@
 #include "model/setting_scope.h"
 #include "model/storage_part.h"
 
-// What the start took from the model and Cancel gives back.
+// The quads the start took from the model, which Cancel gives back, and OK
+// to the chunks it leaves as they were.
 struct tag_POLY_REDUCE_KEEP {
   struct Chunk {
     tag_DXF_DATA* chunk;
-    int32_t hasNormals, triangleCount, quadCount;
+    int32_t triangleCount, quadCount;
     std::vector<std::pair<int32_t, uint8_t>> quads;  // per face: partner and role
   };
-  struct Layer {
-    tag_DXF_LAYER* layer;
-    int16_t smooth;
-    float creaseAngle;
-  };
   std::vector<Chunk> chunks;
-  std::vector<Layer> layers;
 };
 
 namespace {
@@ -93,11 +90,75 @@ int Kept_Triangles(tag_POLY_REDUCE& r, int budget, bool repeatsOnce) {
 }
 
 // The budget a record is drawn and written at: the layer's target within the
-// record's vertices. A target that would leave no triangle of the record
-// keeps it whole, as writing it does, so that what shows is what OK keeps.
+// record's vertices, and no lower than its collapses keep the charts. A
+// target that would leave no triangle of the record keeps it whole, as
+// writing it does, so that what shows is what OK keeps.
 int Record_Budget(tag_POLY_REDUCE& r, int target) {
-  const int budget = std::min(target < 0 ? 3 : target, r.vertexCount);
+  const int budget = std::max(std::min(target < 0 ? 3 : target, r.vertexCount), std::min(r.floor, r.vertexCount));
   return budget < r.vertexCount && Kept_Triangles(r, budget, false) == 0 ? r.vertexCount : budget;
+}
+
+// The classes of a chunk's corner values, equal values one class; empty when
+// the chunk holds none. Only what the chunk keeps counts: normals while it
+// has them, texture places and colours where a face has them.
+std::vector<int32_t> Corner_Value_Classes(tag_DXF_DATA* c, int faces) {
+  if (!Has_Face_Extras(c->faces)) return {};
+  std::vector<int32_t> classes(size_t(faces) * 3, 0);
+  std::unordered_map<std::string, int32_t> seen;
+  for (int k = 0; k < faces; ++k) {
+    const tag_CONNECT* f = Get_Connect(c->faces, k);
+    const tag_FACE_EXTRA x = Face_Extra(c->faces, k);
+    for (int s = 0; s < 3; ++s) {
+      float key[9] = {};
+      if (f && f->uvFlag) key[0] = x.uv[s][0], key[1] = x.uv[s][1];
+      if (c->hasNormals) std::copy_n(x.normals[s], 3, key + 2);
+      if (f && f->vColorFlag) std::copy_n(x.colors[s], 4, key + 5);
+      for (float& v : key) v += 0.0f;  // -0 and 0 are one value
+      const auto [at, fresh] = seen.try_emplace(std::string(reinterpret_cast<const char*>(key), sizeof key),
+                                                int32_t(seen.size()));
+      classes[size_t(k) * 3 + size_t(s)] = at->second;
+    }
+  }
+  return classes;
+}
+
+// The ordering's steps, kept per triangle corner.
+void Keep_Corner_Steps(tag_POLY_REDUCE& r, const SM_CornerValues& values) {
+  const size_t corners = size_t(r.faceCount) * 3;
+  r.stepStart.assign(corners + 1, 0);
+  for (const SM_CornerValues::Step& s : values.steps)
+    if (s.corner >= 0 && size_t(s.corner) < corners) ++r.stepStart[size_t(s.corner) + 1];
+  for (size_t i = 0; i < corners; ++i) r.stepStart[i + 1] += r.stepStart[i];
+  r.steps.assign(size_t(r.stepStart[corners]), {0, 0});
+  std::vector<int32_t> next(r.stepStart.begin(), r.stepStart.end() - 1);
+  for (const SM_CornerValues::Step& s : values.steps)
+    if (s.corner >= 0 && size_t(s.corner) < corners) r.steps[size_t(next[size_t(s.corner)]++)] = {s.vertex, s.value};
+  r.floor = values.floor;
+}
+
+// The triangle corner whose values corner s of triangle k holds once it
+// stands on vertex `at`: its own, or what the collapse that brought it there
+// gave it.
+int Corner_Value_Of(const tag_POLY_REDUCE& r, int k, int s, int at) {
+  const int corner = 3 * k + s;
+  if (r.stepStart.empty() || size_t(corner) + 1 >= r.stepStart.size()) return corner;
+  for (int32_t i = r.stepStart[size_t(corner)]; i < r.stepStart[size_t(corner) + 1]; ++i)
+    if (r.steps[size_t(i)].first == at) return r.steps[size_t(i)].second;
+  return corner;
+}
+
+// Triangle k's values as its corners stand on d, e, f.
+tag_FACE_EXTRA Reduced_Values(const tag_POLY_REDUCE& r, tag_CONNECTS* faces, int k, const int at[3]) {
+  tag_FACE_EXTRA out{};
+  for (int s = 0; s < 3; ++s) {
+    const int from = Corner_Value_Of(r, k, s, at[s]);
+    const tag_FACE_EXTRA x = Face_Extra(faces, from / 3);
+    const int q = from % 3;
+    std::copy_n(x.uv[q], 2, out.uv[s]);
+    std::copy_n(x.normals[q], 3, out.normals[s]);
+    std::copy_n(x.colors[q], 4, out.colors[s]);
+  }
+  return out;
 }
 
 // The chunk's faces as they were at the start: set aside while a save
@@ -153,7 +214,7 @@ int TMeshopsPart::Start_Polygon_Reduce_Legacy(const TToolStatus& status) {
 
   // What the start drops and Cancel gives back.
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
-    tag_POLY_REDUCE_KEEP::Chunk k{c, c->hasNormals, c->triangleCount, c->quadCount, {}};
+    tag_POLY_REDUCE_KEEP::Chunk k{c, c->triangleCount, c->quadCount, {}};
     if (c->faces && c->quadCount)
       for (int i = 0; i < c->faceCount; ++i) {
         const tag_CONNECT* f = Get_Connect(c->faces, i);
@@ -161,14 +222,10 @@ int TMeshopsPart::Start_Polygon_Reduce_Legacy(const TToolStatus& status) {
       }
     keep->chunks.push_back(std::move(k));
   }
-  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
-    keep->layers.push_back({l, l->origLD.smooth, l->origLD.creaseAngle});
   Delete_QuadFaces(0, 0, nullptr);
-  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
-    core.Storage().Free_UndoVertexs(c);
-    c->hasNormals = 0;
-    if (c->layer) Erase_Smooth_Normals(c->layer);
-  }
+  // The normals stay: each moved corner takes its target's, as it takes its
+  // texture place and colour.
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) core.Storage().Free_UndoVertexs(c);
   int r = 0;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
     if (c->layer && c->layer->display && c->vertexs && c->edges && c->faces) {
@@ -221,8 +278,12 @@ int TMeshopsPart::Start_Polygon_Reduce_Legacy(const TToolStatus& status) {
       rec.triangles.Add({{f->verts[0], f->verts[1], f->verts[2]}});
     }
     permutation.count = 0;
-    const bool ordered = SM_ProgressiveMesh(rec.vertices, rec.triangles, rec.collapseMap, permutation);
+    SM_CornerValues values;
+    values.valueClass = Corner_Value_Classes(c, rec.faceCount);
+    const bool ordered = SM_ProgressiveMesh(rec.vertices, rec.triangles, rec.collapseMap, permutation,
+                                            values.valueClass.empty() ? nullptr : &values);
     if (ordered) SM_PermuteVertices(permutation, rec.vertexCount, rec.faceCount, rec.vertices, rec.triangles);
+    if (ordered && !values.valueClass.empty()) Keep_Corner_Steps(rec, values);
     if (ordered && i + 1 < count) Keep_Reducing();
     if (gReduceStopped) {
       core.errorCount = core.viewAbort = 0;
@@ -284,10 +345,12 @@ void TMeshopsPart::Display_Polygon_Reduce_Legacy(tag_DXF_LAYER* layer, int smoot
       }
       const SM_Vector* corner[3] = {&a, &b, &c};
       const bool valued = (cornerNormals || layer->hasTexels) && k < r.faceCount && Get_Connect(faces, k);
-      const tag_FACE_EXTRA values = valued ? Face_Extra(faces, k) : tag_FACE_EXTRA{};
+      const int at[3] = {i0, i1, i2};
+      const tag_FACE_EXTRA values = valued ? Reduced_Values(r, faces, k, at) : tag_FACE_EXTRA{};
       const tag_FACE_EXTRA* face = valued ? &values : nullptr;
       for (int s = 0; s < 3; ++s) {
-        if (cornerNormals && face) draw->Normal(face->normals[s][0], face->normals[s][2], face->normals[s][1]);
+        // Normals go as the vertices do: (x, z, -y).
+        if (cornerNormals && face) draw->Normal(face->normals[s][0], face->normals[s][2], -face->normals[s][1]);
         if (layer->hasTexels && face) draw->TexCoord(face->uv[s][0], face->uv[s][1]);
         draw->Vertex(my_double_to_float(corner[s]->x), my_double_to_float(corner[s]->z),
                      my_double_to_float(-corner[s]->y));
@@ -377,14 +440,19 @@ void TMeshopsPart::Setup_Polygon_Reduce_Save_Legacy(int saveCopy) {
       const int d = Corner(map, n, t.vertex[0]), e = Corner(map, n, t.vertex[1]), f = Corner(map, n, t.vertex[2]);
       if (d == e || e == f || d == f) continue;
       tag_FACE_EXTRA from{};
-      if (extras && k < r.faceCount && Get_Connect(faces, k)) from = Face_Extra(faces, k);
+      const int at[3] = {d, e, f};
+      if (extras && k < r.faceCount && Get_Connect(faces, k)) from = Reduced_Values(r, faces, k, at);
       const int ends[3][2] = {{d, e}, {e, f}, {f, d}};
       for (int s = 0; s < 3; ++s) {
         tag_EDGE* edge = Get_Edge(c->edges, 3 * w + s);
         *edge = tag_EDGE{};
         edge->startVertex = ends[s][0], edge->endVertex = ends[s][1];
       }
+      // The flags that say which values the face holds are the triangle's.
+      const tag_CONNECT* source = k < r.faceCount ? Get_Connect(faces, k) : nullptr;
+      const uint8_t uvFlag = source ? source->uvFlag : 0, colourFlag = source ? source->vColorFlag : 0;
       tag_CONNECT* face = Get_Connect(c->faces, w);
+      if (source) face->uvFlag = uvFlag, face->vColorFlag = colourFlag;
       for (int s = 0; s < 3; ++s) face->edges[s] = 3 * w + s;
       face->verts[0] = d, face->verts[1] = e, face->verts[2] = f;
       if (tag_FACE_CORNERS* x = extras ? Face_Extra_Set(c->faces, w) : nullptr) {
@@ -396,7 +464,7 @@ void TMeshopsPart::Setup_Polygon_Reduce_Save_Legacy(int saveCopy) {
         if (tag_FACE_COLOURS* x = Face_Colours_Set(c->faces, w)) std::memcpy(*x, from.colors, sizeof from.colors);
       ++w;
     }
-    if (!saveCopy) c->faceCount = kept;
+    if (!saveCopy) c->faceCount = kept, r.written = true;
     core.Geometry().Remove_Duplicates(c, kWeldExact, kKeepFreeEdges);
   }
   core.Geometry().Calculate_dwgDXF_Min_Max();
@@ -430,9 +498,13 @@ void TMeshopsPart::Cleanup_Polygon_Reduce_Save_Legacy() {
 void TMeshopsPart::Stop_Polygon_Reduce_Legacy(int keep) {
   tag_OBJECT_DATA* m = core.currentModel;
   smOutFlag = 1;
+  // The chunks OK rewrote; every other gets back what the start dropped.
+  std::vector<tag_DXF_DATA*> written;
   if (m->polyReduceList) {
     m->displayListsDirty = 1;
     if (keep) Setup_Polygon_Reduce_Save_Legacy(0);
+    for (int i = 0; i < m->polyReduceCount; ++i)
+      if (m->polyReduceList[i].written) written.push_back(m->polyReduceList[i].chunk);
     for (int i = 0; i < m->polyReduceCount; ++i) {
       tag_POLY_REDUCE& r = m->polyReduceList[i];
       core.Storage().Free_Vertex_Array(r.savedVertices);
@@ -443,14 +515,14 @@ void TMeshopsPart::Stop_Polygon_Reduce_Legacy(int keep) {
     m->polyReduceList = nullptr;
   }
   if (tag_POLY_REDUCE_KEEP* saved = m->polyReduceKeep) {
-    // Without OK the model gets back what the start dropped.
-    if (!keep) {
+    // Without OK the model gets back what the start dropped; with it, the
+    // chunks the reduction left as they were do.
+    if (!keep || written.size() < saved->chunks.size()) {
       for (auto& k : saved->chunks) {
         bool present = false;
         for (tag_DXF_DATA* c = m->firstDXF; c && !present; c = c->next) present = c == k.chunk;
-        if (!present) continue;
+        if (!present || std::find(written.begin(), written.end(), k.chunk) != written.end()) continue;
         tag_DXF_DATA* c = k.chunk;
-        c->hasNormals = k.hasNormals;
         if (!k.quads.empty() && c->faces && c->faceCount == int(k.quads.size())) {
           for (int i = 0; i < c->faceCount; ++i) {
             tag_CONNECT* f = Get_Connect(c->faces, i);
@@ -459,9 +531,6 @@ void TMeshopsPart::Stop_Polygon_Reduce_Legacy(int keep) {
           c->triangleCount = k.triangleCount, c->quadCount = k.quadCount;
         }
       }
-      for (auto& l : saved->layers)
-        for (tag_DXF_LAYER* x = m->firstLayer; x; x = x->next)
-          if (x == l.layer) x->origLD.smooth = l.smooth, x->origLD.creaseAngle = l.creaseAngle;
       SetQuadFaceBlockFlag();
       core.set.tools.showQuads = m->hasQuads;
       core.Storage().Get_Layer_Totals(m->firstDXF);

@@ -35,12 +35,12 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <numeric>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "app/vexabase.h"
+#include "geometry/corner_charts.h"
 #include "geometry/geometry_part.h"
 #include "geometry/weld_vertices.h"
 #include "meshops/meshops_part.h"
@@ -613,11 +613,24 @@ private:
     return c[0] == k ? 0 : c[1] == k ? 1 : 2;
   }
 
+  // The face values around `from`, as the chart step reads them.
+  struct Fan {
+    const std::vector<int>& faces;
+    const Corners& corners;
+    const std::vector<CornerValue>& held;
+    int Size() const { return int(faces.size()); }
+    const int* Face(int a) const { return corners.Face(faces[size_t(a)]); }
+    const CornerValue& Value(int a, int k) const {
+      const int* c = Face(a);
+      return held[size_t(a) * 3 + size_t(c[0] == k ? 0 : c[1] == k ? 1 : 2)];
+    }
+    bool Has(int a, int k) const { return Value(a, k).has != 0; }
+    bool Same(int a, int b, int k) const { return Same_Value(Value(a, k), Value(b, k)); }
+  };
+
   // What each face around `from` that stays takes at that corner when it
-  // moves onto `to`: the value `to` holds in the face's chart, the faces
-  // around `from` joined across the sides where both hold the same values
-  // at both ends. False when a chart that stays holds no face at `to`, or
-  // two that differ there: its picture would slide.
+  // moves onto `to`: the value `to` holds in the face's chart. False when
+  // the move would slide the picture.
   bool Chart_Targets(int from, int to) {
     if (from == lastFrom_ && to == lastTo_) return lastKept_;  // the move just weighed
     lastFrom_ = from, lastTo_ = to;
@@ -625,48 +638,15 @@ private:
     lastKept_ = true;
     if (!values_.Any()) return true;
     const std::vector<int>& fan = corners_.Fan(from);
-    const int F = int(fan.size());
-    chart_.resize(size_t(F));
-    std::iota(chart_.begin(), chart_.end(), 0);
-    held_.resize(size_t(F) * 3);
-    for (int a = 0; a < F; ++a)
-      for (int j = 0; j < 3; ++j) held_[size_t(a) * 3 + size_t(j)] = values_.At(fan[size_t(a)], j);
-    auto value = [&](int a, int k) -> const CornerValue& {
-      return held_[size_t(a) * 3 + size_t(Slot(fan[size_t(a)], k))];
-    };
-    auto root = [&](int a) {
-      while (chart_[size_t(a)] != a) a = chart_[size_t(a)] = chart_[size_t(chart_[size_t(a)])];
-      return a;
-    };
-    sides_.clear();
-    for (int a = 0; a < F; ++a)
-      for (int j = 0; j < 3; ++j)
-        if (const int n = corners_.Face(fan[size_t(a)])[j]; n != from) sides_.push_back({n, a});
-    std::sort(sides_.begin(), sides_.end());
-    for (size_t i = 0; i < sides_.size(); ++i)
-      for (size_t j = i + 1; j < sides_.size() && sides_[j].first == sides_[i].first; ++j) {
-        const int n = sides_[i].first, a = sides_[i].second, b = sides_[j].second;
-        if (Same_Value(value(a, from), value(b, from)) && Same_Value(value(a, n), value(b, n)))
-          chart_[size_t(root(a))] = root(b);
-      }
-    // Per chart: 0 no value at `to` yet, 1 one, 2 two that differ.
-    target_.assign(size_t(F), {});
-    state_.assign(size_t(F), 0);
-    for (int a = 0; a < F; ++a) {
-      if (!Corners::Holds(corners_.Face(fan[size_t(a)]), to)) continue;
-      const CornerValue& v = value(a, to);
-      const size_t r = size_t(root(a));
-      if (!state_[r])
-        target_[r] = v, state_[r] = 1;
-      else if (!Same_Value(target_[r], v))
-        state_[r] = 2;
-    }
-    for (int a = 0; a < F; ++a) {
-      const int face = fan[size_t(a)];
-      if (Corners::Holds(corners_.Face(face), to) || !value(a, from).has) continue;
-      const size_t r = size_t(root(a));
-      if (state_[r] != 1) return lastKept_ = false;
-      takes_.push_back({face, Slot(face, from), target_[r]});
+    held_.resize(fan.size() * 3);
+    for (size_t a = 0; a < fan.size(); ++a)
+      for (int j = 0; j < 3; ++j) held_[a * 3 + size_t(j)] = values_.At(fan[a], j);
+    const Fan around{fan, corners_, held_};
+    charts_.Join(around, from);
+    if (!charts_.Targets(around, from, to, &chartTakes_)) return lastKept_ = false;
+    for (const TCornerCharts::Take& t : chartTakes_) {
+      const int face = fan[size_t(t.face)];
+      takes_.push_back({face, Slot(face, from), around.Value(t.from, to)});
     }
     return true;
   }
@@ -681,10 +661,9 @@ private:
     CornerValue value;
   };
   std::vector<Take> takes_;
-  std::vector<int> chart_;
-  std::vector<std::pair<int, int>> sides_;  // a corner beside `from`, the fan's face that has it
-  std::vector<CornerValue> target_, held_;
-  std::vector<uint8_t> state_;
+  TCornerCharts charts_;
+  std::vector<TCornerCharts::Take> chartTakes_;
+  std::vector<CornerValue> held_;
   int lastFrom_ = -1, lastTo_ = -1;
   bool lastKept_ = true;
   Around around_[3];

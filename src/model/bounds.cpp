@@ -1,7 +1,10 @@
 // Bounding boxes and centre points; flat normals, merging, alignment and
 // transparencies; pens after a read.
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <new>
+#include <string_view>
 #include <unordered_map>
 
 #include "app/vexabase.h"
@@ -17,6 +20,7 @@
 #include "model/paged_at.h"
 #include "model/storage_part.h"
 #include "model/upcalls.h"
+#include "platform/vcl/message_box_codes.h"
 
 namespace {
 struct Box {
@@ -266,8 +270,21 @@ tag_FNORMAL Get_Normal(tag_FVECTOR* a, tag_FVECTOR* b, tag_FVECTOR* c) {
 }
 
 void TGeometryPart::Calculate_Flat_Normals(tag_DXF_DATA* chunk) {
+  if (chunk) Flat_Normals_Of(chunk, 0, chunk->faceCount);
+}
+
+void TGeometryPart::Join_Normals(tag_DXF_DATA* chunk, int first, int count, bool takenHad) {
+  if (!chunk || bool(chunk->hasNormals) == takenHad) return;
+  if (takenHad)
+    Flat_Normals_Of(chunk, 0, first);
+  else
+    Flat_Normals_Of(chunk, first, count);
+  chunk->hasNormals = 1;
+}
+
+void TGeometryPart::Flat_Normals_Of(tag_DXF_DATA* chunk, int first, int count) {
   if (!chunk || !chunk->faces) return;
-  for (int i = 0; i < chunk->faceCount; ++i) {
+  for (int i = std::max(first, 0); i < first + count && i < chunk->faceCount; ++i) {
     tag_CONNECT* f = Get_Connect(chunk->faces, i);
     if (!f) continue;
     tag_FVECTOR* v[3];
@@ -339,6 +356,21 @@ void TGeometryPart::Align_All_DXF_Data() {
   core.SetCursor_ScreenDefault();
 }
 
+namespace {
+// Whether the file just read says it was written by this program: its
+// writers name it near the top where the format has room for a word.
+bool Written_By_This_Program(const TVexaBase& core) {
+  const char* producer = core.producerName.c_str();
+  FILE* f = producer && *producer ? my_fopen(core.inputPath, "rb") : nullptr;
+  if (!f) return false;
+  char head[4096];
+  const size_t n = std::fread(head, 1, sizeof head, f);
+  std::fclose(f);
+  const std::string_view text(head, n), name(producer);
+  return text.find(name) != std::string_view::npos;
+}
+}  // namespace
+
 void TGeometryPart::Check_And_Fix_Transparencies() {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstLayer || !core.set.io.checkFixTransparencies) return;
@@ -350,15 +382,22 @@ void TGeometryPart::Check_And_Fix_Transparencies() {
     last = std::fabs(l->origLD.transparency1);
     if (last >= t) ++transparent;
   }
-  if (transparent == n && (n > 1 || last > 0.99f)) {
-    // As the menu's command with its question answered yes.
-    if (core.Model().Invert_All_Layer_Transparencies()) {
-      m->displayListsDirty = 1;
-      upcall::Draw_Mesh(core);
-      upcall::OglLightsDlg_ResetMaterialsPage(core);
-    }
-    upcall::MainForm_UpdateMenuItems(core);
+  if (transparent != n || (n <= 1 && last <= 0.99f)) return;
+  // This program's own files hold the transparencies as the user set them:
+  // inverted again, each save and read would flip the glass.
+  if (Written_By_This_Program(core)) return;
+  // As the menu's command with its question answered yes, and said.
+  if (core.Model().Invert_All_Layer_Transparencies()) {
+    m->displayListsDirty = 1;
+    upcall::Draw_Mesh(core);
+    upcall::OglLightsDlg_ResetMaterialsPage(core);
+    char text[300];
+    my_sprintf(text, sizeof text,
+               "The transparency of %d layer%s was inverted, as every layer was transparent: Prefs > Options > Import.",
+               n, n == 1 ? "" : "s");
+    core.aka_MessageBox(text, "Read File", MB_ICONINFORMATION);
   }
+  upcall::MainForm_UpdateMenuItems(core);
 }
 
 // ---- pens -------------------------------------------------------------------------------------

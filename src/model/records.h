@@ -499,6 +499,11 @@ struct tag_INPUTMAP8 {
   tag_DXF_LAYER** colourLayers;
 };
 
+// The heights an elevation grid's holes show: from the real cells beside
+// them, 0 (the sea of a tile), or the lowest real height (ground under no
+// face of a mesh).
+constexpr int32_t kHoleFillNeighbours = 0, kHoleFillZero = 1, kHoleFillLowest = 2;
+
 // Elevation grid: a regular grid of float heights, shown in the layer list by
 // a four-vertex proxy chunk. Row 0 is the southern edge. The terrain formats
 // own the record's upkeep; the landscape header values join it with the
@@ -562,6 +567,10 @@ struct tag_SANM_DATA {
   // them as holes again.
   float* noData;
   int64_t noDataCount;
+  // How the holes' heights are made again after every edit (kHoleFill*).
+  int32_t holeFill;
+  // The file the grid was read from: the current file while it is current.
+  char filePath[260];
 
   // Cell (row, column): its place in the heights and in the hole mask.
   int64_t Cell(int64_t row, int64_t column) const { return row * side + column; }

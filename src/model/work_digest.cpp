@@ -8,6 +8,8 @@
 
 #include "app/app_settings.h"
 #include "app/vexabase.h"
+#include "layers/layers_part.h"
+#include "layers/layertree.h"
 #include "model/model_part.h"
 #include "model/paged_at.h"
 
@@ -82,6 +84,53 @@ void Chunk(TDigest& d, const tag_DXF_DATA* c) {
   const size_t faces = c->faces ? size_t(std::max(0, std::min(c->faceCount, c->faces->capacity))) : 0;
   if (faces && c->faces->extras) d.Bytes(c->faces->extras, faces * sizeof(tag_FACE_CORNERS));
   if (faces && c->faces->colours) d.Bytes(c->faces->colours, faces * sizeof(tag_FACE_COLOURS));
+  // A point cloud's colours, painted on the Vertex Colors page or read.
+  int left = c->cloudColors ? c->vertexCount : 0;
+  for (int p = 0; left > 0; ++p) {
+    const tag_ELEMENT_PAGE page = Paged_Page(c->cloudColors, p);
+    if (!page.data || page.count <= 0) break;
+    const int n = std::min(left, page.count);
+    d.Bytes(page.data, size_t(n) * sizeof(tag_CLOUD_COLOR_RGB));
+    left -= n;
+  }
+}
+
+// Every material value a save can write. The picture's size is left out:
+// the view fills it in when it loads the picture. The ranges step over the
+// record's padding, which no assignment of a field keeps the same.
+void Material(TDigest& d, const tag_LAYERDATA& ld) {
+  const auto* b = reinterpret_cast<const unsigned char*>(&ld);
+  auto range = [&](size_t from, size_t to) { d.Bytes(b + from, to - from); };
+  range(0, offsetof(tag_LAYERDATA, scTexture) + sizeof ld.scTexture);
+  range(offsetof(tag_LAYERDATA, lsLuminance), offsetof(tag_LAYERDATA, tsShader) + sizeof ld.tsShader);
+  range(offsetof(tag_LAYERDATA, tsValues), offsetof(tag_LAYERDATA, textureWidth));
+  d.Value(ld.maskColor);
+  for (const char* text : {ld.textureName, ld.textureExt, ld.textureDir, ld.maskName, ld.maskExt, ld.maskDir,
+                           ld.specularMap})
+    d.Text(text);
+}
+
+// The layer tree: its order and nesting are written by the savers that keep
+// a hierarchy. A tree that only lists the layers in their order, as one is
+// built for a model read without one, counts as no tree: building it is no
+// work.
+void Tree(TDigest& d, const TLayerTree* t, const tag_DXF_LAYER* first) {
+  if (!t || t->Roots().empty()) return;
+  const tag_DXF_LAYER* l = first;
+  bool plain = true;
+  for (const TLayerTreeNode* n : t->Roots()) {
+    plain = l && n->data == l && n->children.empty() && n->text == l->name;
+    if (!plain) break;
+    l = l->next;
+  }
+  if (plain && !l) return;
+  for (const TLayerTreeNode* n = t->GetFirstNode(); n; n = t->GetNext(n)) {
+    int depth = 0;
+    for (const TLayerTreeNode* p = n->parent; p; p = p->parent) ++depth;
+    d.Value(depth);
+    d.Text(n->text.c_str());
+    d.Text(n->data ? n->data->name : "");
+  }
 }
 }  // namespace
 
@@ -91,9 +140,9 @@ uint64_t TModelPart::Work_Digest() const {
   d.Value(m->layerCount);
   for (const tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     d.Text(l->name);
-    d.Value(l->origLD.diffuseRGB), d.Value(l->origLD.ambientRGB), d.Value(l->origLD.transparency1);
-    d.Text(l->origLD.textureName);
+    Material(d, l->origLD);
   }
+  Tree(d, core.Layers().LayersTree(), m->firstLayer);
   for (const tag_DXF_DATA* c = m->firstDXF; c; c = c->next) Chunk(d, c);
   d.Value(m->demActive);
   if (m->demActive && m->demMain.heights && m->demMain.heightCount > 0) {

@@ -61,7 +61,7 @@ void TVexaOGL::SetMaterial(tag_DXF_LAYER* layer) {
   }
   Enable_Or_Disable_TextureDisplay(layer);
   const tag_OBJECT_DATA* m = vexa_->currentModel;
-  tag_LAYERDATA& d = layer->origLD;
+  const tag_LAYERDATA& d = layer->origLD;
   const int style = vexa_->set.render.oglDrawMode;
   const bool avatar = m->avMode != kAvNone;
   const int level = Level_Of_Avatar(m);
@@ -119,8 +119,8 @@ void TVexaOGL::SetMaterial(tag_DXF_LAYER* layer) {
         spec[k] = vexa_->set.render.useFractionSpecular ? d.colorRGB[k] * d.specular1 : d.specularRGB[k];
         emis[k] = d.emissiveRGB[k];
       }
-      d.shininess = std::clamp(d.shininess, 0.0f, 1.0f);
-      shin = d.shininess * 128.0f;
+      // Drawn within OpenGL's range; the layer keeps the value it holds.
+      shin = std::clamp(d.shininess, 0.0f, 1.0f) * 128.0f;
     }
     amb[3] = spec[3] = emis[3] = 1;
   }

@@ -9,6 +9,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
+
+#include "io/write_plan.h"
 
 class TMy_Bitmap;
 class TVexaBase;
@@ -59,6 +63,10 @@ public:
   char thumbLastPath[260] = {};    // the last picture written
   int thumbCommandLine = 0;        // the "-tn" run is in progress
   int thumbCmdWidth = 0, thumbCmdHeight = 0;
+  // The models the last thumbnail batch left without a picture, each with
+  // why; and why the last picture of it was refused.
+  std::vector<std::string> thumbProblems;
+  TPlanRefusal thumbRefusal;
   int Write_Thumbnail_Image(int batch);
   int DoWrite_Thumbnail_Image(const char* path, int width, int height);
   // The thumbnail batch behind its command: every model of the chosen folder

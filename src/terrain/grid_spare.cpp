@@ -33,10 +33,13 @@ bool Spare_Kind_Accepted(int kind) {
   return (Kind_Row(kind).flags & kGridInput) != 0 || kind == kKindGeoGratis;
 }
 
-// The current file strings from a grid's own path and input type.
-void Spare_File_Strings(TVexaBase& v, const tag_SANM_DATA& g, const char* path) {
+// The current file strings, and the path a Save proposes its name from,
+// from the grid's own file and input type.
+void Spare_File_Strings(TVexaBase& v, const tag_SANM_DATA& g) {
+  const char* path = g.filePath;
   char drive[3] = {}, folder[256] = {}, name[256] = {}, ext[256] = {};
   v.inputFolder[0] = v.inputFileName[0] = v.inputFormatLabel[0] = 0;
+  my_strcpy(v.inputPath, sizeof v.inputPath, path);
   if (path[0] && my_fnsplit(path, drive, sizeof drive, folder, sizeof folder, name, sizeof name, ext, sizeof ext)) {
     my_strcpy(v.inputFolder, sizeof v.inputFolder, drive);
     my_strcat(v.inputFolder, sizeof v.inputFolder, folder);
@@ -93,10 +96,6 @@ void TViewBase::Load_Spare_DEM() {
   Spare_Make_Current(*v, m, &m->demSpare);
   m->demViewRecord = tag_DEM_VIEW{};
   m->firstDXF = nullptr;
-  char folder[260], name[256], label[255];
-  my_strcpy(folder, sizeof folder, v->inputFolder);
-  my_strcpy(name, sizeof name, v->inputFileName);
-  my_strcpy(label, sizeof label, v->inputFormatLabel);
   const int inputType = v->set.io.inputType, kind = v->importFileKind;
   if (!Spare_Kind_Accepted(v->importFileKind)) v->importFileKind = kSpareDefaultKind;
   v->errorCount = 0;
@@ -105,15 +104,7 @@ void TViewBase::Load_Spare_DEM() {
     const auto keepsArea = Switch_For(readKeepsWorkArea, 1);
     v->Io().Do_Master_Read();
   }
-  if (!m->firstDXF) {
-    ++v->errorCount;
-    v->importFileKind = kind;
-    v->set.io.inputType = inputType;
-    my_strcpy(v->inputFolder, sizeof v->inputFolder, folder);
-    my_strcpy(v->inputFileName, sizeof v->inputFileName, name);
-    my_strcpy(v->inputFormatLabel, sizeof v->inputFormatLabel, label);
-  }
-  if (!Spare_Kind_Accepted(v->importFileKind) || !m->demSpare.heights) ++v->errorCount;
+  if (!m->firstDXF || !Spare_Kind_Accepted(v->importFileKind) || !m->demSpare.heights) ++v->errorCount;
   if (v->errorCount == 0) {
     v->SetCursor_ScreenBusy();
     if (m->demActive == 2) v->View().MainForm_Hide_demScrollbars();
@@ -132,6 +123,10 @@ void TViewBase::Load_Spare_DEM() {
     Save_DEM_CameraData();
     v->TerrainTools().DemDlg_ShowDemName(1);
   } else {
+    // The main grid's file stays the current one, whatever was chosen.
+    v->importFileKind = kind;
+    v->set.io.inputType = inputType;
+    Spare_File_Strings(*v, m->demMain);
     // What a model file's reader added goes again; the spare's own proxy
     // goes with the spare grid.
     for (tag_DXF_DATA* c = m->firstDXF; c;) {
@@ -170,7 +165,7 @@ void TViewBase::Clear_Spare_DEM() {
   m->firstDXF = m->demMain.proxyChunk;
   Restore_DEM_CameraData();
   v->Geometry().Calculate_dwgDXF_Min_Max();
-  Spare_File_Strings(*v, m->demMain, m->modelFileName);
+  Spare_File_Strings(*v, m->demMain);
   // Freeing the spare's proxy must not cut the main grid's chunk list.
   if (m->demSpare.proxyChunk) m->demSpare.proxyChunk->next = m->demSpare.proxyChunk->prev = nullptr;
   {
@@ -196,7 +191,7 @@ void TViewBase::Swap_DEM() {
   Restore_DEM_CameraData();
   m->firstDXF = m->currentGrid->proxyChunk;
   v->Geometry().Calculate_dwgDXF_Min_Max();
-  Spare_File_Strings(*v, *m->currentGrid, toSpare ? "" : m->modelFileName);
+  Spare_File_Strings(*v, *m->currentGrid);
   m->saveName[0] = 0;
   v->set.view.drawingSuspended = 0;
   v->TerrainTools().Draw_DEM_Region();

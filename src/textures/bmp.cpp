@@ -253,6 +253,17 @@ int Picture_Grey_Level(int red, int green, int blue) {
   return my_change_float_to_256_int(g);
 }
 
+bool Picture_Keeps_Indexes(TVexaBase& core) { return core.Textures().inputMapRead; }
+
+bool Picture_Indexed(TMy_Bitmap* bitmap, int width, int height, const uint8_t (*palette)[4], int count) {
+  bitmap->CreateBitmap(width, height, pf8bit, bmDIB);
+  if (bitmap->GetWidth() != width || bitmap->GetHeight() != height || bitmap->GetPixelFormat() != pf8bit) return false;
+  uint8_t table[256][4] = {};
+  for (int i = 0; i < count && i < 256; ++i) std::memcpy(table[i], palette[i], 4);
+  bitmap->SetColorTable(0, 256, table);
+  return true;
+}
+
 int TTexturesPart::Read_BMP_File_To_TBitmap(const char* path, TMy_Bitmap* bitmap) {
   if (!path || !*path || !bitmap) return 0;
   BmpFile f(core, path);

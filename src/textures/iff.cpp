@@ -138,7 +138,7 @@ bool TTexturesPart::Open_IFF_Canvas(const char* path) {
   const int64_t rowBytes = 2 * ((int64_t(w) - 1) / 16 + 1);
   const int64_t planes = Budget_Times(Budget_Times(rowBytes, h), depth);
   const int64_t pixels = Budget_Times(s.picWidth, s.picHeight);
-  const bool becomesColour = depth != 24 && !inputMapRead;
+  const bool becomesColour = depth != 24 && !Picture_Keeps_Indexes(core);
   const int64_t picture = Budget_Times(pixels, depth == 24 ? 3 : becomesColour ? 1 + 3 : 1);
   if (!Picture_Weigh(core, path, s.picWidth, s.picHeight, depth == 24 || becomesColour ? 3 : 1,
                      Budget_Plus(planes, picture)))

@@ -24,6 +24,15 @@ inline const char* Picture_Extension(const char* path) {
 class TVexaBase;
 class TMy_Bitmap;
 
+// Whether a palette picture read now keeps its indexes, one byte a pixel
+// with its palette, rather than becoming true colour: while it is read into
+// the input map, whose conversions take heights and layers from the indexes.
+bool Picture_Keeps_Indexes(TVexaBase& core);
+// Makes `bitmap` an 8-bit picture of width x height whose palette holds the
+// `count` entries (blue, green, red, 0), black past them; false when the
+// picture is refused.
+bool Picture_Indexed(TMy_Bitmap* bitmap, int width, int height, const uint8_t (*palette)[4], int count);
+
 // Whether a picture of `width` x `height` pixels may be read: held at
 // `bytesPerPixel` it must lie within the program's picture limits, and
 // `bytes` (all that its reading holds at its height, with what the caller

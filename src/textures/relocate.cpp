@@ -19,6 +19,7 @@
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "io/replace_file.h"
+#include "io/write_plan.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
@@ -145,14 +146,18 @@ int TTexturesPart::Copy_Bitmap_File(const char* source, const char* target, int 
   }
   if (embedded) {
     char written[260];
-    return core.Model().Write_EmbeddedImageFile(source, target, written, sizeof written, nameMode);
+    const int done = core.Model().Write_EmbeddedImageFile(source, target, written, sizeof written, nameMode);
+    if (done) Note_Written(core, written);
+    return done;
   }
   struct stat from;
   // Only a picture is copied: a texture name may point at any file.
   if (::stat(source, &from) != 0 || !S_ISREG(from.st_mode) || !core.Pictures().Picture_File_Usable(source)) return 0;
   // The picture already is the target: copying would only risk it.
   if (present && from.st_dev == to.st_dev && from.st_ino == to.st_ino) return 1;
-  return CopyRegularFile(source, target) ? 1 : 0;
+  if (!CopyRegularFile(source, target)) return 0;
+  Note_Written(core, target);
+  return 1;
 }
 
 bool TTexturesPart::Place_Picture(const char* source, const char* folder, const char* name, const char* ext,
@@ -274,7 +279,9 @@ int TTexturesPart::Relocate_Textures(const char* destination, int overwrite, int
       const std::string ext = converting ? targetExt : r.ext;
       std::string name = r.name;
       bool done;
-      if (overwrite == 0) {
+      // Replacing never reaches a file this run read or wrote: such a name
+      // is taken, as a stranger's is.
+      if (overwrite == 0 || (overwrite == 1 && !Run_Touches(core, folder + name + ext).empty())) {
         // A different file of the name stays, and the picture goes beside it numbered.
         char placed[kNameSize];
         done = Place_Picture(source.c_str(), folder.c_str(), r.name, ext.c_str(), embedded,

@@ -23,15 +23,24 @@
 TRwpng* rwpng = nullptr;
 
 namespace {
-// A decoded picture, rows top first, 3 (RGB) or 4 (RGBA) bytes per pixel.
+// A decoded picture, rows top first, 3 (RGB) or 4 (RGBA) bytes per pixel,
+// or 1 (an index) with its palette of blue, green, red, 0.
 struct Decoded {
   uint8_t* pixels = nullptr;
   int width = 0, height = 0, channels = 0;
   size_t rowBytes = 0;
+  uint8_t palette[256][4] = {};
+  int colours = 0;
 };
 
-// Copies a decoded picture into a new bitmap of 24 or 32 bits.
+// Copies a decoded picture into a new bitmap of 24 or 32 bits, or of 8 for indexes.
 bool ToBitmap(const Decoded& d, TMy_Bitmap* bitmap) {
+  if (d.channels == 1) {
+    if (!Picture_Indexed(bitmap, d.width, d.height, d.palette, d.colours)) return false;
+    for (int y = 0; y < d.height; ++y)
+      std::memcpy(bitmap->GetScanLine(y), d.pixels + size_t(y) * d.rowBytes, size_t(d.width));
+    return true;
+  }
   bitmap->CreateBitmap(d.width, d.height, d.channels == 4 ? pf32bit : pf24bit, bmDIB);
   if (bitmap->GetWidth() != d.width || bitmap->GetHeight() != d.height) return false;
   for (int y = 0; y < d.height; ++y) {
@@ -93,23 +102,36 @@ int DecodePng(FILE* fp, TVexaBase* core, const char* path, Decoded* out, PngSaid
   png_get_IHDR(png, info, &width, &height, &depth, &colour, &interlace, nullptr, nullptr);
   // The rows as decoded, and the bitmap made of them, weighed from the header
   // before the library makes its row buffers for a width it allows up to 2^31.
-  const bool alpha = (colour & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
-  const int64_t rowWanted = Budget_Times(width, alpha ? 4 : 3);
-  if (!Picture_Weigh(*core, path, width, height, alpha ? 4 : 3, Budget_Times(height, Budget_Times(rowWanted, 2)))) {
+  // A palette picture read for the input map keeps its indexes, a byte each.
+  const bool indexes = colour == PNG_COLOR_TYPE_PALETTE && Picture_Keeps_Indexes(*core);
+  const bool alpha = !indexes && ((colour & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS));
+  const int wantedChannels = indexes ? 1 : alpha ? 4 : 3;
+  const int64_t rowWanted = Budget_Times(width, wantedChannels);
+  if (!Picture_Weigh(*core, path, width, height, wantedChannels, Budget_Times(height, Budget_Times(rowWanted, 2)))) {
     png_destroy_read_struct(&png, &info, nullptr);
     return 0;
   }
-  if (colour == PNG_COLOR_TYPE_PALETTE) png_set_expand(png);
-  if (colour == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand(png);
-  if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_expand(png);
-  if (depth == 16) png_set_strip_16(png);
-  if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+  if (indexes) {
+    png_colorp plte = nullptr;
+    int count = 0;
+    if (png_get_PLTE(png, info, &plte, &count) && plte)
+      for (int i = 0; i < count && i < 256; ++i)
+        out->palette[i][0] = plte[i].blue, out->palette[i][1] = plte[i].green, out->palette[i][2] = plte[i].red;
+    out->colours = std::min(count, 256);
+    if (depth < 8) png_set_packing(png);
+  } else {
+    if (colour == PNG_COLOR_TYPE_PALETTE) png_set_expand(png);
+    if (colour == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_expand(png);
+    if (depth == 16) png_set_strip_16(png);
+    if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+  }
   // No gamma transform is asked for, so samples arrive as stored whatever gAMA says.
   const int passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
   size_t rowBytes = png_get_rowbytes(png, info);
   int channels = png_get_channels(png, info);
-  if (channels != (alpha ? 4 : 3) || int64_t(rowBytes) != rowWanted) {
+  if (channels != wantedChannels || int64_t(rowBytes) != rowWanted) {
     png_destroy_read_struct(&png, &info, nullptr);
     return 0;
   }
@@ -413,6 +435,22 @@ int TRwpng::Write_JPEG_File(const char* path, TMy_Bitmap* bitmap) {
   return ok;
 }
 
+namespace {
+// A GIF colour table as blue, green, red, 0; without one, index 0 black and
+// every other white.
+void Gif_Table(const ColorMapObject* map, uint8_t (*table)[4]) {
+  for (int i = 0; i < 256; ++i) table[i][0] = table[i][1] = table[i][2] = i ? 255 : 0, table[i][3] = 0;
+  if (!map || map->ColorCount > 256) return;
+  for (int i = 0; i < map->ColorCount; ++i)
+    table[i][0] = map->Colors[i].Blue, table[i][1] = map->Colors[i].Green, table[i][2] = map->Colors[i].Red;
+}
+
+bool Gif_True_Colour(TMy_Bitmap* bitmap, int width, int height) {
+  bitmap->CreateBitmap(width, height, pf24bit, bmDIB);
+  return bitmap->GetWidth() == width && bitmap->GetHeight() == height;
+}
+}  // namespace
+
 int TRwpng::Read_GIF_File(const char* path, TMy_Bitmap* bitmap) {
   if (!bitmap || !path) return 0;
   ClearErrors();
@@ -421,6 +459,9 @@ int TRwpng::Read_GIF_File(const char* path, TMy_Bitmap* bitmap) {
   if (!gif) return 0;
   int result = 0;
   const int sw = gif->SWidth, sh = gif->SHeight;
+  // Read for the input map, the indexes stay, with the colour table as palette.
+  const bool indexes = Picture_Keeps_Indexes(*vexa_);
+  const int bytes = indexes ? 1 : 3;
   std::vector<uint8_t> line;
   if (sw <= 0 || sh <= 0) {
     // No frame can lie within an empty screen: said, or the texture goes unsaid.
@@ -429,24 +470,11 @@ int TRwpng::Read_GIF_File(const char* path, TMy_Bitmap* bitmap) {
     Picture_Refused(*vexa_, path, reason);
   } else if (Picture_Weigh(*vexa_, path, sw, sh, 3, int64_t(sw) * sh * 3)) {
     line.assign(size_t((sw + 3) / 4 * 4), 0);
-    bitmap->CreateBitmap(sw, sh, pf24bit, bmDIB);
   }
-  if (!line.empty() && bitmap->GetWidth() == sw && bitmap->GetHeight() == sh) {
-    uint8_t table[256][3];
-    for (int i = 0; i < 256; ++i) table[i][0] = table[i][1] = table[i][2] = i ? 255 : 0;
-    if (gif->SColorMap && gif->SColorMap->ColorCount <= 256)
-      for (int i = 0; i < gif->SColorMap->ColorCount; ++i) {
-        table[i][0] = gif->SColorMap->Colors[i].Red;
-        table[i][1] = gif->SColorMap->Colors[i].Green;
-        table[i][2] = gif->SColorMap->Colors[i].Blue;
-      }
-    // The background shows where the frame does not reach; the frame's own
-    // pixels are written once, by the decode.
-    const uint8_t* bg = table[gif->SBackGroundColor & 0xFF];
-    auto background = [&](int y, int from, int to) {
-      uint8_t* t = bitmap->GetScanLine(y) + size_t(from) * 3;
-      for (int x = from; x < to; ++x) *t++ = bg[2], *t++ = bg[1], *t++ = bg[0];
-    };
+  if (!line.empty()) {
+    uint8_t table[256][4];
+    Gif_Table(gif->SColorMap, table);
+    const int background = gif->SBackGroundColor & 0xFF;
     GifRecordType type;
     bool done = false;
     while (!done && DGifGetRecordType(gif, &type) == GIF_OK && type != TERMINATE_RECORD_TYPE) {
@@ -469,12 +497,26 @@ int TRwpng::Read_GIF_File(const char* path, TMy_Bitmap* bitmap) {
           Picture_Refused(*vexa_, path, reason);
           break;
         }
+        // The background, from the screen's table, shows where the frame
+        // does not reach; the frame's pixels take its own table where it has one.
+        uint8_t bg[4];
+        std::memcpy(bg, table[background], 4);
+        if (d.ColorMap) Gif_Table(d.ColorMap, table);
+        if (indexes ? !Picture_Indexed(bitmap, sw, sh, table, 256) : !Gif_True_Colour(bitmap, sw, sh)) break;
+        auto put = [&](uint8_t* t, int index, const uint8_t* colour) {
+          if (indexes) *t = uint8_t(index);
+          else t[0] = colour[0], t[1] = colour[1], t[2] = colour[2];
+        };
+        auto fill = [&](int y, int from, int to) {
+          uint8_t* t = bitmap->GetScanLine(y) + size_t(from) * size_t(bytes);
+          for (int x = from; x < to; ++x, t += bytes) put(t, background, bg);
+        };
         for (int y = 0; y < sh; ++y)
           if (y < d.Top || y >= d.Top + d.Height) {
-            background(y, 0, sw);
+            fill(y, 0, sw);
           } else {
-            background(y, 0, d.Left);
-            background(y, d.Left + d.Width, sw);
+            fill(y, 0, d.Left);
+            fill(y, d.Left + d.Width, sw);
           }
         static const int start[4] = {0, 4, 2, 1}, step[4] = {8, 8, 4, 2};
         const int passes = d.Interlace ? 4 : 1;
@@ -488,10 +530,10 @@ int TRwpng::Read_GIF_File(const char* path, TMy_Bitmap* bitmap) {
               whole = false;
               break;
             }
-            uint8_t* t = bitmap->GetScanLine(d.Top + r) + size_t(d.Left) * 3;
-            for (int x = 0; x < d.Width; ++x) {
-              const uint8_t* c = table[line[size_t(d.Left + x)]];
-              *t++ = c[2], *t++ = c[1], *t++ = c[0];
+            uint8_t* t = bitmap->GetScanLine(d.Top + r) + size_t(d.Left) * size_t(bytes);
+            for (int x = 0; x < d.Width; ++x, t += bytes) {
+              const int index = line[size_t(d.Left + x)];
+              put(t, index, table[index]);
             }
           }
         // A picture whose data ends early is refused rather than shown half drawn.
@@ -510,7 +552,7 @@ namespace {
 #define VEXA_TIFF_FUNCTIONS(X) \
   X(TIFFSetErrorHandler) X(TIFFSetWarningHandler) X(TIFFOpen) X(TIFFGetField) X(TIFFGetFieldDefaulted) \
   X(TIFFIsTiled) X(TIFFRGBAImageOK) X(TIFFRGBAImageBegin) X(TIFFRGBAImageGet) X(TIFFRGBAImageEnd) X(_TIFFmalloc) \
-  X(_TIFFfree) X(TIFFClose)
+  X(_TIFFfree) X(TIFFClose) X(TIFFReadScanline) X(TIFFScanlineSize) X(TIFFReadTile) X(TIFFTileSize)
 struct Tiff_Functions {
   VEXA_TIFF_FUNCTIONS(VEXA_LAZY_MEMBER)
 };
@@ -562,6 +604,68 @@ bool Tiff_Raster(const Tiff_Functions& tiff, TIFF* tif, uint32_t width, uint32_t
   tiff.TIFFRGBAImageEnd(&image);
   return ok;
 }
+
+// A palette picture of 1, 2, 4 or 8 bits a pixel stored top row first, read
+// as its indexes into an 8-bit bitmap with its colour map. False, nothing
+// made, for any other picture (it is read as colour); rows the library
+// cannot decode stay at index 0, as the colour reading leaves them black.
+bool Tiff_Indexes(const Tiff_Functions& tiff, TIFF* tif, uint32_t width, uint32_t height, TMy_Bitmap* bitmap,
+                  TPictureProgress& progress, bool* stopped) {
+  uint16_t photometric = 0, bits = 1, samples = 1, planar = PLANARCONFIG_CONTIG, orientation = ORIENTATION_TOPLEFT;
+  uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
+  if (!tiff.TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric) || photometric != PHOTOMETRIC_PALETTE) return false;
+  tiff.TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+  tiff.TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+  tiff.TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+  tiff.TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
+  if ((bits != 1 && bits != 2 && bits != 4 && bits != 8) || samples != 1 || planar != PLANARCONFIG_CONTIG ||
+      orientation != ORIENTATION_TOPLEFT || !tiff.TIFFGetField(tif, TIFFTAG_COLORMAP, &red, &green, &blue) || !red ||
+      !green || !blue)
+    return false;
+  // A map of 8-bit values in 16-bit fields, as older writers made them, is taken as it stands.
+  const int colours = 1 << bits;
+  bool wide = false;
+  for (int i = 0; i < colours; ++i) wide = wide || red[i] > 255 || green[i] > 255 || blue[i] > 255;
+  uint8_t palette[256][4] = {};
+  for (int i = 0; i < colours; ++i) {
+    auto eight = [wide](uint16_t v) { return uint8_t(wide ? v >> 8 : v); };
+    palette[i][0] = eight(blue[i]), palette[i][1] = eight(green[i]), palette[i][2] = eight(red[i]);
+  }
+  if (!Picture_Indexed(bitmap, int(width), int(height), palette, colours)) return false;
+  for (uint32_t y = 0; y < height; ++y) std::memset(bitmap->GetScanLine(int(y)), 0, width);
+  // Packed pixels of a row, from the first bit of `from` on, into indexes.
+  auto unpack = [bits](const uint8_t* from, uint32_t count, uint8_t* to) {
+    const uint32_t mask = (1u << bits) - 1;
+    for (uint32_t x = 0; x < count; ++x) {
+      const uint32_t bit = x * bits;
+      to[x] = uint8_t((from[bit / 8] >> (8 - bits - bit % 8)) & mask);
+    }
+  };
+  if (!tiff.TIFFIsTiled(tif)) {
+    std::vector<uint8_t> row(size_t(std::max<tmsize_t>(tiff.TIFFScanlineSize(tif), (tmsize_t(width) * bits + 7) / 8)));
+    for (uint32_t y = 0; y < height; ++y) {
+      if (tiff.TIFFReadScanline(tif, row.data(), y, 0) == 1) unpack(row.data(), width, bitmap->GetScanLine(int(y)));
+      if (!progress.Row(y)) return *stopped = true, true;
+    }
+    return true;
+  }
+  uint32_t tileWidth = 0, tileLength = 0;
+  tiff.TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tileWidth);
+  tiff.TIFFGetField(tif, TIFFTAG_TILELENGTH, &tileLength);
+  if (tileWidth == 0 || tileLength == 0) return true;
+  const size_t tileRow = (size_t(tileWidth) * bits + 7) / 8;
+  std::vector<uint8_t> tile(std::max(size_t(std::max<tmsize_t>(tiff.TIFFTileSize(tif), 0)), tileRow * tileLength));
+  for (uint32_t ty = 0; ty < height; ty += tileLength) {
+    for (uint32_t tx = 0; tx < width; tx += tileWidth) {
+      if (tiff.TIFFReadTile(tif, tile.data(), tx, ty, 0, 0) < 0) continue;
+      for (uint32_t r = 0; r < tileLength && ty + r < height; ++r)
+        unpack(tile.data() + r * tileRow, std::min(tileWidth, width - tx), bitmap->GetScanLine(int(ty + r)) + tx);
+    }
+    if (!progress.Row(std::min(height, ty + tileLength) - 1, std::min(tileLength, height - ty)))
+      return *stopped = true, true;
+  }
+  return true;
+}
 }  // namespace
 
 int TRwpng::Read_TIFF_File(const char* path, TMy_Bitmap* bitmap) {
@@ -592,8 +696,11 @@ int TRwpng::Read_TIFF_File(const char* path, TMy_Bitmap* bitmap) {
   }
   int result = 0;
   TPictureProgress progress(*vexa_, path, width, int64_t(height) * 2, "Reading");
-  bool topFirst = false;
-  if (Tiff_Raster(*tiff, tif, width, height, raster, progress, &topFirst)) {
+  bool topFirst = false, stopped = false;
+  // Read for the input map, a palette picture keeps its indexes.
+  if (Picture_Keeps_Indexes(*vexa_) && Tiff_Indexes(*tiff, tif, width, height, bitmap, progress, &stopped)) {
+    result = stopped ? 0 : 1;
+  } else if (Tiff_Raster(*tiff, tif, width, height, raster, progress, &topFirst)) {
     const uint64_t n = uint64_t(width) * height;
     bool partial = false, all0 = true, all255 = true;
     for (uint64_t i = 0; i < n && !partial; ++i) {

@@ -1,5 +1,6 @@
 #include "textures/rwtga.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -16,7 +17,27 @@ TRwtga* rwtga = nullptr;
 
 namespace {
 constexpr tag_READ_DOOR kTgaDoor{"Reading TGA File", kHoldLoad, false, nullptr};
+
+// A picture whose alpha says nothing (all 0 or all 255) becomes 24 bits; one
+// that cannot be made smaller stays 32 bits, opaque as its file is. 0 when
+// stopped.
+int Tga_Narrow_Alpha(TVexaBase& c, const char* path, TMy_Bitmap* bitmap) {
+  bool mixed = false, all0 = true, all255 = true;
+  for (int y = 0; y < bitmap->GetHeight() && !mixed; ++y) {
+    const uint8_t* r = bitmap->GetScanLine(y);
+    for (int x = 0; x < bitmap->GetWidth(); ++x) {
+      uint8_t a = r[size_t(x) * 4 + 3];
+      mixed = mixed || (a != 0 && a != 255);
+      all0 = all0 && a == 0;
+      all255 = all255 && a == 255;
+    }
+  }
+  TPictureProgress converting(c, path, bitmap->GetWidth(), bitmap->GetHeight(), "Converting");
+  if (!mixed && (all0 || all255) && !bitmap->SetPixelFormat(pf24bit, [&](int y) { return converting.Row(y); }))
+    c.Pictures().Set_Bitmap_Alpha(bitmap, 255);
+  return converting.Stopped() ? 0 : 1;
 }
+}  // namespace
 
 int TRwtga::Read_TGA_File(const char* path, TMy_Bitmap* bitmap) {
   if (!bitmap) return 0;
@@ -66,20 +87,33 @@ int TRwtga::Read_TGA_File(const char* path, TMy_Bitmap* bitmap) {
   const bool typeOk = h.imageType == 2 || h.imageType == 3 || h.imageType == 10 || h.imageType == 11 ||
                       ((h.imageType == 1 || h.imageType == 9) && !table.empty());
   const bool depthOk = h.depth == 8 || h.depth == 16 || h.depth == 24 || h.depth == 32;
+  // Read for the input map, a colour-mapped picture keeps its indexes.
+  const bool indexes = (h.imageType == 1 || h.imageType == 9) && h.depth == 8 && !table.empty() &&
+                       Picture_Keeps_Indexes(c);
+  const int bytes = indexes ? 1 : 4;
   // Four bytes a pixel, and three more while a picture without alpha is
   // turned into a 24-bit one.
   if (ok && h.width && h.height && typeOk && depthOk &&
       Picture_Weigh(c, path, h.width, h.height, 4, int64_t(h.width) * h.height * 7) &&
       c.Io().MyFileSeek(handle, dataStart, 0, &buffer_) == dataStart) {
-    bitmap->CreateBitmap(h.width, h.height, pf32bit, bmDIB);
+    if (indexes) {
+      uint8_t palette[256][4] = {};
+      for (size_t i = 0; i < 256 && i * 4 < table.size(); ++i)
+        std::memcpy(palette[i], &table[i * 4], 3);
+      Picture_Indexed(bitmap, h.width, h.height, palette, 256);
+    } else {
+      bitmap->CreateBitmap(h.width, h.height, pf32bit, bmDIB);
+    }
     if (bitmap->GetWidth() == h.width && bitmap->GetHeight() == h.height) {
       result = 1;
       const int width = h.width, height = h.height;
-      for (int y = 0; y < height; ++y) std::memset(bitmap->GetScanLine(y), 0, size_t(width) * 4);
+      for (int y = 0; y < height; ++y) std::memset(bitmap->GetScanLine(y), 0, size_t(width) * size_t(bytes));
       auto pixel = [&](uint8_t out[4]) {
         uint8_t b[4] = {};
         if (!read(b, h.depth / 8)) return false;
-        if (h.depth == 32) {
+        if (indexes) {
+          out[0] = b[0];
+        } else if (h.depth == 32) {
           std::memcpy(out, b, 4);
         } else if (h.depth == 24) {
           out[0] = b[0], out[1] = b[1], out[2] = b[2], out[3] = 0;
@@ -104,7 +138,7 @@ int TRwtga::Read_TGA_File(const char* path, TMy_Bitmap* bitmap) {
       auto store = [&](const uint8_t p[4]) {
         // Pixels past the last row have no place and are dropped.
         if (row >= height) return;
-        std::memcpy(bitmap->GetScanLine(rowOf(row)) + size_t(col) * 4, p, 4);
+        std::memcpy(bitmap->GetScanLine(rowOf(row)) + size_t(col) * size_t(bytes), p, size_t(bytes));
         if (++col == width) col = 0, progress.Row(row++);
       };
       uint8_t p[4];
@@ -133,29 +167,15 @@ int TRwtga::Read_TGA_File(const char* path, TMy_Bitmap* bitmap) {
       if (progress.Stopped()) result = 0;
       if (h.descriptor & 0x10)
         for (int y = 0; y < height && result; ++y) {
-          uint32_t* r = reinterpret_cast<uint32_t*>(bitmap->GetScanLine(y));
-          for (int x = 0; x < width / 2; ++x) std::swap(r[x], r[width - 1 - x]);
+          uint8_t* r = bitmap->GetScanLine(y);
+          for (int x = 0; x < width / 2; ++x)
+            std::swap_ranges(r + size_t(x) * size_t(bytes), r + size_t(x + 1) * size_t(bytes),
+                             r + size_t(width - 1 - x) * size_t(bytes));
         }
     }
   }
   file.Close();
-  if (result == 1 && c.errorCount == 0) {
-    bool mixed = false, all0 = true, all255 = true;
-    for (int y = 0; y < bitmap->GetHeight() && !mixed; ++y) {
-      const uint8_t* r = bitmap->GetScanLine(y);
-      for (int x = 0; x < bitmap->GetWidth(); ++x) {
-        uint8_t a = r[size_t(x) * 4 + 3];
-        mixed = mixed || (a != 0 && a != 255);
-        all0 = all0 && a == 0;
-        all255 = all255 && a == 255;
-      }
-    }
-    // One that cannot be made smaller stays 32 bits, opaque as its file is.
-    TPictureProgress converting(c, path, bitmap->GetWidth(), bitmap->GetHeight(), "Converting");
-    if (!mixed && (all0 || all255) && !bitmap->SetPixelFormat(pf24bit, [&](int y) { return converting.Row(y); }))
-      c.Pictures().Set_Bitmap_Alpha(bitmap, 255);
-    if (converting.Stopped()) result = 0;
-  }
+  if (result == 1 && c.errorCount == 0 && !indexes) result = Tga_Narrow_Alpha(c, path, bitmap);
   if (c.errorCount) {
     c.errorCount = 0;
     c.viewAbort = 0;

@@ -2,7 +2,9 @@
 // models turned into thumbnails one by one. The grab reads the OpenGL view
 // off screen at the asked size.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,9 +14,11 @@
 #include "app/picture_part.h"
 #include "app/ui_bridge.h"
 #include "app/vexabase.h"
+#include "commands/batch_problems.h"
 #include "io/io_part.h"
 #include "io/io_settings.h"
 #include "io/iotypes.h"
+#include "io/write_plan.h"
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"
 #include "model/keep_values.h"
@@ -37,6 +41,16 @@ const char* ThumbnailExtension(int format) { return format == 0 ? ".bmp" : forma
 
 // A prefix that could lead the picture out of its folder is refused.
 bool PrefixSafe(const char* prefix) { return !std::strchr(prefix, '/') && !std::strchr(prefix, '\\'); }
+
+// No picture, and why: the single picture says it; a batch keeps it for
+// the line that names the model (Picture_Each_Model) and goes on.
+int No_Picture(TVexaBase& core, int batch, const std::string& text) {
+  if (batch)
+    my_strcpy(core.quietMessage, sizeof core.quietMessage, text.c_str());
+  else
+    core.aka_MessageBox(text.c_str(), "Save View Window As Thumbnail", MB_ICONWARNING);
+  return 0;
+}
 
 // The picture's size: the longer side `small` in thumbnail size, keeping the view's proportions.
 void ThumbnailSize(int viewWidth, int viewHeight, int small, int* width, int* height) {
@@ -130,7 +144,9 @@ int TRenderPart::Write_Thumbnail_Image(int batch) {
   }
   const char* extension = ThumbnailExtension(core.set.tex.thumbnailFormat);
   if (core.set.tex.thumbnailAddPrefix) {
-    if (!PrefixSafe(core.thumbPrefix)) return 0;
+    if (!PrefixSafe(core.thumbPrefix))
+      return No_Picture(core, batch, std::string("The prefix \"") + core.thumbPrefix +
+                                         "\" would lead the picture out of its folder: nothing was written.");
     char prefixed[256];
     if (!my_sprintf(prefixed, sizeof prefixed, "%s%s", core.thumbPrefix, name)) return 0;
     my_strcpy(name, sizeof name, prefixed);
@@ -154,21 +170,29 @@ int TRenderPart::Write_Thumbnail_Image(int batch) {
     my_strcpy(path, sizeof path, merged);
   }
   if (!path[0]) return 0;
-  // The single picture says why it was not written; a batch stops on it.
-  auto refuse = [&](const char* why) {
-    if (batch) return 0;
-    char text[600];
-    my_sprintf(text, sizeof text, "%s\n%s", path, why);
-    core.aka_MessageBox(text, "Save View Window As Thumbnail", MB_ICONWARNING);
-    return 0;
-  };
-  if (!replaceAgreed && core.Io().MyFileExists(path) && !core.set.tex.thumbnailOverwrite)
-    return refuse("The picture exists already, and \"Overwrite\" is off: nothing was written.");
+  auto refuse = [&](const std::string& text) { return No_Picture(core, batch, text); };
+  // A picture whose name was not chosen in the box never replaces the file
+  // the model was read from; "Overwrite" is the word for any other file.
+  std::optional<TWriteRun> single;
+  if (!batch && !replaceAgreed) {
+    single.emplace(core, TWritePolicy{.mainChosen = false, .replaceAgreed = core.set.tex.thumbnailOverwrite != 0,
+                                      .ask = false, .keptBecause = "\"Overwrite\" is off"});
+    Note_Read(core, core.inputPath);
+  }
+  std::vector<TPlannedFile> picture{Planned_File(path, TPlanRole::kMain, "picture")};
+  if (!replaceAgreed) {
+    TPlanRefusal refused;
+    if (!Settle_Plan(core, picture, &refused)) {
+      thumbRefusal = refused;
+      return refuse(refused.text);
+    }
+  }
   int width = 0, height = 0;
   Thumbnail_Size(core, &width, &height);
   my_strcpy(core.outputPath, sizeof core.outputPath, path);
   if (DoWrite_Thumbnail_Image(path, width, height)) return 1;
-  return refuse("The picture of the view could not be made or written.");
+  thumbRefusal = {};
+  return refuse(std::string(path) + "\nThe picture of the view could not be made or written.");
 }
 
 void TRenderPart::Make_Thumbnail_Placeholder() {
@@ -262,9 +286,27 @@ bool Picture_Model(TVexaBase& core) {
   return core.Render().Write_Thumbnail_Image(1) != 0;
 }
 
+// What is said of a model that got no picture.
+std::string No_Picture_Text(const std::string& model, const TQuietResult& result, const TPlanRefusal& refused) {
+  const std::string picture = refused.path;
+  switch (result.step == TQuietResult::kNotWritten ? refused.why : TPlanRefusal::kNone) {
+    case TPlanRefusal::kExists:
+      return model + ": its picture " + picture + " exists, and \"Overwrite\" is off: it was left as it was";
+    case TPlanRefusal::kWritten:
+      return model + ": its picture " + picture + " is made from " + refused.from + " in this run";
+    case TPlanRefusal::kOwnInput:
+    case TPlanRefusal::kRead:
+      return model + ": its picture " + picture + " would replace a file this run reads";
+    default: break;
+  }
+  if (result.step == TQuietResult::kNotWritten)
+    return model + ": " + (result.reason.empty() ? std::string("no picture could be made") : result.reason);
+  return model + ": " + (result.reason.empty() ? std::string("nothing could be read from this file") : result.reason);
+}
+
 // Every model of the source folder with a wanted extension, read and
-// pictured as a quiet run; a picture that cannot be written, or Esc, ends
-// the run.
+// pictured as a quiet run. A model that gets no picture is named and the
+// run goes on; Esc ends it.
 void Picture_Each_Model(TVexaBase& core, const std::vector<std::string>& extensions) {
   TQuietRun quiet(core);
   TKeepValues kept;
@@ -275,22 +317,37 @@ void Picture_Each_Model(TVexaBase& core, const std::vector<std::string>& extensi
   for (int found = FindFirst(pattern.c_str(), faAnyFile & ~faDirectory, rec); found == 0; found = FindNext(rec))
     if (Wanted(extensions, rec.Name.c_str())) files.push_back(std::string(core.Render().thumbInputPath) + rec.Name.c_str());
   FindClose(rec);
+  std::sort(files.begin(), files.end());
+  // A picture of a name that is there stays unless "Overwrite" is on, and
+  // none replaces a model of the folder or a picture this run made.
+  const TWriteRun run(core, {.mainChosen = false, .replaceAgreed = core.set.tex.thumbnailOverwrite != 0, .ask = false,
+                             .keptBecause = "\"Overwrite\" is off"});
+  for (const std::string& path : files) Note_Read(core, path);
+  std::vector<std::string>& problems = core.Render().thumbProblems;
   // Each file is identified afresh, not after the one before it.
   const int firstInputType = core.set.io.inputType;
   for (const std::string& path : files) {
-    if (path.size() >= sizeof core.inputPath) continue;
+    if (path.size() >= sizeof core.inputPath) {
+      problems.push_back(path + ": the path is too long");
+      continue;
+    }
     TQuietFile file;
     file.input = path.c_str();
     file.inputType = firstInputType;
     file.showView = true;
     file.write = Picture_Model;
+    core.Render().thumbRefusal = {};
     const TQuietResult result = Convert_Quietly(core, file);
     core.Model().Clear_Memory();
-    if (result.step == TQuietResult::kNotWritten) break;
+    if (result.step != TQuietResult::kWritten) problems.push_back(No_Picture_Text(path, result, core.Render().thumbRefusal));
     core.errorCount = 0;
     core.Model().CheckCancelAbort();
-    if (core.errorCount) break;
+    if (core.errorCount) {
+      problems.push_back("cancelled");
+      break;
+    }
   }
+  for (const std::string& p : problems) std::fprintf(stderr, "Batch Create Thumbnails: %s\n", p.c_str());
 }
 }  // namespace
 
@@ -319,6 +376,7 @@ void TRenderPart::Batch_Create_Thumbnails() {
                     !(core.set.tex.thumbnailSaveSelected && !core.Render().thumbOutputPath[0]);
   core.Dialogs().aka_UpdateWindow();
   std::vector<std::string> extensions;
+  core.Render().thumbProblems.clear();
   if (goOn) extensions = WantedExtensions(&core);
   if (goOn && !extensions.empty()) {
     core.View().aka_Close_Viewer(1);
@@ -331,5 +389,12 @@ void TRenderPart::Batch_Create_Thumbnails() {
   }
   core.errorCount = 0;
   core.viewAbort = 0;
+  // The window names the models left without a picture once, at the end.
+  if (!core.Render().thumbCommandLine && !core.Render().thumbProblems.empty()) {
+    TBatchProblems problems;
+    problems.assign(core.Render().thumbProblems.begin(), core.Render().thumbProblems.end());
+    const std::string text = Batch_End_Text(problems, "These models got no picture:");
+    core.aka_MessageBox(text.c_str(), "Batch Create Thumbnails", MB_ICONWARNING);
+  }
   core.MainForm_UpdateMenuItems();
 }

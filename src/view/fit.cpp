@@ -62,7 +62,10 @@ void TViewBase::View_3D() {
 
   if (m->toolMode == kToolNone) {
     if (mode == kFullFit) v->Geometry().Set_objPivotPoint_To_objCenterPoint();
-    v->Geometry().Set_viewpoint();
+    // A view kept (a switch of work area, say) keeps a roaming camera as it
+    // was left: deriving its walking again would undo its turn and its
+    // field of view.
+    if (mode != kKeepAll || cam->cameraType == kCameraMain) v->Geometry().Set_viewpoint();
     if (mode != kKeepAll) {
       if (mode == kFullFit) {
         cam->fieldOfView = cam->cameraType == kCameraRoaming ? v->set.view.roamingFieldOfView : 30.0;

@@ -5,21 +5,31 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <new>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/conversion.h"
 #include "app/vexabase.h"
+#include "formats/animation/animation_settings.h"
 #include "formats/kit/output_settings.h"
 #include "io/format_table.h"
 #include "io/formattables.h"
 #include "io/io_part.h"
+#include "io/io_settings.h"
 #include "io/iotypes.h"
 #include "io/output_name.h"
+#include "layers/layers_part.h"
+#include "layers/layertree.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "support/avatar_rig.h"
 #include "support/core_test.h"
 #include "support/files.h"
 
@@ -56,6 +66,22 @@ class QuietRuns : public testing::Test {
     core.Close_vexabase();
     vexa = nullptr;
     return result;
+  }
+
+  // The window's Save As of the model held as `type` into `folder`, named
+  // `stem` and the type's extension; its boxes go to stderr. Its errors.
+  int Window_Save(TVexaBase& core, int type, const fs::path& folder, const std::string& stem) {
+    core.set.out.outputType = type;
+    core.Set_exportFlag();
+    core.Set_maxIndexFlag();
+    my_strcpy(core.outputPath, sizeof core.outputPath, (folder / (stem + Output_Extension(core))).c_str());
+    core.Io().outNameChosen = 1;
+    ui.messages.clear();
+    ui.modalResults["GoogleEarthOutDlg"] = 1;  // the placement as it stands
+    core.Io().Do_Master_Save();
+    core.Io().outNameChosen = 0;
+    for (const FakeMessage& m : ui.messages) std::fprintf(stderr, "%s: %s\n", m.title.c_str(), m.text.c_str());
+    return core.errorCount;
   }
 
   FakeUi ui;
@@ -131,27 +157,68 @@ const std::string kThreePoints =
     Dxf_Entity("POINT", "PTS", {{0, 4, 0}}) + Dxf_Entity("POINT", "PTS", {{1, 4, 1}}) + Dxf_Entity("POINT", "PTS", {{2, 5, 1}});
 const std::string kOneFace = Dxf_Entity("3DFACE", "MESH", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1, 1, 0}});
 
-// What each output type holds besides faces, as the files read back show it;
-// `reads` where this program reads the type back.
+// What each output type holds besides faces, as the files read back show it
+// (or, where this program does not read the type back, as its text shows):
+// lines and points; `reads` where this program reads the type back; the
+// kinds of `holds` with their export options ticked, and those of them its
+// reader keeps (`back`): a reader may drop what its format holds (3D
+// Metafile's normals, COLLADA's and XGL's tree, CableMod's tree).
+enum : unsigned {
+  kHeldPictures = 1u << 0,
+  kHeldUv = 1u << 1,
+  kHeldNormals = 1u << 2,
+  kHeldColours = 1u << 3,
+  kHeldTree = 1u << 4,
+  kHeldKeyFrames = 1u << 5,
+  kHeldTextured = kHeldPictures | kHeldUv,
+  kHeldShaded = kHeldTextured | kHeldNormals | kHeldColours | kHeldTree,
+};
 struct TypeHolds {
   int type;
   bool lines, points, reads;
+  unsigned holds = 0, back = 0;
 };
 constexpr TypeHolds kHolds[] = {
-    {kOutDxf, true, true, true},           {kOutImagine1, true, true, true},      {kOutImagine2, true, true, true},
-    {kOutTurboSilver, true, true, true},   {kOutLightWave1, true, true, true},    {kOutLightWave2, true, true, true},
-    {kOutVideoScape, true, false, true},   {kOutSculpt, true, false, true},       {kOut3ds, false, false, true},
-    {kOut3dsAscii, false, false, true},    {kOutTrueSpace, false, false, true},   {kOutTrueSpaceAscii, false, false, true},
-    {kOutObj, true, false, true},          {kOutStlAscii, false, false, true},    {kOutStlBinary, false, false, true},
-    {kOutVrml1, true, true, true},         {kOutVrml2, true, true, true},         {kOutPov, false, false, false},
-    {kOutRealiMation, true, false, true},  {kOutLightscape, false, false, true},  {kOutRwx, false, false, true},
-    {kOut3dmfAscii, true, false, true},    {kOut3dmf, true, false, true},         {kOutViewpoint, true, false, false},
-    {kOutMayaMa, false, true, false},      {kOutDirectXAscii, false, false, false}, {kOutDirectX, false, false, false},
-    {kOutXsi, false, false, false},        {kOutXgl, true, true, true},           {kOutX3d, true, true, false},
-    {kOutZgl, true, true, true},           {kOutOpenInventor, true, true, false}, {kOutXyz, true, true, false},
-    {kOutCollada, true, false, true},      {kOutStk, false, false, true},         {kOutCableMod, false, false, true},
-    {kOutKerkythea, false, false, false},  {kOutModo, true, true, true},          {kOutKmz, true, false, true},
-    {kOutXaml, false, false, false},
+    {kOutDxf, true, true, true, 0, 0},
+    {kOutImagine1, true, true, true, 0, 0},
+    {kOutImagine2, true, true, true, 0, 0},
+    {kOutTurboSilver, true, true, true, 0, 0},
+    {kOutLightWave1, true, true, true, 0, 0},
+    {kOutLightWave2, true, true, true, kHeldTextured | kHeldColours, kHeldTextured | kHeldColours},
+    {kOutVideoScape, true, false, true, 0, 0},
+    {kOutSculpt, true, false, true, 0, 0},
+    {kOut3ds, false, false, true, kHeldTextured | kHeldTree, kHeldTextured | kHeldTree},
+    {kOut3dsAscii, false, false, true, kHeldUv, kHeldUv},
+    {kOutTrueSpace, false, false, true, kHeldTextured | kHeldTree, kHeldTextured | kHeldTree},
+    {kOutTrueSpaceAscii, false, false, true, kHeldTextured | kHeldTree, kHeldTextured | kHeldTree},
+    {kOutObj, true, false, true, kHeldTextured | kHeldNormals, kHeldTextured | kHeldNormals},
+    {kOutStlAscii, false, false, true, 0, 0},
+    {kOutStlBinary, false, false, true, 0, 0},
+    {kOutVrml1, true, true, true, kHeldTextured | kHeldNormals, kHeldTextured | kHeldNormals},
+    {kOutVrml2, true, true, true, kHeldShaded, kHeldShaded},
+    {kOutPov, false, false, false, kHeldTextured | kHeldNormals, 0},
+    {kOutRealiMation, true, false, true, 0, 0},
+    {kOutLightscape, false, false, true, kHeldTextured, kHeldTextured},
+    {kOutRwx, false, false, true, kHeldTextured, kHeldTextured},
+    {kOut3dmfAscii, true, false, true, kHeldTextured | kHeldNormals, kHeldTextured},
+    {kOut3dmf, true, false, true, kHeldTextured | kHeldNormals, kHeldTextured},
+    {kOutViewpoint, true, false, false, kHeldTextured | kHeldNormals | kHeldTree | kHeldKeyFrames, 0},
+    {kOutMayaMa, false, true, false, kHeldTextured | kHeldNormals | kHeldTree, 0},
+    {kOutDirectXAscii, false, false, false, kHeldTextured | kHeldNormals | kHeldTree | kHeldKeyFrames, 0},
+    {kOutDirectX, false, false, false, kHeldTextured | kHeldNormals | kHeldTree | kHeldKeyFrames, 0},
+    {kOutXsi, false, false, false, kHeldShaded, 0},
+    {kOutXgl, true, true, true, kHeldTextured | kHeldNormals | kHeldTree, kHeldTextured | kHeldNormals},
+    {kOutX3d, true, true, false, kHeldShaded, 0},
+    {kOutZgl, true, true, true, kHeldTextured | kHeldNormals | kHeldTree, kHeldTextured | kHeldNormals},
+    {kOutOpenInventor, true, true, false, kHeldShaded, 0},
+    {kOutXyz, true, true, false, 0, 0},
+    {kOutCollada, true, false, true, kHeldTextured | kHeldNormals | kHeldTree, kHeldTextured | kHeldNormals},
+    {kOutStk, false, false, true, kHeldTextured, kHeldTextured},
+    {kOutCableMod, false, false, true, kHeldTree, 0},
+    {kOutKerkythea, false, false, false, kHeldTextured | kHeldNormals, 0},
+    {kOutModo, true, true, true, kHeldShaded, kHeldShaded},
+    {kOutKmz, true, false, true, kHeldTextured | kHeldNormals, kHeldTextured | kHeldNormals},
+    {kOutXaml, false, false, false, kHeldTextured | kHeldNormals, 0},
 };
 
 // Every model type a save writes is in the table: a grid type, a picture or
@@ -205,17 +272,7 @@ TEST_F(QuietRuns, EveryEntryRefusesAnEmptyFileAndSaysWhatItLeavesOut) {
             return report == "written=1" ? 0 : 1;
           }
           Vexa_Convert(core, input.c_str(), "-", 0, &totals, &error);
-          my_strcpy(core.outputPath, sizeof core.outputPath, path.c_str());
-          core.set.out.outputType = h.type;
-          core.Set_exportFlag();
-          core.Set_maxIndexFlag();
-          core.Io().outNameChosen = 1;
-          ui.messages.clear();
-          ui.modalResults["GoogleEarthOutDlg"] = 1;  // the placement as it stands
-          core.Io().Do_Master_Save();
-          core.Io().outNameChosen = 0;
-          for (const FakeMessage& m : ui.messages) std::fprintf(stderr, "%s: %s\n", m.title.c_str(), m.text.c_str());
-          return core.errorCount != 0 ? 1 : 0;
+          return Window_Save(core, h.type, out, which) != 0 ? 1 : 0;
         });
         said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(status, holds ? 0 : 1) << said;
@@ -263,6 +320,275 @@ TEST_F(QuietRuns, EveryEntryRefusesAnEmptyFileAndSaysWhatItLeavesOut) {
   }
 }
 
+// Three layers, each a picture, texture places, corner colours and normals,
+// at fractional coordinates, two of them a parent and its child: the kinds
+// beyond faces a save may leave out. Its pictures lie beside it.
+const char kLeftPicture[] =
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x02\x00\x00\x00\x02\x08\x02\x00\x00"
+    "\x00\xfd\xd4\x9a\x73\x00\x00\x00\x10\x49\x44\x41\x54\x78\x9c\x63\x38\xa1\xa1\x01\x44\x0c\x10\x0a\x00\x21\x2e\x04"
+    "\x61\x1e\xe0\x6d\xc2\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
+std::string Shaded_Shape(const char* picture) {
+  return std::string("Shape { appearance Appearance { material Material { diffuseColor 1 1 1 } texture ImageTexture { url \"") +
+         picture +
+         "\" } }\n geometry IndexedFaceSet {\n"
+         "  coord Coordinate { point [0.13 0.17 0.31, 0.71 0.23 0.29, 0.62 0.78 0.41, 0.19 0.69 0.37] }\n"
+         "  coordIndex [0 1 2 -1 0 2 3 -1]\n"
+         "  texCoord TextureCoordinate { point [0 0, 1 0, 1 1, 0 1] } texCoordIndex [0 1 2 -1 0 2 3 -1]\n"
+         "  color Color { color [1 0 0, 0 1 0, 0 0 1, 1 1 0] } colorPerVertex TRUE\n"
+         "  normal Normal { vector [0 0 1, 0 0.6 0.8, 0.6 0 0.8, 0 0.8 0.6] } normalPerVertex TRUE\n } }\n";
+}
+std::string Shaded_World() {
+  return "#VRML V2.0 utf8\nDEF PARENT Transform { children [\n" + Shaded_Shape("leftpic1.png") +
+         "DEF CHILD Transform { translation 3 0 0 children [\n" + Shaded_Shape("leftpic2.png") +
+         "] }\n] }\nDEF OTHER Transform { translation 0 3 0 children [\n" + Shaded_Shape("leftpic3.png") + "] }\n";
+}
+constexpr long kShadedPoints = 12;
+
+// What a model read back holds of those kinds.
+struct THeldBack {
+  int pictures = 0, textured = 0, normalled = 0, coloured = 0, levels = 0;
+  size_t points = 0;
+};
+THeldBack Held_Back(TVexaBase& core) {
+  THeldBack h;
+  for (const tag_DXF_LAYER* l = core.currentModel->firstLayer; l; l = l->next) {
+    h.pictures += l->origLD.textureName[0] != 0;
+    h.textured += l->hasTexels;
+    h.coloured += l->hasVertexColors;
+  }
+  std::set<std::array<long, 3>> points;
+  for (const tag_DXF_DATA* c = core.currentModel->firstDXF; c; c = c->next) {
+    h.normalled += c->hasNormals != 0;
+    for (int i = 0; i < c->vertexCount; ++i) {
+      const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
+      points.insert({std::lround(p->x * 1000), std::lround(p->y * 1000), std::lround(p->z * 1000)});
+    }
+  }
+  h.points = points.size();
+  if (TLayerTree* tree = core.Layers().LayersTree())
+    for (TLayerTreeNode* n = tree->GetFirstNode(); n; n = tree->GetNext(n)) {
+      int levels = 0;
+      for (const TLayerTreeNode* p = n; p; p = p->parent) ++levels;
+      h.levels = std::max(h.levels, levels);
+    }
+  return h;
+}
+
+// Every file of a folder, whole, one after another.
+std::string Folder_Bytes(const fs::path& folder) {
+  std::string all;
+  for (const auto& e : fs::recursive_directory_iterator(folder))
+    if (e.is_regular_file()) all += Read_File(e.path());
+  return all;
+}
+
+// Pictures and their texture places, corner colours, normals, the layer
+// tree and fractional coordinates were dropped or moved by some writers
+// without a word. Every output type holds each kind (read back by this
+// program where it reads the type and its reader keeps the kind; the
+// picture's name in what it wrote) or says it left it out.
+TEST_F(QuietRuns, EveryOutputHoldsThePicturesShadingTreeAndPlacesOrSaysSo) {
+  const std::string input = Fixture("shaded.wrl", Shaded_World());
+  for (const char* picture : {"leftpic1.png", "leftpic2.png", "leftpic3.png"})
+    Write_File(dir / "in" / picture, std::string(kLeftPicture, sizeof kLeftPicture - 1));
+  const struct {
+    unsigned kind;
+    const char* said;
+  } kinds[] = {{kHeldUv, "texture places"},
+               {kHeldNormals, "the normals (3 layers)"},
+               {kHeldColours, "the corner colours (3 layers)"},
+               {kHeldTree, "the layer hierarchy (2 levels)"}};
+  for (const TypeHolds& h : kHolds) {
+    SCOPED_TRACE("type " + std::to_string(h.type));
+    const fs::path out = dir / "out";
+    fs::create_directories(out);
+    std::string written;
+    testing::internal::CaptureStderr();
+    const int status = With_Core([&](TVexaBase& core) {
+      std::string totals, error;
+      core.set.out.outputType = h.type;
+      core.Set_exportFlag();
+      core.set.out.vertexNormalsOut = core.set.out.vertexColorsOut = core.set.out.hierarchyOutput = 1;
+      written = (out / ("shaded" + Output_Extension(core))).string();
+      return Vexa_Convert(core, input.c_str(), written.c_str(), h.type, &totals, &error);
+    });
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(status, 0) << said;
+    // Said once, whatever it holds.
+    const size_t first = said.find("Left out:");
+    if (first != std::string::npos) {
+      EXPECT_EQ(said.find("Left out:", first + 1), std::string::npos) << said;
+    }
+    EXPECT_EQ(said.find("3 pictures") != std::string::npos, !(h.holds & kHeldPictures)) << said;
+    // A picture is named, or (3D Metafile, XGL) held whole in the file.
+    if ((h.holds & kHeldPictures) && !(h.back & kHeldPictures)) {
+      EXPECT_NE(Folder_Bytes(out).find("leftpic3"), std::string::npos);
+    }
+    for (const auto& k : kinds) EXPECT_EQ(said.find(k.said) != std::string::npos, !(h.holds & k.kind)) << k.said << "\n" << said;
+    const bool moved =
+        said.find("Sculpt 3D/4D (Amiga) holds whole units only: 12 of 12 points were moved to whole numbers, by up to 0.") !=
+        std::string::npos;
+    EXPECT_EQ(moved, h.type == kOutSculpt) << said;
+    if (h.reads) {
+      const THeldBack back = With_Core([&](TVexaBase& core) {
+        std::string totals, error;
+        EXPECT_EQ(Vexa_Convert(core, written.c_str(), "-", 0, &totals, &error), 0) << error;
+        return Held_Back(core);
+      });
+      EXPECT_EQ(back.pictures, h.back & kHeldPictures ? 3 : back.pictures);
+      EXPECT_EQ(back.textured, h.back & kHeldUv ? 3 : back.textured);
+      EXPECT_EQ(back.normalled > 0, (h.back & kHeldNormals) != 0 || back.normalled > 0);
+      EXPECT_EQ(back.coloured > 0, (h.back & kHeldColours) != 0 || back.coloured > 0);
+      EXPECT_EQ(back.levels >= 2, (h.back & kHeldTree) != 0 || back.levels >= 2);
+      // The coordinates kept apart, or said moved.
+      if (h.type == kOutSculpt) {
+        EXPECT_LT(long(back.points), kShadedPoints);
+      } else {
+        EXPECT_EQ(long(back.points), kShadedPoints);
+      }
+    }
+    fs::remove_all(out);
+  }
+  // A picture of the view leaves nothing of the model out.
+  testing::internal::CaptureStderr();
+  With_Core([&](TVexaBase& core) {
+    std::string totals, error;
+    return Vexa_Convert(core, input.c_str(), (dir / "view.bmp").c_str(), kOutBmp, &totals, &error);
+  });
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(fs::exists(dir / "view.bmp")) << said;
+  EXPECT_EQ(said.find("Left out"), std::string::npos) << said;
+}
+
+// A figure of pelvis, thigh and shin with a 60-frame animation, saved from
+// the window: its animation was dropped without a word by every type but
+// DirectX and Viewpoint, and those wrote it only while the avatar page was
+// open.
+TEST_F(QuietRuns, AnAvatarsAnimationIsWrittenOrSaidLeftOut) {
+  const std::string input =
+      Fixture("figure.obj", "g pelvis\nusemtl pelvis\nv 0 0 1\nv 1 0 1\nv 0 1 1\nf 1 2 3\ng thigh\nusemtl thigh\n"
+                            "v 0 0 0.5\nv 1 0 0.5\nv 0 1 0.5\nf 4 5 6\ng shin\nusemtl shin\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 7 8 9\n");
+  const struct {
+    int type;
+    bool avatar, keyFrames;
+    const char* said;  // null: the animation written
+  } extra[] = {
+      {kOutDirectXAscii, true, false, "the avatar's animation (60 frames): tick Key Frames to write it"},
+      {kOutViewpoint, false, true, "the avatar's animation (60 frames): tick Avatar and Key Frames to write it"},
+      {kOutMayaMa, true, true, "the avatar's animation (60 frames): Maya MA holds no key frames"},
+  };
+  std::vector<std::tuple<int, bool, bool, const char*>> cases;
+  for (const TypeHolds& h : kHolds)
+    cases.emplace_back(h.type, true, true, h.holds & kHeldKeyFrames ? nullptr : "the avatar's animation (60 frames)");
+  for (const auto& e : extra) cases.emplace_back(e.type, e.avatar, e.keyFrames, e.said);
+  for (const auto& [type, avatar, keyFrames, sentence] : cases) {
+    SCOPED_TRACE("type " + std::to_string(type));
+    const fs::path out = dir / "out";
+    fs::create_directories(out);
+    testing::internal::CaptureStderr();
+    With_Core([&](TVexaBase& core) {
+      std::string totals, error;
+      EXPECT_EQ(Vexa_Convert(core, input.c_str(), "-", 0, &totals, &error), 0) << error;
+      tag_DXF_LAYER* layers[3] = {};
+      for (tag_DXF_LAYER* l = core.currentModel->firstLayer; l; l = l->next) {
+        const char c = char(std::tolower(static_cast<unsigned char>(l->name[0])));
+        layers[c == 'p' ? 0 : c == 't' ? 1 : 2] = l;
+      }
+      if (!layers[0] || !layers[1] || !layers[2]) {
+        ADD_FAILURE() << totals;
+        return 1;
+      }
+      Rig_Figure(core, layers[0], layers[1], layers[2], 300);
+      auto* actions = static_cast<tag_AV_ACTION*>(core.currentModel->avActionStack);
+      actions[0].jointKey = actions[59].jointKey = 1;
+      static_cast<tag_AV_FRAME*>(layers[1]->avFrames)[59].rotation[0] = 45;
+      core.set.out.avatarOut = avatar;
+      core.set.anim.writeAnim = keyFrames;
+      core.set.io.avatarMsg = 0;
+      EXPECT_EQ(Window_Save(core, type, out, "figure"), 0);
+      return 0;
+    });
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (sentence) {
+      EXPECT_NE(said.find(sentence), std::string::npos) << said;
+    } else {
+      EXPECT_EQ(said.find("animation"), std::string::npos) << said;
+      const std::string bytes = Folder_Bytes(out);
+      EXPECT_NE(bytes.find(type == kOutViewpoint ? "<MTSTimeElem Name=\"Anim\"" : "AnimationSet"), std::string::npos);
+    }
+    fs::remove_all(out);
+  }
+}
+
+// A DXF layer switched off in the file was left out of every save without a
+// word, and the converter's totals counted it: it says the hidden layer, and
+// its totals are what it wrote.
+TEST_F(QuietRuns, AHiddenLayerIsSaidAndTheTotalsAreWhatWasWritten) {
+  const std::string tables =
+      "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n2\n0\nLAYER\n2\nOFF\n70\n0\n62\n-5\n6\nCONTINUOUS\n"
+      "0\nLAYER\n2\nON\n70\n0\n62\n7\n6\nCONTINUOUS\n0\nENDTAB\n0\nENDSEC\n";
+  const std::string input =
+      Fixture("hidden.dxf", tables + Dxf(Dxf_Entity("3DFACE", "OFF", {{5, 5, 0}, {6, 5, 0}, {6, 6, 0}, {6, 6, 0}}) +
+                                         Dxf_Entity("3DFACE", "ON", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1, 1, 0}}) +
+                                         Dxf_Entity("3DFACE", "ON", {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {1, 1, 1}}) +
+                                         Dxf_Entity("3DFACE", "ON", {{0, 0, 2}, {1, 0, 2}, {1, 1, 2}, {1, 1, 2}})));
+  for (const TypeHolds& h : kHolds) {
+    SCOPED_TRACE("type " + std::to_string(h.type));
+    const fs::path out = dir / "out";
+    fs::create_directories(out);
+    std::string totals, written;
+    testing::internal::CaptureStderr();
+    With_Core([&](TVexaBase& core) {
+      std::string error;
+      core.set.out.outputType = h.type;
+      core.Set_exportFlag();
+      written = (out / ("hidden" + Output_Extension(core))).string();
+      return Vexa_Convert(core, input.c_str(), written.c_str(), h.type, &totals, &error);
+    });
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("Left out: 1 hidden layer (OFF, 1 face)"), std::string::npos) << said;
+    EXPECT_NE(totals.find(" faces=3 hidden=1"), std::string::npos) << totals;
+    if (h.reads) {
+      std::string back, error;
+      With_Core([&](TVexaBase& core) { return Vexa_Convert(core, written.c_str(), "-", 0, &back, &error); });
+      EXPECT_NE(back.find(" faces=3"), std::string::npos) << back;
+    }
+    fs::remove_all(out);
+  }
+}
+
+// "Invert Transparencies If All Are Transparent" flipped every all-glass
+// model without a word, and flipped the program's own files back on the
+// next read: it is said, and a file this program wrote reads as it stands.
+TEST_F(QuietRuns, TheTransparencyInversionIsSaidAndSparesTheProgramsOwnFiles) {
+  const std::string input =
+      Fixture("glass.obj", "mtllib glass.mtl\ng A\nusemtl a\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"
+                           "g B\nusemtl b\nv 0 0 1\nv 1 0 1\nv 0 1 1\nf 4 5 6\n");
+  Write_File(dir / "in" / "glass.mtl", "newmtl a\nKd 1 1 1\nd 0.7\nnewmtl b\nKd 1 1 1\nd 0.6\n");
+  const std::string inverted =
+      "The transparency of 2 layers was inverted, as every layer was transparent: Prefs > Options > Import.";
+  auto convert = [&](const std::string& from, const fs::path& to) {
+    testing::internal::CaptureStderr();
+    With_Core([&](TVexaBase& core) {
+      std::string totals, error;
+      return Vexa_Convert(core, from.c_str(), to.c_str(), kOutObj, &totals, &error);
+    });
+    return testing::internal::GetCapturedStderr();
+  };
+  const fs::path once = dir / "once.obj", twice = dir / "twice.obj";
+  EXPECT_NE(convert(input, once).find(inverted), std::string::npos);
+  const std::string mtl = Read_File(dir / "once.mtl");
+  EXPECT_NE(mtl.find("d 0.3"), std::string::npos) << mtl;
+  EXPECT_EQ(convert(once.string(), twice).find("inverted"), std::string::npos);
+  EXPECT_EQ(Read_File(dir / "twice.mtl"), mtl);
+  // -noshow says it as the converter does.
+  const fs::path out = dir / "noshow";
+  fs::create_directories(out);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(With_Core([&](TVexaBase& core) { return NoShow(core, input, out, kOutObj); }), 0);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find(inverted), std::string::npos);
+}
+
 // A VRML 2.0 world's viewpoints and lights are read into the model, and every
 // writer but Kerkythea's dropped them without a word (VRML 2.0 writes views
 // of its own in their place).
@@ -272,12 +598,13 @@ TEST_F(QuietRuns, ASaveSaysTheCamerasAndLightsItLeavesOut) {
                            "DirectionalLight { direction 0 0 -1 }\nPointLight { location 0 5 0 }\n"
                            "SpotLight { location 1 1 1 }\nShape { geometry IndexedFaceSet { coord Coordinate "
                            "{ point [0 0 0, 1 0 0, 1 1 0] } coordIndex [0 1 2 -1] } }\n");
+  // VRML holds cameras and lights, but its writer writes the model's none.
   const struct {
     int type;
     const char* said;
   } cases[] = {
-      {kOutVrml2, "Left out: 2 cameras and 3 lights of the model: VRML holds none of its cameras and lights."},
-      {kOutObj, "Left out: 2 cameras and 3 lights of the model: Wavefront holds none of its cameras and lights."},
+      {kOutVrml2, "Left out: 2 cameras and 3 lights of the model: the VRML 2.0 (97) writer writes none of them."},
+      {kOutObj, "Left out: 2 cameras and 3 lights of the model: Wavefront holds none."},
       {kOutKerkythea, nullptr},
   };
   for (const auto& c : cases) {
@@ -297,6 +624,16 @@ TEST_F(QuietRuns, ASaveSaysTheCamerasAndLightsItLeavesOut) {
       EXPECT_EQ(said.find("cameras"), std::string::npos) << said;
     }
   }
+  // The VRML 2.0 file written holds six views of the writer's own: read
+  // back, they were said as the model's cameras left out of the next save.
+  testing::internal::CaptureStderr();
+  With_Core([&](TVexaBase& core) {
+    std::string totals, error;
+    return Vexa_Convert(core, (dir / "out.wrl").c_str(), (dir / "again.obj").c_str(), kOutObj, &totals, &error);
+  });
+  const std::string again = testing::internal::GetCapturedStderr();
+  EXPECT_NE(Read_File(dir / "out.wrl").find("DEF VP6 Viewpoint"), std::string::npos);
+  EXPECT_EQ(again.find("camera"), std::string::npos) << again;
 }
 
 // Imagine's save, which runs apart from the others, wrote a 20-byte empty
@@ -328,16 +665,7 @@ TEST_F(QuietRuns, NoTypeWritesWhatTheShownLayersAndOptionsLeaveEmpty) {
         std::string totals, error;
         Vexa_Convert(core, input.c_str(), "-", 0, &totals, &error);
         s.set(core);
-        core.set.out.outputType = h.type;
-        core.Set_exportFlag();
-        core.Set_maxIndexFlag();
-        my_strcpy(core.outputPath, sizeof core.outputPath, (out / ("mixed" + Output_Extension(core))).c_str());
-        core.Io().outNameChosen = 1;
-        ui.messages.clear();
-        core.Io().Do_Master_Save();
-        core.Io().outNameChosen = 0;
-        for (const FakeMessage& m : ui.messages) std::fprintf(stderr, "%s: %s\n", m.title.c_str(), m.text.c_str());
-        return core.errorCount;
+        return Window_Save(core, h.type, out, "mixed");
       });
       const std::string said = testing::internal::GetCapturedStderr();
       EXPECT_NE(errors, 0) << said;

@@ -2,6 +2,7 @@
 // through the tree, the stage, frame editing, pin to floor, playback and
 // ghost frames.
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -121,6 +122,33 @@ TEST_F(AvAnimationTest, ChildrenTurnWithTheirParentAndFacingTurnsTheFigure) {
   const double tx = moved("Torso", elbow, 0) - pelvis[0], ty = moved("Torso", elbow, 1) - pelvis[1];
   EXPECT_NEAR(std::hypot(tx, ty), std::hypot(elbow[0] - pelvis[0], elbow[1] - pelvis[1]), 1e-9);
   EXPECT_GT(std::fabs(ty), 0.9 * std::fabs(elbow[0] - pelvis[0]));
+}
+
+// The key-frame writers give the figure's facing to its root joint: joined
+// with the root's own turn, one set of angles turns it as the page does.
+TEST_F(AvAnimationTest, TheRootsTurnWithTheFacingIsTheTurnThePageShows) {
+  const struct {
+    double facing[3], turn[3];
+  } cases[] = {{{0, 0, 90}, {30, 0, 0}}, {{10, 20, 30}, {-40, 15, 70}}, {{0, 0, 0}, {20, 30, 40}}, {{0, 170, 0}, {0, 0, -120}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.facing[0] + c.facing[1] + c.facing[2]);
+    Key(0, "Pelvis", {c.turn[0], c.turn[1], c.turn[2]});
+    if (!Act(0).facingKey) {
+      Anim().currentFrame = 0;
+      Av_Toggle_Keyframe(*core, kAvFacing);
+    }
+    for (int k = 0; k < 3; ++k) Act(0).facing[k] = c.facing[k];
+    Go(0);
+    double shown[4][4];
+    std::memcpy(shown, LayerNamed("Pelvis")->jointMatrix, sizeof shown);
+    double joined[3];
+    Av_Turn_With_Facing(c.facing, c.turn, joined);
+    Key(0, "Pelvis", {joined[0], joined[1], joined[2]});
+    for (double& f : Act(0).facing) f = 0;
+    Go(0);
+    for (int r = 0; r < 3; ++r)
+      for (int k = 0; k < 4; ++k) EXPECT_NEAR(LayerNamed("Pelvis")->jointMatrix[r][k], shown[r][k], 1e-9) << r << k;
+  }
 }
 
 TEST_F(AvAnimationTest, StageChannelsInbetween) {

@@ -523,15 +523,20 @@ TEST_F(SeqFileTest, WriterMendsSameNamesEmptyDurationAndFrameLimit) {
   EXPECT_EQ(Read_File(big), "kept");
 }
 
+// A text SEQ of stage keys and no joint key wrote frames=0 for every limb:
+// the text form holds the stage only in the pelvis's keys, so the pelvis is
+// keyed at the stage's frames.
 TEST_F(SeqFileTest, TextDurationCountsStageKeysAndIsNeverNegative) {
   Stores(300);
-  Action(4)->altitudeKey = 1;  // stage keys only: every joint says frames=0
+  Action(4)->altitudeKey = 1, Action(4)->altitude = 2.5;
   core->set.avatar.awSeqOut = 1;
+  core->seqScale[1] = 1;
   const std::string path = Write("stage.seq", "");
   ASSERT_TRUE(rwseq->Write_SEQ_File(path.c_str()));
   const std::string text = Read_File(path);
   EXPECT_EQ(text.substr(0, text.find('\r')), "AWSQ Version=1 Limbs=4 Duration=133");
-  EXPECT_NE(text.find("pelvis frames=0\r\n"), std::string::npos);
+  EXPECT_NE(text.find("pelvis frames=1\r\n133 1.0 0 0 0 0 0.25 0\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("back frames=0\r\n"), std::string::npos) << text;
   Stores(300);
   ASSERT_TRUE(rwseq->Write_SEQ_File(path.c_str()));
   const std::string none = Read_File(path);
@@ -710,6 +715,19 @@ TEST_F(SeqFileTest, FilesThatLieAreSaidOrRefusedAndNothingIsMoved) {
        "in.seq\n1 key held a value that is no number; it was left out (the first: limb Torso, key 2, holds a value "
        "that is no number).",
        [&] { EXPECT_EQ(Frame("Torso", 3)->seqKey, 0); }},
+      {"text limb count that lies", true,
+       "AWSQ Version=1 Limbs=1 Duration=400\r\nTorso frames=1\r\n0 0 0 1 10\r\nRU_Arm frames=1\r\n0 1 0 0 10\r\n",
+       "in.seq\nThe file goes on past its header's 1 limb: 2 lines from line 4 on (1 more limb) were left out.",
+       [&] { EXPECT_EQ(Frame("Torso", 0)->seqKey, 1); }},
+      {"text angle 1e300", true, "AWSQ Version=1 Limbs=1 Duration=400\r\nTorso frames=2\r\n0 0 0 1 10\r\n100 0 0 1 1e300\r\n",
+       "in.seq\n1 key turned or moved further than a pose can; it was left out (the first: limb Torso, key 2, turns "
+       "1e+300 degrees).",
+       [&] { EXPECT_EQ(Frame("Torso", 3)->seqKey, 0); }},
+      {"text time 1e300", true, "AWSQ Version=1 Limbs=1 Duration=400\r\nTorso frames=2\r\n0 0 0 1 10\r\n1e300 0 0 1 20\r\n",
+       "Error reading SEQ file.\nLine 4 gives key 2 of limb Torso the time 1e300 ms; a time is a number of at most "
+       "2147483647 ms.", nullptr},
+      {"text time 1e3 is 1000 ms", true, "AWSQ Version=1 Limbs=1 Duration=1000\r\nTorso frames=2\r\n0 0 0 1 10\r\n1e3 0 0 1 20\r\n",
+       "", [&] { EXPECT_EQ(Frame("Torso", 30)->seqKey, 1); }},
       {"joints 1e300", false, joints(1, 1e300, 3), "h.jnt\n1 record holds a value that is no number or lies far "
        "outside the model (the first: joint " + std::to_string(torso) + " in chunk \"JNT \"); they are not read.",
        [&] { EXPECT_EQ(LayerNamed("Torso")->jointValues[1], 7); }},

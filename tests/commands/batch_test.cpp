@@ -167,14 +167,18 @@ TEST_F(BatchTest, ListedNamesThatFindNoFileAreNamed) {
   fs::create_directories(in / "sub.dxf");
   const std::string missing = (in / "nonexist.dxf").string(), none = (in / "*.lwo").string(),
                     folder = (in / "sub.dxf").string();
-  EXPECT_NE(Run(kOutObj, {missing, (in / "tri.obj").string(), none, folder}), 0);
+  EXPECT_NE(Run(kOutObj, {missing, (in / "tri.obj").string(), none, folder, ""}), 0);
   EXPECT_EQ(core->Commands().batchWritten, 1);
   EXPECT_TRUE(fs::exists(out / "tri.obj"));
+  // An empty pattern was dropped before the run could name it.
   const std::vector<std::string> expected = {missing + ": the file does not exist",
                                              none + ": no file matches this pattern",
-                                             folder + ": this is a folder, not a file"};
+                                             folder + ": this is a folder, not a file",
+                                             "\"\": no file matches this pattern"};
   EXPECT_EQ(std::vector<std::string>(core->Commands().batchProblems.begin(), core->Commands().batchProblems.end()),
             expected);
+  // Alone it is a run that converted nothing, no success.
+  EXPECT_NE(Run(kOutObj, {""}), 0);
 }
 
 TEST_F(BatchTest, EscAfterTheSecondFileLeavesTwoOutputs) {
@@ -322,6 +326,19 @@ TEST_F(BatchTest, ExtrusionCombinationsAreWritten) {
     tops.insert(Read_File(out / name));
   }
   EXPECT_EQ(tops.size(), 4u);  // four different solids
+
+  // A version was written over a file of its name without Overwrite.
+  fs::remove_all(out);
+  fs::create_directories(out);
+  Write_File(out / "plate_2.stl", "the user's own");
+  core->currentModel->dxfExtrude = 1;
+  EXPECT_EQ(Run(kOutStlAscii, {(in / "*.dxf").string()}), 0);
+  EXPECT_EQ(core->Commands().batchWritten, 3);
+  EXPECT_EQ(Read_File(out / "plate_2.stl"), "the user's own");
+  const std::vector<std::string>& notes = core->Commands().batchProblems.notes;
+  EXPECT_NE(std::find(notes.begin(), notes.end(),
+                      (out / "plate_2.stl").string() + " exists, and Overwrite is off: it was left as it was."),
+            notes.end());
 }
 
 TEST_F(BatchTest, TextureOptionsComeBackAndAnEmptyListKeepsTheModel) {

@@ -14,6 +14,8 @@
 #include "io/io_part.h"
 #include "io/io_settings.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
+#include "layers/layertree.h"
 #include "mainwindow/app_form.h"
 #include "model/paged.h"
 #include "model/model_part.h"
@@ -420,6 +422,78 @@ TEST_F(FileCommandsTest, ReplacingChangedWorkAsksFirst) {
   std::string error;
   ASSERT_EQ(Vexa_Convert(*core, second.c_str(), "-", 0, nullptr, &error), 0) << error;
   EXPECT_EQ(ui.messages.size(), before);
+}
+
+// Painting cloud points, rearranging the layer tree or changing a shininess
+// was no work to the question before a model is replaced: everything a save
+// can write counts. Each command that replaces the model asks, and No keeps it.
+TEST_F(FileCommandsTest, PaintTreeAndMaterialCountAsWorkForEveryCommandThatReplaces) {
+  const std::string first = Fixture("first.obj", {"First", "Other"}), second = Fixture("second.obj", {"Second"});
+  TLayerTree* tree = nullptr;
+  auto build_tree = [&] {
+    core->Layers().LayerTreeDlg_Build_LayersTree();
+    tree = core->Layers().LayersTree();
+    ASSERT_EQ(tree->Roots().size(), 2u);
+  };
+  const struct {
+    const char* what;
+    std::function<void()> prepare;
+    bool work;
+  } rows[] = {
+      {"the layer tree built as the layers stand", build_tree, false},
+      {"a cloud point painted", [&] {
+         core->Storage().Alloc_Cloud_Colors(m->firstDXF);
+         core->Model().Note_Work_Kept();
+         Get_Cloud_Color(m->firstDXF->cloudColors, 0)->r = 0.5f;
+       }, true},
+      {"a tree node moved", [&] {
+         build_tree();
+         tree->MoveTo(tree->Roots()[1], tree->Roots()[0], naAddChild);
+       }, true},
+      {"a shininess changed", [&] { m->firstLayer->origLD.shininess = 0.7f; }, true},
+  };
+  const struct {
+    const char* what;
+    std::function<void()> run;
+  } commands[] = {
+      {"Open", [&] {
+         ui.openAnswers = {second};
+         core->Commands().Cm_File_Open_New();
+       }},
+      {"Multi Open", [&] {
+         ASSERT_TRUE(core->Commands().Add_Batch_Path(second.c_str()));
+         core->Commands().Do_Multi_Open();
+         core->Storage().DeleteBatchPaths();
+       }},
+      {"a drop", [&] { Drop_Files(*core, {second}); }},
+      {"Batch Convert", [&] {
+         // Were it to run, its output would go to the scratch folder.
+         my_strcpy(core->Commands().batchOutputFolder, sizeof core->Commands().batchOutputFolder,
+                   (dir.string() + "/").c_str());
+         ASSERT_TRUE(core->Commands().Add_Batch_Path(second.c_str()));
+         ui.modalResults["BatchDlg"] = 1;
+         core->Commands().Cm_File_Batch();
+         core->Storage().DeleteBatchPaths();
+       }},
+      {"New Model", [&] { core->Commands().Cm_File_New_Model(); }},
+  };
+  for (const auto& row : rows)
+    for (const auto& command : commands) {
+      // New Model asks whatever the work; the others only over work.
+      const bool asks = row.work || std::string(command.what) == "New Model";
+      if (!asks && std::string(command.what) != "Open") continue;
+      SCOPED_TRACE(std::string(row.what) + ", " + command.what);
+      Open(first);
+      row.prepare();
+      const size_t before = ui.messages.size();
+      ui.answers = {7};  // No
+      command.run();
+      const bool asked = ui.messages.size() > before && (ui.messages[before].text == "Do you want to CLEAR your work?" ||
+                                                         ui.messages[before].text == "Do you want to create a new model?");
+      EXPECT_EQ(asked, asks);
+      EXPECT_EQ(std::string(m->firstLayer ? m->firstLayer->name : ""), asks ? "First" : "Second");
+      ui.answers.clear();
+    }
 }
 
 // New Text with an empty box cleared the model and built nothing.

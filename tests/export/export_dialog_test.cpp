@@ -18,6 +18,7 @@
 #include "io/io_part.h"
 #include "io/io_settings.h"
 #include "io/iotypes.h"
+#include "support/avatar_rig.h"
 #include "textures/texture_settings.h"
 #include "ui/form_registry.h"
 
@@ -82,7 +83,7 @@ TEST_F(ExportTest, EachTypeShowsItsPageAndItsRows) {
       {kOutModo, "", "LxoCameraSunlight LxoWithJoints VertexRgb", "AVLocationGroup"},
       {kOutDxf, "DxfSheet", "ByColor Lightscape TextAsText", "UV"},
       {kOutTrueSpaceAscii, "", "OneObject UV TexturePath", "Avatar ForAW"},
-      {kOutDirectX, "", "X_FramePrefixGroup WhiteBase", "WriteAnim"},  // no avatar page
+      {kOutDirectX, "", "X_FramePrefixGroup WhiteBase", "WriteAnim"},  // no animation
       {kOutXaml, "", "DoubleSided UV TexturePath PartialPath WhiteBase XamlParentGroup", "CopyTextures_Overwrite9"},
   };
   for (const Case& c : cases) {
@@ -114,6 +115,23 @@ TEST_F(ExportTest, EachTypeShowsItsPageAndItsRows) {
   Choose(kOutXyz);
   EXPECT_FALSE(Get("FlagsGroup")->Visible());
   EXPECT_TRUE(Get("XyzGroup")->Visible());
+}
+
+// Key Frames was offered only while the avatar page was open, so after it
+// was closed no save could hold the animation: it is offered whenever the
+// work area holds one, for the types that write key frames.
+TEST_F(ExportTest, KeyFramesAreOfferedWheneverTheModelHoldsAnAnimation) {
+  tag_DXF_LAYER* l = core->currentModel->firstLayer;
+  ASSERT_TRUE(l && l->next && l->next->next);
+  Rig_Figure(*core, l, l->next, l->next->next, 30);
+  static_cast<tag_AV_ACTION*>(core->currentModel->avActionStack)[12].jointKey = 1;
+  core->set.out.avatarOut = 1;
+  Open();
+  for (const int type : {int(kOutDirectX), int(kOutDirectXAscii), int(kOutViewpoint), int(kOutMayaMa)}) {
+    SCOPED_TRACE(type);
+    Choose(type);
+    EXPECT_EQ(Get("WriteAnim")->Visible(), type != kOutMayaMa);
+  }
 }
 
 TEST_F(ExportTest, BoxesThatExcludeEachOther) {

@@ -39,17 +39,20 @@ TEST_F(ExtrudeTest, ProfilesRoundTripThroughTheBevelView) {
   EXPECT_EQ(Shape(m->bevelDXF[1]), (XY{{0, 0}, {0, -1}}));
   EXPECT_EQ(m->drawDXF, upper);
 
-  // A point dropped on top of the one before it is no step of its own: the
-  // points after it survive the next showing.
+  // A point dropped on top of the one before it is a step of no length:
+  // it and the points after it survive the next showing.
   tag_FVECTOR* twin = core->Storage().Insert_Vertex(upper, 2, 30);
   *twin = *Get_Vertex(upper->vertexs, 1);
   core->Edit().Stop_Show_Bevels_Outlines();
   EXPECT_EQ(m->toolMode, 0);
   EXPECT_EQ(m->bevelDXF[0], nullptr);
-  EXPECT_EQ(s->UpperCount, 2);
+  EXPECT_EQ(s->UpperCount, 3);
   EXPECT_EQ(s->LowerCount, 1);
   core->Edit().Show_Bevels_Outlines(0);
-  EXPECT_EQ(Shape(m->bevelDXF[0]), (XY{{0, 0}, {1, 2}, {4, 3}}));
+  EXPECT_EQ(Shape(m->bevelDXF[0]), (XY{{0, 0}, {1, 2}, {1, 2}, {4, 3}}));
+  m->bevelDXF[0]->vertexCount = 3;
+  core->Edit().Stop_Show_Bevels_Outlines();
+  core->Edit().Show_Bevels_Outlines(0);
 
   m->editLayer = m->bevelLayerU;
   m->bevelDXF[0]->vertexCount = 3;
@@ -58,6 +61,30 @@ TEST_F(ExtrudeTest, ProfilesRoundTripThroughTheBevelView) {
   core->Edit().Move_Bevel_Zero();
   EXPECT_EQ(Shape(m->bevelDXF[0]), (XY{{0, 0}, {-2, -1}, {-3, -3}}));
   core->Edit().Stop_Show_Bevels_Outlines();
+}
+
+// Showing the bevel view erased every profile row after a row of no length:
+// rows (0, 1), (0, 0), (0.5, 0.5) of a count of 3 came back as row 1 and a
+// count of 1, while the extrusion follows the count. The view shows the rows
+// in use and leaving it gives them back as they were.
+TEST_F(ExtrudeTest, ShowingTheBevelViewErasedTheRowsAfterAZeroRow) {
+  tag_IFF_EXTRUSION* s = Profile({{0, 1}, {0, 0}, {0.5, 0.5}}, {{0, -1}, {0, 0}});
+  ASSERT_EQ(s->UpperCount, 3);
+  s->LowerCount = 2;
+  core->Edit().Show_Bevels_Outlines(0);
+  ASSERT_EQ(m->toolMode, 11);
+  EXPECT_EQ(Shape(m->bevelDXF[0]), (XY{{0, 0}, {0, 1}, {0, 1}, {0.5, 1.5}}));
+  // A row of no length at the end changes nothing: not shown.
+  EXPECT_EQ(Shape(m->bevelDXF[1]), (XY{{0, 0}, {0, -1}}));
+  core->Edit().Stop_Show_Bevels_Outlines();
+  EXPECT_EQ(s->UpperCount, 3);
+  const double rows[3][2] = {{0, 1}, {0, 0}, {0.5, 0.5}};
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(s->StepWidth[k + 1], rows[k][0]) << k;
+    EXPECT_EQ(s->StepHeight[k + 1], rows[k][1]) << k;
+  }
+  EXPECT_EQ(s->LowerCount, 1);
+  EXPECT_EQ(s->StepHeight[s->TotalBevels + 1], -1);
 }
 
 TEST_F(ExtrudeTest, PolylineEdits) {

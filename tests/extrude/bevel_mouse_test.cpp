@@ -39,6 +39,7 @@ protected:
     core->Extrude().aka_AllocInside_IFF_Extrude(set);
     for (size_t k = 0; k < steps.size(); ++k)
       set->StepWidth[k + 1] = steps[k][0], set->StepHeight[k + 1] = steps[k][1];
+    set->UpperCount = std::max(1, int(steps.size()));  // the steps in use, as the dialog keeps them
     m->currentExtrusionSettings = set;
     core->Edit().Show_Bevels_Outlines(0);
     ASSERT_EQ(m->toolMode, 11);

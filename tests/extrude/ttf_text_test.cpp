@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -484,3 +485,30 @@ TEST_F(TtfTextTest, VrmlTextLines) {
   }
 }
 }  // namespace
+
+// A typed € was built as the font's "?": the dialog now hands a text beyond
+// 8-bit codes over as 16-bit codes, and the letter built is the font's €.
+TEST_F(TtfTextTest, ATypedEuroSignIsBuiltThroughTheFontsMap) {
+  text().KeepOriginal = 1;
+  text().MultipleLayers = 1;
+  text().Extrude = 0;
+  auto middle = [&](const std::u16string& typed) {
+    core->Model().Clear_Memory();
+    text().TextEdit.clear();
+    text().UnicodeText = typed;  // as OK leaves a text typed with a €, in the 8-bit mode
+    EXPECT_TRUE(rttf->Read_TTF_File()) << rttf->lastMessage;
+    for (tag_DXF_DATA* c : Chunks())
+      if (!std::strcmp(c->layer->name, "Text1")) return std::pair{c->vertexCount, Min_X(c)};
+    return std::pair{0, 0.0};
+  };
+  const auto euro = middle(u"A\u20ACB"), question = middle(u"A?B");
+  EXPECT_GT(euro.first, 0);
+  EXPECT_NE(euro, question);
+  std::ifstream in(rttf->fontPath, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  TTtfFont font;
+  ASSERT_TRUE(font.Read(bytes.data(), bytes.size()));
+  const int a = font.Glyph_Of('A'), e = font.Glyph_Of(0x20AC);
+  ASSERT_GT(e, 0) << "the font has a euro sign";
+  EXPECT_DOUBLE_EQ(euro.second, font.Advance(a) + font.Left_Side_Bearing(e));
+}

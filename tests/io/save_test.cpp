@@ -16,6 +16,7 @@
 #include "formats/scene/scene_settings.h"
 #include "io/io_part.h"
 #include "io/staged_files.h"
+#include "io/write_plan.h"
 #include "io_fixture.h"
 #include "model/layer_chains.h"
 #include "model/memory.h"
@@ -352,7 +353,7 @@ TEST_F(SaveTest, OneFilePerLayerAsksOnceAndNeverGivesTwoLayersOneFile) {
     my_strcpy(core->outputPath, sizeof core->outputPath, (dir / "Mine.obj").c_str());
     core->unattendedRun = 0;
     core->Io().Do_Master_Save();
-    ASSERT_EQ(ui.messages.size(), 1u);
+    ASSERT_EQ(ui.messages.size(), answer == IDYES ? 2u : 1u);
     EXPECT_EQ(ui.messages[0].text, "2 of the files this save writes already exist:\n" + wall + "\n" + ab +
                                        "\nDo you want to replace them?");
   };
@@ -362,6 +363,13 @@ TEST_F(SaveTest, OneFilePerLayerAsksOnceAndNeverGivesTwoLayersOneFile) {
   EXPECT_EQ(Slurp(wall), "the user's wall");
   windowSave(IDYES);
   EXPECT_EQ(core->errorCount, 0);
+  // A typed name that the stored option made into four files is said, in
+  // the window too, with the files.
+  std::string listed;
+  for (const std::string& f : all) listed += "\n" + f;
+  EXPECT_EQ(ui.messages[1].text, (dir / "Mine.obj").string() +
+                                     "\nThe model was written one file per layer (the export option Write One Layer "
+                                     "Per File): 4 files:" + listed);
   EXPECT_EQ(log.files, all);
   EXPECT_EQ(log.shown, (std::vector<std::string>{"Wall", "WALL", "a/b", "a_b"}));
   EXPECT_EQ(std::vector<std::string>(core->Io().savedFiles.begin(), core->Io().savedFiles.end()), all);
@@ -373,11 +381,13 @@ TEST_F(SaveTest, OneFilePerLayerAsksOnceAndNeverGivesTwoLayersOneFile) {
   Write("Mine-Wall.obj", "the user's wall");
   log.files.clear();
   core->quietMode = 1;
-  core->Io().keepExistingFiles = 1;
   testing::internal::CaptureStderr();
-  Save((dir / "Mine.obj").string(), 12);
+  {
+    const TWriteRun batch(*core, {.mainChosen = false, .replaceAgreed = false, .ask = false,
+                                  .keptBecause = "Overwrite is off"});
+    Save((dir / "Mine.obj").string(), 12);
+  }
   const std::string said = testing::internal::GetCapturedStderr();
-  core->Io().keepExistingFiles = 0;
   EXPECT_EQ(core->errorCount, 0);
   EXPECT_EQ(Slurp(wall), "the user's wall");
   EXPECT_EQ(log.files, std::vector<std::string>(all.begin() + 1, all.end()));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -35,4 +36,16 @@ TEST(CommandLine, Modes) {
     EXPECT_EQ(command.startupFileName, c.file);
   }
   for (int mode = -1; mode <= 3; ++mode) EXPECT_EQ(IsHeadlessStartupMode(mode), mode == 2 || mode == 3);
+}
+
+// `vexa FOLDER` said "file not found" on stderr while its box said why.
+TEST(CommandLine, TheStartupFileProblemIsSaidAsTheBoxSaysIt) {
+  const std::string folder = testing::TempDir();
+  const std::string file = folder + "/vexa_cmdline_file.obj";
+  std::fclose(std::fopen(file.c_str(), "w"));
+  EXPECT_STREQ(Startup_File_Problem(folder.c_str()), "this is a folder, not a file");
+  EXPECT_STREQ(Startup_File_Problem((folder + "/vexa_no_such_file.obj").c_str()), "file not found");
+  EXPECT_STREQ(Startup_File_Problem("/dev/null"), "this is not a regular file (a pipe, a device or a socket)");
+  EXPECT_EQ(Startup_File_Problem(file.c_str()), nullptr);
+  std::remove(file.c_str());
 }

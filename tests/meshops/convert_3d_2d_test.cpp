@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "commands/commands_part.h"
 #include "extrude/extrude_part.h"
 #include "meshops/convert_3d_2d.h"
 #include "meshops/meshops_part.h"
 #include "model/paged.h"
 #include "render/render_fixture.h"
+#include "platform/vcl/message_box_codes.h"
 #include "render/render_settings.h"
 
 namespace {
@@ -100,4 +102,40 @@ TEST_F(Convert3dTo2dTest, CubeGivesASquareOutlineOnItsLayer) {
     EXPECT_TRUE(v->x == lo[0] || v->x == hi[0]) << v->x;
     EXPECT_TRUE(v->y == lo[1] || v->y == hi[1]) << v->y;
   }
+}
+
+// Convert 3D To 2D removed hidden layers without a word: a model of two
+// cubes, one unticked, lost the hidden one with no undo. The question names
+// every layer the conversion leaves out (hidden or see-through, holding
+// something), and No keeps the model. (That Yes removes them with the rest
+// of the model the test above shows.)
+TEST_F(Convert3dTo2dTest, ItsQuestionNamesTheHiddenLayersItRemoves) {
+  core->inputScale = 1;
+  AddCube(AddLayer("Box", 1, 0, 0));
+  tag_DXF_LAYER* hidden = AddLayer("Hidden", 0, 1, 0);
+  AddCube(hidden, 50);
+  hidden->display = 0;
+  tag_DXF_LAYER* glass = AddLayer("Glass", 0, 0, 1);
+  AddCube(glass, -50);
+  glass->origLD.transparencyRGB[2] = 0.5f;
+  AddLayer("Empty", 1, 1, 0)->display = 0;
+  Finish(10);
+  m->currentCamera->rotateX = 90;
+  core->quietMode = 0;
+  const char* const asked =
+      "Do you want to convert the current 3D view to 2D outlines for each layer?\n\nThe 2 hidden or see-through "
+      "layers \"Hidden\", \"Glass\" are not converted and will be removed from the model.";
+  tag_DXF_DATA* const before = m->firstDXF;
+  ui.answers = {IDNO};
+  core->Commands().Cm_Convert_3D_To_2D();
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, asked);
+  EXPECT_EQ(ui.messages[0].title, "Convert 3D To 2D");
+  EXPECT_EQ(m->firstDXF, before);
+  // With every layer that holds something drawn, the question is the plain one.
+  hidden->display = 1;
+  glass->origLD.transparencyRGB[2] = 0;
+  std::string sentence;
+  EXPECT_EQ(Layers_Left_Out_Of_Outlines(m, &sentence), 0);
+  EXPECT_EQ(sentence, "");
 }

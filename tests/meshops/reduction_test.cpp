@@ -2,6 +2,7 @@
 #include "meshops/mesh_fixture.h"
 #include "meshops/meshops_part.h"
 #include "meshops/progmesh.h"
+#include "meshops/reduced_draw.h"
 #include "model/model_part.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -265,7 +266,7 @@ TEST_F(ReductionTest, CancelAndEscapeGiveBackQuadsAndNormals) {
       EXPECT_EQ(core->errorCount, 0);
     } else {
       EXPECT_EQ(c->quadCount, 0);
-      EXPECT_EQ(c->hasNormals, 0);
+      EXPECT_EQ(c->hasNormals, 1) << "each moved corner takes its target's normal";
       c->layer->reduceValues[0] = 10;
       core->Meshops().Stop_Polygon_Reduce_Legacy(0);
     }
@@ -294,50 +295,144 @@ TEST_F(ReductionTest, NothingToReduceStartsNothing) {
   EXPECT_EQ(m->polyReduceList, nullptr);
 }
 
-TEST_F(ReductionTest, WrittenFacesCarryTheirOwnCornerData) {
-  // Each face's texture coordinates and normals name the face; a written
-  // face must carry one unreduced face's data whole, each at most once, and
-  // a save must write what OK writes.
+// A save during the reduction writes what OK then writes, faces and corner
+// values alike, and what the view draws holds the same values; a face
+// whose corners are all seams (each face a chart of its own) stays whole.
+TEST_F(ReductionTest, SaveDrawingAndOkCarryTheSameCornerValues) {
   std::vector<Point> pts;
   std::vector<Tri> tris;
   Grid(10, 1.0, &pts, &tris);
   tag_DXF_DATA* c = Mesh(Layer("Textured"), pts, tris);
   c->layer->hasTexels = 1;
+  // Texture places that follow the place, except on the faces of one corner
+  // cell, each of which gets a picture of its own.
   for (int k = 0; k < c->faceCount; ++k) {
+    F(c, k)->uvFlag = 1;
     tag_FACE_CORNERS* x = Face_Extra_Set(c->faces, k);
     ASSERT_NE(x, nullptr);
     for (int s = 0; s < 3; ++s) {
-      x->uv[s][0] = float(k), x->uv[s][1] = float(s);
-      x->normals[s][0] = float(k), x->normals[s][1] = float(s), x->normals[s][2] = 1;
+      const tag_FVECTOR* p = V(c, F(c, k)->verts[s]);
+      x->uv[s][0] = float(p->x / 10 + (k < 2 ? 5 * (k + 1) : 0)), x->uv[s][1] = float(p->y / 10);
     }
   }
   auto written = [&] {
     std::multiset<std::vector<float>> faces;
-    std::set<float> sources;
     for (int i = 0; i < c->faceCount; ++i) {
-      const tag_CONNECT* f = F(c, i);
       const tag_FACE_EXTRA& x = Face_Extra(c->faces, i);
+      std::vector<float> key;
       for (int s = 0; s < 3; ++s) {
-        EXPECT_EQ(x.uv[s][0], x.uv[0][0]);
-        EXPECT_EQ(x.uv[s][1], float(s));
-        EXPECT_EQ(x.normals[s][0], x.uv[0][0]);
-      }
-      EXPECT_TRUE(sources.insert(x.uv[0][0]).second) << "face " << x.uv[0][0] << " written twice";
-      std::vector<float> key{x.uv[0][0]};
-      for (int v : f->verts) {
-        const tag_FVECTOR* p = Get_Vertex(c->vertexs, v);
-        key.insert(key.end(), {float(p->x), float(p->y), float(p->z)});
+        const tag_FVECTOR* p = V(c, F(c, i)->verts[s]);
+        key.insert(key.end(), {float(p->x), float(p->y), float(p->z), x.uv[s][0], x.uv[s][1]});
       }
       faces.insert(key);
     }
     return faces;
   };
+  const auto whole = written();
   core->Meshops().Start_Polygon_Reduce_Legacy();
   c->layer->reduceValues[0] = 35;
   core->Meshops().Setup_Polygon_Reduce_Save_Legacy(1);
   ASSERT_LT(c->faceCount, 200);
   const auto saved = written();
   core->Meshops().Cleanup_Polygon_Reduce_Save_Legacy();
+  EXPECT_EQ(written(), whole);
+  // The view draws each triangle with the saved corners' texture places.
+  struct Record : TReducedDraw {
+    std::vector<float> corner;
+    std::multiset<std::vector<float>> faces;
+    void Begin() override {}
+    void End() override {}
+    void Normal(float, float, float) override {}
+    void TexCoord(float u, float v) override { uv[0] = u, uv[1] = v; }
+    void Vertex(float x, float y, float z) override {
+      corner.insert(corner.end(), {x, -z, y, uv[0], uv[1]});
+      if (corner.size() == 15) faces.insert(corner), corner.clear();
+    }
+    float uv[2] = {};
+  } drawn;
+  m->openGLViewShown = 1;
+  {
+    TReducedDrawTarget target(drawn);
+    core->Meshops().Display_Polygon_Reduce_Legacy(c->layer, 0);
+  }
+  m->openGLViewShown = 0;
+  EXPECT_EQ(drawn.faces, saved);
   core->Meshops().Stop_Polygon_Reduce_Legacy(1);
   EXPECT_EQ(written(), saved);
+  // The corner cell's two faces are charts of their own at every corner.
+  int own = 0;
+  for (int i = 0; i < c->faceCount; ++i) own += Face_Extra(c->faces, i).uv[0][0] >= 4;
+  EXPECT_EQ(own, 2);
+}
+
+// OK wrote every layer's quads as two triangles, the ones it did not
+// reduce too: a wall of 5 quads beside a roof of 4 triangles, OK with
+// nothing changed, was saved as 10 triangles. A chunk OK leaves as it was
+// keeps its quads; one it reduced is triangles.
+TEST_F(ReductionTest, OkSplitTheQuadsOfLayersItDidNotReduce) {
+  const struct {
+    const char* what;
+    bool reduceWall, hideWall;
+  } cases[] = {{"nothing changed", false, false}, {"the wall reduced", true, false}, {"the wall hidden", false, true}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    core->Model().Clear_Memory();
+    std::vector<Point> wall;
+    std::vector<Tri> quads;
+    for (int i = 0; i <= 5; ++i) wall.push_back({double(i), 0, 0}), wall.push_back({double(i), 0, 2 + 0.3 * (i % 2)});
+    for (int i = 0; i < 5; ++i) quads.push_back({2 * i, 2 * i + 2, 2 * i + 3}), quads.push_back({2 * i, 2 * i + 3, 2 * i + 1});
+    tag_DXF_DATA* w = Mesh(Layer("Wall"), wall, quads);
+    std::vector<Point> roof;
+    std::vector<Tri> tris;
+    Grid(2, 2.5, &roof, &tris);
+    tris.resize(4);
+    tag_DXF_DATA* r = Mesh(Layer("Roof"), roof, tris);
+    core->Storage().Put_firstDXF_In_Layers();
+    core->Meshops().Triangles_To_QuadFaces(1, w->layer);
+    ASSERT_EQ(w->quadCount, 5);
+    w->layer->display = !k.hideWall;
+    ASSERT_EQ(core->Meshops().Start_Polygon_Reduce_Legacy(), 1);
+    EXPECT_EQ(w->quadCount, 0) << "the page shows triangles";
+    if (k.reduceWall) w->layer->reduceValues[0] = 6;
+    core->Meshops().Stop_Polygon_Reduce_Legacy(1);
+    EXPECT_EQ(w->quadCount, k.reduceWall ? 0 : 5);
+    EXPECT_EQ(r->quadCount, 0);
+    EXPECT_EQ(r->faceCount, 4);
+  }
+}
+
+// With the normals now kept through the reduction, the view drew each
+// corner's normal as (x, z, y) while the vertices go as (x, z, -y): a sheet
+// lit from the front showed black until OK. Corner normals go as the
+// renderer sends them.
+TEST_F(ReductionTest, TheViewDrewReducedCornerNormalsMirrored) {
+  std::vector<Point> pts;
+  std::vector<Tri> tris;
+  Grid(6, 1.0, &pts, &tris);
+  tag_DXF_DATA* c = Mesh(Layer("Lit"), pts, tris);
+  c->hasNormals = 1;
+  for (int k = 0; k < c->faceCount; ++k) {
+    tag_FACE_CORNERS* x = Face_Extra_Set(c->faces, k);
+    ASSERT_NE(x, nullptr);
+    for (auto& n : x->normals) n[0] = 0.0f, n[1] = 0.6f, n[2] = 0.8f;
+  }
+  struct Normals : TReducedDraw {
+    std::vector<std::array<float, 3>> seen;
+    void Begin() override {}
+    void End() override {}
+    void Normal(float x, float y, float z) override { seen.push_back({x, y, z}); }
+    void TexCoord(float, float) override {}
+    void Vertex(float, float, float) override {}
+  } drawn;
+  ASSERT_EQ(core->Meshops().Start_Polygon_Reduce_Legacy(), 1);
+  c->layer->reduceValues[0] = 20;
+  m->openGLViewShown = 1;
+  {
+    TReducedDrawTarget target(drawn);
+    core->Meshops().Display_Polygon_Reduce_Legacy(c->layer, 1);
+  }
+  m->openGLViewShown = 0;
+  core->Meshops().Stop_Polygon_Reduce_Legacy(0);
+  ASSERT_FALSE(drawn.seen.empty());
+  for (const auto& n : drawn.seen) EXPECT_EQ(n, (std::array<float, 3>{0.0f, 0.8f, -0.6f}));
 }

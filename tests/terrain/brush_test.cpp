@@ -4,15 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "commands/commands_part.h"
-#include "geometry/geometry_part.h"
 #include "grid_fixture.h"
-#include "layers/layers_part.h"
 #include "platform/vcl/clipbrd.h"
-#include "render/render_settings.h"
 #include "terrain/terrain_tools_part.h"
 #include "view/view_part.h"
 #include "view/viewbase.h"
@@ -25,26 +21,8 @@ protected:
     GridTest::SetUp();
     MakeGrid(40, 50, 10, 10, [](int r, int c) { return float(100 + 10 * r + c); });
     m = core->currentModel;
-    m->demActive = 2;
-    rwdem->Check_DEM_Min_Max();
-    core->set.render.demVariableColorRange = 1;
-    core->Geometry().Calculate_dwgDXF_Min_Max();
-    core->Layers().Count_displayLayers();
-    core->screenWidth = 120;
-    core->View().aka_Alloc_yBuffer();
-    core->View().viewAreaWidth = 120;
-    core->View().viewAreaHeight = 100;
-    screen_ = std::make_unique<TMy_Bitmap>(1);
-    screen_->CreateBitmap(120, 100, pf8bit, bmDIB);
-    viewbase->appTBM->SetBitmap(screen_->GetBitmap());
-    core->View().aka_Open_Viewer();
-    core->View().aka_View_3D();
+    ShowMap(120, 100);
     d = m->demView;
-  }
-  void TearDown() override {
-    viewbase->Delete_demBrush();
-    if (viewbase && viewbase->appTBM) viewbase->appTBM->SetBitmap(nullptr);
-    GridTest::TearDown();
   }
   const tag_SANM_DATA& G() const { return *core->currentModel->currentGrid; }
   float H(int r, int c) const { return G().heights[int64_t(r) * G().side + c]; }
@@ -53,7 +31,6 @@ protected:
   int RowAt(int y) const { return core->TerrainTools().Get_demY(y); }
   tag_OBJECT_DATA* m = nullptr;
   tag_DEM_VIEW* d = nullptr;
-  std::unique_ptr<TMy_Bitmap> screen_;
 };
 }  // namespace
 

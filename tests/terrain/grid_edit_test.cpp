@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -327,6 +328,42 @@ TEST_F(DemEditTest, SpareGridLoadsSwapsAndClearsAndAFailedLoadLeavesNothing) {
   EXPECT_EQ(H(11, 11), 22);
 }
 
+// After a spare grid was loaded, the main grid took the spare's file name
+// when it was current again, and Save proposed the spare's name for it.
+TEST_F(DemEditTest, EachGridKeepsItsOwnFileNameThroughTheSpareCommands) {
+  const std::string grid = "ncols 12\nnrows 12\nxllcorner 0\nyllcorner 0\ncellsize 5\n";
+  std::string cells;
+  for (int i = 0; i < 144; ++i) cells += "7 ";
+  const std::string main = Write("main.asc", grid + cells), spare = Write("spare.asc", grid + cells);
+  const std::string bad = Write("bad.asc", "ncols 40000\nnrows 40000\nxllcorner 0\nyllcorner 0\ncellsize 1\n1 2\n");
+  ASSERT_EQ(Read(main, kInArcInfoGrid), 0) << error;
+  M()->viewOpen = 1;
+  auto load = [&](const std::string& path, int type) {
+    core->Io().givenInputPath = 1;
+    my_strcpy(core->inputPath, sizeof core->inputPath, path.c_str());
+    core->set.io.inputType = type;
+    core->Commands().Cm_Dem_Load_Spare();
+    core->Io().givenInputPath = 0;
+  };
+  auto current = [&](const std::string& path, const char* name) {
+    EXPECT_EQ(std::string(core->inputPath), path);
+    EXPECT_STREQ(core->inputFileName, name);
+  };
+  // A spare that fails to read leaves the main grid's file the current one.
+  load(bad, kInArcInfoGrid);
+  ASSERT_EQ(M()->currentGrid, &M()->demMain);
+  current(main, "main.asc");
+  load(spare, kInArcInfoGrid);
+  ASSERT_EQ(M()->currentGrid, &M()->demSpare);
+  current(spare, "spare.asc");
+  core->Commands().Cm_Dem_Swap_Spare();
+  current(main, "main.asc");
+  core->Commands().Cm_Dem_Swap_Spare();
+  current(spare, "spare.asc");
+  core->Commands().Cm_Dem_Clear_Spare();
+  current(main, "main.asc");
+}
+
 // The grid tools read the fill of a hole as land: Smooth moved the real
 // cells of a plane next to filled corners, Inv flipped about a level the
 // fill widened, the contour map gave holes land colours and the contour
@@ -342,12 +379,14 @@ bool Plane_Hole(int r, int c) {
     if (h[0] == r && h[1] == c) return true;
   return false;
 }
+// The plane bent, so that Smooth has slopes to mean.
+float Bent_Height(int r, int c) { return Plane_Height(r, c) + float(c * c / 4 + r * r / 3); }
 // The plane as an ArcInfo grid, its northern row first.
-std::string Plane_With_Holes_Asc() {
+std::string Plane_With_Holes_Asc(float (*height)(int, int) = Plane_Height) {
   std::string asc = "ncols 20\nnrows 15\nxllcorner 0\nyllcorner 0\ncellsize 10\nNODATA_value -9999\n";
   for (int r = kPlaneRows - 1; r >= 0; --r) {
     for (int c = 0; c < kPlaneColumns; ++c)
-      asc += (Plane_Hole(r, c) ? std::string("-9999") : std::to_string(int(Plane_Height(r, c)))) + " ";
+      asc += (Plane_Hole(r, c) ? std::string("-9999") : std::to_string(int(height(r, c)))) + " ";
     asc += "\n";
   }
   return asc;
@@ -382,15 +421,15 @@ TEST_F(DemEditTest, PlaneWithHolesKeepsItsRealCellsAndItsHolesThroughEveryTool) 
           g.Height(r, c) = kFill[k++];
         }
     EXPECT_EQ(g.noDataCount, 5);
-    rwdem->Check_DEM_Min_Max();
     return &g;
   };
-  // Every real cell as `want` gives it, every hole with its fill and mark.
+  // Every real cell as `want` gives it, every hole marked (its fill is the
+  // next test's).
   auto cellsAre = [&](const tag_SANM_DATA& g, const std::function<float(int, int)>& want) {
-    int wrong = 0, k = 0;
+    int wrong = 0;
     for (int r = 0; r < kPlaneRows; ++r)
       for (int c = 0; c < kPlaneColumns; ++c)
-        wrong += Plane_Hole(r, c) ? !g.Hole(r, c) || g.Height(r, c) != kFill[k++] : g.Height(r, c) != want(r, c);
+        wrong += Plane_Hole(r, c) ? !g.Hole(r, c) : g.Height(r, c) != want(r, c);
     return wrong;
   };
   const double lo = 103, hi = 252;  // (0, 1) and (14, 18): the corners are holes
@@ -480,5 +519,136 @@ TEST_F(DemEditTest, PlaneWithHolesKeepsItsRealCellsAndItsHolesThroughEveryTool) 
     SCOPED_TRACE(k.tool);
     tag_SANM_DATA* g = open();
     k.check(*g);
+  }
+}
+
+// Inv left each hole at its fill from before the flip: a spike among its
+// neighbours in the mesh, the view and every mesh written; the pens, the
+// brush and a lake beside a hole left its fill as stale. After every edit of
+// the grid each hole stays a hole (moved where its cell moved) and shows the
+// fill of its neighbours as they now are, in the grid and in the mesh saved.
+TEST_F(DemEditTest, EveryGridEditKeepsItsHolesFilledFromTheirNeighbours) {
+  tag_DEM_VIEW* d = nullptr;
+  // The map pixel that shows cell (r, c).
+  auto pixel = [&](int r, int c) {
+    for (int y = d->blitTop; y <= d->blitBottom; ++y)
+      for (int x = d->blitLeft; x <= d->blitRight; ++x)
+        if (core->TerrainTools().Get_demX(x) == c && core->TerrainTools().Get_demY(y) == r) return POINT{x, y};
+    ADD_FAILURE() << "no pixel shows " << r << "," << c;
+    return POINT{0, 0};
+  };
+  auto pens = [&] {
+    // Pen 1 over the eight neighbours of the hole at (3, 12).
+    for (int dr = -1; dr <= 1; ++dr)
+      for (int dc = -1; dc <= 1; ++dc) {
+        const POINT p = pixel(3 + dr, 12 + dc);
+        if (dr || dc) viewbase->backTBM->GetScanLine(p.y)[p.x] = 245;
+      }
+    core->demAddHeightPens[0] = 50;
+    core->Commands().Cm_DemDraw_Add_Colors();
+  };
+  auto brush = [&] {
+    // Columns 10..14 of rows 1..5 picked up, turned upside down and stamped back.
+    const POINT at = pixel(5, 10);
+    M()->demBrushPickup = 1;
+    M()->demDrawStart[0] = at.x, M()->demDrawStart[1] = at.y;
+    M()->demDrawCur[0] = at.x + 5, M()->demDrawCur[1] = at.y + 5;
+    viewbase->Pickup_demBrush();
+    ASSERT_EQ(M()->demBrushState, 2);
+    core->Commands().Cm_DemBrush_Flip_Up_Down();
+    viewbase->Add_demBrush_To_DEM(at.x + viewbase->brushSide, at.y + viewbase->brushHeight);
+    core->Commands().Cm_DemBrush_Clear();
+  };
+  auto lake = [&] {
+    // A lake at the level of (7, 4) floods the cells west and south of the
+    // hole at (7, 5), which lies above it, and raises them 10.
+    M()->demLakeState = 1;
+    const POINT at = pixel(7, 4);
+    viewbase->Make_DEM_Lake(at.x, at.y);
+    core->TerrainTools().demLakeOffset = 10;
+    core->TerrainTools().Keep_DEM_Lake();
+    core->Storage().Free_int8Array(core->TerrainTools().lakeMarks);
+    core->TerrainTools().lakeMarks = nullptr;
+  };
+  auto resize = [&] {
+    // Two rows more to the north: they repeat the northern row and its hole.
+    TTerrainToolsPart& t = core->TerrainTools();
+    t.demNewWest = 0, t.demNewEast = 190, t.demNewSouth = 0, t.demNewNorth = 160;
+    core->View().aka_Adjust_DEM_Size();
+  };
+  auto clip = [&] {
+    TTerrainToolsPart& t = core->TerrainTools();
+    t.Set_DEM_Region_West(2), t.Set_DEM_Region_East(17), t.Set_DEM_Region_South(1), t.Set_DEM_Region_North(12);
+    core->Commands().Cm_DemRegion_Clip();
+  };
+  auto scale = [&] {
+    core->demScaleFactor = 2;
+    core->TerrainTools().aka_Scale_DEM();
+  };
+  const struct {
+    const char* edit;
+    std::function<void()> run;
+    std::function<bool(int, int)> hole;  // where the holes lie after it
+  } cases[] = {
+      {"Inv", [&] { core->Commands().Cm_Dem_Flip_Up_Down(); }, Plane_Hole},
+      {"N-S", [&] { core->Commands().Cm_Dem_Flip_North_South(); }, [](int r, int c) { return Plane_Hole(14 - r, c); }},
+      {"W-E", [&] { core->Commands().Cm_Dem_Flip_West_East(); }, [](int r, int c) { return Plane_Hole(r, 19 - c); }},
+      {"clockwise", [&] { core->Commands().Cm_Dem_Rotate_Clockwise(); },
+       [](int r, int c) { return Plane_Hole(c, 19 - r); }},
+      {"counter-clockwise", [&] { core->Commands().Cm_Dem_Rotate_Counter_Clockwise(); },
+       [](int r, int c) { return Plane_Hole(14 - c, r); }},
+      {"Smooth", [&] { core->Commands().Cm_Dem_Smooth_Cliffs(); }, Plane_Hole},
+      {"Scale", scale, Plane_Hole},
+      {"pens", pens, Plane_Hole},
+      {"brush", brush, Plane_Hole},
+      {"lake", lake, Plane_Hole},
+      {"Adjust Size", resize, [](int r, int c) { return Plane_Hole(r, c) || (r > 14 && c == 19); }},
+      {"Clip", clip, [](int r, int c) { return Plane_Hole(r + 1, c + 2); }},
+  };
+  const std::string asc = Write("holes.asc", Plane_With_Holes_Asc(Bent_Height));
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.edit);
+    ASSERT_EQ(Read(asc, kInArcInfoGrid), 0) << error;
+    ShowMap();
+    ASSERT_TRUE(M()->viewOpen);
+    d = M()->demView;
+    const std::vector<float> before(G().heights, G().heights + G().heightCount);
+    k.run();
+    const tag_SANM_DATA& g = G();
+    EXPECT_NE(std::vector<float>(g.heights, g.heights + g.heightCount), before) << "the edit changed nothing";
+    int holes = 0, misplaced = 0, spikes = 0;
+    for (int r = 0; r < g.rows; ++r)
+      for (int c = 0; c < g.columns; ++c) {
+        misplaced += g.Hole(r, c) != k.hole(r, c);
+        if (!g.Hole(r, c)) continue;
+        ++holes;
+        float lo = HUGE_VALF, hi = -HUGE_VALF;
+        for (int dr = -1; dr <= 1; ++dr)
+          for (int dc = -1; dc <= 1; ++dc) {
+            const int rr = r + dr, cc = c + dc;
+            if (rr < 0 || cc < 0 || rr >= g.rows || cc >= g.columns || g.Hole(rr, cc)) continue;
+            lo = std::min(lo, g.Height(rr, cc)), hi = std::max(hi, g.Height(rr, cc));
+          }
+        const bool spike = !(g.Height(r, c) >= lo - 1e-3f && g.Height(r, c) <= hi + 1e-3f);
+        spikes += spike;
+        EXPECT_FALSE(spike) << r << "," << c << ": " << g.Height(r, c) << " among " << lo << ".." << hi;
+      }
+    EXPECT_EQ(misplaced, 0);
+    EXPECT_EQ(holes, g.noDataCount);
+    EXPECT_EQ(spikes, 0);
+    // The mesh saved shows every cell, holes too, at the grid's height.
+    Step(1);
+    ASSERT_EQ(Vexa_Save(*core, Out("holes.obj").c_str(), kOutObj, &error), 0) << error;
+    std::istringstream obj(Slurp(Out("holes.obj")));
+    int vertices = 0, wrong = 0;
+    for (std::string line; std::getline(obj, line);) {
+      double x, y, z;
+      if (std::sscanf(line.c_str(), "v %lf %lf %lf", &x, &y, &z) != 3) continue;
+      ++vertices;
+      const int c = int(std::lround(x / g.xSpacing)), r = int(std::lround(-z / g.ySpacing));
+      wrong += r < 0 || c < 0 || r >= g.rows || c >= g.columns || std::fabs(y - g.Height(r, c)) > 1e-3;
+    }
+    EXPECT_EQ(vertices, g.rows * g.columns);
+    EXPECT_EQ(wrong, 0);
   }
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@
 
 #include "app/picture_part.h"
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
+#include "extrude/extrude_part.h"
+#include "formats/terrain/grid_settings.h"
+#include "model/records.h"
 #include "formats/kit/output_settings.h"
 #include "io/iotypes.h"
 #include "io/read_budget.h"
@@ -477,6 +482,27 @@ TEST_F(PicturesTest, GifFirstImageOnItsScreen) {
   EXPECT_EQ(png.Read_GIF_File(MakeGif(dir, "b.gif", 95, 0, 10, 10, false).c_str(), &b), 0);
   EXPECT_EQ(png.Read_GIF_File(MakeGif(dir, "c.gif", 0, 0, 100, 100, false, 40).c_str(), &b), 0);
   EXPECT_EQ(png.Read_GIF_File(Put("d.gif", {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0, 0}).c_str(), &b), 0);
+}
+
+// A frame with a colour table of its own was shown in the screen's colours.
+TEST_F(PicturesTest, GifFrameTakesItsOwnColourTable) {
+  const std::string path = (dir / "local.gif").string();
+  int err = 0;
+  GifFileType* g = EGifOpenFileName(path.c_str(), false, &err);
+  GifColorType screen[2] = {{0, 0, 0}, {255, 0, 0}}, frame[2] = {{0, 0, 255}, {0, 255, 0}};
+  ColorMapObject* screenMap = GifMakeMapObject(2, screen);
+  ColorMapObject* frameMap = GifMakeMapObject(2, frame);
+  EGifPutScreenDesc(g, 3, 1, 1, 0, screenMap);
+  EGifPutImageDesc(g, 0, 0, 2, 1, false, frameMap);
+  GifPixelType line[2] = {0, 1};
+  EGifPutLine(g, line, 2);
+  EGifCloseFile(g, &err);
+  GifFreeMapObject(screenMap);
+  GifFreeMapObject(frameMap);
+  TRwpng png(core);
+  TMy_Bitmap b(1);
+  ASSERT_EQ(png.Read_GIF_File(path.c_str(), &b), 1);
+  EXPECT_EQ(Rows(b)[0], (Bytes{255, 0, 0, 0, 255, 0, 0, 0, 0}));  // blue, green, then the screen's background
 }
 
 TEST_F(PicturesTest, TiffAlphaDecidesDepth) {
@@ -1235,5 +1261,200 @@ TEST_F(PicturesTest, PictureWorkStopsOnARequestToClose) {
   EXPECT_STREQ(core->quietMessage, "");
   MSG m;
   while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+  }
+}
+
+namespace {
+// A 5 x 3 palette picture, rows top first, under a palette of no grey in
+// which index 1 is red (255, 0, 0) and index 2 (0, 130, 0): both of grey 76.
+const uint8_t kIndexes[3][5] = {{0, 1, 2, 3, 4}, {5, 10, 50, 100, 128}, {200, 250, 253, 254, 255}};
+void Palette_Colour(int i, uint8_t rgb[3]) {
+  rgb[0] = uint8_t(i), rgb[1] = uint8_t((i * 5 + 40) % 256), rgb[2] = uint8_t(255 - i);
+  if (i == 1) rgb[0] = 255, rgb[1] = 0, rgb[2] = 0;
+  if (i == 2) rgb[0] = 0, rgb[1] = 130, rgb[2] = 0;
+}
+
+Bytes Palette_Bmp() {
+  Bytes table, data;
+  for (int i = 0; i < 256; ++i) {
+    uint8_t c[3];
+    Palette_Colour(i, c);
+    table.insert(table.end(), {c[2], c[1], c[0], 0});
+  }
+  for (int r = 2; r >= 0; --r) {
+    data.insert(data.end(), kIndexes[r], kIndexes[r] + 5);
+    data.insert(data.end(), 3, 0);
+  }
+  return Bmp(5, 3, 8, 0, table, data);
+}
+
+Bytes Palette_Iff() {
+  Bytes cmap, body;
+  for (int i = 0; i < 256; ++i) {
+    uint8_t c[3];
+    Palette_Colour(i, c);
+    cmap.insert(cmap.end(), c, c + 3);
+  }
+  for (const auto& row : kIndexes)
+    for (int p = 0; p < 8; ++p) {
+      uint8_t plane = 0;
+      for (int x = 0; x < 5; ++x)
+        if (row[x] >> p & 1) plane |= uint8_t(0x80 >> x);
+      body.insert(body.end(), {plane, 0});
+    }
+  Bytes chunks = Chunk("BMHD", Bmhd(5, 3, 8, 0, 5, 3));
+  Cat(chunks, Chunk("CMAP", cmap));
+  Cat(chunks, Chunk("BODY", body));
+  return Form("ILBM", chunks);
+}
+
+std::string Palette_Png(const fs::path& path) {
+  FILE* f = std::fopen(path.string().c_str(), "wb");
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_init_io(png, f);
+  png_set_IHDR(png, info, 5, 3, 8, PNG_COLOR_TYPE_PALETTE, 0, 0, 0);
+  png_color colours[256];
+  for (int i = 0; i < 256; ++i) {
+    uint8_t c[3];
+    Palette_Colour(i, c);
+    colours[i] = {c[0], c[1], c[2]};
+  }
+  png_set_PLTE(png, info, colours, 256);
+  png_write_info(png, info);
+  for (const auto& row : kIndexes) {
+    uint8_t line[5];
+    std::memcpy(line, row, 5);
+    png_write_row(png, line);
+  }
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  std::fclose(f);
+  return path.string();
+}
+
+std::string Palette_Gif(const fs::path& path) {
+  int err = 0;
+  GifFileType* g = EGifOpenFileName(path.string().c_str(), false, &err);
+  GifColorType colours[256];
+  for (int i = 0; i < 256; ++i) {
+    uint8_t c[3];
+    Palette_Colour(i, c);
+    colours[i] = {c[0], c[1], c[2]};
+  }
+  ColorMapObject* map = GifMakeMapObject(256, colours);
+  EGifPutScreenDesc(g, 5, 3, 8, 0, map);
+  EGifPutImageDesc(g, 0, 0, 5, 3, false, nullptr);
+  for (const auto& row : kIndexes) {
+    GifPixelType line[5];  // the library masks the line in place
+    std::memcpy(line, row, 5);
+    EGifPutLine(g, line, 5);
+  }
+  EGifCloseFile(g, &err);
+  GifFreeMapObject(map);
+  return path.string();
+}
+
+std::string Palette_Tiff(const fs::path& path) {
+  TIFF* t = TIFFOpen(path.string().c_str(), "w");
+  TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 5);
+  TIFFSetField(t, TIFFTAG_IMAGELENGTH, 3);
+  TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+  TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
+  TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_PALETTE);
+  TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  uint16_t red[256], green[256], blue[256];
+  for (int i = 0; i < 256; ++i) {
+    uint8_t c[3];
+    Palette_Colour(i, c);
+    red[i] = uint16_t(c[0] * 257), green[i] = uint16_t(c[1] * 257), blue[i] = uint16_t(c[2] * 257);
+  }
+  TIFFSetField(t, TIFFTAG_COLORMAP, red, green, blue);
+  for (uint32_t r = 0; r < 3; ++r) {
+    uint8_t line[5];
+    std::memcpy(line, kIndexes[r], 5);
+    TIFFWriteScanline(t, line, r, 0);
+  }
+  TIFFClose(t);
+  return path.string();
+}
+
+Bytes Palette_Tga() {
+  Bytes map, data;
+  for (int i = 0; i < 256; ++i) {
+    uint8_t c[3];
+    Palette_Colour(i, c);
+    map.insert(map.end(), {c[2], c[1], c[0]});
+  }
+  for (const auto& row : kIndexes) data.insert(data.end(), row, row + 5);
+  return Tga(1, 5, 3, 8, 0x20, data, 1, 0, map, 256, 24);
+}
+}  // namespace
+
+// A paletted GIF, PNG, TIFF or Targa was made true colour before Bitmap to
+// DEM, XYZ and 3D saw it: heights ten times each colour's grey level, grey
+// levels written as points, red and a green of the same grey on one layer,
+// where an 8-bit BMP or IFF of the same indexes gave each index. Every
+// kind the commands open keeps its indexes: heights are index x multiplier,
+// points' heights the index, one layer an index.
+TEST_F(PicturesTest, PalettePicturesKeepTheirIndexesInEveryConversion) {
+  const struct {
+    const char* kind;
+    std::string path;
+  } kinds[] = {
+      {"BMP", Put("p.bmp", Palette_Bmp())}, {"IFF", Put("p.iff", Palette_Iff())},
+      {"PNG", Palette_Png(dir / "p.png")},   {"GIF", Palette_Gif(dir / "p.gif")},
+      {"TIF", Palette_Tiff(dir / "p.tif")},  {"TGA", Put("p.tga", Palette_Tga())},
+  };
+  core->Extrude().contourMapVariable = core->Extrude().contourMapSeaLevel = 0;
+  core->Extrude().contourMapMinHeight = 0;
+  core->demMultSpacing[1] = 10;
+  core->Extrude().decode0 = 0;
+  core->bitmapToXyz[0] = 4, core->bitmapToXyz[2] = 255;
+  core->set.grid.bitmapToXyzScaleAxis = core->set.grid.bitmapToXyzNoZero = 0;
+  core->set.grid.bitmapToXyzPrecision = 0;
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.kind);
+    std::string totals, error;
+    // Bitmap to DEM: row 0 of the grid is the picture's bottom row.
+    ASSERT_EQ(Vexa_Convert(*core, k.path.c_str(), "-", 0, &totals, &error, kInBitmapToDem), 0) << error;
+    const tag_SANM_DATA& g = *core->currentModel->currentGrid;
+    ASSERT_EQ(g.columns, 5);
+    ASSERT_EQ(g.rows, 3);
+    int wrong = 0;
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 5; ++c) wrong += g.Height(r, c) != float(10 * kIndexes[2 - r][c]);
+    EXPECT_EQ(wrong, 0) << "heights";
+    // Bitmap to XYZ: a point a pixel, top row first, at the index's height.
+    core->Free_Object_Data_Memory();
+    core->quietMode = 0;
+    ui.modalResults["BitmapToXyzDlg"] = 1;
+    ui.openAnswers.push_back(k.path);
+    ui.saveAnswers.push_back((dir / "p.xyz").string());
+    core->Commands().Cm_Convert_Bitmap_To_XYZ();
+    core->quietMode = 1;
+    std::vector<int> zs;
+    {
+      std::FILE* f = std::fopen((dir / "p.xyz").string().c_str(), "rb");
+      ASSERT_NE(f, nullptr);
+      double x, y, z;
+      while (std::fscanf(f, "%lf %lf %lf", &x, &y, &z) == 3) zs.push_back(int(z));
+      std::fclose(f);
+    }
+    std::vector<int> want;
+    for (const auto& row : kIndexes) want.insert(want.end(), row, row + 5);
+    EXPECT_EQ(zs, want) << "points";
+    // Bitmap to 3D: the layers of every index but the background 0.
+    ASSERT_EQ(Vexa_Convert(*core, k.path.c_str(), "-", 0, &totals, &error, kInBitmapTo3d), 0) << error;
+    std::set<std::string> layers, wanted;
+    for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next)
+      if (l->used) layers.insert(l->name);
+    for (const auto& row : kIndexes)
+      for (uint8_t i : row) {
+        char name[16];
+        std::snprintf(name, sizeof name, "Object_%03d", i);
+        if (i) wanted.insert(name);
+      }
+    EXPECT_EQ(layers, wanted) << "layers";
   }
 }

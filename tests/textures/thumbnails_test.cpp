@@ -8,12 +8,15 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/conversion.h"
 #include "app/picture_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "io/io_part.h"
+#include "mainwindow/startup_runs.h"
 #include "model/mystring.h"
 #include "platform/gl/gl_surface.h"
 #include "platform/vcl/simulate.h"
@@ -54,9 +57,13 @@ class Thumbnails : public testing::Test {
 protected:
   static constexpr int kViewWidth = 800, kViewHeight = 600;
 
+  // The suites whose models are files of the corpus.
+  virtual bool Needs_Corpus() const { return true; }
   void SetUp() override {
-    CORPUS_PATH_OR_SKIP(found, "assimp-test-models");
-    models = found;
+    if (Needs_Corpus()) {
+      CORPUS_PATH_OR_SKIP(found, "assimp-test-models");
+      models = found;
+    }
     root = fs::temp_directory_path() / ("vexa_thumbs_" + std::to_string(::getpid()));
     fs::remove_all(root);
     fs::create_directories(root / "in");
@@ -166,17 +173,65 @@ TEST_F(Thumbnails, BatchWritesOnePicturePerModelInEachFormat) {
   EXPECT_EQ(core->unattendedRun, 0);
 }
 
-TEST_F(Thumbnails, ExistingPictureWithOverwriteOffStopsTheBatch) {
-  fs::copy_file(models / "STL/Spider_ascii.stl", root / "in/a.stl");
-  fs::copy_file(models / "STL/Spider_ascii.stl", root / "in/b.stl");
-  std::FILE* f = std::fopen((root / "out/a.png").c_str(), "w");
-  std::fputs("old", f);
-  std::fclose(f);
-  core->set.tex.thumbnailFormat = 2;
-  core->set.tex.thumbnailOverwrite = 0;
-  core->Commands().Cm_Batch_Create_Thumbnails();
-  EXPECT_EQ(fs::file_size(root / "out/a.png"), 3u);
-  EXPECT_FALSE(fs::exists(root / "out/b.png"));
+// -tn stopped at the first picture that was there and said nothing, a
+// second model of one base name stopped it too or, with -ow, replaced the
+// first one's picture, and it exited 0 whatever it left undone. Each row
+// with and without -ow: every other model gets its picture, each one
+// without is named, and the exit status says whether all were made.
+TEST(ThumbnailRuns, EveryModelGetsItsPictureOrIsNamedAndTheStatusSaysSo) {
+  const char kSquare[] = "v 0 0 0\nv 1 0 0\nv 1 1 1\nf 1 2 3\n";
+  const char kTriangle[] = "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 1\n"
+                           "endloop\nendfacet\nendsolid t\n";
+  const struct {
+    const char* row;
+    std::vector<std::pair<std::string, std::string>> models;
+    const char* there;  // a picture of the user's in the destination
+    std::vector<std::string> made;
+    std::vector<std::string> named;  // what is said of each model left without one
+  } rows[] = {
+      {"a picture there", {{"a.obj", kSquare}, {"b.obj", kSquare}, {"c.obj", kSquare}}, "b.png", {"a.png", "c.png"},
+       {"b.obj: its picture ", "b.png exists, and \"Overwrite\" is off: it was left as it was"}},
+      {"one base name twice", {{"m.obj", kSquare}, {"m.stl", kTriangle}, {"z.obj", kSquare}}, nullptr,
+       {"m.png", "z.png"}, {"m.stl: its picture ", "m.png is made from ", "m.obj in this run"}},
+      {"a model that cannot be read", {{"a.obj", kSquare}, {"bad.obj", "not a model\n"}, {"c.obj", kSquare}}, nullptr,
+       {"a.png", "c.png"}, {"bad.obj: "}},
+  };
+  for (const auto& r : rows) {
+    for (const bool overwrite : {false, true}) {
+      SCOPED_TRACE(std::string(r.row) + (overwrite ? ", -ow" : ""));
+      const fs::path root = fs::temp_directory_path() / ("vexa_tn_" + std::to_string(::getpid()));
+      fs::remove_all(root);
+      fs::create_directories(root / "in");
+      fs::create_directories(root / "out");
+      for (const auto& [name, bytes] : r.models) std::ofstream(root / "in" / name) << bytes;
+      if (r.there) std::ofstream(root / "out" / r.there) << "the user's own";
+      std::vector<std::string> args = {"-tn", "-s", (root / "in").string(), "-d", (root / "out").string(), "-obj",
+                                       "-stl", "-bm", "png", "-size", "64", "64"};
+      if (overwrite) args.push_back("-ow");
+      FakeUi ui;
+      testing::internal::CaptureStderr();
+      int status;
+      {
+        TVexaBase core;
+        status = Run_Thumbnails(core, args);
+        core.Close_vexabase();
+      }
+      vexa = nullptr;
+      const std::string said = testing::internal::GetCapturedStderr();
+      for (const std::string& made : r.made) EXPECT_GT(fs::file_size(root / "out" / made), 100u) << made << said;
+      const bool kept = r.there && !overwrite;
+      if (r.there) {
+        EXPECT_EQ(fs::file_size(root / "out" / r.there) == 14, kept) << said;
+      }
+      // The second model of a base name never replaces the first one's picture.
+      const bool allMade = r.there && overwrite;
+      EXPECT_EQ(status, allMade ? 0 : 1) << said;
+      if (!allMade) {
+        for (const std::string& part : r.named) EXPECT_NE(said.find(part), std::string::npos) << part << "\n" << said;
+      }
+      fs::remove_all(root);
+    }
+  }
 }
 
 // Save View as Bitmap with Overwrite off: the save box asked to replace
@@ -211,6 +266,43 @@ TEST_F(Thumbnails, SaveViewAsBitmapReplacesOnYesAndSaysWhyItWritesNothing) {
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].text,
             beside.string() + "\nThe picture exists already, and \"Overwrite\" is off: nothing was written.");
+}
+
+// Save View as Bitmap, Original Folder, BMP and Overwrite ticked wrote its
+// screenshot over the picture the model was read from.
+class ThumbnailsOfOwnFiles : public Thumbnails {
+ protected:
+  bool Needs_Corpus() const override { return false; }
+};
+
+TEST_F(ThumbnailsOfOwnFiles, SaveViewAsBitmapNeverReplacesTheFileTheModelWasReadFrom) {
+  // A 2 x 2 picture of 24 bits, read as a model.
+  std::string bmp = "BM";
+  for (const uint32_t v : {70u, 0u, 54u, 40u, 2u, 2u}) bmp.append(reinterpret_cast<const char*>(&v), 4);
+  bmp += std::string("\x01\x00\x18\x00", 4) + std::string(24, '\0') + std::string("\xff\x00\x00\x00\xff\x00\0\0", 8) +
+         std::string("\x00\x00\xff\xff\xff\xff\0\0", 8);
+  const fs::path picture = root / "in/c.bmp";
+  std::ofstream(picture, std::ios::binary) << bmp;
+  std::string error;
+  ASSERT_EQ(Vexa_Convert(*core, picture.c_str(), "-", 0, nullptr, &error), 0) << error;
+  core->View().aka_Open_Viewer();
+  core->View().aka_View_3D();
+  core->quietMode = 0;
+  core->Render().thumbCommandLine = 0;
+  core->set.tex.thumbnailSaveSelected = 0;
+  core->set.tex.thumbnailFormat = 0;
+  core->set.tex.thumbnailOverwrite = 1;
+  ui.messages.clear();
+  EXPECT_EQ(core->Render().Write_Thumbnail_Image(0), 0);
+  EXPECT_EQ(fs::file_size(picture), bmp.size());
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, picture.string() + "\nThe output would replace the input itself: nothing was written.");
+  // Beside it under another name, Overwrite's word holds.
+  core->set.tex.thumbnailAddPrefix = 1;
+  my_strcpy(core->thumbPrefix, 80, "tn_");
+  std::ofstream(root / "in/tn_c.bmp") << "old";
+  EXPECT_EQ(core->Render().Write_Thumbnail_Image(0), 1);
+  EXPECT_GT(fs::file_size(root / "in/tn_c.bmp"), 54u);
 }
 
 TEST_F(Thumbnails, EscStopsTheBatchBetweenModels) {

@@ -1,5 +1,6 @@
-// vexa_convert [--extrude-dxf] [--input-type N] [--grid-to-mesh STEP | --grid-step STEP] INPUT OUTPUT TYPE, or
-// vexa_convert --batch [--overwrite] OUTDIR TYPE PATTERN...: a test driver, not a product feature.
+// vexa_convert [--extrude-dxf] [--input-type N] [--grid-to-mesh STEP | --grid-step STEP] INPUT OUTPUT TYPE,
+// vexa_convert --batch [--overwrite] OUTDIR TYPE PATTERN..., vexa_convert --extension TYPE or
+// vexa_convert --help: a test driver, not a product feature.
 // --grid-step writes a grid at the step as though picked in the step dialog.
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,8 @@
 #include "app/conversion.h"
 #include "app/vexabase.h"
 #include "formats/kit/output_settings.h"
+#include "io/format_table.h"
+#include "io/iotypes.h"
 #include "io/output_name.h"
 
 namespace {
@@ -46,9 +49,30 @@ int Batch_Main(int argc, char** argv) {
   vexa = nullptr;
   return status;
 }
+
+// Every form of the command line, and the output types by number.
+int Help() {
+  std::printf(
+      "usage: vexa_convert [--extrude-dxf] [--input-type N] [--grid-to-mesh STEP | --grid-step STEP] INPUT OUTPUT TYPE\n"
+      "         converts INPUT into OUTPUT as output type TYPE (OUTPUT - only reads and prints the totals)\n"
+      "       vexa_convert --batch [--overwrite] OUTDIR TYPE PATTERN...\n"
+      "         converts every file the patterns name into OUTDIR, as the Batch dialog does after OK\n"
+      "       vexa_convert --extension TYPE\n"
+      "         prints the extension a save of TYPE gives its file\n"
+      "       vexa_convert --help\n"
+      "output types (TYPE):\n");
+  {
+    TVexaBase core;
+    for (int type = 0; type < kOutputTypes; ++type) std::printf("  %2d  %s\n", type, Output_Type_Label(core, type));
+    core.Close_vexabase();
+  }
+  vexa = nullptr;
+  return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) return Help();
   if (argc >= 2 && std::string(argv[1]) == "--batch") return Batch_Main(argc, argv);
   // vexa_convert --extension TYPE: the extension a save of TYPE gives its
   // file, an empty line when its kind names none.
@@ -94,7 +118,7 @@ int main(int argc, char** argv) {
   if (argc != 4) {
     std::fprintf(stderr,
                  "usage: vexa_convert [--extrude-dxf] [--input-type N] [--grid-to-mesh STEP | --grid-step STEP] "
-                 "INPUT OUTPUT TYPE (an output type; OUTPUT - only reads)\n");
+                 "INPUT OUTPUT TYPE (an output type; OUTPUT - only reads); vexa_convert --help lists the types\n");
     return 2;
   }
   int type = 0;
@@ -104,6 +128,9 @@ int main(int argc, char** argv) {
     TVexaBase core;
     if (extrudeDxf) core.currentModel->dxfExtrude = 1;
     std::string totals, error;
+    // The read and the save of the two-step forms are one run: the save
+    // never writes over the file read.
+    const TConverterRun run(core);
     if (gridStep > 0) {
       // Read, make the grid a mesh, then write the mesh.
       status = Vexa_Convert(core, argv[1], "-", type, &totals, &error, int(inputType));

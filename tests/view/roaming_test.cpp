@@ -132,6 +132,25 @@ TEST_F(Roaming, LocksFieldOfViewAndViewpoint) {
   EXPECT_EQ(cam->rotateX, 0);
 }
 
+// A roaming camera's field of view, turn and distance went back to their
+// set-up values whenever its work area was left and taken again.
+TEST_F(Roaming, AWorkAreaTakenAgainKeepsItsRoamingCameraAsLeft) {
+  ASSERT_EQ(core->View().Set_Roaming_Data(cam, {0, -8, 0}, {0, 0, 0}, {0, 0, 1}), 1);
+  ASSERT_EQ(core->View().Switch_OGL_Camera(1), 1);
+  ASSERT_EQ(core->View().Set_Roaming_FieldOfView(1, 40), 1);
+  cam->rotateX = 12, cam->rotateZ = -7, cam->cameraDistance = 5;
+  const int area = int(m - core->workAreas);
+  core->SwitchObjData(area + 1);
+  core->SwitchObjData(area);
+  ASSERT_EQ(core->currentModel, m);
+  ASSERT_EQ(m->currentCamera, cam);
+  EXPECT_EQ(cam->fieldOfView, 40);
+  EXPECT_EQ(cam->rotateX, 12);
+  EXPECT_EQ(cam->rotateZ, -7);
+  EXPECT_EQ(cam->cameraDistance, 5);
+  Expect(cam->roamEye, 0, -8, 0);
+}
+
 TEST_F(Roaming, ZoomStopsAtTheRoamingLimits) {
   ASSERT_EQ(core->View().Set_Roaming_Data(cam, {0, 0, 0}, {0, 10, 0}, {0, 1, 0}), 1);
   ASSERT_EQ(core->View().Switch_OGL_Camera(1), 1);

@@ -4,11 +4,13 @@
 
 #include "app/main/program_start.h"
 #include "mainwindow/app_form.h"
-#include "platform/rtl/filestream.h"
+#include "mainwindow/cmdline.h"
 
 namespace {
 int Run_Window(const TStartupCommand& startup, int argc, char** argv) {
-  if (argc == 2 && !FileExists(argv[1])) std::fprintf(stderr, "vexa: file not found: %s\n", argv[1]);
+  // Said on stderr as the window's box says it once the window is up.
+  if (argc == 2)
+    if (const char* why = Startup_File_Problem(argv[1])) std::fprintf(stderr, "vexa: %s: %s\n", why, argv[1]);
   return Run_Main_Window(startup);
 }
 }  // namespace

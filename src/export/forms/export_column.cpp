@@ -205,7 +205,7 @@ void TExportDialog::AvatarClick() {
   if (v->set.out.avatarOut) {
     if (Is_One_Of(type, {kOutRwx, kOutTrueSpace, kOutTrueSpaceAscii})) Box("SaveAsBoundingBox")->Show();
     if (type == kOutTrueSpace) Box("ForAW")->Show();
-    if (keyFrames) Box("WriteAnim")->SetVisible(avatarDialogOpen == 1);
+    if (keyFrames) Box("WriteAnim")->SetVisible(animationHeld == 1);
   } else {
     v->set.out.saveAsBoundingBoxes = 0;
     Box("SaveAsBoundingBox")->SetChecked(false);
@@ -232,7 +232,7 @@ bool TExportDialog::Offered(const char* name) const {
   const std::string n = name;
   if (n == "ForAW") return v->set.out.avatarOut && v->set.out.outputType == kOutTrueSpace;
   if (n == "SaveAsBoundingBox") return v->set.out.avatarOut != 0;
-  if (n == "WriteAnim") return v->set.out.avatarOut && avatarDialogOpen;
+  if (n == "WriteAnim") return v->set.out.avatarOut && animationHeld;
   if (n == "VrmlElevationGrid" || n == "X3dElevationGrid") return v->currentModel->demActive != 0;
   return true;
 }

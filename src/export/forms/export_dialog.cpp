@@ -1,6 +1,5 @@
 // The frame of "Save With Options": building the form, the output-type list,
 // the format pages, the action buttons, context help and the window size.
-#include "app/dialogs_part.h"
 #include "export/forms/export_dialog.h"
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include <filesystem>
 
 #include "app/settings.h"
+#include "avatars/av_animation.h"
 #include "commands/commands_part.h"
 #include "formats/kit/output_settings.h"
 #include "formats/mesh/mesh_settings.h"
@@ -202,7 +202,7 @@ void TExportDialog::Form_Setup() {
   // most.
   v->errorCount = 0;
   v->viewAbort = 0;
-  avatarDialogOpen = v->Dialogs().Does_AvatarDlg_Exist();
+  animationHeld = Av_Animation_Frames(*v) > 0;
   v->Set_exportFlag();
   v->Set_maxIndexFlag();
   // A new model proposes its file's name for the block and the prototype.

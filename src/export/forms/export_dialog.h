@@ -48,7 +48,7 @@ public:
   int lastComboIndex[exportdlg::kSlotCount];
   int tdmfTypeAtSetup = 0;
   int partialPathOffered = 0;
-  int avatarDialogOpen = 0;
+  int animationHeld = 0;  // the work area holds an avatar animation: Key Frames is offered
 
   template <class T>
   T* C(const char* name) const {

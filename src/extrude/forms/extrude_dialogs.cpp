@@ -629,11 +629,12 @@ bool Bevels_Make_Solids(TVexaBase& v) {
   const std::string name = fold.set == &m->extrusionSettings[0] || !fold.layer ? "Default" : fold.layer->name;
   char text[512];
   my_sprintf(text, sizeof text,
-             "The %s bevels of \"%s\" fold the %s of an outline on layer \"%s\" near (%.3f, %.3f): its inset "
-             "crosses itself there and cannot be capped once.\nGive the steps less width, or that layer a set of its "
-             "own.",
+             "The %s bevels of \"%s\" fold the %s of an outline on layer \"%s\" near (%.3f, %.3f): %s.\nGive the "
+             "steps less width, or that layer a set of its own.",
              fold.top ? "upper" : "lower", name.c_str(), fold.top ? "top" : "bottom",
-             fold.layer ? fold.layer->name : "", fold.x, fold.y);
+             fold.layer ? fold.layer->name : "", fold.x, fold.y,
+             fold.swept ? "its inset sweeps over the cap there and turns the bevel's faces over"
+                        : "its inset crosses itself there and cannot be capped once");
   v.aka_MessageBox(text, "Extrude Outlines", MB_OK | MB_ICONWARNING);
   return false;
 }

@@ -1,6 +1,8 @@
 #include "extrude/forms/truetext_dialog.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "io/forms/form_common.h"
 #include "platform/vcl/clipbrd.h"
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/message_box_codes.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/forms/context_help_button.h"
@@ -22,7 +25,6 @@
 namespace {
 // The most vertices a curve is divided into: more only makes the letters heavy.
 constexpr int kTrueTextMaxPoints = 64;
-constexpr int kTrueTextMaxChars = 255;
 
 const TFormTopic kTrueTextTopics[] = {
     {"OneLayer", 674},     {"MultipleLayers", 674}, {"CreateStencil", 672}, {"PlusCore", 658},
@@ -48,11 +50,35 @@ std::vector<uint32_t> TrueText_Codes(const std::string& utf8) {
   return out;
 }
 
-// 8-bit codes for the font's map; characters above 255 become '?'.
-std::string TrueText_Latin1(const std::string& utf8) {
+// The characters the font's map cannot take (it holds 16-bit codes), each
+// with its code; empty when there are none.
+std::string TrueText_Beyond_Map(const std::string& utf8) {
   std::string out;
-  for (uint32_t code : TrueText_Codes(utf8)) out += code <= 255 ? char(code) : '?';
+  size_t i = 0;
+  for (uint32_t code : TrueText_Codes(utf8)) {
+    const uint8_t c = uint8_t(utf8[i]);
+    const size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    if (code > 0xFFFF) {
+      char name[32];
+      std::snprintf(name, sizeof name, " (U+%04X)", unsigned(code));
+      out += (out.empty() ? "" : ", ") + utf8.substr(i, n) + name;
+    }
+    i += n;
+  }
   return out;
+}
+
+// The typed text into the settings, whole: as 8-bit codes while every
+// character has one, else as 16-bit codes, which the font's map takes too.
+void TrueText_Take(tag_TTF_TEXT_SETTINGS& t, const std::string& utf8) {
+  const std::vector<uint32_t> codes = TrueText_Codes(utf8);
+  t.TextEdit.clear();
+  t.UnicodeText.clear();
+  if (std::all_of(codes.begin(), codes.end(), [](uint32_t code) { return code <= 255; }))
+    for (uint32_t code : codes) t.TextEdit += char(code);
+  else
+    for (uint32_t code : codes)
+      if (code <= 0xFFFF) t.UnicodeText += char16_t(code);
 }
 
 std::string TrueText_Utf8(const std::string& latin1) {
@@ -155,8 +181,6 @@ TTrueTextDialog::TTrueTextDialog(TComponent* owner) : TVexaDialog<ITrueTextDialo
   });
   Find<TEdit>("FontName")->SetReadOnly(true);
   Find<TEdit>("Points")->SetReadOnly(true);
-  // The box holds no more than the text setting does.
-  Find<TEdit>("TextEdit")->SetMaxLength(kTrueTextMaxChars);
   tag_TTF_TEXT_SETTINGS& t = rttf->text;
   auto box = [this, v](const char* name, int* setting, std::function<void(bool)> then = {}) {
     TCheckBox* b = Find<TCheckBox>(name);
@@ -262,8 +286,9 @@ void TTrueTextDialog::Form_Setup() {
   if (t.TwoByteUnicode) {
     if (t.UnicodeText.empty()) t.UnicodeText = u"Text";
     t.TextEdit.clear();
-  } else {
-    if (t.TextEdit.empty()) t.TextEdit = "Text";
+  } else if (t.TextEdit.empty() && t.UnicodeText.empty()) {
+    t.TextEdit = "Text";
+  } else if (!t.TextEdit.empty()) {
     t.UnicodeText.clear();
   }
   Show_Text();
@@ -280,7 +305,9 @@ void TTrueTextDialog::Show_Text() {
   TEdit* box = Find<TEdit>("TextEdit");
   box->SetReadOnly(t.TwoByteUnicode != 0);
   box->SetColor(t.TwoByteUnicode ? clBtnFace : clWindow);
-  box->SetText(t.TwoByteUnicode ? TrueText_Utf8_Of(t.UnicodeText).c_str() : TrueText_Utf8(t.TextEdit).c_str());
+  // A typed text with characters beyond 8-bit codes is held as 16-bit codes.
+  const bool wide = t.TwoByteUnicode || t.TextEdit.empty();
+  box->SetText(wide ? TrueText_Utf8_Of(t.UnicodeText).c_str() : TrueText_Utf8(t.TextEdit).c_str());
 }
 
 void TTrueTextDialog::Set_All_Radio_Buttons() {
@@ -313,20 +340,24 @@ void TTrueTextDialog::SelectFontClick() {
   }
 }
 
+bool TTrueTextDialog::Says_Beyond_Map(const std::string& utf8) {
+  const std::string beyond = TrueText_Beyond_Map(utf8);
+  if (beyond.empty()) return false;
+  const std::string text = "These characters cannot be built: a font's map holds codes up to U+FFFF.\n" + beyond;
+  vexa->aka_MessageBox(text.c_str(), "Extrude Text", MB_OK | MB_ICONWARNING);
+  return true;
+}
+
 void TTrueTextDialog::ClearPasteClick() {
   tag_TTF_TEXT_SETTINGS& t = rttf->text;
   t.TextEdit.clear();
   t.UnicodeText.clear();
   const std::string pasted = Clipboard()->AsText().str();
-  if (t.TwoByteUnicode) {
-    std::u16string wide = TrueText_Utf16(pasted);
-    // A longer text is cut to what the setting holds, and the box shows what is kept.
-    if (wide.size() > size_t(kTrueTextMaxChars)) wide.resize(size_t(kTrueTextMaxChars));
-    t.UnicodeText = wide;
-  } else {
-    std::string narrow = TrueText_Latin1(pasted);
-    if (narrow.size() > size_t(kTrueTextMaxChars)) narrow.resize(size_t(kTrueTextMaxChars));
-    t.TextEdit = narrow;
+  if (!Says_Beyond_Map(pasted)) {
+    if (t.TwoByteUnicode)
+      t.UnicodeText = TrueText_Utf16(pasted);
+    else
+      TrueText_Take(t, pasted);
   }
   Show_Text();
 }
@@ -336,9 +367,10 @@ void TTrueTextDialog::OKClick() {
   if (Help_Takes_Click(v, kTopicOk, [this] { Set_All_Radio_Buttons(); })) return;
   tag_TTF_TEXT_SETTINGS& t = rttf->text;
   if (!t.TwoByteUnicode) {
-    std::string typed = TrueText_Latin1(Find<TEdit>("TextEdit")->Text().str());
-    if (typed.size() > size_t(kTrueTextMaxChars)) typed.resize(size_t(kTrueTextMaxChars));
-    t.TextEdit = typed;
+    const std::string typed = Find<TEdit>("TextEdit")->Text().str();
+    // The dialog stays open for the text to be mended.
+    if (Says_Beyond_Map(typed)) return;
+    TrueText_Take(t, typed);
   }
   const double h = User_Number(Find<TEdit>("TextHeight")->Text(), 0.0);
   t.TextHeight = std::isfinite(h) && h > 0 ? h : 1.0;

@@ -3,6 +3,8 @@
 // depth). Every choice is a setting of the text service; New Text builds.
 #pragma once
 
+#include <string>
+
 #include "platform/vcl/vcl.h"
 #include "ui/vexa_dialog.h"
 
@@ -19,5 +21,8 @@ public:
   void DoContextSensitiveHelp(int topic);
 
 private:
+  // Names the characters of a text that no font's map holds, in a box;
+  // false when there are none.
+  bool Says_Beyond_Map(const std::string& utf8);
   bool settingUp_ = false;
 };

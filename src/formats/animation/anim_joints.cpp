@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/dialogs_part.h"
+#include "avatars/av_animation.h"
 #include "formats/animation/animation_settings.h"
 #include "formats/kit/layer_chunks.h"
 #include "formats/kit/output_settings.h"
@@ -17,16 +17,36 @@ constexpr int16_t kPelvisTag = 1;
 }  // namespace
 
 bool Anim_Data_Ready(TVexaBase& v) {
-  const tag_OBJECT_DATA* m = v.currentModel;
-  if (!v.set.out.avatarOut || !v.set.anim.writeAnim || m->demActive || !v.Dialogs().Does_AvatarDlg_Exist()) return false;
-  if (!m->avActionStack || m->avActionStackSize <= 0) return false;
-  TLayerTreeNode* node = v.Layers().LayerTreeDlg_LayersTree_GetFirstNode();
-  const tag_DXF_LAYER* layer = node ? v.Layers().aka_Get_Layer_From_Node_Data(node) : nullptr;
-  return layer && layer->avFrames && layer->avFrameCount > 0;
+  return v.set.out.avatarOut && v.set.anim.writeAnim && !v.currentModel->demActive && Av_Animation_Frames(v) > 0;
 }
 
 bool Has_Any_Key(const tag_AV_ACTION& a) {
   return a.jointKey || a.locationXKey || a.locationYKey || a.altitudeKey || a.facingKey;
+}
+
+void Anim_Set_All_Frames(TVexaBase& v) {
+  v.Avatars().Set_avKeyframePointers();
+  Av_Set_All_Frames(v);
+}
+
+bool Stage_Key_At(const TVexaBase& v, const tag_AV_ACTION& a) {
+  return (v.Avatars().seqStageLocation && (a.locationXKey || a.locationYKey)) || (v.Avatars().seqStageAltitude && a.altitudeKey);
+}
+
+const tag_DXF_LAYER* Root_Joint(TVexaBase& v) {
+  TLayerTreeNode* node = v.Layers().LayerTreeDlg_LayersTree_GetFirstNode();
+  return node ? v.Layers().aka_Get_Layer_From_Node_Data(node) : nullptr;
+}
+
+tag_EULERANGLES Turn_At(const TVexaBase& v, const tag_DXF_LAYER* layer, int i, bool withFacing) {
+  const tag_AV_FRAME* f = Frame_At(layer, i);
+  double r[3] = {f ? f->rotation[0] : 0, f ? f->rotation[1] : 0, f ? f->rotation[2] : 0};
+  const tag_OBJECT_DATA& m = *v.currentModel;
+  if (withFacing && m.avActionStack && i >= 0 && i < m.avActionStackSize) {
+    const double joint[3] = {r[0], r[1], r[2]};
+    Av_Turn_With_Facing(static_cast<const tag_AV_ACTION*>(m.avActionStack)[i].facing, joint, r);
+  }
+  return {r[0], r[1], r[2]};
 }
 
 tag_KEY_COUNTS Count_Key_Frames(const tag_OBJECT_DATA& m) {

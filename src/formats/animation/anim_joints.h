@@ -5,6 +5,7 @@
 
 #include "app/vexabase.h"
 #include "avatars/avatars_part.h"
+#include "geometry/math_types.h"
 
 struct tag_KEY_COUNTS {
   int end = 0;  // one past the last frame that carries any key
@@ -12,12 +13,23 @@ struct tag_KEY_COUNTS {
 };
 
 // An avatar with key frames may be written: avatar output and key frames
-// asked for, the layer tree and the avatar page there, action records, and
-// frame records on the first joint.
+// asked for, and an animation in the work area, whether or not the avatar
+// page is open.
 bool Anim_Data_Ready(TVexaBase& v);
 // Quiet and unattended runs write with the current settings and every joint.
 inline bool Anim_Dialogs_Shown(const TVexaBase& v) { return !v.quietMode && !v.unattendedRun; }
 bool Has_Any_Key(const tag_AV_ACTION& a);
+// Every frame in-betweened from the key frames as the avatar page shows it
+// (stage and joints), whether or not the page is open.
+void Anim_Set_All_Frames(TVexaBase& v);
+// Whether frame a gives the figure's root a position key: a location or an
+// altitude key of a stage part the user keeps.
+bool Stage_Key_At(const TVexaBase& v, const tag_AV_ACTION& a);
+// The figure's root joint: the layer the facing turns the figure about.
+const tag_DXF_LAYER* Root_Joint(TVexaBase& v);
+// The joint's angles at frame i (0 past its records), with the figure's
+// facing at that frame turned after them when `withFacing`.
+tag_EULERANGLES Turn_At(const TVexaBase& v, const tag_DXF_LAYER* layer, int i, bool withFacing);
 tag_KEY_COUNTS Count_Key_Frames(const tag_OBJECT_DATA& m);
 // The layer's frame record at frame i; null past its records.
 const tag_AV_FRAME* Frame_At(const tag_DXF_LAYER* layer, int i);

@@ -50,18 +50,22 @@ void TRwdirectx::Count_Stage_Keys() {
   const TVexaBase& v = *vexa_;
   const tag_AV_ACTION* actions = static_cast<const tag_AV_ACTION*>(v.currentModel->avActionStack);
   stageKeys_ = 0;
-  for (int i = 0; i < keyFrameEnd_; ++i) {
-    const tag_AV_ACTION& a = actions[i];
-    if ((v.Avatars().seqStageLocation && (a.locationXKey || a.locationYKey)) || (v.Avatars().seqStageAltitude && a.altitudeKey))
-      ++stageKeys_;
-  }
+  for (int i = 0; i < keyFrameEnd_; ++i) stageKeys_ += Stage_Key_At(v, actions[i]);
+}
+
+// The frames a joint's rotations are keyed at: its joint key frames, and for
+// the figure's root with its facing written, the facing's key frames too.
+bool TRwdirectx::Rotation_Key_At(const tag_DXF_LAYER* layer, int i) const {
+  const tag_AV_ACTION& a = static_cast<const tag_AV_ACTION*>(vexa_->currentModel->avActionStack)[i];
+  return a.jointKey || (layer == facingLayer_ && a.facingKey);
 }
 
 void TRwdirectx::Write_AnimationSet(uint64_t stream, int indent) {
   TVexaBase& v = *vexa_;
+  facingLayer_ = nullptr;
   if (Failed() || !Anim_Data_Ready(v)) return;
   if (Anim_Dialogs_Shown(v)) v.Dialogs().Do_DirectxAnimDlg();  // the answer does not matter: only OK stores the edits
-  v.Dialogs().AvatarDlg_SetAllFrames();
+  Anim_Set_All_Frames(v);
   Count_Keys();
   if (!keyFrames_) return;
 
@@ -85,6 +89,8 @@ void TRwdirectx::Write_AnimationSet(uint64_t stream, int indent) {
   const int selected = Included_Joint_Rows(v);
   Count_Stage_Keys();
   if (!selected) return;
+  // The figure's facing turns its root joint, as the page shows it.
+  facingLayer_ = v.Avatars().seqStageFacing && facingKeys_ > 0 ? Root_Joint(v) : nullptr;
 
   char name[84];
   AnimSet_Name(v.directxAnimName, name, sizeof name);
@@ -124,18 +130,18 @@ void TRwdirectx::Write_JointFrames(uint64_t stream, TLayerTreeNode* node, int in
 
 void TRwdirectx::Write_JointRotations(uint64_t stream, tag_DXF_LAYER* layer, int indent) {
   TVexaBase& v = *vexa_;
-  const tag_AV_ACTION* actions = static_cast<const tag_AV_ACTION*>(v.currentModel->avActionStack);
-  Open_Key_Block(*this, stream, indent, 0, jointKeyFrames_);
+  int count = 0;
+  for (int i = 0; i < keyFrameEnd_; ++i) count += Rotation_Key_At(layer, i);
+  Open_Key_Block(*this, stream, indent, 0, count);
   int written = 0;
   for (int i = 0; i < keyFrameEnd_ && !Failed(); ++i) {
-    if (!actions[i].jointKey) continue;
-    const tag_AV_FRAME* f = Frame_At(layer, i);
-    const double r[3] = {f ? f->rotation[0] : 0, f ? f->rotation[1] : 0, f ? f->rotation[2] : 0};
-    const tag_EULERANGLES e{-r[0], -r[2], -r[1]};
+    if (!Rotation_Key_At(layer, i)) continue;
+    const tag_EULERANGLES r = Turn_At(v, layer, i, layer == facingLayer_);
+    const tag_EULERANGLES e{-r.x, -r.z, -r.y};
     const tag_QUAT q = TGeometryPart::EulerAngles_To_Quaternion(4, &e);
     const double c[4] = {Snap_Zero(q.w), Snap_Zero(q.x), Snap_Zero(q.y), Snap_Zero(q.z)};
     const int64_t time = int64_t(i) * ticksPerFrame_;
-    const bool last = ++written == jointKeyFrames_;
+    const bool last = ++written == count;
     if (textMode_) {
       const char* p = rotationPattern_;
       Line(stream, indent + 1, "%lld;4;%s,%s,%s,%s;;%s", static_cast<long long>(time), Key_Num(2, p, c[0]),
@@ -187,17 +193,11 @@ void TRwdirectx::Write_JointPositions(uint64_t stream, tag_DXF_LAYER* layer, int
     const tag_AV_ACTION& a = actions[i];
     double p[3] = {offset[0], offset[1], offset[2]};
     if (kind == kStage) {
-      bool applied = false;
-      if (v.Avatars().seqStageLocation && (a.locationXKey || a.locationYKey)) {
-        p[0] += a.locationX;
-        p[1] += a.locationY;
-        applied = true;
-      }
-      if (v.Avatars().seqStageAltitude && a.altitudeKey) {
-        p[2] += a.altitude;
-        applied = true;
-      }
-      if (!applied) continue;
+      // Each key holds the whole stage place of its frame, in-betweened
+      // where the frame keys only one part.
+      if (!Stage_Key_At(v, a)) continue;
+      if (v.Avatars().seqStageLocation) p[0] += a.locationX, p[1] += a.locationY;
+      if (v.Avatars().seqStageAltitude) p[2] += a.altitude;
     } else {
       if (!a.jointKey) continue;
       if (const tag_AV_FRAME* f = Frame_At(layer, i))

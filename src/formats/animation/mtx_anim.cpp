@@ -137,9 +137,10 @@ void TRwmtx::Timeline_Head(uint64_t stream, tag_DXF_LAYER* layer, const char* pr
 
 void TRwmtx::Write_MTX_Frames(uint64_t stream) {
   TVexaBase& v = *vexa_;
+  facingLayer_ = nullptr;
   if (!Anim_Data_Ready(v)) return;
   if (Anim_Dialogs_Shown(v)) v.Dialogs().Do_MtxAnimDlg();  // the settings as the dialog leaves them are used
-  v.Dialogs().AvatarDlg_SetAllFrames();
+  Anim_Set_All_Frames(v);
   const tag_OBJECT_DATA& m = *v.currentModel;
   const tag_KEY_COUNTS keys = Count_Key_Frames(m);
   timelineCount_ = 0;
@@ -178,6 +179,8 @@ void TRwmtx::Write_MTX_Frames(uint64_t stream) {
     frameMarks_[i] = a.jointKey || (v.Avatars().seqStageLocation && (a.locationXKey || a.locationYKey)) ||
                      (v.Avatars().seqStageAltitude && a.altitudeKey) || (v.Avatars().seqStageFacing && a.facingKey);
   }
+  // The figure's facing turns its root joint, as the page shows it.
+  facingLayer_ = v.Avatars().seqStageFacing && keys.facing > 0 ? Root_Joint(v) : nullptr;
   if (v.set.anim.mtxStand) Write_MTX_StandAnim(stream);
   if (Included_Joint_Rows(v) > 0) Write_MTX_Keyframes(stream);
 }
@@ -288,12 +291,8 @@ void TRwmtx::Write_Rotations(uint64_t stream, TLayerTreeNode* node, bool stand) 
             add({0, 0, 0});
             add({0, 0, 0});
           }
-          for (int i = 0; !stand && i < slots; ++i) {
-            if (!frameMarks_[i]) continue;
-            const tag_AV_FRAME* frame = Frame_At(layer, i);
-            add(run.Next(frame ? tag_EULERANGLES{frame->rotation[0], frame->rotation[1], frame->rotation[2]}
-                               : tag_EULERANGLES{0, 0, 0}));
-          }
+          for (int i = 0; !stand && i < slots; ++i)
+            if (frameMarks_[i]) add(run.Next(Turn_At(v, layer, i, layer == facingLayer_)));
         }
         Line(stream, 2, "</Timeline>\r\n");
         return false;

@@ -28,6 +28,7 @@
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
+#include "io/write_plan.h"
 #include "io/staged_files.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
@@ -285,8 +286,10 @@ class TPartModel {
 // file at the same path names it) is taken by something else: the part
 // gets the first free name with a number added, so no other file is lost.
 void TRwmtx::Plan_Part_Files(const std::set<std::string>& earlier, const std::vector<tag_DXF_LAYER*>& layers) {
+  TVexaBase& v = *vexa_;
   parts_.clear();
   std::set<std::string> taken;
+  std::vector<std::string> numbered;
   for (tag_DXF_LAYER* l : layers) {
     if (l) {
       SetInstanceName(l);
@@ -300,15 +303,23 @@ void TRwmtx::Plan_Part_Files(const std::set<std::string>& earlier, const std::ve
       char full[520];
       const bool ours = earlier.count(name + ".obj") > 0;
       bool free = !taken.count(name) && !name.empty();
+      // Nor is a file this run read or wrote before, the scene's own or not.
       for (const char* ext : {".obj", ".mtl"})
         if (free && my_fnmerge(full, sizeof full, outDrive_, outDir_, name.c_str(), ext) >= 0)
-          free = ours || !Mtx_File_Exists(full);
+          free = (ours || !Mtx_File_Exists(full)) && Run_Touches(v, full).empty();
       if (free) break;
       name = base + "_" + std::to_string(k);
     }
     taken.insert(name);
     parts_.emplace(l, name);
+    if (name != base && !base.empty())
+      for (const char* ext : {".obj", ".mtl"}) {
+        char wanted[520];
+        if (my_fnmerge(wanted, sizeof wanted, outDrive_, outDir_, base.c_str(), ext) >= 0)
+          numbered.push_back(std::string(wanted) + " (a part file of the scene) as " + name + ext);
+      }
   }
+  Say_Numbered(v, numbered);
 }
 
 std::string TRwmtx::Part_Name(const tag_DXF_LAYER* layer) const {

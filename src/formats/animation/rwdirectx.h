@@ -67,6 +67,7 @@ class TRwdirectx {
   void Write_AnimationSet(uint64_t stream, int indent);
   void Count_Keys();
   void Count_Stage_Keys();
+  bool Rotation_Key_At(const tag_DXF_LAYER* layer, int i) const;
   // The animation set's name as typed, made a name a loader reads: a space,
   // brace or semicolon in it would end the name or the block early.
   void AnimSet_Name(const char* typed, char* out, uint64_t size) const;
@@ -151,6 +152,8 @@ class TRwdirectx {
   int keyFrameEnd_ = 0, keyFrames_ = 0, jointKeyFrames_ = 0;
   int stageXKeys_ = 0, stageYKeys_ = 0, altitudeKeys_ = 0, facingKeys_ = 0, stageKeys_ = 0;
   int ticksPerFrame_ = 160;
+  // The joint whose rotations carry the figure's facing; null when not written.
+  const tag_DXF_LAYER* facingLayer_ = nullptr;
   char rotationPattern_[40] = {}, positionPattern_[40] = {};
 };
 

@@ -82,6 +82,8 @@ class TRwmtx {
   // frames up to the last key frame and which of them are written.
   char timeFormat_[40] = {}, rotationFormat_[40] = {}, translationFormat_[40] = {};
   int timelineCount_ = 0, frameSpan_ = 0, keyFrameCount_ = 0;
+  // The joint whose rotations carry the figure's facing; null when not written.
+  const tag_DXF_LAYER* facingLayer_ = nullptr;
   unsigned char* frameMarks_ = nullptr;
 };
 

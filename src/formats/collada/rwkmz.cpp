@@ -190,7 +190,7 @@ int ZCALLBACK Kmz_Zip_Error(voidpf, voidpf) { return 0; }
 TRwkmz::TRwkmz(TVexaBase* core) : vexa_(core) { Init_KML_Data(); }
 
 void TRwkmz::Init_KML_Data() {
-  lookAtCount = modelCount = 0;
+  lookAtCount = modelCount = modelsNotTaken = 0;
   modelAltitudeMode = lookAtAltitudeMode = 1;
   for (double& d : location) d = 0;
   for (double& d : orientation) d = 0;
@@ -472,6 +472,12 @@ void TRwkmz::Take_KML_Placement(const std::string& kml, tag_OBJECT_DATA* m) {
     ge.LookAtAltitudeMode = lookAtAltitudeMode;
   }
   if (modelCount <= 0) return;
+  if (modelsNotTaken > 0) {
+    char text[200];
+    my_sprintf(text, sizeof text, "doc.kml holds %d model placement%s after the first: only the first is taken.",
+               modelsNotTaken, modelsNotTaken == 1 ? "" : "s");
+    vexa_->aka_MessageBox(text, "KMZ File Read", MB_ICONINFORMATION);
+  }
   ge.PlacemarkName = placemarkName.c_str();
   ge.PlacemarkDescription = placemarkDescription.c_str();
   ge.ModelLatitude = location[0], ge.ModelLongitude = location[1], ge.ModelAltitude = location[2];
@@ -548,38 +554,51 @@ void TRwkmz::Do_Read_KML_File(const std::string& text) {
   text_ = &text;
   v.errorCount = 0;
   v.viewAbort = 0;
+  Init_KML_Data();
+  // KML puts a Placemark and a LookAt under <kml>, in a <Document> or in a
+  // Folder at any depth: the first of each is taken wherever it lies, and
+  // the view's folder names are those of the Folder around the LookAt.
+  struct Folder {
+    std::string name, description;
+  };
+  std::vector<Folder> folders;
+  std::vector<size_t> open;
+  long lookAtFolder = -1;
   bool inside = false;
+  int pending = 0;
   for (int p = 0; Valid(p); ++p) {
     p = Segment(p);
-    if (!found_) continue;
-    if (number_ == kKml) inside = !inside;
-    if (inside && number_ == kFolder && !empty_) p = Handle_Folder(p + 1);
-  }
-  text_ = nullptr;
-  segment_.clear();
-}
-
-int TRwkmz::Handle_Folder(int position) {
-  Init_KML_Data();
-  int pending = 0;
-  for (int p = position; Valid(p); ++p) {
-    p = Segment(p);
     if (!found_) {
-      if (pending == kName) folderName = Value_Text(segment_);
-      if (pending == kDescription) folderDescription = Value_Text(segment_);
+      if (pending && !open.empty())
+        (pending == kName ? folders[open.back()].name : folders[open.back()].description) = Value_Text(segment_);
       pending = 0;
       continue;
     }
     const int t = number_;
-    if (t == kFolder + kEnd) return p;
-    if ((t == kName || t == kDescription || t == kVisibility) && !empty_) pending = t;
-    if (t > kEnd) pending = 0;
-    if (empty_) continue;
-    if (t == kLookAt) p = Handle_LookAt(p + 1);
-    if (t == kPlacemark) p = Handle_Placemark(p + 1);
-    if (t == kFolder) p = Skip_Folder(p + 1);
+    pending = 0;
+    if (t == kKml) inside = !inside;
+    if (!inside || empty_) continue;
+    if (t == kFolder) {
+      open.push_back(folders.size());
+      folders.emplace_back();
+    } else if (t == kFolder + kEnd && !open.empty()) {
+      open.pop_back();
+    } else if (t == kName || t == kDescription) {
+      pending = t;
+    } else if (t == kLookAt) {
+      const bool first = lookAtCount == 0;
+      p = Handle_LookAt(p + 1);
+      if (first && lookAtCount > 0) lookAtFolder = open.empty() ? -1 : long(open.back());
+    } else if (t == kPlacemark) {
+      p = Handle_Placemark(p + 1);
+    }
   }
-  return Text_End();
+  if (lookAtFolder >= 0) {
+    folderName = folders[size_t(lookAtFolder)].name;
+    folderDescription = folders[size_t(lookAtFolder)].description;
+  }
+  text_ = nullptr;
+  segment_.clear();
 }
 
 int TRwkmz::Handle_Values(int position, int own, int take, const int* names, double* values, int count, int* counter) {
@@ -614,20 +633,31 @@ int TRwkmz::Handle_LookAt(int position) {
 }
 
 int TRwkmz::Handle_Placemark(int position) {
+  // The name and description go with the model placement taken, from
+  // whichever Placemark holds it.
+  std::string name, description;
+  const bool first = modelCount == 0;
   int pending = 0;
+  auto take_names = [&] {
+    if (first && modelCount > 0) placemarkName = name, placemarkDescription = description;
+  };
   for (int p = position; Valid(p); ++p) {
     p = Segment(p);
     if (!found_) {
-      if (pending == kName) placemarkName = Value_Text(segment_);
-      if (pending == kDescription) placemarkDescription = Value_Text(segment_);
+      if (pending == kName) name = Value_Text(segment_);
+      if (pending == kDescription) description = Value_Text(segment_);
       pending = 0;
       continue;
     }
     const int t = number_;
-    if (t == kPlacemark + kEnd) return p;
+    if (t == kPlacemark + kEnd) return take_names(), p;
     pending = (t == kName || t == kDescription) && !empty_ ? t : 0;
-    if (t == kModel && !empty_) p = Handle_Model(p + 1);
+    if (t == kModel && !empty_) {
+      if (modelCount > 0) ++modelsNotTaken;
+      p = Handle_Model(p + 1);
+    }
   }
+  take_names();
   return Text_End();
 }
 
@@ -676,17 +706,6 @@ int TRwkmz::Handle_Link(int position, int take) {
     }
     if (number_ == kLink + kEnd) return p;
     pending = number_ == kHref && !empty_;
-  }
-  return Text_End();
-}
-
-int TRwkmz::Skip_Folder(int position) {
-  int depth = 1;
-  for (int p = position; Valid(p); ++p) {
-    p = Segment(p);
-    if (!found_) continue;
-    if (number_ == kFolder && !empty_) ++depth;
-    if (number_ == kFolder + kEnd && --depth < 1) return p;
   }
   return Text_End();
 }

@@ -38,6 +38,7 @@ class TRwkmz {
 
   // ---- KML values of the last document read ----
   int lookAtCount = 0, modelCount = 0;
+  int modelsNotTaken = 0;  // Models after the first, whose placement is not taken
   int modelAltitudeMode = 1, lookAtAltitudeMode = 1;
   double location[3] = {}, orientation[3] = {}, scale[3] = {1, 1, 1};
   double lookAt[6] = {};  // latitude, longitude, altitude, heading, tilt, range
@@ -50,7 +51,6 @@ class TRwkmz {
   std::string segment_;
   int found_ = 0, empty_ = 0, number_ = -1;
   int Segment(int position);
-  int Handle_Folder(int position);
   int Handle_LookAt(int position);
   int Handle_Placemark(int position);
   int Handle_Model(int position);
@@ -59,7 +59,6 @@ class TRwkmz {
   // The KML document read, and its view and the model's placement made the
   // model's Google Earth values.
   void Take_KML_Placement(const std::string& kml, tag_OBJECT_DATA* model);
-  int Skip_Folder(int position);
   void Note_Pictures_Outside(const std::vector<std::pair<std::string, std::string>>& pictures);
   bool Valid(int p) const { return text_ && p >= 0 && p < int(text_->size()); }
   // Where a routine whose element never ends stops: the text's end.

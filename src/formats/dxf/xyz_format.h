@@ -2,13 +2,16 @@
 // of the binary header, the axis systems and the value tokens of a text body.
 #pragma once
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "io/byte_reader.h"
+#include "io/line_ends.h"
 #include "model/records.h"
 
 struct tag_SCAN_POINT;
@@ -114,6 +117,107 @@ inline bool Six_Values_A_Line(const char* p, const char* end, const Separators& 
     p = stop + 1;
   }
   return any;
+}
+
+// How many values the lines of a text body hold, past empty lines and,
+// with `comments`, lines that begin with "#" or "*"; and which lines hold
+// fewer values than a point takes.
+struct Line_Counts {
+  int64_t lines = 0, least = 0, most = 0;
+  int64_t leastKept = 0;  // the fewest values of a line that holds a point
+  int64_t shortLines = 0;
+  int64_t firstShort[4] = {};  // line numbers from the file's start
+  // Whether the values run on as one stream of points, line breaks
+  // meaning nothing: a body on one line, or lines that each hold the same
+  // whole number of points. Six values a line are a point and its colour,
+  // as this program writes them, not two points.
+  bool Streams(int64_t perPoint) const {
+    if (lines <= 1) return true;
+    return least == most && least % perPoint == 0 && !(perPoint == 3 && least == 6);
+  }
+};
+
+inline bool Is_Skipped_Line(const char* p, const char* stop, bool comments) {
+  while (p < stop && (*p == ' ' || *p == '\t')) ++p;
+  return p >= stop || (comments && (*p == '#' || *p == '*'));
+}
+
+// Calls line(first, stop, number) for each line of [p, end) that is not
+// skipped; `number` counts from the line that holds `file`'s first byte.
+template <class Line>
+void Each_Body_Line(const char* file, const char* p, const char* end, bool comments, Line&& line) {
+  int64_t number = 1;
+  for (const char* q = file; q < p; q = Past_Line_End(Line_Stop(q, p), p))
+    if (Line_Stop(q, p) < p) ++number;
+  while (p < end) {
+    const char* stop = Line_Stop(p, end);
+    if (!Is_Skipped_Line(p, stop, comments) && !line(p, stop, number)) return;
+    p = Past_Line_End(stop, end);
+    ++number;
+  }
+}
+
+inline Line_Counts Count_Line_Values(const char* file, const char* p, const char* end, const Separators& sep,
+                                     bool comments, int64_t perPoint) {
+  Line_Counts k;
+  Each_Body_Line(file, p, end, comments, [&](const char* a0, const char* stop, int64_t number) {
+    Tokens t{a0, stop, sep};
+    const char *a, *b;
+    int64_t n = 0;
+    while (t.Next(&a, &b)) ++n;
+    if (n == 0) return true;
+    k.least = k.lines ? std::min(k.least, n) : n;
+    k.most = std::max(k.most, n);
+    ++k.lines;
+    if (n >= perPoint) k.leastKept = k.leastKept ? std::min(k.leastKept, n) : n;
+    if (n < perPoint && k.shortLines++ < 4) k.firstShort[k.shortLines - 1] = number;
+    return true;
+  });
+  return k;
+}
+
+// One point a line: the first perPoint values of each line that holds as
+// many, each handed to take(first, last); stops when take says so.
+template <class Take>
+void Each_Line_Point(const char* p, const char* end, const Separators& sep, bool comments, int64_t perPoint,
+                     Take&& take) {
+  Each_Body_Line(p, p, end, comments, [&](const char* a0, const char* stop, int64_t) {
+    Tokens t{a0, stop, sep};
+    const char *a, *b;
+    int64_t n = 0;
+    while (n < perPoint && t.Next(&a, &b)) ++n;
+    if (n < perPoint) return true;
+    Tokens again{a0, stop, sep};
+    for (int64_t k = 0; k < perPoint && again.Next(&a, &b); ++k)
+      if (!take(a, b)) return false;
+    return true;
+  });
+}
+
+// What reading one point a line did, said once; empty when the lines all
+// held a point's values and nothing more.
+inline std::string Line_Counts_Said(const Line_Counts& k, int64_t perPoint) {
+  if (k.Streams(perPoint)) return {};
+  static const char* const kWords[] = {"", "one", "two", "three", "four", "five", "six"};
+  const std::string values = perPoint > 0 && perPoint < 7 ? kWords[size_t(perPoint)] : std::to_string(perPoint);
+  std::string text;
+  if (k.shortLines) {
+    text = std::to_string(k.shortLines) + (k.shortLines == 1 ? " line holds" : " lines hold") + " fewer than " +
+           values + " values and " + (k.shortLines == 1 ? "was" : "were") + " left out (line" +
+           (k.shortLines == 1 ? " " : "s ");
+    for (int64_t i = 0; i < std::min<int64_t>(k.shortLines, 4); ++i)
+      text += (i ? ", " : "") + std::to_string(k.firstShort[i]);
+    text += k.shortLines > 4 ? ", ...)." : ").";
+  }
+  if (k.most > perPoint) {
+    if (!text.empty()) text += " ";
+    if (k.leastKept == k.most)
+      text += (k.shortLines ? "The other lines hold " : "Each line holds ") + std::to_string(k.most) + " values";
+    else
+      text += "The lines hold " + std::to_string(k.leastKept) + " to " + std::to_string(k.most) + " values";
+    text += ": the first " + values + " of each line are read as its point, the others are left out.";
+  }
+  return text;
 }
 
 // Binary numbers in the byte order the settings give.

@@ -20,6 +20,7 @@
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
+#include "platform/vcl/message_box_codes.h"
 
 namespace {
 void Refuse(TVexaBase& v, const char* why) { terrain::Refuse_Read(v, why, "Read XYZ (No Mesh) File"); }
@@ -42,6 +43,18 @@ tag_DXF_DATA* New_Cloud(TVexaBase& v, const char* layerName, int count) {
   c->vertexCount = count;
   v.Storage().Alloc_Vertexs(c);
   return c->vertexs ? c : nullptr;
+}
+
+// What reading one point a line did, said; the read cloud's pens for its
+// colours, and its points in the program's axes.
+void Xyz_NoMesh_Finish(TVexaBase& v, tag_DXF_DATA* c, bool rgb, const std::string& said) {
+  if (!said.empty()) v.aka_MessageBox(said.c_str(), "Read XYZ (No Mesh) File", MB_ICONINFORMATION);
+  if (rgb) v.Io().Find_DXF_Pen_For_Cloud_Colors(c);
+  if (v.TerrainFormats().xyzInAxisSystem)
+    for (int i = 0; i < c->vertexCount; ++i) {
+      tag_FVECTOR* q = Get_Vertex(c->vertexs, i);
+      xyz::From_File_Axes(v.TerrainFormats().xyzInAxisSystem, &q->y, &q->z);
+    }
 }
 
 bool Is_Comment_Line(const char* p, const char* end) {
@@ -153,7 +166,18 @@ void TRwdxf::Read_XYZ_No_Mesh_File(const char* path) {
                            : extra == 3 ? 3 + std::abs(int64_t(v.TerrainFormats().xyzSkipCount))
                                         : 3;
   const bool ids = extra == 1, rgb = extra == 2;
+  // Text points are read one a line unless the values run on as a
+  // stream, so that lines of other counts cannot run into each other.
+  const xyz::Line_Counts lines =
+      binary ? xyz::Line_Counts{} : xyz::Count_Line_Values(data, body, data + size, sep, true, perPoint);
+  const bool byLine = !binary && !lines.Streams(perPoint);
   auto each_token = [&](auto&& take) {
+    if (byLine) {
+      int64_t i = 0;
+      xyz::Each_Line_Point(body, data + size, sep, true, perPoint,
+                           [&](const char* a, const char* b) { return take(i++, a, b); });
+      return;
+    }
     const char* p = body;
     const char* end = data + size;
     int64_t i = 0;
@@ -243,12 +267,7 @@ void TRwdxf::Read_XYZ_No_Mesh_File(const char* path) {
   }
   if (stopped) return;
   file.Close();
-  if (rgb) v.Io().Find_DXF_Pen_For_Cloud_Colors(c);
-  if (v.TerrainFormats().xyzInAxisSystem)
-    for (int i = 0; i < c->vertexCount; ++i) {
-      tag_FVECTOR* q = Get_Vertex(c->vertexs, i);
-      xyz::From_File_Axes(v.TerrainFormats().xyzInAxisSystem, &q->y, &q->z);
-    }
+  Xyz_NoMesh_Finish(v, c, rgb, byLine ? xyz::Line_Counts_Said(lines, perPoint) : std::string());
   if (idNames.empty()) return v.SetStatusbarText(".");
 
   Xyz_NoMesh_Layers_By_Id(v, c, idNames, defaultName);

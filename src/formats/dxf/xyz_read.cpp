@@ -448,24 +448,38 @@ void TRwdxf::Read_XYZ(const char* path, const tag_XYZ_READ_OPTIONS* fixed) {
   v.SetStatusbarText(kind == kKindGeoGratis ? "Reading GeoGratis Canada CSV File" : "Reading XYZ File");
 
   std::vector<double> values;
-  // Lines of six values are points with their colours, as this program
-  // writes them: a point a line, its colour left out of the mesh.
-  double largest = 0;
+  // Text points are read one a line unless the values run on as a stream:
+  // lines of x y z r g b, as this program writes coloured points, or of
+  // x y z and an intensity would otherwise run into each other.
+  const int perPoint = xyzRead_.dataKind == 2 ? 4 : 3;
   const char* text = reinterpret_cast<const char*>(inBuffer.base);
-  const bool coloured = !mesh && xyzRead_.dataKind == 1 && !xyzRead_.binary && inBuffer.size > dataStart &&
-                        xyz::Six_Values_A_Line(text + dataStart, text + inBuffer.size,
-                                               xyz::Separators(v.xyzDelimiters), false, &largest);
-  int64_t at = 0;
-  if (mesh)
+  const char* textEnd = text + inBuffer.size;
+  const xyz::Separators sep(v.xyzDelimiters);
+  xyz::Line_Counts lines;
+  const bool textPoints = !mesh && !xyzRead_.binary && inBuffer.size > dataStart;
+  if (textPoints) lines = xyz::Count_Line_Values(text, text + dataStart, textEnd, sep, false, perPoint);
+  const bool byLine = textPoints && !lines.Streams(perPoint);
+  auto keep = [&](double value) { values.push_back(value == 0 ? 0.0 : value); };
+  if (mesh) {
     Read_XYZ_Grid_Values(dataStart, window);
-  else
-    Each_Xyz_Body_Value(v, xyzRead_.binary != 0, inBuffer.base, inBuffer.size, dataStart, [&](double value) {
-      if (!coloured || at++ % 6 < 3) values.push_back(value == 0 ? 0.0 : value);
+  } else if (byLine) {
+    int64_t n = 0;
+    xyz::Each_Line_Point(text + dataStart, textEnd, sep, false, perPoint, [&](const char* a, const char* b) {
+      keep(xyz::Token_Value(a, b));
+      if (++n % (3 * 100000)) return true;
+      v.Display_Msg_PercentRead_CheckAbort(int((a - text) / 1024), int(inBuffer.size / 1024));
+      return v.errorCount == 0;
     });
-  if (coloured && !v.errorCount)
-    v.aka_MessageBox("Each line holds six values: its first three are read as a point, the other three (a colour) "
-                     "are left out of the mesh.",
-                     kXyzTitle, MB_ICONINFORMATION);
+  } else {
+    Each_Xyz_Body_Value(v, xyzRead_.binary != 0, inBuffer.base, inBuffer.size, dataStart, keep);
+  }
+  if (byLine && !v.errorCount) {
+    const std::string said = perPoint == 3 && lines.least == 6 && lines.most == 6
+                                 ? "Each line holds six values: its first three are read as a point, the other three "
+                                   "(a colour) are left out of the mesh."
+                                 : xyz::Line_Counts_Said(lines, perPoint);
+    if (!said.empty()) v.aka_MessageBox(said.c_str(), kXyzTitle, MB_ICONINFORMATION);
+  }
   file.Close();
   if (v.errorCount) return Let_Go_Xyz_Grid(*this);  // Esc: nothing is kept
 

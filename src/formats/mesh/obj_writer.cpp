@@ -16,6 +16,7 @@
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "io/put_digits.h"
+#include "io/write_plan.h"
 #include "layers/layers_part.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
@@ -72,12 +73,9 @@ int64_t TRwwft::Write_BlankLine(uint64_t stream) {
   return Mesh_Write(v, stream, v.lineEnd, std::strlen(v.lineEnd));
 }
 
-void TRwwft::Write_MTL(const char* objPath, tag_DXF_DATA* first) {
+void TRwwft::Write_MTL(const char* path, tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  char drive[3], dir[256], base[256], ext[256], path[1100];
-  my_fnsplit(objPath, drive, sizeof drive, dir, sizeof dir, base, sizeof base, ext, sizeof ext);
-  my_sprintf(path, sizeof path, "%s%s%s.mtl", drive, dir, base);
   // The library goes straight to its file while the OBJ text waits in the buffer.
   TExportScope file(v);
   if (!file.Open(path, TExportScope::kDirect)) return;
@@ -118,9 +116,9 @@ void TRwwft::Write_MTL(const char* objPath, tag_DXF_DATA* first) {
     line(1, "Ks %s %s %s", 3, ld.specularRGB);
     if (Mesh_UV(v) && ld.textureName[0] && texels) {
       char texture[260];
-      v.Textures().Get_Texture_Mask_Output_Filename(objPath, ld.textureDir, ld.textureName, ld.textureExt, texture,
+      v.Textures().Get_Texture_Mask_Output_Filename(path, ld.textureDir, ld.textureName, ld.textureExt, texture,
                                          sizeof texture, Mesh_CompanionSave(v) ? 2 : 0);
-      if (Mesh_CompanionSave(v)) my_strcpy(texture, sizeof texture, Companion_Picture(v, objPath, ld, texture).c_str());
+      if (Mesh_CompanionSave(v)) my_strcpy(texture, sizeof texture, Companion_Picture(v, path, ld, texture).c_str());
       my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "map_Kd %s", texture);
       Write_WFT_Buffer(stream, 1);
     }
@@ -442,10 +440,15 @@ void TRwwft::Write_WFT_File(const char* path, tag_DXF_DATA* first) {
     char drive[3], dir[256], base[256], ext[256], mtl[1100];
     my_fnsplit(path, drive, sizeof drive, dir, sizeof dir, base, sizeof base, ext, sizeof ext);
     my_sprintf(mtl, sizeof mtl, "%s%s%s.mtl", drive, dir, base);
-    Write_MTL(path, first);
-    if (v.Io().MyFileExists(mtl)) {
+    // The save's plan may have given the library another name: a file of
+    // its own name was there.
+    const std::string library = Planned_Path(v, mtl);
+    Write_MTL(library.c_str(), first);
+    if (v.Io().MyFileExists(library.c_str())) {
       Write_BlankLine(stream);
-      my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "mtllib %s.mtl", base);
+      const size_t slash = library.find_last_of('/');
+      my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "mtllib %s",
+                 library.c_str() + (slash == std::string::npos ? 0 : slash + 1));
       Write_WFT_Buffer(stream, 0);
     }
   }

@@ -391,7 +391,7 @@ private:
   // A material whose faces are all triangles the reader makes itself: its
   // chunk made in one walk of the faces as read. False when no chunk is made.
   bool Make_Triangle_Chunk(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, int triangles);
-  void Write_MTL(const char* objPath, tag_DXF_DATA* first);
+  void Write_MTL(const char* path, tag_DXF_DATA* first);
   void Write_Layers(uint64_t stream, tag_DXF_DATA* first);
   // One layer's part of Write_Layers. Vertex numbers run on through
   // *vertexOffset; the texture and normal bases are the core's.

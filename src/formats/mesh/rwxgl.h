@@ -65,6 +65,10 @@ struct tag_XGL_NORMAL {
   float x, y, z;
 };
 
+// A primitive without TEXTUREREF names no texture: texture 0 would give it
+// another primitive's picture.
+constexpr int kXglNoTextureRef = INT32_MIN;
+
 struct tag_XGL_POINT {
   int64_t normalId;
   int64_t vertexId;

@@ -348,6 +348,6 @@ void TRwxgl::Apply_Material_And_Texture(tag_DXF_LAYER* layer, int meshNode, int 
     vexa_->Materials().Set_Layer_Attribute_transparency1(ld, 1.0f - m->alpha);
     ld->shininess = m->shine / 128.0f;
   }
-  if (hasTc)
+  if (hasTc && texRef != kXglNoTextureRef)
     if (const char* path = Find_Texture_Path(meshNode, texRef)) vexa_->Materials().Set_Layer_Attribute_TextureName(ld, path);
 }

@@ -218,6 +218,7 @@ int TRwxgl::Add_Point(tag_XGL_MESH* mesh, int start) {
   if (!mesh || !Valid_Start(start)) return start;
   auto* r = Add_Record<tag_XGL_POINT>(&mesh->points, "XGL Point List", "XGL Point");
   if (!r) return start;
+  r->texRef = kXglNoTextureRef;
   float(*uv)[2] = reinterpret_cast<float(*)[2]>(&r->u);
   static const int kCorners[] = {kXglPv1};
   return Read_Primitive(*this, start, 7, kXglPt + kXglClose, kCorners,
@@ -228,6 +229,7 @@ int TRwxgl::Add_Line(tag_XGL_MESH* mesh, int start) {
   if (!mesh || !Valid_Start(start)) return start;
   auto* r = Add_Record<tag_XGL_LINE>(&mesh->lines, "XGL Line List", "XGL Line");
   if (!r) return start;
+  r->texRef = kXglNoTextureRef;
   static const int kCorners[] = {kXglLv1, kXglLv2};
   return Read_Primitive(*this, start, 8, kXglL + kXglClose, kCorners,
                         {2, r->vertexIds, r->normalIds, r->uv, &r->hasTc, nullptr, &r->matRef, &r->texRef});
@@ -237,6 +239,7 @@ int TRwxgl::Add_Face(tag_XGL_MESH* mesh, int start) {
   if (!mesh || !Valid_Start(start)) return start;
   auto* r = Add_Record<tag_XGL_FACE>(&mesh->faces, "XGL Face List", "XGL Face");
   if (!r) return start;
+  r->texRef = kXglNoTextureRef;
   static const int kCorners[] = {kXglFv1, kXglFv2, kXglFv3};
   return Read_Primitive(*this, start, 9, kXglF + kXglClose, kCorners,
                         {3, r->vertexIds, r->normalIds, r->uv, &r->hasTc, &r->hasNormal, &r->matRef, &r->texRef});

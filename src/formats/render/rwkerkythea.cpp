@@ -114,8 +114,10 @@ const char* const kGlobalSettings[][3] = {
     {"./Background Image/Inverted", "Boolean", "0"},
     {"./Background Image/Alpha Channel", "Boolean", "0"},
 };
-const char* const kCameraHead[][3] = {
-    {"Focal Length (mm)", "Real", "25"}, {"Film Height (mm)", "Real", "25"}, {"Resolution", "String", "1024x600"}};
+// The lens follows each camera's field of view: the focal length is written
+// apart, on this film.
+constexpr double kFilmHeightMm = 25;
+const char* const kCameraHead[][3] = {{"Film Height (mm)", "Real", "25"}, {"Resolution", "String", "1024x600"}};
 const char* const kCameraTail[][3] = {
     {"Focus Distance", "Real", "8.09373"}, {"f-number", "String", "Pinhole"}, {"Lens Samples", "Integer", "3"},
     {"Blades", "Integer", "6"},            {"Diaphragm", "String", "Circular"}, {"Projection", "String", "Planar"},
@@ -237,9 +239,16 @@ void TRwkerkythea::Do_Cameras(uint64_t stream, int d) {
     const std::string name = Xml_Escape(c->name);
     Line(stream, d, "<Object Identifier=\"./Cameras/%s\" Label=\"Pinhole Camera\" Name=\"%s\" Type=\"Camera\">",
          name.c_str(), name.c_str());
+    // A VRML field of view spans the picture's smaller side, the film's
+    // height here; a camera without one keeps a lens as long as the film.
+    const double fov = c->fieldOfView;
+    const double focal = fov > 1e-6 && fov < M_PI - 1e-6 ? kFilmHeightMm / 2 / std::tan(fov / 2) : kFilmHeightMm;
+    v.Io().FormatOutFloat(numText_[1], 40, v.vertOutFormatStr, focal);
+    Param(stream, d + 1, "Focal Length (mm)", "Real", numText_[1]);
     for (const auto& row : kCameraHead) Param(stream, d + 1, row[0], row[1], row[2]);
-    // The camera's axes (its orientation turned onto the world axes) as the
-    // rows of its rotation, then turned to look along -z with y up.
+    // The rows are the camera's axes in the world: a camera looking along -z
+    // with y up is first turned to look along +y with z up, then by its own
+    // orientation.
     double axis[3] = {c->orientation[0], c->orientation[1], c->orientation[2]};
     const double length = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
     double r[4][4];
@@ -256,7 +265,7 @@ void TRwkerkythea::Do_Cameras(uint64_t stream, int d) {
     }
     double x90[4][4];
     TGeometryPart::Init_Set_Matrix_Rotate_X(x90, 90, kRotateTransposed);
-    TGeometryPart::Matrix_Multiply(directionMatrix_, r, x90);
+    TGeometryPart::Matrix_Multiply(directionMatrix_, x90, r);
     tag_FVECTOR p{}, s{};
     p.x = c->position[0], p.y = c->position[1], p.z = c->position[2];
     v.Io().Scale_FVector_By_OutFactor(&s, &p);

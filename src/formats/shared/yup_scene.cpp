@@ -151,6 +151,13 @@ Yup_View Yup_Camera_View(const Yup_Frame& f, int which) {
   }
 }
 
+bool Yup_Is_Own_View(const char* defName, const char* description) {
+  if (!defName || !description || std::strncmp(defName, "VP", 2) != 0) return false;
+  const char* digit = defName + 2;
+  if (digit[0] < '1' || digit[0] > '6' || digit[1]) return false;
+  return std::strcmp(description, Yup_Camera_View(Yup_Frame{}, digit[0] - '1').name) == 0;
+}
+
 void Yup_Write_Viewpoints(TVexaBase& v, uint64_t stream, int nodes, int level, const Yup_Viewpoint_Words& words,
                           char (*numberText)[40]) {
   const Yup_Frame frame = Yup_Camera_Frame(v);

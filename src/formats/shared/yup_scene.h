@@ -75,6 +75,10 @@ struct Yup_View {
   const char* orientation;
 };
 Yup_View Yup_Camera_View(const Yup_Frame& f, int which);
+// Whether a viewpoint of this DEF name and description is one of the six
+// views the writers add ("VP3", "Back"), so that a file they wrote reads
+// back with only the cameras the user's model held.
+bool Yup_Is_Own_View(const char* defName, const char* description);
 
 // How a VRML97 or X3D file spells a viewpoint: its head (with its number),
 // its position (three numbers), orientation, field of view and description

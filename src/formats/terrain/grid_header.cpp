@@ -58,9 +58,11 @@ double No_Data_Value(const std::string& text) {
   return end && *end == 0 && std::isfinite(d) ? d : INFINITY;
 }
 
+// Exactly held by a double: a size past 32 bits is read as it stands, and
+// refused as a size, not taken for none.
 bool Whole(const std::string& text, int64_t* out) {
   const double d = my_atof_d(text.c_str());
-  if (!std::isfinite(d) || d != std::trunc(d) || std::fabs(d) > 2147483647.0) return false;
+  if (!std::isfinite(d) || d != std::trunc(d) || std::fabs(d) > 9007199254740992.0) return false;
   *out = int64_t(d);
   return true;
 }
@@ -96,8 +98,10 @@ TGridHeader Read_Grid_Header(const char* dataPath) {
     auto number = [&](int64_t* out) { sane = Whole(value, out) && sane; };
     if (is("NROWS")) {
       number(&h.rows);
+      h.sizeGiven = true;
     } else if (is("NCOLS")) {
       number(&h.columns);
+      h.sizeGiven = true;
     } else if (is("NBANDS")) {
       number(&h.bands);
     } else if (is("NBITS")) {
@@ -138,8 +142,11 @@ TGridHeader Read_Grid_Header(const char* dataPath) {
     h.uly = yll + double(h.rows - 1) * h.ydim + (llKinds & 8 ? 0 : h.ydim / 2);
     placed |= 3;
   }
+  h.xdimGiven = (placed & 4) != 0;
+  h.ydimGiven = (placed & 8) != 0;
+  h.placeGiven = (placed & 3) == 3 && std::isfinite(h.ulx) && std::isfinite(h.uly);
   h.hasSpacing = (placed & 12) == 12 && h.xdim > 0 && h.ydim > 0 && std::isfinite(h.xdim) && std::isfinite(h.ydim);
-  h.hasPlace = placed == 15 && h.hasSpacing && std::isfinite(h.ulx) && std::isfinite(h.uly);
+  h.hasPlace = h.placeGiven && h.hasSpacing;
   // Without NBITS the samples are as wide as the file makes them (ESRI's
   // float header gives none); beside a ".flt" 32 bits are floats.
   std::error_code sized;
@@ -160,7 +167,8 @@ TGridHeader Read_Grid_Header(const char* dataPath) {
   h.isUnsigned = h.bits == 16 && wholeNumbers && !signedInt && !(h.pixelType.empty() && h.hasNoData && h.noData < 0);
   // Only what the grid readers take: one band of 16-bit whole numbers or
   // 32-bit floats, rows packed one after the other.
-  h.usable = sane && h.rows > 0 && h.columns > 0 && h.bands == 1 && h.skip >= 0 &&
+  h.usable = sane && h.rows > 0 && h.columns > 0 && h.rows <= INT32_MAX && h.columns <= INT32_MAX && h.bands == 1 &&
+             h.skip >= 0 && h.skip <= INT32_MAX &&
              ((h.bits == 16 && wholeNumbers) || (h.bits == 32 && h.isFloat)) &&
              (h.byteOrder == 0 || h.byteOrder == 'I' || h.byteOrder == 'M') &&
              (h.rowBytes == 0 || h.rowBytes == h.columns * bytes);
@@ -172,6 +180,18 @@ bool TGridHeader::NoData_Held() const {
   if (isFloat) return std::isnan(noData) || std::fabs(noData) <= kFloatLimit;
   if (std::isnan(noData) || noData != std::trunc(noData)) return false;
   return isUnsigned ? noData >= 0 && noData <= 65535 : noData >= -32768 && noData <= 32767;
+}
+
+const char* TGridHeader::Size_Fault(int64_t fileSize) const {
+  if (!found || !sizeGiven) return nullptr;
+  if (rows <= 0 || columns <= 0) return "The .hdr file beside it gives no NROWS and NCOLS of whole numbers above 0.";
+  // Divided, not multiplied: a header may name any size.
+  const int64_t bytes = std::max<int64_t>(1, bits / 8);
+  if (skip < 0 || skip > fileSize || rows > (fileSize - skip) / columns / bytes)
+    return "The file holds fewer samples than the NROWS x NCOLS of the .hdr file beside it.";
+  if (rows > INT32_MAX || columns > INT32_MAX)
+    return "The .hdr file beside it gives more than 2147483647 rows or columns, more than a grid holds.";
+  return nullptr;
 }
 
 bool TGridHeader::Fits(int64_t fileSize) const {

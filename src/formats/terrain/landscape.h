@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class TVexaBase;
 struct tag_SANM_DATA;
@@ -22,6 +23,7 @@ int64_t Write_VistaPro_Body(TVexaBase& v, uint64_t stream, const tag_SANM_DATA* 
 // Said once after a landscape is read whose header's row count the data
 // did not bear out: its rows ended at row rowsRead + 1 of headerRows
 // (`cut` 1: the file ends inside it, 2: it holds no height), the grid
-// keeping the rows read; or it runs on `bytesPast` bytes after its last row.
+// keeping the rows read; or it runs on `bytesPast` bytes after its last row;
+// and the lines `more` (each after a line end) of the same read.
 void Say_Landscape_Rows(TVexaBase& v, const char* title, int64_t headerRows, int64_t rowsRead, int cut,
-                        int64_t bytesPast);
+                        int64_t bytesPast, const std::string& more = {});

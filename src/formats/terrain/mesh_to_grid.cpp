@@ -527,6 +527,7 @@ void Build_Mesh_To_Dem_Elevation_Grid(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVEC
   if (rwdem && rwdem->Setup_Grid(C, R, v.meshToDem[0], v.meshToDem[1])) {
     const bool anyHole = std::find(covered.begin(), covered.end(), 0) != covered.end();
     float* holes = anyHole ? rwdem->NoData_Cells() : nullptr;
+    g->holeFill = kHoleFillLowest;
     if (anyHole && !holes) ++v.errorCount;
     for (int j = 0; j < R && v.errorCount == 0; ++j)
       for (int i = 0; i < C; ++i) {

@@ -25,6 +25,7 @@ void Sort_pointListY(void* items, int count, int size);
 // What a ".hdr" beside a binary grid says (GTOPO30, SRTM30, BIL).
 struct TGridHeader {
   bool found = false;   // a header was there and read
+  bool sizeGiven = false;  // it has an NROWS or an NCOLS line, whatever it holds
   bool usable = false;  // one band of samples the grid readers take
   bool tooLarge = false;  // a file beside of a size no header has: not read
   int64_t rows = 0, columns = 0, bands = 1, bits = 16, skip = 0, rowBytes = 0;
@@ -38,14 +39,20 @@ struct TGridHeader {
   std::string noDataText;
   // The centre of the upper-left sample and the sample spacing (ULXMAP,
   // ULYMAP, XDIM, YDIM), in the map's units; hasPlace when all four are
-  // given, hasSpacing when XDIM and YDIM are.
+  // given, hasSpacing when XDIM and YDIM are, both above 0. The lines as
+  // given, whatever they hold: placeGiven for a finite ULXMAP and ULYMAP.
   bool hasPlace = false, hasSpacing = false;
+  bool xdimGiven = false, ydimGiven = false, placeGiven = false;
   double ulx = 0, uly = 0, xdim = 0, ydim = 0;
   // Set by the reader from the place and the ".prj" beside: XDIM and YDIM
   // are degrees (guessed: no ".prj" said so).
   bool degrees = false, degreesGuessed = false;
   // Usable, and the samples it describes lie within a file of this size.
   bool Fits(int64_t fileSize) const;
+  // Why the NROWS and NCOLS it gives are no grid of a file of this size
+  // (none given, or not whole numbers above 0, more samples than the file
+  // holds, more than 32 bits); null when they are one or it gives none.
+  const char* Size_Fault(int64_t fileSize) const;
   // The NODATA value is one the samples can hold (NaN only in floats).
   bool NoData_Held() const;
 };
@@ -137,6 +144,9 @@ public:
   // Fills the cells of the current grid that hold the no-data value, and
   // marks them in the grid's no-data cells.
   void Replace_DEM_NoData(float noData);
+  // The heights of the grid's holes made again as its holeFill says, from
+  // the real cells as they are.
+  static void Refill_Holes(tag_SANM_DATA& record);
   // The current grid's no-data cells, made (none marked) when it has none
   // yet; null without heights or memory. Free_NoData_Cells lets them go.
   float* NoData_Cells();

@@ -17,6 +17,7 @@
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "io/io_part.h"
+#include "io/read_budget.h"
 #include "model/mystring.h"
 #include "platform/vcl/message_box_codes.h"
 
@@ -103,6 +104,78 @@ bool Is_Geographic(const char* path, double xll, double yll, int kind, int64_t c
 
 constexpr const char* kArcTitle = "ArcInfo ASCII Grid";
 
+// What an ArcInfo grid's header lines give, read up to its first line of data.
+struct TArcHeader {
+  int64_t columns = 0, rows = 0;
+  int xKind = 0, yKind = 0;  // 1 centre, 2 corner
+  double xll = 0, yll = 0, cellSize = 0;
+  // GDAL writes "dx" and "dy" for cells longer one way than the other.
+  double dx = NAN, dy = NAN;
+  float noData = -9999.0f;
+};
+
+TArcHeader Read_ArcInfo_Header(Cursor& in) {
+  TArcHeader h;
+  const char* a = nullptr;
+  const char* b = nullptr;
+  for (;;) {
+    const char* lineStart = in.p;
+    if (!in.Token_On_Line(&a, &b)) {
+      if (in.p >= in.end) break;
+      in.Next_Line();
+      continue;
+    }
+    const char* va = nullptr;
+    const char* vb = nullptr;
+    auto value = [&] { return in.Token_On_Line(&va, &vb); };
+    if (Same_Word(a, b, "ncols")) {
+      if (value()) h.columns = Token_Count(va, vb);
+    } else if (Same_Word(a, b, "nrows")) {
+      if (value()) h.rows = Token_Count(va, vb);
+    } else if (Same_Word(a, b, "xllcenter") || Same_Word(a, b, "xllcorner")) {
+      h.xKind = (b - a == 9 && std::tolower(uint8_t(a[4])) == 'e') ? 1 : 2;
+      if (value()) h.xll = Token_Double(va, vb);
+    } else if (Same_Word(a, b, "yllcenter") || Same_Word(a, b, "yllcorner")) {
+      h.yKind = (b - a == 9 && std::tolower(uint8_t(a[4])) == 'e') ? 1 : 2;
+      if (value()) h.yll = Token_Double(va, vb);
+    } else if (Same_Word(a, b, "cellsize")) {
+      if (value()) h.cellSize = Token_Double(va, vb);
+    } else if (Same_Word(a, b, "dx") || Same_Word(a, b, "dy")) {
+      if (value()) (std::tolower(uint8_t(a[1])) == 'x' ? h.dx : h.dy) = Token_Double(va, vb);
+    } else if (Same_Word(a, b, "NODATA_value")) {
+      if (value()) h.noData = Token_Float(va, vb);
+    } else {
+      in.p = lineStart;  // the data starts on this line
+      break;
+    }
+    in.Next_Line();
+  }
+  return h;
+}
+
+// Why the header is no grid of a file of `fileSize` bytes; empty when it is
+// one. Equal dx and dy are its cell size.
+std::string ArcInfo_Header_Fault(TArcHeader& h, int64_t fileSize) {
+  if (h.columns <= 0 || h.rows <= 0 || h.columns > INT32_MAX || h.rows > INT32_MAX)
+    return "The header gives no valid ncols and nrows.";
+  if (!h.xKind || !h.yKind || h.xKind != h.yKind)
+    return "The header needs both xll and yll lines, both corner or both center.";
+  if (!(h.cellSize > 0) && h.dx > 0 && h.dx == h.dy) h.cellSize = h.dx;
+  if (!(h.cellSize > 0) && (!std::isnan(h.dx) || !std::isnan(h.dy))) {
+    char text[300];
+    my_sprintf(text, sizeof text,
+               "The header gives dx %.10g and dy %.10g in place of a cellsize: a grid of cells longer one way than "
+               "the other is not read.",
+               h.dx, h.dy);
+    return text;
+  }
+  if (!(h.cellSize > 0)) return "The header gives no positive cellsize.";
+  // Every value takes at least two bytes: a size far beyond the file is no
+  // grid of it, while a few missing values are filled as no-data.
+  if (h.columns * h.rows > fileSize / 2 + 1 + h.columns) return "ncols x nrows is larger than the data the file holds.";
+  return {};
+}
+
 // A height no cell of the grid holds, from the lowest float up.
 float Absent_Height(const tag_SANM_DATA* g) {
   auto held = [g](float mark) {
@@ -140,60 +213,18 @@ void TRwdem::Read_ArcInfo_Ascii(const char* path) {
   arcColumns = arcRows = 0;
   arcCellSize = 0;
   Cursor in{reinterpret_cast<const char*>(inBuf_.base), reinterpret_cast<const char*>(inBuf_.base) + inBuf_.size};
-  int64_t columns = 0, rows = 0;
-  int xKind = 0, yKind = 0;  // 1 centre, 2 corner
-  double xll = 0, yll = 0;
+  TArcHeader header = Read_ArcInfo_Header(in);
+  arcNoDataValue = header.noData;
+  if (const std::string fault = ArcInfo_Header_Fault(header, v.inputFileSize); !fault.empty()) {
+    Refuse_Read(v, fault.c_str(), kArcTitle);
+    return;
+  }
+  arcCellSize = header.cellSize;
+  const int64_t columns = header.columns, rows = header.rows;
+  const int xKind = header.xKind;
+  const double xll = header.xll, yll = header.yll;
   const char* a = nullptr;
   const char* b = nullptr;
-  // Header lines until the first line that starts with anything else.
-  for (;;) {
-    const char* lineStart = in.p;
-    if (!in.Token_On_Line(&a, &b)) {
-      if (in.p >= in.end) break;
-      in.Next_Line();
-      continue;
-    }
-    const char* va = nullptr;
-    const char* vb = nullptr;
-    auto value = [&] { return in.Token_On_Line(&va, &vb); };
-    if (Same_Word(a, b, "ncols")) {
-      if (value()) columns = Token_Count(va, vb);
-    } else if (Same_Word(a, b, "nrows")) {
-      if (value()) rows = Token_Count(va, vb);
-    } else if (Same_Word(a, b, "xllcenter") || Same_Word(a, b, "xllcorner")) {
-      xKind = (b - a == 9 && std::tolower(uint8_t(a[4])) == 'e') ? 1 : 2;
-      if (value()) xll = Token_Double(va, vb);
-    } else if (Same_Word(a, b, "yllcenter") || Same_Word(a, b, "yllcorner")) {
-      yKind = (b - a == 9 && std::tolower(uint8_t(a[4])) == 'e') ? 1 : 2;
-      if (value()) yll = Token_Double(va, vb);
-    } else if (Same_Word(a, b, "cellsize")) {
-      if (value()) arcCellSize = Token_Double(va, vb);
-    } else if (Same_Word(a, b, "NODATA_value")) {
-      if (value()) arcNoDataValue = Token_Float(va, vb);
-    } else {
-      in.p = lineStart;  // the data starts on this line
-      break;
-    }
-    in.Next_Line();
-  }
-  if (columns <= 0 || rows <= 0 || columns > INT32_MAX || rows > INT32_MAX) {
-    Refuse_Read(v, "The header gives no valid ncols and nrows.", kArcTitle);
-    return;
-  }
-  if (!xKind || !yKind || xKind != yKind) {
-    Refuse_Read(v, "The header needs both xll and yll lines, both corner or both center.", kArcTitle);
-    return;
-  }
-  if (!(arcCellSize > 0)) {
-    Refuse_Read(v, "The header gives no positive cellsize.", kArcTitle);
-    return;
-  }
-  // Every value takes at least two bytes: a size far beyond the file is no
-  // grid of it, while a few missing values are filled as no-data.
-  if (columns * rows > v.inputFileSize / 2 + 1 + columns) {
-    Refuse_Read(v, "ncols x nrows is larger than the data the file holds.", kArcTitle);
-    return;
-  }
   arcColumns = int(columns);
   arcRows = int(rows);
   if (!Setup_Grid(columns, rows, 30.0, 30.0)) return;
@@ -390,6 +421,60 @@ std::string TRwdem::Shape_Line(TShapeFrom from, int64_t columns, int64_t rows, i
 // ---- headerless binary grid ----
 
 namespace {
+// What a .hdr's XDIM and YDIM give a binary grid read in its layout: the
+// spacings in metres (0: the run's), in the file's own units, whether its
+// first row is the southern one (a negative YDIM, as GDAL reads it), and
+// the lines said of what could not be used.
+struct THeaderSpacing {
+  double x = 0, y = 0, fileX = 0, fileY = 0;
+  bool southFirst = false;
+  std::string said;
+};
+THeaderSpacing Header_Spacing(const TGridHeader& h) {
+  THeaderSpacing s;
+  const double perUnit = h.degrees ? 108000.0 : 1.0;
+  // A spacing whose grid would reach past what a float holds is no spacing.
+  auto usable = [perUnit](double d, int64_t count) {
+    return std::isfinite(d) && d > 0 && d * perUnit * double(std::max<int64_t>(count, 1)) <= FLT_MAX;
+  };
+  const bool xOk = h.xdimGiven && usable(h.xdim, h.columns);
+  const bool yOk = h.ydimGiven && usable(std::fabs(h.ydim), h.rows);
+  s.fileX = xOk ? h.xdim : yOk ? std::fabs(h.ydim) : 0;
+  s.fileY = yOk ? std::fabs(h.ydim) : s.fileX;
+  s.x = s.fileX * perUnit;
+  s.y = s.fileY * perUnit;
+  s.southFirst = yOk && h.ydim < 0;
+  char line[400];
+  if (s.southFirst) {
+    my_sprintf(line, sizeof line,
+               "\nThe .hdr file beside it gives YDIM %.10g: its first row was taken as the southern one, the rows "
+               "%.10g apart.",
+               h.ydim, s.fileY);
+    s.said += line;
+  }
+  const struct {
+    bool given, ok;
+    const char *name, *lines;
+    double value, taken;
+    int64_t count;
+  } axes[2] = {{h.xdimGiven, xOk, "XDIM", "columns", h.xdim, s.fileX, h.columns},
+               {h.ydimGiven, yOk, "YDIM", "rows", h.ydim, s.fileY, h.rows}};
+  for (const auto& a : axes) {
+    if (!a.given || a.ok) continue;
+    if (a.taken > 0)
+      my_sprintf(line, sizeof line,
+                 "\nThe %s %.10g of the .hdr file beside it is no spacing of its %lld %s: they were taken %.10g "
+                 "apart, as the other way.",
+                 a.name, a.value, static_cast<long long>(a.count), a.lines, a.taken);
+    else
+      my_sprintf(line, sizeof line,
+                 "\nThe %s %.10g of the .hdr file beside it is no spacing of its %lld %s: they were taken as the "
+                 "Binary To DEM settings give.",
+                 a.name, a.value, static_cast<long long>(a.count), a.lines);
+    s.said += line;
+  }
+  return s;
+}
 // What the binary dialog proposes when it opens, for a size not given yet:
 // the header's layout, else a square grid of the whole file and rows from
 // the file size; the clip window is corrected to the grid as the dialog's
@@ -420,7 +505,8 @@ const char* TRwdem::Binary_Header_Fault(int64_t fileSize) const {
   if (h.tooLarge)
     return "The .hdr file beside it is larger than 16 MB, more than any header of a grid; give the samples' "
            "layout in the Binary To DEM dialog.";
-  if (!h.found || (h.rows <= 0 && h.columns <= 0)) return nullptr;
+  if (!h.found || !h.sizeGiven) return nullptr;
+  if (const char* size = h.Size_Fault(fileSize)) return size;
   if (!h.usable)
     return "The .hdr file beside it describes samples other than one band of 16-bit whole numbers or 32-bit "
            "floats in whole rows; give their layout in the Binary To DEM dialog.";
@@ -436,14 +522,14 @@ bool TRwdem::Take_Binary_Header(int64_t fileSize) {
   binRows = int(h.rows);
   binFloat = h.isFloat ? 1 : 0;
   binMotorola = h.byteOrder == 'M' ? 1 : 0;
-  binNWCorner = 1;  // the first row stored is the northern one
+  // Degrees become metres as GTOPO30's 30 seconds become 900 m.
+  const THeaderSpacing spacing = Header_Spacing(h);
+  binNWCorner = spacing.southFirst ? 0 : 1;  // the first row stored is the northern one
   binByColumn = 0;
   binReadClip = 0;
-  // Degrees become metres as GTOPO30's 30 seconds become 900 m.
-  if (h.hasSpacing) {
-    const double perUnit = h.degrees ? 108000.0 : 1.0;
-    binXSpacing = h.xdim * perUnit;
-    binYSpacing = h.ydim * perUnit;
+  if (spacing.x > 0) {
+    binXSpacing = spacing.x;
+    binYSpacing = spacing.y;
   }
   // A no-data value the samples cannot hold marks nothing; NaN samples of a
   // float grid are holes whatever it says.
@@ -481,7 +567,6 @@ void TRwdem::Read_DEM_Binary(const char* path) {
     shapeFrom = Derive_Binary_Settings(*this, v.inputFileSize);
   }
   if (!Reader_Dialog(&TDialogsPart::Do_BinaryDemDlg)) return;
-  if (binReadBuffer) file.Load();
   v.Display_InMsg1("Reading DEM Binary File");
   v.currentModel->readPointCount = 0;
   const int64_t s = binFloat ? 4 : 2;
@@ -499,7 +584,10 @@ void TRwdem::Read_DEM_Binary(const char* path) {
     Refuse_Read(v, "The rows, columns and bytes to skip do not fit the file.", "Binary To DEM");
     return;
   }
+  // The grid is weighed before the file is held, and the file is held only
+  // when it fits beside the grid; otherwise its rows are read from the file.
   if (!Setup_Grid(c1 - c0, r1 - r0, binXSpacing, binYSpacing)) return;
+  if (binReadBuffer && Read_Budget().Fits(v.inputFileSize)) file.Load();
   const int64_t R = g->rows, C = g->columns, S = g->side;
   const bool noDataGiven = binUseNoData != 0;
   float noData = binFloat ? Nearest_Float(binNoDataValue) : float(binNoDataValue);
@@ -547,9 +635,13 @@ void TRwdem::Read_DEM_Binary(const char* path) {
   // The place the header beside gives its upper-left sample, when the
   // samples were read in the layout it describes.
   const TGridHeader& h = gridHeader;
-  if (h.hasPlace && h.Fits(v.inputFileSize) && h.columns == binColumns && h.rows == binRows && binNWCorner &&
-      !binByColumn && h.skip == binSkipBytes && binXSpacing > 0)
-    Set_Grid_Place(1, h.ulx + double(c0) * h.xdim, h.uly - double(r1 - 1) * h.ydim, h.xdim / g->xSpacing);
+  const THeaderSpacing spacing = Header_Spacing(h);
+  if (h.placeGiven && spacing.fileX > 0 && h.Fits(v.inputFileSize) && h.columns == binColumns &&
+      h.rows == binRows && binNWCorner == (spacing.southFirst ? 0 : 1) && !binByColumn && h.skip == binSkipBytes &&
+      binXSpacing > 0)
+    Set_Grid_Place(1, h.ulx + double(c0) * spacing.fileX,
+                   spacing.southFirst ? h.uly + double(r0) * spacing.fileY : h.uly - double(r1 - 1) * spacing.fileY,
+                   spacing.fileX / g->xSpacing);
   // NaN and infinite float samples have no height: they are holes, marked
   // as the no-data value in use or, without one, as a value no sample holds.
   if (noNumber > 0) {
@@ -583,7 +675,10 @@ void TRwdem::Say_Binary_Header_Reading(const char* path) {
   if (!h.Fits(v.inputFileSize) || h.columns != binColumns || h.rows != binRows || h.skip != binSkipBytes ||
       h.isFloat != (binFloat != 0))
     return;
-  std::string said;
+  std::string said = Header_Spacing(h).said;
+  if (!h.noDataText.empty() && !h.hasNoData)
+    said += "\nThe NODATA value " + h.noDataText + " of the .hdr file beside it is no number: no cell was taken as "
+            "no-data.";
   if (h.hasNoData && !h.NoData_Held()) {
     const char* samples = h.isFloat ? "32-bit floats" : h.isUnsigned ? "unsigned 16-bit whole numbers"
                                                                      : "signed 16-bit whole numbers";

@@ -62,17 +62,19 @@ int64_t Decode_Sanm_Rows(TVexaBase& v, tag_SANM_DATA* g, TByteReader& in, uint64
 }  // namespace
 
 void Say_Landscape_Rows(TVexaBase& v, const char* title, int64_t headerRows, int64_t rowsRead, int cut,
-                        int64_t bytesPast) {
-  if (!cut && bytesPast <= 0) return;
-  std::string said = std::string(v.inputPath) + "\n";
+                        int64_t bytesPast, const std::string& more) {
+  if (!cut && bytesPast <= 0 && more.empty()) return;
+  std::string said = std::string(v.inputPath);
+  if (cut || bytesPast > 0) said += "\n";
   const std::string row = "row " + std::to_string(rowsRead + 1) + " of the " + std::to_string(headerRows) +
                           " its header gives";
   if (cut)
     said += (cut == 2 ? "The file's " + row + " holds no height" : "The file ends inside " + row) +
             ": the grid holds the " + std::to_string(rowsRead) + " rows before it.";
-  else
+  else if (bytesPast > 0)
     said += "The file holds " + std::to_string(bytesPast) + (bytesPast == 1 ? " byte" : " bytes") +
             " of heights past row " + std::to_string(headerRows) + ", the last its header gives; they were left out.";
+  said += more;
   v.aka_MessageBox(said.c_str(), title, MB_ICONWARNING);
 }
 
@@ -293,6 +295,14 @@ void TRwdem::Write_SANM_VistaPro_File(const char* path) {
     const std::string said = std::string(path) + "\nThe grid is " + std::to_string(Co) +
                              " cells wide at this step: a VistaPro row holds at most " + std::to_string(kVistaWidest) +
                              " cells, the most its record's 16-bit byte count can hold. Nothing was written.";
+    v.aka_MessageBox(said.c_str(), "VistaPro", MB_ICONWARNING);
+    ++v.errorCount;
+    return;
+  }
+  // The format's readers take a row count of 1 for as many rows as columns.
+  if (!sanm && Ro == 1 && Co > 1) {
+    const std::string said = std::string(path) + "\nThe grid is 1 row deep at this step: VistaPro reads a grid of " +
+                             "one row as a square one, as many rows as columns. Nothing was written.";
     v.aka_MessageBox(said.c_str(), "VistaPro", MB_ICONWARNING);
     ++v.errorCount;
     return;

@@ -43,6 +43,8 @@ void TRwdem::Set_SANM_Defaults() {
   tag_SANM_DATA* g = v.currentModel ? v.currentModel->currentGrid : nullptr;
   if (!g) return;
   g->inputType = v.set.io.inputType;
+  my_strcpy(g->filePath, sizeof g->filePath, v.inputPath);
+  g->holeFill = kHoleFillNeighbours;
   g->headerValueA = 0;
   g->headerWordA = 0;
   g->headerWordB = 1;
@@ -89,6 +91,8 @@ void TRwdem::Check_DEM_Min_Max() {
   TVexaBase& v = *vexa_;
   tag_SANM_DATA* g = v.currentModel ? v.currentModel->currentGrid : nullptr;
   if (!g || !g->heights || g->rows <= 0 || g->columns <= 0) return;
+  // Every edit ends here: the holes take their fill from the heights as they now are.
+  Refill_Holes(*g);
   const THeightRange all = Real_Height_Range(*g, 0, g->columns - 1, 0, g->rows - 1);
   const bool whole = g->regionWest <= 0 && g->regionSouth <= 0 && g->regionEast >= g->columns - 1 &&
                      g->regionNorth >= g->rows - 1;
@@ -194,31 +198,59 @@ void TRwdem::Create_SANM_DXF_Data(int unique) {
 namespace {
 bool Is_NoData(float h, float x) { return std::fabs(double(h - x)) < 1e-6; }
 
-// Fills the no-data cells of one line of n cells, element k at p[k * stride]:
-// a leading run takes the first height, an inner run is interpolated, a
-// trailing run takes the last height.
-void Fill_Line(float* p, int64_t n, int64_t stride, float x) {
+// Fills the missing cells of one line of n cells, cell k at index
+// first + k * stride: a leading run takes the first height, an inner run is
+// interpolated, a trailing run takes the last height. `missing(i)` tells
+// whether cell i still waits for its fill, `filled(i)` that it has it.
+template <class Missing, class Filled>
+void Fill_Line(float* h, int64_t first, int64_t n, int64_t stride, const Missing& missing, const Filled& filled) {
+  auto at = [&](int64_t k) { return first + k * stride; };
   int64_t b = -1;
   for (int64_t m = 0; m < n; ++m) {
-    const float hm = p[m * stride];
-    if (Is_NoData(hm, x)) continue;
+    if (missing(at(m))) continue;
+    const float hm = h[at(m)];
     if (b < 0) {
-      for (int64_t d = 0; d < m; ++d) p[d * stride] = hm;
+      for (int64_t d = 0; d < m; ++d) h[at(d)] = hm, filled(at(d));
     } else if (m - b > 1) {
-      const double hb = p[b * stride];
+      const double hb = h[at(b)];
       const double slope = (double(hm) - hb) / double(m - b);
-      for (int64_t d = b + 1; d < m; ++d) p[d * stride] = my_double_to_float(hb + slope * double(d - b));
+      for (int64_t d = b + 1; d < m; ++d) h[at(d)] = my_double_to_float(hb + slope * double(d - b)), filled(at(d));
     }
     b = m;
   }
   if (b >= 0)
-    for (int64_t d = b + 1; d < n; ++d) p[d * stride] = p[b * stride];
+    for (int64_t d = b + 1; d < n; ++d) h[at(d)] = h[at(b)], filled(at(d));
 }
 
-int64_t NoData_Count(const float* p, int64_t n, int64_t stride, float x) {
+template <class Missing>
+int64_t Missing_Count(int64_t first, int64_t n, int64_t stride, const Missing& missing) {
   int64_t k = 0;
-  for (int64_t i = 0; i < n; ++i) k += Is_NoData(p[i * stride], x);
+  for (int64_t i = 0; i < n; ++i) k += missing(first + i * stride) ? 1 : 0;
   return k;
+}
+
+// The fill of a grid's missing cells from their neighbours: rows first (row
+// 0 whenever it has data at all, other rows only when fewer than a fifth of
+// their cells are missing), then columns likewise; what is left takes the
+// lowest height with data (0 when there is none).
+template <class Missing, class Filled>
+void Fill_From_Neighbours(float* h, int64_t R, int64_t C, int64_t S, const Missing& missing, const Filled& filled) {
+  for (int64_t r = 0; r < R; ++r) {
+    const int64_t n = Missing_Count(r * S, C, 1, missing);
+    if (n > 0 && (r == 0 ? n < C : n < C / 5)) Fill_Line(h, r * S, C, 1, missing, filled);
+  }
+  for (int64_t c = 0; c < C; ++c) {
+    const int64_t n = Missing_Count(c, R, S, missing);
+    if (n > 0 && n < R / 5) Fill_Line(h, c, R, S, missing, filled);
+  }
+  bool any = false;
+  float lowest = 0;
+  for (int64_t r = 0; r < R; ++r)
+    for (int64_t c = 0; c < C; ++c)
+      if (!missing(r * S + c) && (!any || h[r * S + c] < lowest)) lowest = h[r * S + c], any = true;
+  for (int64_t r = 0; r < R; ++r)
+    for (int64_t c = 0; c < C; ++c)
+      if (missing(r * S + c)) h[r * S + c] = lowest, filled(r * S + c);
 }
 }  // namespace
 
@@ -228,41 +260,49 @@ void TRwdem::Replace_DEM_NoData(float x) {
   if (!g || !g->heights || g->rows <= 0 || g->columns <= 0) return;
   const int64_t R = g->rows, C = g->columns, S = g->side;
   float* h = g->heights;
+  auto isNoData = [&](int64_t i) { return Is_NoData(h[i], x); };
   int64_t total = 0;
-  for (int64_t r = 0; r < R; ++r) total += NoData_Count(h + r * S, C, 1, x);
+  for (int64_t r = 0; r < R; ++r) total += Missing_Count(r * S, C, 1, isNoData);
   if (total == 0) return;
-  // The grid remembers its holes: the fill is for the mesh and the view.
+  // The grid remembers its holes: the fill is for the mesh and the view, and
+  // is made again from them after every edit.
   if (float* holes = NoData_Cells()) {
     for (int64_t r = 0; r < R; ++r)
       for (int64_t c = 0; c < C; ++c)
-        if (Is_NoData(h[r * S + c], x) && !holes[r * S + c]) {
+        if (isNoData(r * S + c) && !holes[r * S + c]) {
           holes[r * S + c] = 1;
           ++g->noDataCount;
         }
+    Refill_Holes(*g);
+    return;
   }
-  // Rows first: row 0 whenever it has data at all, other rows only when
-  // fewer than a fifth of their cells are missing.
-  for (int64_t r = 0; r < R; ++r) {
-    const int64_t n = NoData_Count(h + r * S, C, 1, x);
-    if (n > 0 && (r == 0 ? n < C : n < C / 5)) Fill_Line(h + r * S, C, 1, x);
+  Fill_From_Neighbours(h, R, C, S, isNoData, [](int64_t) {});
+}
+
+void TRwdem::Refill_Holes(tag_SANM_DATA& g) {
+  if (!g.Holds_Grid() || !g.noData || g.noDataCount <= 0) return;
+  const int64_t R = g.rows, C = g.columns, S = g.side;
+  float* h = g.heights;
+  float* holes = g.noData;
+  if (g.holeFill == kHoleFillNeighbours) {
+    // A hole that has its fill is marked -1 until the fill is done.
+    Fill_From_Neighbours(
+        h, R, C, S, [holes](int64_t i) { return holes[i] > 0; }, [holes](int64_t i) { holes[i] = -1; });
+    for (int64_t r = 0; r < R; ++r)
+      for (int64_t c = 0; c < C; ++c)
+        if (holes[r * S + c] != 0) holes[r * S + c] = 1;
+    return;
   }
-  for (int64_t c = 0; c < C; ++c) {
-    const int64_t n = NoData_Count(h + c, R, S, x);
-    if (n > 0 && n < R / 5) Fill_Line(h + c, R, S, x);
+  float fill = 0;
+  if (g.holeFill == kHoleFillLowest) {
+    bool any = false;
+    for (int64_t r = 0; r < R; ++r)
+      for (int64_t c = 0; c < C; ++c)
+        if (!holes[r * S + c] && (!any || h[r * S + c] < fill)) fill = h[r * S + c], any = true;
   }
-  // What is left takes the lowest height with data (0 when there is none).
-  bool any = false;
-  float lowest = 0;
-  for (int64_t r = 0; r < R; ++r)
-    for (int64_t c = 0; c < C; ++c) {
-      const float hc = h[r * S + c];
-      if (Is_NoData(hc, x)) continue;
-      if (!any || hc < lowest) lowest = hc;
-      any = true;
-    }
   for (int64_t r = 0; r < R; ++r)
     for (int64_t c = 0; c < C; ++c)
-      if (Is_NoData(h[r * S + c], x)) h[r * S + c] = lowest;
+      if (holes[r * S + c]) h[r * S + c] = fill;
 }
 
 float* TRwdem::NoData_Cells() {

@@ -42,13 +42,14 @@ int64_t Read_Samples(TVexaBase& v, uint64_t stream, tag_INMEM_BUFFER* buf, std::
 // ---- GTOPO30 and SRTM30 ----
 
 namespace {
-bool Names_A_Grid(const TGridHeader& h) { return h.found && (h.rows > 0 || h.columns > 0); }
+bool Names_A_Grid(const TGridHeader& h) { return h.found && h.sizeGiven; }
 }  // namespace
 
 const char* TRwdem::Gtopo30_Header_Fault(int64_t fileSize) const {
   const TGridHeader& h = gridHeader;
   if (h.tooLarge) return "The .hdr file beside it is larger than 16 MB, more than any header of a grid.";
   if (!Names_A_Grid(h)) return nullptr;
+  if (const char* size = h.Size_Fault(fileSize)) return size;
   if (!h.usable || h.bits != 16 || h.skip != 0 || my_stricmp(h.pixelType.c_str(), "UNSIGNEDINT") == 0)
     return "The .hdr file beside it describes samples other than one band of 16-bit signed whole numbers from "
            "the first byte; Binary To DEM reads such files.";
@@ -114,6 +115,7 @@ void TRwdem::Read_USGS_GTOPO30_File(const char* path) {
   // when it fits beside the grid: a window of a tile too large to hold is
   // read from the file row by row.
   if (!Setup_Grid(c1 - c0, r1 - r0, 900.0, 900.0)) return;
+  g->holeFill = kHoleFillZero;
   if (gtopoReadBuffer && Read_Budget().Fits(v.inputFileSize)) file.Load();
   const int64_t S = g->side, C = c1 - c0;
   const int64_t every = std::max<int64_t>(1, g->rows / 20);

@@ -121,14 +121,16 @@ Profile_Walk Walk_Profiles(const uint8_t* data, int64_t size, int64_t dataEnd, i
       at = end;
       continue;
     }
+    // A profile that runs into the supposed accuracy block is not kept, and
+    // so not counted: the count decides whether the block is there at all.
+    if (end > dataEnd && dataEnd < size) {
+      w.intoAccuracy = true;
+      break;
+    }
     given.insert({p.column, p.row});
     w.distinct = int64_t(given.size());
     p.count = p.named;
     if (end > dataEnd) {
-      if (dataEnd < size) {  // the accuracy block follows: this is no profile
-        w.intoAccuracy = true;
-        break;
-      }
       p.count = std::min(p.named, Whole_Fields(size - at));
       w.cutInside = int64_t(w.profiles.size()) + 1;
       w.profiles.push_back(p);

@@ -2,6 +2,7 @@
 // and one record a grid row, from the south, of byte runs of height
 // differences.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -24,10 +25,11 @@ constexpr const char kVistaSignature[] = "Vista DEM File";
 constexpr int64_t kVistaHeader = 2048;
 constexpr int64_t kLineLimit = 32768 - 10;
 
-// One row record into `row` (null: the row is read and dropped). The
-// running height and the split-first-height flag carry over from row to row.
-void Decode_Vista_Row(TByteReader& in, float* row, int64_t columns, int16_t& value, bool& split,
-                      int& stored) {
+// One row record into `row` (null: the row is read and dropped), its first
+// `columns` cells stored. The running height and the split-first-height flag
+// carry over from row to row. Returns the cells the record holds.
+int64_t Decode_Vista_Row(TByteReader& in, float* row, int64_t columns, int16_t& value, bool& split,
+                         int& stored) {
   int n = in.I16();
   int64_t j = 0;
   int k = 0;
@@ -91,6 +93,47 @@ void Decode_Vista_Row(TByteReader& in, float* row, int64_t columns, int16_t& val
     }
     if (k < 0) pending = false;
   }
+  return j;
+}
+
+// The row records walked once before the grid is made: the whole rows up to
+// the header's count, the fewest and the most cells a row holds, how the rows
+// end and the bytes after the last row the header counts.
+struct TVistaRows {
+  int64_t whole = 0, fewest = 0, most = 0, bytesPast = 0;
+  bool empty = false;  // a record that gave no height ended the rows
+};
+TVistaRows Walk_Vista_Rows(TByteReader& in, int64_t rows) {
+  TVistaRows w;
+  int16_t value = 0;
+  bool split = false;
+  int stored = 0;
+  for (int64_t r = 0; r < rows && !in.Short(); ++r) {
+    const int64_t cells = Decode_Vista_Row(in, nullptr, INT64_MAX, value, split, stored);
+    if (in.Short()) break;
+    if (cells == 0) {
+      w.empty = true;
+      break;
+    }
+    w.fewest = w.whole ? std::min(w.fewest, cells) : cells;
+    w.most = std::max(w.most, cells);
+    ++w.whole;
+  }
+  if (w.whole == rows) w.bytesPast = in.Left();
+  return w;
+}
+
+// What the rows said of the header's column count, a line for each.
+std::string Vista_Columns_Lines(int64_t header, int64_t columns, const TVistaRows& w) {
+  const std::string given =
+      header == 0 ? "gives no column count (258 by the format's rule)" : "gives " + std::to_string(header) + " columns";
+  if (w.fewest == w.most && w.most == columns) return "";
+  if (w.fewest == w.most)
+    return "\nThe header " + given + ", but each of its rows holds " + std::to_string(w.most) +
+           " cells: the grid was read " + std::to_string(w.most) + " columns wide.";
+  return "\nThe header " + given + ", and its rows hold from " + std::to_string(w.fewest) + " to " +
+         std::to_string(w.most) + " cells: the grid was read " + std::to_string(w.most) +
+         " columns wide, the cells a shorter row lacks as holes.";
 }
 
 // One row record of literal runs. A step past one byte is the escape -128
@@ -186,31 +229,42 @@ void TRwdem::Read_VistaPro_File(const char* path) {
   const uint64_t stream = file.Handle();
   TByteReader in(inBuf_.base, size_t(inBuf_.size), TByteReader::kBigEndian);
   in.Seek(136);
-  int64_t columns = in.I32(), rows = in.I32();
+  const int64_t headerColumns = in.I32();
+  int64_t columns = headerColumns, rows = in.I32();
   if (columns == 0) columns = rows = 258;
   if (rows == 1) rows = columns;
-  // A row record takes at least 2 bytes, and a byte of row data makes at
-  // most 65 cells (a repeat run of 129 in two bytes): no more rows are held
-  // than the data could give, whatever the header says.
-  const int64_t data = std::max<int64_t>(0, inBuf_.size - kVistaHeader);
-  const int64_t fit = columns > 0 ? std::min({rows, data / 2, 65 * data / columns}) : 0;
-  if (in.Short() || columns <= 0 || rows <= 0 || fit <= 0) {
+  if (in.Short() || columns <= 0 || rows <= 0) {
     terrain::Refuse_Read(v, "The header's grid size is not backed by the file's rows.", kVistaTitle);
     return;
   }
-  if (!Setup_Grid(columns, fit, 30.0, 30.0)) return;
+  // The rows give the grid's width: a header whose column count lies would
+  // pad every row with cells of 0 or cut it short.
+  TByteReader walk(inBuf_.base, size_t(inBuf_.size), TByteReader::kBigEndian);
+  walk.Seek(kVistaHeader);
+  const TVistaRows w = Walk_Vista_Rows(walk, rows);
+  if (w.whole <= 0) {
+    terrain::Refuse_Read(v, "The file holds no whole row of heights.", kVistaTitle);
+    return;
+  }
+  const std::string columnLines = Vista_Columns_Lines(headerColumns, columns, w);
+  columns = w.most;
+  if (!Setup_Grid(columns, w.whole, 30.0, 30.0)) return;
+  float* holes = w.fewest < w.most ? NoData_Cells() : nullptr;
+  if (w.fewest < w.most && !holes) {
+    Free_SANM_Data(g);
+    return;
+  }
   in.Seek(1116);
   for (int32_t& c : g->vistaPalette) c = in.I32();
   in.Seek(kVistaHeader);
   int16_t value = 0;
   bool split = false;
-  int64_t rowsRead = 0;
-  bool empty = false;  // a row record that gave no height ends the rows
-  for (int64_t r = 0; r < fit && v.errorCount == 0 && !in.Short() && !empty; ++r) {
-    const int before = m->readPointCount;
-    Decode_Vista_Row(in, g->heights + r * g->side, columns, value, split, m->readPointCount);
-    empty = !in.Short() && m->readPointCount == before;
-    rowsRead += in.Short() || empty ? 0 : 1;
+  for (int64_t r = 0; r < w.whole && v.errorCount == 0; ++r) {
+    const int64_t cells = Decode_Vista_Row(in, g->heights + r * g->side, columns, value, split, m->readPointCount);
+    for (int64_t c = cells; holes && c < columns; ++c) {
+      holes[r * g->side + c] = 1;
+      ++g->noDataCount;
+    }
     if ((r + 1) % 11 == 0) {
       v.Io().MyFileSeek(stream, in.At(), 0, &inBuf_);
       v.DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(uintptr_t(stream)), &inBuf_);
@@ -219,17 +273,10 @@ void TRwdem::Read_VistaPro_File(const char* path) {
   v.Io().MyFileSeek(stream, in.At(), 0, &inBuf_);
   v.DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(uintptr_t(stream)), &inBuf_);
   file.Close();
-  if (rowsRead <= 0 && v.errorCount == 0) {
-    terrain::Refuse_Read(v, "The file holds no whole row of heights.", kVistaTitle);
-    Free_SANM_Data(g);
-    return;
-  }
-  // The rows the file did not give are not made up.
-  Keep_Grid_Rows(rowsRead);
   Finish_Grid(false, 0);
   if (v.errorCount == 0 && g->heights)
-    Say_Landscape_Rows(v, kVistaTitle, rows, rowsRead, rowsRead < rows ? (empty ? 2 : 1) : 0,
-                       rowsRead == rows ? in.Left() : 0);
+    Say_Landscape_Rows(v, kVistaTitle, rows, w.whole, w.whole < rows ? (w.empty ? 2 : 1) : 0, w.bytesPast,
+                       columnLines + (holes ? "\n" + Holes_Line(false) : ""));
 }
 
 int64_t Write_VistaPro_Body(TVexaBase& v, uint64_t stream, const tag_SANM_DATA* g, int Co, int Ro,

@@ -229,7 +229,8 @@ void TRwvrml::Read_VRML_File(const char* path) {
       my_strcpy(c->name, sizeof c->name, vc.name);
     }
     // Lights; a light like an earlier one of its kind, at about its place, is
-    // the same light written twice.
+    // the same light written twice. One brighter or switched otherwise is
+    // another light.
     const std::vector<vrml::Light>& lights = build.Lights();
     const double merge = std::fabs(double(v.set.vrml.vrmlLightsMergeDistance));
     for (size_t i = 0; i < lights.size(); ++i) {
@@ -241,7 +242,8 @@ void TRwvrml::Read_VRML_File(const char* path) {
                     Near(e.attenuation, l.attenuation, 3, 1e-6) && Near(&e.beamWidth, &l.beamWidth, 1, 1e-6) &&
                     Near(e.color, l.color, 3, 1e-6) && Near(&e.cutOff, &l.cutOff, 1, 1e-6) &&
                     Near(e.direction, l.direction, 3, 1e-6) && Near(e.location, l.location, 3, merge + 1e-12) &&
-                    Near(&e.radius, &l.radius, 1, 1e-6);
+                    Near(&e.radius, &l.radius, 1, 1e-6) && Near(&e.intensity, &l.intensity, 1, 1e-6) &&
+                    e.on == l.on;
       }
       if (duplicate) continue;
       tag_SCENE_LIGHT* s = v.Storage().Alloc_Scene_Light();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "formats/shared/yup_scene.h"
 #include "formats/vrml/vrml_settings.h"
 #include "io/read_budget.h"
 #include "model/model_part.h"
@@ -508,6 +509,10 @@ void TVrmlBuild::Shape(tag_VRML_NODE* shape, State& s) {
 }
 
 void TVrmlBuild::Viewpoint(tag_VRML_NODE* n, const State& s) {
+  const tag_VRML_VALUE* d = Field(n, "description");
+  const char* said = d && !d->strings.empty() ? d->strings.front().c_str() : "";
+  // The views a save of this program added are not the model's cameras.
+  if (Yup_Is_Own_View(n->defName, said)) return;
   Camera c;
   c.fieldOfView = Float(n, "fieldOfView", 0.785398f);
   float o[4] = {0, 0, 1, 0}, p[3] = {0, 0, 10};
@@ -516,8 +521,7 @@ void TVrmlBuild::Viewpoint(tag_VRML_NODE* n, const State& s) {
   c.rotation = s.m * Rotation(o[0], o[1], o[2], o[3]);
   const double local[3] = {p[0], p[1], p[2]};
   s.m.Apply(local, c.position);
-  const tag_VRML_VALUE* d = Field(n, "description");
-  if (d && !d->strings.empty()) my_strncpy(c.name, sizeof c.name, d->strings.front().c_str(), 79);
+  if (said[0]) my_strncpy(c.name, sizeof c.name, said, 79);
   cameras_.push_back(c);
 }
 

@@ -1,6 +1,7 @@
 #include "io/forms/path_list.h"
 
-#include <strings.h>
+#include <cstring>
+#include <string>
 
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
@@ -10,6 +11,7 @@
 #include "model/memory.h"
 #include "model/mystring.h"
 #include "model/storage_part.h"
+#include "platform/vcl/message_box_codes.h"
 #include "platform/vcl/vcl.h"
 
 namespace {
@@ -46,13 +48,24 @@ std::string Add_File_Start_Folder(const TVexaBase& core, TListBox* files) {
 
 void Add_Chosen_Paths(TVexaBase& core, TListBox* files) {
   const TMy_char_Strings_List* chosen = core.selectedFiles;
+  std::string listed;
+  int listedCount = 0;
   for (int i = 0; chosen && i < chosen->GetCount(); ++i) {
     const char* path = chosen->GetString(i);
-    if (core.Commands().Add_Batch_Path(path)) {
+    const int added = core.Commands().Add_Batch_Path(path);
+    if (added == 1) {
       files->Items()->Add(path);
       files->SetItemIndex(files->Items()->Count() - 1);
+    } else if (added == TCommandsPart::kPathListed && ++listedCount <= 12) {
+      listed += std::string("\n") + path;
     }
   }
+  // A file chosen again is read once, and the user is told why the list
+  // did not grow.
+  if (!listedCount) return;
+  std::string text = (listedCount == 1 ? "This file is listed already:" : "These files are listed already:") + listed;
+  if (listedCount > 12) text += "\n... and " + std::to_string(listedCount - 12) + " more";
+  core.aka_MessageBox(text.c_str(), "Add File", MB_ICONINFORMATION);
 }
 
 void Delete_Selected_Path(TVexaBase& core, TListBox* files) {
@@ -61,7 +74,7 @@ void Delete_Selected_Path(TVexaBase& core, TListBox* files) {
   const std::string line = files->Items()->Strings(i).str();
   files->Items()->Delete(i);
   for (tag_MY_FILE_PATH** p = &core.batchPaths; *p; p = &(*p)->next)
-    if (strcasecmp((*p)->path, line.c_str()) == 0) {
+    if (std::strcmp((*p)->path, line.c_str()) == 0) {
       tag_MY_FILE_PATH* gone = *p;
       *p = gone->next;
       Model_Free(gone);

@@ -15,7 +15,7 @@ std::string Add_File_Filter(const TVexaBase& core, const int* types, int* inputT
 // the last file read of the current kind, else the home folder.
 std::string Add_File_Start_Folder(const TVexaBase& core, TListBox* files);
 // The box's chosen files go to the end of the list unless already there
-// (in any letter case); each added line becomes the selected one.
+// as they are written (said); each added line becomes the selected one.
 void Add_Chosen_Paths(TVexaBase& core, TListBox* files);
 void Delete_Selected_Path(TVexaBase& core, TListBox* files);
 void Delete_All_Paths(TVexaBase& core, TListBox* files);

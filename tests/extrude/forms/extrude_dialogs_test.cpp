@@ -379,6 +379,28 @@ void ExtrudeForms::Bevel_Traced(const std::vector<std::vector<uint8_t>>& levels,
   }
 }
 
+// An upper bevel of 0.4 over a picture of wavy bands a pixel or two wide
+// folded a traced layer's top and OK took it: the crossing cleanup had
+// swept part of a ring across the cap (a layer kept a quarter of its
+// volume, faces of its bevel turned down), and the check found no crossing.
+// Such a ring is refused with its place; a narrower bevel is built closed.
+TEST_F(ExtrudeForms, AnUpperBevelSweptOverATracedTopWasTaken) {
+  const std::vector<std::string> rows = {
+      "1323132133311221", "1131113211112332", "2131221321223333", "3212321322233113",
+      "3323332133331221", "1323113213112222", "2131213211122332", "2212221322223113",
+      "3212332132331111", "1323132133311221", "1131113211112332", "2131221321223333",
+      "3212321322233113", "3323332133331221", "1323113213112222", "2131213211122332"};
+  const std::array<double, 4> near{8, 11, 11, 14};
+  {
+    SCOPED_TRACE("0.4: swept");
+    Bevel_Traced(Levels(rows), 3, 0.4, &near);
+    EXPECT_NE(ui.messages.back().text.find("sweeps over the cap"), std::string::npos) << ui.messages.back().text;
+  }
+  SCOPED_TRACE("0.3: built");
+  Clear_Model();
+  Bevel_Traced(Levels(rows), 3, 0.3);
+}
+
 TEST_F(ExtrudeForms, ExtrudeSpecialTakesItsRangeFromTheBoxes) {
   tag_IFF_EXTRUSION* s = Profile({{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}}, {}, 30);
   m->currentExtrusionSettings = s;

@@ -7,6 +7,7 @@
 #include "app/vexabase.h"
 #include "extrude/forms/truetext_dialog.h"
 #include "extrude/rttf.h"
+#include "platform/vcl/clipbrd.h"
 #include "platform/vcl/simulate.h"
 #include "support/dialog_test.h"
 #include "support/form_clicks.h"
@@ -97,5 +98,58 @@ TEST_F(TrueTextDialogTest, OkTakesNumbersAndText) {
   d.Find<TEdit>("TextHeight")->SetText("7");
   Click(d, "Cancel");
   EXPECT_EQ(t().TextHeight, 5);
+}
+
+// A typed character outside 8-bit codes was built as the font's "?", and a
+// text past 255 characters was cut to 255, both without a word. The text is
+// taken whole, through the font's 16-bit map where it needs it; a character
+// no font's map holds is named and the dialog stays open. Clear + Paste
+// takes the clipboard's text the same way.
+TEST_F(TrueTextDialogTest, TypedTextIsTakenAsTyped) {
+  const std::string long300(300, 'x');
+  const struct {
+    const char* what;
+    std::string typed;
+    bool paste, taken;
+    std::string narrow;
+    std::u16string wide;
+  } cases[] = {
+      {"8-bit", "Caf\xC3\xA9", false, true, "Caf\xE9", u""},
+      {"a euro sign", "A\xE2\x82\xAC" "B", false, true, "", u"A\u20ACB"},
+      {"an omega", "A\xCE\xA9" "B", false, true, "", u"A\u03A9B"},
+      {"300 letters", long300, false, true, long300, u""},
+      {"beyond 16-bit codes", "A\xF0\x9F\x98\x80" "B", false, false, "Text", u""},
+      {"a euro sign pasted", "A\xE2\x82\xAC" "B", true, true, "", u"A\u20ACB"},
+      {"300 letters pasted", long300, true, true, long300, u""},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    t() = tag_TTF_TEXT_SETTINGS{};
+    ui.messages.clear();
+    TTrueTextDialog d(nullptr);
+    d.Show();
+    if (k.paste) {
+      Clipboard()->SetAsText(k.typed.c_str());
+      Click(d, "ClearPaste");
+    } else {
+      d.Find<TEdit>("TextEdit")->SetText(k.typed.c_str());
+    }
+    EXPECT_EQ(Text(d, "TextEdit"), k.typed);
+    Click(d, "OK");
+    EXPECT_EQ(d.ModalResult() == mrOk, k.taken);
+    EXPECT_EQ(t().TextEdit, k.narrow);
+    EXPECT_EQ(t().UnicodeText, k.wide);
+    if (k.taken) {
+      EXPECT_TRUE(ui.messages.empty());
+      // Shown as typed at the next opening.
+      TTrueTextDialog again(nullptr);
+      EXPECT_EQ(Text(again, "TextEdit"), k.typed);
+      continue;
+    }
+    EXPECT_EQ(ui.messages.size(), 1u);
+    if (!ui.messages.empty()) {
+      EXPECT_NE(ui.messages[0].text.find("\xF0\x9F\x98\x80 (U+1F600)"), std::string::npos) << ui.messages[0].text;
+    }
+  }
 }
 }  // namespace

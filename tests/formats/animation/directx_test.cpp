@@ -535,10 +535,12 @@ TEST_F(DirectxAnimTest, TextKeysForEachJoint) {
                                         "      320;4;0.707,-0.707,0.0,0.0;;;\r\n    }\r\n"),
             std::string::npos)
       << text;
-  // The pelvis gets the stage keys: frame 2's location and frame 4's
-  // altitude added to its frame offset: its pivot stands 1 above the ground.
-  EXPECT_NE(Keys_Of(text, "pelvis").find("      2;\r\n      2;\r\n      320;3;2.0,1.0,3.0;;,\r\n"
-                                         "      640;3;0.0,1.5,0.0;;;\r\n"),
+  // The pelvis gets the stage keys, each the whole stage place of its frame
+  // added to its frame offset (its pivot stands 1 above the ground): frame
+  // 2 is raised as the page raises it before the altitude key, and frame 4
+  // keeps the location of frame 2.
+  EXPECT_NE(Keys_Of(text, "pelvis").find("      2;\r\n      2;\r\n      320;3;2.0,1.5,3.0;;,\r\n"
+                                         "      640;3;2.0,1.5,3.0;;;\r\n"),
             std::string::npos)
       << Keys_Of(text, "pelvis");
   // The thigh never moves: two fixed keys at 0 and at the last key frame.
@@ -677,18 +679,69 @@ TEST_F(DirectxAnimTest, NoAnimationWithoutItsPreconditions) {
   // With animation, the file is the one without it plus the animation set.
   text = Slurp(Save("plain.x"));
   EXPECT_EQ(text.substr(0, plain.size()), plain);
-  // No avatar page, no key frame, or no frame records on the first joint: nothing added.
-  auto same = [&](const char* what) { EXPECT_EQ(Slurp(Save("plain.x")), plain) << what; };
+  // The avatar page closed: the work area still holds the animation.
   delete AvatarDlg;
   AvatarDlg = nullptr;
-  same("no avatar page");
+  EXPECT_EQ(Slurp(Save("plain.x")), text);
   AvatarDlg = new WAvatarDialog();
+  // No key frame, or no frame records on the first joint: nothing added.
+  auto same = [&](const char* what) { EXPECT_EQ(Slurp(Save("plain.x")), plain) << what; };
   for (int i : {0, 2, 4}) std::memset(&Action(i), 0, sizeof(tag_AV_ACTION));
   same("no key frame");
   Action(0).jointKey = 1;
   Model_Free(pelvis->avFrames);
   pelvis->avFrames = nullptr;
   same("no frame records");
+}
+
+// The stage keys put the avatar at the origin between location keys (each
+// key wrote only the part its frame keyed), and the facing was dropped.
+// Location keys at 5 (x 20) and 15 (x 40), an altitude key at 10 (3), the
+// facing keyed 0 at frame 0 and 90 degrees about the up axis at 12, joint
+// keys at 0, 6 and 20: every key holds the page's place and turn at its frame.
+TEST_F(DirectxAnimTest, EveryKeyHoldsThePagesPlaceAndFacingAtItsFrame) {
+  for (int i : {0, 2, 4}) Action(i) = tag_AV_ACTION{};
+  for (int i : {0, 6, 20}) Action(i).jointKey = 1;
+  Action(5).locationXKey = Action(5).locationYKey = 1, Action(5).locationX = 20;
+  Action(15).locationXKey = Action(15).locationYKey = 1, Action(15).locationX = 40;
+  Action(10).altitudeKey = 1, Action(10).altitude = 3;
+  Action(0).facingKey = 1;
+  Action(12).facingKey = 1, Action(12).facing[2] = 90;
+  // The thigh turned about the up axis by 45 and 90 degrees: the keys a
+  // joint so turned gets are what the facing must give the pelvis.
+  Frame(thigh, 6).rotation[2] = 45;
+  Frame(thigh, 20).rotation[2] = 90;
+  const std::string text = Slurp(Save("stage.x"));
+  std::string why;
+  Parse_Text_Keys(text, &why);
+  EXPECT_EQ(why, "") << text;
+  const std::string pelvisKeys = Keys_Of(text, "pelvis"), thighKeys = Keys_Of(text, "thigh");
+  // Positions at the location and altitude frames, x 20, 30, 40, raised by 3.
+  EXPECT_NE(pelvisKeys.find("      2;\r\n      3;\r\n      800;3;20.0,4.0,0.0;;,\r\n      1600;3;30.0,4.0,0.0;;,\r\n"
+                            "      2400;3;40.0,4.0,0.0;;;\r\n"),
+            std::string::npos)
+      << pelvisKeys;
+  // Rotations at the joint and facing frames 0, 6, 12 and 20: the facing
+  // slerped to 45 at frame 6, then 90.
+  auto value = [](const std::string& keys, long long time) {
+    const size_t at = keys.find("      " + std::to_string(time) + ";4;");
+    return at == std::string::npos ? std::string("(none)") : keys.substr(at, keys.find(";;", at) - at).substr(keys.find(";4;", at) - at + 3);
+  };
+  EXPECT_NE(pelvisKeys.find("      0;\r\n      4;\r\n"), std::string::npos) << pelvisKeys;
+  EXPECT_EQ(value(pelvisKeys, 0), "1.0,0.0,0.0,0.0");
+  EXPECT_EQ(value(pelvisKeys, 960), value(thighKeys, 960));
+  EXPECT_EQ(value(pelvisKeys, 1920), value(thighKeys, 3200));
+  EXPECT_EQ(value(pelvisKeys, 3200), value(thighKeys, 3200));
+  EXPECT_NE(value(thighKeys, 960), "1.0,0.0,0.0,0.0");
+  // Facing unticked in the joint dialog: the pelvis keeps its own turns.
+  core->quietMode = 0;
+  ui.duringModal = [&](const std::string& name) {
+    if (name == "SeqInOutDlg") core->Avatars().seqStageFacing = 0;
+  };
+  const std::string unticked = Keys_Of(Slurp(Save("unticked.x")), "pelvis");
+  EXPECT_NE(unticked.find("      0;\r\n      3;\r\n      0;4;1.0,0.0,0.0,0.0;;,\r\n      960;4;1.0,0.0,0.0,0.0;;,\r\n"),
+            std::string::npos)
+      << unticked;
 }
 
 // Quiet runs have no avatar page: asking for key frames changes nothing.

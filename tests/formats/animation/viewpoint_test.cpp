@@ -250,7 +250,7 @@ class ViewpointAnimTest : public ViewpointTest {
     pelvis = Layer("pelvis"), thigh = Layer("thigh"), shin = Layer("shin");
     Rig_Figure(*core, pelvis, thigh, shin, kFrames);
     for (int i : {0, 10, 20}) Action(i).jointKey = 1;
-    Action(10).locationXKey = 1;
+    Action(0).locationXKey = Action(10).locationXKey = 1;
     Action(10).locationX = 2;
     Turn(thigh, 10, 170);
     Turn(thigh, 20, -170);
@@ -324,8 +324,8 @@ TEST_F(ViewpointAnimTest, KeyFrameElementHoldsTimesAndJointTimelines) {
   // 170 then -170 degrees is written as 170 then 190: the turn runs on.
   EXPECT_EQ(Entries(anim, 1), (std::vector<std::string>{"[0 0 0]", "[170.0 0 0]", "[190.0 0 0]"}));
   // The figure stands on the ground, its pelvis 1 above it (the scene's y);
-  // the stage step adds to x.
-  EXPECT_EQ(Entries(anim, 3), (std::vector<std::string>{"[0 1.0 0]", "[2.0 1.0 0]", "[0 1.0 0]"}));
+  // the stage step adds to x, and the figure stays where it stepped.
+  EXPECT_EQ(Entries(anim, 3), (std::vector<std::string>{"[0 1.0 0]", "[2.0 1.0 0]", "[2.0 1.0 0]"}));
   EXPECT_EQ(Entries(anim, 4), (std::vector<std::string>{"[0 -0.5 0]", "[0 -0.5 0]", "[0 -0.25 0]"}));
   // Nothing of the write is left behind.
   EXPECT_EQ(core->Avatars().jointRowCount, 0);
@@ -367,15 +367,36 @@ TEST_F(ViewpointAnimTest, StandElementAndWhatTurnsTheAnimationOff) {
   EXPECT_NE(stand.find("[0 1.0 0]\t[0 1.0 0]\r\n"), std::string::npos) << stand;  // the root
   EXPECT_NE(stand.find("[0 -0.5 0]\t[0 -0.5 0]\r\n"), std::string::npos) << stand;  // the shin at rest
   EXPECT_EQ(text.find("\n\t"), std::string::npos);
-  // No key frame, or no avatar page: no element, and the scene is whole.
+  // The avatar page closed: the work area still holds the animation.
+  delete AvatarDlg;
+  AvatarDlg = nullptr;
+  EXPECT_NE(Save("s.mtx").find("<MTSTimeElem Name=\"Anim\""), std::string::npos);
+  // No key frame: no element, and the scene is whole.
   for (int i : {0, 10, 20}) std::memset(&Action(i), 0, sizeof(tag_AV_ACTION));
   text = Save("s.mtx");
   EXPECT_EQ(text.find("Keyframe"), std::string::npos);
   EXPECT_EQ(Check_Xml(text), "");
-  Action(0).jointKey = 1;
-  delete AvatarDlg;
-  AvatarDlg = nullptr;
-  EXPECT_EQ(Save("s.mtx").find("Keyframe"), std::string::npos);
+}
+
+// The Viewpoint save dropped the figure's facing: it turns the pelvis's
+// rotations as the page turns the figure, keyed 0 at frame 0 and 90 degrees
+// about the up axis at frame 15, as a joint so turned would be written.
+TEST_F(ViewpointAnimTest, TheFacingTurnsThePelvisAtEveryWrittenFrame) {
+  Action(0).facingKey = 1;
+  Action(15).facingKey = 1, Action(15).facing[2] = 90;
+  Frame(shin, 10).rotation[2] = 60;
+  Frame(shin, 20).rotation[2] = 90;
+  const std::string anim = Element(Save("face.mtx"), "Anim");
+  EXPECT_NE(anim.find("\t\t<Time>\r\n\t\t\t0\t0.3333\t0.5\t0.6667\r\n\t\t</Time>\r\n"), std::string::npos) << anim;
+  const std::vector<std::string> pelvisTurns = Entries(anim, 0), shinTurns = Entries(anim, 2);
+  ASSERT_EQ(pelvisTurns.size(), 4u) << anim;
+  ASSERT_EQ(shinTurns.size(), 4u) << anim;
+  // Frames 0, 10, 15 and 20: the facing 0, 60, 90 and 90.
+  EXPECT_EQ(pelvisTurns[0], "[0 0 0]");
+  EXPECT_EQ(pelvisTurns[1], shinTurns[1]);
+  EXPECT_EQ(pelvisTurns[2], shinTurns[3]);
+  EXPECT_EQ(pelvisTurns[3], shinTurns[3]);
+  EXPECT_NE(shinTurns[1], "[0 0 0]");
 }
 
 TEST_F(ViewpointAnimTest, DialogsRunUnlessQuietAndAnUntickedJointGetsNoTimeline) {

@@ -266,6 +266,54 @@ TEST_F(KmzTest, InputFactorsPlaceTheModel) {
   }
 }
 
+// A Placemark outside a Folder lost its whole placement without a word: the
+// first Placemark's Model is taken wherever KML puts it, and one more is said.
+TEST_F(KmzTest, APlacemarkIsTakenWhereverTheKmlPutsIt) {
+  auto placemark = [](const char* name, int latitude) {
+    return std::string("<Placemark><name>") + name + "</name><Model><Location><latitude>" + std::to_string(latitude) +
+           "</latitude><longitude>10</longitude><altitude>10</altitude></Location><Orientation><heading>90"
+           "</heading></Orientation><Scale><x>2</x><y>3</y><z>4</z></Scale><Link><href>m.dae</href></Link></Model>"
+           "</Placemark>";
+  };
+  const std::string m1 = placemark("m", 50), m2 = placemark("n", 60);
+  const std::string look = "<LookAt><heading>30</heading></LookAt>";
+  const struct {
+    const char* what;
+    std::string body;  // inside <kml>
+    const char* folder;  // the view's folder name
+    bool more;           // a second placement is said
+  } layouts[] = {
+      {"under kml", look + m1, "", false},
+      {"in a Document", "<Document><name>d</name>" + look + m1 + "</Document>", "", false},
+      {"in a Folder", "<Folder><name>f</name>" + look + m1 + "</Folder>", "f", false},
+      {"in a Folder in a Document", "<Document><Folder><name>f</name>" + look + m1 + "</Folder></Document>", "f", false},
+      {"in a nested Folder", "<Folder><name>f</name><Folder><name>g</name>" + look + m1 + "</Folder></Folder>", "g",
+       false},
+      {"both", "<Document>" + look + m1 + "<Folder><name>f</name>" + m2 + "</Folder></Document>", "", true},
+  };
+  for (const auto& k : layouts) {
+    SCOPED_TRACE(k.what);
+    core->Free_Object_Data_Memory();
+    m->googleEarth = tag_GOOGLE_EARTH_DATA{};
+    testing::internal::CaptureStderr();
+    rwkmz->Read_KMZ_File(Archive({{"doc.kml", "<kml>" + k.body + "</kml>"}, {"m.dae", House()}}).c_str());
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_NE(m->firstDXF, nullptr);
+    const tag_GOOGLE_EARTH_DATA& ge = m->googleEarth;
+    EXPECT_STREQ(ge.PlacemarkName.c_str(), "m");
+    EXPECT_DOUBLE_EQ(ge.ModelLatitude, 50);
+    EXPECT_DOUBLE_EQ(ge.ModelLongitude, 10);
+    EXPECT_DOUBLE_EQ(ge.ModelAltitude, 10);
+    EXPECT_DOUBLE_EQ(ge.ModelHeading, 90);
+    EXPECT_DOUBLE_EQ(ge.ModelScaleX, 2);
+    EXPECT_DOUBLE_EQ(ge.ModelScaleY, 3);
+    EXPECT_DOUBLE_EQ(ge.ModelScaleZ, 4);
+    EXPECT_DOUBLE_EQ(ge.LookAtHeading, 30);
+    EXPECT_STREQ(ge.FolderName.c_str(), k.folder);
+    EXPECT_EQ(said.find("1 model placement after the first") != std::string::npos, k.more) << said;
+  }
+}
+
 TEST_F(KmzTest, LyingEntrySizesAndMissingModelsEndWithAMessage) {
   const std::string good = Archive({{"doc.kml", kKml}, {"m.dae", House()}}, "good.kmz");
   std::string bytes = Slurp(good);

@@ -297,6 +297,37 @@ TEST_F(XglWriteTest, TexturesTravelInlineAndComeBack) {
   EXPECT_FLOAT_EQ(Face_Extra(c->faces, 0).uv[2][1], 0.75f);
 }
 
+// Faces with texture places and no TEXTUREREF name no picture: read as
+// texture 0, a layer without a picture came back with another's.
+TEST_F(XglWriteTest, CoordinatesWithoutATextureRefTakeNoOtherLayersPicture) {
+  const std::string corners =
+      "<FV1><PREF>0</PREF><TC>0,0.25</TC></FV1><FV2><PREF>1</PREF><TC>1,0</TC></FV2>"
+      "<FV3><PREF>2</PREF><TC>0,1</TC></FV3></F></MESH></OBJECT>";
+  const std::string points = "<P ID=\"0\">0,0,0</P><P ID=\"1\">1,0,0</P><P ID=\"2\">0,1,0</P>";
+  Read("<WORLD><TEXTURE ID=\"0\"><TEXTURERGB WIDTH=\"1\" HEIGHT=\"1\">ff0010</TEXTURERGB></TEXTURE>"
+       "<OBJECT><NAME>pic</NAME><MESH>" + points + "<F><TEXTUREREF>0</TEXTUREREF>" + corners +
+       "<OBJECT><NAME>plain</NAME><MESH>" + points + "<F>" + corners + "</WORLD>");
+  ASSERT_EQ(Messages(), "");
+  auto expect_as_read = [&](const char* what) {
+    EXPECT_STREQ(Layer("pic")->origLD.textureName, "uv_image_1") << what;
+    EXPECT_STREQ(Layer("plain")->origLD.textureName, "") << what;
+    for (tag_DXF_DATA* c : Chunks())
+      if (c->layer == Layer("plain")) EXPECT_FLOAT_EQ(Face_Extra(c->faces, 0).uv[2][1], 0.75f) << what;
+  };
+  expect_as_read("read");
+  for (const int type : {int(kOutXgl), int(kOutZgl)}) {
+    Layer("pic")->hasTexels = Layer("plain")->hasTexels = 1;
+    tag_OGL_TEXTURE entry{};
+    my_strcpy(entry.texturePath, sizeof entry.texturePath, "C:\\VEXA_EMBEDDED_IMAGE\\UV_IMAGE_1.PNG");
+    core->currentModel->oglTextureList = &entry;
+    const std::string path = WriteModel(type == kOutZgl ? "two.zgl" : "two.xgl", type);
+    core->currentModel->oglTextureList = nullptr;
+    Reread(path);
+    ASSERT_EQ(Messages(), "");
+    expect_as_read(type == kOutZgl ? "ZGL" : "XGL");
+  }
+}
+
 // Rows longer than the writer's line buffer go out in pieces that join into
 // the same digits, with and without alpha; every byte value appears. The
 // ZGL of it inflates to the same text.

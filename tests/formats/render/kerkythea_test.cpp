@@ -1,8 +1,10 @@
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/conversion.h"
 #include "formats/kit/output_settings.h"
 #include "formats/render/renderer_settings.h"
 #include "formats/render/rwkerkythea.h"
@@ -134,6 +136,53 @@ TEST_F(KerkytheaTest, LightsAndCameras) {
   EXPECT_NE(LightNamed(text, "Light #1"), "");  // the spot: lights count apart from suns
   core->Storage().Free_All_Scene_Lights();
   core->Storage().Free_All_Scene_Cameras();
+}
+
+// A turned VRML camera came out with its yaw as a roll and its roll as a
+// yaw, and every camera with a 25 mm lens (53.13 degrees): each frame's rows
+// are the camera's axes (right, up, backwards) and the lens gives its field
+// of view over the film's height.
+TEST_F(KerkytheaTest, CamerasKeepTheirTurnAndFieldOfView) {
+  const double a = 0.5, b = 0.3, c = 0.4;
+  const struct {
+    const char* name;
+    const char* fields;
+    double rows[3][3];
+    double focal;
+  } cams[] = {
+      {"yaw", "orientation 0 1 0 0.5", {{cos(a), sin(a), 0}, {0, 0, 1}, {sin(a), -cos(a), 0}}, 12.5 / tan(0.785398 / 2)},
+      {"pitch", "orientation 1 0 0 0.3", {{1, 0, 0}, {0, -sin(b), cos(b)}, {0, -cos(b), -sin(b)}}, 30.1777},
+      {"roll", "orientation 0 0 1 0.4", {{cos(c), 0, sin(c)}, {-sin(c), 0, cos(c)}, {0, -1, 0}}, 30.1777},
+      {"narrow", "fieldOfView 0.401426", {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}}, 12.5 / tan(0.401426 / 2)},
+      {"wide", "fieldOfView 1.204277", {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}}, 12.5 / tan(1.204277 / 2)},
+  };
+  std::string world = "#VRML V2.0 utf8\n";
+  for (const auto& k : cams) world += std::string("Viewpoint { ") + k.fields + " description \"" + k.name + "\" }\n";
+  world += "Shape { geometry IndexedFaceSet { coord Coordinate { point [0 0 0, 1 0 0, 0 1 0] } coordIndex [0 1 2 -1] } }\n";
+  core->set.out.vertOutPrecision = 6;
+  std::string totals, error;
+  const std::string out = (dir / "cams.xml").string();
+  ASSERT_EQ(Vexa_Convert(*core, Write("cams.wrl", world).c_str(), out.c_str(), kOutKerkythea, &totals, &error), 0)
+      << error;
+  const std::string text = Slurp(out);
+  for (const auto& k : cams) {
+    SCOPED_TRACE(k.name);
+    const size_t at = text.find(std::string("<Object Identifier=\"./Cameras/") + k.name + "\"");
+    ASSERT_NE(at, std::string::npos);
+    const std::string cam = text.substr(at, text.find("</Object>", at) - at);
+    double focal = 0, m[12] = {};
+    const size_t f = cam.find("Focal Length (mm)\" Type=\"Real\" Value=\"");
+    ASSERT_NE(f, std::string::npos);
+    ASSERT_EQ(std::sscanf(cam.c_str() + f + 38, "%lf", &focal), 1);
+    EXPECT_NEAR(focal, k.focal, 1e-3);
+    const size_t t = cam.find("Name=\"Frame\" Type=\"Transform\" Value=\"");
+    ASSERT_NE(t, std::string::npos);
+    ASSERT_EQ(std::sscanf(cam.c_str() + t + 37, "%lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", m, m + 1, m + 2,
+                          m + 3, m + 4, m + 5, m + 6, m + 7, m + 8, m + 9, m + 10, m + 11),
+              12);
+    for (int r = 0; r < 3; ++r)
+      for (int col = 0; col < 3; ++col) EXPECT_NEAR(m[4 * r + col], k.rows[r][col], 1e-5) << r << col;
+  }
 }
 
 TEST_F(GridTest, KerkytheaWritesTheGridAsOneModel) {

@@ -291,6 +291,54 @@ TEST_F(TileReadTest, UsgsFileCutInsideABlockReadsItsWholeHeightFieldsAndSaysItEn
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
+// A DEM whose header gives an accuracy code but which holds no accuracy
+// block lost its last profile when that profile took more than one block:
+// the profile was counted before it was found to run into the supposed
+// block, so the walk without that block never came. Five profiles of 300
+// rows (two blocks each), with and without the code, with a real accuracy
+// block, and cut at a block's end inside the last profile.
+TEST_F(TileReadTest, UsgsProfilesSpanningBlocksAreKeptWhateverTheAccuracyCodeSays) {
+  const struct {
+    const char* what;
+    int accuracy;
+    bool block, cut;
+    int lastHeights;  // heights of profile 5 the file holds
+    const char* said;
+  } cases[] = {
+      {"no code", 0, false, false, 300, ""},
+      {"code, no block", 1, false, false, 300, ""},
+      {"code and block", 1, true, false, 300, ""},
+      {"cut at a block's end", 1, false, true, 146, "The file ends inside a profile (5 of 5)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    UsgsHeader h;
+    h.accuracy = c.accuracy;
+    h.columns = 5;
+    h.rows = 300;
+    std::string file = Usgs_Header(h);
+    for (int p = 1; p <= 5; ++p) file += Usgs_Profile(1, p, Count_Up(300, 1000 * p));
+    if (c.cut) file.resize(file.size() - 1024);
+    if (c.block) file += std::string(1024, ' ').replace(0, 6, "     1");
+    ASSERT_EQ(file.size() % 1024, 0u);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(Read(Write("five.dem", file), kInUsgsDem), 0) << error;
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (*c.said)
+      EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    else
+      EXPECT_EQ(said, "");
+    EXPECT_EQ(said.find("accuracy block"), std::string::npos) << said;
+    ASSERT_EQ(G().columns, 5);
+    ASSERT_EQ(G().rows, 300);
+    EXPECT_EQ(core->currentModel->readPointCount, 4 * 300 + c.lastHeights);
+    int wrong = 0;
+    for (int col = 0; col < 5; ++col)
+      for (int r = 0; r < (col == 4 ? c.lastHeights : 300); ++r) wrong += H(r, col) != float(1000 * (col + 1) + r);
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 // A DEM whose converter numbered its profiles from 0 lost the first one:
 // only columns 1..C were taken, so the second became column 0 and the last
 // column was made up from its neighbours.

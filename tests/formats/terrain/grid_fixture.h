@@ -3,16 +3,22 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/conversion.h"
 #include "app/vexabase.h"
 #include "formats/terrain/rwdem.h"
 #include "formats/kit/terrain_formats_part.h"
+#include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
 #include "model/mystring.h"
 #include "model/storage_part.h"
+#include "render/render_settings.h"
 #include "support/core_file_test.h"
+#include "ui/my_bitmap.h"
+#include "view/view_part.h"
+#include "view/viewbase.h"
 
 class GridTest : public CoreFileTest {
 protected:
@@ -20,6 +26,36 @@ protected:
     CoreFileTest::SetUp();
     core->quietMode = 1;
     for (double& s : core->outputScale) s = 1;
+  }
+
+  void TearDown() override {
+    if (map_) {
+      viewbase->Delete_demBrush();
+      if (viewbase->appTBM) viewbase->appTBM->SetBitmap(nullptr);
+      map_.reset();
+    }
+    CoreFileTest::TearDown();
+  }
+
+  // The current grid shown as the 2D map in a view of width x height
+  // pixels, a cell a pixel, as the window shows it: the pens, the brush and
+  // the lakes work on it.
+  void ShowMap(int width = 120, int height = 100) {
+    tag_OBJECT_DATA* m = core->currentModel;
+    m->demActive = 2;
+    rwdem->Check_DEM_Min_Max();
+    core->set.render.demVariableColorRange = 1;
+    core->Geometry().Calculate_dwgDXF_Min_Max();
+    core->Layers().Count_displayLayers();
+    core->screenWidth = width;
+    core->View().aka_Alloc_yBuffer();
+    core->View().viewAreaWidth = width;
+    core->View().viewAreaHeight = height;
+    map_ = std::make_unique<TMy_Bitmap>(1);
+    map_->CreateBitmap(width, height, pf8bit, bmDIB);
+    viewbase->appTBM->SetBitmap(map_->GetBitmap());
+    core->View().aka_Open_Viewer();
+    core->View().aka_View_3D();
   }
 
   // rows x columns heights h(row, column), spaced dx by dy, on layer `name`.
@@ -69,6 +105,9 @@ protected:
     core->TerrainFormats().Set_DEM_Write_Step();
   }
   std::string Out(const char* name) { return (dir / name).string(); }
+
+private:
+  std::unique_ptr<TMy_Bitmap> map_;
 };
 
 // Reads grid files through the converter, as vexa_convert does.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -17,6 +18,8 @@
 #include "io/iotypes.h"
 #include "io/read_budget.h"
 #include "support/corpus.h"
+
+#include <sys/resource.h>
 
 
 TEST_F(GridReadTest, ArcInfoCorpusGridsReadWithTheirSizeAndHeights) {
@@ -498,4 +501,102 @@ TEST_F(GridReadTest, BinarySizeIsGuessedSquareAndRefusedBeyondTheFile) {
     EXPECT_EQ(core->currentModel->currentGrid->heights, nullptr);
   }
   rwdem->binSkipBytes = 0;
+}
+
+// A .hdr whose sizes lie was read as a guess or lost what it gave: NROWS and
+// NCOLS of 3037000500 beside 100 bytes read as a guessed 7 x 7; a negative
+// YDIM dropped XDIM and the place too; XDIM 1e308 read silently, and every
+// save was then refused; "NODATA none" was passed over without a word.
+TEST_F(GridReadTest, BinaryGridHeadersThatLieAreRefusedOrSaid) {
+  std::string bytes;  // 4 columns by 3 rows, stored row r holding 100 + 10 r + c
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 4; ++c) bytes += Be16({100 + 10 * r + c});
+  const std::string size = "BYTEORDER M\nNROWS 3\nNCOLS 4\nNBITS 16\n";
+  const struct {
+    const char* what;
+    std::string header;
+    const char* said;
+    bool southFirst;  // the first stored row is the grid's southern one
+    double dx, dy, xll, yll;  // spacing and the lower-left cell's centre (nan: none)
+  } cases[] = {
+      {"sizes past 64 bits", "NROWS 3037000500\nNCOLS 3037000500\n",
+       "The file holds fewer samples than the NROWS x NCOLS of the .hdr file beside it.", false, 0, 0, 0, 0},
+      {"size of no number", "NROWS 3\nNCOLS four\n", "gives no NROWS and NCOLS of whole numbers above 0", false, 0, 0,
+       0, 0},
+      {"negative YDIM", size + "ULXMAP 1000\nULYMAP 2000\nXDIM 10\nYDIM -5\n",
+       "gives YDIM -5: its first row was taken as the southern one, the rows 5 apart.", true, 10, 5, 1000, 2000},
+      {"XDIM past any grid", size + "ULXMAP 1000\nULYMAP 2000\nXDIM 1e308\nYDIM 10\n",
+       "The XDIM 1e+308 of the .hdr file beside it is no spacing of its 4 columns: they were taken 10 apart", false, 10,
+       10, 1000, 1980},
+      {"NODATA none", size + "NODATA none\nULXMAP 1000\nULYMAP 2000\nXDIM 10\nYDIM 10\n",
+       "The NODATA value none of the .hdr file beside it is no number", false, 10, 10, 1000, 1980},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    rwdem->binColumns = rwdem->binRows = rwdem->binSkipBytes = 0;
+    rwdem->binUseNoData = 0;
+    Write("lie.hdr", c.header);
+    if (c.dx == 0) {
+      EXPECT_NE(Refused(Write("lie.bil", bytes), kInBinaryToDem).find(c.said), std::string::npos);
+      continue;
+    }
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(Read(Write("lie.bil", bytes), kInBinaryToDem), 0) << error;
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    ASSERT_EQ(G().columns, 4);
+    ASSERT_EQ(G().rows, 3);
+    EXPECT_DOUBLE_EQ(G().xSpacing, c.dx);
+    EXPECT_DOUBLE_EQ(G().ySpacing, c.dy);
+    int wrong = 0;
+    for (int r = 0; r < 3; ++r)
+      for (int k = 0; k < 4; ++k) wrong += H(c.southFirst ? r : 2 - r, k) != float(100 + 10 * r + k);
+    EXPECT_EQ(wrong, 0);
+    // Saved at the place the header gives.
+    std::string saved;
+    ASSERT_EQ(Vexa_Save(*core, Out("lie.asc").c_str(), kOutArcInfoGrid, &saved), 0) << saved;
+    std::istringstream text(Slurp(Out("lie.asc")));
+    std::string word;
+    double x = 0, y = 0;
+    text >> word >> word >> word >> word >> word >> x >> word >> y;
+    EXPECT_DOUBLE_EQ(x, c.xll);
+    EXPECT_DOUBLE_EQ(y, c.yll);
+  }
+}
+
+// A sparse 4 GB BIL was held whole (8.9 s, 4,103 MB) before its grid was
+// weighed and refused. The grid is weighed first: a budget the grid passes
+// holds nothing of the file.
+TEST_F(GridReadTest, BinaryGridIsWeighedBeforeItsFileIsHeld) {
+  const std::string path = Out("sparse.bil");
+  {
+    std::ofstream out(path, std::ios::binary);
+    out.seekp((int64_t(1) << 30) - 1);
+    out.put('\0');
+  }
+  Write("sparse.hdr", "BYTEORDER M\nNROWS 16384\nNCOLS 32768\nNBITS 16\n");
+  rwdem->binColumns = rwdem->binRows = rwdem->binSkipBytes = 0;
+  rusage before{}, after{};
+  getrusage(RUSAGE_SELF, &before);
+  {
+    TReadBudgetScope budget(int64_t(64) << 20);
+    EXPECT_NE(Refused(path, kInBinaryToDem).find("sparse.bil"), std::string::npos);
+  }
+  getrusage(RUSAGE_SELF, &after);
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256 * 1024) << "kB more held at the peak";
+}
+
+// GDAL's ArcInfo grids of cells longer one way than the other carry dx and
+// dy lines; they were refused as having "no positive cellsize".
+TEST_F(GridReadTest, ArcInfoDxAndDyLinesAreNamedForWhatTheyAre) {
+  const std::string head = "ncols 3\nnrows 2\nxllcorner 0\nyllcorner 0\n";
+  testing::internal::CaptureStderr();
+  EXPECT_NE(Read(Write("dxdy.asc", head + "dx 10\ndy 5\n1 2 3\n4 5 6\n"), kInArcInfoGrid), 0);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("The header gives dx 10 and dy 5 in place of a cellsize"), std::string::npos) << said;
+  EXPECT_EQ(said.find("no positive cellsize"), std::string::npos) << said;
+  // Equal, they are a cell size.
+  ASSERT_EQ(Read(Write("square.asc", head + "dx 10\ndy 10\n1 2 3\n4 5 6\n"), kInArcInfoGrid), 0) << error;
+  EXPECT_DOUBLE_EQ(G().xSpacing, 10);
+  EXPECT_EQ(H(0, 2), 6);
 }

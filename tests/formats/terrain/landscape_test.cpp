@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -172,11 +173,12 @@ TEST_F(LandscapeTest, VistaProRowRecords) {
     std::string record;
     std::vector<float> row;
   } cases[] = {
-      {"one literal run", Bytes({0, 7, 5, 1, 0xF4, 2, 0xFE, 0xFD, 4}), {500, 502, 500, 497, 501, 0}},
+      // The header's 6 columns give way to the cells each row holds.
+      {"one literal run", Bytes({0, 7, 5, 1, 0xF4, 2, 0xFE, 0xFD, 4}), {500, 502, 500, 497, 501}},
       {"literal then repeat", Bytes({0, 6, 2, 1, 0xF4, 0xFD, 0xFD, 5}), {500, 497, 502, 507, 512, 517}},
-      {"escaped height", Bytes({0, 6, 3, 0, 10, 0x80, 0x01, 0x00}), {10, 256, 0, 0, 0, 0}},
-      {"split first height", Bytes({0, 4, 0, 2, 0, 5}), {517, 0, 0, 0, 0, 0}},
-      {"cells past the columns dropped", Bytes({0, 6, 1, 0, 1, 0xF7, 0, 0x55}), {1, 1, 1, 1, 1, 1}},
+      {"escaped height", Bytes({0, 6, 3, 0, 10, 0x80, 0x01, 0x00}), {10, 256}},
+      {"split first height", Bytes({0, 4, 0, 2, 0, 5}), {517}},
+      {"cells past the header's columns", Bytes({0, 5, 1, 0, 1, 0xF7, 0}), std::vector<float>(11, 1)},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(Read(Write("v.dem", Vista(6, 2, c.record + std::string(800, '\0'))), -1), 0) << c.what << error;
@@ -235,7 +237,7 @@ TEST_F(LandscapeTest, BothLandscapesReadBackWhatWasWritten) {
   ASSERT_EQ(Read(Out("via.dem"), kInVistaPro), 0) << error;
   EXPECT_EQ(H(6, 129), smooth(6, 129));
   // Steeper than one byte: each step is written as a whole height.
-  MakeGrid(1, 3, 30, 30, [](int, int c) { return float(c * 1000); });
+  MakeGrid(2, 3, 30, 30, [](int, int c) { return float(c * 1000); });
   WriteLandscape(kKindVistaPro, 1, "steep.dem");
   ASSERT_EQ(Read(Out("steep.dem"), kInVistaPro), 0) << error;
   EXPECT_EQ(Row(0), (std::vector<float>{0, 1000, 2000}));
@@ -355,6 +357,90 @@ TEST_F(LandscapeTest, LandscapeWhoseRowCountLiesKeepsTheRowsItHoldsAndSaysSo) {
   }
 }
 
+// A VistaPro header whose column count lies: 40 for a 30-column grid read
+// as 40 x 20 with columns of 0 and no word, 20 dropped 10 columns of every
+// row, 0 gave 258 x 20 with 228 columns of 0. The rows give the width, and
+// it is said; rows of different lengths keep every cell, the cells a short
+// row lacks read as holes.
+TEST_F(LandscapeTest, VistaProHeaderWhoseColumnCountLiesReadsTheColumnsItsRowsHold) {
+  auto heights = [](int r, int c) { return float(200 + 5 * r + 3 * c); };
+  MakeGrid(20, 30, 30, 30, heights);
+  const std::string file = WriteLandscape(kKindVistaPro, 1, "good.dem");
+  const struct {
+    int columns;
+    const char* said;
+  } cases[] = {
+      {40, "The header gives 40 columns, but each of its rows holds 30 cells: the grid was read 30 columns wide."},
+      {20, "The header gives 20 columns, but each of its rows holds 30 cells"},
+      {0, "The header gives no column count (258 by the format's rule), but each of its rows holds 30 cells"},
+      {30, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.columns);
+    std::string lie = file;
+    lie.replace(136, 4, Be32({c.columns}));
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(Read(Write("lie.dem", lie), kInVistaPro), 0) << error;
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (*c.said)
+      EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    else
+      EXPECT_EQ(said, "");
+    ASSERT_EQ(G().columns, 30);
+    ASSERT_EQ(G().rows, 20);
+    int wrong = 0;
+    for (int r = 0; r < 20; ++r)
+      for (int k = 0; k < 30; ++k) wrong += H(r, k) != heights(r, k);
+    EXPECT_EQ(wrong, 0);
+  }
+  // Row 1 cut to its first 3 cells (one literal run of the first height
+  // and two steps): its 27 other cells are holes, filled from the rows beside them.
+  std::string ragged = file.substr(0, 2048);
+  for (size_t at = 2048, r = 0; at < file.size(); ++r) {
+    const size_t record = size_t(uint8_t(file[at])) * 256 + uint8_t(file[at + 1]) + 2;
+    ragged += r == 1 ? Be16({5}) + Bytes({3}) + Be16({int(heights(1, 0))}) + Bytes({3, 3}) : file.substr(at, record);
+    at += record;
+  }
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(Read(Write("ragged.dem", ragged), kInVistaPro), 0) << error;
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("its rows hold from 3 to 30 cells: the grid was read 30 columns wide"), std::string::npos) << said;
+  EXPECT_NE(said.find("27 cells hold no height in the file"), std::string::npos) << said;
+  ASSERT_EQ(G().columns, 30);
+  ASSERT_EQ(G().rows, 20);
+  EXPECT_EQ(G().noDataCount, 27);
+  EXPECT_TRUE(G().Hole(1, 3));
+  EXPECT_FALSE(G().Hole(1, 2));
+  EXPECT_EQ(H(1, 2), heights(1, 2));
+  EXPECT_EQ(H(1, 20), (heights(0, 20) + heights(2, 20)) / 2);  // from the rows beside it
+}
+
+// A grid of one row written as VistaPro had "rows 1", which the format
+// reads as a square grid, and our own read-back said the file was cut. It
+// is refused with the reason; a single cell is a square and is written.
+TEST_F(LandscapeTest, VistaProRefusesAGridOfOneRowWhichTheFormatReadsAsASquare) {
+  ASSERT_EQ(Read(Write("row.asc", "ncols 5\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 30\n0 10 20 30 40\n"),
+                 kInArcInfoGrid),
+            0)
+      << error;
+  Step(1);
+  testing::internal::CaptureStderr();
+  EXPECT_NE(Vexa_Save(*core, Out("row.dem").c_str(), kOutVistaPro, &error), 0);
+  testing::internal::GetCapturedStderr();
+  EXPECT_NE(error.find("The grid is 1 row deep at this step: VistaPro reads a grid of one row as a square one"),
+            std::string::npos)
+      << error;
+  EXPECT_FALSE(std::filesystem::exists(Out("row.dem")));
+  MakeGrid(1, 1, 30, 30, [](int, int) { return 42.0f; });
+  WriteLandscape(kKindVistaPro, 1, "cell.dem");
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(Read(Out("cell.dem"), kInVistaPro), 0) << error;
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(G().columns, 1);
+  EXPECT_EQ(G().rows, 1);
+  EXPECT_EQ(H(0, 0), 42);
+}
+
 // A VistaPro grid 33,000 cells wide was written with exit 0, every cell
 // reading back wrong: its rows' 16-bit byte counts overflowed.
 TEST_F(LandscapeTest, VistaProRowsWiderThanTheirByteCountAreRefused) {
@@ -370,7 +456,7 @@ TEST_F(LandscapeTest, VistaProRowsWiderThanTheirByteCountAreRefused) {
       << said;
   // The widest row that fits reads back whole; at step 2 the wide grid fits too.
   for (auto [columns, step] : {std::pair{32441, 1}, std::pair{33000, 2}}) {
-    MakeGrid(2, columns, 30, 30, [](int r, int c) { return float(r + c % 50); });
+    MakeGrid(3, columns, 30, 30, [](int r, int c) { return float(r + c % 50); });
     WriteLandscape(kKindVistaPro, step, "widest.dem");
     core->Free_Object_Data_Memory();
     ASSERT_EQ(Read(Out("widest.dem"), kInVistaPro), 0) << error;
@@ -389,7 +475,7 @@ TEST_F(LandscapeTest, HeightsBeyond16BitsAreHeldAtTheNearestEndNotWrapped) {
     const char* name;
   } cases[] = {{kKindSceneryAnimator, kInSceneryAnimator, "high.land"}, {kKindVistaPro, kInVistaPro, "high.dem"}};
   for (const Case& c : cases) {
-    MakeGrid(1, 3, 30, 30, [](int, int k) { return float(40000 + k); });
+    MakeGrid(2, 3, 30, 30, [](int, int k) { return float(40000 + k); });
     WriteLandscape(c.kind, 1, c.name);
     core->Free_Object_Data_Memory();
     ASSERT_EQ(Read(Out(c.name), c.inputType), 0) << c.name << error;

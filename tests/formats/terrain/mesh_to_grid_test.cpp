@@ -117,10 +117,10 @@ TEST_F(MeshToGridTest, EachPointTakesTheHighestFaceOverIt) {
   EXPECT_FLOAT_EQ(H(0, 0), 3);  // both planes: the higher wins
   EXPECT_FLOAT_EQ(H(1, 1), 3);
   EXPECT_FLOAT_EQ(H(1, 2), 1);
-  EXPECT_FLOAT_EQ(H(3, 3), 0);  // under no face: the lowest z
+  EXPECT_FLOAT_EQ(H(3, 3), 1);  // under no face: the grid's lowest height (the wall's foot is no post)
   EXPECT_FLOAT_EQ(H(0, 4), 1);  // the corner of the lower plane stands higher than the wall's foot
   for (int r = 1; r < 5; ++r) EXPECT_FLOAT_EQ(H(r, 4), float(2 * r)) << r;  // the wall, at its x only
-  EXPECT_FLOAT_EQ(H(4, 3), 0);
+  EXPECT_FLOAT_EQ(H(4, 3), 1);
 }
 
 // A point under no face was written as the mesh's minimum, without a word,

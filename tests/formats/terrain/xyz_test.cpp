@@ -320,6 +320,58 @@ TEST_F(XyzTest, ColouredPointLinesAreOnePointALine) {
   for (const auto& p : Points()) EXPECT_EQ(p[2], 1.0);
 }
 
+// Lines of other counts than a point's values (x y z and an intensity,
+// coloured lines with one line of three, seven values, a line of two) were
+// read as one stream of numbers: points at the colour values, scrambled.
+// Each line is one point, its first values; a line too short is named.
+TEST_F(XyzTest, LinesOfMixedValueCountsAreOnePointALine) {
+  std::vector<std::vector<double>> grid;  // four scan rows of three
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 3; ++x) grid.push_back({double(x), double(y), double(10 + x + y)});
+  auto body = [&](const char* tail, int plainLine, const char* extraLine) {
+    std::string text;
+    for (size_t i = 0; i < grid.size(); ++i) {
+      text += std::to_string(int(grid[i][0])) + " " + std::to_string(int(grid[i][1])) + " " +
+              std::to_string(int(grid[i][2])) + (int(i) == plainLine ? "" : tail) + "\n";
+      if (i == 3 && extraLine) text += extraLine;
+    }
+    return text;
+  };
+  std::string rows;
+  for (size_t i = 0; i < grid.size(); ++i)
+    rows += std::to_string(int(grid[i][0])) + " " + std::to_string(int(grid[i][1])) + " " +
+            std::to_string(int(grid[i][2])) + (i % 3 == 2 ? "\n" : " ");
+  const struct {
+    const char* what;
+    std::string text;
+    const char* said;  // part of what the read says; nothing when empty
+  } cases[] = {
+      {"intensity", body(" 0.5", -1, nullptr),
+       "Each line holds 4 values: the first three of each line are read as its point"},
+      {"colours and a line of three", body(" 200 100 50", 2, nullptr), "The lines hold 3 to 6 values"},
+      {"seven values", body(" 1 2 3 4", -1, nullptr), "Each line holds 7 values"},
+      {"a line of two", body("", -1, "7 7\n"), "1 line holds fewer than three values and was left out (line 5)."},
+      {"a scan row a line is still a stream", rows, ""},
+  };
+  for (const int type : {int(kInXyz), int(kInXyzNoMesh)})
+    for (const auto& k : cases) {
+      core->Model().Clear_Memory();
+      core->TerrainFormats().Reset_XYZ_Read_Settings();
+      core->TerrainFormats().xyzDataKind = 1;
+      testing::internal::CaptureStderr();
+      const int rc = Read(Write("mixed.xyz", k.text), type);
+      const std::string said = testing::internal::GetCapturedStderr();
+      ASSERT_EQ(rc, 0) << k.what << ": " << error;
+      std::vector<std::vector<double>> want = grid;
+      std::sort(want.begin(), want.end());
+      EXPECT_EQ(Points(), want) << k.what << " " << type;
+      if (*k.said)
+        EXPECT_NE(said.find(k.said), std::string::npos) << k.what << " " << type << ": " << said;
+      else
+        EXPECT_EQ(said.find("values"), std::string::npos) << k.what << " " << type << ": " << said;
+    }
+}
+
 TEST_F(XyzTest, ModelWriterLinesDuplicatesAxesAndBinary) {
   ASSERT_EQ(Read(Write("p.xyz", "0.5 1 2\n1 2 3\n1 2 3.0000000001\n1 2 4\n"), kInXyzNoMesh), 0) << error;
   tag_DXF_LAYER* l = First()->layer;

@@ -490,6 +490,21 @@ TEST_F(VrmlTest, LightsMergeAndCameras) {
   EXPECT_DOUBLE_EQ(cam->position[2], 2);
 }
 
+// Two lights alike but for their intensity or their switch were read as one,
+// which might keep the one switched off: each is a light of its own.
+TEST_F(VrmlTest, LightsDifferingOnlyInIntensityOrTheirSwitchAreTwoLights) {
+  Read(k2 + "DirectionalLight { direction 0 -1 0 intensity 0.7 }\n"
+            "DirectionalLight { direction 0 -1 0 intensity 0.2 on FALSE }\n"
+            "PointLight { location 1 2 3 intensity 0.3 on FALSE }\nPointLight { location 1 2 3 intensity 0.9 }\n"
+            "SpotLight { location 0 0 5 }\nPointLight { location 1 2 3 intensity 0.9 }\n");
+  ASSERT_EQ(core->errorCount, 0);
+  std::vector<std::pair<float, int>> got;
+  for (tag_SCENE_LIGHT* l = core->currentModel->sceneLights; l; l = l->next) got.push_back({l->intensity, l->on});
+  // The last is the fourth written again: still one light.
+  const std::vector<std::pair<float, int>> want = {{0.7f, 1}, {0.2f, 0}, {0.3f, 0}, {0.9f, 1}, {1.0f, 1}};
+  EXPECT_EQ(got, want);
+}
+
 // A VRML 1.0 world's cameras and lights were dropped without a word; those
 // of a VRML 2.0 world are read, and nothing is said of them.
 TEST_F(VrmlTest, Vrml1CamerasAndLightsNotReadAreSaidOnce) {

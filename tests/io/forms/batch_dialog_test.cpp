@@ -26,20 +26,29 @@ class BatchDialogTest : public DialogTest {
   }
 };
 
-TEST_F(BatchDialogTest, AddDropsDuplicatesInOtherCaseAndRemembersTheFilter) {
+// A path differing from a listed one only in letter case names another
+// file: it was dropped without a word, and deleting it deleted the first.
+TEST_F(BatchDialogTest, AddKeepsPathsOfOtherCaseAndSaysWhatIsListedAlready) {
   TBatchDialog d(nullptr);
   d.Show();
   ui.multiOpen = {"/data/a.obj", "/data/B.obj"};
   int types[24];
   Batch_Add_File_Filter(*core, types);
   Simulate::Click(d.Find<TButton>("AddNewFile"));
-  ui.multiOpen = {"/data/A.OBJ", "/data/c.obj"};
+  ui.multiOpen = {"/data/A.OBJ", "/data/c.obj", "/data/B.obj"};
+  ui.messages.clear();
   Simulate::Click(d.Find<TButton>("AddNewFile"));
-  EXPECT_EQ(Listed(), (std::vector<std::string>{"/data/a.obj", "/data/B.obj", "/data/c.obj"}));
-  EXPECT_EQ(d.Find<TListBox>("FilesList")->Items()->Count(), 3);
-  EXPECT_EQ(d.Find<TListBox>("FilesList")->ItemIndex(), 2);
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"/data/a.obj", "/data/B.obj", "/data/A.OBJ", "/data/c.obj"}));
+  EXPECT_EQ(d.Find<TListBox>("FilesList")->Items()->Count(), 4);
+  EXPECT_EQ(d.Find<TListBox>("FilesList")->ItemIndex(), 3);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, "This file is listed already:\n/data/B.obj");
 
-  // Delete Selected removes the line and its node; Delete All empties both.
+  // Delete Selected removes the line and its node, of its own letter case;
+  // Delete All empties both.
+  Simulate::Click(d.Find<TButton>("DeleteSelectedFile"));
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"/data/a.obj", "/data/B.obj", "/data/A.OBJ"}));
+  d.Find<TListBox>("FilesList")->SetItemIndex(2);
   Simulate::Click(d.Find<TButton>("DeleteSelectedFile"));
   EXPECT_EQ(Listed(), (std::vector<std::string>{"/data/a.obj", "/data/B.obj"}));
   Simulate::Click(d.Find<TButton>("DeleteAllFiles"));

@@ -62,11 +62,19 @@ TEST_F(MultiOpenDialogTest, StartFolderFilterAndDuplicates) {
     EXPECT_EQ(ui.folder, c.folder) << c.lastRead << " " << c.selected;
     EXPECT_EQ(ui.filterIndex, c.filter) << c.kind;
   }
-  // a.obj in other case and b.obj once: two lines, two nodes.
+  // A.OBJ is a file of its own beside a.obj (one of them was dropped, and
+  // deleting one deleted the other); each chosen again is said, not listed.
+  std::vector<std::string> nodes;
+  for (const tag_MY_FILE_PATH* p = core->batchPaths; p; p = p->next) nodes.push_back(p->path);
+  EXPECT_EQ(nodes, (std::vector<std::string>{"/data/a.obj", "/data/A.OBJ", "/data/b.obj"}));
+  EXPECT_EQ(files->Items()->Count(), 3);
+  ASSERT_FALSE(ui.messages.empty());
+  EXPECT_EQ(ui.messages.back().text, "These files are listed already:\n/data/A.OBJ\n/data/b.obj");
+  files->SetItemIndex(1);
+  Simulate::Click(d.Find<TButton>("DeleteSelectedFile"));
+  ASSERT_TRUE(core->batchPaths);
+  EXPECT_STREQ(core->batchPaths->path, "/data/a.obj");
   EXPECT_EQ(files->Items()->Count(), 2);
-  int nodes = 0;
-  for (const tag_MY_FILE_PATH* p = core->batchPaths; p; p = p->next) ++nodes;
-  EXPECT_EQ(nodes, 2);
   // The last line deleted leaves nothing selected and an empty list.
   Simulate::Click(d.Find<TButton>("DeleteAllFiles"));
   EXPECT_FALSE(core->batchPaths);
