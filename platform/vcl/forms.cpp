@@ -681,6 +681,7 @@ int TApplication::runModal(TForm& f) {
   if (script == scripts_.end()) script = scripts_.find("*");  // a script for every class
   if (script != scripts_.end()) {
     f.Show();
+    if (TControl::IsLive(&f)) f.ModalShown();
     TModalScript run = script->second;
     int r = run(f);
     if (!TControl::IsLive(&f)) return finish(r ? r : mrCancel);
@@ -689,6 +690,7 @@ int TApplication::runModal(TForm& f) {
   }
 
   f.Show();
+  if (TControl::IsLive(&f)) f.ModalShown();
   if (HasDisplay()) vclview::SetModal(&f, true);
   bool savedIdle = idleDone_;
   idleDone_ = false;

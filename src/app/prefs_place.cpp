@@ -16,8 +16,6 @@
 #include "io/replace_file.h"
 #include "mainwindow/window_settings.h"
 #include "model/mystring.h"
-#include "view/view_records.h"
-#include "view/view_settings.h"
 
 namespace {
 const char kCurrentName[] = "vexa(x64)_2017_0.prefs";
@@ -172,8 +170,6 @@ void TPrefsPart::Initial_Prefs_Load() {
       toolbarIntroState = 1;
     }
   }
-  // No Measure window is open at the start, so the view does not measure.
-  core.set.view.measureMode = kMeasureOff;
   core.Dialogs().Do_All_AssignFont();
 }
 

@@ -237,6 +237,10 @@ TMeasureDialog::TMeasureDialog(TComponent* owner) : TVexaDialog(owner) {
   Form_Setup();
 }
 
+TMeasureDialog::~TMeasureDialog() {
+  if (TVexaBase* v = core()) v->set.view.measureMode = kMeasureOff;
+}
+
 void TMeasureDialog::Form_Setup() {
   TVexaBase* v = core();
   tag_OBJECT_DATA* m = v->currentModel;
