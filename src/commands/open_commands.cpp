@@ -317,15 +317,11 @@ void TCommandsPart::Cm_File_Reload() {
     core.MainForm_UpdateMenuItems();
     return;
   }
-  m->viewSetupState = 0;
-  if (Has_Data(m)) {
-    core.Dialogs().Close_Special_Modules();
-    core.View().aka_Close_Viewer(1);
-    const tag_DXF_IMPORT_OPTIONS keep = tag_DXF_IMPORT_OPTIONS::Of(m);
-    core.Model().Clear_Memory();
-    keep.Put(m);
-    m->viewSetupState = 1;
-  }
+  // The file read again keeps the camera.
+  if (Has_Data(m))
+    core.Io().Clear_For_Read(core.importFileKind, nullptr, -1, true);
+  else
+    m->viewSetupState = 0;
   core.inputFolder[0] = core.inputFileName[0] = core.inputFormatLabel[0] = 0;
   core.Io().Do_Read_Files();
   core.MainForm_UpdateMenuItems();

@@ -364,6 +364,7 @@ void TExtrude::Make_Outline_From_Bitmap() {
   if (!map.pixels || map.width <= 0 || map.height <= 0) return;
   // A quiet run takes the settings as they stand.
   if (!v.Extrude().skipBitmapTo3dDialog && !v.quietMode && !v.Dialogs().Do_BitmapTo3dDlg()) return;
+  v.Io().Begin_Building();  // answered: the work area held for the question goes
   // As the dialog's set-up does: an old error must not end the tracing early.
   v.errorCount = 0;
   v.viewAbort = 0;

@@ -91,6 +91,13 @@ void TIoPart::Do_Read_Files() {
     Refuse_Out_Of_Memory(core);
     core.Storage().Blank_DXF_Common();
   }
+  if (held_.active) {
+    // The reader made nothing: a Cancel of its questions, or a file it refused first.
+    Give_Back_Held_Work_Area();
+    core.Dialogs().aka_UpdateWindow();
+    core.SetCursor_ScreenDefault();
+    return;
+  }
   core.Dialogs().aka_UpdateWindow();
   if (!core.currentModel->firstDXF && core.currentModel->fileNumber > 1) {
     // An added file that produced nothing: the add command restores the model.
@@ -210,20 +217,22 @@ void TIoPart::Universal_Reader() {
   core.Model().picturesLeftOut.Forget();
   if (!Universal_File_Indentifier()) return;
 
+  // A work area held for the reader's questions reads as the cleared one it becomes.
   const bool kindKnown = core.importFileKind >= 0 && core.importFileKind < kFileKinds;
-  if (core.currentModel->demActive && !(kindKnown && (Kind_Row(core.importFileKind).flags & kGridInput))) {
+  const bool gridHeld = core.currentModel->demActive && !held_.active;
+  if (gridHeld && !(kindKnown && (Kind_Row(core.importFileKind).flags & kGridInput))) {
     core.importFileKind = kKindBinaryDem;
     core.set.io.inputType = kInBinaryToDem;
   }
-  if (core.currentModel->demActive && core.importFileKind == kKindIff) {
+  if (gridHeld && core.importFileKind == kKindIff) {
     core.set.io.inputType = kInIffToDem;
     toDemFlag = 1;
-  } else if (core.currentModel->demActive && core.importFileKind == kKindBmp) {
+  } else if (gridHeld && core.importFileKind == kKindBmp) {
     core.set.io.inputType = kInBmpToDem;
     toDemFlag = 1;
   }
 
-  if (core.currentModel->fileNumber > 1 && !Kind_Adds_To_Model(core.importFileKind)) {
+  if (core.currentModel->fileNumber > 1 && !held_.active && !Kind_Adds_To_Model(core.importFileKind)) {
     char text[520];
     my_sprintf(text, sizeof text, "%s\n%s", core.inputPath, "File can NOT be added to existing object");
     core.aka_MessageBox(text, "Read File", MB_ICONINFORMATION);
@@ -279,7 +288,7 @@ void TIoPart::Do_Master_Read() {
     core.Set_importFlag();
     readIt = false;
   }
-  if (readIt) Read_Chosen_File();
+  if (readIt) Read_Chosen_File(keptPath.c_str(), keptType);
   core.Dialogs().aka_UpdateWindow();
 }
 
@@ -341,19 +350,59 @@ bool TIoPart::Choose_Input_File(bool addListing) {
   return readIt;
 }
 
-void TIoPart::Read_Chosen_File() {
+void TIoPart::Read_Chosen_File(const char* keptPath, int keptType) {
   core.Dialogs().aka_UpdateWindow();
+  Clear_For_Read(core.importFileKind, keptPath, keptType);
   core.inputFolder[0] = core.inputFileName[0] = core.inputFormatLabel[0] = 0;
-  if (core.currentModel->firstDXF) {
-    core.Dialogs().Close_Special_Modules();
-    core.View().aka_Close_Viewer(1);
-    tag_OBJECT_DATA* m = core.currentModel;
-    const int toDxf = m->dxfToDxfMode, pointCloud = m->dxfPointCloud;
-    const tag_DXF_IMPORT_OPTIONS keep = tag_DXF_IMPORT_OPTIONS::Of(m);
-    core.Model().Clear_Memory();
-    m->dxfToDxfMode = toDxf;
-    m->dxfPointCloud = pointCloud;
-    keep.Put(m);
-  }
   Do_Read_Files();
+}
+
+void TIoPart::Clear_For_Read(int kind, const char* keptPath, int keptType, bool keepCamera) {
+  held_.active = false;
+  if (!core.currentModel->firstDXF) return;
+  if (core.unattendedRun || core.quietMode || !Kind_Reads(kind, kReadAsksFirst))
+    return Clear_Work_Area_Now(keepCamera);
+  held_.active = true;
+  held_.keepCamera = keepCamera;
+  held_.path = keptPath ? keptPath : core.inputPath;
+  held_.inputType = keptPath ? keptType : core.set.io.inputType;
+  held_.folder = core.inputFolder;
+  held_.fileName = core.inputFileName;
+  held_.formatLabel = core.inputFormatLabel;
+}
+
+void TIoPart::Begin_Building() {
+  if (!held_.active) return;
+  held_.active = false;
+  // The picture a conversion has read is what it builds from, not the work area's.
+  const tag_INPUTMAP8 picture = core.input8Picture;
+  core.input8Picture = {};
+  Clear_Work_Area_Now(held_.keepCamera);
+  core.input8Picture = picture;
+}
+
+void TIoPart::Clear_Work_Area_Now(bool keepCamera) {
+  core.Dialogs().Close_Special_Modules();
+  core.View().aka_Close_Viewer(1);
+  tag_OBJECT_DATA* m = core.currentModel;
+  const int toDxf = m->dxfToDxfMode, pointCloud = m->dxfPointCloud;
+  const tag_DXF_IMPORT_OPTIONS keep = tag_DXF_IMPORT_OPTIONS::Of(m);
+  core.Model().Clear_Memory();
+  m->dxfToDxfMode = toDxf;
+  m->dxfPointCloud = pointCloud;
+  keep.Put(m);
+  if (keepCamera) m->viewSetupState = 1;
+}
+
+void TIoPart::Give_Back_Held_Work_Area() {
+  held_.active = false;
+  my_strcpy(core.inputPath, sizeof core.inputPath, held_.path.c_str());
+  my_strcpy(core.inputFolder, sizeof core.inputFolder, held_.folder.c_str());
+  my_strcpy(core.inputFileName, sizeof core.inputFileName, held_.fileName.c_str());
+  my_strcpy(core.inputFormatLabel, sizeof core.inputFormatLabel, held_.formatLabel.c_str());
+  core.set.io.inputType = held_.inputType;
+  core.Set_importFlag();
+  // What the reader said stays said; the work area is as it was.
+  core.errorCount = 0;
+  core.viewAbort = 0;
 }

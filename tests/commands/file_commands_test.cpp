@@ -11,6 +11,7 @@
 #include "commands/commands_part.h"
 #include "extrude/rttf.h"
 #include "formats/kit/output_settings.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "io/io_part.h"
 #include "io/io_settings.h"
 #include "io/iotypes.h"
@@ -494,6 +495,49 @@ TEST_F(FileCommandsTest, PaintTreeAndMaterialCountAsWorkForEveryCommandThatRepla
       EXPECT_EQ(std::string(m->firstLayer ? m->firstLayer->name : ""), asks ? "First" : "Second");
       ui.answers.clear();
     }
+}
+
+// A dropped file, or one read again, whose reader asks first: the question
+// comes while the work area is still there, and Cancel keeps it.
+TEST_F(FileCommandsTest, CancelInAReadersDialogAfterADropOrReloadKeepsTheWorkArea) {
+  const std::string first = Fixture("first.obj", {"First"});
+  const fs::path points = dir / "points.xyz";
+  ASSERT_TRUE(Write_File(points, "0 0 0\n1 0 0\n2 0 0\n0 1 1\n1 1 1\n2 1 1\n0 2 0\n1 2 0\n2 2 0\n"));
+  core->TerrainFormats().xyzDataKind = 1;
+  auto shape = [&] {
+    std::string s;
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) s += std::string(l->name) + ";";
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) s += std::to_string(c->vertexCount) + "/" + std::to_string(c->faceCount) + ";";
+    return s;
+  };
+  std::string during;
+  ui.duringModal = [&](const std::string& name) {
+    if (name == "XyzDlg") during = shape();
+  };
+  // A drop over the model read from an OBJ file.
+  Open(first);
+  std::string before = shape();
+  Drop_Files(*core, {points.string()});
+  EXPECT_EQ(during, before) << "cleared before the question";
+  EXPECT_EQ(shape(), before);
+  EXPECT_EQ(std::string(core->inputPath), first);
+  // Reload of the points read through their dialog's OK.
+  ui.modalResults["XyzDlg"] = 1;
+  core->set.io.inputType = kInXyz;
+  core->Set_importFlag();
+  ui.openAnswers = {points.string()};
+  core->Commands().Cm_File_Open_New();
+  ASSERT_NE(m->firstDXF, nullptr);
+  core->Model().Note_Work_Kept();
+  before = shape();
+  ASSERT_NE(before, "") << "the points were not read";
+  ui.modalResults.erase("XyzDlg");  // Cancel
+  ui.answers = {6};                 // "Do you want to reload the file?"
+  during.clear();
+  core->Commands().Cm_File_Reload();
+  EXPECT_EQ(during, before) << "cleared before the question";
+  EXPECT_EQ(shape(), before);
+  ui.duringModal = nullptr;
 }
 
 // New Text with an empty box cleared the model and built nothing.
