@@ -47,7 +47,13 @@ TShownSettings::~TShownSettings() = default;
 
 void TShownSettings::Restore() {
   const TKept& k = *kept_;
+  // Where the windows stand and the page the attributes dialog opens on are
+  // the dialogs' own memory, kept whatever the answer.
+  const TWindowSettings placed = core_.set.win;
+  const int page = core_.set.layers.layerAttrPage;
   core_.set.all = k.set;
+  core_.set.win = placed;
+  core_.set.layers.layerAttrPage = page;
   for (int i = 0; i < 6; ++i) *Batch_Switch(core_, i) = k.batch[i];
   core_.Commands().relocateTextures = k.relocateTextures;
   Copy(core_.Commands().colorTextures, k.colorTextures);

@@ -32,6 +32,7 @@
 #include "app/prefs_part.h"
 #include "app/dialogs_part.h"
 #include "app/dialog_globals.h"
+#include "app/tool_commands_part.h"
 #include "app/vexabase.h"
 #include "avatars/av_figure.h"
 #include "avatars/avatar_model.h"
@@ -2993,6 +2994,10 @@ TEST_F(PointerCheck, LocalWorldSwitchShowsPressed) {
 TEST_F(PointerCheck, AfterTheMeasureWindowClosesALeftDragTurnsTheView) {
   Write_File(dir_ / "cube.obj", Cube_Obj());
   tag_OBJECT_DATA* m = Open_Model(dir_ / "cube.obj");
+  // Measuring is a tool of the OpenGL view.
+  if (!m->openGLViewShown) Menu("ViewUseOpenGL");
+  ASSERT_TRUE(vexa->ToolCommands().View_Tools_Ready())
+      << "OpenGL view " << m->openGLViewShown << ", 2-D " << m->demActive << ", avatar mode " << m->avMode;
   const int cx = vexa->View().viewAreaWidth / 2, cy = vexa->View().viewAreaHeight / 2;
   for (const char* leave : {"Escape", "OK"}) {
     SCOPED_TRACE(leave);
