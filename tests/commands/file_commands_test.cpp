@@ -521,6 +521,12 @@ TEST_F(FileCommandsTest, CancelInAReadersDialogAfterADropOrReloadKeepsTheWorkAre
   EXPECT_EQ(during, before) << "cleared before the question";
   EXPECT_EQ(shape(), before);
   EXPECT_EQ(std::string(core->inputPath), first);
+  EXPECT_STREQ(core->inputFileName, "first.obj");
+  // The same through Open As.
+  ui.openAnswers = {points.string()};
+  core->Commands().Cm_File_Open_As(kInXyz);
+  EXPECT_EQ(shape(), before);
+  EXPECT_STREQ(core->inputFileName, "first.obj");
   // Reload of the points read through their dialog's OK.
   ui.modalResults["XyzDlg"] = 1;
   core->set.io.inputType = kInXyz;
