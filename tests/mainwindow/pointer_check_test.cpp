@@ -2993,6 +2993,11 @@ TEST_F(PointerCheck, LocalWorldSwitchShowsPressed) {
 // window to show it or to stop it, the mode stored for the next start.
 TEST_F(PointerCheck, AfterTheMeasureWindowClosesALeftDragTurnsTheView) {
   Write_File(dir_ / "cube.obj", Cube_Obj());
+  // A work area of its own, clear of what the map tests leave in theirs.
+  Menu("WorkArea12");
+  struct TBack {
+    ~TBack() { Menu("WorkArea1"); }
+  } back;
   tag_OBJECT_DATA* m = Open_Model(dir_ / "cube.obj");
   // Measuring is a tool of the OpenGL view.
   if (!m->openGLViewShown) Menu("ViewUseOpenGL");
