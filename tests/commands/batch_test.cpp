@@ -286,6 +286,25 @@ TEST_F(BatchTest, TheClosingBoxSaysWhatTheWrittenFilesLeftOut) {
                 " exists, and Overwrite is off: it was left as it was.");
 }
 
+// The closing box named a file that would not read twice: under "could not
+// be converted" and again, with the same words, under "Said while converting".
+TEST_F(BatchTest, TheClosingBoxNamesAFailedFileOnce) {
+  ASSERT_TRUE(Write_File(in / "a_empty.obj", ""));
+  ASSERT_TRUE(Write_File(in / "b_junk.obj", "not a model\n"));
+  ASSERT_TRUE(Write_File(in / "c_tri.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"));
+  testing::internal::CaptureStderr();
+  EXPECT_NE(Run(kOutObj, {(in / "*.obj").string()}), 0);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(core->Commands().batchWritten, 1);
+  const std::string text = Batch_End_Text(core->Commands().batchProblems);
+  for (const char* file : {"a_empty.obj", "b_junk.obj"}) {
+    const std::string path = (in / file).string();
+    const size_t at = text.find(path);
+    ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_EQ(text.find(path, at + 1), std::string::npos) << text;
+  }
+}
+
 // A long batch's closing box was cut at 519 bytes, mid-name, hiding the
 // failures after it: lines are shown whole as far as the box holds, the rest
 // counted.
