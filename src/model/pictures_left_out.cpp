@@ -20,20 +20,18 @@ std::string Key_Of(const std::string& name) {
 
 void TPicturesLeftOut::Note(const std::string& name, const std::string& why) {
   const std::string key = Key_Of(name);
-  if (std::any_of(notes_.begin(), notes_.end(), [&](const TNote& n) { return n.key == key; })) return;
-  notes_.push_back({key, name, why});
+  if (noted_.insert(key).second) notes_.push_back({key, name, why});
 }
 
 void TPicturesLeftOut::Renamed(const std::string& name, const std::string& as) {
   const std::string key = Key_Of(name);
-  if (std::any_of(renamed_.begin(), renamed_.end(), [&](const TNote& n) { return n.key == key; })) return;
-  renamed_.push_back({key, name, as});
+  if (renamedKeys_.insert(key).second) renamed_.push_back({key, name, as});
 }
 
-void TPicturesLeftOut::Asked(const std::string& path) { asked_.push_back(Key_Of(path)); }
+void TPicturesLeftOut::Asked(const std::string& path) { asked_.insert(Key_Of(path)); }
 
 bool TPicturesLeftOut::Was_Asked(const std::string& path) const {
-  return std::find(asked_.begin(), asked_.end(), Key_Of(path)) != asked_.end();
+  return asked_.count(Key_Of(path)) != 0;
 }
 
 std::string TPicturesLeftOut::Sentence() const {
@@ -71,5 +69,7 @@ void TPicturesLeftOut::Forget() {
   if (held > 0) return;
   notes_.clear();
   renamed_.clear();
+  noted_.clear();
+  renamedKeys_.clear();
   asked_.clear();
 }
