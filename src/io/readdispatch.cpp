@@ -221,12 +221,9 @@ void TIoPart::Say_Layer_Names_Changed() {
   TGivenNames& given = core.Layers().given;
   const auto changed = given.Changed(core.currentModel->firstLayer);
   given.Forget();
-  if (changed.empty()) return;
-  const size_t n = changed.size();
-  const std::string head = std::to_string(n) + (n == 1 ? " layer name was" : " layer names were") +
-                           " changed (a layer's name holds at most 79 letters, digits, $, - or _, and no two layers "
-                           "bear one):";
-  core.aka_MessageBox(Names_Changed_Text(head, changed).c_str(), "Read File", MB_ICONINFORMATION);
+  Say_Names_Changed(core, changed, " layer name was", " layer names were",
+                    " changed (a layer's name holds at most 79 letters, digits, $, - or _, and no two layers bear one):",
+                    "Read File");
 }
 
 bool TIoPart::File_Can_Be_Added() {

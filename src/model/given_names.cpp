@@ -3,18 +3,10 @@
 #include "app/vexabase.h"
 #include "model/folded_key.h"
 #include "model/names.h"
+#include "platform/vcl/message_box_codes.h"
 
 namespace {
 constexpr size_t kGivenLayerNameMax = 79;
-
-// A name as a message shows it: cut, its control characters as '?'.
-std::string Given_Name_Shown(const std::string& text) {
-  constexpr size_t kLongest = 120;
-  std::string out = text.size() > kLongest ? text.substr(0, kLongest) + "..." : text;
-  for (char& c : out)
-    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
-  return out;
-}
 }  // namespace
 
 void TGivenNames::Begin(const tag_OBJECT_DATA* area) {
@@ -108,7 +100,21 @@ std::string Names_Changed_Text(const std::string& head, const std::vector<std::p
   constexpr size_t kShown = 20;
   std::string text = head;
   for (size_t i = 0; i < changed.size() && i < kShown; ++i)
-    text += "\n\"" + Given_Name_Shown(changed[i].first) + "\" as " + Given_Name_Shown(changed[i].second);
+    text += "\n\"" + Name_As_Shown(changed[i].first, 120) + "\" as " + Name_As_Shown(changed[i].second, 120);
   if (changed.size() > kShown) text += "\n... and " + std::to_string(changed.size() - kShown) + " more";
   return text;
+}
+
+void Say_Names_Changed(TVexaBase& core, const std::vector<std::pair<std::string, std::string>>& changed,
+                       const char* one, const char* many, const char* how, const char* title) {
+  if (changed.empty()) return;
+  const std::string head = std::to_string(changed.size()) + (changed.size() == 1 ? one : many) + how;
+  core.aka_MessageBox(Names_Changed_Text(head, changed).c_str(), title, MB_ICONINFORMATION);
+}
+
+std::string Name_As_Shown(const std::string& text, size_t longest) {
+  std::string out = text.size() > longest ? text.substr(0, longest) + "..." : text;
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+  return out;
 }

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+class TVexaBase;
 struct tag_DXF_LAYER;
 struct tag_OBJECT_DATA;
 
@@ -65,3 +66,12 @@ std::string Layer_Name_With(const std::string& name, const std::string& suffix);
 // `head`, then one line a name ("\"a b\" as a_b_1"), the first 20 and how
 // many more; empty for none.
 std::string Names_Changed_Text(const std::string& head, const std::vector<std::pair<std::string, std::string>>& changed);
+
+// The names changed said once under `title`, headed by their count and
+// `how` ("2 layer names were" + how); nothing for none.
+void Say_Names_Changed(TVexaBase& core, const std::vector<std::pair<std::string, std::string>>& changed,
+                       const char* one, const char* many, const char* how, const char* title);
+
+// A name as a message shows it: cut past `longest` characters, its control
+// characters as '?'.
+std::string Name_As_Shown(const std::string& text, size_t longest);

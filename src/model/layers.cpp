@@ -480,12 +480,9 @@ void TLayersPart::Note_Names_Written_Otherwise() {
 void TLayersPart::Say_Names_Written_Otherwise() {
   const auto changed = std::move(namesWrittenOtherwise);
   namesWrittenOtherwise.clear();
-  if (changed.empty()) return;
-  const size_t n = changed.size();
-  const std::string head = std::to_string(n) + (n == 1 ? " layer is" : " layers are") +
-                           " written under another name, as this format's names are shorter, of fewer "
-                           "characters or must differ:";
-  core.aka_MessageBox(Names_Changed_Text(head, changed).c_str(), "Write File", MB_ICONINFORMATION);
+  Say_Names_Changed(core, changed, " layer is", " layers are",
+                    " written under another name, as this format's names are shorter, of fewer characters or must differ:",
+                    "Write File");
 }
 
 // Names cut to their last characters, numbered apart where two fall alike.
