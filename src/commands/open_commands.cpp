@@ -426,6 +426,23 @@ void TCommandsPart::Take_Back_Multi_Open_Numbers() {
   core.Model().Take_Back_Layer_Numbers(own);
 }
 
+namespace {
+// Identifies the file chosen as the read would, then puts the input back.
+bool Chosen_File_Can_Be_Added(TVexaBase& core, int type, const char* path) {
+  const int typeBefore = core.set.io.inputType;
+  char pathBefore[sizeof core.inputPath];
+  my_strcpy(pathBefore, sizeof pathBefore, core.inputPath);
+  core.set.io.inputType = type;
+  my_strcpy(core.inputPath, sizeof core.inputPath, path);
+  core.Set_importFlag();
+  const bool reads = core.Io().File_Can_Be_Added();
+  core.set.io.inputType = typeBefore;
+  my_strcpy(core.inputPath, sizeof core.inputPath, pathBefore);
+  core.Set_importFlag();
+  return reads;
+}
+}  // namespace
+
 void TCommandsPart::Cm_File_Add_New_File(int openView) {
   if (!Cm_Gate(kCmd_File_Add_New_File)) return;
   tag_OBJECT_DATA* m = core.currentModel;
@@ -452,6 +469,11 @@ void TCommandsPart::Cm_File_Add_New_File(int openView) {
       core.MainForm_UpdateMenuItems();
       return;
     }
+  }
+  // A file chosen that will not be read leaves the model and its names as they are.
+  if (!core.unattendedRun && !Chosen_File_Can_Be_Added(core, chosenType, chosenPath)) {
+    core.MainForm_UpdateMenuItems();
+    return;
   }
   core.Dialogs().Close_Special_Modules();
   if (!m->firstDXF || m->demActive) {

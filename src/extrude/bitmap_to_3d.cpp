@@ -333,8 +333,15 @@ void Trace_Indexes(TExtrude& tracer, TVexaBase& v, TTraced* out) {
       ++done;
       std::snprintf(text, sizeof text, "Total Colors: %d\nAnalyzing Color: %d (%d of %d)", C, i + 1, done, toDo);
       v.Display_InMsg1(text);
+      // A picture of one colour's million pixels: a look between the steps.
       pixels.Fill(i, arrays.grid, 1);
-      pixels.Mark(i, arrays.grid, &starts);
+      v.Model().CheckCancelAbort();
+      if (!v.errorCount) pixels.Mark(i, arrays.grid, &starts);
+      v.Model().CheckCancelAbort();
+      if (v.errorCount) {
+        out->failed = true;
+        return;
+      }
       tracer.Create_Bitmap_Outline(i, arrays.grid, starts, boxes, chains);
       out->Take(m, s, H);
       if (v.errorCount) {

@@ -220,6 +220,10 @@ public:
   char inDisplayLabels[kInputTypes + 1][80] = {};
   char outDisplayLabels[kOutputTypes + 1][80] = {};
   char outTypeFilters[kOutputTypes + 1][80] = {};  // save-box filter of each listed output type, filled with the type lists
+  // The listed output type that writes the work area's own file (of its
+  // kind, the pattern of its extension first), or -1: what a work area not
+  // yet saved proposes in the save box.
+  int Own_Output_Type();
 
   void Set_inTypeLabels();
   void Set_outTypeLabels(int showXyzOnDem);
@@ -236,6 +240,11 @@ public:
   int ImportFlag_File_Match(uint64_t handle, const char* extension);
   void Do_Read_Files();
   void Universal_Reader();
+  void Say_Layer_Names_Changed();
+  // Whether the input file would be read into the model held (Add New
+  // File): one missing, empty, of no known kind or of a kind that is not
+  // added is said now, before the model is touched.
+  bool File_Can_Be_Added();
   void Do_Master_Read();
   // The two halves of the master read: the open box (false when cancelled;
   // when adding, it offers only the formats that can be added), and the

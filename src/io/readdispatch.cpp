@@ -19,6 +19,7 @@
 #include "io/read_budget.h"
 #include "io/special_modes.h"
 #include "layers/layers_part.h"
+#include "model/given_names.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/spare_pages.h"
@@ -175,6 +176,7 @@ void TIoPart::Post_Read_Processing() {
     core.Dialogs().Do_Dxf2DxfDlg();
   }
   if (core.errorCount != 0) {
+    core.Layers().given.Forget();
     core.Model().picturesLeftOut.Forget();
     // No separate grid names are kept yet, so a failed read always releases
     // the work area and resets the counters; a spare read's caller cleans up.
@@ -193,22 +195,44 @@ void TIoPart::Post_Read_Processing() {
     // Esc in the set-up of a model of very many parts drops the read, as
     // Esc while reading does.
     if (!core.Model().After_Read_Setup(true)) {
+      core.Layers().given.Forget();
       core.Model().picturesLeftOut.Forget();
       core.Free_Object_Data_Memory();
       core.errorCount = 0;
       core.viewAbort = 0;
       return;
     }
+    Say_Layer_Names_Changed();
     // The pictures the model names that are not there, said once with any
     // its reader left out.
     core.Textures().Note_Pictures_Not_Found();
     core.Model().picturesLeftOut.Say(core, "Read File");
   } catch (const std::bad_alloc&) {
+    core.Layers().given.Forget();
     Refuse_Out_Of_Memory(core);
     core.Free_Object_Data_Memory();
     core.errorCount = 0;
     core.viewAbort = 0;
   }
+}
+
+// The names of the file that its layers do not bear as given, said once.
+void TIoPart::Say_Layer_Names_Changed() {
+  TGivenNames& given = core.Layers().given;
+  const auto changed = given.Changed(core.currentModel->firstLayer);
+  given.Forget();
+  Say_Names_Changed(core, changed, " layer name was", " layer names were",
+                    " changed (a layer's name holds at most 79 letters, digits, $, - or _, and no two layers bear one):",
+                    "Read File");
+}
+
+bool TIoPart::File_Can_Be_Added() {
+  if (!Universal_File_Indentifier()) return false;
+  if (Kind_Adds_To_Model(core.importFileKind)) return true;
+  char text[520];
+  my_sprintf(text, sizeof text, "%s\n%s", core.inputPath, "File can NOT be added to existing object");
+  core.aka_MessageBox(text, "Read File", MB_ICONINFORMATION);
+  return false;
 }
 
 void TIoPart::Universal_Reader() {
@@ -254,14 +278,18 @@ void TIoPart::Universal_Reader() {
     // Settings a reader switches for its read come back when memory runs
     // out inside it.
     const int kind = core.importFileKind, vertices = core.set.tools.removeDuplicateVerticesOnMerge, faces = core.set.tools.removeDuplicateFacesOnMerge;
+    // The names the reader gives are the file's, until it is done.
+    core.Layers().given.Begin(core.currentModel);
     try {
       reader(core, core.inputPath);
     } catch (const std::bad_alloc&) {
+      core.Layers().given.Forget();
       core.importFileKind = kind;
       core.set.tools.removeDuplicateVerticesOnMerge = vertices;
       core.set.tools.removeDuplicateFacesOnMerge = faces;
       throw;
     }
+    core.Layers().given.End();
   } else {
     ++core.errorCount;
   }

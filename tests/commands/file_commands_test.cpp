@@ -120,12 +120,32 @@ TEST_F(FileCommandsTest, AddNewFileGuardsAndFailedRead) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"B"}));
   EXPECT_EQ(m->fileNumber, 1);
   EXPECT_EQ(std::string(core->inputPath), first);
-  const fs::path junk = dir / "junk.obj";
-  ASSERT_TRUE(Write_File(junk, "not a model\n"));
-  ui.openAnswers = {junk.string()};
-  core->Commands().Cm_File_Add_New_File(1);
-  EXPECT_EQ(Names(), (std::vector<std::string>{"1_B"}));
   EXPECT_EQ(core->errorCount, 0);
+}
+
+// An added file that will not be read (empty, or of no kind) renamed every
+// layer there to 1_<name> and said only why the file was not read.
+TEST_F(FileCommandsTest, AddNewFileOfAFileThatWillNotReadLeavesTheLayerNames) {
+  Open(Fixture("b.obj", {"B"}));
+  const std::string first = core->inputPath;
+  const struct {
+    const char* file;
+    const char* bytes;
+    const char* said;
+  } cases[] = {{"empty.obj", "", "File is empty"}, {"junk.obj", "not a model\n", "UNKNOWN type"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const fs::path bad = dir / c.file;
+    ASSERT_TRUE(Write_File(bad, c.bytes));
+    ui.messages.clear();
+    ui.openAnswers = {bad.string()};
+    core->Commands().Cm_File_Add_New_File(1);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"B"}));
+    EXPECT_EQ(m->fileNumber, 1);
+    EXPECT_EQ(std::string(core->inputPath), first);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find(c.said), std::string::npos) << ui.messages[0].text;
+  }
 }
 
 TEST_F(FileCommandsTest, ReloadFallsBackToTheLastFileOfItsKind) {
@@ -318,6 +338,33 @@ TEST_F(FileCommandsTest, SaveAsLwoWritesTheFormTheModelWasReadFrom) {
     ASSERT_GT(bytes.size(), 12u) << c.read;
     EXPECT_EQ(bytes.substr(8, 4), c.form) << c.read;
   }
+}
+
+// Save As proposed the stored type, "Imagine 1 (original)" at first, for an
+// OBJ model: a name typed without an extension became an Imagine file, and
+// the box listed no file of the model's folder. A work area not saved yet
+// proposes its own format; once saved, the type chosen.
+TEST_F(FileCommandsTest, SaveAsProposesTheModelsOwnFormatUntilTheWorkAreaIsSaved) {
+  Open(Fixture("house.obj", {"Wall"}));
+  core->set.out.outputType = kOutImagine1;
+  core->Set_exportFlag();
+  ui.saveAnswers = {(dir / "first").string()};
+  core->Commands().Cm_File_Save_As();
+  EXPECT_TRUE(fs::exists(dir / "first.obj"));
+  EXPECT_EQ(core->set.out.outputType, kOutObj);
+  // A box cancelled leaves the stored type as it was.
+  Open(Fixture("roof.obj", {"Roof"}));
+  core->set.out.outputType = kOutStlAscii;
+  core->Set_exportFlag();
+  ui.saveAnswers = {""};
+  core->Commands().Cm_File_Save_As();
+  EXPECT_EQ(core->set.out.outputType, kOutStlAscii);
+  // Saved once, the work area proposes the type it was saved as.
+  ui.saveAnswers = {(dir / "second.stl").string(), (dir / "third").string()};
+  core->Commands().Cm_File_Save_As();
+  core->Commands().Cm_File_Save_As();
+  EXPECT_TRUE(fs::exists(dir / "second.stl"));
+  EXPECT_TRUE(fs::exists(dir / "third.stl"));
 }
 
 // ".asc" names both 3D Studio ASCII and the ArcInfo grid: a grid is saved

@@ -32,6 +32,7 @@
 #include "app/prefs_part.h"
 #include "app/dialogs_part.h"
 #include "app/dialog_globals.h"
+#include "app/tool_commands_part.h"
 #include "app/vexabase.h"
 #include "avatars/av_figure.h"
 #include "avatars/avatar_model.h"
@@ -75,6 +76,7 @@
 #include "ui/wrappers.h"
 #include "view/view_part.h"
 #include "view/view_records.h"
+#include "view/view_settings.h"
 #include "view/viewbase.h"
 #include "window_check.h"
 
@@ -3035,6 +3037,46 @@ TEST_F(PointerCheck, LocalWorldSwitchShowsPressed) {
   }
   Click_Control(page->Find<TControl>("AdjustLayerCancel"));
   EXPECT_EQ(m->toolMode, 0);
+}
+
+// Leaving the Measure window, by Escape or by OK, ends measuring: a left
+// drag turns the view again. The view used to go on measuring with no
+// window to show it or to stop it, the mode stored for the next start.
+TEST_F(PointerCheck, AfterTheMeasureWindowClosesALeftDragTurnsTheView) {
+  Write_File(dir_ / "cube.obj", Cube_Obj());
+  // A work area of its own, clear of what the map tests leave in theirs.
+  Menu("WorkArea12");
+  struct TBack {
+    ~TBack() { Menu("WorkArea1"); }
+  } back;
+  tag_OBJECT_DATA* m = Open_Model(dir_ / "cube.obj");
+  // Measuring is a tool of the OpenGL view.
+  if (!m->openGLViewShown) Menu("ViewUseOpenGL");
+  ASSERT_TRUE(vexa->ToolCommands().View_Tools_Ready())
+      << "OpenGL view " << m->openGLViewShown << ", 2-D " << m->demActive << ", avatar mode " << m->avMode;
+  const int cx = vexa->View().viewAreaWidth / 2, cy = vexa->View().viewAreaHeight / 2;
+  for (const char* leave : {"Escape", "OK"}) {
+    SCOPED_TRACE(leave);
+    Menu("Measure");
+    ASSERT_NE(MeasureDlg, nullptr);
+    auto* page = dynamic_cast<TForm*>(MeasureDlg->Form());
+    ASSERT_NE(page, nullptr);
+    Run_Until([&] { return vclview::WindowShown(page); });
+    Click_Control(page->Find<TControl>("Locations_Measure"));
+    ASSERT_EQ(vexa->set.view.measureMode, kMeasureOn);
+    if (std::string(leave) == "Escape") {
+      hand_.Key("Escape");
+    } else {
+      Click_Control(page->Find<TControl>("OK"));
+    }
+    ASSERT_TRUE(Run_Until([] { return MeasureDlg == nullptr; })) << "the window stayed";
+    EXPECT_EQ(vexa->set.view.measureMode, kMeasureOff);
+    ASSERT_NE(m->currentCamera, nullptr);
+    const double before[3] = {m->currentCamera->rotateX, m->currentCamera->rotateY, m->currentCamera->rotateZ};
+    Drag_View({{cx, cy}, {cx + 20, cy + 5}, {cx + 40, cy + 10}, {cx + 60, cy + 15}});
+    const double after[3] = {m->currentCamera->rotateX, m->currentCamera->rotateY, m->currentCamera->rotateZ};
+    EXPECT_FALSE(std::equal(before, before + 3, after)) << "the drag did not turn the view";
+  }
 }
 
 // The palette's Tape button has no tool behind it: it showed on the Edit

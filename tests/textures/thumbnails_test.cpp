@@ -29,6 +29,7 @@
 #include "support/corpus.h"
 #include "support/dialog_test.h"
 #include "support/fake_ui.h"
+#include "support/files.h"
 #include "support/rlimits.h"
 #include "textures/forms/thumbnail_dialogs.h"
 #include "textures/texture_settings.h"
@@ -472,6 +473,7 @@ using ThumbnailDialogs = DialogTest;
 TEST_F(ThumbnailDialogs, OkTakesPrefixAndSizeOnlyWithAFormatChosen) {
   TThumbnailBatchDialog d(nullptr);
   d.Show();
+  d.Find<TEdit>("InputPath")->SetText(fs::temp_directory_path().c_str());
   Simulate::Click(d.Find<TButton>("ClearAll"));
   Simulate::Click(d.Find<TButton>("OK"));
   ASSERT_EQ(ui.messages.size(), 1u);
@@ -508,6 +510,56 @@ TEST_F(ThumbnailDialogs, OkTakesPrefixAndSizeOnlyWithAFormatChosen) {
       EXPECT_EQ(ui.messages[0].text, "The thumbnail size must be a whole number of pixels from 1 to 1000000.");
     }
   }
+}
+
+// The Import Folder and Export Folder boxes took typing, and OK used the
+// folders shown before it, without a word. OK takes what is typed: a
+// folder that is not there is named and nothing is taken; the export folder
+// counts only under Select Folder.
+TEST_F(ThumbnailDialogs, TypedImportAndExportFoldersWereIgnored) {
+  const fs::path scratch = Make_Scratch_Dir("thumb_folders");
+  fs::create_directories(scratch / "th_in");
+  fs::create_directories(scratch / "th_out");
+  const std::string in = (scratch / "th_in").string(), out = (scratch / "th_out").string();
+  const std::string missing = (scratch / "gone").string();
+  my_strcpy(core->Render().thumbInputPath, 260, "/shown/in/");
+  my_strcpy(core->Render().thumbOutputPath, 260, "/shown/out/");
+  TThumbnailBatchDialog d(nullptr);
+  d.Show();
+  const struct {
+    std::string input, output;
+    bool selected, ok;
+    const char* said;  // the start of the message, when refused
+    std::string wantIn, wantOut;
+  } cases[] = {
+      {missing, out, true, false, "Import Folder: the folder does not exist:", "/shown/in/", "/shown/out/"},
+      {in, missing, true, false, "Export Folder: the folder does not exist:", "/shown/in/", "/shown/out/"},
+      {"", out, true, false, "Import Folder: no folder is given.", "/shown/in/", "/shown/out/"},
+      {in, missing, false, true, "", in + "/", missing + "/"},  // Original Folder: the box is not used
+      {in + "/", out, true, true, "", in + "/", out + "/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input + " -> " + c.output);
+    Simulate::Click(d.Find<TRadioButton>(c.selected ? "SaveSelected" : "SaveOriginal"));
+    d.Find<TEdit>("InputPath")->SetText(c.input.c_str());
+    d.Find<TEdit>("OutputPath")->SetText(c.output.c_str());
+    d.SetModalResult(0);
+    ui.messages.clear();
+    Simulate::Click(d.Find<TButton>("OK"));
+    EXPECT_EQ(d.ModalResult() == mrOk, c.ok);
+    EXPECT_EQ(std::string(core->Render().thumbInputPath), c.wantIn);
+    EXPECT_EQ(std::string(core->Render().thumbOutputPath), c.wantOut);
+    if (c.ok) {
+      EXPECT_TRUE(ui.messages.empty());
+    } else {
+      ASSERT_EQ(ui.messages.size(), 1u);
+      EXPECT_EQ(ui.messages[0].text.rfind(c.said, 0), 0u) << ui.messages[0].text;
+    }
+    // Refused, the settings stay as they were for the next case.
+    my_strcpy(core->Render().thumbInputPath, 260, "/shown/in/");
+    my_strcpy(core->Render().thumbOutputPath, 260, "/shown/out/");
+  }
+  Remove_Scratch_Dir(scratch);
 }
 
 TEST_F(ThumbnailDialogs, SettingsFollowTheControlsButNotInHelpMode) {
