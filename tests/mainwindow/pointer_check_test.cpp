@@ -1894,13 +1894,16 @@ TEST_F(PointerCheck, OpenOfAMissingOrEmptyFileTypedInTheBoxKeepsTheModel) {
   EXPECT_EQ(main_->CaptionText(), caption);
 }
 
+// `v` as `n` bytes, the lowest first.
+std::string Le_Bytes(uint32_t v, int n) {
+  std::string b;
+  for (int i = 0; i < n; ++i) b += char((v >> (8 * i)) & 0xFF);
+  return b;
+}
+
 // A 2 x 2 picture of four colours, 24 bits, as a BMP file.
 std::string Small_Bmp() {
-  auto le = [](uint32_t v, int n) {
-    std::string b;
-    for (int i = 0; i < n; ++i) b += char((v >> (8 * i)) & 0xFF);
-    return b;
-  };
+  const auto le = Le_Bytes;
   const std::string pixels = std::string("\x00\x00\xFF\x00\xFF\x00\x00\x00", 8) + std::string("\xFF\x00\x00\xFF\xFF\xFF\x00\x00", 8);
   return "BM" + le(uint32_t(54 + pixels.size()), 4) + le(0, 4) + le(54, 4) + le(40, 4) + le(2, 4) + le(2, 4) +
          le(1, 2) + le(24, 2) + le(0, 4) + le(uint32_t(pixels.size()), 4) + le(2835, 4) + le(2835, 4) + le(0, 4) +
@@ -1910,11 +1913,7 @@ std::string Small_Bmp() {
 // A MICRODEM grid of 3602 x 2 heights, wide enough for its reader to ask
 // which part to read.
 std::string Wide_Microdem() {
-  auto le = [](uint32_t v, int n) {
-    std::string b;
-    for (int i = 0; i < n; ++i) b += char((v >> (8 * i)) & 0xFF);
-    return b;
-  };
+  const auto le = Le_Bytes;
   std::string s = "*MICRODEM DEM\r\n200 Offset to Header\r\n300 Offset to DEM\r\n*END\r\n";
   s.resize(200, ' ');
   s += le(3602, 2) + le(2, 2) + char(4) + "name";
