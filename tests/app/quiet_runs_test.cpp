@@ -589,6 +589,71 @@ TEST_F(QuietRuns, TheTransparencyInversionIsSaidAndSparesTheProgramsOwnFiles) {
   EXPECT_NE(testing::internal::GetCapturedStderr().find(inverted), std::string::npos);
 }
 
+
+// Any file that held the program's name in its first 4 KB was read as one
+// the program wrote, and a user's all-glass model whose group, comment or
+// picture folder named it kept its glass uninverted without a word. Only
+// the words a writer of this program puts at the top mark its own files;
+// every writer that puts them reads back as it wrote.
+TEST_F(QuietRuns, AFileThatOnlyNamesTheProgramIsInvertedAsAnyonesIs) {
+  const std::string name = With_Core([](TVexaBase& core) { return std::string(core.producerName.c_str()); });
+  const std::string mtl = "newmtl a\nKd 1 1 1\nd 0.7\nnewmtl b\nKd 1 1 1\nd 0.6\n";
+  const std::string faces = "g A\nusemtl a\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\ng B\nusemtl b\nv 0 0 1\nv 1 0 1\nv 0 1 1\nf 4 5 6\n";
+  const std::string glassShape = "Shape { appearance Appearance { material Material { transparency 0.7 } texture ImageTexture "
+                                 "{ url \"/opt/" + name + "/glass.png\" } }\n geometry IndexedFaceSet { coord Coordinate "
+                                 "{ point [0 0 0, 1 0 0, 0 1 0] } coordIndex [0 1 2 -1] } }\n";
+  const struct {
+    const char* file;
+    std::string text;
+    std::vector<float> inverted;
+  } named[] = {
+      {"group.obj", "mtllib glass.mtl\n" + faces + "g " + name + "\n", {0.6f, 0.7f}},
+      {"comment.obj", "# converted from a file of " + name + ", then edited by hand\nmtllib glass.mtl\n" + faces, {0.6f, 0.7f}},
+      {"folder.wrl", "#VRML V2.0 utf8\n" + glassShape + glassShape, {0.3f, 0.3f}},
+  };
+  fs::create_directories(dir / "in");
+  Write_File(dir / "in" / "glass.mtl", mtl);
+  // The transparencies a read gives, and what it said.
+  auto read = [&](const std::string& path, std::string* said) {
+    testing::internal::CaptureStderr();
+    std::vector<float> held = With_Core([&](TVexaBase& core) {
+      std::string totals, error;
+      EXPECT_EQ(Vexa_Convert(core, path.c_str(), "-", 0, &totals, &error), 0) << error;
+      std::vector<float> t;
+      for (const tag_DXF_LAYER* l = core.currentModel->firstLayer; l; l = l->next)
+        t.push_back(std::round(l->origLD.transparency1 * 100) / 100);
+      std::sort(t.begin(), t.end());
+      return t;
+    });
+    *said = testing::internal::GetCapturedStderr();
+    return held;
+  };
+  for (const auto& n : named) {
+    SCOPED_TRACE(n.file);
+    std::string said;
+    const std::vector<float> held = read(Fixture(n.file, n.text), &said);
+    EXPECT_NE(said.find("was inverted, as every layer was transparent"), std::string::npos) << said;
+    EXPECT_EQ(held, n.inverted);
+  }
+  // The writers that put their words: a file of each reads back unturned.
+  const std::string glass = Fixture("glass.obj", "mtllib glass.mtl\n" + faces);
+  for (const int type : {kOutObj, kOutVrml1, kOutVrml2, kOutRealiMation, kOutModo}) {
+    SCOPED_TRACE("type " + std::to_string(type));
+    std::string written;
+    testing::internal::CaptureStderr();
+    With_Core([&](TVexaBase& core) {
+      std::string totals, error;
+      core.set.out.outputType = type;
+      core.Set_exportFlag();
+      written = (dir / ("own" + Output_Extension(core))).string();
+      return Vexa_Convert(core, glass.c_str(), written.c_str(), type, &totals, &error);
+    });
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("was inverted"), std::string::npos);
+    std::string said;
+    EXPECT_EQ(read(written, &said), (std::vector<float>{0.6f, 0.7f})) << said;
+    EXPECT_EQ(said.find("inverted"), std::string::npos) << said;
+  }
+}
 // A VRML 2.0 world's viewpoints and lights are read into the model, and every
 // writer but Kerkythea's dropped them without a word (VRML 2.0 writes views
 // of its own in their place).
