@@ -90,6 +90,7 @@ enum : unsigned {
   kCarriesScene = 1u << 9,            // the cameras and lights a read kept in the model
   kCarriesNoScene = 1u << 10,         // the format holds no cameras or lights at all
   kCarriesViewPicture = 1u << 11,     // a picture of the view: nothing of the model is left out of it
+  kCarriesPicturesAlways = 1u << 12,  // the picture names, whatever the option
 };
 
 // What the model read from a kind needs after or during its read: the facts

@@ -220,7 +220,7 @@ void Scene_Left_Out(TVexaBase& v, int kind, int type, const THeld& held, std::ve
 // Pictures and texture places, corner colours and normals of the shown layers.
 void Layer_Data_Left_Out(TVexaBase& v, int kind, int type, const THeld& held, std::vector<TItem>& items) {
   const bool uv = v.set.out.uvOut != 0;
-  const TCarried pictures = Carried(v, kind, type, kCarriesPictures, 0, uv, "UV to write them");
+  const TCarried pictures = Carried(v, kind, type, kCarriesPictures, kCarriesPicturesAlways, uv, "UV to write them");
   const TCarried places = Carried(v, kind, type, kCarriesUv, 0, uv, "UV to write them");
   const long n = long(held.pictures.size());
   const std::string counted = std::to_string(n) + (n == 1 ? " picture" : " pictures");

@@ -448,6 +448,23 @@ TEST_F(QuietRuns, EveryOutputHoldsThePicturesShadingTreeAndPlacesOrSaysSo) {
       }
     }
     fs::remove_all(out);
+    // With UV unticked, the pictures were said left out by writers that
+    // name them all the same (Lightscape, RenderWare): said exactly when
+    // no file names them.
+    fs::create_directories(out);
+    testing::internal::CaptureStderr();
+    With_Core([&](TVexaBase& core) {
+      std::string totals, error;
+      core.set.out.outputType = h.type;
+      core.Set_exportFlag();
+      core.set.out.uvOut = 0;
+      return Vexa_Convert(core, input.c_str(), (out / ("plain" + Output_Extension(core))).c_str(), h.type, &totals,
+                          &error);
+    });
+    const std::string plain = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(plain.find("3 pictures") != std::string::npos, Folder_Bytes(out).find("leftpic") == std::string::npos)
+        << plain;
+    fs::remove_all(out);
   }
   // A picture of the view leaves nothing of the model out.
   testing::internal::CaptureStderr();
