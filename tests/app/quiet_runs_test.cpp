@@ -671,6 +671,54 @@ TEST_F(QuietRuns, AFileThatOnlyNamesTheProgramIsInvertedAsAnyonesIs) {
     EXPECT_EQ(said.find("inverted"), std::string::npos) << said;
   }
 }
+// A coloured point cloud split by colour for the save becomes layers the
+// layer tree does not hold, and the writers that nest along the tree (Open
+// Inventor, VRML 2.0, X3D, XGL, Maya) wrote none of its points and said
+// nothing; Maya wrote no point layer of the tree either. Every type that
+// holds points holds all four, or the save says they are left out.
+TEST_F(QuietRuns, APointCloudSplitByColourIsWrittenAlongTheTree) {
+  const std::string input = Fixture(
+      "cloud.wrl",
+      "#VRML V2.0 utf8\nDEF MESH Transform { translation 5 0 0 children [ Shape { geometry IndexedFaceSet { coord "
+      "Coordinate { point [0 0 0, 1 0 0, 1 1 0] } coordIndex [0 1 2 -1] } } ] }\nDEF CLOUD Transform { children [ "
+      "Shape { geometry PointSet { coord Coordinate { point [0.11 0.5 0.5, 0.22 0.5 0.5, 0.33 0.5 0.5, 0.44 0.5 0.5] } "
+      "color Color { color [1 0 0, 0 1 0, 0 0 1, 1 1 0] } } } ] }\n");
+  for (const bool divided : {true, false}) {
+    for (const TypeHolds& h : kHolds) {
+      SCOPED_TRACE("type " + std::to_string(h.type) + (divided ? " divided" : ""));
+      const fs::path out = dir / "out";
+      fs::create_directories(out);
+      std::string written;
+      testing::internal::CaptureStderr();
+      With_Core([&](TVexaBase& core) {
+        std::string totals, error;
+        core.set.out.outputType = h.type;
+        core.Set_exportFlag();
+        core.set.out.savePointCloud = core.set.out.hierarchyOutput = 1;
+        core.set.out.vColorDivide = divided;
+        core.set.out.vertexColorsOut = 0;
+        written = (out / ("cloud" + Output_Extension(core))).string();
+        return Vexa_Convert(core, input.c_str(), written.c_str(), h.type, &totals, &error);
+      });
+      const std::string said = testing::internal::GetCapturedStderr();
+      EXPECT_EQ(said.find("4 points") != std::string::npos, !h.points) << said;
+      if (!h.points) {
+        fs::remove_all(out);
+        continue;
+      }
+      if (h.reads) {
+        std::string totals, error;
+        With_Core([&](TVexaBase& core) { return Vexa_Convert(core, written.c_str(), "-", 0, &totals, &error); });
+        EXPECT_NE(totals.find("vertices=7"), std::string::npos) << totals << error;
+      } else {
+        const std::string text = Folder_Bytes(out);
+        for (const char* x : {"0.11", "0.22", "0.33", "0.44"}) EXPECT_NE(text.find(x), std::string::npos) << x;
+      }
+      fs::remove_all(out);
+    }
+  }
+}
+
 // A VRML 2.0 world's viewpoints and lights are read into the model, and every
 // writer but Kerkythea's dropped them without a word (VRML 2.0 writes views
 // of its own in their place).
