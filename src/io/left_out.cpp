@@ -275,31 +275,38 @@ std::string Sentence(const std::vector<TItem>& items) {
   return text.empty() ? text : text + ".";
 }
 
-// The points a writer wrote elsewhere than they are (whole units only).
+// The points a writer wrote elsewhere than they are: moved to whole units,
+// or past the format's range and written at its nearest end.
 std::string Moved_Text(TVexaBase& v, int kind) {
   const TIoPart::TPointsMoved& moved = v.Io().pointsMoved;
   if (!moved.moved && !moved.clamped) return {};
+  const std::string name = Name_For(v, kind, v.set.out.outputType);
   char text[400];
-  std::string said = Name_For(v, kind, v.set.out.outputType) + " holds whole units only: ";
+  std::string said;
   if (moved.moved) {
-    my_sprintf(text, sizeof text, "%lld of %lld points were moved to whole numbers, by up to %.3g",
+    my_sprintf(text, sizeof text,
+               " holds whole units only: %lld of %lld points were moved to whole numbers, by up to %.3g; an output "
+               "scale factor keeps them apart.",
                static_cast<long long>(moved.moved), static_cast<long long>(moved.written), moved.most);
-    said += text;
+    said = name + text;
   }
   if (moved.clamped) {
-    my_sprintf(text, sizeof text, "%s%lld points past its largest number were written at it", moved.moved ? "; " : "",
-               static_cast<long long>(moved.clamped));
-    said += text;
+    my_sprintf(text, sizeof text,
+               " holds numbers from %.10g to %.10g only: %lld of %lld points lay past them and were written at the "
+               "nearest end; a smaller output scale factor keeps them within.",
+               moved.lowest, moved.highest, static_cast<long long>(moved.clamped), static_cast<long long>(moved.written));
+    said += (said.empty() ? "" : "\n") + name + text;
   }
-  return said + "; an output scale factor keeps them apart.";
+  return said;
 }
 }  // namespace
 
 std::string Left_Out_Text(TVexaBase& v, int kind) {
   tag_OBJECT_DATA* m = v.currentModel;
   const int type = v.set.out.outputType;
-  if (m->demActive || m->dxfToDxfMode != 0 || kind < 0 || kind >= kFileKinds || Output_Carries(type, kCarriesViewPicture))
-    return {};
+  if (m->dxfToDxfMode != 0 || kind < 0 || kind >= kFileKinds || Output_Carries(type, kCarriesViewPicture)) return {};
+  // A grid's points are counted by its own writers; only what they moved is said.
+  if (m->demActive) return Moved_Text(v, kind);
   const THeld held = What_The_Model_Holds(v);
   std::vector<TItem> items;
   Hidden_Left_Out(held, items);

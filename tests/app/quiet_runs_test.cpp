@@ -477,6 +477,52 @@ TEST_F(QuietRuns, EveryOutputHoldsThePicturesShadingTreeAndPlacesOrSaysSo) {
   EXPECT_EQ(said.find("Left out"), std::string::npos) << said;
 }
 
+// A grid saved as Sculpt had its spacing and heights cut to whole units,
+// and Imagine (1/65536 of a unit, up to 32768) wrote a point past its range
+// at the range's end, both without a word. Every point a writer moves or
+// holds at its range's end is said, once.
+TEST_F(QuietRuns, EveryPointAWriterMovesOrHoldsAtItsRangesEndIsSaid) {
+  const std::string grid = Fixture("fraction.asc", "ncols 2\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 1.5\n"
+                                                   "1.25 2.5\n3.75 4.5\n");
+  const std::string high = Fixture("high.asc", "ncols 2\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 1\n1 2\n3 40000.5\n");
+  const std::string far = Fixture("far.obj", "v 0 0 0\nv 40000.25 0 0\nv 0 1 0\nf 1 2 3\n");
+  const std::string huge = Fixture("huge.obj", "v 0 0 0\nv 3000000000.5 0 0\nv 0 1 0\nf 1 2 3\n");
+  const char kImagine[] = "Imagine holds numbers from -32768 to 32767.99998 only: ";
+  const char kPast[] = " lay past them and were written at the nearest end; a smaller output scale factor keeps them within.";
+  const struct {
+    const std::string& input;
+    int type;
+    std::string said;
+  } cases[] = {
+      {grid, kOutSculpt,
+       "Sculpt 3D/4D (Amiga) holds whole units only: 4 of 4 points were moved to whole numbers, by up to 0.75; an output "
+       "scale factor keeps them apart."},
+      {huge, kOutSculpt, std::string("Sculpt 3D/4D (Amiga) holds numbers from -2147483648 to 2147483647 only: 1 of 3 points") + kPast},
+      {far, kOutImagine1, kImagine + std::string("1 of 3 points") + kPast},
+      {far, kOutImagine2, kImagine + std::string("1 of 3 points") + kPast},
+      {far, kOutTurboSilver, kImagine + std::string("1 of 3 points") + kPast},
+      {high, kOutImagine2, kImagine + std::string("1 of 4 points") + kPast},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input + " as type " + std::to_string(c.type));
+    testing::internal::CaptureStderr();
+    const int status = With_Core([&](TVexaBase& core) {
+      std::string totals, error;
+      core.set.out.outputType = c.type;
+      core.Set_exportFlag();
+      return Vexa_Convert(core, c.input.c_str(), (dir / ("moved" + Output_Extension(core))).c_str(), c.type, &totals,
+                          &error);
+    });
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 0) << said;
+    const size_t at = said.find(c.said);
+    EXPECT_NE(at, std::string::npos) << said;
+    if (at != std::string::npos) {
+      EXPECT_EQ(said.find(" holds ", at + c.said.size()), std::string::npos) << "said once: " << said;
+    }
+  }
+}
+
 // A figure of pelvis, thigh and shin with a 60-frame animation, saved from
 // the window: its animation was dropped without a word by every type but
 // DirectX and Viewpoint, and those wrote it only while the avatar page was
