@@ -484,7 +484,8 @@ TEST_F(QuietRuns, EveryOutputHoldsThePicturesShadingTreeAndPlacesOrSaysSo) {
 TEST_F(QuietRuns, EveryPointAWriterMovesOrHoldsAtItsRangesEndIsSaid) {
   const std::string grid = Fixture("fraction.asc", "ncols 2\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 1.5\n"
                                                    "1.25 2.5\n3.75 4.5\n");
-  const std::string high = Fixture("high.asc", "ncols 2\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 1\n1 2\n3 40000.5\n");
+  const std::string high =
+      Fixture("high.asc", "ncols 2\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 1\n1 2\n3 40000.5\n");
   const std::string far = Fixture("far.obj", "v 0 0 0\nv 40000.25 0 0\nv 0 1 0\nf 1 2 3\n");
   const std::string huge = Fixture("huge.obj", "v 0 0 0\nv 3000000000.5 0 0\nv 0 1 0\nf 1 2 3\n");
   const char kImagine[] = "Imagine holds numbers from -32768 to 32767.99998 only: ";
@@ -497,7 +498,8 @@ TEST_F(QuietRuns, EveryPointAWriterMovesOrHoldsAtItsRangesEndIsSaid) {
       {grid, kOutSculpt,
        "Sculpt 3D/4D (Amiga) holds whole units only: 4 of 4 points were moved to whole numbers, by up to 0.75; an output "
        "scale factor keeps them apart."},
-      {huge, kOutSculpt, std::string("Sculpt 3D/4D (Amiga) holds numbers from -2147483648 to 2147483647 only: 1 of 3 points") + kPast},
+      {huge, kOutSculpt,
+       std::string("Sculpt 3D/4D (Amiga) holds numbers from -2147483648 to 2147483647 only: 1 of 3 points") + kPast},
       {far, kOutImagine1, kImagine + std::string("1 of 3 points") + kPast},
       {far, kOutImagine2, kImagine + std::string("1 of 3 points") + kPast},
       {far, kOutTurboSilver, kImagine + std::string("1 of 3 points") + kPast},
@@ -661,7 +663,8 @@ TEST_F(QuietRuns, TheTransparencyInversionIsSaidAndSparesTheProgramsOwnFiles) {
 TEST_F(QuietRuns, AFileThatOnlyNamesTheProgramIsInvertedAsAnyonesIs) {
   const std::string name = With_Core([](TVexaBase& core) { return std::string(core.producerName.c_str()); });
   const std::string mtl = "newmtl a\nKd 1 1 1\nd 0.7\nnewmtl b\nKd 1 1 1\nd 0.6\n";
-  const std::string faces = "g A\nusemtl a\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\ng B\nusemtl b\nv 0 0 1\nv 1 0 1\nv 0 1 1\nf 4 5 6\n";
+  const std::string faces =
+      "g A\nusemtl a\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\ng B\nusemtl b\nv 0 0 1\nv 1 0 1\nv 0 1 1\nf 4 5 6\n";
   const std::string glassShape = "Shape { appearance Appearance { material Material { transparency 0.7 } texture ImageTexture "
                                  "{ url \"/opt/" + name + "/glass.png\" } }\n geometry IndexedFaceSet { coord Coordinate "
                                  "{ point [0 0 0, 1 0 0, 0 1 0] } coordIndex [0 1 2 -1] } }\n";
@@ -720,9 +723,10 @@ TEST_F(QuietRuns, AFileThatOnlyNamesTheProgramIsInvertedAsAnyonesIs) {
 // A coloured point cloud split by colour for the save becomes layers the
 // layer tree does not hold, and the writers that nest along the tree (Open
 // Inventor, VRML 2.0, X3D, XGL, Maya) wrote none of its points and said
-// nothing; Maya wrote no point layer of the tree either. Every type that
-// holds points holds all four, or the save says they are left out.
-TEST_F(QuietRuns, APointCloudSplitByColourIsWrittenAlongTheTree) {
+// nothing; Maya wrote no point layer of the tree either. Not split, most
+// writers dropped the points' colours without a word. Every type that
+// holds points holds all four, and their colours or says they are left out.
+TEST_F(QuietRuns, ACloudKeepsItsPointsAlongTheTreeAndItsColoursOrSaysSo) {
   const std::string input = Fixture(
       "cloud.wrl",
       "#VRML V2.0 utf8\nDEF MESH Transform { translation 5 0 0 children [ Shape { geometry IndexedFaceSet { coord "
@@ -741,7 +745,7 @@ TEST_F(QuietRuns, APointCloudSplitByColourIsWrittenAlongTheTree) {
         core.set.out.outputType = h.type;
         core.Set_exportFlag();
         core.set.out.savePointCloud = core.set.out.hierarchyOutput = 1;
-        core.set.out.vColorDivide = divided;
+        core.set.out.vColorDivide = core.set.out.xyzPlusRgb = divided;
         core.set.out.vertexColorsOut = 0;
         written = (out / ("cloud" + Output_Extension(core))).string();
         return Vexa_Convert(core, input.c_str(), written.c_str(), h.type, &totals, &error);
@@ -752,14 +756,24 @@ TEST_F(QuietRuns, APointCloudSplitByColourIsWrittenAlongTheTree) {
         fs::remove_all(out);
         continue;
       }
+      // The points, and their colours as they are or as one part each.
+      bool coloured = false;
       if (h.reads) {
         std::string totals, error;
-        With_Core([&](TVexaBase& core) { return Vexa_Convert(core, written.c_str(), "-", 0, &totals, &error); });
+        const long colours = With_Core([&](TVexaBase& core) {
+          Vexa_Convert(core, written.c_str(), "-", 0, &totals, &error);
+          long n = 0;
+          for (const tag_DXF_DATA* c = core.currentModel->firstDXF; c; c = c->next) n += c->cloudColors ? c->cloudColorCount : 0;
+          return n;
+        });
         EXPECT_NE(totals.find("vertices=7"), std::string::npos) << totals << error;
+        coloured = colours > 0 || totals.find("layers=2 ") == std::string::npos;
       } else {
         const std::string text = Folder_Bytes(out);
         for (const char* x : {"0.11", "0.22", "0.33", "0.44"}) EXPECT_NE(text.find(x), std::string::npos) << x;
+        coloured = text.find("Cloud_Color") != std::string::npos || (h.type == kOutXyz && divided);
       }
+      EXPECT_EQ(said.find("the point colours (layer CLOUD)") != std::string::npos, !coloured) << said;
       fs::remove_all(out);
     }
   }
