@@ -68,11 +68,14 @@ int Fail(std::string* error, const std::string& why) {
 TQuietResult Ended(TQuietResult::Step step, std::string reason = {}) { return {step, std::move(reason)}; }
 
 // A picture of the view (the BMP output type) in a run without any view is
-// drawn in a 640 x 480 memory view.
+// drawn in a 640 x 480 memory view. The software view's picture left by a
+// view that was closed (an earlier file of a batch) shows nothing: only one
+// that is open now stands in for it.
 constexpr int kViewWidth = 640, kViewHeight = 480;
 
 bool Wants_Memory_View(TVexaBase& core, const TQuietFile& file, bool writes) {
-  return writes && !file.write && file.outputType == kOutBmp && !core.openGLStarted && !core.View().Get_backTBM();
+  const bool softViewShown = core.currentModel->viewOpen && core.View().Get_backTBM();
+  return writes && !file.write && file.outputType == kOutBmp && !core.openGLStarted && !softViewShown;
 }
 
 // The read, from the type identification starts from.

@@ -106,6 +106,9 @@ public:
   void LayerTreeDlg_UncheckLayersList();
   void LayerTreeDlg_InvertCheckLayersList();
   void LayerTreeDlg_LayersList_Set_Image(tag_DXF_LAYER* layer);
+  // The layer chosen in the work area's layer list, or null: the layer a
+  // page that works on one layer starts at.
+  tag_DXF_LAYER* LayerTreeDlg_LayersList_Chosen();
   void LayerTreeDlg_LayersTree_Show();
   void LayerTreeDlg_LayersTree_SetIndent(int indent);
   void LayerTreeDlg_LayersTree_ShowButtons(bool on);

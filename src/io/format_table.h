@@ -113,6 +113,10 @@ enum : unsigned {
   // label, counts nothing and fails for want of anything read. Its row has
   // no reader of its own.
   kReadNotSupported = 1u << 7,
+  // Its reader asks its questions (a dialog) before it makes anything, and
+  // takes the work area (TIoPart::Begin_Building) once they are answered:
+  // an open in the window holds the work area for them, so a Cancel keeps it.
+  kReadAsksFirst = 1u << 8,
 };
 
 // How a read holds its file's bytes once it begins.

@@ -581,7 +581,9 @@ void TIoPart::Do_Save_TDDD_File() {
     colors.Begin(core);
   else if (!m->demActive && core.set.out.savePointCloud && core.set.out.vColorDivide)
     tdddCloudColors = Setup_Cloud_Color_Output(m->firstDXF);
-  core.Layers().Set_All_OutName_Layer({.maxLength = 79, .caseMode = kOutNameUpper, .capitalFirst = true});
+  // An object's name holds its layer's last 17 characters.
+  core.Layers().Set_All_OutName_Layer(
+      {.maxLength = 17, .caseMode = kOutNameUpper, .capitalFirst = true, .keepEnd = true});
   std::vector<TPlannedFile> planned;
   if (core.errorCount == 0 && (core.unattendedRun || Get_outFileName()) &&
       Plan_Single_Save(core, kKindImagine, &planned)) {
@@ -925,6 +927,7 @@ void TIoPart::Do_Master_Save() {
   const double centre[3] = {m->drawingCentre[0], m->drawingCentre[1], m->drawingCentre[2]};
   if (Save_Stops_Before_Writing(core)) return;
   const int kind = core.exportFileKind;
+  core.Layers().namesWrittenOtherwise.clear();
 
   // While a polygon reduction runs, the file gets the reduced meshes.
   const bool reduced = core.AreaUi(m).polygonReduceActive != 0;
@@ -970,7 +973,9 @@ void TIoPart::Do_Master_Save() {
   if (core.errorCount == 0 && !savedFiles.empty()) {
     const char* path = split ? nullptr : savedFiles.front().c_str();
     Say_Left_Out(core, path, Left_Out_Text(core, core.exportFileKind));
+    core.Layers().Say_Names_Written_Otherwise();
     if (core.quietMode) Say_Stored_Changes(core, path, centre, split, int(savedFiles.size()));
     if (split && !core.quietMode && !core.unattendedRun) Say_Split_Save(core, savedFiles);
   }
+  core.Layers().namesWrittenOtherwise.clear();
 }

@@ -102,6 +102,7 @@ void TRwdem::Read_USGS_GTOPO30_File(const char* path) {
     Correct_Clip(&gtopoClipFromColumn, &gtopoClipToColumn, gtopoColumns);
   }
   if (!Reader_Dialog(&TDialogsPart::Do_Gtopo30Dlg)) return;
+  g = v.currentModel->currentGrid;  // the work area's grid once the answer cleared it
   v.Display_InMsg1("Reading GTOPO30/SRTM30 File");
   v.currentModel->readPointCount = 0;
   const int64_t r0 = int64_t(gtopoClipFromRow) - 1, r1 = gtopoClipToRow;
