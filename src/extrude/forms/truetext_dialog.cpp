@@ -371,15 +371,25 @@ void TTrueTextDialog::OKClick() {
   TVexaBase& v = *vexa;
   if (Help_Takes_Click(v, kTopicOk, [this] { Set_All_Radio_Buttons(); })) return;
   tag_TTF_TEXT_SETTINGS& t = rttf->text;
+  tag_TTF_TEXT_SETTINGS taken = t;
   if (!t.TwoByteUnicode) {
     const std::string typed = Find<TEdit>("TextEdit")->Text().str();
     // The dialog stays open for the text to be mended.
     if (Says_Beyond_Map(typed)) return;
-    TrueText_Take(t, typed);
+    TrueText_Take(taken, typed);
   }
-  TTypedBoxes typed(this);
-  const double h = typed.Number("TextHeight"), d = typed.Number("TextDepth"), b = typed.Number("TextBorder");
-  if (typed.Refused()) return;
+  TTypedBoxes boxes(this);
+  const double h = boxes.Number("TextHeight"), d = boxes.Number("TextDepth"), b = boxes.Number("TextBorder");
+  if (boxes.Refused()) return;
+  // A character the font has no glyph for would build nothing: the dialog
+  // stays open for another font or another text.
+  if (const std::string lacked = rttf->Characters_Font_Lacks(taken); !lacked.empty()) {
+    const std::string text = "The font \"" + t.FontName + "\" has no character for: " + lacked +
+                             ".\nPick another font or leave the character out.";
+    v.aka_MessageBox(text.c_str(), "Extrude Text", MB_OK | MB_ICONWARNING);
+    return;
+  }
+  t.TextEdit = taken.TextEdit, t.UnicodeText = taken.UnicodeText;
   t.TextHeight = h;
   t.TextDepth = d;
   t.TextBorder = b;
