@@ -375,6 +375,15 @@ public:
     const tag_DXF_LAYER* seen[32] = {};  // layers counted already (the first 32)
   };
   TShininessHeld shininessHeld;
+  // What the stored read options did to the data of the read under way,
+  // as its reader noted it; a quiet run says it once.
+  struct TReadOptionsUsed {
+    double inputScale = 1;  // the input scale factor the coordinates were multiplied by
+    double zScale = 1;      // the XYZ Z scale factor the heights were multiplied by
+    int arcs = 0;           // arcs and circles divided as Segments Per Arc sets
+    int primitives = 0;     // VRML cones, cylinders and spheres given the stored crease angles
+  };
+  TReadOptionsUsed readOptionsUsed;
   // The shininess of `layer` as a format that holds at most `most` writes
   // it; noted when it had to be cut.
   float Shininess_Within(const tag_DXF_LAYER* layer, float most);

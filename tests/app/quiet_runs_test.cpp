@@ -1041,3 +1041,40 @@ TEST_F(QuietRuns, EveryOutputHoldsAShininessAboveOneOrSaysSo) {
     fs::remove_all(out);
   }
 }
+
+// A quiet run read with the stored read options (the input scale factor,
+// Segments Per Arc) and said only "wrote ...": what they did to the data is
+// said once, and nothing when they did nothing.
+TEST_F(QuietRuns, AQuietReadSaysWhatTheStoredReadOptionsDid) {
+  const std::string circle =
+      Fixture("circle.dxf", "0\nSECTION\n2\nENTITIES\n0\nCIRCLE\n8\nC\n10\n0\n20\n0\n30\n0\n40\n5\n0\nENDSEC\n0\nEOF\n");
+  const std::string square = Fixture("square.obj", kSquare);
+  const struct {
+    const std::string& input;
+    double scale;
+    std::vector<std::string> said;
+  } runs[] = {
+      {circle, 2, {"The stored read options changed what was read:",
+                   "Every coordinate was multiplied by the input scale factor 2.",
+                   "Arcs and circles were divided into the segments that Segments Per Arc sets."}},
+      {square, 1, {}},
+  };
+  for (const auto& r : runs) {
+    SCOPED_TRACE(r.input);
+    const fs::path out = dir / "out";
+    fs::create_directories(out);
+    testing::internal::CaptureStderr();
+    const int status = With_Core([&](TVexaBase& core) {
+      std::string totals, error;
+      core.inputScale = r.scale;
+      return Vexa_Convert(core, r.input.c_str(), (out / "read.obj").c_str(), kOutObj, &totals, &error);
+    });
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(status, 0) << said;
+    for (const std::string& line : r.said) EXPECT_NE(said.find(line), std::string::npos) << line << "\n" << said;
+    if (r.said.empty()) EXPECT_EQ(said.find("read options"), std::string::npos) << said;
+    const size_t first = said.find("read options");
+    if (first != std::string::npos) EXPECT_EQ(said.find("read options", first + 1), std::string::npos) << said;
+    fs::remove_all(out);
+  }
+}

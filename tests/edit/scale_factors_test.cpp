@@ -188,7 +188,7 @@ TEST_F(ScaleFactorsTest, OutputFactorsKeepBoxesClosedAndNormalsSquare) {
       // A factor of 1e-9 wrote every x of a text file as 0 without a word.
       const bool flat = said.find("it was written flat there") != std::string::npos;
       EXPECT_EQ(flat, k.flattens && w.digits) << said;
-      if (flat) continue;
+      if (k.flattens) continue;
       if (k.refusedAxis) {
         EXPECT_NE(failed, 0);
         EXPECT_NE(error.find(std::string("factor for ") + k.refusedAxis), std::string::npos) << error;
