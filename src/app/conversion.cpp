@@ -17,6 +17,7 @@
 #include "formats/kit/output_settings.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "formats/shared/dxf_part.h"
+#include "formats/vrml/vrml_settings.h"
 #include "io/format_table.h"
 #include "io/io_part.h"
 #include "io/io_settings.h"
@@ -91,8 +92,15 @@ void Say_Stored_Read_Changes(TVexaBase& core) {
     my_sprintf(line, sizeof line, "\nEvery height was multiplied by the XYZ Z scale factor %g.", used.zScale);
     said += line;
   }
-  if (used.arcs) said += "\nArcs and circles were divided into the segments that Segments Per Arc sets.";
-  if (used.primitives)
+  // The segments and crease angles only when the user set others than the program's own.
+  if (used.arcs && !core.Arc_Segments_Are_Defaults())
+    said += "\nArcs and circles were divided into the segments that Segments Per Arc sets.";
+  const TVrmlSettings own, &set = core.set.vrml;
+  if (used.primitives &&
+      (set.vrmlConeSegments != own.vrmlConeSegments || set.vrmlCylinderSegments != own.vrmlCylinderSegments ||
+       set.vrmlSphereSegments != own.vrmlSphereSegments || set.vrmlConeCreaseAngle != own.vrmlConeCreaseAngle ||
+       set.vrmlCylinderCreaseAngle != own.vrmlCylinderCreaseAngle ||
+       set.vrmlSphereCreaseAngle != own.vrmlSphereCreaseAngle))
     said += "\nCones, cylinders and spheres were made of the segments and with the crease angles that VRML "
             "Primitives sets.";
   if (said.empty()) return;

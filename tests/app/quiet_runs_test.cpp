@@ -84,6 +84,25 @@ class QuietRuns : public testing::Test {
     return core.errorCount;
   }
 
+  // The converter's run of `input` as `type` into the folder `out`, the file
+  // named `stem` and the type's extension, its core set up by `setUp`: its
+  // status; what it said on stderr in `said`, the file's path in `written`.
+  int Convert_Into(const std::string& input, int type, const fs::path& out, const std::string& stem,
+                   std::string* written, std::string* said, const std::function<void(TVexaBase&)>& setUp = {}) {
+    fs::create_directories(out);
+    testing::internal::CaptureStderr();
+    const int status = With_Core([&](TVexaBase& core) {
+      std::string totals, error;
+      core.set.out.outputType = type;
+      core.Set_exportFlag();
+      if (setUp) setUp(core);
+      *written = (out / (stem + Output_Extension(core))).string();
+      return Vexa_Convert(core, input.c_str(), written->c_str(), type, &totals, &error);
+    });
+    *said = testing::internal::GetCapturedStderr();
+    return status;
+  }
+
   FakeUi ui;
   fs::path dir;
 };
@@ -401,18 +420,10 @@ TEST_F(QuietRuns, EveryOutputHoldsThePicturesShadingTreeAndPlacesOrSaysSo) {
   for (const TypeHolds& h : kHolds) {
     SCOPED_TRACE("type " + std::to_string(h.type));
     const fs::path out = dir / "out";
-    fs::create_directories(out);
-    std::string written;
-    testing::internal::CaptureStderr();
-    const int status = With_Core([&](TVexaBase& core) {
-      std::string totals, error;
-      core.set.out.outputType = h.type;
-      core.Set_exportFlag();
+    std::string written, said;
+    const int status = Convert_Into(input, h.type, out, "shaded", &written, &said, [](TVexaBase& core) {
       core.set.out.vertexNormalsOut = core.set.out.vertexColorsOut = core.set.out.hierarchyOutput = 1;
-      written = (out / ("shaded" + Output_Extension(core))).string();
-      return Vexa_Convert(core, input.c_str(), written.c_str(), h.type, &totals, &error);
     });
-    const std::string said = testing::internal::GetCapturedStderr();
     ASSERT_EQ(status, 0) << said;
     // Said once, whatever it holds.
     const size_t first = said.find("Left out:");
@@ -1019,17 +1030,8 @@ TEST_F(QuietRuns, EveryOutputHoldsAShininessAboveOneOrSaysSo) {
   for (const auto& s : shines) {
     SCOPED_TRACE("type " + std::to_string(s.type));
     const fs::path out = dir / "out";
-    fs::create_directories(out);
-    std::string written;
-    testing::internal::CaptureStderr();
-    const int status = With_Core([&](TVexaBase& core) {
-      std::string totals, error;
-      core.set.out.outputType = s.type;
-      core.Set_exportFlag();
-      written = (out / ("shiny" + Output_Extension(core))).string();
-      return Vexa_Convert(core, input.c_str(), written.c_str(), s.type, &totals, &error);
-    });
-    const std::string said = testing::internal::GetCapturedStderr();
+    std::string written, said;
+    const int status = Convert_Into(input, s.type, out, "shiny", &written, &said);
     ASSERT_EQ(status, 0) << said;
     EXPECT_EQ(said.find("holds a shininess of at most 1: layer \"shiny\" (up to 3.92913) was written at 1.") !=
                   std::string::npos,
@@ -1057,19 +1059,18 @@ TEST_F(QuietRuns, AQuietReadSaysWhatTheStoredReadOptionsDid) {
       {circle, 2, {"The stored read options changed what was read:",
                    "Every coordinate was multiplied by the input scale factor 2.",
                    "Arcs and circles were divided into the segments that Segments Per Arc sets."}},
+      {circle, 1, {}},  // the program's own segments
       {square, 1, {}},
   };
   for (const auto& r : runs) {
     SCOPED_TRACE(r.input);
     const fs::path out = dir / "out";
-    fs::create_directories(out);
-    testing::internal::CaptureStderr();
-    const int status = With_Core([&](TVexaBase& core) {
-      std::string totals, error;
-      core.inputScale = r.scale;
-      return Vexa_Convert(core, r.input.c_str(), (out / "read.obj").c_str(), kOutObj, &totals, &error);
-    });
-    const std::string said = testing::internal::GetCapturedStderr();
+    std::string written, said;
+    const int status =
+        Convert_Into(r.input, kOutObj, out, "read", &written, &said, [&r](TVexaBase& core) {
+          core.inputScale = r.scale;
+          if (r.scale != 1) core.arcSegments[0][7] = 48;  // a whole turn of 48 segments
+        });
     ASSERT_EQ(status, 0) << said;
     for (const std::string& line : r.said) EXPECT_NE(said.find(line), std::string::npos) << line << "\n" << said;
     if (r.said.empty()) EXPECT_EQ(said.find("read options"), std::string::npos) << said;

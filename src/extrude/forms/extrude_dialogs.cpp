@@ -201,8 +201,8 @@ TExtrudeDialog::TExtrudeDialog(TComponent* owner) : TVexaDialog<IExtrudeDialog>(
       if (tag_IFF_EXTRUSION* s = ed.EditedSet) (side ? s->LowerCount : s->UpperCount) = int(n);
       Show_Counts();
     });
-  Acting_Number_Box(this, "TotalEdit", "the entries of each profile", Whole_From(6, kMostBevels),
-                    [this](double n) { Set_Total_Bevels(int(n)); });
+  // The profiles are resized by their button only.
+  Number_Box_Taken_By(this, "TotalEdit", "the entries of each profile", Whole_From(6, kMostBevels), "TotalBevels");
   // Every button reads the tables and counts before it acts; the check
   // presses a profile's "S" for OK, which extrudes the work area as well.
   for (int side = 0; side < 2; ++side)

@@ -7,6 +7,7 @@
 #include "formats/kit/terrain_formats_part.h"
 #include "formats/shared/yup_scene.h"
 #include "formats/vrml/rwx3d.h"
+#include "io/io_part.h"
 
 void TRwx3d::Write_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* firstChunk, int level) {
   TVexaBase& v = *vexa_;

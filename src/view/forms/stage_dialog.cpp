@@ -139,13 +139,13 @@ TStageDialog::TStageDialog(TComponent* owner) : TVexaDialog(owner) {
   };
   radio("OriginMiddle", [this] {
     core()->set.view.stageOriginSpecified = 0;
-    Take_Changed_Boxes(this);
+    Take_Changed_Boxes(this, false);
     core()->View().stageDirty = 1;
     RenderScene();
   });
   radio("OriginSpecify", [this] {
     core()->set.view.stageOriginSpecified = 1;
-    Take_Changed_Boxes(this);
+    Take_Changed_Boxes(this, false);
     core()->View().stageDirty = 1;
     RenderScene();
   });

@@ -162,16 +162,27 @@ TEST_F(ObjectPages, UnitsGiveTheirFactor) {
     d.OKClick();
     EXPECT_NEAR(core->unitFactors[1], k.factor, 1e-12);
   }
-  // Scale factor 2: made positive on Update; typed after it without one, not taken.
+  // Scale factor 2: "-2" was made 2 without a word, and one typed after
+  // Update without another was not taken at OK. Now "-2" is named, and a
+  // factor typed is taken by Update and by OK alike.
   core->set.edit.inputUnits = 4, core->set.edit.outputUnits = 0;
   TMsfUnitsDialog d(nullptr);
-  d.Find<TEdit>("Factor2")->SetText("-2");
+  auto type = [&d](const char* text) {
+    d.Find<TEdit>("Factor2")->SetText(text);
+    d.Find<TEdit>("Factor2")->SetModified(true);
+  };
+  ui.messages.clear();
+  type("-2");
+  d.Find<TSpeedButton>("Update")->Click();
+  EXPECT_EQ(ui.messages.size(), 1u);
+  EXPECT_NEAR(d.outputFactor, 25.4, 1e-9);
+  type("2");
   d.Find<TSpeedButton>("Update")->Click();
   EXPECT_NEAR(d.outputFactor, 50.8, 1e-9);
-  d.Find<TEdit>("Factor2")->SetText("3");
-  d.OKClick();
-  EXPECT_NEAR(core->unitFactors[1], 50.8, 1e-9);
-  EXPECT_EQ(core->unitFactors[0], 2.0);
+  type("3");
+  d.Find<TSpeedButton>("OK")->Click();
+  EXPECT_NEAR(core->unitFactors[1], 76.2, 1e-9);
+  EXPECT_EQ(core->unitFactors[0], 3.0);
   // Inches to millimetres through the Object page's Units and Scale.
   core->unitFactors[0] = 1.0;
   TObjectDialog page(nullptr);
@@ -222,16 +233,20 @@ TEST_F(ObjectPages, ScaleFactorCalculator) {
     const char* typed;
     double size, factor;
   } const cases[] = {
-      {0, "10", 10, 2.5}, {0, "-10", 10, 2.5}, {1, "1", 1, 0.5}, {0, "0", 1e-9, 1e-9}, {0, "abc", 1, 0.25},
+      // "-10" was made 10 and "0" 1e-9 without a word: now named, the size kept.
+      {0, "10", 10, 2.5}, {0, "-10", 1, 0.25}, {1, "1", 1, 0.5}, {0, "0", 1, 0.25}, {0, "abc", 1, 0.25},
   };
   for (const Case& k : cases) {
     core->scaleFactorAxis = k.axis;
     core->Edit().calcNewSize = 1;
+    ui.messages.clear();
     TCalcScaleFactorDialog d(nullptr);
     d.Find<TEdit>("NewSize")->SetText(k.typed);
+    d.Find<TEdit>("NewSize")->SetModified(true);
     Enter(d.Find<TEdit>("NewSize"));
     EXPECT_DOUBLE_EQ(core->Edit().calcNewSize, k.size) << k.typed;
     EXPECT_NEAR(core->Edit().calcScaleFactor, k.factor, 1e-12) << k.typed;
+    EXPECT_EQ(ui.messages.size(), k.size == 1 && std::string(k.typed) != "1" ? 1u : 0u) << k.typed;
   }
   // A model flat along the axis keeps a finite factor; switching the axis recomputes.
   core->scaleFactorAxis = 2;
@@ -239,6 +254,7 @@ TEST_F(ObjectPages, ScaleFactorCalculator) {
   TCalcScaleFactorDialog d(nullptr);
   EXPECT_EQ(core->Edit().calcScaleFactor, 1.0);
   d.Find<TEdit>("NewSize")->SetText("8");
+  d.Find<TEdit>("NewSize")->SetModified(true);
   d.Find<TRadioButton>("XAxis")->SetChecked(true);
   EXPECT_EQ(core->scaleFactorAxis, 0);
   EXPECT_DOUBLE_EQ(core->Edit().calcScaleFactor, 2.0);

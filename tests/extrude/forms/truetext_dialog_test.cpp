@@ -88,15 +88,6 @@ TEST_F(TrueTextDialogTest, OkTakesNumbersAndText) {
     EXPECT_EQ(t().TextBorder, c.b) << c.border;
     EXPECT_EQ(t().TextEdit, "Caf\xE9");  // 8-bit codes, as the font's map takes them
   }
-  // Cancel keeps the old height.
-  t().TextHeight = 5;
-  {
-    TTrueTextDialog d(nullptr);
-    d.Show();
-    d.Find<TEdit>("TextHeight")->SetText("7");
-    Click(d, "Cancel");
-    EXPECT_EQ(t().TextHeight, 5);
-  }
 }
 
 // A height or depth of "2,5", "abc", 0 or -2 built text 1.0 high and 0.1

@@ -150,8 +150,9 @@ void TAsciiDemDialog::OrderClick(int byColumn) {
   if (vexa->helpMode || settingUp) return;
   rwdem->asciiByColumn = byColumn;
   rwdem->asciiColumns = rwdem->asciiRows;
+  rwdem->Derive_Ascii_Settings();
+  Find<TEdit>("Rows")->SetText(Thousands(rwdem->asciiRows).c_str());
   Find<TEdit>("Columns")->SetText(std::to_string(rwdem->asciiColumns).c_str());
-  CalculateRowsClick();
 }
 
 void TAsciiDemDialog::OKClick() {
