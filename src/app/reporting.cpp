@@ -40,9 +40,11 @@ int TVexaBase::aka_MessageBox(const char* text, const char* title, int code) {
   msgTitle[sizeof msgTitle - 1] = 0;
   msgStyle = yesNo ? 4 : 0;
   msgNoDisplayAgain = 0;
-  // A batch's quiet runs say on stderr what they left out or changed; the
-  // batch keeps it for its closing box too. Failures it reports itself.
-  if ((quietMode || unattendedRun) && Commands().batchRunning && !yesNo && (code & 0xF0) == MB_ICONINFORMATION)
+  // A batch's quiet runs, and Multi Open's unattended reads, say on stderr
+  // what they left out or changed; the run keeps it for its closing box too.
+  // Failures it reports itself.
+  if ((quietMode || unattendedRun) && (Commands().batchRunning || multiOpenActive) && !yesNo &&
+      (code & 0xF0) == MB_ICONINFORMATION)
     Commands().batchProblems.notes.push_back(msgText);
   int confirmed = Do_MsgBoxDlg(0);
   if (yesNo) return confirmed == 1 ? 6 : 7;
