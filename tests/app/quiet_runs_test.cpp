@@ -19,6 +19,7 @@
 #include "app/vexabase.h"
 #include "formats/animation/animation_settings.h"
 #include "formats/kit/output_settings.h"
+#include "formats/render/renderer_settings.h"
 #include "io/format_table.h"
 #include "io/formattables.h"
 #include "io/io_part.h"
@@ -887,6 +888,65 @@ TEST_F(QuietRuns, ASaveSaysTheCamerasAndLightsItLeavesOut) {
     if (h.type == kOutKerkythea) continue;
     SCOPED_TRACE("type " + std::to_string(h.type));
     Expect_Reason(save(h.type), "2 cameras and 3 lights of the model", h, kHeldScene);
+  }
+}
+
+// `vexa_convert --extension 9` printed ".3ds" and the batch and -noshow
+// named their 3D Studio ASCII and trueSpace ASCII files so, while the save
+// box proposed ".asc" and ".coa". Every output type's file is named alike by
+// the converter's extension, the batch, -noshow and the save box; Lightscape
+// written as a block too.
+TEST_F(QuietRuns, EveryEntryNamesItsOutputAsTheSaveBoxProposes) {
+  const std::string input = Fixture("named.obj", kSquare);
+  const int* batchTypes = Batch_Output_Types();
+  std::vector<std::pair<int, bool>> cases;
+  for (const TypeHolds& h : kHolds) cases.emplace_back(h.type, false);
+  cases.emplace_back(kOutLightscape, true);
+  for (const auto& [type, block] : cases) {
+    SCOPED_TRACE("type " + std::to_string(type) + (block ? " as a block" : ""));
+    // The converter's --extension, on a core of its own as it makes one.
+    const std::string extension = With_Core([&](TVexaBase& core) {
+      core.set.out.outputType = type;
+      core.set.renderer.lightscapeOutputAsBlock = block;
+      core.Set_exportFlag();
+      return Output_Extension(core);
+    });
+    EXPECT_FALSE(extension.empty());
+    const std::string named = "named" + extension;
+    const fs::path out = dir / "out";
+    const auto written = [&](auto run) {
+      fs::create_directories(out);
+      testing::internal::CaptureStderr();
+      With_Core([&](TVexaBase& core) {
+        core.set.renderer.lightscapeOutputAsBlock = block;
+        return run(core);
+      });
+      testing::internal::GetCapturedStderr();
+      const bool there = fs::exists(out / named);
+      fs::remove_all(out);
+      return there;
+    };
+    EXPECT_TRUE(written([&](TVexaBase& core) { return NoShow(core, input, out, type); })) << "-noshow";
+    if (std::find(batchTypes, batchTypes + Type_Count(batchTypes), type) != batchTypes + Type_Count(batchTypes)) {
+      EXPECT_TRUE(written([&](TVexaBase& core) {
+        std::string report;
+        return Vexa_Batch(core, out.c_str(), type, {input}, 1, &report);
+      })) << "batch";
+    }
+    // The window's Save As proposes the same name.
+    ui.saveProposals.clear();
+    ui.saveAnswers = {""};
+    With_Core([&](TVexaBase& core) {
+      std::string totals, error;
+      Vexa_Convert(core, input.c_str(), "-", 0, &totals, &error);
+      core.quietMode = core.unattendedRun = 0;
+      core.set.renderer.lightscapeOutputAsBlock = block;
+      core.set.out.outputType = type;
+      core.Set_exportFlag();
+      return core.Io().Get_outFileName();
+    });
+    ASSERT_EQ(ui.saveProposals.size(), 1u);
+    EXPECT_EQ(fs::path(ui.saveProposals[0]).filename().string(), named);
   }
 }
 
