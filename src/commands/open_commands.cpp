@@ -371,6 +371,8 @@ void TCommandsPart::Do_Multi_Open() {
   // closing box, each note headed by its file.
   std::vector<std::string>& notes = batchProblems.notes;
   notes.clear();
+  TKeepValues keeping;
+  keeping.Set(keepSaid, int(kKeepNotes));
   core.multiOpenFileNumber = 1;
   core.multiOpenFileCount = 0;
   multiOpenNumbered.clear();
