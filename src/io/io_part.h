@@ -266,6 +266,10 @@ public:
   void Clear_For_Read(int kind, const char* keptPath = nullptr, int keptType = -1, bool keepCamera = false);
   void Begin_Building();
   bool Work_Area_Held() const { return held_.active; }
+  // The held work area's own file name and input type label, which the
+  // window still shows while the reader asks.
+  const char* Held_File_Name() const { return held_.fileName.c_str(); }
+  const char* Held_Format_Label() const { return held_.formatLabel.c_str(); }
 
   // Content tests, each handed to its format object; 0 until that format lands.
   int Check_If_3DMF(uint64_t handle);
