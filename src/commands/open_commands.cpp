@@ -371,8 +371,7 @@ void TCommandsPart::Do_Multi_Open() {
   // closing box, each note headed by its file.
   std::vector<std::string>& notes = batchProblems.notes;
   notes.clear();
-  TKeepValues keeping;
-  keeping.Set(keepSaid, int(kKeepNotes));
+  keepSaid = kKeepNotes;
   core.multiOpenFileNumber = 1;
   core.multiOpenFileCount = 0;
   multiOpenNumbered.clear();
@@ -407,6 +406,7 @@ void TCommandsPart::Do_Multi_Open() {
   }
   m->dxfExtrude = m->dxfClosePolyline = m->dxfNoCheckPLine = m->dxfJoinOpenPLine = 0;
   core.multiOpenActive = 0;
+  keepSaid = kKeepNone;
   if (Has_Data(m)) {
     m->displayListsDirty = 1;
     core.Textures().Fill_OglTextureList();
