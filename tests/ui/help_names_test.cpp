@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "extrude/bevel_tables.h"
 #include "mainwindow/menu_table.h"
 #include "model/mystring.h"
 #include "platform/vcl/controls.h"
@@ -178,15 +177,7 @@ TEST(HelpNames, OpenAsNamesTheReadersOfItsSubmenusAndNoOther) {
 }
 
 namespace {
-class HelpNamesForms : public CoreTest {
- protected:
-  // The outline extrusion's dialog, made here, keeps the edited bevel set
-  // of this core.
-  void TearDown() override {
-    ed = {};
-    CoreTest::TearDown();
-  }
-};
+class HelpNamesForms : public CoreTest {};
 
 // Each window's controls and the topics its context help gives them.
 struct TControlTopic {
