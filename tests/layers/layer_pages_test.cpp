@@ -15,6 +15,7 @@
 #include "layers/forms/layer_edit_dialog.h"
 #include "layers/forms/layer_forms.h"
 #include "layers/forms/layer_tree_dialog.h"
+#include "layers/forms/replacement_names_dialog.h"
 #include "layers/layer_pages.h"
 #include "layers/layers_part.h"
 #include "layers/palette_rules.h"
@@ -113,6 +114,38 @@ TEST_F(LayerPages, ATypedNameTheRulesChangeIsSaidAndARefusalNamesWhatWasTyped) {
   EXPECT_STREQ(b->name, "B");
   ASSERT_EQ(ui.messages.size(), 2u);
   EXPECT_EQ(ui.messages[1].text, "\"K\xC3\xA9se \xC3\xBC\" would be named K__se___, the name of another layer.");
+}
+
+// The replacement names list took a typed name as the rules made it, and
+// dropped one it held already, without a word.
+TEST_F(LayerPages, ATypedReplacementNameTheRulesChangeIsSaidAndOneTheListHoldsRefused) {
+  TLayerReplacementNamesDialog list(nullptr);
+  list.editing = 1;
+  TEdit* edit = list.Find<TEdit>("NameEdit");
+  edit->SetText("K\xC3\xA4se \xC3\x9C");
+  list.AddClick();
+  EXPECT_EQ(list.names.Names(), std::vector<std::string>{"K__se___"});
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].title, "Layer Replacement Names");
+  EXPECT_NE(ui.messages[0].text.find("\"K\xC3\xA4se \xC3\x9C\" is named K__se___"), std::string::npos) << ui.messages[0].text;
+  edit->SetText("K\xC3\xA9se \xC3\xBC");
+  list.AddClick();
+  EXPECT_EQ(list.names.Names().size(), 1u);
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(ui.messages[1].text, "\"K\xC3\xA9se \xC3\xBC\" would be named K__se___, a name the list holds already.");
+  // The entry replaced by its own name in another case: nothing to say.
+  list.names.Add("Wall");
+  list.ShowList();
+  list.Find<TListBox>("NameList")->SetItemIndex(1);
+  edit->SetText("WALL");
+  list.ReplaceClick();
+  EXPECT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(edit->Text(), "Wall");
+  edit->SetText("k__se___");
+  list.ReplaceClick();
+  ASSERT_EQ(ui.messages.size(), 3u);
+  EXPECT_EQ(ui.messages[2].text, "k__se___\nThis name is being used already");
+  EXPECT_EQ(list.names.Names(), (std::vector<std::string>{"K__se___", "Wall"}));
 }
 
 TEST_F(LayerPages, SteppingVisitsDisplayedLayersAndWraps) {
