@@ -58,6 +58,23 @@ tag_DXF_LAYER* Step_Transfer_Candidate(const tag_OBJECT_DATA* m, tag_DXF_LAYER* 
                            [other](const tag_DXF_LAYER* l) { return l->display && l != other; });
 }
 
+bool Page_Takes_Displayed(const tag_DXF_LAYER* l) { return l->display != 0; }
+bool Page_Takes_Used(const tag_DXF_LAYER* l) { return l->used != 0; }
+
+tag_DXF_LAYER* Page_Start_Layer(TVexaBase& core, tag_DXF_LAYER* kept, TPageTakes takes) {
+  const tag_OBJECT_DATA* m = core.currentModel;
+  tag_DXF_LAYER* chosen = core.Dialogs().LayerTreeDlg_LayersList_Chosen();
+  tag_DXF_LAYER* first = nullptr;
+  bool chosenTaken = false, keptTaken = false;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+    if (!takes(l)) continue;
+    if (!first) first = l;
+    chosenTaken = chosenTaken || l == chosen;
+    keptTaken = keptTaken || l == kept;
+  }
+  return chosenTaken ? chosen : keptTaken ? kept : first;
+}
+
 TLayerCounts Layer_Counts(const tag_DXF_LAYER* l) {
   TLayerCounts c;
   if (!l) return c;

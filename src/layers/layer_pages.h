@@ -18,6 +18,16 @@ tag_DXF_LAYER* Step_Displayed_Layer(const tag_OBJECT_DATA* m, tag_DXF_LAYER* fro
 // The first displayed layer of the list, or null.
 tag_DXF_LAYER* First_Displayed_Layer(const tag_OBJECT_DATA* m);
 
+// The layer a page that works on one layer starts at: the one chosen in
+// the work area's layer list when the page takes it, else `kept` (what the
+// page worked on last) when it is still listed and taken, else the first
+// layer the page takes; null when it takes none.
+using TPageTakes = bool (*)(const tag_DXF_LAYER*);
+tag_DXF_LAYER* Page_Start_Layer(TVexaBase& core, tag_DXF_LAYER* kept, TPageTakes takes);
+// What most pages take: a layer shown, a layer that holds anything.
+bool Page_Takes_Displayed(const tag_DXF_LAYER* l);
+bool Page_Takes_Used(const tag_DXF_LAYER* l);
+
 // A layer's vertex, edge and triangle counts as the pages show them.
 struct TLayerCounts {
   long vertices = 0, edges = 0, triangles = 0;
