@@ -45,10 +45,6 @@ std::string Reason_Line(std::string text) {
   return text.empty() ? text : ": " + text;
 }
 
-// The program's own message from a quiet run, on one line and without the
-// path it usually starts with; empty when none was given.
-
-
 // A message of the program's, on one line and without the path it starts with.
 std::string Without_Path(std::string text, const char* path) {
   const std::string lead = std::string(path) + "\n";
@@ -58,6 +54,8 @@ std::string Without_Path(std::string text, const char* path) {
   return text;
 }
 
+// The program's own message from a quiet run, as Without_Path gives it; empty
+// when none was given.
 std::string Reason(const TVexaBase& core, const char* path) { return Without_Path(core.quietMessage, path); }
 
 int Fail(std::string* error, const std::string& why) {

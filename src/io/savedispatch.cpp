@@ -237,7 +237,8 @@ int TIoPart::Get_outFileName() {
 
   // The box asks before replacing a file; a per-layer save asks once about
   // the files it will write, which it names from this one.
-  const uint32_t options = core.set.out.writeOneLayerPerFile ? 0u : TDialogsPart::kSaveAskReplace;
+  const uint32_t options =
+      core.set.out.writeOneLayerPerFile ? TDialogsPart::kSaveNoReplaceQuestion : TDialogsPart::kSaveAskReplace;
   for (;;) {
     const int ok = core.Dialogs().Do_MySaveFileDlg(options, filter, filterIndex, folder, proposed, "");
     core.Dialogs().aka_UpdateWindow();
@@ -255,7 +256,8 @@ int TIoPart::Get_outFileName() {
     // The box asked about the name it gave; a name that got its type's
     // extension here, or that a per-layer option leaves whole, is asked
     // about now, and No goes back to the box.
-    const bool boxAsked = options && std::strcmp(core.fileDlgName.c_str(), core.outputPath) == 0;
+    const bool boxAsked =
+        !(options & TDialogsPart::kSaveNoReplaceQuestion) && std::strcmp(core.fileDlgName.c_str(), core.outputPath) == 0;
     if (boxAsked || Splits_Into_Files(core, core.exportFileKind) || core.Dialogs().Replace_Confirmed(core.outputPath))
       break;
     PathParts again(core.outputPath);

@@ -206,6 +206,9 @@ TEST_F(ProgramClose, SigtermEndsWithinASecondInEveryState) {
       hand.Key("Return");
       hand.Sync();
     }
+    // A box's loop is left to settle first: the signal then finds it waiting
+    // for input with nothing else to wake it, where the start-up box stayed.
+    if (row.doneTitle.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(500));
     if (!row.doneTitle.empty()) {
       std::this_thread::sleep_for(std::chrono::seconds(row.seconds) + std::chrono::milliseconds(300));
       int dx, dy, dw, dh;
