@@ -243,11 +243,12 @@ TExtrudeDialog::TExtrudeDialog(TComponent* owner) : TVexaDialog<IExtrudeDialog>(
 }
 
 // The work area's flag says the dialog is up: however the form goes, it is
-// not up afterwards, or the extrusion commands would stay refused.
+// not up afterwards, or the extrusion commands would stay refused. The set
+// it edited is no longer edited: it may go with its layer or its core.
 TExtrudeDialog::~TExtrudeDialog() {
   if (vexa && vexa->currentModel) vexa->currentModel->ExtrudeDialogOpen = 0;
-  // The set edited belongs to the work area, which may go before the next
-  // edit: it is let go with the last of the dialogs editing it.
+  // Let go with the last of the dialogs editing it (one made beside it, as
+  // the dialog check makes one, leaves it to the one still open).
   if (--liveDialogs_ == 0) ed.EditedSet = nullptr;
 }
 
