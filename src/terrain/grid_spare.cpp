@@ -34,12 +34,16 @@ bool Spare_Kind_Accepted(int kind) {
 }
 
 // The current file strings, and the path a Save proposes its name from,
-// from the grid's own file and input type.
+// from the grid's own file and input type; the work area's file too, which
+// a switch back to the work area makes current again.
 void Spare_File_Strings(TVexaBase& v, const tag_SANM_DATA& g) {
   const char* path = g.filePath;
   char drive[3] = {}, folder[256] = {}, name[256] = {}, ext[256] = {};
   v.inputFolder[0] = v.inputFileName[0] = v.inputFormatLabel[0] = 0;
   my_strcpy(v.inputPath, sizeof v.inputPath, path);
+  TVexaBase::tag_AREA_UI& area = v.AreaUi(v.currentModel);
+  my_strcpy(area.areaInputPath, sizeof area.areaInputPath, path);
+  area.areaInputType = v.set.io.inputType = g.inputType;
   if (path[0] && my_fnsplit(path, drive, sizeof drive, folder, sizeof folder, name, sizeof name, ext, sizeof ext)) {
     my_strcpy(v.inputFolder, sizeof v.inputFolder, drive);
     my_strcat(v.inputFolder, sizeof v.inputFolder, folder);

@@ -349,7 +349,9 @@ TEST_F(DemEditTest, SpareGridLoadsSwapsAndClearsAndAFailedLoadLeavesNothing) {
 }
 
 // After a spare grid was loaded, the main grid took the spare's file name
-// when it was current again, and Save proposed the spare's name for it.
+// when it was current again, and Save proposed the spare's name for it; the
+// work area kept the spare's file as its own, which a switch to another
+// work area and back made current again, whichever grid was shown.
 TEST_F(DemEditTest, EachGridKeepsItsOwnFileNameThroughTheSpareCommands) {
   const std::string grid = "ncols 12\nnrows 12\nxllcorner 0\nyllcorner 0\ncellsize 5\n";
   std::string cells;
@@ -368,6 +370,12 @@ TEST_F(DemEditTest, EachGridKeepsItsOwnFileNameThroughTheSpareCommands) {
   auto current = [&](const std::string& path, const char* name) {
     EXPECT_EQ(std::string(core->inputPath), path);
     EXPECT_STREQ(core->inputFileName, name);
+    EXPECT_EQ(std::string(core->AreaUi(M()).areaInputPath), path);
+    tag_OBJECT_DATA* area = M();
+    core->SwitchObjData(1);
+    core->SwitchObjData(0);
+    ASSERT_EQ(M(), area);
+    EXPECT_STREQ(core->inputFileName, name) << "after a switch of work area";
   };
   // A spare that fails to read leaves the main grid's file the current one.
   load(bad, kInArcInfoGrid);
