@@ -266,6 +266,10 @@ public:
   void Clear_For_Read(int kind, const char* keptPath = nullptr, int keptType = -1, bool keepCamera = false);
   void Begin_Building();
   bool Work_Area_Held() const { return held_.active; }
+  // The held work area's own file name and input type label, which the
+  // window still shows while the reader asks.
+  const char* Held_File_Name() const { return held_.fileName.c_str(); }
+  const char* Held_Format_Label() const { return held_.formatLabel.c_str(); }
 
   // Content tests, each handed to its format object; 0 until that format lands.
   int Check_If_3DMF(uint64_t handle);
@@ -333,11 +337,12 @@ public:
   void Finish_Staged_Files(int keep);
   int tdddCloudColors = 0;      // the Imagine save split coloured clouds for its writer
   // The points a master save's writers wrote elsewhere than they lie (a
-  // format of whole units): how many were written, moved and by how much at
-  // most, and how many lay past the format's range. Said with what it left out.
+  // format of whole units, or of a narrow range): how many were written,
+  // moved and by how much at most, and how many lay past the format's range
+  // (from `lowest` to `highest`). Said with what it left out.
   struct TPointsMoved {
     int64_t written = 0, moved = 0, clamped = 0;
-    double most = 0;
+    double most = 0, lowest = 0, highest = 0;
     void Note(const double held[3], const double put[3], bool past) {
       ++written;
       double d = 0;
@@ -352,6 +357,12 @@ public:
         if (d > most) most = d;
       }
     }
+    // A point as a format of whole 32-bit numbers holds it: cut toward zero,
+    // one past their range at its nearest end.
+    void Whole_Units(const double held[3], int32_t out[3]);
+    // A point as Imagine's fixed-point numbers hold it (1/65536 of a unit,
+    // up to 32768): only what lies past them is noted.
+    void Imagine_Fixed(const double held[3], int32_t out[3]);
   };
   TPointsMoved pointsMoved;
 

@@ -472,11 +472,14 @@ TEST_F(FileCommandsTest, ReplacingChangedWorkAsksFirst) {
   EXPECT_EQ(ui.messages.size(), before);
 }
 
-// Painting cloud points, rearranging the layer tree or changing a shininess
-// was no work to the question before a model is replaced: everything a save
-// can write counts. Each command that replaces the model asks, and No keeps it.
+// Painting cloud points, rearranging the layer tree, changing a shininess or
+// a grid's spacing was no work to the question before a model is replaced:
+// everything a save can write counts. Each command that replaces the model
+// asks, and No keeps it.
 TEST_F(FileCommandsTest, PaintTreeAndMaterialCountAsWorkForEveryCommandThatReplaces) {
   const std::string first = Fixture("first.obj", {"First", "Other"}), second = Fixture("second.obj", {"Second"});
+  const fs::path grid = dir / "hill.asc";
+  ASSERT_TRUE(Write_File(grid, "ncols 3\nnrows 3\nxllcorner 0\nyllcorner 0\ncellsize 30\n1 2 3\n4 5 6\n7 8 9\n"));
   TLayerTree* tree = nullptr;
   auto build_tree = [&] {
     core->Layers().LayerTreeDlg_Build_LayersTree();
@@ -487,6 +490,7 @@ TEST_F(FileCommandsTest, PaintTreeAndMaterialCountAsWorkForEveryCommandThatRepla
     const char* what;
     std::function<void()> prepare;
     bool work;
+    bool onGrid = false;
   } rows[] = {
       {"the layer tree built as the layers stand", build_tree, false},
       {"a cloud point painted", [&] {
@@ -499,6 +503,8 @@ TEST_F(FileCommandsTest, PaintTreeAndMaterialCountAsWorkForEveryCommandThatRepla
          tree->MoveTo(tree->Roots()[1], tree->Roots()[0], naAddChild);
        }, true},
       {"a shininess changed", [&] { m->firstLayer->origLD.shininess = 0.7f; }, true},
+      {"a grid as read", [] {}, false, true},
+      {"a grid's spacing set", [&] { m->currentGrid->xSpacing = 50; }, true, true},
   };
   const struct {
     const char* what;
@@ -531,7 +537,8 @@ TEST_F(FileCommandsTest, PaintTreeAndMaterialCountAsWorkForEveryCommandThatRepla
       const bool asks = row.work || std::string(command.what) == "New Model";
       if (!asks && std::string(command.what) != "Open") continue;
       SCOPED_TRACE(std::string(row.what) + ", " + command.what);
-      Open(first);
+      Open(row.onGrid ? grid.string() : first);
+      const std::string kept = m->firstLayer ? m->firstLayer->name : "";
       row.prepare();
       const size_t before = ui.messages.size();
       ui.answers = {7};  // No
@@ -539,7 +546,7 @@ TEST_F(FileCommandsTest, PaintTreeAndMaterialCountAsWorkForEveryCommandThatRepla
       const bool asked = ui.messages.size() > before && (ui.messages[before].text == "Do you want to CLEAR your work?" ||
                                                          ui.messages[before].text == "Do you want to create a new model?");
       EXPECT_EQ(asked, asks);
-      EXPECT_EQ(std::string(m->firstLayer ? m->firstLayer->name : ""), asks ? "First" : "Second");
+      EXPECT_EQ(std::string(m->firstLayer ? m->firstLayer->name : ""), asks ? kept : "Second");
       ui.answers.clear();
     }
 }

@@ -426,13 +426,16 @@ void TRwdem::Read_MICRODEM_File(const char* path) {
     return;
   }
   if (microdemRows > 3601 || microdemColumns > 3601) {
-    Reader_Dialog(&TDialogsPart::Do_MicrodemDlg);  // closes only through OK
+    // Its only button is OK; Escape and the close box end it as a Cancel.
+    if (!Reader_Dialog(&TDialogsPart::Do_MicrodemDlg)) return;
     Derive_Microdem_Settings();
   } else {
     microdemClipFromRow = microdemClipFromColumn = 1;
     microdemClipToRow = microdemRows;
     microdemClipToColumn = microdemColumns;
+    v.Io().Begin_Building();  // nothing to ask: the work area held goes now
   }
+  g = v.currentModel->currentGrid;  // the work area's grid once it was cleared
   // Feet and decifeet for codes 1 and 8: a foot is 0.3048 m.
   float factor = 1.0f;
   switch (elevationUnit) {
