@@ -1554,6 +1554,8 @@ TEST_F(DialogCheck, EveryNumberBoxTakesTheNumberTypedOrNamesItself) {
     sweep("ImportDlg", form, nullptr);
     form->Hide();
   }
+  // The main window's own boxes (the camera's distance and field of view).
+  sweep("VexaAppForm", main_, nullptr);
   Application->SetModalScript("TMsgBoxDialog", nullptr);
   EXPECT_GE(swept, 60);
 }
