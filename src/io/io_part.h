@@ -266,6 +266,10 @@ public:
   void Clear_For_Read(int kind, const char* keptPath = nullptr, int keptType = -1, bool keepCamera = false);
   void Begin_Building();
   bool Work_Area_Held() const { return held_.active; }
+  // The held work area's own file name and input type label, which the
+  // window still shows while the reader asks.
+  const char* Held_File_Name() const { return held_.fileName.c_str(); }
+  const char* Held_Format_Label() const { return held_.formatLabel.c_str(); }
 
   // Content tests, each handed to its format object; 0 until that format lands.
   int Check_If_3DMF(uint64_t handle);
@@ -321,6 +325,7 @@ public:
   int outputOpenTried = 0;      // the writer tried to open outputPath for writing
   int outputWriteFailures = 0;  // writes of this save that did not take every byte
   int nonFiniteWritten = 0;     // numbers of this save's text that were not finite
+  bool vertexDigitsWritten = false;  // the master save wrote coordinates with the vertex decimals
   int watchOutputOpen = 0;      // set while the dispatch runs a writer: the files it writes are staged
   int stagingPaused = 0;        // set while a writer writes a scratch file of its own: that file is not staged
   // A file a save writes goes to a staged file beside its target and takes the
@@ -333,11 +338,12 @@ public:
   void Finish_Staged_Files(int keep);
   int tdddCloudColors = 0;      // the Imagine save split coloured clouds for its writer
   // The points a master save's writers wrote elsewhere than they lie (a
-  // format of whole units): how many were written, moved and by how much at
-  // most, and how many lay past the format's range. Said with what it left out.
+  // format of whole units, or of a narrow range): how many were written,
+  // moved and by how much at most, and how many lay past the format's range
+  // (from `lowest` to `highest`). Said with what it left out.
   struct TPointsMoved {
     int64_t written = 0, moved = 0, clamped = 0;
-    double most = 0;
+    double most = 0, lowest = 0, highest = 0;
     void Note(const double held[3], const double put[3], bool past) {
       ++written;
       double d = 0;
@@ -352,8 +358,35 @@ public:
         if (d > most) most = d;
       }
     }
+    // A point as a format of whole 32-bit numbers holds it: cut toward zero,
+    // one past their range at its nearest end.
+    void Whole_Units(const double held[3], int32_t out[3]);
+    // A point as Imagine's fixed-point numbers hold it (1/65536 of a unit,
+    // up to 32768): only what lies past them is noted.
+    void Imagine_Fixed(const double held[3], int32_t out[3]);
   };
   TPointsMoved pointsMoved;
+  // The layers whose shininess a writer of the master save held to the most
+  // its format holds; said with what the save left out.
+  struct TShininessHeld {
+    int layers = 0;
+    char first[80] = {};  // the first layer's name
+    float most = 1, highest = 0;
+    const tag_DXF_LAYER* seen[32] = {};  // layers counted already (the first 32)
+  };
+  TShininessHeld shininessHeld;
+  // What the stored read options did to the data of the read under way,
+  // as its reader noted it; a quiet run says it once.
+  struct TReadOptionsUsed {
+    double inputScale = 1;  // the input scale factor the coordinates were multiplied by
+    double zScale = 1;      // the XYZ Z scale factor the heights were multiplied by
+    int arcs = 0;           // arcs and circles divided as Segments Per Arc sets
+    int primitives = 0;     // VRML cones, cylinders and spheres given the stored crease angles
+  };
+  TReadOptionsUsed readOptionsUsed;
+  // The shininess of `layer` as a format that holds at most `most` writes
+  // it; noted when it had to be cut.
+  float Shininess_Within(const tag_DXF_LAYER* layer, float most);
 
   void Do_Master_Save();
   int Get_outFileName();

@@ -1894,24 +1894,39 @@ TEST_F(PointerCheck, OpenOfAMissingOrEmptyFileTypedInTheBoxKeepsTheModel) {
   EXPECT_EQ(main_->CaptionText(), caption);
 }
 
+// `v` as `n` bytes, the lowest first.
+std::string Le_Bytes(uint32_t v, int n) {
+  std::string b;
+  for (int i = 0; i < n; ++i) b += char((v >> (8 * i)) & 0xFF);
+  return b;
+}
+
 // A 2 x 2 picture of four colours, 24 bits, as a BMP file.
 std::string Small_Bmp() {
-  auto le = [](uint32_t v, int n) {
-    std::string b;
-    for (int i = 0; i < n; ++i) b += char((v >> (8 * i)) & 0xFF);
-    return b;
-  };
+  const auto le = Le_Bytes;
   const std::string pixels = std::string("\x00\x00\xFF\x00\xFF\x00\x00\x00", 8) + std::string("\xFF\x00\x00\xFF\xFF\xFF\x00\x00", 8);
   return "BM" + le(uint32_t(54 + pixels.size()), 4) + le(0, 4) + le(54, 4) + le(40, 4) + le(2, 4) + le(2, 4) +
          le(1, 2) + le(24, 2) + le(0, 4) + le(uint32_t(pixels.size()), 4) + le(2835, 4) + le(2835, 4) + le(0, 4) +
          le(0, 4) + pixels;
 }
 
+// A MICRODEM grid of 3602 x 2 heights, wide enough for its reader to ask
+// which part to read.
+std::string Wide_Microdem() {
+  const auto le = Le_Bytes;
+  std::string s = "*MICRODEM DEM\r\n200 Offset to Header\r\n300 Offset to DEM\r\n*END\r\n";
+  s.resize(200, ' ');
+  s += le(3602, 2) + le(2, 2) + char(4) + "name";
+  s.resize(300, '\0');  // the spacings and units left 0: the defaults
+  for (int i = 0; i < 3602 * 2; ++i) s += le(uint32_t(1 + i % 50), 2);
+  return s;
+}
+
 // Cancel in a reader's own dialog emptied the work area: the readers cleared
 // it before they asked. Each reader that asks, opened over a model through
-// File > Open As or Open DEM As, is cancelled by a click on its Cancel: the
-// layers, the totals and the title are as they were. Its OK then reads the
-// file in place of the model.
+// File > Open As or Open DEM As, is cancelled by a click on its Cancel (by
+// Escape where OK is its only button): the layers, the totals and the title
+// are as they were. Its OK then reads the file in place of the model.
 TEST_F(PointerCheck, CancelInAReadersOwnDialogKeepsTheWorkArea) {
   Write_File(dir_ / "cube.obj", Cube_Obj());
   // Three scan rows of three points, read as a probe scan.
@@ -1923,6 +1938,7 @@ TEST_F(PointerCheck, CancelInAReadersOwnDialogKeepsTheWorkArea) {
   Write_File(dir_ / "basin.asc", Grid_Asc());
   Write_File(dir_ / "tile.dem", std::string(8, '\2'));
   Write_File(dir_ / "colours.bmp", Small_Bmp());
+  Write_File(dir_ / "wide.dem", Wide_Microdem());
   const struct {
     const char* item;
     int type;
@@ -1937,6 +1953,7 @@ TEST_F(PointerCheck, CancelInAReadersOwnDialogKeepsTheWorkArea) {
       {"OpenUsgsGtopo30_Srtm30", kInGtopo30, "tile.dem", "TGtopo30Dialog"},
       {"OpenBitmapAs3D", kInBitmapTo3d, "colours.bmp", "TBitmapTo3dDialog"},
       {"OpenBitmapAsDem", kInBitmapToDem, "colours.bmp", "TDemMultDialog"},
+      {"OpenMicrodem", kInMicroDem, "wide.dem", "TMicrodemDialog"},
   };
   // Every kind whose reader asks first has its row (the picture kinds share one reader).
   std::set<int> asking, rows;
@@ -1967,7 +1984,12 @@ TEST_F(PointerCheck, CancelInAReadersOwnDialogKeepsTheWorkArea) {
         Pump_Window_Loop(0.3);  // the window manager places the dialog
         shown = true;
         EXPECT_EQ(layers(m), names) << "cleared while the dialog asks";
-        Click_Control(dialog.Find<TControl>(button));
+        EXPECT_EQ(main_->Caption().str(), caption) << "the title names a file the work area does not hold";
+        TControl* pressed = dialog.Find<TControl>(button);
+        if (pressed && pressed->Showing())
+          Click_Control(pressed);
+        else
+          hand_.Key("Escape");  // a dialog whose only button is OK
         if (Run_Until([&] { return dialog.ModalResult() != mrNone; })) return mrNone;
         ADD_FAILURE() << "the click did not end the dialog";
         return mrCancel;
@@ -1994,6 +2016,34 @@ TEST_F(PointerCheck, CancelInAReadersOwnDialogKeepsTheWorkArea) {
       }
     }
   vexa->TerrainFormats().xyzDataKind = dataKind;
+}
+
+// Return in the program's message box did nothing once the keys went to its
+// text (which takes them for selecting and copying): the text kept Enter as
+// a memo one types into does. Return presses OK, or Yes, as the box opens
+// and after a click into its text.
+TEST_F(PointerCheck, ReturnInAMessageBoxPressesItsOKOrYesWhereverTheKeysGo) {
+  const struct {
+    int style, answer;
+    bool clickText;
+  } boxes[] = {{MB_ICONINFORMATION, IDOK, false}, {MB_YESNO | MB_ICONQUESTION, IDYES, true}};
+  for (const auto& b : boxes) {
+    SCOPED_TRACE(b.style);
+    bool ended = false;
+    Application->SetModalScript("TMsgBoxDialog", [&](TForm& box) {
+      Application->SetModalScript("TMsgBoxDialog", nullptr);
+      Run_Until([&] { return vclview::WindowShown(&box); });
+      Pump_Window_Loop(0.3);  // the window manager places the box
+      if (b.clickText) Click_Control(box.Find<TControl>("MsgText"));
+      hand_.Key("Return");
+      ended = Run_Until([&] { return box.ModalResult() != mrNone; });
+      return ended ? mrNone : mrCancel;
+    });
+    const int answer = vexa->aka_MessageBox("/tmp/points.xyz\nReading was cancelled.", "Read XYZ File", b.style);
+    Application->ClearModalScripts();
+    EXPECT_TRUE(ended) << "Return left the box open";
+    EXPECT_EQ(answer, b.answer);
+  }
 }
 
 // Save As proposed its name with the cursor after it: a path typed by a

@@ -16,6 +16,7 @@
 #include "platform/vcl/message_box_codes.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/forms/context_help_button.h"
 #include "ui/help_topic_names.h"
 #include "ui/look_settings.h"
@@ -181,6 +182,10 @@ TTrueTextDialog::TTrueTextDialog(TComponent* owner) : TVexaDialog<ITrueTextDialo
   });
   Find<TEdit>("FontName")->SetReadOnly(true);
   Find<TEdit>("Points")->SetReadOnly(true);
+  Text_Box(this, "TextEdit");
+  Number_Box(this, "TextHeight", "the height", Number_Above(0));
+  Number_Box(this, "TextDepth", "the depth", Number_Above(0));
+  Number_Box(this, "TextBorder", "the text border", Number_Above(0));
   tag_TTF_TEXT_SETTINGS& t = rttf->text;
   auto box = [this, v](const char* name, int* setting, std::function<void(bool)> then = {}) {
     TCheckBox* b = Find<TCheckBox>(name);
@@ -366,18 +371,28 @@ void TTrueTextDialog::OKClick() {
   TVexaBase& v = *vexa;
   if (Help_Takes_Click(v, kTopicOk, [this] { Set_All_Radio_Buttons(); })) return;
   tag_TTF_TEXT_SETTINGS& t = rttf->text;
+  tag_TTF_TEXT_SETTINGS taken = t;
   if (!t.TwoByteUnicode) {
     const std::string typed = Find<TEdit>("TextEdit")->Text().str();
     // The dialog stays open for the text to be mended.
     if (Says_Beyond_Map(typed)) return;
-    TrueText_Take(t, typed);
+    TrueText_Take(taken, typed);
   }
-  const double h = User_Number(Find<TEdit>("TextHeight")->Text(), 0.0);
-  t.TextHeight = std::isfinite(h) && h > 0 ? h : 1.0;
-  const double d = User_Number(Find<TEdit>("TextDepth")->Text(), 0.0);
-  t.TextDepth = std::isfinite(d) && d > 0 ? d : t.TextHeight * 0.1;
-  const double b = User_Number(Find<TEdit>("TextBorder")->Text(), 0.0);
-  t.TextBorder = std::isfinite(b) && b > 0 ? b : 0.25;
+  TTypedBoxes boxes(this);
+  const double h = boxes.Number("TextHeight"), d = boxes.Number("TextDepth"), b = boxes.Number("TextBorder");
+  if (boxes.Refused()) return;
+  // A character the font has no glyph for would build nothing: the dialog
+  // stays open for another font or another text.
+  if (const std::string lacked = rttf->Characters_Font_Lacks(taken); !lacked.empty()) {
+    const std::string text = "The font \"" + t.FontName + "\" has no character for: " + lacked +
+                             ".\nPick another font or leave the character out.";
+    v.aka_MessageBox(text.c_str(), "Extrude Text", MB_OK | MB_ICONWARNING);
+    return;
+  }
+  t.TextEdit = taken.TextEdit, t.UnicodeText = taken.UnicodeText;
+  t.TextHeight = h;
+  t.TextDepth = d;
+  t.TextBorder = b;
   SetModalResult(mrOk);
 }
 

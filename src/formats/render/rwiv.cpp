@@ -45,7 +45,7 @@ void TRwiv::Write_Material(uint64_t stream, tag_DXF_LAYER* layer, int depth, int
   rgb("diffuseColor", white ? kWhite : ld.diffuseRGB);
   rgb("specularColor", ld.specularRGB);
   rgb("emissiveColor", ld.emissiveRGB);
-  Yup_Line(v, stream, depth + 1, "shininess %s", Yup_Num(v, numberText, 0, f, ld.shininess));
+  Yup_Line(v, stream, depth + 1, "shininess %s", Yup_Num(v, numberText, 0, f, v.Io().Shininess_Within(layer, 1)));
   Yup_Line(v, stream, depth + 1, "transparency %s", Yup_Num(v, numberText, 0, f, ld.transparency1));
   Yup_Line(v, stream, depth, "}");
 }
@@ -225,7 +225,9 @@ void TRwiv::Write_Open_Inventor_File(const char* path, tag_DXF_DATA* chunks) {
   }
   Yup_Line(v, stream, 0, "Separator {");
   if (nested) {
-    Write_Node(stream, v.Layers().LayerTreeDlg_LayersTree_GetFirstNode(), chunks, 1);
+    Yup_Write_Along_Tree(
+        v, [&] { Write_Node(stream, v.Layers().LayerTreeDlg_LayersTree_GetFirstNode(), chunks, 1); },
+        [&](tag_DXF_LAYER* l) { Write_Shape(stream, l, chunks, 1); });
   } else {
     for (tag_DXF_LAYER* l = m->firstLayer; l && !Write_Failed(v); l = l->next)
       if (l->display) Write_Shape(stream, l, chunks, 1);

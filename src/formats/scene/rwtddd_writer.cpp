@@ -34,12 +34,12 @@ void TRwtddd::Put_LVector(uint64_t stream, const int32_t xyz[3]) {
   Out(stream).Array(xyz, 3);
 }
 
-void TRwtddd::FVector_To_LVector(const tag_FVECTOR* in, int32_t out[3]) {
+void TRwtddd::FVector_To_LVector(const tag_FVECTOR* in, int32_t out[3], bool noted) {
   tag_FVECTOR s{};
   vexa_->Io().Scale_FVector_By_OutFactor(&s, in);
-  out[0] = TGeometryPart::Double_To_Imagine_Int32(s.x);
-  out[1] = TGeometryPart::Double_To_Imagine_Int32(s.y);
-  out[2] = TGeometryPart::Double_To_Imagine_Int32(s.z);
+  const double held[3] = {s.x, s.y, s.z};
+  if (noted) return vexa_->Io().pointsMoved.Imagine_Fixed(held, out);
+  for (int k = 0; k < 3; ++k) out[k] = TGeometryPart::Double_To_Imagine_Int32(held[k]);
 }
 
 // ---- which chunks make an object ---------------------------------------------------------
@@ -94,12 +94,12 @@ void TRwtddd::SetObjectDefaults(tag_TDDD_DATA* r, tag_DXF_DATA* first) {
     });
     tag_FVECTOR centre{};
     centre.x = (lo[0] + hi[0]) / 2, centre.y = (lo[1] + hi[1]) / 2, centre.z = (lo[2] + hi[2]) / 2;
-    FVector_To_LVector(&centre, r->position);
+    FVector_To_LVector(&centre, r->position, false);
   } else if (Parent_Applies()) {
     tag_FVECTOR at{};
     const double* p = m->imagineParent.position;
     at.x = p[0], at.y = p[1], at.z = p[2];
-    FVector_To_LVector(&at, r->position);
+    FVector_To_LVector(&at, r->position, false);
   }
   int colour = 1;
   if (r->chunk && r->chunk->layer) colour = r->chunk->layer->origLD.colorNumber;
@@ -352,8 +352,9 @@ bool TRwtddd::Put_Object_Colours(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DATA
 }
 
 // PRP1 for Imagine 2 and later; MTTR, SPEC and PRP0 before.
-void TRwtddd::Put_Object_Properties(uint64_t stream, tag_LAYERDATA* material) {
+void TRwtddd::Put_Object_Properties(uint64_t stream, tag_DXF_LAYER* layer) {
   TVexaBase& v = *vexa_;
+  tag_LAYERDATA* material = layer ? &layer->origLD : nullptr;
   if (v.Io().imagineVersion != 0) {
     uint8_t p[8] = {255, 0, 0, 0, 0, 0, 0, 0};
     if (material) {
@@ -361,7 +362,7 @@ void TRwtddd::Put_Object_Properties(uint64_t stream, tag_LAYERDATA* material) {
       p[0] = Byte(material->dithering);
       p[1] = Byte(material->hardness);
       p[2] = Byte(material->roughness);
-      p[3] = Byte(material->shininess);
+      p[3] = Byte(v.Io().Shininess_Within(layer, 1));  // a byte of 0 to 1
       p[4] = uint8_t(int(double(material->refraction) * 100.0 - 99.99));
       p[5] = material->iobQuickdraw != 0;
       p[6] = material->smooth != 0;
@@ -411,7 +412,7 @@ void TRwtddd::SaveObject(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DATA* first)
   // The parent object carries no material properties.
   if (!r->chunk && !r->colorLayer) return;
   tag_DXF_LAYER* layer = r->chunk ? r->chunk->layer : r->colorLayer;
-  Put_Object_Properties(stream, layer ? &layer->origLD : nullptr);
+  Put_Object_Properties(stream, layer);
 }
 
 // ---- the file ----------------------------------------------------------------------------
