@@ -31,15 +31,10 @@
 namespace fs = std::filesystem;
 
 namespace {
-// The program's own forms, so that a run through its runner shows the dialog.
-struct RealFormsUi : FakeUi {
-  IVexaForm* CreateForm(const char* name, int arg) override { return MakeRegisteredForm(name, arg); }
-};
-
-struct ClipMapDialogTest : DialogTestOf<RealFormsUi> {
+struct ClipMapDialogTest : DialogTest {
   void TearDown() override {
     core->Storage().DeleteClipMapPaths();
-    DialogTestOf<RealFormsUi>::TearDown();
+    DialogTest::TearDown();
   }
   // The scratch object a clip-map run holds: one layer, one chunk of four
   // corners, saved beside its pictures.
@@ -193,6 +188,7 @@ TEST_F(ClipMapDialogTest, ASelectiveSaveToTheEndForgotItsSwitches) {
   Scratch_Object();
   core->quietMode = 1;
   RegisterDialogForm("SaveClipMapObjectDlg", Make_SaveClipMapObject_Form);
+  ui.realForms.insert("SaveClipMapObjectDlg");
   Application->SetModalScript("TSaveClipMapObjectDialog", [](TForm& f) {
     Click(f, "UnitsPerPixel");
     Click(f, "Save");
