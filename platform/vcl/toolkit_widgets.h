@@ -106,6 +106,10 @@ public:
     scrollbar.callback([](Fl_Widget* bar, void*) { static_cast<FormScroll*>(bar->parent())->scrolled(bar, false); });
   }
   int offsetX = 0, offsetY = 0;
+  // While its window is resized the form lays itself out again: its kept
+  // controls stay at their own places until the layout is done, so that no
+  // window is shaped around a bar on its way (each shape draws the view).
+  bool keptHeld = false;
   void resize(int x, int y, int w, int h) override {
     Fl_Scroll::resize(x, y, w, h);
     Clip_Windows();
