@@ -111,17 +111,25 @@ for side in "${sides[@]}"; do
     read -r ourOut ourType <<<"$ours"
     read -r peerOut peerFormat <<<"$peer"
     : >"$work/ours" && : >"$work/peer" && : >"$work/before"
-    for ((i = 0; i < runs; ++i)); do
+    runOurs() { timed "${wrap[@]}" "$build/vexa_convert" "$work/$input" "$work/$ourOut" "$ourType" >>"$work/ours"; }
+    runPeer() { timed "${wrap[@]}" assimp export "$work/$input" "$work/$peerOut" "-f$peerFormat" >>"$work/peer"; }
+    runBefore() {
       if [[ -n $before ]]; then
         timed "${wrap[@]}" "$before" "$work/$input" "$work/$ourOut" "$ourType" >>"$work/before"
       fi
-      # Alternate which side goes first so that neither always meets a warm cache.
+    }
+    for ((i = 0; i < runs; ++i)); do
+      # The order turns about so that no side always meets a warm cache, and
+      # the earlier build follows ours as often as ours follows it: the pages
+      # a run frees are cheap for the run after it.
       if ((i % 2 == 0)); then
-        timed "${wrap[@]}" "$build/vexa_convert" "$work/$input" "$work/$ourOut" "$ourType" >>"$work/ours"
-        timed "${wrap[@]}" assimp export "$work/$input" "$work/$peerOut" "-f$peerFormat" >>"$work/peer"
+        runOurs
+        runPeer
+        runBefore
       else
-        timed "${wrap[@]}" assimp export "$work/$input" "$work/$peerOut" "-f$peerFormat" >>"$work/peer"
-        timed "${wrap[@]}" "$build/vexa_convert" "$work/$input" "$work/$ourOut" "$ourType" >>"$work/ours"
+        runBefore
+        runPeer
+        runOurs
       fi
     done
     triangles=$("$build/vexa_convert" "$work/$input" - 14 | sed -n 's/.*faces=\([0-9]*\).*/\1/p')

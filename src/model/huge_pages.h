@@ -13,11 +13,15 @@ class Huge_Page_Verdict {
  public:
   // `smallNs`: what a huge page's worth of small pages costs to make.
   void Set_Small_Cost(int64_t smallNs) { smallNs_ = smallNs; }
+  // Whether `count` huge pages made in `ns` cost more than their small
+  // pages would: those cost about as much again as their making when they
+  // are freed and in the look-ups that miss the processor's page tables.
+  bool Dear(uint64_t count, int64_t ns) const { return double(ns) > 2.0 * double(count) * double(smallNs_); }
   // A make of `count` huge pages that took `ns`; false once huge pages are
   // to end.
   bool Keep(uint64_t count, int64_t ns) {
     if (count == 0) return dear_ < kDearRunning;
-    dear_ = ns > int64_t(count) * smallNs_ ? dear_ + 1 : 0;
+    dear_ = Dear(count, ns) ? dear_ + 1 : 0;
     return dear_ < kDearRunning;
   }
 

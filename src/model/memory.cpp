@@ -75,7 +75,7 @@ public:
         weighing_.store(false, std::memory_order_relaxed);
         return true;
       }
-      if (Thread_Ns() - start > smallNs_) {
+      if (verdict_.Dear(1, Thread_Ns() - start)) {
         End_Locked();
         if (at + kHugePage < to) ::madvise(reinterpret_cast<void*>(at + kHugePage), to - at - kHugePage, MADV_NOHUGEPAGE);
         return false;
@@ -97,7 +97,7 @@ public:
       End_Locked();
       return true;
     }
-    if (kind_ == Kind::unsure && ns <= int64_t(count) * smallNs_) Cheap_Locked(count);
+    if (kind_ == Kind::unsure && !verdict_.Dear(count, ns)) Cheap_Locked(count);
     return false;
   }
 

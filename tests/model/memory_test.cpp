@@ -296,10 +296,11 @@ TEST(ModelPages, HugePagesEndOnceTheyCostMoreThanSmallOnes) {
       {"cheap all along", cheap, cheap.size()},
       {"the cheap ones run out", then({{1, 5500000}, {1, 5600000}, {1, 50000}}), cheap.size() + 1},
       {"one dear make among cheap ones", then({{1, 5500000}, {1, 60000}, {1, 5500000}, {1, 60000}}), cheap.size() + 4},
-      {"several pages a make, weighed each", {{4, 2000000}, {3, 3000000}, {2, 1000000}}, 3},
+      {"a little dearer than small pages", {{1, 1000000}, {1, 1100000}, {1, 1300000}}, 3},
+      {"several pages a make, weighed each", {{4, 2000000}, {3, 4500000}, {2, 1000000}}, 3},
       {"several dear pages a make", {{4, 2000000}, {3, 9000000}, {2, 5000000}}, 2},
-      {"dear from the first", {{1, 900000}, {1, 800000}}, 1},
-      {"makes of no huge page say nothing", {{1, 900000}, {0, 90000000}, {1, 800000}}, 2},
+      {"dear from the first", {{1, 1500000}, {1, 1600000}}, 1},
+      {"makes of no huge page say nothing", {{1, 1500000}, {0, 90000000}, {1, 1600000}}, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
