@@ -93,11 +93,13 @@ public:
   bool Made(uint64_t count, int64_t ns) {
     std::lock_guard<std::mutex> hold(lock_);
     if (kind_ == Kind::small || count == 0) return false;
-    if (!verdict_.Keep(count, ns)) {
+    // Until enough were cheap, one dear make settles it, as a probe does.
+    const bool dear = verdict_.Dear(count, ns);
+    if (!verdict_.Keep(count, ns) || (kind_ == Kind::unsure && dear)) {
       End_Locked();
       return true;
     }
-    if (kind_ == Kind::unsure && !verdict_.Dear(count, ns)) Cheap_Locked(count);
+    if (kind_ == Kind::unsure) Cheap_Locked(count);
     return false;
   }
 
