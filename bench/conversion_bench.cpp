@@ -37,6 +37,7 @@ std::string Input(const char* name) {
   if (n == "grid.obj") bench_inputs::ObjGrid(path, side);
   if (n == "grid.wrl") bench_inputs::WrlGrid(path, side);
   if (n == "groups.obj") bench_inputs::ObjGroups(path, 50, 128, int(82.0 * side * side / (708.0 * 708.0) + 0.5));
+  if (n == "pictures.obj") bench_inputs::ObjMissingPictures(path, 20000);
   return path;
 }
 
@@ -50,6 +51,11 @@ void BM_ObjToStl(benchmark::State& state) { Convert(state, "grid.obj", "out.stl"
 void BM_StlToStl(benchmark::State& state) { Convert(state, "grid.stl", "out2.stl", 14); }
 void BM_ObjGroupsTexelsNormalsToStl(benchmark::State& state) { Convert(state, "groups.obj", "out3.stl", 14); }
 void BM_WrlGridToObj(benchmark::State& state) { Convert(state, "grid.wrl", "out4.obj", 12); }
+// 20,000 layers, each naming its own picture that is not there: read in
+// under two seconds (the texture list and the search were quadratic).
+void BM_ObjMissingPicturesRead(benchmark::State& state) {
+  bench_convert::Convert(state, Input("pictures.obj"), "-", 0);
+}
 
 }  // namespace
 
@@ -58,5 +64,6 @@ BENCHMARK(BM_ObjToStl)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_StlToStl)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ObjGroupsTexelsNormalsToStl)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WrlGridToObj)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ObjMissingPicturesRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) { return bench_scratch::Run_All(argc, argv); }

@@ -465,4 +465,20 @@ inline bool CobGrid(const std::string& path, int side) {
   return std::fclose(f) == 0 && ok;
 }
 
+// OBJ of `layers` one-triangle groups, each with a material naming a
+// picture of its own that is not there (pic_0.png ...), and its .mtl beside it.
+inline bool ObjMissingPictures(const std::string& path, int layers) {
+  const std::string mtlPath = path.substr(0, path.rfind('.')) + ".mtl";
+  const std::string mtlName = mtlPath.substr(mtlPath.find_last_of('/') + 1);
+  Text obj(path), mtl(mtlPath);
+  if (!obj.ok() || !mtl.ok()) return false;
+  obj.Line("mtllib %s\n", mtlName.c_str());
+  for (int i = 0; i < layers; ++i) {
+    mtl.Line("newmtl m%d\nKd 1 1 1\nmap_Kd pic_%d.png\n", i, i);
+    obj.Line("v %d 0 0\nv %d 1 0\nv %d 0 1\ng g%d\nusemtl m%d\nf %d %d %d\n", i, i, i, i, i, 3 * i + 1, 3 * i + 2,
+             3 * i + 3);
+  }
+  return true;
+}
+
 }  // namespace bench_inputs

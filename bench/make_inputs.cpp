@@ -14,8 +14,15 @@
 #include "photo_input.h"
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: bench_make_inputs DIR [SIDE], or bench_make_inputs --photos DIR\n");
+  const char* usage = "usage: bench_make_inputs DIR [SIDE], or bench_make_inputs --photos DIR\n";
+  const std::string first = argc > 1 ? argv[1] : "";
+  if (first == "--help" || first == "-h") {
+    std::fputs(usage, stdout);
+    return 0;
+  }
+  // An option it does not know is no folder to write into.
+  if (argc < 2 || argc > 3 || (first.size() > 1 && first[0] == '-' && (first != "--photos" || argc != 3))) {
+    std::fputs(usage, stderr);
     return 2;
   }
   if (argc == 3 && std::string(argv[1]) == "--photos") {

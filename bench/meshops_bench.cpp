@@ -157,14 +157,18 @@ void BM_IntersectionSearch(benchmark::State& state) {
   state.SetComplexityN(a->faceCount + b->faceCount);
 }
 
+void Texture_Sheet(tag_DXF_DATA* c);
+
 // The user's path: start (ordering every vertex), a target of 10% of the
-// vertices, OK (the reduced mesh written into the model).
+// vertices, OK (the reduced mesh written into the model); range 1: with
+// texture places, which keep each collapse within its chart.
 void BM_ReducePolygons(benchmark::State& state) {
   int64_t kept = 0, triangles = 0;
   for (auto _ : state) {
     state.PauseTiming();
     Core k;
     tag_DXF_DATA* c = Make_Closed_Grid(k.core, k.Layer("Grid"), Side_For(state.range(0)), 0);
+    if (state.range(1)) Texture_Sheet(c);
     triangles = c->faceCount;
     k.core->Storage().Put_firstDXF_In_Layers();
     state.ResumeTiming();
@@ -340,7 +344,7 @@ BENCHMARK(BM_MeshoptSimplify)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_WatertightCheck)->Arg(250000)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_IntersectionSearch)->Arg(250000)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_ReducePolygons)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReducePolygons)->Args({1 << 20, 0})->Args({1 << 20, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AlignNormals)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ZeroAreaSheet)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -495,8 +495,8 @@ void TWinControl::WndProc(MSG& msg) {
       }
       if (down) {
         if (!Application->NativeFollows()) KeyDownDefault(key, shift);
-        // Enter and Esc reach the form's default and cancel buttons (a memo keeps Enter).
-        if (((key == VK_RETURN && Kind() != ckMemo) || key == VK_ESCAPE) && form && form != this && IsLive(this) &&
+        // Enter and Esc reach the form's default and cancel buttons (a memo one types into keeps Enter).
+        if (((key == VK_RETURN && !KeepsReturn()) || key == VK_ESCAPE) && form && form != this && IsLive(this) &&
             IsLive(form))
           static_cast<TWinControl*>(form)->KeyDownDefault(key, shift);
       }

@@ -304,6 +304,8 @@ protected:
   virtual void KeyChar(char c) { (void)c; }
   // What an undisturbed key press does (Enter/Esc on forms, arrows...).
   virtual void KeyDownDefault(WORD key, TShiftState shift) { (void)key; (void)shift; }
+  // Whether Enter is the control's own (a new line), not the form's button.
+  virtual bool KeepsReturn() const { return false; }
 
 private:
   friend class TControl;

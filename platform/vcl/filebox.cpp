@@ -21,6 +21,7 @@
 
 #include "platform/vcl/forms.h"
 #include "platform/vcl/list_popup.h"
+#include "platform/vcl/message_box.h"
 #include "platform/vcl/view.h"
 #include "platform/win32/messages.h"
 
@@ -278,15 +279,14 @@ private:
       Load();
       return;
     }
-    // The box's own title heads what it says, as the system's box does.
+    // The box's own title heads what it says, as the system's box does, in
+    // the display's message box, which wraps a long name to fit the screen.
     if (!save_ && (req_.Options & ofFileMustExist) && !fs::exists(path, error)) {
-      fl_message_title(title_.c_str());
-      fl_alert("%s\nFile not found. Check the file name and try again.", path.c_str());
+      vclview::RunMessageBox(path + "\nFile not found. Check the file name and try again.", title_, {"OK"}, false);
       return;
     }
     if ((req_.Options & ofPathMustExist) && !fs::is_directory(fs::path(path).parent_path(), error)) {
-      fl_message_title(title_.c_str());
-      fl_alert("%s\nThe folder does not exist.", path.c_str());
+      vclview::RunMessageBox(path + "\nThe folder does not exist.", title_, {"OK"}, false);
       return;
     }
     files_ = {fs::path(path).lexically_normal().string()};

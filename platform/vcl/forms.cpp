@@ -13,6 +13,7 @@
 #include "platform/vcl/menus.h"
 #include "platform/vcl/screen.h"
 #include "platform/vcl/view.h"
+#include "platform/win32/messages.h"
 #include "platform/win32/shellapi.h"
 
 namespace {
@@ -636,8 +637,9 @@ void TApplication::HandleMessage() {
     if (QueuedMessageCount() > 0) return;
   }
   // Display events are delivered as they are read (here or while waiting);
-  // they empty the queue again just as taken messages do.
-  if (dispatched_ != idleMark_) idleDone_ = false;
+  // they empty the queue again just as taken messages do. A session end
+  // is answered by the idle handler, in whatever loop the signal woke.
+  if (dispatched_ != idleMark_ || (SessionEndRequested() && OnIdle)) idleDone_ = false;
   if (!idleDone_) {
     idleDone_ = true;
     idleMark_ = dispatched_;
@@ -679,6 +681,7 @@ int TApplication::runModal(TForm& f) {
   if (script == scripts_.end()) script = scripts_.find("*");  // a script for every class
   if (script != scripts_.end()) {
     f.Show();
+    if (TControl::IsLive(&f)) f.ModalShown();
     TModalScript run = script->second;
     int r = run(f);
     if (!TControl::IsLive(&f)) return finish(r ? r : mrCancel);
@@ -687,6 +690,7 @@ int TApplication::runModal(TForm& f) {
   }
 
   f.Show();
+  if (TControl::IsLive(&f)) f.ModalShown();
   if (HasDisplay()) vclview::SetModal(&f, true);
   bool savedIdle = idleDone_;
   idleDone_ = false;

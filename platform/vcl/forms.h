@@ -82,6 +82,9 @@ public:
   // Runs the form modally and returns its modal result (mrOk = 1). A test
   // script registered for the form's class answers instead of the user.
   int ShowModal();
+  // Called once a modal run has shown the form (its OnShow done), before
+  // the user or a test script answers it.
+  virtual void ModalShown() {}
   bool Modal() const { return modalLevel_ > 0; }
   // Asks OnCloseQuery, then OnClose (hide by default; free for the main form
   // ends the application). A modal form gets mrCancel.

@@ -111,6 +111,8 @@ public:
 protected:
   void KeyChar(char c) override;
   void setTextQuiet(const String& v) override;
+  // A memo that cannot be typed into (a message's text) leaves Enter to the form.
+  bool KeepsReturn() const override { return !ReadOnly(); }
 
 private:
   TStrings lines_;

@@ -431,6 +431,8 @@ bool OpenDisplay() {
   Unblock_Wake_Pipe(before);
   SetMessagePump(pump);
   SetMessageWaker([] { Fl::awake(static_cast<void*>(nullptr)); });
+  // A session end requested by a signal wakes the wait; the loop then acts on it.
+  if (SessionEndWakeFd() >= 0) Fl::add_fd(SessionEndWakeFd(), FL_READ, [](int, void*) { DrainSessionEndWake(); });
   g_open = true;
   InstallScreenCalls();
   return true;

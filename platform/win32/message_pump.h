@@ -14,3 +14,10 @@ void SetMessagePump(std::function<void()> pump);
 // Called after every post (from the posting thread) so that a loop sleeping
 // in the toolkit wakes up; null when the loop sleeps in WaitMessageTimeout.
 void SetMessageWaker(std::function<void()> waker);
+
+// A pipe's read end that becomes readable when a session end is requested:
+// a signal handler may not post, so the window layer's wait watches this
+// and wakes. DrainSessionEndWake empties it (made on first call; -1 when
+// no pipe could be made).
+int SessionEndWakeFd();
+void DrainSessionEndWake();

@@ -1,6 +1,10 @@
 #include "platform/win32/messages.h"
 #include "platform/win32/message_pump.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <condition_variable>
@@ -93,9 +97,36 @@ void PostQuitMessage(int exitCode) { PostMessageA(nullptr, WM_QUIT, WPARAM(exitC
 
 namespace {
 volatile std::sig_atomic_t g_sessionEnd = 0;
+std::atomic<int> g_sessionWakeWrite{-1};
+static_assert(std::atomic<int>::is_always_lock_free, "read from a signal handler");
 }  // namespace
 
-void RequestSessionEnd() { g_sessionEnd = 1; }
+void RequestSessionEnd() {
+  g_sessionEnd = 1;
+  // The signal may reach another thread than the one waiting for input.
+  const int fd = g_sessionWakeWrite.load();
+  if (fd >= 0) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = write(fd, &byte, 1);
+  }
+}
+
+int SessionEndWakeFd() {
+  static const int readEnd = [] {
+    int ends[2];
+    if (pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0) return -1;
+    g_sessionWakeWrite.store(ends[1]);
+    return ends[0];
+  }();
+  return readEnd;
+}
+
+void DrainSessionEndWake() {
+  const int fd = SessionEndWakeFd();
+  char bytes[64];
+  while (fd >= 0 && read(fd, bytes, sizeof bytes) > 0) {
+  }
+}
 bool SessionEndRequested() { return g_sessionEnd != 0; }
 void ClearSessionEnd() { g_sessionEnd = 0; }
 

@@ -140,6 +140,10 @@ void TDialogsPart::LayerTreeDlg_InvertCheckLayersList() {
 void TDialogsPart::LayerTreeDlg_LayersList_Set_Image(tag_DXF_LAYER* layer) {
   if (WLayerTreeDialog* t = Tree(&core)) t->LayersList_Set_Image(layer);
 }
+tag_DXF_LAYER* TDialogsPart::LayerTreeDlg_LayersList_Chosen() {
+  WLayerTreeDialog* t = Tree(&core);
+  return t ? static_cast<tag_DXF_LAYER*>(t->LayersList_SelectedLayer()) : nullptr;
+}
 void TDialogsPart::LayerTreeDlg_LayersTree_Show() {
   if (WLayerTreeDialog* t = Tree(&core)) t->LayersTree_Show();
 }

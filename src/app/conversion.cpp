@@ -45,10 +45,6 @@ std::string Reason_Line(std::string text) {
   return text.empty() ? text : ": " + text;
 }
 
-// The program's own message from a quiet run, on one line and without the
-// path it usually starts with; empty when none was given.
-
-
 // A message of the program's, on one line and without the path it starts with.
 std::string Without_Path(std::string text, const char* path) {
   const std::string lead = std::string(path) + "\n";
@@ -58,6 +54,8 @@ std::string Without_Path(std::string text, const char* path) {
   return text;
 }
 
+// The program's own message from a quiet run, as Without_Path gives it; empty
+// when none was given.
 std::string Reason(const TVexaBase& core, const char* path) { return Without_Path(core.quietMessage, path); }
 
 int Fail(std::string* error, const std::string& why) {
@@ -68,11 +66,14 @@ int Fail(std::string* error, const std::string& why) {
 TQuietResult Ended(TQuietResult::Step step, std::string reason = {}) { return {step, std::move(reason)}; }
 
 // A picture of the view (the BMP output type) in a run without any view is
-// drawn in a 640 x 480 memory view.
+// drawn in a 640 x 480 memory view. The software view's picture left by a
+// view that was closed (an earlier file of a batch) shows nothing: only one
+// that is open now stands in for it.
 constexpr int kViewWidth = 640, kViewHeight = 480;
 
 bool Wants_Memory_View(TVexaBase& core, const TQuietFile& file, bool writes) {
-  return writes && !file.write && file.outputType == kOutBmp && !core.openGLStarted && !core.View().Get_backTBM();
+  const bool softViewShown = core.currentModel->viewOpen && core.View().Get_backTBM();
+  return writes && !file.write && file.outputType == kOutBmp && !core.openGLStarted && !softViewShown;
 }
 
 // The read, from the type identification starts from.

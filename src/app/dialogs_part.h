@@ -36,11 +36,15 @@ public:
   int saveTypeChoice = 0;
   int Do_OpenFileDlg(uint32_t options, const char* filter, int filterIndex, const char* initialFolder,
                      const char* fileName, const char* title);
-  // The save box's option that asks before an existing file is replaced
-  // (the caller's 0x10 asks too).
+  // Every save box asks before it replaces a file that exists (kSaveAskReplace
+  // and the caller's 0x10 say so too); only a save that asks about all its
+  // files at once afterwards passes kSaveNoReplaceQuestion. A chosen name
+  // without an extension (or with a bare '.') gets `defaultExtension`, when
+  // given, before the question, so the question is about the file written.
   static constexpr uint32_t kSaveAskReplace = 0x2;
+  static constexpr uint32_t kSaveNoReplaceQuestion = 0x40000000u;
   int Do_SaveFileDlg(uint32_t options, const char* filter, int filterIndex, const char* initialFolder,
-                     const char* fileName, const char* title);
+                     const char* fileName, const char* title, const char* defaultExtension = nullptr);
   // True when path does not exist yet or the user agrees to replace it.
   bool Replace_Confirmed(const char* path);
   int Do_MySaveFileDlg(uint32_t options, const char* filter, int filterIndex, const char* initialFolder,
@@ -106,6 +110,9 @@ public:
   void LayerTreeDlg_UncheckLayersList();
   void LayerTreeDlg_InvertCheckLayersList();
   void LayerTreeDlg_LayersList_Set_Image(tag_DXF_LAYER* layer);
+  // The layer chosen in the work area's layer list, or null: the layer a
+  // page that works on one layer starts at.
+  tag_DXF_LAYER* LayerTreeDlg_LayersList_Chosen();
   void LayerTreeDlg_LayersTree_Show();
   void LayerTreeDlg_LayersTree_SetIndent(int indent);
   void LayerTreeDlg_LayersTree_ShowButtons(bool on);

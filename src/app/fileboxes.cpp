@@ -28,6 +28,17 @@ unsigned Open_Box_Bits(uint32_t options) {
   if (options & 0x800u) bits |= 0x20u;
   return bits;
 }
+
+// `path` with `extension` when its name has none, or only a '.'; as it is
+// when the longer path would not fit a path of the program's.
+std::string With_Default_Extension(const std::string& path, const char* extension) {
+  char drive[3] = {}, dir[256] = {}, name[256] = {}, ext[256] = {};
+  if (!my_fnsplit(path.c_str(), drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext) ||
+      my_strlen(ext) >= 2)
+    return path;
+  const std::string extended = std::string(drive) + dir + name + extension;
+  return extended.size() <= 259 ? extended : path;
+}
 }  // namespace
 
 int TDialogsPart::Do_OpenFileDlg(uint32_t options, const char* filter, int filterIndex, const char* initialFolder,
@@ -73,7 +84,7 @@ bool TDialogsPart::Replace_Confirmed(const char* path) {
 }
 
 int TDialogsPart::Do_SaveFileDlg(uint32_t options, const char* filter, int filterIndex, const char* initialFolder,
-                                 const char* fileName, const char* title) {
+                                 const char* fileName, const char* title, const char* defaultExtension) {
   if (core.selectedFiles) core.selectedFiles->Clear();
   core.fileDlgName = "";
   core.fileDlgFilterIndex = 0;
@@ -98,13 +109,14 @@ int TDialogsPart::Do_SaveFileDlg(uint32_t options, const char* filter, int filte
   auto hook = [](int i, const char* openedName, std::string* shown) {
     if (vexa) vexa->Dialogs().SaveDlg_TypeChanged(i, openedName, shown);
   };
-  // Asked to, an existing file is replaced only when the user says so; No
-  // goes back to the box with the name chosen.
-  const bool askReplace = (options & (kSaveAskReplace | 0x10u)) != 0;
+  // An existing file is replaced only when the user says so; No goes back
+  // to the box with the name chosen.
+  const bool askReplace = (options & kSaveNoReplaceQuestion) == 0;
   do {
     if (!VexaUi()->SaveFileBoxHooked(title, ValidFilter(filter) ? filter : nullptr, &index, &path, hook,
                                      opened.c_str()))
       return 0;
+    if (defaultExtension) path = With_Default_Extension(path, defaultExtension);
   } while (askReplace && !Replace_Confirmed(path.c_str()));
   core.fileDlgName = path.c_str();
   core.fileDlgFilterIndex = index;

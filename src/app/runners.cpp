@@ -5,6 +5,7 @@
 
 #include "app/dialogs_part.h"
 #include "app/prefs_part.h"
+#include "app/shown_settings.h"
 #include "app/vexabase.h"
 #include "model/mystring.h"
 #include "mainwindow/button_place_dialog.h"
@@ -22,6 +23,8 @@ int RunModal(TVexaBase* core, W*& global, const char* name, TRunAfter after) {
   if (demEnd) core->SetCursor_ScreenDefault();
   if (global && !nested) return 0;
   W* outer = global;
+  // Taken before the dialog is made: its set-up may change settings too.
+  TShownSettings shown(*core);
   bool made = true;
   try {
     global = NewWrapper<W>();
@@ -35,6 +38,9 @@ int RunModal(TVexaBase* core, W*& global, const char* name, TRunAfter after) {
   if (global) {
     W* wrapper = global;
     result = wrapper->ShowModal() == 1 ? 1 : 0;
+    // Left without OK (Cancel, Escape, the close box): what its boxes
+    // changed goes back to what it showed as it opened.
+    if (!result) shown.Restore();
     delete wrapper;
     global = nullptr;
   }

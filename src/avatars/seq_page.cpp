@@ -145,12 +145,3 @@ bool Av_Save_Seq(TVexaBase& v, const char* path) {
   return true;
 }
 
-void Av_Seq_Default_Extension(char* path, size_t size, const char* ext) {
-  const std::filesystem::path p(path);
-  const std::string e = p.extension().string();
-  if (e.size() >= 2) return;
-  std::string fixed = p.string();
-  if (!e.empty()) fixed.resize(fixed.size() - e.size());
-  fixed += ext;
-  my_strcpy(path, size, fixed.c_str());
-}

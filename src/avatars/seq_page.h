@@ -2,8 +2,6 @@
 // animation or inserted at the current frame) and save.
 #pragma once
 
-#include <cstddef>
-
 class TVexaBase;
 
 // Reads `path` (null: the open box was cancelled) into the current work
@@ -15,5 +13,3 @@ bool Av_Read_Seq(TVexaBase& v, const char* path, int insert, int* currentFrame);
 // Saves the animation as `path`; on success the work area's SEQ name
 // becomes the file's. False (the old file kept) otherwise.
 bool Av_Save_Seq(TVexaBase& v, const char* path);
-// A path without an extension of at least one character after the dot gets `ext`.
-void Av_Seq_Default_Extension(char* path, size_t size, const char* ext);

@@ -247,6 +247,14 @@ bool Convert_One(TVexaBase& core, const BatchJob& job, int firstInputType) {
     return true;
   };
   const TQuietResult result = Convert_Quietly(core, file);
+  // The reason a file failed is said under the failures only, not again
+  // among what was said while converting.
+  if (result.step != TQuietResult::kWritten && !result.reason.empty())
+    notes.erase(std::remove_if(notes.begin() + std::ptrdiff_t(notesBefore), notes.end(),
+                               [&](const std::string& n) {
+                                 return n.find(result.reason) != std::string::npos || result.reason.find(n) != std::string::npos;
+                               }),
+                notes.end());
   headNotes();
   const bool wrote = result.step == TQuietResult::kWritten || result.step == TQuietResult::kNotWritten;
   if (core.Commands().cancelSeen) {

@@ -185,13 +185,14 @@ namespace {
 // prefix (cut, a name would lose its end and two could become one), or
 // bearing another layer's name with it.
 void Say_Prefix_Kept(TVexaBase& core, const char* caption, const std::vector<std::string>& tooLong,
-                     const std::vector<std::string>& kept) {
+                     const std::vector<std::string>& kept, const char* how = "with the prefix") {
   std::string text;
   if (!tooLong.empty())
     text = Names_Said("These layers keep their names: with the prefix they would be longer than 79 characters:", tooLong);
   if (!kept.empty())
     text += (text.empty() ? "" : "\n\n") +
-            Names_Said("These layers keep their names: with the prefix they would bear the same name as another layer:",
+            Names_Said(std::string("These layers keep their names: ") + how +
+                           " they would bear the same name as another layer:",
                        kept);
   if (!text.empty()) core.aka_MessageBox(text.c_str(), caption, MB_ICONWARNING);
 }
@@ -224,12 +225,14 @@ void TCommandsPart::Cm_Layers_Remove_Change_Prefix() {
     }
     candidates.push_back(named);
   }
-  const std::vector<std::string> kept = Rename_Layers_Unique(core, candidates);
-  if (change) Say_Prefix_Kept(core, "Remove or Change Prefix", tooLong, kept);
+  Say_Prefix_Kept(core, "Remove or Change Prefix", tooLong, Rename_Layers_Unique(core, candidates),
+                  change ? "with the new prefix" : "without the prefix");
 }
 
 void TCommandsPart::Cm_Layers_Remove_Number_Prefix() {
-  if (Cm_Gate(kCmd_Layers_Remove_Number_Prefix)) core.Model().Remove_Layer_Number_Prefixes();
+  if (Cm_Gate(kCmd_Layers_Remove_Number_Prefix))
+    Say_Prefix_Kept(core, "Remove Number Prefix", {}, core.Model().Remove_Layer_Number_Prefixes(),
+                    "without the number in front");
 }
 
 void TCommandsPart::Cm_Layers_Rename_Plus_Number() {

@@ -317,15 +317,11 @@ void TCommandsPart::Cm_File_Reload() {
     core.MainForm_UpdateMenuItems();
     return;
   }
-  m->viewSetupState = 0;
-  if (Has_Data(m)) {
-    core.Dialogs().Close_Special_Modules();
-    core.View().aka_Close_Viewer(1);
-    const tag_DXF_IMPORT_OPTIONS keep = tag_DXF_IMPORT_OPTIONS::Of(m);
-    core.Model().Clear_Memory();
-    keep.Put(m);
-    m->viewSetupState = 1;
-  }
+  // The file read again keeps the camera.
+  if (Has_Data(m))
+    core.Io().Clear_For_Read(core.importFileKind, nullptr, -1, true);
+  else
+    m->viewSetupState = 0;
   core.inputFolder[0] = core.inputFileName[0] = core.inputFormatLabel[0] = 0;
   core.Io().Do_Read_Files();
   core.MainForm_UpdateMenuItems();
@@ -430,6 +426,23 @@ void TCommandsPart::Take_Back_Multi_Open_Numbers() {
   core.Model().Take_Back_Layer_Numbers(own);
 }
 
+namespace {
+// Identifies the file chosen as the read would, then puts the input back.
+bool Chosen_File_Can_Be_Added(TVexaBase& core, int type, const char* path) {
+  const int typeBefore = core.set.io.inputType;
+  char pathBefore[sizeof core.inputPath];
+  my_strcpy(pathBefore, sizeof pathBefore, core.inputPath);
+  core.set.io.inputType = type;
+  my_strcpy(core.inputPath, sizeof core.inputPath, path);
+  core.Set_importFlag();
+  const bool reads = core.Io().File_Can_Be_Added();
+  core.set.io.inputType = typeBefore;
+  my_strcpy(core.inputPath, sizeof core.inputPath, pathBefore);
+  core.Set_importFlag();
+  return reads;
+}
+}  // namespace
+
 void TCommandsPart::Cm_File_Add_New_File(int openView) {
   if (!Cm_Gate(kCmd_File_Add_New_File)) return;
   tag_OBJECT_DATA* m = core.currentModel;
@@ -456,6 +469,11 @@ void TCommandsPart::Cm_File_Add_New_File(int openView) {
       core.MainForm_UpdateMenuItems();
       return;
     }
+  }
+  // A file chosen that will not be read leaves the model and its names as they are.
+  if (!core.unattendedRun && !Chosen_File_Can_Be_Added(core, chosenType, chosenPath)) {
+    core.MainForm_UpdateMenuItems();
+    return;
   }
   core.Dialogs().Close_Special_Modules();
   if (!m->firstDXF || m->demActive) {

@@ -27,6 +27,12 @@ bool Save_Allowed(const tag_OBJECT_DATA* m) {
          m->avMode != kAvPlaying;
 }
 
+void Set_Output_Type(TVexaBase& core, int type) {
+  core.set.out.outputType = type;
+  core.Set_exportFlag();
+  core.Set_maxIndexFlag();
+}
+
 void Save(TVexaBase& core, bool reuseSavedName) {
   tag_OBJECT_DATA* m = core.currentModel;
   if (Save_Allowed(m)) {
@@ -38,7 +44,12 @@ void Save(TVexaBase& core, bool reuseSavedName) {
       my_strcpy(core.outputPath, sizeof core.outputPath, m->saveName);
       named = true;
     } else {
+      // A work area not saved yet proposes its own format; the type chosen
+      // in the box stays, a cancelled box leaves the stored type as it was.
+      const int stored = core.set.out.outputType, own = m->saveName[0] ? -1 : core.Io().Own_Output_Type();
+      if (own >= 0) Set_Output_Type(core, own);
       named = core.Io().Get_outFileName() != 0;
+      if (!named && own >= 0) Set_Output_Type(core, stored);
     }
     if (named) {
       core.Commands().savingNow = 1;

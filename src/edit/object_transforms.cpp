@@ -8,10 +8,12 @@
 #include "edit/edit_part.h"
 #include "geometry/flat_normal.h"
 #include "geometry/geometry_part.h"
+#include "geometry/math_types.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "ui/ui_part.h"
+#include "view/camera.h"
 #include "view/view_part.h"
 #include "view/view_settings.h"
 
@@ -54,6 +56,52 @@ void About_Point(double out[4][4], const double r[4][4], const double c[3]) {
   TGeometryPart::Matrix_Multiply(out, a, t);
 }
 
+// A scene camera's orientation (an axis and an angle in radians) as the
+// rotation that takes its resting axes to the world's.
+void Orientation_Matrix(const float o[4], double m[4][4]) {
+  const double n = std::sqrt(double(o[0]) * o[0] + double(o[1]) * o[1] + double(o[2]) * o[2]);
+  TGeometryPart::Matrix_Init(m);
+  if (n < 1e-12) return;
+  const tag_QUAT axisAngle{o[0] / n, o[1] / n, o[2] / n, o[3] * kDegreesPerRadian};
+  const tag_QUAT q = TGeometryPart::AxisAngle_To_Quaternion(&axisAngle);
+  TGeometryPart::Quaternion_To_Matrix(&q, m);
+}
+
+void Set_Orientation(float o[4], const double m[4][4]) {
+  const tag_QUAT q = TGeometryPart::Matrix_To_Quaternion(m);
+  const tag_QUAT a = TGeometryPart::Quaternion_To_AxisAngle(&q);
+  const double n = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
+  if (n < 1e-9 || std::fabs(a.w) < 1e-9) {
+    o[0] = o[1] = 0, o[2] = 1, o[3] = 0;
+    return;
+  }
+  const double v[4] = {a.x / n, a.y / n, a.z / n, a.w / kDegreesPerRadian};
+  for (int k = 0; k < 4; ++k) o[k] = float(my_double_to_float(Zero_Tiny(v[k])));
+}
+
+// The camera turned with the model by `turn` (world = turn · own).
+void Turn_Camera(const double turn[4][4], float orientation[4]) {
+  double own[4][4], both[4][4];
+  Orientation_Matrix(orientation, own);
+  TGeometryPart::Matrix_Multiply(both, turn, own);
+  Set_Orientation(orientation, both);
+}
+
+// The camera flipped with the model along `axis`: it looks and stands as
+// the flipped picture, its right hand turned over so that it stays a camera
+// (its resting right is +x).
+void Flip_Camera(int axis, float orientation[4]) {
+  double flip[4][4], right[4][4], own[4][4], t[4][4], both[4][4];
+  TGeometryPart::Matrix_Init(flip);
+  TGeometryPart::Matrix_Init(right);
+  flip[axis][axis] = -1;
+  right[0][0] = -1;
+  Orientation_Matrix(orientation, own);
+  TGeometryPart::Matrix_Multiply(t, own, right);
+  TGeometryPart::Matrix_Multiply(both, flip, t);
+  Set_Orientation(orientation, both);
+}
+
 }  // namespace
 
 void TEditPart::Object_DoFlip(int axis) {
@@ -78,8 +126,16 @@ void TEditPart::Object_DoFlip(int axis) {
     }
   }
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) mirror(l->position[axis]);
-  for (tag_SCENE_CAMERA* s = m->sceneCameras; s; s = s->next) mirror(s->position[axis]);
-  for (tag_SCENE_LIGHT* s = m->sceneLights; s; s = s->next) mirror(s->position[axis]);
+  // Cameras and lights flip with the model: a camera keeps looking at what
+  // it showed, a light keeps lighting it.
+  for (tag_SCENE_CAMERA* s = m->sceneCameras; s; s = s->next) {
+    mirror(s->position[axis]);
+    Flip_Camera(axis, s->orientation);
+  }
+  for (tag_SCENE_LIGHT* s = m->sceneLights; s; s = s->next) {
+    mirror(s->position[axis]);
+    s->direction[axis] = -s->direction[axis];
+  }
   core.Geometry().Calculate_dwgDXF_Min_Max();
   core.Geometry().Set_objCenterPoint();
   core.Geometry().SetBoundingBoxAllLayers(m->firstDXF);
@@ -138,7 +194,7 @@ void TEditPart::Object_DoRotation(int kind, double angle, int redraw) {
       Transform_Point(r, d->text->extrusion, false);
     }
   }
-  for (tag_SCENE_CAMERA* s = m->sceneCameras; s; s = s->next) Transform_Floats(r, s->orientation);
+  for (tag_SCENE_CAMERA* s = m->sceneCameras; s; s = s->next) Turn_Camera(r, s->orientation);
   for (tag_SCENE_LIGHT* s = m->sceneLights; s; s = s->next) Transform_Floats(r, s->direction);
   core.Geometry().Calculate_dwgDXF_Min_Max();
   core.Geometry().Set_objCenterPoint();
@@ -271,7 +327,8 @@ void TEditPart::Object_SetMinPosition(int kind, double x, double y, double z) {
   apply(cam->pivotPoint);
   core.projectionDirty = 1;
   m->viewSetupState = scale ? 2 : 1;
-  core.Geometry().Set_viewpoint();
+  // A roaming camera stays as it was left (the fit keeps it).
+  if (cam->cameraType == kCameraMain) core.Geometry().Set_viewpoint();
   core.View().aka_View_3D();
   core.SetCursor_ScreenDefault();
 }

@@ -77,20 +77,6 @@ void Recount_Layer(tag_OBJECT_DATA* m, tag_DXF_LAYER* layer, bool quads) {
   });
 }
 
-// A face made from part of another carries what belongs to the surface
-// there: its layer, surface and group, whether it shows, which corner
-// values it holds and the part of a solid it is.
-void Inherit_Face(tag_CONNECT* g, const tag_CONNECT& f) {
-  g->owner = f.owner;
-  g->surface = f.surface;
-  g->groupKey = f.groupKey;
-  g->tag = f.tag;
-  g->visible = f.visible;
-  g->uvFlag = f.uvFlag;
-  g->vColorFlag = f.vColorFlag;
-  g->extrudePart = f.extrudePart;
-}
-
 bool Has_Corners(tag_DXF_DATA* c, const tag_CONNECT* f, tag_FVECTOR* (&v)[3]) {
   for (int k = 0; k < 3; ++k) {
     const int i = f->verts[k];

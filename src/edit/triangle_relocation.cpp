@@ -270,7 +270,9 @@ void TEditPart::Triangle_Relocation_Move_To_Existing() {
   for (tag_DXF_DATA* c : sources) {
     const TRelocationNumbers picked = Number_Relocation_Faces(c, [](int state) { return state == 1; });
     if (picked.vertices == 0 || picked.edges == 0) continue;
+    const int taken = dest->faces ? dest->faceCount : 0;
     if (!Append_Relocated_Faces(core, c, dest, picked)) break;
+    core.Geometry().Join_Normals(dest, taken, dest->faceCount - taken, c->hasNormals != 0);
     if (!copy && !Keep_Unrelocated_Faces(core, m, c)) chainsChanged = true;
   }
   if (!dest->vertexs || !dest->edges || !dest->faces) {

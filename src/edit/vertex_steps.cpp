@@ -13,8 +13,10 @@
 #include "edit/edit_part.h"
 #include "edit/edit_settings.h"
 #include "edit/vertex_tools.h"
+#include "geometry/corner_values.h"
 #include "geometry/geometry_part.h"
 #include "model/chunk_walks.h"
+#include "model/records.h"
 #include "model/paged.h"
 #include "view/view_part.h"
 
@@ -53,6 +55,41 @@ std::vector<char> Group_Faces(const tag_OBJECT_DATA* m) {
     if (const tag_CONNECT* face = Get_Connect(c->faces, i))
       taken[size_t(i)] = inGroup(face->verts[0]) && inGroup(face->verts[1]) && inGroup(face->verts[2]);
   return taken;
+}
+
+// The dividing vertex slid along the divided side holds what the side
+// holds at its new place: in each face it is a corner of, its values run
+// on from the side's end in that face through the values it held where it
+// was divided.
+void Slid_Division_Values(TEditPart& edit, const tag_VERTEX_EDIT& e) {
+  tag_DXF_DATA* c = e.slideChunk;
+  const int k = e.slideIndex;
+  if (!c || !c->faces || !Has_Face_Extras(c->faces) || k < 0 || k >= c->vertexCount) return;
+  const tag_FVECTOR* p = Get_Vertex(c->vertexs, k);
+  bool kept = false;
+  for (int i = 0; i < c->faceCount; ++i) {
+    const tag_CONNECT* f = Get_Connect(c->faces, i);
+    int at = -1, end = -1;
+    for (int s = 0; s < 3; ++s) {
+      if (f->verts[s] == k) at = s;
+      if (f->verts[s] == e.slideFromIndex || f->verts[s] == e.slideToIndex) end = s;
+    }
+    if (at < 0 || end < 0 || f->verts[end] < 0 || f->verts[end] >= c->vertexCount) continue;
+    const tag_FVECTOR* q = Get_Vertex(c->vertexs, f->verts[end]);
+    // Where the vertex now lies along the line from that end through where it was.
+    const double was[3] = {e.slideStart[0] - q->x, e.slideStart[1] - q->y, e.slideStart[2] - q->z};
+    const double now[3] = {p->x - q->x, p->y - q->y, p->z - q->z};
+    const double length = was[0] * was[0] + was[1] * was[1] + was[2] * was[2];
+    if (!(length > 0)) continue;
+    const double t = (now[0] * was[0] + now[1] * was[1] + now[2] * was[2]) / length;
+    if (!kept) edit.Keep_Undo_Faces(c), kept = true;
+    tag_FACE_EXTRA x = Face_Extra(c->faces, i);
+    const tag_FACE_EXTRA from = x;
+    double w[3] = {0, 0, 0};
+    w[at] = t, w[end] = 1 - t;
+    Blend_Corner(from, w, &x, at);
+    if (!Face_Extra_Put(c->faces, i, x)) return;
+  }
 }
 }  // namespace
 
@@ -94,6 +131,7 @@ void TEditPart::Undo_Vertex_Slide() {
 void TEditPart::Do_Slide_Vertex() {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!core.AreaUi(m).edgeSlideType || !m->pointMarkers) return;
+  if (core.AreaUi(m).edgeSlideType == 2) Slid_Division_Values(*this, VertexEdit());
   core.View().aka_Calculate_Projections();
   Vertex_Edit_Redraw();
   Reset_Find_Vertex();

@@ -121,6 +121,7 @@ void TExtrude::Make_DEM_From_Bitmap() {
   if (!m || !rwdem || !map.pixels || map.width <= 0 || map.height <= 0) return;
   // Quiet runs take the settings as they stand; in the window the rule is asked for.
   if (!v.quietMode && !v.unattendedRun && !v.Dialogs().Do_DemMultDlg()) return;
+  v.Io().Begin_Building();  // answered: the work area held for the question goes
   float table[256];
   if (v.Extrude().contourMapVariable) {
     Read_Contour_Map_Heights_File(table);  // after an error the grid is built from what was read

@@ -425,12 +425,24 @@ void TExtrude::Join_Bitmap_Holes(std::vector<TBitmapBox>& boxes) {
   size_t holes = 0, joined = 0;
   for (const TBitmapBox& b : boxes) holes += b.outer ? 0 : 1;
   auto shown = std::chrono::steady_clock::now();
+  // A region of thousands of holes takes a while, and so do hundreds of
+  // thousands of outlines without any: say how far, and let the user stop.
+  auto report = [&] {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - shown <= std::chrono::milliseconds(250)) return;
+    shown = now;
+    char text[96];
+    std::snprintf(text, sizeof text, "Joining Holes: %zu of %zu", joined, holes);
+    v.Display_InMsg1(text);
+    v.Model().CheckCancelAbort();
+  };
   TRegionJoiner joiner;
   // The nest being walked: each outer outline lies inside the one below it.
   // A box can hold only boxes that start left of its right edge.
   std::vector<size_t> nest;
   size_t next = 0;  // where the walk goes on
   for (size_t first = 0; first < n && v.errorCount == 0;) {
+    report();
     if (nest.empty()) {
       while (first < n && !open(first)) ++first;
       if (first == n) break;
@@ -456,15 +468,7 @@ void TExtrude::Join_Bitmap_Holes(std::vector<TBitmapBox>& boxes) {
         if (joiner.Join(hole.chunk)) hole.chunk = nullptr;
         hole.done = true;
         ++joined;
-        // A region of thousands of holes takes a while: say how far, and let
-        // the user stop.
-        if (const auto now = std::chrono::steady_clock::now(); now - shown > std::chrono::milliseconds(250)) {
-          shown = now;
-          char text[96];
-          std::snprintf(text, sizeof text, "Joining Holes: %zu of %zu", joined, holes);
-          v.Display_InMsg1(text);
-          v.Model().CheckCancelAbort();
-        }
+        report();
       }
       joiner.Finish(v);
     }

@@ -18,6 +18,7 @@
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"
 #include "model/model_part.h"
+#include "model/cancel_poll.h"
 #include "model/layer_chains.h"
 #include "model/mystring.h"
 #include "model/paged.h"
@@ -417,7 +418,6 @@ void TExtrude::Create_Bitmap_Outline(int index, signed char* grid, const std::ve
   TOutlineMaker maker(*this, v, chains, boxes);
   size_t before = 0;  // boxes of the chunks already in the list
   if (!maker.Take_Listed(&before)) return;
-  int64_t walks = 0;
   std::vector<TWalkCorner> corners, loops, inner;
   std::vector<size_t> ends;
   TOpenPinches open;
@@ -430,15 +430,14 @@ void TExtrude::Create_Bitmap_Outline(int index, signed char* grid, const std::ve
   // A walk changes no cell above its start's row, nor left of it in that
   // row, into a start: so the starts are met in scan order, each tried
   // again while it still is one.
+  // A picture of many regions takes a while, and so does one region of a
+  // million corners: the user may stop it between two steps of a walk too.
+  TCancelPoll poll(v);
   for (const int32_t at : starts) {
     const int r0 = at / X;
     for (int c0 = at % X; walker.Cell(r0, c0) == kBoundary;) {
       heap.Step();
-      // A picture of many regions takes a while: the user may stop it.
-      if (++walks % 4096 == 0) {
-        v.Model().CheckCancelAbort();
-        if (v.errorCount) return;
-      }
+      if (poll.Stopped()) return;
       int count = 0, endR = r0, endC = c0;
       walker.Walk(r0, c0, false, &count, &endR, &endC, nullptr);
       if (count <= 1) {
@@ -446,8 +445,9 @@ void TExtrude::Create_Bitmap_Outline(int index, signed char* grid, const std::ve
         continue;
       }
       if (!layer) layer = Bitmap_Outline_Layer(index);
+      if (poll.Stopped()) return;
       const bool closed = walker.Walk(r0, c0, true, &count, &endR, &endC, &corners);
-      if (v.errorCount) return;
+      if (v.errorCount || poll.Stopped()) return;
       if (!layer) continue;
       // Index pixels left of a start corner mean the walk went round a hole.
       const bool hole = walker.Cell(r0, c0 - 1) != kEmpty;
@@ -456,13 +456,15 @@ void TExtrude::Create_Bitmap_Outline(int index, signed char* grid, const std::ve
         continue;
       }
       Split_At_Pinches(corners, &loops, &ends, &inner, &open);
+      if (poll.Stopped()) return;
       for (size_t k = 0, from = 0; k < ends.size(); from = ends[k++]) {
         // A walk that crosses itself where regions touch goes round both a
         // hole and a region inside it: each loop cut off is what it encloses.
         // So is a walk that starts where regions touch: the index left of
         // its start may be the other region's.
         const TWalkCorner *a = loops.data() + from, *b = loops.data() + ends[k];
-        if (!maker.Emit(a, b, true, k == 0 && !a->pinch ? hole : !walker.Round_Index(a, b), layer)) return;
+        if (!maker.Emit(a, b, true, k == 0 && !a->pinch ? hole : !walker.Round_Index(a, b), layer) || poll.Stopped())
+          return;
       }
     }
   }

@@ -333,8 +333,15 @@ void Trace_Indexes(TExtrude& tracer, TVexaBase& v, TTraced* out) {
       ++done;
       std::snprintf(text, sizeof text, "Total Colors: %d\nAnalyzing Color: %d (%d of %d)", C, i + 1, done, toDo);
       v.Display_InMsg1(text);
+      // A picture of one colour's million pixels: a look between the steps.
       pixels.Fill(i, arrays.grid, 1);
-      pixels.Mark(i, arrays.grid, &starts);
+      v.Model().CheckCancelAbort();
+      if (!v.errorCount) pixels.Mark(i, arrays.grid, &starts);
+      v.Model().CheckCancelAbort();
+      if (v.errorCount) {
+        out->failed = true;
+        return;
+      }
       tracer.Create_Bitmap_Outline(i, arrays.grid, starts, boxes, chains);
       out->Take(m, s, H);
       if (v.errorCount) {
@@ -357,6 +364,7 @@ void TExtrude::Make_Outline_From_Bitmap() {
   if (!map.pixels || map.width <= 0 || map.height <= 0) return;
   // A quiet run takes the settings as they stand.
   if (!v.Extrude().skipBitmapTo3dDialog && !v.quietMode && !v.Dialogs().Do_BitmapTo3dDlg()) return;
+  v.Io().Begin_Building();  // answered: the work area held for the question goes
   // As the dialog's set-up does: an old error must not end the tracing early.
   v.errorCount = 0;
   v.viewAbort = 0;

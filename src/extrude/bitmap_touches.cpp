@@ -8,6 +8,7 @@
 // twice into the pieces that each enclose a part of the index: every
 // outline faced afterwards goes round one region.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
@@ -17,6 +18,7 @@
 #include "app/vexabase.h"
 #include "extrude/bitmap_trace.h"
 #include "formats/dxf/rwdxf.h"
+#include "model/cancel_poll.h"
 #include "model/paged.h"
 #include "model/paged_at.h"
 #include "model/storage_part.h"
@@ -74,8 +76,39 @@ struct TTouch {
   uint32_t into, hole;  // boxes: the outline or first hole the hole ends in, and the hole
   Place at;             // where it touches what it joins
 };
+// Sorts as std::sort does a strict order, in steps: runs of 4,096 sorted,
+// then merged in pairs, `stop` asked after each 4,096 moved; false, the
+// order unfinished, when it answered true. A photograph's millions of
+// corners take a while to sort.
+template <class T>
+bool Sort_In_Steps(std::vector<T>& items, const std::function<bool()>& stop) {
+  constexpr size_t kStep = size_t(1) << 12;
+  const size_t n = items.size();
+  for (size_t a = 0; a < n; a += kStep) {
+    std::sort(items.begin() + ptrdiff_t(a), items.begin() + ptrdiff_t(std::min(n, a + kStep)));
+    if (stop()) return false;
+  }
+  if (n <= kStep) return true;
+  std::vector<T> merged(n);
+  for (size_t width = kStep; width < n; width *= 2) {
+    size_t out = 0;
+    for (size_t a = 0; a < n; a += 2 * width) {
+      size_t i = a, j = std::min(n, a + width);
+      const size_t mid = j, end = std::min(n, a + 2 * width);
+      while (i < mid || j < end) {
+        for (const size_t piece = out + kStep; out < piece && (i < mid || j < end);)
+          merged[out++] = j >= end || (i < mid && !(items[j] < items[i])) ? items[i++] : items[j++];
+        if (stop()) return false;
+      }
+    }
+    items.swap(merged);
+  }
+  return true;
+}
+
+// Empty, and `stop` answered true, when it was stopped on the way.
 std::vector<TTouch> Find_Touches(const std::vector<TBitmapBox>& boxes, size_t first,
-                                 const std::function<bool(double, double)>& pinch) {
+                                 const std::function<bool(double, double)>& pinch, const std::function<bool()>& stop) {
   struct Corner {
     Place at;
     uint32_t box;
@@ -86,16 +119,20 @@ std::vector<TTouch> Find_Touches(const std::vector<TBitmapBox>& boxes, size_t fi
     const tag_DXF_DATA* c = boxes[k].chunk;
     if (!boxes[k].pinched || !c || boxes[k].done) continue;
     const auto P = Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now();
-    for (int i = 0; i < c->vertexCount; ++i)
+    for (int i = 0; i < c->vertexCount; ++i) {
       if (pinch(P(i)->x, P(i)->y)) corners.push_back({Place_Of(*P(i)), uint32_t(k)});
+      if ((i & 0xFFF) == 0xFFF && stop()) return {};
+    }
+    if ((k & 0xFFF) == 0 && stop()) return {};
   }
-  std::sort(corners.begin(), corners.end());
+  if (!Sort_In_Steps(corners, stop)) return {};
   constexpr uint32_t kNone = UINT32_MAX;
   // Per box: the outline a hole joins (directly or through other holes).
   std::vector<uint32_t> outlineOf(boxes.size(), kNone);
   std::vector<Place> atOutline(boxes.size());
   std::vector<std::pair<uint32_t, std::pair<uint32_t, Place>>> meets;  // hole -> (hole it touches, corner)
-  for (size_t a = 0; a < corners.size();) {
+  for (size_t a = 0, walked = 0; a < corners.size();) {
+    if ((++walked & 0xFFF) == 0 && stop()) return {};
     size_t b = a;
     while (b < corners.size() && corners[b].at == corners[a].at) ++b;
     for (size_t h = a; h < b; ++h) {
@@ -115,7 +152,7 @@ std::vector<TTouch> Find_Touches(const std::vector<TBitmapBox>& boxes, size_t fi
     }
     a = b;
   }
-  std::sort(meets.begin(), meets.end());
+  if (!Sort_In_Steps(meets, stop)) return {};
   std::vector<TTouch> touches;
   std::vector<uint32_t> rootOf(boxes.size(), kNone), queue;
   // Spreads from the holes in `queue` to the holes they touch, which end
@@ -303,12 +340,16 @@ void Join_Touching_Holes(TVexaBase& v, std::vector<TBitmapBox>& boxes, size_t fi
   for (size_t k = first; k < boxes.size() && !any; ++k) any = !boxes[k].outer && boxes[k].pinched;
   if (!any) return;
   tag_OBJECT_DATA* m = v.currentModel;
-  const std::vector<TTouch> touches = Find_Touches(boxes, first, pinch);
+  // A picture of hundreds of thousands of regions touching at corners takes
+  // a while: the user may stop it on the way.
+  TCancelPoll poll(v);
+  const auto stopped = [&] { return poll.Stopped(); };
+  const std::vector<TTouch> touches = Find_Touches(boxes, first, pinch, stopped);
   std::vector<tag_FVECTOR> ring, turned;
   std::vector<Place> met;
   std::vector<std::vector<tag_FVECTOR>> pieces;
   TTouchRing joining;
-  for (size_t t = 0; t < touches.size() && v.errorCount == 0;) {
+  for (size_t t = 0; t < touches.size() && !stopped();) {
     const uint32_t root = touches[t].into;
     const bool outline = boxes[root].outer;
     tag_DXF_DATA* o = boxes[root].chunk;

@@ -40,8 +40,10 @@ bool Read_Welds_Traced_Solids(TVexaBase& v);
 // A chunk of solids, each of them as the weld leaves one, welded as the
 // read's weld would weld it, and told to the read as one that weld keeps.
 // False, the chunk left as it was, when that weld would find more than
-// solids touching at corners, or faces other than plain ones.
-bool Weld_Traced_Layer(tag_DXF_DATA* chunk);
+// solids touching at corners, or faces other than plain ones, or when
+// `stop`, asked every so many elements while the chunk is looked over,
+// answers true (an Esc, a close or the session's end).
+bool Weld_Traced_Layer(tag_DXF_DATA* chunk, const std::function<bool()>& stop = {});
 
 // Faces traced outlines one by one as Divide_Polygon does, small ones in
 // work arrays kept from one to the next (see bitmap_faces.cpp).

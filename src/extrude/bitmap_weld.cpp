@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <new>
 #include <vector>
 
@@ -78,8 +79,9 @@ uint64_t Pair_Hash(int32_t a, int32_t b) { return Position_Mix(uint64_t(uint32_t
 // One chunk's weld; the work arrays serve every chunk in turn.
 class TLayerWeld {
  public:
-  explicit TLayerWeld(tag_DXF_DATA* c)
-      : c_(c),
+  TLayerWeld(tag_DXF_DATA* c, const std::function<bool()>& stop)
+      : stop_(stop),
+        c_(c),
         V_(c->vertexCount),
         E_(c->edgeCount),
         F_(c->faceCount),
@@ -87,10 +89,14 @@ class TLayerWeld {
         Es_(Paged_At<tag_EDGES>{c->edges, c->edgeCount}.Now()),
         Fs_(Paged_At<tag_CONNECTS>{c->faces, c->faceCount}.Now()) {}
   // False, the chunk as it was, when the weld would find more than repeated
-  // corners, or other than plain faces.
+  // corners, or other than plain faces, or when it was stopped.
   bool Weld();
 
  private:
+  // Whether to stop at element i of a pass: asked once every 65,536, as
+  // nothing is changed before the chunk closes up.
+  bool Stopped(int i) const { return (i & 0xFFFF) == 0xFFFF && stop_ && stop_(); }
+
   bool Plain() const;
   bool Find_Repeats();
   bool Find_Repeated_Edges();
@@ -98,6 +104,7 @@ class TLayerWeld {
   void Close_Up();
   int32_t New_Vertex(int32_t i) const { return newVertex_[size_t(rep_[size_t(i)])]; }
 
+  const std::function<bool()>& stop_;
   tag_DXF_DATA* c_;
   const int V_, E_, F_;
   const Paged_At<tag_FVECTORS>::Fixed P_;
@@ -120,6 +127,7 @@ bool TLayerWeld::Plain() const {
   std::vector<uint64_t> onFace(size_t(E_) / 64 + 1, 0), onEdge(size_t(V_) / 64 + 1, 0);
   const uint32_t edges = uint32_t(E_), vertices = uint32_t(V_);
   for (int i = 0; i < E_; ++i) {
+    if (Stopped(i)) return false;
     const tag_EDGE* e = Es_(i);
     if (!e || e->startVertex == e->endVertex || uint32_t(e->startVertex) >= vertices ||
         uint32_t(e->endVertex) >= vertices)
@@ -128,6 +136,7 @@ bool TLayerWeld::Plain() const {
     onEdge[uint32_t(e->endVertex) >> 6] |= uint64_t(1) << (e->endVertex & 63);
   }
   for (int i = 0; i < F_; ++i) {
+    if (Stopped(i)) return false;
     const tag_CONNECT* f = Fs_(i);
     if (!f) return false;
     const int32_t* x = f->edges;
@@ -154,6 +163,7 @@ bool TLayerWeld::Find_Repeats() {
   TIndexTable table;
   table.Reset(size_t(V_));
   for (int i = 0; i < V_; ++i) {
+    if (Stopped(i)) return false;
     const tag_FVECTOR* p = P_(i);
     const int32_t r = table.Find_Or_Add(Place_Hash(*p), i, [&](int32_t j) {
       const tag_FVECTOR* q = P_(j);
@@ -177,6 +187,7 @@ bool TLayerWeld::Find_Repeated_Edges() {
   }
   table.Reset(size_t(candidates));
   for (int i = 0; i < E_; ++i) {
+    if (Stopped(i)) return false;
     const tag_EDGE* e = Es_(i);
     if (!shared_[size_t(e->startVertex)] || !shared_[size_t(e->endVertex)]) continue;
     const int32_t a = rep_[size_t(e->startVertex)], b = rep_[size_t(e->endVertex)];
@@ -200,6 +211,7 @@ bool TLayerWeld::Faces_Stay_Apart() {
   table.Reset(size_t(std::min(F_, 4 * merged_ + 16)));
   std::vector<int32_t> turned;
   for (int i = 0; i < F_; ++i) {
+    if (Stopped(i)) return false;
     const tag_CONNECT* f = Fs_(i);
     int32_t e[3];
     for (int k = 0; k < 3; ++k) e[k] = keptEdge_[size_t(f->edges[k])] >= 0 ? keptEdge_[size_t(f->edges[k])] : f->edges[k];
@@ -280,8 +292,8 @@ bool Read_Welds_Traced_Solids(TVexaBase& v) {
          !(std::fabs(v.inputScale - 1.0) > 1e-06 && Kind_Reads(v.importFileKind, kReadScaled));
 }
 
-bool Weld_Traced_Layer(tag_DXF_DATA* chunk) {
-  if (!chunk || !TLayerWeld(chunk).Weld()) return false;
+bool Weld_Traced_Layer(tag_DXF_DATA* chunk, const std::function<bool()>& stop) {
+  if (!chunk || !TLayerWeld(chunk, stop).Weld()) return false;
   Read_Fact_Weld_Keeps(chunk);
   return true;
 }

@@ -49,7 +49,9 @@ void TExtrude::Make_XYZ_From_Bitmap() {
     my_strcpy(dir, sizeof dir, folder);
   }
   my_fnmerge(v.outputPath, sizeof v.outputPath, drive, dir, name, ".xyz");
-  if (!v.Dialogs().Do_SaveFileDlg(0, "Bitmap To XYZ|*.xyz;|All Types (*.*)|*.*", 1, nullptr, v.outputPath, nullptr)) return;
+  if (!v.Dialogs().Do_SaveFileDlg(TDialogsPart::kSaveAskReplace, "Bitmap To XYZ|*.xyz;|All Types (*.*)|*.*", 1, nullptr,
+                                  v.outputPath, nullptr))
+    return;
   if (!my_strcpy(v.outputPath, sizeof v.outputPath, v.fileDlgName.c_str())) return;
   my_strcpy(v.Extrude().lastXyzPath, sizeof v.Extrude().lastXyzPath, v.outputPath);
   v.lastWriteResult = 0;

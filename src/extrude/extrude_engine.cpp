@@ -943,9 +943,12 @@ void Weld_Layer_Solids(TVexaBase& v, TLayerMap& layers) {
     char status[64];
     std::snprintf(status, sizeof status, "Welding layer %d of %d", ++done, total);
     v.SetStatusbarText_Held(status);
-    Weld_Traced_Layer(l.merged);
-    v.Model().CheckCancelAbort();
-    if (v.Model().cancelsSeen != cancels) {
+    const auto cancelled = [&] {
+      v.Model().CheckCancelAbort();
+      return v.Model().cancelsSeen != cancels;
+    };
+    Weld_Traced_Layer(l.merged, cancelled);
+    if (cancelled()) {
       v.errorCount = 1;
       return;
     }

@@ -48,6 +48,45 @@ bool Ttf_Read_Bytes(const std::string& path, std::vector<uint8_t>* out) {
   return bool(f.read(reinterpret_cast<char*>(out->data()), size));
 }
 
+// The codes of the text as the build reads them: 8-bit while it holds
+// any, else 16-bit.
+std::vector<uint32_t> Ttf_Text_Codes(const tag_TTF_TEXT_SETTINGS& t) {
+  std::vector<uint32_t> out;
+  if (!t.TextEdit.empty())
+    for (char c : t.TextEdit) out.push_back(uint8_t(c));
+  else
+    for (char16_t c : t.UnicodeText) out.push_back(c);
+  return out;
+}
+
+// The characters of the text the font has no glyph for, each named with
+// its code ("€ (U+20AC)"), once each; empty when it has them all.
+std::string Ttf_Lacked_Characters(const TTtfFont& font, const tag_TTF_TEXT_SETTINGS& t) {
+  std::string out;
+  std::vector<uint32_t> named;
+  for (uint32_t code : Ttf_Text_Codes(t)) {
+    const int g = font.Glyph_Of(code);
+    if (code == 32 || (g > 0 && g < font.Glyph_Count()) ||
+        std::find(named.begin(), named.end(), code) != named.end())
+      continue;
+    named.push_back(code);
+    char name[48];
+    // A control character is named by its code alone.
+    if (code < 32)
+      std::snprintf(name, sizeof name, "U+%04X", unsigned(code));
+    else if (code < 0x80)
+      std::snprintf(name, sizeof name, "%c (U+%04X)", char(code), unsigned(code));
+    else if (code < 0x800)
+      std::snprintf(name, sizeof name, "%c%c (U+%04X)", char(0xC0 | code >> 6), char(0x80 | (code & 63)),
+                    unsigned(code));
+    else
+      std::snprintf(name, sizeof name, "%c%c%c (U+%04X)", char(0xE0 | code >> 12), char(0x80 | ((code >> 6) & 63)),
+                    char(0x80 | (code & 63)), unsigned(code));
+    out += (out.empty() ? "" : ", ") + std::string(name);
+  }
+  return out;
+}
+
 int Ttf_Count_Chunks(const tag_DXF_DATA* c) {
   int n = 0;
   for (; c; c = c->next) ++n;
@@ -124,6 +163,16 @@ bool TRttf::Has_Text_To_Build() const {
 }
 
 bool TRttf::Read_TTF_File() { return Start_Read() && Build_From_Font(Load_Font()); }
+
+std::string TRttf::Characters_Font_Lacks(const tag_TTF_TEXT_SETTINGS& t) const {
+  std::string name = t.FontName;
+  if (!name.empty() && name[0] == '@') name.erase(0, 1);
+  const std::string path = Find_Ttf_Path(name, t.FontBold != 0, t.FontItalic != 0, vexa_->fontFolders);
+  std::vector<uint8_t> bytes;
+  TTtfFont font;
+  if (path.empty() || !Ttf_Read_Bytes(path, &bytes) || !font.Read(bytes.data(), bytes.size())) return {};
+  return Ttf_Lacked_Characters(font, t);
+}
 
 bool TRttf::Read_TTF_Bytes(const uint8_t* data, size_t size) {
   if (!Start_Read()) return false;
@@ -741,6 +790,11 @@ void TRttf::TTF_To_3D() {
     l->tempLD = l->origLD;
     l->used = l->display = 1;
     layers[i] = l;
+  }
+  // A character the font has no glyph for builds nothing: the user is told which.
+  if (const std::string lacked = Ttf_Lacked_Characters(font_, text); !lacked.empty()) {
+    const std::string said = "The font \"" + text.FontName + "\" has no character for: " + lacked + ".\nIt is left out.";
+    v.aka_MessageBox(said.c_str(), "TrueType Font", MB_ICONWARNING);
   }
   std::vector<int> glyphs;
   for (int p = 0; p < chars; ++p) {

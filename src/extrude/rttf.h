@@ -19,8 +19,8 @@ class TVexaBase;
 struct tag_TTF_TEXT_SETTINGS {
   std::string FontName = "Times New Roman";  // as the user chose it, at most 31 characters
   int FontCharSet = 0, FontPitch = 1, FontBold = 0, FontItalic = 0;
-  std::string TextEdit;          // 8-bit text, at most 255 characters
-  std::u16string UnicodeText;    // 16-bit text, at most 255 characters
+  std::string TextEdit;          // 8-bit text
+  std::u16string UnicodeText;    // 16-bit text: the text when TextEdit is empty
   int TwoByteUnicode = 0, ReverseOutlines = 0, Points = 3, ReduceVertices = 1, Join = 1, Face = 1, Extrude = 1,
       MultipleLayers = 0, CreateStencil = 0, PlusCore = 0, OnCurve = 0, KeepOriginal = 0, UseAllChars = 0;
   double TextHeight = 1.0, TextDepth = 0.1, TextBorder = 0.25;
@@ -70,6 +70,11 @@ class TRttf : public TLetterSource {
   // current work area. False when nothing was built (no text, no font, a
   // font that cannot be read); the reason is in `lastMessage`.
   bool Read_TTF_File();
+  // The characters of a text that the font its settings name has no glyph
+  // for, each with its code, the font read aside without asking for a
+  // folder; empty when it has them all or cannot be found or read (a build
+  // then says why).
+  std::string Characters_Font_Lacks(const tag_TTF_TEXT_SETTINGS& t) const;
   // The same from a font held in memory (the fuzz entry's way in).
   bool Read_TTF_Bytes(const uint8_t* data, size_t size);
   std::string lastMessage;

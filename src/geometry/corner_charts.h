@@ -31,8 +31,7 @@ public:
   template <class Fan>
   void Join(const Fan& fan, int moved) {
     const int F = fan.Size();
-    chart_.resize(size_t(F));
-    std::iota(chart_.begin(), chart_.end(), 0);
+    Start(F);
     sides_.clear();
     for (int a = 0; a < F; ++a)
       for (int j = 0; j < 3; ++j)
@@ -41,9 +40,19 @@ public:
     for (size_t i = 0; i < sides_.size(); ++i)
       for (size_t j = i + 1; j < sides_.size() && sides_[j].first == sides_[i].first; ++j) {
         const int n = sides_[i].first, a = sides_[i].second, b = sides_[j].second;
-        if (fan.Same(a, b, moved) && fan.Same(a, b, n)) chart_[size_t(Root(a))] = Root(b);
+        if (fan.Same(a, b, moved) && fan.Same(a, b, n)) Link(a, b);
       }
   }
+  // The same built by the caller, who knows which faces meet: each of the
+  // fan's `faces` its own chart, then Link for two faces that meet across a
+  // side and hold the same values at both its ends.
+  void Start(int faces) {
+    chart_.resize(size_t(faces));
+    std::iota(chart_.begin(), chart_.end(), 0);
+  }
+  void Link(int a, int b) { chart_[size_t(Root(a))] = Root(b); }
+  // The chart face a lies in, named by one of its faces.
+  int Chart(int a) { return Root(a); }
 
   // What each face of the fan that stays takes when the corner joined last
   // moves onto `target` (the faces that hold both go); false when a chart

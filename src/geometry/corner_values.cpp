@@ -50,3 +50,31 @@ void Side_Weights(const double a[3], const double b[3], const double p[3], doubl
   const double t = length > 0 ? std::clamp(along / length, 0.0, 1.0) : 0.0;
   w[0] = 1 - t, w[1] = t;
 }
+
+bool Same_Corner_Values(const tag_CONNECT& a, const tag_FACE_EXTRA& va, int sa, const tag_CONNECT& b,
+                        const tag_FACE_EXTRA& vb, int sb, bool normals) {
+  // Float noise of a blend or a read is no seam.
+  auto same = [](const float* p, const float* q, int n) {
+    for (int i = 0; i < n; ++i)
+      if (!(std::fabs(p[i] - q[i]) <= 1e-6f * std::max({1.f, std::fabs(p[i]), std::fabs(q[i])}))) return false;
+    return true;
+  };
+  if ((a.uvFlag != 0) != (b.uvFlag != 0) || (a.vColorFlag != 0) != (b.vColorFlag != 0)) return false;
+  return (!a.uvFlag || same(va.uv[sa], vb.uv[sb], 2)) && (!normals || same(va.normals[sa], vb.normals[sb], 3)) &&
+         (!a.vColorFlag || same(va.colors[sa], vb.colors[sb], 4));
+}
+
+void Inherit_Face(tag_CONNECT* g, const tag_CONNECT& f) {
+  g->owner = f.owner;
+  g->surface = f.surface;
+  g->groupKey = f.groupKey;
+  g->tag = f.tag;
+  g->visible = f.visible;
+  g->uvFlag = f.uvFlag;
+  g->vColorFlag = f.vColorFlag;
+  g->extrudePart = f.extrudePart;
+}
+
+bool Same_Surface(const tag_CONNECT& a, const tag_CONNECT& b) {
+  return a.owner == b.owner && a.surface == b.surface && a.extrudePart == b.extrudePart;
+}

@@ -276,12 +276,18 @@ public:
 
   // --- Flat normals, merging and alignment ---
   void Calculate_Flat_Normals(tag_DXF_DATA* chunk);
+  // Faces [first, first + count) of the chunk, just taken in from a chunk
+  // that held normals or did not (`takenHad`): where only one side held
+  // them, the other side's faces get their flat normals, as they were
+  // shown, and the chunk holds normals from then on.
+  void Join_Normals(tag_DXF_DATA* chunk, int first, int count, bool takenHad);
   void Merge_DXF_Data(int reopenView, int weldMode, int cloudColourSwitch);
   void Align_All_DXF_Data();
   void Check_And_Fix_Transparencies();
 
 private:
   void Put_dwgDXF_Min_Max(const double lo[3], const double hi[3]);
+  void Flat_Normals_Of(tag_DXF_DATA* chunk, int first, int count);
   TVexaBase& core;
   struct Kept_Boxes;
   Kept_Boxes* keptBoxes = nullptr;

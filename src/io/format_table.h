@@ -90,6 +90,12 @@ enum : unsigned {
   kCarriesScene = 1u << 9,            // the cameras and lights a read kept in the model
   kCarriesNoScene = 1u << 10,         // the format holds no cameras or lights at all
   kCarriesViewPicture = 1u << 11,     // a picture of the view: nothing of the model is left out of it
+  kCarriesPicturesAlways = 1u << 12,  // the picture names, whatever the option
+  // The colours of a point cloud's points: as they are (Vertex Colors), as
+  // DXF pens whatever the option, or as one part per colour (VColor Divide).
+  kCarriesPointColors = 1u << 13,
+  kCarriesPointColorsAlways = 1u << 14,
+  kCarriesPointColorsDivided = 1u << 15,
 };
 
 // What the model read from a kind needs after or during its read: the facts
@@ -107,6 +113,10 @@ enum : unsigned {
   // label, counts nothing and fails for want of anything read. Its row has
   // no reader of its own.
   kReadNotSupported = 1u << 7,
+  // Its reader asks its questions (a dialog) before it makes anything, and
+  // takes the work area (TIoPart::Begin_Building) once they are answered:
+  // an open in the window holds the work area for them, so a Cancel keeps it.
+  kReadAsksFirst = 1u << 8,
 };
 
 // How a read holds its file's bytes once it begins.

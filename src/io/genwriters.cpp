@@ -141,6 +141,32 @@ bool Is_Closed_Outline(const tag_DXF_DATA* c) { return c->ghostOutline != 0; }
 
 // One vertex in the output's form: v as held, s scaled. False when the list
 // must stop: a write failed, or the kind writes no vertex list.
+void TIoPart::TPointsMoved::Whole_Units(const double held[3], int32_t out[3]) {
+  constexpr double kLow = -2147483648.0, kHigh = 2147483647.0;
+  double put[3];
+  bool past = false;
+  for (int k = 0; k < 3; ++k) {
+    const double d = held[k];
+    past = past || !std::isfinite(d) || d < kLow || d > kHigh;
+    put[k] = std::trunc(std::isfinite(d) ? std::clamp(d, kLow, kHigh) : 0.0);
+    out[k] = int32_t(put[k]);
+  }
+  lowest = kLow, highest = kHigh;
+  Note(held, put, past);
+}
+
+void TIoPart::TPointsMoved::Imagine_Fixed(const double held[3], int32_t out[3]) {
+  constexpr double kLow = -2147483648.0 / 65536.0, kHigh = 2147483647.0 / 65536.0;
+  bool past = false;
+  for (int k = 0; k < 3; ++k) {
+    out[k] = TGeometryPart::Double_To_Imagine_Int32(held[k]);
+    past = past || !std::isfinite(held[k]) || held[k] < kLow || held[k] > kHigh;
+  }
+  lowest = kLow, highest = kHigh;
+  // The fraction past 1/65536 is no move a user sees: only the range is noted.
+  Note(held, held, past);
+}
+
 bool TIoPart::Write_Point_Of_Kind(uint64_t stream, const tag_FVECTOR& v, const tag_FVECTOR& s, bool listMode,
                                     int& label) {
   const int kind = core.exportFileKind;
@@ -165,8 +191,9 @@ bool TIoPart::Write_Point_Of_Kind(uint64_t stream, const tag_FVECTOR& v, const t
 
   switch (kind) {
     case kKindImagine: {
-      const int32_t l[3] = {core.Geometry().Double_To_Imagine_Int32(s.x), core.Geometry().Double_To_Imagine_Int32(s.y),
-                            core.Geometry().Double_To_Imagine_Int32(s.z)};
+      const double held[3] = {s.x, s.y, s.z};
+      int32_t l[3];
+      pointsMoved.Imagine_Fixed(held, l);
       Big(core, stream).Array(l, 3);
       break;
     }

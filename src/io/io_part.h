@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "io/grid_save_modes.h"
 #include "io/iotypes.h"
@@ -219,6 +220,10 @@ public:
   char inDisplayLabels[kInputTypes + 1][80] = {};
   char outDisplayLabels[kOutputTypes + 1][80] = {};
   char outTypeFilters[kOutputTypes + 1][80] = {};  // save-box filter of each listed output type, filled with the type lists
+  // The listed output type that writes the work area's own file (of its
+  // kind, the pattern of its extension first), or -1: what a work area not
+  // yet saved proposes in the save box.
+  int Own_Output_Type();
 
   void Set_inTypeLabels();
   void Set_outTypeLabels(int showXyzOnDem);
@@ -235,12 +240,36 @@ public:
   int ImportFlag_File_Match(uint64_t handle, const char* extension);
   void Do_Read_Files();
   void Universal_Reader();
+  void Say_Layer_Names_Changed();
+  // Whether the input file would be read into the model held (Add New
+  // File): one missing, empty, of no known kind or of a kind that is not
+  // added is said now, before the model is touched.
+  bool File_Can_Be_Added();
   void Do_Master_Read();
   // The two halves of the master read: the open box (false when cancelled;
   // when adding, it offers only the formats that can be added), and the
   // read of inputPath into the cleared work area.
   bool Choose_Input_File(bool addListing = false);
-  void Read_Chosen_File();
+  // keptPath and keptType name the work area's own file, for a read that
+  // gives the work area back (null: inputPath and the input type as they are).
+  void Read_Chosen_File(const char* keptPath = nullptr, int keptType = -1);
+
+  // ---- the work area a read replaces ----
+  // Closes the work area's pages and view and clears it, the DXF import
+  // options kept, before a read of `kind` into it; in the window, for a kind
+  // whose reader asks first (kReadAsksFirst), holds all of that back until
+  // the reader calls Begin_Building, once its questions are answered and
+  // before it makes anything. A read that ends with the work area still held
+  // (a Cancel, a file refused before anything was made) gives it back as it
+  // was: its layers, totals, title and file. keptPath and keptType as above;
+  // with keepCamera the model read keeps the work area's camera.
+  void Clear_For_Read(int kind, const char* keptPath = nullptr, int keptType = -1, bool keepCamera = false);
+  void Begin_Building();
+  bool Work_Area_Held() const { return held_.active; }
+  // The held work area's own file name and input type label, which the
+  // window still shows while the reader asks.
+  const char* Held_File_Name() const { return held_.fileName.c_str(); }
+  const char* Held_Format_Label() const { return held_.formatLabel.c_str(); }
 
   // Content tests, each handed to its format object; 0 until that format lands.
   int Check_If_3DMF(uint64_t handle);
@@ -275,6 +304,18 @@ public:
   // After-read checks between a reader and the after-read pipeline.
   void Post_Read_Processing();
 
+private:
+  void Clear_Work_Area_Now(bool keepCamera);
+  void Give_Back_Held_Work_Area();
+  struct tag_HELD_WORK_AREA {
+    bool active = false;
+    std::string path, folder, fileName, formatLabel;
+    int inputType = 0;
+    bool keepCamera = false;
+  } held_;
+
+public:
+
   // ---- save dispatch ----------------------------------------------------------------------------
   int outNameChosen = 0;        // the save command already asked for the name
   int demSaveMode = 0;          // elevation-grid save mode for one save (0 normal)
@@ -296,11 +337,12 @@ public:
   void Finish_Staged_Files(int keep);
   int tdddCloudColors = 0;      // the Imagine save split coloured clouds for its writer
   // The points a master save's writers wrote elsewhere than they lie (a
-  // format of whole units): how many were written, moved and by how much at
-  // most, and how many lay past the format's range. Said with what it left out.
+  // format of whole units, or of a narrow range): how many were written,
+  // moved and by how much at most, and how many lay past the format's range
+  // (from `lowest` to `highest`). Said with what it left out.
   struct TPointsMoved {
     int64_t written = 0, moved = 0, clamped = 0;
-    double most = 0;
+    double most = 0, lowest = 0, highest = 0;
     void Note(const double held[3], const double put[3], bool past) {
       ++written;
       double d = 0;
@@ -315,6 +357,12 @@ public:
         if (d > most) most = d;
       }
     }
+    // A point as a format of whole 32-bit numbers holds it: cut toward zero,
+    // one past their range at its nearest end.
+    void Whole_Units(const double held[3], int32_t out[3]);
+    // A point as Imagine's fixed-point numbers hold it (1/65536 of a unit,
+    // up to 32768): only what lies past them is noted.
+    void Imagine_Fixed(const double held[3], int32_t out[3]);
   };
   TPointsMoved pointsMoved;
 

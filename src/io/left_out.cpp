@@ -65,7 +65,7 @@ std::string Listed(const std::vector<std::string>& items) {
 // layers' elements and data, the hidden layers, the scene, the tree and
 // the animation.
 struct THeld {
-  TLeftOut faces, lines, points, pictured, textured, coloured, normalled;
+  TLeftOut faces, lines, points, pictured, textured, coloured, normalled, pointColoured;
   std::set<std::string> pictures;
   struct THidden {
     std::string name;
@@ -96,7 +96,10 @@ void Count_Layer_Data(const tag_OBJECT_DATA* m, THeld& held) {
       if (c->hasNormals) held.normalled.Add(1, l);
     }
     if (sort == TChunkSort::kLines) held.lines.Add(c->edgeCount, l);
-    if (sort == TChunkSort::kPoints) held.points.Add(c->vertexCount, l);
+    if (sort == TChunkSort::kPoints) {
+      held.points.Add(c->vertexCount, l);
+      if (c->cloudColors && c->cloudColorCount > 0) held.pointColoured.Add(1, l);
+    }
   }
   // A layer's picture, texture places and corner colours go with its faces.
   for (const tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
@@ -157,6 +160,19 @@ TCarried Carried(TVexaBase& v, int kind, int type, unsigned fact, unsigned alway
   if (Output_Carries(type, always) || (Output_Carries(type, fact) && option)) return {true, {}};
   if (Output_Carries(type, fact)) return {false, std::string("tick ") + tick};
   return {false, Name_For(v, kind, type) + none};
+}
+
+// The colours of a cloud's points: as they are while Vertex Colors is
+// ticked, or as one part per colour while VColor Divide is.
+TCarried Point_Colours_Carried(TVexaBase& v, int kind, int type) {
+  const bool exact = Output_Carries(type, kCarriesPointColors);
+  const bool divided = Output_Carries(type, kCarriesPointColorsDivided);
+  if (Output_Carries(type, kCarriesPointColorsAlways) || (exact && v.set.out.vertexColorsOut) ||
+      (divided && v.set.out.vColorDivide))
+    return {true, {}};
+  if (exact) return {false, "tick Vertex Colors to write them"};
+  if (divided) return {false, "tick VColor Divide to write them"};
+  return {false, Name_For(v, kind, type) + " holds none"};
 }
 
 // Faces, lines and points: the kind's writer facts and the Lines and Point
@@ -220,7 +236,7 @@ void Scene_Left_Out(TVexaBase& v, int kind, int type, const THeld& held, std::ve
 // Pictures and texture places, corner colours and normals of the shown layers.
 void Layer_Data_Left_Out(TVexaBase& v, int kind, int type, const THeld& held, std::vector<TItem>& items) {
   const bool uv = v.set.out.uvOut != 0;
-  const TCarried pictures = Carried(v, kind, type, kCarriesPictures, 0, uv, "UV to write them");
+  const TCarried pictures = Carried(v, kind, type, kCarriesPictures, kCarriesPicturesAlways, uv, "UV to write them");
   const TCarried places = Carried(v, kind, type, kCarriesUv, 0, uv, "UV to write them");
   const long n = long(held.pictures.size());
   const std::string counted = std::to_string(n) + (n == 1 ? " picture" : " pictures");
@@ -233,10 +249,20 @@ void Layer_Data_Left_Out(TVexaBase& v, int kind, int type, const THeld& held, st
     if (held.textured.count && !places.written)
       items.push_back({"the texture places " + On_Layers(held.textured.layers), places.why});
   }
-  const TCarried colours =
-      Carried(v, kind, type, kCarriesColors, 0, v.set.out.vertexColorsOut != 0, "Vertex Colors to write them");
+  // XYZ writes the colours of corners and points as its own option asks.
+  const bool xyzRgb = v.set.out.xyzPlusRgb && !v.set.out.xyzFormat;
+  const TCarried xyzColours = {xyzRgb, xyzRgb                ? ""
+                                       : v.set.out.xyzFormat ? "binary XYZ holds none"
+                                                             : "tick XYZ Plus RGB to write them"};
+  const TCarried colours = kind == kKindXyz ? xyzColours
+                           : Carried(v, kind, type, kCarriesColors, 0, v.set.out.vertexColorsOut != 0,
+                                     "Vertex Colors to write them");
   if (held.coloured.count && !colours.written)
     items.push_back({"the corner colours " + On_Layers(held.coloured.layers), colours.why});
+  const TCarried points = kind == kKindXyz ? xyzColours : Point_Colours_Carried(v, kind, type);
+  if (held.pointColoured.count && (kind == kKindXyz || (Writes_Clouds(kind) && v.set.out.savePointCloud)) &&
+      !points.written)
+    items.push_back({"the point colours " + On_Layers(held.pointColoured.layers), points.why});
   const TCarried normals = Carried(v, kind, type, kCarriesNormals, kCarriesNormalsAlways, v.set.out.vertexNormalsOut != 0,
                                    "Vertex Normals to write them");
   if (held.normalled.count && !normals.written)
@@ -275,31 +301,39 @@ std::string Sentence(const std::vector<TItem>& items) {
   return text.empty() ? text : text + ".";
 }
 
-// The points a writer wrote elsewhere than they are (whole units only).
+// The points a writer wrote elsewhere than they are: moved to whole units,
+// or past the format's range and written at its nearest end.
 std::string Moved_Text(TVexaBase& v, int kind) {
   const TIoPart::TPointsMoved& moved = v.Io().pointsMoved;
   if (!moved.moved && !moved.clamped) return {};
+  const std::string name = Name_For(v, kind, v.set.out.outputType);
   char text[400];
-  std::string said = Name_For(v, kind, v.set.out.outputType) + " holds whole units only: ";
+  std::string said;
   if (moved.moved) {
-    my_sprintf(text, sizeof text, "%lld of %lld points were moved to whole numbers, by up to %.3g",
+    my_sprintf(text, sizeof text,
+               " holds whole units only: %lld of %lld points were moved to whole numbers, by up to %.3g; an output "
+               "scale factor keeps them apart.",
                static_cast<long long>(moved.moved), static_cast<long long>(moved.written), moved.most);
-    said += text;
+    said = name + text;
   }
   if (moved.clamped) {
-    my_sprintf(text, sizeof text, "%s%lld points past its largest number were written at it", moved.moved ? "; " : "",
-               static_cast<long long>(moved.clamped));
-    said += text;
+    my_sprintf(text, sizeof text,
+               " holds numbers from %.10g to %.10g only: %lld of %lld points lay past them and were written at the "
+               "nearest end; a smaller output scale factor keeps them within.",
+               moved.lowest, moved.highest, static_cast<long long>(moved.clamped),
+               static_cast<long long>(moved.written));
+    said += (said.empty() ? "" : "\n") + name + text;
   }
-  return said + "; an output scale factor keeps them apart.";
+  return said;
 }
 }  // namespace
 
 std::string Left_Out_Text(TVexaBase& v, int kind) {
   tag_OBJECT_DATA* m = v.currentModel;
   const int type = v.set.out.outputType;
-  if (m->demActive || m->dxfToDxfMode != 0 || kind < 0 || kind >= kFileKinds || Output_Carries(type, kCarriesViewPicture))
-    return {};
+  if (m->dxfToDxfMode != 0 || kind < 0 || kind >= kFileKinds || Output_Carries(type, kCarriesViewPicture)) return {};
+  // A grid's points are counted by its own writers; only what they moved is said.
+  if (m->demActive) return Moved_Text(v, kind);
   const THeld held = What_The_Model_Holds(v);
   std::vector<TItem> items;
   Hidden_Left_Out(held, items);

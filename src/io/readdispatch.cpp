@@ -19,6 +19,7 @@
 #include "io/read_budget.h"
 #include "io/special_modes.h"
 #include "layers/layers_part.h"
+#include "model/given_names.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/spare_pages.h"
@@ -90,6 +91,13 @@ void TIoPart::Do_Read_Files() {
     identifyingFile = 0;
     Refuse_Out_Of_Memory(core);
     core.Storage().Blank_DXF_Common();
+  }
+  if (held_.active) {
+    // The reader made nothing: a Cancel of its questions, or a file it refused first.
+    Give_Back_Held_Work_Area();
+    core.Dialogs().aka_UpdateWindow();
+    core.SetCursor_ScreenDefault();
+    return;
   }
   core.Dialogs().aka_UpdateWindow();
   if (!core.currentModel->firstDXF && core.currentModel->fileNumber > 1) {
@@ -168,6 +176,7 @@ void TIoPart::Post_Read_Processing() {
     core.Dialogs().Do_Dxf2DxfDlg();
   }
   if (core.errorCount != 0) {
+    core.Layers().given.Forget();
     core.Model().picturesLeftOut.Forget();
     // No separate grid names are kept yet, so a failed read always releases
     // the work area and resets the counters; a spare read's caller cleans up.
@@ -186,22 +195,44 @@ void TIoPart::Post_Read_Processing() {
     // Esc in the set-up of a model of very many parts drops the read, as
     // Esc while reading does.
     if (!core.Model().After_Read_Setup(true)) {
+      core.Layers().given.Forget();
       core.Model().picturesLeftOut.Forget();
       core.Free_Object_Data_Memory();
       core.errorCount = 0;
       core.viewAbort = 0;
       return;
     }
+    Say_Layer_Names_Changed();
     // The pictures the model names that are not there, said once with any
     // its reader left out.
     core.Textures().Note_Pictures_Not_Found();
     core.Model().picturesLeftOut.Say(core, "Read File");
   } catch (const std::bad_alloc&) {
+    core.Layers().given.Forget();
     Refuse_Out_Of_Memory(core);
     core.Free_Object_Data_Memory();
     core.errorCount = 0;
     core.viewAbort = 0;
   }
+}
+
+// The names of the file that its layers do not bear as given, said once.
+void TIoPart::Say_Layer_Names_Changed() {
+  TGivenNames& given = core.Layers().given;
+  const auto changed = given.Changed(core.currentModel->firstLayer);
+  given.Forget();
+  Say_Names_Changed(core, changed, " layer name was", " layer names were",
+                    " changed (a layer's name holds at most 79 letters, digits, $, - or _, and no two layers bear one):",
+                    "Read File");
+}
+
+bool TIoPart::File_Can_Be_Added() {
+  if (!Universal_File_Indentifier()) return false;
+  if (Kind_Adds_To_Model(core.importFileKind)) return true;
+  char text[520];
+  my_sprintf(text, sizeof text, "%s\n%s", core.inputPath, "File can NOT be added to existing object");
+  core.aka_MessageBox(text, "Read File", MB_ICONINFORMATION);
+  return false;
 }
 
 void TIoPart::Universal_Reader() {
@@ -210,20 +241,22 @@ void TIoPart::Universal_Reader() {
   core.Model().picturesLeftOut.Forget();
   if (!Universal_File_Indentifier()) return;
 
+  // A work area held for the reader's questions reads as the cleared one it becomes.
   const bool kindKnown = core.importFileKind >= 0 && core.importFileKind < kFileKinds;
-  if (core.currentModel->demActive && !(kindKnown && (Kind_Row(core.importFileKind).flags & kGridInput))) {
+  const bool gridHeld = core.currentModel->demActive && !held_.active;
+  if (gridHeld && !(kindKnown && (Kind_Row(core.importFileKind).flags & kGridInput))) {
     core.importFileKind = kKindBinaryDem;
     core.set.io.inputType = kInBinaryToDem;
   }
-  if (core.currentModel->demActive && core.importFileKind == kKindIff) {
+  if (gridHeld && core.importFileKind == kKindIff) {
     core.set.io.inputType = kInIffToDem;
     toDemFlag = 1;
-  } else if (core.currentModel->demActive && core.importFileKind == kKindBmp) {
+  } else if (gridHeld && core.importFileKind == kKindBmp) {
     core.set.io.inputType = kInBmpToDem;
     toDemFlag = 1;
   }
 
-  if (core.currentModel->fileNumber > 1 && !Kind_Adds_To_Model(core.importFileKind)) {
+  if (core.currentModel->fileNumber > 1 && !held_.active && !Kind_Adds_To_Model(core.importFileKind)) {
     char text[520];
     my_sprintf(text, sizeof text, "%s\n%s", core.inputPath, "File can NOT be added to existing object");
     core.aka_MessageBox(text, "Read File", MB_ICONINFORMATION);
@@ -245,14 +278,18 @@ void TIoPart::Universal_Reader() {
     // Settings a reader switches for its read come back when memory runs
     // out inside it.
     const int kind = core.importFileKind, vertices = core.set.tools.removeDuplicateVerticesOnMerge, faces = core.set.tools.removeDuplicateFacesOnMerge;
+    // The names the reader gives are the file's, until it is done.
+    core.Layers().given.Begin(core.currentModel);
     try {
       reader(core, core.inputPath);
     } catch (const std::bad_alloc&) {
+      core.Layers().given.Forget();
       core.importFileKind = kind;
       core.set.tools.removeDuplicateVerticesOnMerge = vertices;
       core.set.tools.removeDuplicateFacesOnMerge = faces;
       throw;
     }
+    core.Layers().given.End();
   } else {
     ++core.errorCount;
   }
@@ -279,7 +316,7 @@ void TIoPart::Do_Master_Read() {
     core.Set_importFlag();
     readIt = false;
   }
-  if (readIt) Read_Chosen_File();
+  if (readIt) Read_Chosen_File(keptPath.c_str(), keptType);
   core.Dialogs().aka_UpdateWindow();
 }
 
@@ -341,19 +378,59 @@ bool TIoPart::Choose_Input_File(bool addListing) {
   return readIt;
 }
 
-void TIoPart::Read_Chosen_File() {
+void TIoPart::Read_Chosen_File(const char* keptPath, int keptType) {
   core.Dialogs().aka_UpdateWindow();
+  Clear_For_Read(core.importFileKind, keptPath, keptType);
   core.inputFolder[0] = core.inputFileName[0] = core.inputFormatLabel[0] = 0;
-  if (core.currentModel->firstDXF) {
-    core.Dialogs().Close_Special_Modules();
-    core.View().aka_Close_Viewer(1);
-    tag_OBJECT_DATA* m = core.currentModel;
-    const int toDxf = m->dxfToDxfMode, pointCloud = m->dxfPointCloud;
-    const tag_DXF_IMPORT_OPTIONS keep = tag_DXF_IMPORT_OPTIONS::Of(m);
-    core.Model().Clear_Memory();
-    m->dxfToDxfMode = toDxf;
-    m->dxfPointCloud = pointCloud;
-    keep.Put(m);
-  }
   Do_Read_Files();
+}
+
+void TIoPart::Clear_For_Read(int kind, const char* keptPath, int keptType, bool keepCamera) {
+  held_.active = false;
+  if (!core.currentModel->firstDXF) return;
+  if (core.unattendedRun || core.quietMode || !Kind_Reads(kind, kReadAsksFirst))
+    return Clear_Work_Area_Now(keepCamera);
+  held_.active = true;
+  held_.keepCamera = keepCamera;
+  held_.path = keptPath ? keptPath : core.inputPath;
+  held_.inputType = keptPath ? keptType : core.set.io.inputType;
+  held_.folder = core.inputFolder;
+  held_.fileName = core.inputFileName;
+  held_.formatLabel = core.inputFormatLabel;
+}
+
+void TIoPart::Begin_Building() {
+  if (!held_.active) return;
+  held_.active = false;
+  // The picture a conversion has read is what it builds from, not the work area's.
+  const tag_INPUTMAP8 picture = core.input8Picture;
+  core.input8Picture = {};
+  Clear_Work_Area_Now(held_.keepCamera);
+  core.input8Picture = picture;
+}
+
+void TIoPart::Clear_Work_Area_Now(bool keepCamera) {
+  core.Dialogs().Close_Special_Modules();
+  core.View().aka_Close_Viewer(1);
+  tag_OBJECT_DATA* m = core.currentModel;
+  const int toDxf = m->dxfToDxfMode, pointCloud = m->dxfPointCloud;
+  const tag_DXF_IMPORT_OPTIONS keep = tag_DXF_IMPORT_OPTIONS::Of(m);
+  core.Model().Clear_Memory();
+  m->dxfToDxfMode = toDxf;
+  m->dxfPointCloud = pointCloud;
+  keep.Put(m);
+  if (keepCamera) m->viewSetupState = 1;
+}
+
+void TIoPart::Give_Back_Held_Work_Area() {
+  held_.active = false;
+  my_strcpy(core.inputPath, sizeof core.inputPath, held_.path.c_str());
+  my_strcpy(core.inputFolder, sizeof core.inputFolder, held_.folder.c_str());
+  my_strcpy(core.inputFileName, sizeof core.inputFileName, held_.fileName.c_str());
+  my_strcpy(core.inputFormatLabel, sizeof core.inputFormatLabel, held_.formatLabel.c_str());
+  core.set.io.inputType = held_.inputType;
+  core.Set_importFlag();
+  // What the reader said stays said; the work area is as it was.
+  core.errorCount = 0;
+  core.viewAbort = 0;
 }

@@ -237,7 +237,8 @@ int TIoPart::Get_outFileName() {
 
   // The box asks before replacing a file; a per-layer save asks once about
   // the files it will write, which it names from this one.
-  const uint32_t options = core.set.out.writeOneLayerPerFile ? 0u : TDialogsPart::kSaveAskReplace;
+  const uint32_t options =
+      core.set.out.writeOneLayerPerFile ? TDialogsPart::kSaveNoReplaceQuestion : TDialogsPart::kSaveAskReplace;
   for (;;) {
     const int ok = core.Dialogs().Do_MySaveFileDlg(options, filter, filterIndex, folder, proposed, "");
     core.Dialogs().aka_UpdateWindow();
@@ -255,7 +256,8 @@ int TIoPart::Get_outFileName() {
     // The box asked about the name it gave; a name that got its type's
     // extension here, or that a per-layer option leaves whole, is asked
     // about now, and No goes back to the box.
-    const bool boxAsked = options && std::strcmp(core.fileDlgName.c_str(), core.outputPath) == 0;
+    const bool boxAsked =
+        !(options & TDialogsPart::kSaveNoReplaceQuestion) && std::strcmp(core.fileDlgName.c_str(), core.outputPath) == 0;
     if (boxAsked || Splits_Into_Files(core, core.exportFileKind) || core.Dialogs().Replace_Confirmed(core.outputPath))
       break;
     PathParts again(core.outputPath);
@@ -581,7 +583,9 @@ void TIoPart::Do_Save_TDDD_File() {
     colors.Begin(core);
   else if (!m->demActive && core.set.out.savePointCloud && core.set.out.vColorDivide)
     tdddCloudColors = Setup_Cloud_Color_Output(m->firstDXF);
-  core.Layers().Set_All_OutName_Layer({.maxLength = 79, .caseMode = kOutNameUpper, .capitalFirst = true});
+  // An object's name holds its layer's last 17 characters.
+  core.Layers().Set_All_OutName_Layer(
+      {.maxLength = 17, .caseMode = kOutNameUpper, .capitalFirst = true, .keepEnd = true});
   std::vector<TPlannedFile> planned;
   if (core.errorCount == 0 && (core.unattendedRun || Get_outFileName()) &&
       Plan_Single_Save(core, kKindImagine, &planned)) {
@@ -925,6 +929,7 @@ void TIoPart::Do_Master_Save() {
   const double centre[3] = {m->drawingCentre[0], m->drawingCentre[1], m->drawingCentre[2]};
   if (Save_Stops_Before_Writing(core)) return;
   const int kind = core.exportFileKind;
+  core.Layers().namesWrittenOtherwise.clear();
 
   // While a polygon reduction runs, the file gets the reduced meshes.
   const bool reduced = core.AreaUi(m).polygonReduceActive != 0;
@@ -970,7 +975,9 @@ void TIoPart::Do_Master_Save() {
   if (core.errorCount == 0 && !savedFiles.empty()) {
     const char* path = split ? nullptr : savedFiles.front().c_str();
     Say_Left_Out(core, path, Left_Out_Text(core, core.exportFileKind));
+    core.Layers().Say_Names_Written_Otherwise();
     if (core.quietMode) Say_Stored_Changes(core, path, centre, split, int(savedFiles.size()));
     if (split && !core.quietMode && !core.unattendedRun) Say_Split_Save(core, savedFiles);
   }
+  core.Layers().namesWrittenOtherwise.clear();
 }

@@ -22,15 +22,10 @@ void TIoPart::Write_OutScaleFactor() {
   my_sprintf(proposed, sizeof proposed, "%s%s.scale", folder, name);
   // Win32 OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN.
   if (!core.Dialogs().Do_SaveFileDlg(0x2u | 0x800u | 0x8000u, "ScaleFactor (*.scale)|*.scale|All Files (*.*|*.*", 1, folder,
-                      proposed, nullptr))
+                      proposed, nullptr, ".scale"))
     return;
   char path[520] = {};
   my_strcpy(path, sizeof path, core.fileDlgName.c_str());
-  my_fnsplit(path, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext);
-  if (my_strlen(ext) <= 1) {
-    char merged[520];
-    if (my_fnmerge(merged, sizeof merged, drive, dir, name, ".scale")) my_strcpy(path, sizeof path, merged);
-  }
   // The log goes straight to its own file, past the save's output buffer.
   TExportScope file(core);
   if (!file.Open(path, TExportScope::kDirect)) return;

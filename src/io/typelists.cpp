@@ -1,5 +1,6 @@
 // The input and output type lists the user sees, in their fixed display
 // order, limited to the enabled types.
+#include <algorithm>
 #include <cstring>
 
 #include "app/dialogs_part.h"
@@ -73,4 +74,27 @@ void TIoPart::Set_outTypeLabels(int showXyzOnDem) {
   outLabelCount = n;
   outDisplayLabels[n][0] = 0;
   core.Io().outTypeFilters[n][0] = 0;
+}
+
+int TIoPart::Own_Output_Type() {
+  const tag_OBJECT_DATA* m = core.currentModel;
+  auto listed = [this](int type) { return std::find(outComboTypes, outComboTypes + outLabelCount, type) != outComboTypes + outLabelCount; };
+  // The form the model was read as, where the reader knows it.
+  if (m->readAsType >= 0 && m->readAsType < kOutputTypes && listed(m->readAsType)) return m->readAsType;
+  const int input = core.AreaUi(m).areaInputType;
+  if (input < 0 || input >= kInputTypes) return -1;
+  const int kind = Input_Row(input).kind;
+  char drive[3], dir[256], name[256], ext[256];
+  my_fnsplit(core.AreaUi(m).areaInputPath, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext);
+  // Of the types of its kind, one of its extension, the current form before an older one.
+  int best = -1, bestScore = -1;
+  for (int i = 0; i < outLabelCount; ++i) {
+    const int t = outComboTypes[i];
+    if (Output_Row(t).kind != kind) continue;
+    const char* pattern = Output_Type_Pattern(core, t);
+    const char* dot = pattern ? std::strrchr(pattern, '.') : nullptr;
+    const int score = (ext[0] && dot && my_stricmp(dot, ext) == 0 ? 2 : 0) + (Output_Row(t).flags & kOlderForm ? 0 : 1);
+    if (score > bestScore) best = t, bestScore = score;
+  }
+  return best;
 }

@@ -115,19 +115,17 @@ bool Asks(const TVexaBase& core, const TWritePolicy& policy) {
   return policy.ask && !core.quietMode && !core.unattendedRun;
 }
 
-// Whether a file of the plan other than `self` (of those before `end`) has `path`.
-bool Planned_Elsewhere(const std::vector<TPlannedFile>& files, size_t self, const std::string& path,
-                       size_t end = size_t(-1)) {
-  for (size_t j = 0; j < files.size() && j < end; ++j)
-    if (j != self && (files[j].path == path || Same_File(files[j].path, path))) return true;
-  return false;
-}
+// The keys of the paths a plan gives its files (File_Key), each with how
+// many of its files have it: a save of thousands of layers looks each up
+// once instead of walking the plan for each.
+using TPlanKeys = std::unordered_map<std::string, int>;
 
 // The first "<name>_N<ext>" beside the wanted name that is free: not there
 // (or the own file of the one it belongs to, which is replaced with the
 // user's word), not touched by the run, not planned for another file.
-bool Number_Planned_File(const TVexaBase& core, std::vector<TPlannedFile>& files, size_t i, bool ownerReplacedWithWord) {
-  const TPlannedFile& f = files[i];
+bool Number_Planned_File(const TVexaBase& core, std::vector<TPlannedFile>& files, size_t i, bool ownerReplacedWithWord,
+                         TPlanKeys& keys) {
+  TPlannedFile& f = files[i];
   const std::string& wanted = f.wanted;
   const size_t slash = wanted.find_last_of('/');
   const size_t dot = wanted.find_last_of('.');
@@ -137,8 +135,12 @@ bool Number_Planned_File(const TVexaBase& core, std::vector<TPlannedFile>& files
     const std::string path = stem + "_" + std::to_string(n) + ext;
     if (path.size() >= sizeof core.outputPath) return false;
     const bool free = !Exists(path) || (ownerReplacedWithWord && f.namedBy && f.namedBy(f.owner, File_Name_Of(path)));
-    if (free && Run_Touches(core, path).empty() && !Planned_Elsewhere(files, i, path)) {
-      files[i].path = path;
+    const std::string key = File_Key(path);
+    const auto planned = keys.find(key);
+    if (free && Run_Touches(core, path).empty() && (planned == keys.end() || planned->second <= 0)) {
+      --keys[File_Key(f.path)];
+      ++keys[key];
+      f.path = path;
       return true;
     }
   }
@@ -164,7 +166,7 @@ bool Refuse(TVexaBase& core, TPlanRefusal why, TPlanRefusal* refusal) {
   if (refusal)
     *refusal = std::move(why);
   else
-    core.aka_MessageBox(why.text.c_str(), "Write File", why.why == TPlanRefusal::kDeclined ? MB_ICONINFORMATION : MB_ICONWARNING);
+    core.aka_MessageBox(why.text.c_str(), "Write File", MB_ICONWARNING);
   return false;
 }
 
@@ -281,10 +283,12 @@ bool Settle_Plan(TVexaBase& core, std::vector<TPlannedFile>& files, TPlanRefusal
   bool ownerReplacedWithWord = false, ownerKept = false;
   std::vector<std::string> toAsk, numbered;
   std::vector<size_t> kept;
+  TPlanKeys keys, seen;
+  for (const TPlannedFile& f : files) ++keys[File_Key(f.path)];
   for (size_t i = 0; i < files.size(); ++i) {
     TPlannedFile& f = files[i];
     TPlanRefusal touch = Run_Touch(core, f.path);
-    if (touch.why == TPlanRefusal::kNone && Planned_Elsewhere(files, i, f.path, i))
+    if (touch.why == TPlanRefusal::kNone && seen[File_Key(f.path)]++ > 0)
       touch = {TPlanRefusal::kTwice, f.path, {}, "this save would write it twice"};
     const bool exists = Exists(f.path);
     if (f.role != TPlanRole::kCompanion) {
@@ -296,7 +300,7 @@ bool Settle_Plan(TVexaBase& core, std::vector<TPlannedFile>& files, TPlanRefusal
     const bool touched = touch.why != TPlanRefusal::kNone;
     if (!touched && (!exists || Agreed(policy, f, ownerReplacedWithWord))) continue;
     if (f.role == TPlanRole::kCompanion && (!ask || touched)) {
-      if (!Number_Planned_File(core, files, i, ownerReplacedWithWord))
+      if (!Number_Planned_File(core, files, i, ownerReplacedWithWord, keys))
         return Refuse(core, {TPlanRefusal::kNoFreeName, f.wanted, {},
                              f.wanted + "\nNo free name was found for the " + f.what + ": nothing was written."},
                       refusal);
@@ -359,6 +363,7 @@ void Say_Numbered(TVexaBase& core, const std::vector<std::string>& lines) {
 
 TPlanScope::TPlanScope(TVexaBase& core, const std::vector<TPlannedFile>& files)
     : files(files), outer(core.Io().savePlan), core_(core) {
+  for (size_t i = 0; i < files.size(); ++i) byWanted.emplace(files[i].wanted, i);
   core_.Io().savePlan = this;
 }
 
@@ -367,8 +372,9 @@ TPlanScope::~TPlanScope() { core_.Io().savePlan = outer; }
 bool Plan_Active(const TVexaBase& core) { return core.Io().savePlan != nullptr; }
 
 std::string Planned_Path(const TVexaBase& core, const std::string& wanted) {
-  for (const TPlanScope* plan = core.Io().savePlan; plan; plan = plan->outer)
-    for (const TPlannedFile& f : plan->files)
-      if (f.wanted == wanted) return f.path;
+  for (const TPlanScope* plan = core.Io().savePlan; plan; plan = plan->outer) {
+    const auto at = plan->byWanted.find(wanted);
+    if (at != plan->byWanted.end()) return plan->files[at->second].path;
+  }
   return wanted;
 }

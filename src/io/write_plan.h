@@ -6,7 +6,10 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+#include "io/plan_refusal.h"
 
 class TVexaBase;
 
@@ -87,14 +90,6 @@ void Note_Read(TVexaBase& core, const std::string& path);
 void Note_Input(TVexaBase& core, const std::string& path);
 void Note_Written(TVexaBase& core, const std::string& path);
 
-// Why a planned file may not be written, for callers that say it their own way.
-struct TPlanRefusal {
-  enum Why { kNone, kOwnInput, kRead, kWritten, kExists, kTwice, kDeclined, kNoFreeName } why = kNone;
-  std::string path;  // the file refused
-  std::string from;  // kWritten: the input it was made from
-  std::string text;  // as the step says it
-};
-
 // Whether the run may write `path`: kOwnInput, kRead or kWritten with the
 // text "the output would replace the input itself", "the file is read in
 // this run", "the file is written from X in this run"; kNone when it may,
@@ -136,6 +131,7 @@ class TPlanScope {
   TPlanScope& operator=(const TPlanScope&) = delete;
   const std::vector<TPlannedFile>& files;
   const TPlanScope* const outer;  // the plan of the save around this one
+  std::unordered_map<std::string, size_t> byWanted;  // index into `files`
 
  private:
   TVexaBase& core_;

@@ -7,9 +7,11 @@
 
 #include "app/vexabase.h"
 #include "layers/layers_part.h"
+#include "model/given_names.h"
 #include "model/mystring.h"
 #include "model/names.h"
 #include "model/storage_part.h"
+#include "platform/vcl/message_box_codes.h"
 
 namespace {
 tag_DXF_LAYER* Step(const tag_DXF_LAYER* l, bool forward) { return forward ? l->next : l->prev; }
@@ -85,20 +87,38 @@ TModelTotals Displayed_Totals(const tag_OBJECT_DATA* m) {
   return t;
 }
 
+TTypedName Typed_Layer_Name(TVexaBase& core, const std::string& typed, const tag_DXF_LAYER* layer, const char* title,
+                            size_t most) {
+  TTypedName r;
+  r.name = Layer_Name_For(typed.substr(0, std::min<size_t>(most, 79)));
+  if (r.name.empty()) return r;
+  if (layer && my_stricmp(r.name.c_str(), layer->name) == 0) {
+    r.own = true;
+    return r;
+  }
+  const bool changed = r.name != typed;
+  const tag_DXF_LAYER* bearer = core.Layers().Layer_Bearing(r.name.c_str());
+  std::string text;
+  if (bearer && bearer != layer) {
+    r.taken = true;
+    text = changed ? "\"" + typed + "\" would be named " + r.name + ", the name of another layer."
+                   : r.name + "\nThis name is being used already";
+  } else if (changed) {
+    text = "\"" + typed + "\" is named " + r.name +
+           ": a layer's name holds at most 79 letters, digits, $, - or _.";
+  }
+  if (!text.empty()) core.aka_MessageBox(text.c_str(), title, r.taken ? MB_OK : MB_ICONINFORMATION);
+  return r;
+}
+
 TNameCommit Commit_Layer_Name(TVexaBase& core, tag_DXF_LAYER* layer, std::string& typed) {
   if (!layer) return TNameCommit::Unchanged;
-  char name[80] = {};
-  my_strncpy(name, sizeof name, typed.c_str(), 79);
-  Check_For_Illegal_Characters(name);
-  typed = name;
-  if (!name[0] || !my_stricmp(name, layer->name)) return TNameCommit::Unchanged;
+  const TTypedName t = Typed_Layer_Name(core, typed, layer, "Change Layer Name");
+  typed = t.name;
+  if (t.name.empty() || t.own) return TNameCommit::Unchanged;
+  if (t.taken) return TNameCommit::Taken;
   tag_OBJECT_DATA* m = core.currentModel;
-  if (core.Layers().Layer_Name_Taken(name)) {
-    char text[160];
-    my_sprintf(text, sizeof text, "%s\nThis name is being used already", name);
-    core.aka_MessageBox(text, "Change Layer Name", MB_OK);
-    return TNameCommit::Taken;
-  }
+  const char* name = t.name.c_str();
   core.Layers().Rename_Layer(layer, name);
   if (m->layerTreeDlg) {
     // Only this layer's row and node change: the rest of a long list is not

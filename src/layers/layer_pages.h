@@ -30,11 +30,23 @@ struct TModelTotals {
 };
 TModelTotals Displayed_Totals(const tag_OBJECT_DATA* m);
 
+// A name typed for a layer, as a layer can bear it: the typed text cut to
+// `most` characters under the naming rules (model/given_names.h). A name
+// the rules changed is said under `title`; one that another layer than
+// `layer` bears already (ignoring case) is refused, said with the text
+// typed. `own`: it is `layer`'s own name in any letter case (nothing said).
+struct TTypedName {
+  std::string name;  // empty: nothing typed
+  bool taken = false, own = false;
+};
+TTypedName Typed_Layer_Name(TVexaBase& core, const std::string& typed, const tag_DXF_LAYER* layer, const char* title,
+                            size_t most = 79);
+
 // Outcome of giving a typed name to a layer.
 enum class TNameCommit { Unchanged, Renamed, Taken };
-// Cleans `typed` in place (the safe name is what the box shows next), then
-// renames `layer` unless the name is empty, is its own name in any letter
-// case, or another layer (ignoring case) already bears it.
+// Makes `typed` the name a layer can bear, in place (what the box shows
+// next), then renames `layer` unless the name is empty, is its own name in
+// any letter case, or another layer already bears it (Typed_Layer_Name).
 TNameCommit Commit_Layer_Name(TVexaBase& core, tag_DXF_LAYER* layer, std::string& typed);
 
 // A transfer candidate: a displayed layer that is not `other`. Steps like

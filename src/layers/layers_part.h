@@ -4,9 +4,13 @@
 // makes them before its other members.
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "layers/out_name_rule.h"
+#include "model/given_names.h"
 
 class TVexaBase;
 class TLayerCut;
@@ -18,8 +22,10 @@ struct tag_LAYERDATA;
 struct tag_OBJECT_DATA;
 
 // Find_Layer: always a new layer of the current layer name, or the layer of
-// that name when there is one.
-enum TLayerFind : int { kNewLayer = 0, kLayerByName = 1 };
+// that name when there is one; while a read runs, the layer of the name as
+// given, in any letter case for a format whose names ignore it, or, for
+// a record that names a layer of its own (a DXF table's), exactly as given.
+enum TLayerFind : int { kNewLayer = 0, kLayerByName = 1, kLayerByExactName = 2 };
 // SortLayers: sorts only, or also shows every used layer.
 enum TLayerSort : int { kSortOnly = 0, kSortShowUsed = 1 };
 
@@ -110,6 +116,13 @@ public:
   // The model's layer list: making, finding, sorting, naming and freeing layers.
   tag_DXF_LAYER* Alloc_Layer();
   tag_DXF_LAYER* Find_Layer(int mode);
+  // The same for a name as the file gave it, of any length: for a reader
+  // whose names may not fit the current layer name.
+  tag_DXF_LAYER* Find_Layer_Given(int mode, std::string_view given);
+  // The names the read that runs was given (model/given_names.h).
+  TGivenNames given;
+  // The layer of the current work area that bears the name (ignoring case), or null.
+  tag_DXF_LAYER* Layer_Bearing(const char* name);
   void SortLayers(int setDisplay);
   void Assemble_Layer_Names();
   void Fix_Duplicate_Layer_Names();
@@ -124,6 +137,12 @@ public:
   void Set_OutName_Layer(tag_DXF_LAYER* layer, int maxLength, int letterStart, int caseMode, int capitalFirst,
                          int dashToUnderscore);
   void Set_All_OutName_Layer(const tag_OUTNAME_RULE& rule);
+  // The shown layers a save writes under names other than their own, letter
+  // case aside (their own name, then the written one): noted as the
+  // writer names them, said once when the save is done.
+  std::vector<std::pair<std::string, std::string>> namesWrittenOtherwise;
+  void Note_Names_Written_Otherwise();
+  void Say_Names_Written_Otherwise();
   // Names `layers` by `rule`, each unique among them.
   void Set_OutNames_Of(std::vector<tag_DXF_LAYER*> layers, const tag_OUTNAME_RULE& rule);
   // While a split save writes a model cut down to some layers
@@ -131,4 +150,9 @@ public:
   TLayerCut* cut = nullptr;
   void Set_All_OutName_Layer(unsigned maxLength, int letterStart, int caseMode, int capitalFirst,
                              int dashToUnderscore);
+
+private:
+  void Set_Tail_OutNames_Of(const std::vector<tag_DXF_LAYER*>& layers, const tag_OUTNAME_RULE& rule);
+  tag_DXF_LAYER* Find_Given_Layer(int mode, std::string_view wanted);
+  tag_DXF_LAYER* Make_Layer(const char* name);
 };

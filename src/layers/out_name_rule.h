@@ -14,4 +14,10 @@ struct tag_OUTNAME_RULE {
   int caseMode = kOutNameKeepCase;
   bool capitalFirst = false;
   bool dashToUnderscore = false;
+  // The writer writes these names (a save says the ones not the layers'
+  // own); false for one that writes the layers' own names.
+  bool written = true;
+  // A name cut to the length keeps its end (Imagine's object names), and a
+  // number that keeps names apart replaces its last characters.
+  bool keepEnd = false;
 };

@@ -1,5 +1,6 @@
 #include "mainwindow/app_form.h"
 
+#include <cstring>
 #include <signal.h>
 #include <unistd.h>
 
@@ -331,7 +332,16 @@ std::string TVexaAppForm::CaptionText() const {
   if (!m || !m->firstDXF) {
     my_sprintf(text, sizeof text, "%s - %s", app_name, app_version);
   } else {
-    const char* label = vexa->inputFileName[0] ? vexa->inputFileName : vexa->inputFormatLabel;
+    // The file the work area was last saved as, once it was saved.
+    const char* saved = m->saveName[0] ? m->saveName + std::strlen(m->saveName) : nullptr;
+    while (saved && saved > m->saveName && saved[-1] != '/' && saved[-1] != '\\') --saved;
+    // While a reader asks its questions the work area is still the one held.
+    const bool held = vexa->Io().Work_Area_Held();
+    const char* name = held ? vexa->Io().Held_File_Name() : vexa->inputFileName;
+    const char* label = saved && *saved ? saved
+                        : name[0]       ? name
+                        : held          ? vexa->Io().Held_Format_Label()
+                                        : vexa->inputFormatLabel;
     my_sprintf(text, sizeof text, "%s - %s - [ %s ]", app_name, app_version, label);
     // The avatar's SEQ animation last read or saved.
     if (m->avSeqFileName[0]) my_sprintf(text + my_strlen(text), sizeof text - my_strlen(text), " [%s]", m->avSeqFileName);

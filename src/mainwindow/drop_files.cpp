@@ -4,6 +4,7 @@
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "io/io_part.h"
+#include "io/io_settings.h"
 #include "mainwindow/app_form.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
@@ -17,6 +18,7 @@ void Drop_Files(TVexaBase& core, const std::vector<std::string>& files) {
     }
     char kept[sizeof core.inputPath];
     my_strcpy(kept, sizeof kept, core.inputPath);
+    const int keptType = core.set.io.inputType;
     my_strcpy(core.inputPath, sizeof core.inputPath, file.c_str());
     // The identifier tells the user itself when it does not know the file.
     if (core.Io().Universal_File_Indentifier() < 1) {
@@ -27,12 +29,8 @@ void Drop_Files(TVexaBase& core, const std::vector<std::string>& files) {
       my_strcpy(core.inputPath, sizeof core.inputPath, kept);
       break;
     }
-    if (core.currentModel->firstDXF) {
-      core.Dialogs().Close_Special_Modules();
-      core.View().aka_Close_Viewer(1);
-      core.Model().Clear_Memory();
-      core.SetCursor_WindowDefault();
-    }
+    core.Io().Clear_For_Read(core.importFileKind, kept, keptType);
+    core.SetCursor_WindowDefault();
     core.errorCount = 0;
     core.viewAbort = 0;
     core.inputFolder[0] = core.inputFileName[0] = core.inputFormatLabel[0] = 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "geometry/corner_values.h"
 #include "geometry/flat_normal.h"
 #include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
@@ -110,6 +111,76 @@ bool Sheet_Outline(tag_DXF_DATA* c, const OpenEdgeIndex& open, const int (&sides
   }
   return true;
 }
+
+// The face filling a hole takes, at each corner, what a face across one of
+// the two sides there holds, so the texture, colours and shading run on
+// over the hole. Where those two faces differ (a seam reaches the hole),
+// the corner takes the one that agrees with its other neighbour where they
+// meet, so the fill lies on one side of the seam; its surface and material
+// are those of the face that agrees most. A normal is turned with the
+// filling face where it runs against the face it comes from. False when
+// memory for the values ran out.
+bool Take_Values_Across(tag_DXF_DATA* c, int index, const int (&across)[3], const tag_FNORMAL& flat) {
+  tag_CONNECT* f = Get_Connect(c->faces, index);
+  // Neighbour j lies across side j, from corner j to corner j + 1; slot[j][k]
+  // is its corner at the fill's corner k, -1 when it has none there.
+  const tag_CONNECT* n[3] = {};
+  tag_FACE_EXTRA v[3] = {};
+  int slot[3][3];
+  for (int j = 0; j < 3; ++j) {
+    const int g = across[j];
+    n[j] = g >= 0 && g < c->faceCount && g != index ? Get_Connect(c->faces, g) : nullptr;
+    if (n[j]) v[j] = Face_Extra(c->faces, g);
+    for (int k = 0; k < 3; ++k) {
+      slot[j][k] = -1;
+      for (int q = 0; n[j] && q < 3; ++q)
+        if (n[j]->verts[q] == f->verts[k]) slot[j][k] = q;
+    }
+  }
+  // Corner k lies on neighbours k and k + 2; whether they agree there.
+  bool agree[3];
+  for (int k = 0; k < 3; ++k) {
+    const int a = k, b = (k + 2) % 3;
+    agree[k] = slot[a][k] >= 0 && slot[b][k] >= 0 &&
+               Same_Corner_Values(*n[a], v[a], slot[a][k], *n[b], v[b], slot[b][k], c->hasNormals != 0);
+  }
+  int score[3], host = -1;
+  for (int j = 0; j < 3; ++j) {
+    score[j] = n[j] ? 1 + agree[j] + agree[(j + 1) % 3] : 0;
+    if (n[j] && (host < 0 || score[j] > score[host])) host = j;
+  }
+  if (host >= 0) Inherit_Face(f, *n[host]);
+  const float own[3] = {flat.x, flat.y, flat.z};
+  tag_FACE_EXTRA x{};
+  bool uv = true, colour = true;
+  for (int k = 0; k < 3; ++k) {
+    int from = slot[k][k] >= 0 ? k : -1;
+    const int other = (k + 2) % 3;
+    if (slot[other][k] >= 0 && (from < 0 || score[other] > score[k])) from = other;
+    std::copy_n(own, 3, x.normals[k]);
+    if (from < 0) {
+      uv = colour = false;
+      continue;
+    }
+    const int s = slot[from][k];
+    uv = uv && n[from]->uvFlag, colour = colour && n[from]->vColorFlag;
+    std::copy_n(v[from].uv[s], 2, x.uv[k]);
+    std::copy_n(v[from].colors[s], 4, x.colors[k]);
+    if (!c->hasNormals) continue;
+    // Faces that turn alike run their shared side, from the fill's corner
+    // `from` to the next, the other way.
+    const int end = slot[from][(from + 1) % 3], begin = slot[from][from];
+    const bool alike = end >= 0 && begin >= 0 && (end + 1) % 3 == begin;
+    for (int q = 0; q < 3; ++q) x.normals[k][q] = alike ? v[from].normals[s][q] : -v[from].normals[s][q];
+  }
+  f->uvFlag = uv ? 1 : 0, f->vColorFlag = colour ? 1 : 0;
+  for (int k = 0; k < 3; ++k) {
+    if (!uv) std::fill_n(x.uv[k], 2, 0.0f);
+    if (!colour) std::fill_n(x.colors[k], 4, 0.0f);
+  }
+  // The slot may hold a removed face's values: all are written.
+  return Face_Extra_Put(c->faces, index, x);
+}
 }  // namespace
 
 int TMeshopsPart::Remove_Orphan_Polygons() {
@@ -192,11 +263,8 @@ THoleFill TMeshopsPart::Fix_Simple_Holes() {
       f->verts[0] = t, f->verts[1] = a1, f->verts[2] = a0;
       f->edges[0] = open.edge[size_t(pb)], f->edges[1] = open.edge[size_t(pa)], f->edges[2] = open.edge[size_t(pc)];
       const tag_FNORMAL n = Get_Normal(Get_Vertex(c->vertexs, t), Get_Vertex(c->vertexs, a1), Get_Vertex(c->vertexs, a0));
-      // The slot may hold a removed face's values.
-      if (tag_FACE_CORNERS* x = Face_Extra_Set(c->faces, index)) {
-        *x = {};
-        for (auto& corner : x->normals) corner[0] = n.x, corner[1] = n.y, corner[2] = n.z;
-      }
+      const int across[3] = {open.face[size_t(pb)], open.face[size_t(pa)], open.face[size_t(pc)]};
+      if (!Take_Values_Across(c, index, across, n)) ++core.errorCount;
       if (c->quadCount) f->quadPart = 1, f->quadMate = 0;
       ++here;
     }

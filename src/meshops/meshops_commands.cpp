@@ -53,6 +53,9 @@ void TCommandsPart::Cm_Align_Start_Stop() {
     } else {
       a.alignMode = 1;
       m->displayListsDirty = 1;
+      // It starts at the layer chosen in the layer list.
+      if (tag_DXF_LAYER* chosen = core.Dialogs().LayerTreeDlg_LayersList_Chosen(); chosen && chosen->used)
+        m->alignLayer = chosen;
       if (!m->alignLayer)
         for (tag_DXF_LAYER* l = m->firstLayer; l && !m->alignLayer; l = l->next)
           if (l->used) m->alignLayer = l;

@@ -288,6 +288,9 @@ public:
   SM_CornerValues* values = nullptr;
   bool constrained = false;
   std::vector<int32_t> current, origin;
+  // The class of each working corner's value, kept beside `current` so that
+  // the chart checks read one array.
+  std::vector<int32_t> currentClass;
   TCornerCharts charts;
   std::vector<TCornerCharts::Take> takes;
   struct ValueFan {
@@ -302,7 +305,7 @@ public:
     const Triangle& tri = t[size_t(f)];
     return tri.corner[0] == k ? 0 : tri.corner[1] == k ? 1 : 2;
   }
-  int32_t Class(int32_t f, int32_t k) const { return values->valueClass[size_t(current[size_t(3 * f + Slot(f, k))])]; }
+  int32_t Class(int32_t f, int32_t k) const { return currentClass[size_t(3 * f + Slot(f, k))]; }
   // Whether x may move onto n; the charts of x were joined by its cost.
   bool Allowed(int32_t x, const Vertex& V, int32_t n) {
     return !constrained || charts.Targets(ValueFan{*this, V}, x, n, nullptr);
@@ -320,7 +323,7 @@ public:
         const int32_t f = U.faces.begin()[k.face], from = U.faces.begin()[k.from];
         taken.push_back({size_t(3 * f + Slot(f, u)), current[size_t(3 * from + Slot(from, to))]});
       }
-      for (const auto& [at, value] : taken) current[at] = value;
+      for (const auto& [at, value] : taken) current[at] = value, currentClass[at] = values->valueClass[size_t(value)];
     }
     for (int32_t f : U.faces)
       if (!HasVertex(t[size_t(f)], to)) {
@@ -396,7 +399,6 @@ public:
       for (int32_t f = 0; f < faces; ++f) normals[size_t(f)] = Normal(t[size_t(V.faces[f])]);
       V.cost = HUGE_VAL;
       V.target = -1;
-      if (constrained) charts.Join(ValueFan{*this, V}, x);
       if (faces <= kSmallFan) CostInSmallFan(x, V);
       else CostInLargeFan(x, V);
     }
@@ -420,6 +422,8 @@ public:
   std::vector<uint32_t> sharedFaces;
   std::vector<int32_t> ids;
   alignas(16) int32_t cornerOf[3][kSmallFan];  // the corners of the fan's faces, by corner place
+  uint32_t chartMasks[kSmallFan];  // a small fan's charts, each the set of its faces
+  int32_t chartCount = 0;
   // Bit f set when face f of the fan has vertex id as a corner.
   uint32_t FacesHolding(int32_t id, int32_t padded) const {
     uint32_t bits = 0;
@@ -459,6 +463,61 @@ public:
     for (; f < faces; ++f) curvature = std::max(curvature, std::min(std::min(1.0, r1[f]), r2[f]));
     return curvature;
   }
+  // The charts of a small fan from the faces each neighbour is shared by,
+  // as Join makes them: two faces that hold a neighbour join when they hold
+  // the same values there and at x.
+  void Join_Small_Fan(int32_t x, Vertex& V, int32_t count) {
+    const int32_t faces = V.faces.size();
+    charts.Start(faces);
+    auto classAt = [&](int32_t f, int32_t k) {
+      const int s = cornerOf[0][f] == k ? 0 : cornerOf[1][f] == k ? 1 : 2;
+      return currentClass[size_t(3 * V.faces[f] + s)];
+    };
+    int32_t atX[kSmallFan];
+    for (int32_t f = 0; f < faces; ++f) atX[f] = classAt(f, x);
+    for (int32_t j = 0; j < count; ++j) {
+      const uint32_t bits = sharedFaces[size_t(j)];
+      if (!(bits & (bits - 1))) continue;  // one face: nothing to join
+      for (uint32_t a = bits; a; a &= a - 1) {
+        const int32_t fa = std::countr_zero(a);
+        for (uint32_t b = a & (a - 1); b; b &= b - 1) {
+          const int32_t fb = std::countr_zero(b);
+          if (atX[fa] == atX[fb] && classAt(fa, ids[size_t(j)]) == classAt(fb, ids[size_t(j)])) charts.Link(fa, fb);
+        }
+      }
+    }
+    // Each chart as the set of its faces.
+    chartCount = 0;
+    uint32_t left = faces >= 32 ? ~0u : (1u << faces) - 1;
+    while (left) {
+      const int32_t root = charts.Chart(std::countr_zero(left));
+      uint32_t mask = 0;
+      for (uint32_t b = left; b; b &= b - 1)
+        if (charts.Chart(std::countr_zero(b)) == root) mask |= 1u << std::countr_zero(b);
+      chartMasks[chartCount++] = mask;
+      left &= ~mask;
+    }
+  }
+  // Whether x may move onto neighbour j of a small fan, as Targets answers:
+  // every chart with a face that stays holds one value at the target.
+  bool Allowed_In_Small_Fan(const Vertex& V, int32_t j) const {
+    const uint32_t holding = sharedFaces[size_t(j)];
+    const int32_t id = ids[size_t(j)];
+    auto classAt = [&](int32_t f) {
+      const int s = cornerOf[0][f] == id ? 0 : cornerOf[1][f] == id ? 1 : 2;
+      return currentClass[size_t(3 * V.faces.begin()[f] + s)];
+    };
+    for (int32_t c = 0; c < chartCount; ++c) {
+      const uint32_t mask = chartMasks[c];
+      if (!(mask & ~holding)) continue;  // every face of the chart goes
+      const uint32_t at = mask & holding;
+      if (!at) return false;
+      const int32_t value = classAt(std::countr_zero(at));
+      for (uint32_t b = at & (at - 1); b; b &= b - 1)
+        if (classAt(std::countr_zero(b)) != value) return false;
+    }
+    return true;
+  }
   void CostInSmallFan(int32_t x, Vertex& V) {
     const int32_t faces = V.faces.size();
     for (int32_t f = 0; f < faces; ++f)
@@ -485,6 +544,7 @@ public:
       ids[size_t(j)] = id;
       sharedFaces[size_t(j)] = FacesHolding(id, padded);
     }
+    if (constrained) Join_Small_Fan(x, V, count);
     double best = HUGE_VAL;
     int32_t bestJ = count;
     for (int32_t j = 0; j < count; ++j) {
@@ -514,13 +574,14 @@ public:
           if (!(c < best)) break;
         }
       }
-      if (c < best && Allowed(x, V, ids[size_t(j)])) best = c, bestJ = j;
+      if (c < best && (!constrained || Allowed_In_Small_Fan(V, j))) best = c, bestJ = j;
     }
     if (bestJ < count) Consider(V, ids[size_t(bestJ)], best);
   }
   // A large fan is sorted by neighbour, so that each neighbour finds its
   // shared faces at once.
   void CostInLargeFan(int32_t x, Vertex& V) {
+    if (constrained) charts.Join(ValueFan{*this, V}, x);
     corners.clear();
     for (int32_t f = 0; f < V.faces.size(); ++f)
       for (int32_t c : t[size_t(V.faces[f])].corner)
@@ -717,6 +778,7 @@ bool SM_ProgressiveMesh(SM_List<SM_Vector>& vertices, SM_List<Tri>& triangles, S
     values->steps.clear();
     values->floor = 0;
     o.current.reserve(size_t(triangles.count) * 3);
+    o.currentClass.reserve(size_t(triangles.count) * 3);
     o.origin.reserve(size_t(triangles.count));
   }
   int32_t made = 0;
@@ -729,7 +791,10 @@ bool SM_ProgressiveMesh(SM_List<SM_Vector>& vertices, SM_List<Tri>& triangles, S
     o.t[size_t(f)] = Triangle{{c[0], c[1], c[2]}, 1};
     if (o.values) {
       o.origin.push_back(k);
-      for (int s = 0; s < 3; ++s) o.current.push_back(3 * k + s);
+      for (int s = 0; s < 3; ++s) {
+        o.current.push_back(3 * k + s);
+        o.currentClass.push_back(values->valueClass[size_t(3 * k + s)]);
+      }
     }
     for (int i = 0; i < 3; ++i) {
       Vertex& V = o.v[size_t(c[i])];

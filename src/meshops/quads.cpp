@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/vexabase.h"
+#include "geometry/corner_values.h"
 #include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
 #include "meshops/tool_settings.h"
@@ -281,6 +282,21 @@ void TMeshopsPart::T2QF_Check(double edgeAngleLimit, int ratioTest) {
       return;
     }
   }
+  // A quad holds one material and one value a corner: two triangles of two
+  // materials, or that hold other values where they meet (a seam along the
+  // diagonal), stay apart.
+  if (!Same_Surface(*A, *B)) {
+    w.pairAccepted = 0;
+    return;
+  }
+  if (extras)
+    for (int k : {0, 2}) {
+      const int inB = B->verts[0] == w.q[k] ? 0 : B->verts[1] == w.q[k] ? 1 : 2;
+      if (!Same_Corner_Values(*A, va, order[k], *B, vb, inB, c->hasNormals != 0)) {
+        w.pairAccepted = 0;
+        return;
+      }
+    }
   tag_FVECTOR* const* q = w.corners;
   tag_DVECTOR na, nb;
   if (!Unit_Cross(Sub(q[2], q[0]), Sub(q[1], q[0]), &na) || !Unit_Cross(Sub(q[0], q[2]), Sub(q[3], q[2]), &nb)) {

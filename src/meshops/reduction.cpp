@@ -6,7 +6,6 @@
 #include <array>
 #include <cstring>
 #include <new>
-#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -104,18 +103,31 @@ int Record_Budget(tag_POLY_REDUCE& r, int target) {
 std::vector<int32_t> Corner_Value_Classes(tag_DXF_DATA* c, int faces) {
   if (!Has_Face_Extras(c->faces)) return {};
   std::vector<int32_t> classes(size_t(faces) * 3, 0);
-  std::unordered_map<std::string, int32_t> seen;
+  // The values' bits as the key: equal values, equal bits once -0 is 0.
+  using Key = std::array<uint32_t, 9>;
+  struct Hash {
+    size_t operator()(const Key& k) const {
+      uint64_t h = 1469598103934665603ull;
+      for (uint32_t w : k) h = (h ^ w) * 1099511628211ull;
+      return size_t(h ^ (h >> 29));
+    }
+  };
+  std::unordered_map<Key, int32_t, Hash> seen;
+  seen.reserve(size_t(faces) * 2);
   for (int k = 0; k < faces; ++k) {
     const tag_CONNECT* f = Get_Connect(c->faces, k);
     const tag_FACE_EXTRA x = Face_Extra(c->faces, k);
     for (int s = 0; s < 3; ++s) {
-      float key[9] = {};
-      if (f && f->uvFlag) key[0] = x.uv[s][0], key[1] = x.uv[s][1];
-      if (c->hasNormals) std::copy_n(x.normals[s], 3, key + 2);
-      if (f && f->vColorFlag) std::copy_n(x.colors[s], 4, key + 5);
-      for (float& v : key) v += 0.0f;  // -0 and 0 are one value
-      const auto [at, fresh] = seen.try_emplace(std::string(reinterpret_cast<const char*>(key), sizeof key),
-                                                int32_t(seen.size()));
+      float value[9] = {};
+      if (f && f->uvFlag) value[0] = x.uv[s][0], value[1] = x.uv[s][1];
+      if (c->hasNormals) std::copy_n(x.normals[s], 3, value + 2);
+      if (f && f->vColorFlag) std::copy_n(x.colors[s], 4, value + 5);
+      Key key;
+      for (int q = 0; q < 9; ++q) {
+        value[q] += 0.0f;  // -0 and 0 are one value
+        std::memcpy(&key[size_t(q)], &value[q], sizeof(float));
+      }
+      const auto [at, fresh] = seen.try_emplace(key, int32_t(seen.size()));
       classes[size_t(k) * 3 + size_t(s)] = at->second;
     }
   }
@@ -349,7 +361,8 @@ void TMeshopsPart::Display_Polygon_Reduce_Legacy(tag_DXF_LAYER* layer, int smoot
       const tag_FACE_EXTRA values = valued ? Reduced_Values(r, faces, k, at) : tag_FACE_EXTRA{};
       const tag_FACE_EXTRA* face = valued ? &values : nullptr;
       for (int s = 0; s < 3; ++s) {
-        if (cornerNormals && face) draw->Normal(face->normals[s][0], face->normals[s][2], face->normals[s][1]);
+        // Normals go as the vertices do: (x, z, -y).
+        if (cornerNormals && face) draw->Normal(face->normals[s][0], face->normals[s][2], -face->normals[s][1]);
         if (layer->hasTexels && face) draw->TexCoord(face->uv[s][0], face->uv[s][1]);
         draw->Vertex(my_double_to_float(corner[s]->x), my_double_to_float(corner[s]->z),
                      my_double_to_float(-corner[s]->y));

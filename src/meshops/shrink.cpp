@@ -119,6 +119,7 @@ tag_DXF_DATA* TMeshopsPart::Shrink_DXF_Data_Set(tag_DXF_DATA* list, tag_DXF_BLOC
           continue;
         const int vOff = merged->vertexCount, eOff = merged->edgeCount, fOff = merged->faceCount;
         if (first) merged->hasNormals = c->hasNormals, first = false;
+        const bool takenNormals = c->hasNormals != 0;
         core.Storage().Do_PET_memcpy(0, c->vertexCount, vOff, 0, merged->vertexs, c->vertexs);
         merged->vertexCount += c->vertexCount;
         if (merged->cloudColors) {
@@ -150,6 +151,7 @@ tag_DXF_DATA* TMeshopsPart::Shrink_DXF_Data_Set(tag_DXF_DATA* list, tag_DXF_BLOC
             for (int k = 0; k < 3; ++k) f->edges[k] += eOff, f->verts[k] += vOff;
             if (f->quadMate) f->quadMate += fOff;
           }
+          core.Geometry().Join_Normals(merged, fOff, c->faceCount, takenNormals);
         }
         list = core.Storage().Free_One_DXF_Data(c, list);
         if (mainList) m->firstDXF = list;

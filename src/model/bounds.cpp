@@ -1,8 +1,12 @@
 // Bounding boxes and centre points; flat normals, merging, alignment and
 // transparencies; pens after a read.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <new>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
@@ -10,6 +14,7 @@
 #include "formats/kit/output_settings.h"
 #include "geometry/flat_normal.h"
 #include "geometry/geometry_part.h"
+#include "io/byte_reader.h"
 #include "io/io_settings.h"
 #include "meshops/meshops_part.h"
 #include "model/layer_chains.h"
@@ -269,8 +274,21 @@ tag_FNORMAL Get_Normal(tag_FVECTOR* a, tag_FVECTOR* b, tag_FVECTOR* c) {
 }
 
 void TGeometryPart::Calculate_Flat_Normals(tag_DXF_DATA* chunk) {
+  if (chunk) Flat_Normals_Of(chunk, 0, chunk->faceCount);
+}
+
+void TGeometryPart::Join_Normals(tag_DXF_DATA* chunk, int first, int count, bool takenHad) {
+  if (!chunk || bool(chunk->hasNormals) == takenHad) return;
+  if (takenHad)
+    Flat_Normals_Of(chunk, 0, first);
+  else
+    Flat_Normals_Of(chunk, first, count);
+  chunk->hasNormals = 1;
+}
+
+void TGeometryPart::Flat_Normals_Of(tag_DXF_DATA* chunk, int first, int count) {
   if (!chunk || !chunk->faces) return;
-  for (int i = 0; i < chunk->faceCount; ++i) {
+  for (int i = std::max(first, 0); i < first + count && i < chunk->faceCount; ++i) {
     tag_CONNECT* f = Get_Connect(chunk->faces, i);
     if (!f) continue;
     tag_FVECTOR* v[3];
@@ -343,17 +361,49 @@ void TGeometryPart::Align_All_DXF_Data() {
 }
 
 namespace {
-// Whether the file just read says it was written by this program: its
-// writers name it near the top where the format has room for a word.
+// The chunk of a MODO file that names the program that wrote it: VRSN, two
+// 32-bit numbers and the name. It follows the file's head and, in a clip
+// map's file, its preview, so the chunks are walked to it.
+bool Lxo_Names_Producer(FILE* f, const std::string& producer) {
+  uint8_t head[12];
+  if (std::fseek(f, 0, SEEK_SET) != 0 || std::fread(head, 1, sizeof head, f) != sizeof head ||
+      std::memcmp(head, "FORM", 4) != 0 || std::memcmp(head + 8, "LXOB", 4) != 0)
+    return false;
+  long at = 12;
+  for (int chunk = 0; chunk < 8; ++chunk) {
+    uint8_t bytes[8];
+    if (std::fseek(f, at, SEEK_SET) != 0 || std::fread(bytes, 1, sizeof bytes, f) != sizeof bytes) return false;
+    TByteReader r(bytes, sizeof bytes, TByteReader::kBigEndian);
+    r.Skip(4);
+    const uint32_t size = r.U32();
+    if (std::memcmp(bytes, "VRSN", 4) == 0) {
+      std::string body(8 + producer.size() + 1, '\0');
+      return size >= body.size() && std::fread(body.data(), 1, body.size(), f) == body.size() &&
+             body.compare(8, std::string::npos, producer.c_str(), producer.size() + 1) == 0;
+    }
+    if (size > 0x7FFFFFF0u - uint32_t(at)) return false;
+    at += 8 + long(size) + long(size & 1);
+  }
+  return false;
+}
+
+// Whether the file just read was written by this program: its writers put
+// their words near the top ("File produced by <name>", "Creator: <name>")
+// or, in MODO's form, a chunk that names it. The name alone may stand in
+// anyone's file (a group, a comment, a picture's folder).
 bool Written_By_This_Program(const TVexaBase& core) {
-  const char* producer = core.producerName.c_str();
-  FILE* f = producer && *producer ? my_fopen(core.inputPath, "rb") : nullptr;
+  const std::string producer = core.producerName.c_str();
+  FILE* f = producer.empty() ? nullptr : my_fopen(core.inputPath, "rb");
   if (!f) return false;
   char head[4096];
   const size_t n = std::fread(head, 1, sizeof head, f);
+  const std::string_view text(head, n);
+  bool own = false;
+  for (const char* words : {"File produced by ", "Creator: "})
+    own = own || text.find(words + producer) != std::string_view::npos;
+  own = own || Lxo_Names_Producer(f, producer);
   std::fclose(f);
-  const std::string_view text(head, n), name(producer);
-  return text.find(name) != std::string_view::npos;
+  return own;
 }
 }  // namespace
 

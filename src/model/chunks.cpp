@@ -359,7 +359,7 @@ bool Layer_Chains_Current(const tag_OBJECT_DATA* m) {
   return m && m->layerChainsKept && m->layerChainHead == m->firstDXF;
 }
 
-void Keep_Layer_Chains(tag_OBJECT_DATA* m, const tag_DXF_LAYER* walked) {
+void Keep_Layer_Chains(tag_OBJECT_DATA* m, [[maybe_unused]] const tag_DXF_LAYER* walked) {
   if (!m) return;
   if (Layer_Chains_Current(m)) {
     assert(Small_List_Matches(m, walked) && "a change of the chunk list was not said to the layer chains");

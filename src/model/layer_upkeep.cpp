@@ -97,11 +97,11 @@ bool TModelPart::Invert_All_Layer_Transparencies() {
   return true;
 }
 
-void TModelPart::Remove_Layer_Number_Prefixes() {
-  if (!core.currentModel->firstLayer) return;
+std::vector<std::string> TModelPart::Remove_Layer_Number_Prefixes() {
+  if (!core.currentModel->firstLayer) return {};
   std::vector<std::string> candidates;
   for (tag_DXF_LAYER* l : Layer_List(core.currentModel)) candidates.push_back(Number_Prefix_Candidate(l->name));
-  Rename_Layers_Unique(core, candidates);
+  return Rename_Layers_Unique(core, candidates);
 }
 
 void TModelPart::Take_Back_Layer_Numbers(const std::vector<std::pair<const tag_DXF_LAYER*, std::string>>& own) {

@@ -1,13 +1,18 @@
 // Layers: creation, lookup, sorting, renaming, output names and release.
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/vexabase.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
+#include "model/folded_key.h"
+#include "model/given_names.h"
 #include "model/alloc.h"
 #include "model/layer_cut.h"
 #include "model/msort.h"
@@ -16,6 +21,7 @@
 #include "model/names.h"
 #include "model/storage_part.h"
 #include "model/upcalls.h"
+#include "platform/vcl/message_box_codes.h"
 
 namespace {
 constexpr int kNameMax = 79;
@@ -83,17 +89,68 @@ tag_DXF_LAYER* TLayersPart::Alloc_Layer() {
 
 tag_DXF_LAYER* TLayersPart::Find_Layer(int mode) {
   tag_OBJECT_DATA* m = core.currentModel;
+  if (given.Active_For(m)) return Find_Given_Layer(mode, m->dxfCommon.currentLayerName);
   char* wanted = m->dxfCommon.currentLayerName;
   Check_For_Illegal_Characters(wanted);
-  TLayerTree* names = LayersTree();
-  if (m->firstLayer && mode == 1) {
-    if (names) {
-      if (tag_DXF_LAYER* l = names->Layer_By_Name(m->firstLayer, wanted)) return l;
-    } else {
-      for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
-        if (my_stricmp(l->name, wanted) == 0) return l;
-    }
+  if (std::strlen(wanted) > size_t(kNameMax)) wanted[kNameMax] = 0;
+  if (mode != kNewLayer)
+    if (tag_DXF_LAYER* l = Layer_Bearing(wanted)) return l;
+  return Make_Layer(wanted);
+}
+
+// While a read runs, a name is looked up as the file gave it: a name the
+// rules make into one another layer bears takes the first free number.
+tag_DXF_LAYER* TLayersPart::Find_Given_Layer(int mode, std::string_view text) {
+  const std::string wanted(text);  // the text may be the current layer name
+  if (mode != kNewLayer)
+    if (tag_DXF_LAYER* l = given.Layer_Of(wanted)) return l;
+  if (mode == kLayerByName && given.Ignores_Case())
+    if (tag_DXF_LAYER* l = given.Layer_Of_Any_Case(wanted)) return l;
+  std::string name = Layer_Name_For(wanted);
+  tag_DXF_LAYER* bearer = Layer_Bearing(name.c_str());
+  const bool other = bearer && given.Made_For_Other(bearer, wanted);
+  if (bearer && mode != kNewLayer && !other) {
+    given.Made(bearer, wanted);
+    return bearer;
   }
+  if (other) {
+    const std::string base = name;
+    std::string free = name;
+    for (int k = 1; Layer_Bearing(free.c_str()); ++k) free = Layer_Name_With(base, "_" + std::to_string(k));
+    // A name the rules keep as given keeps it; the one they changed takes the number.
+    const std::string* before = given.Given_Of(bearer);
+    if (name == wanted && before && *before != bearer->name)
+      Rename_Layer(bearer, free.c_str());
+    else
+      name = free;
+  }
+  // The current layer name stays as given: asked for again, it is this layer.
+  tag_DXF_LAYER* l = Make_Layer(name.c_str());
+  // A scene's layer is named after its node in the end.
+  const tag_DXF_COMMON& c = core.currentModel->dxfCommon;
+  given.Made(l, c.presetOutputName && c.outputName[0] ? std::string_view(c.outputName) : std::string_view(wanted));
+  return l;
+}
+
+tag_DXF_LAYER* TLayersPart::Find_Layer_Given(int mode, std::string_view wanted) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (given.Active_For(m)) return Find_Given_Layer(mode, wanted);
+  std::string name = Layer_Name_For(wanted);
+  my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, name.c_str());
+  return Find_Layer(mode);
+}
+
+tag_DXF_LAYER* TLayersPart::Layer_Bearing(const char* name) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (!m->firstLayer) return nullptr;
+  if (TLayerTree* names = LayersTree()) return names->Layer_By_Name(m->firstLayer, name);
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+    if (my_stricmp(l->name, name) == 0) return l;
+  return nullptr;
+}
+
+tag_DXF_LAYER* TLayersPart::Make_Layer(const char* name) {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_DXF_LAYER* l = Alloc_Layer();
   if (!l) return nullptr;
   if (!m->firstLayer) {
@@ -107,7 +164,7 @@ tag_DXF_LAYER* TLayersPart::Find_Layer(int mode) {
     l->prev = last;
   }
   m->lastLayer = l;
-  putName(l->name, wanted);
+  putName(l->name, name);
   l->origLD = core.defaultLayerPrefs[0];
   for (int i = 0; i < 4; ++i) l->layerMatrix[i][i] = l->jointMatrix[i][i] = 1.0;
   l->textureScale0 = l->textureScale1 = 1.0f;
@@ -116,7 +173,7 @@ tag_DXF_LAYER* TLayersPart::Find_Layer(int mode) {
     putName(l->outName, m->dxfCommon.outputName);
     l->sortKey = m->dxfCommon.layerNumber;
   }
-  if (names) names->Layer_Named(l);
+  if (TLayerTree* names = LayersTree()) names->Layer_Named(l);
   return l;
 }
 
@@ -134,7 +191,8 @@ void TLayersPart::SortLayers(int setDisplay) {
     }
   }
   if (m->layerCount >= 2) {
-    Set_All_OutName_Layer({.maxLength = 79, .caseMode = kOutNameLowerRaw});
+    // Names to sort by, not to write.
+    Set_All_OutName_Layer({.maxLength = 79, .caseMode = kOutNameLowerRaw, .written = false});
     std::vector<tag_DXF_LAYER*> t = layerTable(m);
     if (Merge_Sort(t.data(), t.size(), compareOutName)) {
       for (size_t i = 0; i < t.size(); ++i) {
@@ -266,6 +324,7 @@ void TLayersPart::Free_One_Layer(tag_DXF_LAYER* layer, int flag) {
   if (m->triangleTargetLayer == layer) m->triangleTargetLayer = nullptr;
   Forget_Active_Layer(core, layer);
   upcall::Forget_View_References(core, layer, nullptr);
+  given.Forget(layer);
   Model_Free(layer);
   if (m->layerCount > 0) --m->layerCount;
 }
@@ -281,6 +340,7 @@ void TVexaBase::Free_Av_Frames(tag_DXF_LAYER* layer) {
 void TLayersPart::Free_All_Layers() {
   tag_OBJECT_DATA* m = core.currentModel;
   LayerTreeDlg_LayersTree_Clear();  // its nodes point at these layers
+  given.Forget_Area(m);
   for (tag_DXF_LAYER* l = m->firstLayer; l;) {
     tag_DXF_LAYER* next = l->next;
     if (l->extrusion) core.aka_Free_IFF_Extrude(l->extrusion);
@@ -381,11 +441,81 @@ void TLayersPart::Set_All_OutName_Layer(unsigned maxLength, int letterStart, int
 void TLayersPart::Set_All_OutName_Layer(const tag_OUTNAME_RULE& rule) {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstLayer) return;
-  if (cut) return cut->Name(*this, rule);
-  Set_OutNames_Of(layerTable(m), rule);
+  if (cut)
+    cut->Name(*this, rule);
+  else
+    Set_OutNames_Of(layerTable(m), rule);
+  if (rule.written) Note_Names_Written_Otherwise();
+}
+
+// A shown layer whose written name is not its own, letter case aside: the
+// latest name a writer gave it stands.
+void TLayersPart::Note_Names_Written_Otherwise() {
+  std::unordered_map<std::string, size_t> at;
+  for (size_t i = 0; i < namesWrittenOtherwise.size(); ++i) at.emplace(namesWrittenOtherwise[i].first, i);
+  std::vector<uint8_t> own(namesWrittenOtherwise.size(), 0);  // written under its own name now
+  for (tag_DXF_LAYER* l = core.currentModel->firstLayer; l; l = l->next) {
+    if (!l->display) continue;
+    const bool other = my_stricmp(l->name, l->outName) != 0;
+    if (const auto it = at.find(l->name); it != at.end()) {
+      if (other)
+        namesWrittenOtherwise[it->second].second = l->outName;
+      else
+        own[it->second] = 1;
+    } else if (other) {
+      at.emplace(l->name, namesWrittenOtherwise.size());
+      namesWrittenOtherwise.emplace_back(l->name, l->outName);
+      own.push_back(0);
+    }
+  }
+  size_t kept = 0;
+  for (size_t i = 0; i < namesWrittenOtherwise.size(); ++i) {
+    if (own[i]) continue;
+    if (kept != i) namesWrittenOtherwise[kept] = std::move(namesWrittenOtherwise[i]);
+    ++kept;
+  }
+  namesWrittenOtherwise.resize(kept);
+}
+
+void TLayersPart::Say_Names_Written_Otherwise() {
+  const auto changed = std::move(namesWrittenOtherwise);
+  namesWrittenOtherwise.clear();
+  Say_Names_Changed(core, changed, " layer is", " layers are",
+                    " written under another name, as this format's names are shorter, of fewer characters or must differ:",
+                    "Write File");
+}
+
+// Names cut to their last characters, numbered apart where two fall alike.
+void TLayersPart::Set_Tail_OutNames_Of(const std::vector<tag_DXF_LAYER*>& t, const tag_OUTNAME_RULE& rule) {
+  const size_t most = std::clamp<size_t>(rule.maxLength, 1, kNameMax);
+  auto tail = [](const std::string& s, size_t n) { return s.size() > n ? s.substr(s.size() - n) : s; };
+  for (tag_DXF_LAYER* l : t) {
+    Set_OutName_Layer(l, kNameMax, rule.letterStart, rule.caseMode, rule.capitalFirst, rule.dashToUnderscore);
+    my_strcpy(l->outName, sizeof l->outName, tail(l->outName, most).c_str());
+  }
+  for (size_t round = 0; round <= t.size(); ++round) {
+    std::unordered_map<std::string, std::vector<tag_DXF_LAYER*>> alike;
+    for (tag_DXF_LAYER* l : t) alike[my_folded_key(l->outName)].push_back(l);
+    bool renamed = false;
+    for (tag_DXF_LAYER* l : t) {
+      std::vector<tag_DXF_LAYER*>& group = alike[my_folded_key(l->outName)];
+      if (group.size() < 2) continue;
+      const int d = digitsOf(int(group.size()));
+      const size_t keep = most > size_t(d) ? most - size_t(d) : 1;
+      for (size_t k = 0; k < group.size(); ++k) {
+        char name[200];
+        std::snprintf(name, sizeof name, "%s%0*d", tail(group[k]->outName, keep).c_str(), d, int(k));
+        my_strcpy(group[k]->outName, sizeof group[k]->outName, name);
+      }
+      group.clear();
+      renamed = true;
+    }
+    if (!renamed) return;
+  }
 }
 
 void TLayersPart::Set_OutNames_Of(std::vector<tag_DXF_LAYER*> t, const tag_OUTNAME_RULE& rule) {
+  if (rule.keepEnd) return Set_Tail_OutNames_Of(t, rule);
   const int letterStart = rule.letterStart, caseMode = rule.caseMode, capitalFirst = rule.capitalFirst,
             dashToUnderscore = rule.dashToUnderscore;
   unsigned maxLength = rule.maxLength;

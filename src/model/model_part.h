@@ -74,7 +74,9 @@ public:
   void Apply_Batch_Attributes_To_All_Layers();
   bool Remove_Empty_Layers();
   bool Invert_All_Layer_Transparencies();
-  void Remove_Layer_Number_Prefixes();
+  // Returns the names of the layers kept back, as their names without the
+  // number would be another layer's.
+  std::vector<std::string> Remove_Layer_Number_Prefixes();
   // Gives the listed layers of the current work area the names they had
   // before a number was put in front, where that leaves every name unique.
   void Take_Back_Layer_Numbers(const std::vector<std::pair<const tag_DXF_LAYER*, std::string>>& own);

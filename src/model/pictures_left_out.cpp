@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "app/vexabase.h"
+#include "model/given_names.h"
 #include "platform/vcl/message_box_codes.h"
 
 namespace {
@@ -15,32 +16,22 @@ std::string Key_Of(const std::string& name) {
   return key;
 }
 
-// A name as the sentence shows it: cut, with its control characters shown as '?'.
-std::string Shown(const std::string& text) {
-  constexpr size_t kLongest = 160;
-  std::string out = text.size() > kLongest ? text.substr(0, kLongest) + "..." : text;
-  for (char& c : out)
-    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
-  return out;
-}
 }  // namespace
 
 void TPicturesLeftOut::Note(const std::string& name, const std::string& why) {
   const std::string key = Key_Of(name);
-  if (std::any_of(notes_.begin(), notes_.end(), [&](const TNote& n) { return n.key == key; })) return;
-  notes_.push_back({key, name, why});
+  if (noted_.insert(key).second) notes_.push_back({key, name, why});
 }
 
 void TPicturesLeftOut::Renamed(const std::string& name, const std::string& as) {
   const std::string key = Key_Of(name);
-  if (std::any_of(renamed_.begin(), renamed_.end(), [&](const TNote& n) { return n.key == key; })) return;
-  renamed_.push_back({key, name, as});
+  if (renamedKeys_.insert(key).second) renamed_.push_back({key, name, as});
 }
 
-void TPicturesLeftOut::Asked(const std::string& path) { asked_.push_back(Key_Of(path)); }
+void TPicturesLeftOut::Asked(const std::string& path) { asked_.insert(Key_Of(path)); }
 
 bool TPicturesLeftOut::Was_Asked(const std::string& path) const {
-  return std::find(asked_.begin(), asked_.end(), Key_Of(path)) != asked_.end();
+  return asked_.count(Key_Of(path)) != 0;
 }
 
 std::string TPicturesLeftOut::Sentence() const {
@@ -51,7 +42,7 @@ std::string TPicturesLeftOut::Sentence() const {
     copied = std::to_string(n) + (n == 1 ? " picture was copied under another name, as a different file bore its own: "
                                          : " pictures were copied under other names, as different files bore their own: ");
     for (size_t i = 0; i < n && i < kNamed; ++i)
-      copied += (i ? ", " : "") + Shown(renamed_[i].name) + " as " + Shown(renamed_[i].why);
+      copied += (i ? ", " : "") + Name_As_Shown(renamed_[i].name, 160) + " as " + Name_As_Shown(renamed_[i].why, 160);
     if (n > kNamed) copied += " and " + std::to_string(n - kNamed) + " more";
     copied += ".";
   }
@@ -63,7 +54,7 @@ std::string TPicturesLeftOut::Sentence() const {
   std::string text = std::to_string(n) + (n == 1 ? " picture could not be found or read and was left out: "
                                                  : " pictures could not be found or read and were left out: ");
   for (size_t i = 0; i < n && i < kNamed; ++i)
-    text += (i ? ", " : "") + Shown(notes[i].name) + " (" + Shown(notes[i].why) + ")";
+    text += (i ? ", " : "") + Name_As_Shown(notes[i].name, 160) + " (" + Name_As_Shown(notes[i].why, 160) + ")";
   if (n > kNamed) text += " and " + std::to_string(n - kNamed) + " more";
   return text + "." + (copied.empty() ? "" : "\n" + copied);
 }
@@ -78,5 +69,7 @@ void TPicturesLeftOut::Forget() {
   if (held > 0) return;
   notes_.clear();
   renamed_.clear();
+  noted_.clear();
+  renamedKeys_.clear();
   asked_.clear();
 }

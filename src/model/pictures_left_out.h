@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class TVexaBase;
@@ -39,6 +40,8 @@ private:
   struct TNote {
     std::string key, name, why;
   };
+  // In the order met; the keys to find them by, as a model may name
+  // thousands of pictures that are not there.
   std::vector<TNote> notes_, renamed_;
-  std::vector<std::string> asked_;
+  std::unordered_set<std::string> noted_, renamedKeys_, asked_;
 };

@@ -499,14 +499,15 @@ struct tag_INPUTMAP8 {
   tag_DXF_LAYER** colourLayers;
 };
 
+// The heights an elevation grid's holes show: from the real cells beside
+// them, 0 (the sea of a tile), or the lowest real height (ground under no
+// face of a mesh).
+constexpr int32_t kHoleFillNeighbours = 0, kHoleFillZero = 1, kHoleFillLowest = 2;
+
 // Elevation grid: a regular grid of float heights, shown in the layer list by
 // a four-vertex proxy chunk. Row 0 is the southern edge. The terrain formats
 // own the record's upkeep; the landscape header values join it with the
 // landscape files.
-// The heights holes show: from the real cells beside them, 0 (the sea of a
-// tile), or the lowest real height (ground under no face of a mesh).
-constexpr int32_t kHoleFillNeighbours = 0, kHoleFillZero = 1, kHoleFillLowest = 2;
-
 struct tag_SANM_DATA {
   tag_DXF_DATA* proxyChunk;
   tag_DXF_LAYER* proxyLayer;

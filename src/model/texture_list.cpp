@@ -2,12 +2,16 @@
 // texture references absolute, the search for texture files that are not
 // where the model says, and the layers' texture-coordinate flags: all part
 // of every read, so they live with the model.
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <new>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
@@ -16,6 +20,7 @@
 #include "model/model_part.h"
 #include "model/paged.h"
 #include "model/paged_at.h"
+#include "model/texture_nodes.h"
 #include "textures/picture_refs.h"
 #include "model/mystring.h"
 #include "model/upcalls.h"
@@ -58,12 +63,52 @@ bool FolderExists(const char* folder) {
          DirectoryExists(ExcludeTrailingPathDelimiter(UnicodeString(host.c_str())));
 }
 
+// The entries of the folders a search looks in, each folder read once: a
+// model naming thousands of pictures that are not there would otherwise
+// read its folder again for each of them, and for each extension tried.
+class TFolderEntries {
+ public:
+  // Whether `folder` (a host path) has no entry named `file`, letter case
+  // aside; false when the folder cannot be listed (the caller looks itself).
+  bool Surely_Absent(const std::string& folder, const std::string& file) {
+    if (file.find_first_of("/\\") != std::string::npos) return false;
+    auto [at, added] = folders_.try_emplace(folder);
+    if (added) at->second = List(folder);
+    return at->second && !at->second->count(Folded(file));
+  }
+  // After the user picked a file, what the folders hold may have changed.
+  void Forget() { folders_.clear(); }
+
+ private:
+  using TNames = std::unordered_set<std::string>;
+  static std::string Folded(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  }
+  static std::optional<TNames> List(const std::string& folder) {
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder.empty() ? std::string(".") : folder, ec), end;
+    // A folder that is not there holds nothing; one that cannot be read is looked in file by file.
+    if (ec) return ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory
+                       ? std::optional<TNames>(TNames{})
+                       : std::nullopt;
+    TNames names;
+    for (; it != end; it.increment(ec)) {
+      if (ec) return std::nullopt;
+      names.insert(Folded(it->path().filename().string()));
+    }
+    return names;
+  }
+  std::unordered_map<std::string, std::optional<TNames>> folders_;
+};
+
 // folder + name + ext when it can be read, else the entry that matches it
 // apart from letter case. False when neither exists.
-bool FindReadable(const std::string& folder, const char* name, const char* ext) {
+bool FindReadable(TFolderEntries& entries, const std::string& folder, const char* name, const char* ext) {
   if (folder.empty() || TTexturesPart::Is_Pseudo_Folder(folder.c_str())) return false;
   std::string full = folder + name + ext;
   if (full.size() >= kPathSize) return false;
+  if (entries.Surely_Absent(ToHostPath(folder), std::string(name) + ext)) return false;
   if (Readable(ToHostPath(full))) return true;
   UnicodeString hit =
       FindFileCaseInsensitive(UnicodeString(ToHostPath(folder).c_str()), UnicodeString((std::string(name) + ext).c_str()));
@@ -140,12 +185,17 @@ tag_OGL_TEXTURE* TTexturesPart::Alloc_Ogl_Texture() {
 
 void TTexturesPart::Free_Ogl_Texture(tag_OGL_TEXTURE* t) {
   if (!t) return;
-  upcall::MainForm_OGL_Free_Texture(core, t);
-  tag_OBJECT_DATA* m = core.currentModel;
   // Layers linked to the node forget it.
-  if (m)
+  if (tag_OBJECT_DATA* m = core.currentModel)
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
       if (l->oglTexture == t) l->oglTexture = nullptr;
+  Release_Ogl_Texture(t);
+}
+
+void TTexturesPart::Release_Ogl_Texture(tag_OGL_TEXTURE* t) {
+  if (!t) return;
+  upcall::MainForm_OGL_Free_Texture(core, t);
+  tag_OBJECT_DATA* m = core.currentModel;
   if (t->prev) t->prev->next = t->next;
   if (t->next) t->next->prev = t->prev;
   if (m && m->oglTextureList == t) m->oglTextureList = t->next;
@@ -155,7 +205,9 @@ void TTexturesPart::Free_Ogl_Texture(tag_OGL_TEXTURE* t) {
 
 void TVexaBase::Free_Ogl_Texture_List() {
   if (!currentModel) return;
-  while (currentModel->oglTextureList) Textures().Free_Ogl_Texture(currentModel->oglTextureList);
+  // One pass over the layers, not one for each of thousands of nodes.
+  for (tag_DXF_LAYER* l = currentModel->firstLayer; l; l = l->next) l->oglTexture = nullptr;
+  while (currentModel->oglTextureList) Textures().Release_Ogl_Texture(currentModel->oglTextureList);
 }
 
 void TVexaBase::DeleteTexturePaths() {
@@ -204,6 +256,7 @@ void TTexturesPart::Check_Texture_Mask_Names() {
   if (!core.currentModel || !core.set.tex.checkTextureMaskNames) return;
   char modelFolder[kPathSize];
   Get_In_Filepath(modelFolder, sizeof modelFolder);
+  TFolderEntries entries;
   for (int pass = 0; pass < 2; ++pass) {
     const char* title = pass == 0 ? "Texture File" : "Mask File";
     for (tag_DXF_LAYER* l = core.currentModel->firstLayer; l; l = l->next) {
@@ -230,13 +283,13 @@ void TTexturesPart::Check_Texture_Mask_Names() {
       const char* foundExt = nullptr;
       // A: the folder itself, then the texture folders.
       for (int i = 0; i < n && !found; ++i) {
-        if (FindReadable(folder, r.name, cands[i])) {
+        if (FindReadable(entries, folder, r.name, cands[i])) {
           found = true, foundDir = folder, foundExt = cands[i];
           break;
         }
         if (core.set.tex.searchTextureFolders)
           for (tag_MY_FILE_PATH* f = textureFolders; f; f = f->next)
-            if (FindReadable(f->path, r.name, cands[i])) {
+            if (FindReadable(entries, f->path, r.name, cands[i])) {
               found = true, foundDir = f->path, foundExt = cands[i];
               break;
             }
@@ -248,14 +301,16 @@ void TTexturesPart::Check_Texture_Mask_Names() {
               my_strnicmp(folder.c_str() + p + 1, "Objects", 7) == 0) {
             std::string images = folder.substr(0, p + 1) + "Images" + folder.substr(p + 8);
             for (int i = 0; i < n && !found; ++i)
-              if (FindReadable(images, r.name, cands[i])) found = true, foundDir = images, foundExt = cands[i];
+              if (FindReadable(entries, images, r.name, cands[i]))
+                found = true, foundDir = images, foundExt = cands[i];
             break;
           }
       }
       // C: Images\ and Textures\ below the folder.
       for (const char* sub : {"Images\\", "Textures\\"})
         for (int i = 0; i < n && !found; ++i)
-          if (FindReadable(folder + sub, r.name, cands[i])) found = true, foundDir = folder + sub, foundExt = cands[i];
+          if (FindReadable(entries, folder + sub, r.name, cands[i]))
+            found = true, foundDir = folder + sub, foundExt = cands[i];
       if (found && foundDir.size() < kPathSize) {
         my_strcpy(r.dir, kPathSize, foundDir.c_str());
         my_strcpy(r.ext, 256, foundExt);
@@ -282,6 +337,7 @@ void TTexturesPart::Check_Texture_Mask_Names() {
           char fileName[kPathSize];
           my_sprintf(fileName, sizeof fileName, "%s%s", oldName, oldExt);
           bool chosen = core.Dialogs().Do_OpenFileDlg(0, filter, 1, folder.c_str(), fileName, title) != 0;
+          entries.Forget();
           char drive[3] = {}, dir[256] = {}, name[80] = {}, ext[256] = {};
           std::string picked = chosen ? core.fileDlgName.c_str() : "";
           if (chosen && FileExists(UnicodeString(picked.c_str())) &&
@@ -328,6 +384,7 @@ void TTexturesPart::Check_Texture_Mask_Names() {
 void TTexturesPart::Note_Pictures_Not_Found() {
   if (!core.currentModel) return;
   TPicturesLeftOut& out = core.Model().picturesLeftOut;
+  TFolderEntries entries;
   for (tag_DXF_LAYER* l = core.currentModel->firstLayer; l; l = l->next)
     for (int pass = 0; pass < 2 && l->origLD.textureName[0]; ++pass) {
       const RefFields r = Ref(l, pass);
@@ -338,7 +395,8 @@ void TTexturesPart::Note_Pictures_Not_Found() {
         continue;
       }
       const std::string full = std::string(r.dir) + file;
-      if (!out.Was_Asked(full) && !FindReadable(r.dir, r.name, r.ext)) out.Note(full, TPicturesLeftOut::kNotFound);
+      if (!out.Was_Asked(full) && !FindReadable(entries, r.dir, r.name, r.ext))
+        out.Note(full, TPicturesLeftOut::kNotFound);
     }
 }
 
@@ -369,14 +427,6 @@ void TTexturesPart::Add_Texture_Folder(const char* folder) {
   *tail = f;
 }
 
-namespace {
-tag_OGL_TEXTURE* FindNode(tag_OGL_TEXTURE* head, const char* texture, const char* mask) {
-  for (tag_OGL_TEXTURE* t = head; t; t = t->next)
-    if (my_stricmp(t->texturePath, texture) == 0 && my_stricmp(t->maskPath, mask) == 0) return t;
-  return nullptr;
-}
-}  // namespace
-
 void TTexturesPart::Fill_OglTextureList() {
   if (!core.currentModel) return;
   // While a split save has the model cut down to one file's layers, the
@@ -397,13 +447,14 @@ void TTexturesPart::Fill_OglTextureList() {
   // The renderer creates the textures of new pairs and sets this again.
   m->textureListsExist = 0;
   char texture[kPathSize], mask[kPathSize];
+  TTextureNodes nodes(m->oglTextureList);
   bool canAdd = true;
   for (tag_DXF_LAYER* l = m->firstLayer; l && canAdd; l = l->next) {
     tag_LAYERDATA& d = l->origLD;
     if (!d.textureName[0]) continue;
     JoinFull(texture, d.textureDir, d.textureName, d.textureExt);
     JoinFull(mask, d.maskDir, d.maskName, d.maskExt);
-    if (FindNode(m->oglTextureList, texture, mask)) continue;
+    if (nodes.Find(texture, mask)) continue;
     tag_OGL_TEXTURE* t = Alloc_Ogl_Texture();
     if (!t) {
       canAdd = false;
@@ -412,6 +463,7 @@ void TTexturesPart::Fill_OglTextureList() {
     my_strcpy(t->texturePath, sizeof t->texturePath, texture);
     my_strcpy(t->maskPath, sizeof t->maskPath, mask);
     t->maskColor = int32_t(d.maskColor);
+    nodes.Add(t);
   }
   for (tag_OGL_TEXTURE* t = m->oglTextureList; t; t = t->next) t->useCount = 0;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
@@ -419,13 +471,16 @@ void TTexturesPart::Fill_OglTextureList() {
     if (!d.textureName[0]) continue;
     JoinFull(texture, d.textureDir, d.textureName, d.textureExt);
     JoinFull(mask, d.maskDir, d.maskName, d.maskExt);
-    if (tag_OGL_TEXTURE* t = FindNode(m->oglTextureList, texture, mask)) ++t->useCount;
+    if (tag_OGL_TEXTURE* t = nodes.Find(texture, mask)) ++t->useCount;
   }
-  for (tag_OGL_TEXTURE* t = m->oglTextureList; t;) {
-    tag_OGL_TEXTURE* next = t->next;
-    if (t->useCount == 0) Free_Ogl_Texture(t);
-    t = next;
-  }
+  // The nodes no layer uses go; layers still linked to one forget it, all in one pass.
+  std::unordered_set<tag_OGL_TEXTURE*> unused;
+  for (tag_OGL_TEXTURE* t = m->oglTextureList; t; t = t->next)
+    if (t->useCount == 0) unused.insert(t);
+  if (unused.empty()) return;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+    if (unused.count(l->oglTexture)) l->oglTexture = nullptr;
+  for (tag_OGL_TEXTURE* t : unused) Release_Ogl_Texture(t);
 }
 
 void TTexturesPart::Update_MaskColor_Change(tag_DXF_LAYER* layer) {

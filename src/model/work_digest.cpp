@@ -147,6 +147,10 @@ uint64_t TModelPart::Work_Digest() const {
   d.Value(m->demActive);
   if (m->demActive && m->demMain.heights && m->demMain.heightCount > 0) {
     d.Value(m->demMain.rows), d.Value(m->demMain.columns);
+    // The spacing and the place go into every grid and mesh a save writes.
+    d.Value(m->demMain.xSpacing), d.Value(m->demMain.ySpacing);
+    d.Pair(m->demMain.utmX, m->demMain.utmY);
+    d.Value(m->demMain.cornerKind), d.Value(m->demMain.cornerX), d.Value(m->demMain.cornerY);
     d.Bytes(m->demMain.heights, size_t(m->demMain.heightCount) * sizeof(float));
   }
   return d.Result();

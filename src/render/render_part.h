@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "io/write_plan.h"
+#include "io/plan_refusal.h"
 
 class TMy_Bitmap;
 class TVexaBase;

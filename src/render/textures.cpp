@@ -13,6 +13,7 @@
 #include "mainwindow/mainwindow_part.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
+#include "model/texture_nodes.h"
 #include "render/render_part.h"
 #include "render/render_settings.h"
 #include "render/render_util.h"
@@ -264,18 +265,17 @@ void TVexaOGL::CreateTextureLists() {
   vexa_->multiOpenFileCount = progress[2];
   if (filmstrips) vexa_->MainWindow().StartFilmstripTimer();
   char texture[260], maskPath[260];
+  const TTextureNodes nodes(m->oglTextureList);
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     tag_LAYERDATA& d = l->origLD;
     if (!d.textureName[0]) continue;
     LayerPath(texture, d.textureDir, d.textureName, d.textureExt);
     LayerPath(maskPath, d.maskDir, d.maskName, d.maskExt);
-    for (tag_OGL_TEXTURE* t = m->oglTextureList; t; t = t->next)
-      if (my_stricmp(t->texturePath, texture) == 0 && my_stricmp(t->maskPath, maskPath) == 0) {
-        l->oglTexture = t;
-        d.textureWidth = t->width;
-        d.textureHeight = t->height;
-        break;
-      }
+    if (tag_OGL_TEXTURE* t = nodes.Find(texture, maskPath)) {
+      l->oglTexture = t;
+      d.textureWidth = t->width;
+      d.textureHeight = t->height;
+    }
   }
 }
 

@@ -29,6 +29,14 @@ void Clip_Map_Report(TVexaBase& v, const std::string& target) {
   v.aka_MessageBox(text, "Make Clip Map Object", MB_ICONWARNING);
 }
 
+// A scene left as it is is told: the object beside it is new.
+void Clip_Map_Kept(TVexaBase& v, const std::string& target) {
+  char text[600];
+  my_sprintf(text, sizeof text, "%s\n%s", target.c_str(),
+             "The scene exists already, and \"Overwrite object file\" is off: it was left as it was.");
+  v.aka_MessageBox(text, "Make Clip Map Object", MB_ICONINFORMATION);
+}
+
 void Clip_Map_Copy(TVexaBase& v, const std::string& from, const std::string& to, int overwrite) {
   if (!overwrite && v.Io().MyFileExists(to.c_str())) return;
   std::error_code ec;
@@ -111,7 +119,12 @@ void TTexturesPart::Save_ClipMapObject(tag_DXF_DATA* chunk, const char* path) {
       char scene[260];
       my_strcpy(scene, sizeof scene, objectPath.c_str());
       scene[std::strlen(scene) - 1] = 's';
-      core.Lightwave().aka_Write_ClipMap_LWS_File(scene, chunk);
+      // The scene follows its object's rule: a file of its name is replaced
+      // only with "Overwrite object file".
+      if (core.set.tex.clipMapObjectOverwrite || !core.Io().MyFileExists(scene))
+        core.Lightwave().aka_Write_ClipMap_LWS_File(scene, chunk);
+      else
+        Clip_Map_Kept(core, scene);
     }
   }
 

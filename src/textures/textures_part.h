@@ -89,6 +89,9 @@ public:
   void Get_In_Filepath(char* buffer, int size);
   tag_OGL_TEXTURE* Alloc_Ogl_Texture();
   void Free_Ogl_Texture(tag_OGL_TEXTURE* texture);
+  // The node's texture and the node itself, the layers' links to it left as
+  // they are: for callers that clear those in one pass of their own.
+  void Release_Ogl_Texture(tag_OGL_TEXTURE* texture);
   void Fill_OglTextureList();
   void Expand_Texture_Mask_Relative_Path();
   void Check_Texture_Mask_Names();

@@ -52,6 +52,15 @@ int No_Picture(TVexaBase& core, int batch, const std::string& text) {
   return 0;
 }
 
+// The picture the software view shows (the 2-D elevation map among them),
+// when it is the view the work area shows; null otherwise.
+TMy_Bitmap* Software_View_Picture(TVexaBase& core) {
+  const tag_OBJECT_DATA* m = core.currentModel;
+  if (!m || m->openGLViewShown || !m->viewOpen) return nullptr;
+  TMy_Bitmap* soft = core.View().Get_backTBM();
+  return soft && soft->GetWidth() > 0 && soft->GetHeight() > 0 ? soft : nullptr;
+}
+
 // The picture's size: the longer side `small` in thumbnail size, keeping the view's proportions.
 void ThumbnailSize(int viewWidth, int viewHeight, int small, int* width, int* height) {
   if (viewWidth <= 0 || viewHeight <= 0) {
@@ -121,11 +130,25 @@ int TRenderPart::Get_OGL_Thumbnail_Image(TMy_Bitmap* bitmap) {
 
 int TRenderPart::DoWrite_Thumbnail_Image(const char* path, int width, int height) {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (!m || !m->firstDXF || !m->openGLViewShown || !path || !path[0] || width <= 0 || height <= 0) return 0;
+  if (!m || !m->firstDXF || !path || !path[0] || width <= 0 || height <= 0) return 0;
   TMy_Bitmap bitmap(1);
-  bitmap.CreateBitmap(width, height, pf24bit, bmDIB);
-  if (bitmap.GetWidth() != width || bitmap.GetHeight() != height) return 0;
-  if (!Get_OGL_Thumbnail_Image(&bitmap)) return 0;
+  if (TMy_Bitmap* soft = Software_View_Picture(core)) {
+    // The software view's picture (the 2-D elevation map is one), at its
+    // own size or drawn smaller.
+    if (width == soft->GetWidth() && height == soft->GetHeight()) {
+      if (!core.Pictures().Write_Bitmap(path, soft)) return 0;
+      my_strcpy(thumbLastPath, sizeof thumbLastPath, path);
+      return 1;
+    }
+    bitmap.CreateBitmap(width, height, pf24bit, bmDIB);
+    if (bitmap.GetWidth() != width || bitmap.GetHeight() != height) return 0;
+    bitmap.StretchDraw(RECT{0, 0, width, height}, soft);
+  } else {
+    if (!m->openGLViewShown) return 0;
+    bitmap.CreateBitmap(width, height, pf24bit, bmDIB);
+    if (bitmap.GetWidth() != width || bitmap.GetHeight() != height) return 0;
+    if (!Get_OGL_Thumbnail_Image(&bitmap)) return 0;
+  }
   if (!core.Pictures().Write_Bitmap(path, &bitmap)) return 0;
   my_strcpy(thumbLastPath, sizeof thumbLastPath, path);
   return 1;
@@ -133,7 +156,9 @@ int TRenderPart::DoWrite_Thumbnail_Image(const char* path, int width, int height
 
 int TRenderPart::Write_Thumbnail_Image(int batch) {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (!m || !m->firstDXF || !m->openGLViewShown) return 0;
+  if (!m || !m->firstDXF) return 0;
+  if (!m->openGLViewShown && !Software_View_Picture(core))
+    return No_Picture(core, batch, "No view shows the model: nothing was written.");
   char drive[3], dir[256], name[256], ext[256];
   if (!my_fnsplit(core.inputPath, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext)) return 0;
   char folder[260] = {};

@@ -5,7 +5,10 @@
 //   class TRotateDialog : public TVexaDialog<IRotateDialog> { ... };
 #pragma once
 
+#include <memory>
+
 #include "platform/vcl/forms.h"
+#include "ui/forms/shown_boxes.h"
 #include "ui/wrappers.h"
 
 template <class I>
@@ -13,7 +16,15 @@ class TVexaDialog : public TForm, public I {
 public:
   explicit TVexaDialog(TComponent* owner) : TForm(owner) {}
 
-  int ShowModal() override { return TForm::ShowModal(); }
+  // Left without OK (Cancel, Escape, the close box), its boxes go back to
+  // what they showed as the run began, and so does what they write.
+  int ShowModal() override {
+    const int result = TForm::ShowModal();
+    if (result != mrOk && shown_) shown_->Put_Back();
+    shown_.reset();
+    return result;
+  }
+  void ModalShown() override { shown_ = std::make_unique<TShownBoxes>(*this); }
   void Show() override { TForm::Show(); }
   void Hide() override { TForm::Hide(); }
   int GetVisible() override { return Visible() ? 1 : 0; }
@@ -37,4 +48,7 @@ public:
   int ControlOp(const char* name, TControlOp op, int value, const char* text, int neutral) override {
     return Run_Control_Op(FindControl(name), op, value, text, neutral);
   }
+
+private:
+  std::unique_ptr<TShownBoxes> shown_;
 };

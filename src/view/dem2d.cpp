@@ -163,6 +163,10 @@ void TViewBase::Soft_Draw_DEM_2D() {
   Set_DEM_2D_HeightStep();
   v->errorCount = 0;
   v->viewAbort = 0;
+  // The colour bands may have changed since the view was set up: every
+  // picture of the map takes the colour table as it is now.
+  for (TMy_Bitmap* b : {appTBM, backTBM, demPassBitmap, demUndoBitmap})
+    if (b) Set_DEM_Dib_Colors(b);
   Soft_Clear_View();
   Draw_DEM_Outline();
   Blit_2D_DEM(appTBM);

@@ -62,11 +62,12 @@ void TViewBase::View_3D() {
 
   if (m->toolMode == kToolNone) {
     if (mode == kFullFit) v->Geometry().Set_objPivotPoint_To_objCenterPoint();
-    // A view kept (a switch of work area, say) keeps a roaming camera as it
-    // was left: deriving its walking again would undo its turn and its
-    // field of view.
-    if (mode != kKeepAll || cam->cameraType == kCameraMain) v->Geometry().Set_viewpoint();
-    if (mode != kKeepAll) {
+    // A view kept or refitted (a switch of work area, the model moved or
+    // scaled) keeps a roaming camera as it was left: deriving its walking
+    // again would undo its turn and its field of view.
+    const bool roamingKept = mode != kFullFit && cam->cameraType != kCameraMain;
+    if (!roamingKept) v->Geometry().Set_viewpoint();
+    if (mode != kKeepAll && !roamingKept) {
       if (mode == kFullFit) {
         cam->fieldOfView = cam->cameraType == kCameraRoaming ? v->set.view.roamingFieldOfView : 30.0;
         cam->rotateSpeed = 1.0;

@@ -448,6 +448,23 @@ TEST_F(QuietRuns, EveryOutputHoldsThePicturesShadingTreeAndPlacesOrSaysSo) {
       }
     }
     fs::remove_all(out);
+    // With UV unticked, the pictures were said left out by writers that
+    // name them all the same (Lightscape, RenderWare): said exactly when
+    // no file names them.
+    fs::create_directories(out);
+    testing::internal::CaptureStderr();
+    With_Core([&](TVexaBase& core) {
+      std::string totals, error;
+      core.set.out.outputType = h.type;
+      core.Set_exportFlag();
+      core.set.out.uvOut = 0;
+      return Vexa_Convert(core, input.c_str(), (out / ("plain" + Output_Extension(core))).c_str(), h.type, &totals,
+                          &error);
+    });
+    const std::string plain = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(plain.find("3 pictures") != std::string::npos, Folder_Bytes(out).find("leftpic") == std::string::npos)
+        << plain;
+    fs::remove_all(out);
   }
   // A picture of the view leaves nothing of the model out.
   testing::internal::CaptureStderr();
@@ -458,6 +475,54 @@ TEST_F(QuietRuns, EveryOutputHoldsThePicturesShadingTreeAndPlacesOrSaysSo) {
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_TRUE(fs::exists(dir / "view.bmp")) << said;
   EXPECT_EQ(said.find("Left out"), std::string::npos) << said;
+}
+
+// A grid saved as Sculpt had its spacing and heights cut to whole units,
+// and Imagine (1/65536 of a unit, up to 32768) wrote a point past its range
+// at the range's end, both without a word. Every point a writer moves or
+// holds at its range's end is said, once.
+TEST_F(QuietRuns, EveryPointAWriterMovesOrHoldsAtItsRangesEndIsSaid) {
+  const std::string grid = Fixture("fraction.asc", "ncols 2\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 1.5\n"
+                                                   "1.25 2.5\n3.75 4.5\n");
+  const std::string high =
+      Fixture("high.asc", "ncols 2\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 1\n1 2\n3 40000.5\n");
+  const std::string far = Fixture("far.obj", "v 0 0 0\nv 40000.25 0 0\nv 0 1 0\nf 1 2 3\n");
+  const std::string huge = Fixture("huge.obj", "v 0 0 0\nv 3000000000.5 0 0\nv 0 1 0\nf 1 2 3\n");
+  const char kImagine[] = "Imagine holds numbers from -32768 to 32767.99998 only: ";
+  const char kPast[] = " lay past them and were written at the nearest end; a smaller output scale factor keeps them within.";
+  const struct {
+    const std::string& input;
+    int type;
+    std::string said;
+  } cases[] = {
+      {grid, kOutSculpt,
+       "Sculpt 3D/4D (Amiga) holds whole units only: 4 of 4 points were moved to whole numbers, by up to 0.75; an output "
+       "scale factor keeps them apart."},
+      {huge, kOutSculpt,
+       std::string("Sculpt 3D/4D (Amiga) holds numbers from -2147483648 to 2147483647 only: 1 of 3 points") + kPast},
+      {far, kOutImagine1, kImagine + std::string("1 of 3 points") + kPast},
+      {far, kOutImagine2, kImagine + std::string("1 of 3 points") + kPast},
+      {far, kOutTurboSilver, kImagine + std::string("1 of 3 points") + kPast},
+      {high, kOutImagine2, kImagine + std::string("1 of 4 points") + kPast},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input + " as type " + std::to_string(c.type));
+    testing::internal::CaptureStderr();
+    const int status = With_Core([&](TVexaBase& core) {
+      std::string totals, error;
+      core.set.out.outputType = c.type;
+      core.Set_exportFlag();
+      return Vexa_Convert(core, c.input.c_str(), (dir / ("moved" + Output_Extension(core))).c_str(), c.type, &totals,
+                          &error);
+    });
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 0) << said;
+    const size_t at = said.find(c.said);
+    EXPECT_NE(at, std::string::npos) << said;
+    if (at != std::string::npos) {
+      EXPECT_EQ(said.find(" holds ", at + c.said.size()), std::string::npos) << "said once: " << said;
+    }
+  }
 }
 
 // A figure of pelvis, thigh and shin with a 60-frame animation, saved from
@@ -587,6 +652,131 @@ TEST_F(QuietRuns, TheTransparencyInversionIsSaidAndSparesTheProgramsOwnFiles) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(With_Core([&](TVexaBase& core) { return NoShow(core, input, out, kOutObj); }), 0);
   EXPECT_NE(testing::internal::GetCapturedStderr().find(inverted), std::string::npos);
+}
+
+
+// Any file that held the program's name in its first 4 KB was read as one
+// the program wrote, and a user's all-glass model whose group, comment or
+// picture folder named it kept its glass uninverted without a word. Only
+// the words a writer of this program puts at the top mark its own files;
+// every writer that puts them reads back as it wrote.
+TEST_F(QuietRuns, AFileThatOnlyNamesTheProgramIsInvertedAsAnyonesIs) {
+  const std::string name = With_Core([](TVexaBase& core) { return std::string(core.producerName.c_str()); });
+  const std::string mtl = "newmtl a\nKd 1 1 1\nd 0.7\nnewmtl b\nKd 1 1 1\nd 0.6\n";
+  const std::string faces =
+      "g A\nusemtl a\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\ng B\nusemtl b\nv 0 0 1\nv 1 0 1\nv 0 1 1\nf 4 5 6\n";
+  const std::string glassShape = "Shape { appearance Appearance { material Material { transparency 0.7 } texture ImageTexture "
+                                 "{ url \"/opt/" + name + "/glass.png\" } }\n geometry IndexedFaceSet { coord Coordinate "
+                                 "{ point [0 0 0, 1 0 0, 0 1 0] } coordIndex [0 1 2 -1] } }\n";
+  const struct {
+    const char* file;
+    std::string text;
+    std::vector<float> inverted;
+  } named[] = {
+      {"group.obj", "mtllib glass.mtl\n" + faces + "g " + name + "\n", {0.6f, 0.7f}},
+      {"comment.obj", "# converted from a file of " + name + ", then edited by hand\nmtllib glass.mtl\n" + faces, {0.6f, 0.7f}},
+      {"folder.wrl", "#VRML V2.0 utf8\n" + glassShape + glassShape, {0.3f, 0.3f}},
+  };
+  fs::create_directories(dir / "in");
+  Write_File(dir / "in" / "glass.mtl", mtl);
+  // The transparencies a read gives, and what it said.
+  auto read = [&](const std::string& path, std::string* said) {
+    testing::internal::CaptureStderr();
+    std::vector<float> held = With_Core([&](TVexaBase& core) {
+      std::string totals, error;
+      EXPECT_EQ(Vexa_Convert(core, path.c_str(), "-", 0, &totals, &error), 0) << error;
+      std::vector<float> t;
+      for (const tag_DXF_LAYER* l = core.currentModel->firstLayer; l; l = l->next)
+        t.push_back(std::round(l->origLD.transparency1 * 100) / 100);
+      std::sort(t.begin(), t.end());
+      return t;
+    });
+    *said = testing::internal::GetCapturedStderr();
+    return held;
+  };
+  for (const auto& n : named) {
+    SCOPED_TRACE(n.file);
+    std::string said;
+    const std::vector<float> held = read(Fixture(n.file, n.text), &said);
+    EXPECT_NE(said.find("was inverted, as every layer was transparent"), std::string::npos) << said;
+    EXPECT_EQ(held, n.inverted);
+  }
+  // The writers that put their words: a file of each reads back unturned.
+  const std::string glass = Fixture("glass.obj", "mtllib glass.mtl\n" + faces);
+  for (const int type : {kOutObj, kOutVrml1, kOutVrml2, kOutRealiMation, kOutModo}) {
+    SCOPED_TRACE("type " + std::to_string(type));
+    std::string written;
+    testing::internal::CaptureStderr();
+    With_Core([&](TVexaBase& core) {
+      std::string totals, error;
+      core.set.out.outputType = type;
+      core.Set_exportFlag();
+      written = (dir / ("own" + Output_Extension(core))).string();
+      return Vexa_Convert(core, glass.c_str(), written.c_str(), type, &totals, &error);
+    });
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("was inverted"), std::string::npos);
+    std::string said;
+    EXPECT_EQ(read(written, &said), (std::vector<float>{0.6f, 0.7f})) << said;
+    EXPECT_EQ(said.find("inverted"), std::string::npos) << said;
+  }
+}
+// A coloured point cloud split by colour for the save becomes layers the
+// layer tree does not hold, and the writers that nest along the tree (Open
+// Inventor, VRML 2.0, X3D, XGL, Maya) wrote none of its points and said
+// nothing; Maya wrote no point layer of the tree either. Not split, most
+// writers dropped the points' colours without a word. Every type that
+// holds points holds all four, and their colours or says they are left out.
+TEST_F(QuietRuns, ACloudKeepsItsPointsAlongTheTreeAndItsColoursOrSaysSo) {
+  const std::string input = Fixture(
+      "cloud.wrl",
+      "#VRML V2.0 utf8\nDEF MESH Transform { translation 5 0 0 children [ Shape { geometry IndexedFaceSet { coord "
+      "Coordinate { point [0 0 0, 1 0 0, 1 1 0] } coordIndex [0 1 2 -1] } } ] }\nDEF CLOUD Transform { children [ "
+      "Shape { geometry PointSet { coord Coordinate { point [0.11 0.5 0.5, 0.22 0.5 0.5, 0.33 0.5 0.5, 0.44 0.5 0.5] } "
+      "color Color { color [1 0 0, 0 1 0, 0 0 1, 1 1 0] } } } ] }\n");
+  for (const bool divided : {true, false}) {
+    for (const TypeHolds& h : kHolds) {
+      SCOPED_TRACE("type " + std::to_string(h.type) + (divided ? " divided" : ""));
+      const fs::path out = dir / "out";
+      fs::create_directories(out);
+      std::string written;
+      testing::internal::CaptureStderr();
+      With_Core([&](TVexaBase& core) {
+        std::string totals, error;
+        core.set.out.outputType = h.type;
+        core.Set_exportFlag();
+        core.set.out.savePointCloud = core.set.out.hierarchyOutput = 1;
+        core.set.out.vColorDivide = core.set.out.xyzPlusRgb = divided;
+        core.set.out.vertexColorsOut = 0;
+        written = (out / ("cloud" + Output_Extension(core))).string();
+        return Vexa_Convert(core, input.c_str(), written.c_str(), h.type, &totals, &error);
+      });
+      const std::string said = testing::internal::GetCapturedStderr();
+      EXPECT_EQ(said.find("4 points") != std::string::npos, !h.points) << said;
+      if (!h.points) {
+        fs::remove_all(out);
+        continue;
+      }
+      // The points, and their colours as they are or as one part each.
+      bool coloured = false;
+      if (h.reads) {
+        std::string totals, error;
+        const long colours = With_Core([&](TVexaBase& core) {
+          Vexa_Convert(core, written.c_str(), "-", 0, &totals, &error);
+          long n = 0;
+          for (const tag_DXF_DATA* c = core.currentModel->firstDXF; c; c = c->next) n += c->cloudColors ? c->cloudColorCount : 0;
+          return n;
+        });
+        EXPECT_NE(totals.find("vertices=7"), std::string::npos) << totals << error;
+        coloured = colours > 0 || totals.find("layers=2 ") == std::string::npos;
+      } else {
+        const std::string text = Folder_Bytes(out);
+        for (const char* x : {"0.11", "0.22", "0.33", "0.44"}) EXPECT_NE(text.find(x), std::string::npos) << x;
+        coloured = text.find("Cloud_Color") != std::string::npos || (h.type == kOutXyz && divided);
+      }
+      EXPECT_EQ(said.find("the point colours (layer CLOUD)") != std::string::npos, !coloured) << said;
+      fs::remove_all(out);
+    }
+  }
 }
 
 // A VRML 2.0 world's viewpoints and lights are read into the model, and every

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/conversion.h"
+#include "app/picture_part.h"
 #include "commands/batch_problems.h"
 #include "commands/commands_part.h"
 #include "formats/kit/output_settings.h"
@@ -19,6 +20,7 @@
 #include "support/corpus.h"
 #include "support/files.h"
 #include "textures/texture_settings.h"
+#include "ui/my_bitmap.h"
 
 namespace fs = std::filesystem;
 
@@ -137,6 +139,31 @@ TEST_F(BatchTest, CorpusFolderToWavefrontMatchesDirectConversions) {
 // A listed file that does not exist, and a pattern that matches nothing,
 // were dropped without a word: the run passed for a success. Each is named
 // with its reason, and the files that are there are still converted.
+// A quiet batch to the view picture drew only its first file: the software
+// view's picture left by that file's closed view stood in for the view, and
+// every later file was written as a one-colour picture, counted as written.
+// Each file's picture shows its own model.
+TEST_F(BatchTest, ViewPicturesAfterTheFirstWereBlack) {
+  const std::string square = "v 0 0 0\nv 5 0 0\nv 5 5 0\nv 0 5 0\nf 1 2 3 4\n";
+  const std::string triangle = "v 0 0 0\nv 10 0 0\nv 0 10 0\nf 1 2 3\n";
+  const std::string tall = "v 0 0 0\nv 1 0 0\nv 0 20 0\nf 1 2 3\n";
+  ASSERT_TRUE(Write_File(in / "a.obj", square) && Write_File(in / "b.obj", triangle) && Write_File(in / "c.obj", tall));
+  ASSERT_EQ(Run(kOutBmp, {(in / "*.obj").string()}), 0);
+  const auto pictures = Outputs(".bmp");
+  ASSERT_EQ(pictures.size(), 3u);
+  std::set<std::string> seen;
+  for (const auto& [name, bytes] : pictures) {
+    SCOPED_TRACE(name);
+    TMy_Bitmap picture(1);
+    ASSERT_TRUE(core->Pictures().Read_Bitmap((out / name).c_str(), &picture));
+    std::set<uint32_t> colours;
+    for (int y = 0; y < picture.GetHeight(); y += 4)
+      for (int x = 0; x < picture.GetWidth(); x += 4) colours.insert(picture.GetPixel(x, y));
+    EXPECT_GT(colours.size(), 1u) << "a picture of one colour";
+    EXPECT_TRUE(seen.insert(bytes).second) << "the same picture as another model's";
+  }
+}
+
 TEST_F(BatchTest, ListedNamesThatFindNoFileAreNamed) {
   ASSERT_TRUE(Write_File(in / "tri.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"));
   fs::create_directories(in / "sub.dxf");
@@ -257,6 +284,25 @@ TEST_F(BatchTest, TheClosingBoxSaysWhatTheWrittenFilesLeftOut) {
   EXPECT_EQ(Batch_End_Text(core->Commands().batchProblems),
             "Said while converting:\n" + (in / "c_face.dxf").string() + ": " + (out / "c_face.3ds").string() +
                 " exists, and Overwrite is off: it was left as it was.");
+}
+
+// The closing box named a file that would not read twice: under "could not
+// be converted" and again, with the same words, under "Said while converting".
+TEST_F(BatchTest, TheClosingBoxNamesAFailedFileOnce) {
+  ASSERT_TRUE(Write_File(in / "a_empty.obj", ""));
+  ASSERT_TRUE(Write_File(in / "b_junk.obj", "not a model\n"));
+  ASSERT_TRUE(Write_File(in / "c_tri.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"));
+  testing::internal::CaptureStderr();
+  EXPECT_NE(Run(kOutObj, {(in / "*.obj").string()}), 0);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(core->Commands().batchWritten, 1);
+  const std::string text = Batch_End_Text(core->Commands().batchProblems);
+  for (const char* file : {"a_empty.obj", "b_junk.obj"}) {
+    const std::string path = (in / file).string();
+    const size_t at = text.find(path);
+    ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_EQ(text.find(path, at + 1), std::string::npos) << text;
+  }
 }
 
 // A long batch's closing box was cut at 519 bytes, mid-name, hiding the

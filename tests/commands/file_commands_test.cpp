@@ -11,6 +11,7 @@
 #include "commands/commands_part.h"
 #include "extrude/rttf.h"
 #include "formats/kit/output_settings.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "io/io_part.h"
 #include "io/io_settings.h"
 #include "io/iotypes.h"
@@ -119,12 +120,32 @@ TEST_F(FileCommandsTest, AddNewFileGuardsAndFailedRead) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"B"}));
   EXPECT_EQ(m->fileNumber, 1);
   EXPECT_EQ(std::string(core->inputPath), first);
-  const fs::path junk = dir / "junk.obj";
-  ASSERT_TRUE(Write_File(junk, "not a model\n"));
-  ui.openAnswers = {junk.string()};
-  core->Commands().Cm_File_Add_New_File(1);
-  EXPECT_EQ(Names(), (std::vector<std::string>{"1_B"}));
   EXPECT_EQ(core->errorCount, 0);
+}
+
+// An added file that will not be read (empty, or of no kind) renamed every
+// layer there to 1_<name> and said only why the file was not read.
+TEST_F(FileCommandsTest, AddNewFileOfAFileThatWillNotReadLeavesTheLayerNames) {
+  Open(Fixture("b.obj", {"B"}));
+  const std::string first = core->inputPath;
+  const struct {
+    const char* file;
+    const char* bytes;
+    const char* said;
+  } cases[] = {{"empty.obj", "", "File is empty"}, {"junk.obj", "not a model\n", "UNKNOWN type"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const fs::path bad = dir / c.file;
+    ASSERT_TRUE(Write_File(bad, c.bytes));
+    ui.messages.clear();
+    ui.openAnswers = {bad.string()};
+    core->Commands().Cm_File_Add_New_File(1);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"B"}));
+    EXPECT_EQ(m->fileNumber, 1);
+    EXPECT_EQ(std::string(core->inputPath), first);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find(c.said), std::string::npos) << ui.messages[0].text;
+  }
 }
 
 TEST_F(FileCommandsTest, ReloadFallsBackToTheLastFileOfItsKind) {
@@ -319,6 +340,33 @@ TEST_F(FileCommandsTest, SaveAsLwoWritesTheFormTheModelWasReadFrom) {
   }
 }
 
+// Save As proposed the stored type, "Imagine 1 (original)" at first, for an
+// OBJ model: a name typed without an extension became an Imagine file, and
+// the box listed no file of the model's folder. A work area not saved yet
+// proposes its own format; once saved, the type chosen.
+TEST_F(FileCommandsTest, SaveAsProposesTheModelsOwnFormatUntilTheWorkAreaIsSaved) {
+  Open(Fixture("house.obj", {"Wall"}));
+  core->set.out.outputType = kOutImagine1;
+  core->Set_exportFlag();
+  ui.saveAnswers = {(dir / "first").string()};
+  core->Commands().Cm_File_Save_As();
+  EXPECT_TRUE(fs::exists(dir / "first.obj"));
+  EXPECT_EQ(core->set.out.outputType, kOutObj);
+  // A box cancelled leaves the stored type as it was.
+  Open(Fixture("roof.obj", {"Roof"}));
+  core->set.out.outputType = kOutStlAscii;
+  core->Set_exportFlag();
+  ui.saveAnswers = {""};
+  core->Commands().Cm_File_Save_As();
+  EXPECT_EQ(core->set.out.outputType, kOutStlAscii);
+  // Saved once, the work area proposes the type it was saved as.
+  ui.saveAnswers = {(dir / "second.stl").string(), (dir / "third").string()};
+  core->Commands().Cm_File_Save_As();
+  core->Commands().Cm_File_Save_As();
+  EXPECT_TRUE(fs::exists(dir / "second.stl"));
+  EXPECT_TRUE(fs::exists(dir / "third.stl"));
+}
+
 // ".asc" names both 3D Studio ASCII and the ArcInfo grid: a grid is saved
 // as a grid unless the user picks the other filter, a mesh as 3D Studio.
 TEST_F(FileCommandsTest, SaveAsAscTakesTheTypeThatFitsTheModel) {
@@ -424,11 +472,14 @@ TEST_F(FileCommandsTest, ReplacingChangedWorkAsksFirst) {
   EXPECT_EQ(ui.messages.size(), before);
 }
 
-// Painting cloud points, rearranging the layer tree or changing a shininess
-// was no work to the question before a model is replaced: everything a save
-// can write counts. Each command that replaces the model asks, and No keeps it.
+// Painting cloud points, rearranging the layer tree, changing a shininess or
+// a grid's spacing was no work to the question before a model is replaced:
+// everything a save can write counts. Each command that replaces the model
+// asks, and No keeps it.
 TEST_F(FileCommandsTest, PaintTreeAndMaterialCountAsWorkForEveryCommandThatReplaces) {
   const std::string first = Fixture("first.obj", {"First", "Other"}), second = Fixture("second.obj", {"Second"});
+  const fs::path grid = dir / "hill.asc";
+  ASSERT_TRUE(Write_File(grid, "ncols 3\nnrows 3\nxllcorner 0\nyllcorner 0\ncellsize 30\n1 2 3\n4 5 6\n7 8 9\n"));
   TLayerTree* tree = nullptr;
   auto build_tree = [&] {
     core->Layers().LayerTreeDlg_Build_LayersTree();
@@ -439,6 +490,7 @@ TEST_F(FileCommandsTest, PaintTreeAndMaterialCountAsWorkForEveryCommandThatRepla
     const char* what;
     std::function<void()> prepare;
     bool work;
+    bool onGrid = false;
   } rows[] = {
       {"the layer tree built as the layers stand", build_tree, false},
       {"a cloud point painted", [&] {
@@ -451,6 +503,8 @@ TEST_F(FileCommandsTest, PaintTreeAndMaterialCountAsWorkForEveryCommandThatRepla
          tree->MoveTo(tree->Roots()[1], tree->Roots()[0], naAddChild);
        }, true},
       {"a shininess changed", [&] { m->firstLayer->origLD.shininess = 0.7f; }, true},
+      {"a grid as read", [] {}, false, true},
+      {"a grid's spacing set", [&] { m->currentGrid->xSpacing = 50; }, true, true},
   };
   const struct {
     const char* what;
@@ -483,7 +537,8 @@ TEST_F(FileCommandsTest, PaintTreeAndMaterialCountAsWorkForEveryCommandThatRepla
       const bool asks = row.work || std::string(command.what) == "New Model";
       if (!asks && std::string(command.what) != "Open") continue;
       SCOPED_TRACE(std::string(row.what) + ", " + command.what);
-      Open(first);
+      Open(row.onGrid ? grid.string() : first);
+      const std::string kept = m->firstLayer ? m->firstLayer->name : "";
       row.prepare();
       const size_t before = ui.messages.size();
       ui.answers = {7};  // No
@@ -491,9 +546,58 @@ TEST_F(FileCommandsTest, PaintTreeAndMaterialCountAsWorkForEveryCommandThatRepla
       const bool asked = ui.messages.size() > before && (ui.messages[before].text == "Do you want to CLEAR your work?" ||
                                                          ui.messages[before].text == "Do you want to create a new model?");
       EXPECT_EQ(asked, asks);
-      EXPECT_EQ(std::string(m->firstLayer ? m->firstLayer->name : ""), asks ? "First" : "Second");
+      EXPECT_EQ(std::string(m->firstLayer ? m->firstLayer->name : ""), asks ? kept : "Second");
       ui.answers.clear();
     }
+}
+
+// A dropped file, or one read again, whose reader asks first: the question
+// comes while the work area is still there, and Cancel keeps it.
+TEST_F(FileCommandsTest, CancelInAReadersDialogAfterADropOrReloadKeepsTheWorkArea) {
+  const std::string first = Fixture("first.obj", {"First"});
+  const fs::path points = dir / "points.xyz";
+  ASSERT_TRUE(Write_File(points, "0 0 0\n1 0 0\n2 0 0\n0 1 1\n1 1 1\n2 1 1\n0 2 0\n1 2 0\n2 2 0\n"));
+  core->TerrainFormats().xyzDataKind = 1;
+  auto shape = [&] {
+    std::string s;
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) s += std::string(l->name) + ";";
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) s += std::to_string(c->vertexCount) + "/" + std::to_string(c->faceCount) + ";";
+    return s;
+  };
+  std::string during;
+  ui.duringModal = [&](const std::string& name) {
+    if (name == "XyzDlg") during = shape();
+  };
+  // A drop over the model read from an OBJ file.
+  Open(first);
+  std::string before = shape();
+  Drop_Files(*core, {points.string()});
+  EXPECT_EQ(during, before) << "cleared before the question";
+  EXPECT_EQ(shape(), before);
+  EXPECT_EQ(std::string(core->inputPath), first);
+  EXPECT_STREQ(core->inputFileName, "first.obj");
+  // The same through Open As.
+  ui.openAnswers = {points.string()};
+  core->Commands().Cm_File_Open_As(kInXyz);
+  EXPECT_EQ(shape(), before);
+  EXPECT_STREQ(core->inputFileName, "first.obj");
+  // Reload of the points read through their dialog's OK.
+  ui.modalResults["XyzDlg"] = 1;
+  core->set.io.inputType = kInXyz;
+  core->Set_importFlag();
+  ui.openAnswers = {points.string()};
+  core->Commands().Cm_File_Open_New();
+  ASSERT_NE(m->firstDXF, nullptr);
+  core->Model().Note_Work_Kept();
+  before = shape();
+  ASSERT_NE(before, "") << "the points were not read";
+  ui.modalResults.erase("XyzDlg");  // Cancel
+  ui.answers = {6};                 // "Do you want to reload the file?"
+  during.clear();
+  core->Commands().Cm_File_Reload();
+  EXPECT_EQ(during, before) << "cleared before the question";
+  EXPECT_EQ(shape(), before);
+  ui.duringModal = nullptr;
 }
 
 // New Text with an empty box cleared the model and built nothing.

@@ -86,6 +86,19 @@ TEST_F(LayerCommandsTest, RemoveNumberPrefixKeepsCollidingNames) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"1_Box", "2_Box", "34", "Lid"}));
 }
 
+// Remove Number Prefix with every candidate taken changed no layer and said
+// nothing: the names it keeps back are said, as the other prefix commands say theirs.
+TEST_F(LayerCommandsTest, RemoveNumberPrefixThatCanDoNothingSaysWhichNamesItKept) {
+  for (const char* n : {"1_Box", "2_Box", "Lid", "3_Lid"}) Add_Layer(n);
+  core->Commands().Cm_Layers_Remove_Number_Prefix();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"1_Box", "2_Box", "3_Lid", "Lid"}));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].title, "Remove Number Prefix");
+  for (const char* kept : {"1_Box", "2_Box", "3_Lid"})
+    EXPECT_NE(ui.messages[0].text.find(std::string("\n") + kept), std::string::npos) << ui.messages[0].text;
+  EXPECT_NE(ui.messages[0].text.find("without the number in front"), std::string::npos);
+}
+
 TEST_F(LayerCommandsTest, RemovePrefixCollidingIgnoringCaseKeepsBoth) {
   Add_Layer("x_Door");
   Add_Layer("door");

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -21,6 +22,7 @@
 #include "io/io_settings.h"
 #include "model/alloc.h"
 #include "model/paged.h"
+#include "model/small_records.h"
 #include "model/storage_part.h"
 #include "support/corpus.h"
 #include "support/files.h"
@@ -527,6 +529,68 @@ TEST_F(VertexEditTest, ObjectRotationAndFlipUndoThemselves) {
   core->Edit().Object_DoFlip(0);
   EXPECT_EQ(Positions(), turned);
   EXPECT_EQ(Get_Connect(c->faces, 0)->verts[0], first);
+}
+
+// A turned or flipped model left its cameras looking where they looked
+// before (a turn moved only a camera's axis of rotation, a flip nothing) and
+// a flip left its lights' directions: a camera's view and a light's beam now
+// turn and flip with the model, a flipped camera staying upright.
+TEST_F(VertexEditTest, ObjectTurnsAndFlipsCarryItsCamerasAndLights) {
+  Add_Mesh(*core, Add_Layer(*core, "box"), {{-1, -1, -1}, {1, -1, -1}, {1, 1, 1}}, {{0, 2, 1}});
+  core->Geometry().rotateAboutOrigin = 1;
+  // A camera's axes: it looks along +y with +z up before its own turn.
+  auto axes = [](const tag_SCENE_CAMERA* c, double look[3], double up[3]) {
+    double a[3] = {c->orientation[0], c->orientation[1], c->orientation[2]};
+    const double n = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]), t = n > 0 ? c->orientation[3] : 0;
+    for (double& v : a) v = n > 0 ? v / n : 0;
+    auto turn = [&](const double v[3], double out[3]) {  // Rodrigues
+      const double d = a[0] * v[0] + a[1] * v[1] + a[2] * v[2];
+      const double x[3] = {a[1] * v[2] - a[2] * v[1], a[2] * v[0] - a[0] * v[2], a[0] * v[1] - a[1] * v[0]};
+      for (int k = 0; k < 3; ++k) out[k] = v[k] * std::cos(t) + x[k] * std::sin(t) + a[k] * d * (1 - std::cos(t));
+    };
+    const double y[3] = {0, 1, 0}, z[3] = {0, 0, 1};
+    turn(y, look), turn(z, up);
+  };
+  const struct {
+    const char* name;
+    std::function<void()> run;
+    std::function<void(double[3])> map;  // what the step does to a direction
+  } steps[] = {
+      {"turn about X", [&] { core->Edit().Object_DoRotation(0, M_PI / 2, 0); }, [](double v[3]) { const double y = v[1]; v[1] = -v[2], v[2] = y; }},
+      {"turn about Z", [&] { core->Edit().Object_DoRotation(2, M_PI / 2, 0); }, [](double v[3]) { const double x = v[0]; v[0] = -v[1], v[1] = x; }},
+      {"flip X", [&] { core->Edit().Object_DoFlip(0); }, [](double v[3]) { v[0] = -v[0]; }},
+      {"flip Y", [&] { core->Edit().Object_DoFlip(1); }, [](double v[3]) { v[1] = -v[1]; }},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    core->Storage().Free_All_Scene_Cameras();
+    core->Storage().Free_All_Scene_Lights();
+    tag_SCENE_CAMERA* straight = core->Storage().Alloc_Scene_Camera();
+    tag_SCENE_CAMERA* turned = core->Storage().Alloc_Scene_Camera();
+    tag_SCENE_LIGHT* light = core->Storage().Alloc_Scene_Light();
+    ASSERT_TRUE(straight && turned && light);
+    const float kStraight[4] = {0, 0, 1, 0}, kTurned[4] = {0.6f, 0, 0.8f, 0.7f};
+    std::copy(kStraight, kStraight + 4, straight->orientation);
+    std::copy(kTurned, kTurned + 4, turned->orientation);
+    const float beam[3] = {0.6f, 0, -0.8f};
+    std::copy(beam, beam + 3, light->direction);
+    double want[2][2][3], got[2][2][3];
+    for (int i = 0; i < 2; ++i) {
+      axes(i ? turned : straight, want[i][0], want[i][1]);
+      for (auto& v : want[i]) step.map(v);
+    }
+    double wantBeam[3] = {beam[0], beam[1], beam[2]};
+    step.map(wantBeam);
+    step.run();
+    for (int i = 0; i < 2; ++i) {
+      axes(i ? turned : straight, got[i][0], got[i][1]);
+      for (int w = 0; w < 2; ++w)
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[i][w][k], want[i][w][k], 1e-5) << (i ? "turned" : "straight") << (w ? " up " : " look ") << k;
+    }
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(light->direction[k], wantBeam[k], 1e-6) << "light " << k;
+  }
+  core->Storage().Free_All_Scene_Cameras();
+  core->Storage().Free_All_Scene_Lights();
 }
 
 TEST_F(VertexEditTest, WorldRotateStepsFollowTheView) {

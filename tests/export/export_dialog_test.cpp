@@ -18,6 +18,7 @@
 #include "io/io_part.h"
 #include "io/io_settings.h"
 #include "io/iotypes.h"
+#include "model/mystring.h"
 #include "support/avatar_rig.h"
 #include "textures/texture_settings.h"
 #include "ui/form_registry.h"
@@ -40,6 +41,8 @@ std::vector<double> Settings(TVexaBase& v) {
 
 TEST_F(ExportTest, TypeListReplacesAnUnlistedTypeAndFollowsTheExportList) {
   core->set.out.outputType = kOutDemToBinary;  // never listed
+  // Saved before, the work area keeps the stored type rather than its own.
+  my_strcpy(core->currentModel->saveName, sizeof core->currentModel->saveName, "/tmp/saved.obj");
   Open();
   EXPECT_EQ(core->set.out.outputType, kOut3dmfAscii);
   EXPECT_EQ(core->exportFileKind, Output_Type_Kind(kOut3dmfAscii));

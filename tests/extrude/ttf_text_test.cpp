@@ -512,3 +512,19 @@ TEST_F(TtfTextTest, ATypedEuroSignIsBuiltThroughTheFontsMap) {
   ASSERT_GT(e, 0) << "the font has a euro sign";
   EXPECT_DOUBLE_EQ(euro.second, font.Advance(a) + font.Left_Side_Bearing(e));
 }
+
+// A character the font has no glyph for was left out without a word (and a
+// text of only such characters built nothing and said nothing): the build
+// names it once and builds the rest.
+TEST_F(TtfTextTest, ACharacterTheFontLacksIsNamed) {
+  text().MultipleLayers = 1;
+  text().Extrude = 0;
+  text().UnicodeText = u"A\u2713B\u2713";
+  EXPECT_TRUE(rttf->Read_TTF_File()) << rttf->lastMessage;
+  int built = 0;
+  for (tag_DXF_DATA* c : Chunks()) built += c->vertexCount > 0 && c->layer && c->layer->name[0] == 'T';
+  EXPECT_GT(built, 0);
+  // A quiet run says it on stderr; the box's text is the core's last message.
+  EXPECT_NE(std::string(core->msgText).find("no character for: \xE2\x9C\x93 (U+2713).\n"), std::string::npos)
+      << core->msgText;
+}

@@ -89,8 +89,30 @@ TEST_F(LayerPages, TypedNamesAreMadeSafeAndRefusedWhenTaken) {
     EXPECT_EQ(typed, c.shown) << c.typed;
     EXPECT_STREQ(wall->name, c.name) << c.typed;
   }
-  ASSERT_EQ(ui.messages.size(), 1u);
+  ASSERT_EQ(ui.messages.size(), 3u);
   EXPECT_EQ(ui.messages[0].text, "HIDDEN\nThis name is being used already");
+  EXPECT_EQ(ui.messages[1].text.rfind("\"wall.1 a\" is named wall-1_a: ", 0), 0u) << ui.messages[1].text;
+  EXPECT_EQ(ui.messages[2].text.rfind("\"my part.new\" is named my_part-new: ", 0), 0u) << ui.messages[2].text;
+}
+
+// Change Layer Name made "Käse Ü" K__se___ without a word, then refused
+// "Kése ü" with "K__se___ This name is being used already", a name the
+// user never typed.
+TEST_F(LayerPages, ATypedNameTheRulesChangeIsSaidAndARefusalNamesWhatWasTyped) {
+  tag_DXF_LAYER* a = Triangle_Layer("A");
+  tag_DXF_LAYER* b = Triangle_Layer("B");
+  Finish();
+  std::string typed = "K\xC3\xA4se \xC3\x9C";
+  EXPECT_EQ(Commit_Layer_Name(*core, a, typed), TNameCommit::Renamed);
+  EXPECT_STREQ(a->name, "K__se___");
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].title, "Change Layer Name");
+  EXPECT_NE(ui.messages[0].text.find("\"K\xC3\xA4se \xC3\x9C\" is named K__se___"), std::string::npos) << ui.messages[0].text;
+  typed = "K\xC3\xA9se \xC3\xBC";
+  EXPECT_EQ(Commit_Layer_Name(*core, b, typed), TNameCommit::Taken);
+  EXPECT_STREQ(b->name, "B");
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(ui.messages[1].text, "\"K\xC3\xA9se \xC3\xBC\" would be named K__se___, the name of another layer.");
 }
 
 TEST_F(LayerPages, SteppingVisitsDisplayedLayersAndWraps) {

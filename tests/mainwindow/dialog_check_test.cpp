@@ -1204,6 +1204,35 @@ TEST_F(DialogCheck, TheFileBoxesFitTheScreen) {
   SetDialogServices(&boxes_);
 }
 
+// The Open box's own alert for a name that is not there was the toolkit's,
+// as wide as its text: 1803 pixels for a name of 300 characters at 800x600,
+// its button off the screen, and not centred. It is the display's message
+// box: it fits the screen and shows the whole name.
+TEST_F(DialogCheck, TheOpenBoxsFileNotFoundAlertFitsTheScreen) {
+  SetDialogServices(nullptr);  // the display's own boxes
+  const std::string name = std::string(300, 'm') + ".obj";
+  const TRect room = Screen->ClientWorkArea(Screen->Monitors(0));
+  bool typed = false, seen = false;
+  vclview::MessageBoxState alert;
+  vclview::AfterSeconds(1.0, [&] { typed = vclview::TypeIntoFileBox(name) && vclview::FileBoxKey(0xff0d); });
+  vclview::AfterSeconds(2.0, [&] {
+    seen = vclview::ShownMessageBox(alert);
+    vclview::MessageBoxKey(kEscape);
+  });
+  vclview::AfterSeconds(3.0, [] { vclview::FileBoxKey(kEscape); });
+  vexa->Commands().Cm_File_Open_New();
+  Pump(0.3);
+  SetDialogServices(&boxes_);
+  ASSERT_TRUE(typed) << "no box to type into";
+  ASSERT_TRUE(seen) << "no alert";
+  EXPECT_NE(alert.text.find(name + "\nFile not found."), std::string::npos) << alert.text;
+  EXPECT_TRUE(alert.x >= room.Left && alert.y >= room.Top && alert.x + alert.w <= room.Right &&
+              alert.y + alert.h <= room.Bottom)
+      << alert.x << "," << alert.y << " " << alert.w << "x" << alert.h;
+  EXPECT_TRUE(alert.scrolls || alert.lines * alert.lineHeight <= alert.textH) << "lines cut off at the bottom";
+  EXPECT_EQ(Main_Window_Usable(), "");
+}
+
 // At 800x600 the Web Page box was 944 pixels wide, its close button off the
 // screen. Both message boxes, the program's own and the display's, fit the
 // screen with lines of 200 characters, an unbroken address among them, and

@@ -32,6 +32,7 @@
 #include "app/prefs_part.h"
 #include "app/dialogs_part.h"
 #include "app/dialog_globals.h"
+#include "app/tool_commands_part.h"
 #include "app/vexabase.h"
 #include "avatars/av_figure.h"
 #include "avatars/avatar_model.h"
@@ -43,6 +44,7 @@
 #include "formats/kit/terrain_formats_part.h"
 #include "geometry/flat_normal.h"
 #include "io/byte_reader.h"
+#include "io/format_table.h"
 #include "io/forms/batch_dialog.h"
 #include "io/iotypes.h"
 #include "layers/layer_settings.h"
@@ -74,6 +76,7 @@
 #include "ui/wrappers.h"
 #include "view/view_part.h"
 #include "view/view_records.h"
+#include "view/view_settings.h"
 #include "view/viewbase.h"
 #include "window_check.h"
 
@@ -1891,6 +1894,158 @@ TEST_F(PointerCheck, OpenOfAMissingOrEmptyFileTypedInTheBoxKeepsTheModel) {
   EXPECT_EQ(main_->CaptionText(), caption);
 }
 
+// `v` as `n` bytes, the lowest first.
+std::string Le_Bytes(uint32_t v, int n) {
+  std::string b;
+  for (int i = 0; i < n; ++i) b += char((v >> (8 * i)) & 0xFF);
+  return b;
+}
+
+// A 2 x 2 picture of four colours, 24 bits, as a BMP file.
+std::string Small_Bmp() {
+  const auto le = Le_Bytes;
+  const std::string pixels = std::string("\x00\x00\xFF\x00\xFF\x00\x00\x00", 8) + std::string("\xFF\x00\x00\xFF\xFF\xFF\x00\x00", 8);
+  return "BM" + le(uint32_t(54 + pixels.size()), 4) + le(0, 4) + le(54, 4) + le(40, 4) + le(2, 4) + le(2, 4) +
+         le(1, 2) + le(24, 2) + le(0, 4) + le(uint32_t(pixels.size()), 4) + le(2835, 4) + le(2835, 4) + le(0, 4) +
+         le(0, 4) + pixels;
+}
+
+// A MICRODEM grid of 3602 x 2 heights, wide enough for its reader to ask
+// which part to read.
+std::string Wide_Microdem() {
+  const auto le = Le_Bytes;
+  std::string s = "*MICRODEM DEM\r\n200 Offset to Header\r\n300 Offset to DEM\r\n*END\r\n";
+  s.resize(200, ' ');
+  s += le(3602, 2) + le(2, 2) + char(4) + "name";
+  s.resize(300, '\0');  // the spacings and units left 0: the defaults
+  for (int i = 0; i < 3602 * 2; ++i) s += le(uint32_t(1 + i % 50), 2);
+  return s;
+}
+
+// Cancel in a reader's own dialog emptied the work area: the readers cleared
+// it before they asked. Each reader that asks, opened over a model through
+// File > Open As or Open DEM As, is cancelled by a click on its Cancel (by
+// Escape where OK is its only button): the layers, the totals and the title
+// are as they were. Its OK then reads the file in place of the model.
+TEST_F(PointerCheck, CancelInAReadersOwnDialogKeepsTheWorkArea) {
+  Write_File(dir_ / "cube.obj", Cube_Obj());
+  // Three scan rows of three points, read as a probe scan.
+  Write_File(dir_ / "points.xyz", "0 0 0\n1 0 0\n2 0 0\n0 1 1\n1 1 1\n2 1 1\n0 2 0\n1 2 0\n2 2 0\n");
+  const int dataKind = vexa->TerrainFormats().xyzDataKind;
+  vexa->TerrainFormats().xyzDataKind = 1;
+  Write_File(dir_ / "heights.bin", std::string(8, '\1'));
+  Write_File(dir_ / "heights.txt", "1 2 3\n4 5 6\n7 8 9\n");
+  Write_File(dir_ / "basin.asc", Grid_Asc());
+  Write_File(dir_ / "tile.dem", std::string(8, '\2'));
+  Write_File(dir_ / "colours.bmp", Small_Bmp());
+  Write_File(dir_ / "wide.dem", Wide_Microdem());
+  const struct {
+    const char* item;
+    int type;
+    const char* file;
+    const char* dialog;
+  } readers[] = {
+      {"OpenXyz", kInXyz, "points.xyz", "TXyzDialog"},
+      {"OpenXyzNoMesh", kInXyzNoMesh, "points.xyz", "TXyzDialog"},
+      {"OpenBinaryDem", kInBinaryToDem, "heights.bin", "TBinaryDemDialog"},
+      {"OpenAsciiDem", kInAsciiToDem, "heights.txt", "TAsciiDemDialog"},
+      {"OpenArcInfoAscii", kInArcInfoGrid, "basin.asc", "TArcInfoAsciiDialog"},
+      {"OpenUsgsGtopo30_Srtm30", kInGtopo30, "tile.dem", "TGtopo30Dialog"},
+      {"OpenBitmapAs3D", kInBitmapTo3d, "colours.bmp", "TBitmapTo3dDialog"},
+      {"OpenBitmapAsDem", kInBitmapToDem, "colours.bmp", "TDemMultDialog"},
+      {"OpenMicrodem", kInMicroDem, "wide.dem", "TMicrodemDialog"},
+  };
+  // Every kind whose reader asks first has its row (the picture kinds share one reader).
+  std::set<int> asking, rows;
+  for (int k = 0; k < kFileKinds; ++k)
+    if (Kind_Reads(k, kReadAsksFirst)) asking.insert(k == kKindIff || k == kKindBmp ? int(kKindPicture) : k);
+  for (const auto& r : readers) rows.insert(Input_Row(r.type).kind);
+  EXPECT_EQ(rows, asking);
+  auto layers = [](const tag_OBJECT_DATA* m) {
+    std::string names;
+    for (const tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) names += std::string(l->name) + ";";
+    return names;
+  };
+  auto totals = [](const tag_OBJECT_DATA* m) {
+    int vertices = 0, faces = 0;
+    for (const tag_DXF_DATA* c = m->firstDXF; c; c = c->next) vertices += c->vertexCount, faces += c->faceCount;
+    return std::to_string(vertices) + " vertices, " + std::to_string(faces) + " faces";
+  };
+  for (const auto& r : readers)
+    for (const char* button : {"Cancel", "OK"}) {
+      SCOPED_TRACE(std::string(r.item) + ", " + button);
+      tag_OBJECT_DATA* m = Open_Model(dir_ / "cube.obj");
+      ASSERT_NE(m->firstDXF, nullptr);
+      const std::string names = layers(m), counts = totals(m), caption = main_->CaptionText();
+      bool shown = false;
+      Application->SetModalScript(r.dialog, [&](TForm& dialog) {
+        Application->SetModalScript(r.dialog, nullptr);
+        Run_Until([&] { return vclview::WindowShown(&dialog); });
+        Pump_Window_Loop(0.3);  // the window manager places the dialog
+        shown = true;
+        EXPECT_EQ(layers(m), names) << "cleared while the dialog asks";
+        EXPECT_EQ(main_->Caption().str(), caption) << "the title names a file the work area does not hold";
+        TControl* pressed = dialog.Find<TControl>(button);
+        if (pressed && pressed->Showing())
+          Click_Control(pressed);
+        else
+          hand_.Key("Escape");  // a dialog whose only button is OK
+        if (Run_Until([&] { return dialog.ModalResult() != mrNone; })) return mrNone;
+        ADD_FAILURE() << "the click did not end the dialog";
+        return mrCancel;
+      });
+      // An XYZ file read shows its DXF output choices after the read.
+      Application->SetModalScript("TDxf2DxfDialog", [](TForm&) { return mrCancel; });
+      std::string said;
+      Answer_Message_With("OK", &said);  // "Reading was cancelled.", where a reader says so
+      boxes_.ExpectOpen({(dir_ / r.file).string()}, 0);  // the type the item opens the box on
+      Menu(r.item);
+      Run_Until([&] { return shown; });
+      Pump_Window_Loop(0.1);
+      Application->ClearModalScripts();
+      EXPECT_TRUE(shown) << "the dialog did not show";
+      EXPECT_EQ(vexa->currentModel, m);
+      if (std::string(button) == "Cancel") {
+        EXPECT_EQ(layers(m), names);
+        EXPECT_EQ(totals(m), counts);
+        EXPECT_EQ(main_->CaptionText(), caption);
+      } else {
+        EXPECT_NE(m->firstDXF, nullptr) << said;
+        EXPECT_NE(totals(m), counts) << "the model was not replaced by the file";
+        EXPECT_NE(main_->CaptionText().find(r.file), std::string::npos) << main_->CaptionText();
+      }
+    }
+  vexa->TerrainFormats().xyzDataKind = dataKind;
+}
+
+// Return in the program's message box did nothing once the keys went to its
+// text (which takes them for selecting and copying): the text kept Enter as
+// a memo one types into does. Return presses OK, or Yes, as the box opens
+// and after a click into its text.
+TEST_F(PointerCheck, ReturnInAMessageBoxPressesItsOKOrYesWhereverTheKeysGo) {
+  const struct {
+    int style, answer;
+    bool clickText;
+  } boxes[] = {{MB_ICONINFORMATION, IDOK, false}, {MB_YESNO | MB_ICONQUESTION, IDYES, true}};
+  for (const auto& b : boxes) {
+    SCOPED_TRACE(b.style);
+    bool ended = false;
+    Application->SetModalScript("TMsgBoxDialog", [&](TForm& box) {
+      Application->SetModalScript("TMsgBoxDialog", nullptr);
+      Run_Until([&] { return vclview::WindowShown(&box); });
+      Pump_Window_Loop(0.3);  // the window manager places the box
+      if (b.clickText) Click_Control(box.Find<TControl>("MsgText"));
+      hand_.Key("Return");
+      ended = Run_Until([&] { return box.ModalResult() != mrNone; });
+      return ended ? mrNone : mrCancel;
+    });
+    const int answer = vexa->aka_MessageBox("/tmp/points.xyz\nReading was cancelled.", "Read XYZ File", b.style);
+    Application->ClearModalScripts();
+    EXPECT_TRUE(ended) << "Return left the box open";
+    EXPECT_EQ(answer, b.answer);
+  }
+}
+
 // Save As proposed its name with the cursor after it: a path typed by a
 // newcomer went after the name. The name is selected, so typing replaces it.
 TEST_F(PointerCheck, SaveAsTypingReplacesTheProposedName) {
@@ -2881,6 +3036,46 @@ TEST_F(PointerCheck, LocalWorldSwitchShowsPressed) {
   }
   Click_Control(page->Find<TControl>("AdjustLayerCancel"));
   EXPECT_EQ(m->toolMode, 0);
+}
+
+// Leaving the Measure window, by Escape or by OK, ends measuring: a left
+// drag turns the view again. The view used to go on measuring with no
+// window to show it or to stop it, the mode stored for the next start.
+TEST_F(PointerCheck, AfterTheMeasureWindowClosesALeftDragTurnsTheView) {
+  Write_File(dir_ / "cube.obj", Cube_Obj());
+  // A work area of its own, clear of what the map tests leave in theirs.
+  Menu("WorkArea12");
+  struct TBack {
+    ~TBack() { Menu("WorkArea1"); }
+  } back;
+  tag_OBJECT_DATA* m = Open_Model(dir_ / "cube.obj");
+  // Measuring is a tool of the OpenGL view.
+  if (!m->openGLViewShown) Menu("ViewUseOpenGL");
+  ASSERT_TRUE(vexa->ToolCommands().View_Tools_Ready())
+      << "OpenGL view " << m->openGLViewShown << ", 2-D " << m->demActive << ", avatar mode " << m->avMode;
+  const int cx = vexa->View().viewAreaWidth / 2, cy = vexa->View().viewAreaHeight / 2;
+  for (const char* leave : {"Escape", "OK"}) {
+    SCOPED_TRACE(leave);
+    Menu("Measure");
+    ASSERT_NE(MeasureDlg, nullptr);
+    auto* page = dynamic_cast<TForm*>(MeasureDlg->Form());
+    ASSERT_NE(page, nullptr);
+    Run_Until([&] { return vclview::WindowShown(page); });
+    Click_Control(page->Find<TControl>("Locations_Measure"));
+    ASSERT_EQ(vexa->set.view.measureMode, kMeasureOn);
+    if (std::string(leave) == "Escape") {
+      hand_.Key("Escape");
+    } else {
+      Click_Control(page->Find<TControl>("OK"));
+    }
+    ASSERT_TRUE(Run_Until([] { return MeasureDlg == nullptr; })) << "the window stayed";
+    EXPECT_EQ(vexa->set.view.measureMode, kMeasureOff);
+    ASSERT_NE(m->currentCamera, nullptr);
+    const double before[3] = {m->currentCamera->rotateX, m->currentCamera->rotateY, m->currentCamera->rotateZ};
+    Drag_View({{cx, cy}, {cx + 20, cy + 5}, {cx + 40, cy + 10}, {cx + 60, cy + 15}});
+    const double after[3] = {m->currentCamera->rotateX, m->currentCamera->rotateY, m->currentCamera->rotateZ};
+    EXPECT_FALSE(std::equal(before, before + 3, after)) << "the drag did not turn the view";
+  }
 }
 
 // The palette's Tape button has no tool behind it: it showed on the Edit

@@ -8,9 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,18 +24,22 @@
 #include "platform/xtest/xtest_input.h"
 #include "support/fake_ui.h"
 #include "support/files.h"
+#include "support/pictures.h"
+#include "textures/texture_settings.h"
 
 namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 // A settings file in `config`, so that the program starts as it does for a
-// user who ran it before (a first start shows a notice box).
-void Write_Settings(const fs::path& config) {
+// user who ran it before (a first start shows a notice box); `more` runs on
+// the core before the save (it may write fixtures that need a core too).
+void Write_Settings(const fs::path& config, const std::function<void(TVexaBase&)>& more = {}) {
   setenv("XDG_CONFIG_HOME", config.c_str(), 1);
   {
     FakeUi ui;
     TVexaBase core;
+    if (more) more(core);
     core.Prefs().Save_Prefs();
     core.Close_vexabase();
   }
@@ -49,6 +55,21 @@ pid_t Start_Program(const fs::path& config, const std::string& tag) {
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     setenv("VEXA_HELP_LINK_TAG", tag.c_str(), 1);
     execl(VEXA_PROGRAM, VEXA_PROGRAM, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
+// The window program started on this display with `args`.
+pid_t Start_Program_With(const fs::path& config, const std::string& tag, const std::vector<std::string>& args) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    setenv("VEXA_HELP_LINK_TAG", tag.c_str(), 1);
+    std::vector<char*> argv{const_cast<char*>(VEXA_PROGRAM)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(VEXA_PROGRAM, argv.data());
     _exit(127);
   }
   return pid;
@@ -119,6 +140,87 @@ TEST_F(ProgramClose, SigtermWithAMenuOpenEndsWithinASecond) {
   pid = -1;
   EXPECT_GE(ms, 0) << "still running 10 s after SIGTERM with a menu open";
   EXPECT_LT(ms, 1000);
+}
+
+// SIGTERM while the program waits on a box, before its main window too, or
+// works without returning to its loop: each moment ends it within a second.
+// The preferences box used to wait in its loop for ever (the signal was
+// only answered once the main window's poll existed), and the weld of a
+// traced picture and the texture list of a model naming thousands of
+// missing pictures ran for seconds without a look at the request.
+TEST_F(ProgramClose, SigtermEndsWithinASecondInEveryState) {
+  const fs::path work = Make_Scratch_Dir("program_close_states");
+  // A one-pixel checkerboard to trace, and a model of 20,000 layers each
+  // naming its own picture that is not there.
+  const std::string checker = (work / "checker.png").string(), pictures = (work / "pictures.obj").string();
+  {
+    std::string obj = "mtllib pictures.mtl\n", mtl;
+    for (int i = 0; i < 20000; ++i) {
+      const std::string n = std::to_string(i), v = std::to_string(3 * i + 1);
+      mtl += "newmtl m" + n + "\nKd 1 1 1\nmap_Kd pic_" + n + ".png\n";
+      obj += "v " + n + " 0 0\nv " + n + " 1 0\nv " + n + ".5 0 1\nusemtl m" + n + "\nf " + v + " " +
+             std::to_string(3 * i + 2) + " " + std::to_string(3 * i + 3) + "\n";
+    }
+    ASSERT_TRUE(Write_File(work / "pictures.obj", obj) && Write_File(work / "pictures.mtl", mtl));
+  }
+  const std::string main = std::string(app_name) + " - " + app_version;
+  struct Row {
+    const char* moment;
+    enum { kSettings, kCutSettings, kNoSettings } settings;
+    std::vector<std::string> args;
+    const char* box;     // the window waited for before the signal, "" the main one
+    bool answer;         // Return answers the box first (the trace's options)
+    int seconds;         // then the program works this long
+    std::string doneTitle;  // the main window's title once the work is done
+  } rows[] = {
+      {"the start-up preferences box", Row::kCutSettings, {}, "Read Vexamorph 3D Preferences File", false, 0, ""},
+      {"the first-start help box", Row::kNoSettings, {}, "Help Manual", false, 0, ""},
+      {"a modal box", Row::kSettings, {(work / "missing.obj").string()}, "Read File", false, 0, ""},
+      {"a trace at 1 s", Row::kSettings, {checker}, "Convert Bitmap To 3D", true, 1, main + " - [ checker.png ]"},
+      {"a trace at 3 s", Row::kSettings, {checker}, "Convert Bitmap To 3D", true, 3, main + " - [ checker.png ]"},
+      {"a trace at 5 s", Row::kSettings, {checker}, "Convert Bitmap To 3D", true, 5, main + " - [ checker.png ]"},
+      {"a read of 20,000 missing pictures", Row::kSettings, {pictures}, "", false, 0, main + " - [ pictures.obj ]"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.moment);
+    fs::remove_all(config);
+    fs::create_directories(config);
+    if (row.settings != Row::kNoSettings)
+      Write_Settings(config, [&](TVexaBase& core) {
+        core.set.tex.textureSearchMsg = 0;  // the read asks nothing about the pictures
+        if (!fs::exists(checker)) {
+          std::vector<unsigned char> rgb(1000 * 1000 * 3);
+          for (int y = 0; y < 1000; ++y)
+            for (int x = 0; x < 1000; ++x)
+              if ((x + y) % 2) std::fill_n(rgb.begin() + 3 * (1000 * y + x), 3, 255);
+          ASSERT_TRUE(Save_Rgb_Picture(rgb, 1000, 1000, checker));
+        }
+      });
+    if (row.settings == Row::kCutSettings)
+      for (const auto& e : fs::recursive_directory_iterator(config))
+        if (e.is_regular_file()) fs::resize_file(e.path(), 20000);
+    pid = Start_Program_With(config, "program_close_" + std::to_string(getpid()), row.args);
+    ASSERT_TRUE(hand.Find_Window(row.box[0] ? row.box : main, 120, x, y, w, h)) << "no window " << row.box;
+    if (row.answer) {
+      hand.MoveTo(x + w / 2, y + h / 2);  // the box has the focus
+      hand.Key("Return");
+      hand.Sync();
+    }
+    // A box's loop is left to settle first: the signal then finds it waiting
+    // for input with nothing else to wake it, where the start-up box stayed.
+    if (row.doneTitle.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    if (!row.doneTitle.empty()) {
+      std::this_thread::sleep_for(std::chrono::seconds(row.seconds) + std::chrono::milliseconds(300));
+      int dx, dy, dw, dh;
+      ASSERT_FALSE(hand.Find_Window(row.doneTitle, 0, dx, dy, dw, dh)) << "the work was done before the signal";
+    }
+    kill(pid, SIGTERM);
+    const long ms = Ms_Until_Gone(pid, 10000);
+    pid = -1;
+    EXPECT_GE(ms, 0) << "still running 10 s after SIGTERM";
+    EXPECT_LT(ms, 1000);
+  }
+  fs::remove_all(work);
 }
 
 // With the help program connected, the close does not wait for its answer

@@ -445,7 +445,8 @@ TEST_F(FormsWindow, SaveBoxTitleFolderAndTypedName) {
   const fs::path scratch = Make_Scratch_Dir("save_box");
   Drop_Files(*vexa, {kSample});
   ASSERT_NE(vexa->currentModel->firstDXF, nullptr);
-  my_strcpy(vexa->Io().outFolders[kKindImagine], sizeof vexa->Io().outFolders[0], (scratch.string() + "/").c_str());
+  // A work area not saved yet proposes its own format, in that format's folder.
+  my_strcpy(vexa->Io().outFolders[kKindObj], sizeof vexa->Io().outFolders[0], (scratch.string() + "/").c_str());
   vexa->set.out.outputType = kOutImagine1;
   vexa->Set_exportFlag();
   // STL warns that several layers went into one file.
@@ -459,7 +460,7 @@ TEST_F(FormsWindow, SaveBoxTitleFolderAndTypedName) {
   const TFileDialogRequest& asked = boxes.SeenBoxes()[0].request;
   EXPECT_EQ(asked.Title, "Save As");
   EXPECT_EQ(asked.InitialDir, scratch.string() + "/");
-  EXPECT_EQ(asked.FileName, "vexa_sample.iob");
+  EXPECT_EQ(asked.FileName, "vexa_sample.obj");
   EXPECT_TRUE(fs::exists(scratch / "typed.stl"));
   EXPECT_TRUE(vexa->set.out.outputType == kOutStlAscii || vexa->set.out.outputType == kOutStlBinary);
   fs::remove_all(scratch);

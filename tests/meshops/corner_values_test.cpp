@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "commands/commands_part.h"
 #include "edit/edit_part.h"
 #include "edit/edit_settings.h"
 #include "geometry/geometry_part.h"
@@ -25,12 +26,15 @@
 #include "model/triangle_tools.h"
 
 namespace {
-enum Shape { kSheet, kSeamSheet, kThinSheet, kCylinder };
-const char* const kShapeNames[] = {"sheet", "sheet with a seam", "sheet with a band of slivers", "cylinder strip"};
+enum Shape { kSheet, kSeamSheet, kThinSheet, kCylinder, kDiagonalSheet };
+const char* const kShapeNames[] = {"sheet", "sheet with a seam", "sheet with a band of slivers", "cylinder strip",
+                                   "sheet with seams along its diagonals"};
 
 // The source surface's values at a place: texture places and colours that
 // follow the place, the sheet's normals leaning one way, the cylinder's
-// pointing out from its axis. Right of the seam the texture jumps by 3.
+// pointing out from its axis. Right of the seam the texture jumps by 3; on
+// the sheet with diagonal seams, the two triangles of each cell lie on
+// either side of one.
 struct Field {
   Shape shape;
   double seam = 1e9;
@@ -63,9 +67,14 @@ protected:
     return {v->x, v->y, v->z};
   }
   bool Right(tag_DXF_DATA* c, const tag_CONNECT* f) {
-    double x = 0;
-    for (int v : f->verts) x += At(c, v)[0] / 3;
-    return x > field.seam;
+    double x = 0, y = 0;
+    for (int v : f->verts) x += At(c, v)[0] / 3, y += At(c, v)[1] / 3;
+    if (field.shape != kDiagonalSheet) return x > field.seam;
+    // Cells of 0.5: the triangle below a cell's diagonal is on the side
+    // its cell's parity gives, so that only the diagonals are seams.
+    const double i = std::floor(x / 0.5), j = std::floor(y / 0.5);
+    const bool below = x - 0.5 * i > y - 0.5 * j;
+    return (long(i + j) + (below ? 1 : 0)) % 2 != 0;
   }
 
   // The shape as `chunks` chunks of its layer, split along x; `split` gives
@@ -187,6 +196,11 @@ protected:
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) n += c->vertexCount;
     return n;
   }
+  // Every n-th face of each chunk, from `first` on, marked for deletion.
+  void Mark_Every(int n, int first) {
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
+      for (int i = 0; c->faces && i < c->faceCount; ++i) F(c, i)->triStateFlag = i % n == first % n ? 2 : 0;
+  }
   // Every other face of the layer marked for the triangle tools.
   void Mark_Every_Other(int tool) {
     m->triangleLayer = layer;
@@ -223,6 +237,7 @@ protected:
 // Divide dropped the normals; the rest of the family is held to the same.
 TEST_F(CornerValuesTest, EveryToolThatMovesOrMakesCornersKeepsTheirValues) {
   const std::vector<Shape> all = {kSheet, kSeamSheet, kCylinder};
+  const std::vector<Shape> seams = {kSheet, kSeamSheet, kCylinder, kDiagonalSheet};
   struct Row {
     const char* tool;
     std::vector<Shape> shapes;
@@ -235,6 +250,15 @@ TEST_F(CornerValuesTest, EveryToolThatMovesOrMakesCornersKeepsTheirValues) {
   auto fewerFaces = [this](int faces, int) { return this->Faces() < faces; };
   auto moreFaces = [this](int faces, int) { return this->Faces() > faces; };
   auto fewerVertices = [this](int, int vertices) { return this->Vertices() < vertices; };
+  // Quads made, except where every pair meets across a seam.
+  auto quads = [this](int, int) { return this->m->firstDXF->quadCount > 0 || this->field.shape == kDiagonalSheet; };
+  auto sameFaces = [this](int faces, int) { return this->Faces() == faces; };
+  auto toQuads = [this](bool back) {
+    return [this, back] {
+      this->core->Meshops().Triangles_To_QuadFaces(0, nullptr);
+      if (back) this->core->Meshops().Delete_QuadFaces(0, 0, nullptr);
+    };
+  };
   auto divide = [this](int mode) {
     return [this, mode] {
       this->core->set.edit.triDivideMode = mode;
@@ -325,6 +349,31 @@ TEST_F(CornerValuesTest, EveryToolThatMovesOrMakesCornersKeepsTheirValues) {
          this->m->toolMode = 0;
        },
        moreFaces},
+      {"Triangles To Quads", seams, 1, false, toQuads(false), quads},
+      {"Triangles To Quads and back", seams, 1, false, toQuads(true), sameFaces},
+      {"Delete Triangles", seams, 1, false,
+       [this] {
+         this->Mark_Every(7, 3);
+         this->core->Edit().Delete_Triangles();
+       },
+       fewerFaces},
+      {"Fix Simple Holes", seams, 1, false,
+       [this] {
+         this->Mark_Every(37, 26);
+         this->core->Edit().Delete_Triangles();
+         this->core->Meshops().Fix_Simple_Holes();
+       },
+       sameFaces},
+      {"the vertex editor's edge division with a slide", all, 1, false,
+       [this] {
+         this->Pick_Inner_Edge(this->m->firstDXF);
+         this->core->Commands().Cm_Edit_Divide_Edge(1);
+         this->core->Edit().Update_Vertex_Slide(0.1);
+         this->core->Edit().Vertex_Slide_DoOkay(0);
+         this->core->Edit().Vertex_Slide_DoLeave(0);
+         this->m->toolMode = 0;
+       },
+       moreFaces},
   };
   for (const Row& row : rows)
     for (Shape shape : row.shapes) {
@@ -335,4 +384,71 @@ TEST_F(CornerValuesTest, EveryToolThatMovesOrMakesCornersKeepsTheirValues) {
       EXPECT_TRUE(row.did(faces, vertices)) << "the tool did nothing";
       EXPECT_EQ(Off(), "");
     }
+}
+
+// Merging a layer's chunks kept the first chunk's word on normals, so the
+// faces of a chunk with normals merged after one without lost them (and
+// those of one without, after one with, showed whatever their normal slots
+// held); relocating faces with normals into a chunk without lost them too.
+// Each face keeps what it showed: its own normals, or its flat one.
+TEST_F(CornerValuesTest, FacesWithNormalsJoinedToFacesWithoutKeepTheirShading) {
+  for (bool relocate : {false, true})
+    for (int plain : {0, 1}) {
+      SCOPED_TRACE(std::string(relocate ? "relocated" : "merged") + (plain ? ", the second chunk without normals" : ", the first without"));
+      Build(kSheet, 2);
+      tag_DXF_DATA* a = m->firstDXF;
+      tag_DXF_DATA* b = a->next;
+      ASSERT_NE(b, nullptr);
+      tag_DXF_DATA* without = plain ? b : a;
+      without->hasNormals = 0;
+      // Which half of the sheet the chunk without normals holds.
+      const bool plainRight = V(without, F(without, 0)->verts[0])->x + V(without, F(without, 0)->verts[2])->x > 6;
+      if (relocate) {
+        tag_DXF_LAYER* other = Layer("Other");
+        b->layer = other;
+        core->Storage().Put_firstDXF_In_Layers();
+        Mark_Every_Other(kTriangleToolRelocate);
+        for (int i = 0; i < a->faceCount; ++i) F(a, i)->triStateFlag = 1;
+        m->triangleTargetLayer = other;
+        core->Edit().Triangle_Relocation_Move_To_Existing();
+        m->triangleToolMode = 0;
+      } else {
+        core->Geometry().Merge_DXF_Data(0, 0, 0);
+      }
+      int faces = 0, off = 0;
+      for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+        if (!c->faces) continue;
+        EXPECT_EQ(c->hasNormals, 1);
+        for (int i = 0; i < c->faceCount; ++i, ++faces) {
+          double x = 0;
+          for (int v : F(c, i)->verts) x += V(c, v)->x / 3;
+          const bool fromPlain = (x > 3) == plainRight;
+          const tag_FACE_EXTRA values = Face_Extra(c->faces, i);
+          const float* n = values.normals[0];
+          off += fromPlain ? !(std::fabs(n[2]) > 0.9999f) : !(std::fabs(n[0] - 0.6f) < 1e-6f && std::fabs(n[2] - 0.8f) < 1e-6f);
+        }
+      }
+      EXPECT_EQ(faces, 12 * 8 * 2);
+      EXPECT_EQ(off, 0);
+    }
+}
+
+// Triangles To Quads paired a triangle of one material with one of another,
+// and the quad was written with the first's alone: faces of two surfaces
+// stay apart, each with its own.
+TEST_F(CornerValuesTest, TrianglesToQuadsPairedTwoMaterials) {
+  tag_DXF_LAYER* own = Layer("Own");
+  tag_DXF_LAYER* other = Layer("Other");
+  tag_DXF_DATA* c = Mesh(own, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{0, 1, 2}, {0, 2, 3}});
+  core->Storage().Put_firstDXF_In_Layers();
+  F(c, 1)->owner = other;
+  core->Meshops().Triangles_To_QuadFaces(0, nullptr);
+  EXPECT_EQ(c->quadCount, 0);
+  EXPECT_EQ(F(c, 0)->owner, nullptr);
+  EXPECT_EQ(F(c, 1)->owner, other);
+  // The same faces of one material still make a quad.
+  F(c, 1)->owner = nullptr;
+  core->Meshops().Delete_QuadFaces(0, 0, nullptr);
+  core->Meshops().Triangles_To_QuadFaces(0, nullptr);
+  EXPECT_EQ(c->quadCount, 1);
 }

@@ -400,3 +400,39 @@ TEST_F(ReductionTest, OkSplitTheQuadsOfLayersItDidNotReduce) {
     EXPECT_EQ(r->faceCount, 4);
   }
 }
+
+// With the normals now kept through the reduction, the view drew each
+// corner's normal as (x, z, y) while the vertices go as (x, z, -y): a sheet
+// lit from the front showed black until OK. Corner normals go as the
+// renderer sends them.
+TEST_F(ReductionTest, TheViewDrewReducedCornerNormalsMirrored) {
+  std::vector<Point> pts;
+  std::vector<Tri> tris;
+  Grid(6, 1.0, &pts, &tris);
+  tag_DXF_DATA* c = Mesh(Layer("Lit"), pts, tris);
+  c->hasNormals = 1;
+  for (int k = 0; k < c->faceCount; ++k) {
+    tag_FACE_CORNERS* x = Face_Extra_Set(c->faces, k);
+    ASSERT_NE(x, nullptr);
+    for (auto& n : x->normals) n[0] = 0.0f, n[1] = 0.6f, n[2] = 0.8f;
+  }
+  struct Normals : TReducedDraw {
+    std::vector<std::array<float, 3>> seen;
+    void Begin() override {}
+    void End() override {}
+    void Normal(float x, float y, float z) override { seen.push_back({x, y, z}); }
+    void TexCoord(float, float) override {}
+    void Vertex(float, float, float) override {}
+  } drawn;
+  ASSERT_EQ(core->Meshops().Start_Polygon_Reduce_Legacy(), 1);
+  c->layer->reduceValues[0] = 20;
+  m->openGLViewShown = 1;
+  {
+    TReducedDrawTarget target(drawn);
+    core->Meshops().Display_Polygon_Reduce_Legacy(c->layer, 1);
+  }
+  m->openGLViewShown = 0;
+  core->Meshops().Stop_Polygon_Reduce_Legacy(0);
+  ASSERT_FALSE(drawn.seen.empty());
+  for (const auto& n : drawn.seen) EXPECT_EQ(n, (std::array<float, 3>{0.0f, 0.8f, -0.6f}));
+}

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/picture_part.h"
 #include "commands/commands_part.h"
 #include "formats/dxf/rwdxf.h"
 #include "grid_fixture.h"
@@ -23,10 +24,13 @@
 #include "mainwindow/mainwindow_part.h"
 #include "model/mystring.h"
 #include "model/storage_part.h"
+#include "render/render_part.h"
 #include "render/render_settings.h"
 #include "support/corpus.h"
 #include "terrain/grid_ops.h"
 #include "terrain/terrain_tools_part.h"
+#include "textures/texture_settings.h"
+#include "ui/my_bitmap.h"
 #include "view/view_part.h"
 #include "view/viewbase.h"
 
@@ -126,6 +130,22 @@ TEST_F(DemEditTest, CommandsWaitForTheViewAndForAMarkedLake) {
   EXPECT_EQ(M()->demDrawTool, 6);
   core->Commands().Cm_Dem_Draw_As_Wireframe();
   EXPECT_NE(core->set.render.demWireframe, wire);
+}
+
+// After OK in the colour bands dialog the 2-D map kept its old colours
+// until the window was resized: its pictures took the colour table only as
+// the view was set up. The next redraw of the map shows the new bands.
+TEST_F(DemEditTest, NewBandColoursShowAtTheNextRedrawOfTheMap) {
+  MakeGrid(4, 4, 10, 10, [](int r, int c) { return float(10 * r + c); });
+  ShowMap();
+  const tag_DEM_VIEW* d = M()->demView;
+  ASSERT_NE(d, nullptr);
+  ASSERT_NE(viewbase->backTBM, nullptr);
+  const int x = (d->blitLeft + d->blitRight) / 2, y = (d->blitTop + d->blitBottom) / 2;
+  for (auto& band : core->demColorMap) band[0] = 12, band[1] = 34, band[2] = 56;
+  viewbase->Soft_Draw_DEM_2D();
+  for (TMy_Bitmap* picture : {viewbase->appTBM, viewbase->backTBM})
+    EXPECT_EQ(picture->GetPixel(x, y) & 0xFFFFFF, 12u + 34u * 256 + 56u * 65536);
 }
 
 TEST_F(DemEditTest, LakeAtALowCellTakesTheLevelAndThePageOffset) {
@@ -651,4 +671,32 @@ TEST_F(DemEditTest, EveryGridEditKeepsItsHolesFilledFromTheirNeighbours) {
     EXPECT_EQ(vertices, g.rows * g.columns);
     EXPECT_EQ(wrong, 0);
   }
+}
+
+// Save View as Bitmap in the 2-D elevation map wrote nothing and said
+// nothing: only the OpenGL view's picture was taken. The map's picture is
+// written; with no view shown the command says so.
+TEST_F(DemEditTest, SaveViewAsBitmapInTheTwoDimensionalMapWroteNothing) {
+  const std::string asc = Write("map.asc", Plane_With_Holes_Asc());
+  ASSERT_EQ(Read(asc, kInArcInfoGrid), 0) << error;
+  ShowMap();
+  ASSERT_NE(M()->firstDXF, nullptr);
+  core->set.tex.thumbnailSaveSelected = 0;  // Original Folder
+  core->set.tex.thumbnailFormat = 0;        // BMP
+  core->set.tex.thumbnailSizeMode = 0;      // full size
+  core->set.tex.thumbnailOverwrite = 1;
+  core->quietMessage[0] = 0;
+  ASSERT_EQ(core->Render().Write_Thumbnail_Image(0), 1) << core->quietMessage;
+  TMy_Bitmap written(1);
+  ASSERT_TRUE(core->Pictures().Read_Bitmap((dir / "map.bmp").c_str(), &written));
+  EXPECT_EQ(written.GetWidth(), viewbase->backTBM->GetWidth());
+  EXPECT_EQ(written.GetHeight(), viewbase->backTBM->GetHeight());
+  EXPECT_STREQ(core->quietMessage, "");
+  // No view: said, and nothing written.
+  std::filesystem::remove(dir / "map.bmp");
+  M()->viewOpen = 0;
+  core->quietMessage[0] = 0;
+  EXPECT_EQ(core->Render().Write_Thumbnail_Image(0), 0);
+  EXPECT_STREQ(core->quietMessage, "No view shows the model: nothing was written.");
+  EXPECT_FALSE(std::filesystem::exists(dir / "map.bmp"));
 }

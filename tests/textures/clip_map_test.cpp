@@ -217,3 +217,35 @@ TEST_F(ClipMapTest, RectangleFollowsThePictureSize) {
   }
   core->Storage().Free_Vertexs(&chunk);
 }
+
+// The scene written beside a new object replaced a file of its name without
+// a word, "Overwrite object file" off; with it on, the scene goes with its
+// object.
+TEST_F(ClipMapTest, TheSceneFollowsTheObjectsOverwrite) {
+  TMy_Bitmap picture(1);
+  picture.CreateBitmap(4, 2, pf24bit, bmDIB);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x) picture.SetPixel(x, y, x < 2 ? 0xFFFFFF : 0);
+  ASSERT_TRUE(core->Pictures().Write_Bitmap((dir / "tree.png").c_str(), &picture));
+  ASSERT_TRUE(core->Pictures().Write_Bitmap((dir / "tree_m.png").c_str(), &picture));
+  core->set.tex.clipMapSaveObject = 0;  // beside the picture
+  core->set.tex.clipMapCopy = 0;
+  core->set.tex.clipMapSaveLws = 1;
+  const std::string users = "the user's own scene\n";
+  for (const int overwrite : {0, 1}) {
+    SCOPED_TRACE(overwrite ? "Overwrite object file" : "no Overwrite object file");
+    core->set.tex.clipMapObjectOverwrite = overwrite;
+    fs::remove(dir / "tree.lwo");
+    Write("tree.lws", users);
+    List({(dir / "tree.png").string()});
+    testing::internal::CaptureStderr();
+    core->Commands().Cm_Make_Clip_Map_Object();
+    const std::string told = testing::internal::GetCapturedStderr();
+    core->Storage().DeleteClipMapPaths();
+    EXPECT_TRUE(fs::exists(dir / "tree.lwo"));
+    EXPECT_EQ(Slurp((dir / "tree.lws").string()) == users, !overwrite);
+    EXPECT_EQ(told.find((dir / "tree.lws").string() + "\nThe scene exists already") != std::string::npos, !overwrite)
+        << told;
+  }
+  EXPECT_NE(Slurp((dir / "tree.lws").string()).find("LoadObjectLayer 1 " + (dir / "tree.lwo").string()), std::string::npos);
+}

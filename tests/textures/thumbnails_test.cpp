@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -27,6 +29,7 @@
 #include "support/corpus.h"
 #include "support/dialog_test.h"
 #include "support/fake_ui.h"
+#include "support/files.h"
 #include "support/rlimits.h"
 #include "textures/forms/thumbnail_dialogs.h"
 #include "textures/texture_settings.h"
@@ -37,6 +40,19 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// A 2 x 2 picture of 24 bits.
+std::string Tiny_Bmp() {
+  std::string bmp = "BM";
+  for (const uint32_t v : {70u, 0u, 54u, 40u, 2u, 2u}) bmp.append(reinterpret_cast<const char*>(&v), 4);
+  return bmp + std::string("\x01\x00\x18\x00", 4) + std::string(24, '\0') +
+         std::string("\xff\x00\x00\x00\xff\x00\0\0\x00\x00\xff\xff\xff\xff\0\0", 16);
+}
+
+std::string Read_Bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 // Posts Esc once the first model's picture is written, as a user pressing
 // it while the batch runs.
@@ -135,6 +151,15 @@ protected:
     p.covered = double(lit) / (p.width * p.height);
     return p;
   }
+  // The model of `path` read and shown in the view, the window's user at it.
+  void Show_For_Save_View(const fs::path& path) {
+    std::string error;
+    ASSERT_EQ(Vexa_Convert(*core, path.c_str(), "-", 0, nullptr, &error), 0) << error;
+    core->View().aka_Open_Viewer();
+    core->View().aka_View_3D();
+    core->quietMode = 0;
+    core->Render().thumbCommandLine = 0;
+  }
   int Count(const char* extension) {
     int n = 0;
     for (const auto& e : fs::directory_iterator(root / "out")) n += e.path().extension() == extension;
@@ -181,31 +206,41 @@ TEST(ThumbnailRuns, EveryModelGetsItsPictureOrIsNamedAndTheStatusSaysSo) {
   const char kSquare[] = "v 0 0 0\nv 1 0 0\nv 1 1 1\nf 1 2 3\n";
   const char kTriangle[] = "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 1\n"
                            "endloop\nendfacet\nendsolid t\n";
+  // A model whose texture a.bmp, a 2 x 2 picture, lies beside it.
+  const char kTextured[] = "mtllib a.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 1\nvt 0 0\nvt 1 0\nvt 1 1\nusemtl wood\nf 1/1 2/2 3/3\n";
+  const std::string bmp = Tiny_Bmp();
+  const std::string user = "the user's own";
   const struct {
     const char* row;
     std::vector<std::pair<std::string, std::string>> models;
-    const char* there;  // a picture of the user's in the destination
+    const char* there;  // a file of the user's where a picture goes
+    const std::string& thereBytes;
+    bool intoSource;    // the pictures go into the models' own folder
     std::vector<std::string> made;
     std::vector<std::string> named;  // what is said of each model left without one
   } rows[] = {
-      {"a picture there", {{"a.obj", kSquare}, {"b.obj", kSquare}, {"c.obj", kSquare}}, "b.png", {"a.png", "c.png"},
-       {"b.obj: its picture ", "b.png exists, and \"Overwrite\" is off: it was left as it was"}},
-      {"one base name twice", {{"m.obj", kSquare}, {"m.stl", kTriangle}, {"z.obj", kSquare}}, nullptr,
-       {"m.png", "z.png"}, {"m.stl: its picture ", "m.png is made from ", "m.obj in this run"}},
+      {"a picture there", {{"a.obj", kSquare}, {"b.obj", kSquare}, {"c.obj", kSquare}}, "b.bmp", user, false,
+       {"a.bmp", "c.bmp"}, {"b.obj: its picture ", "b.bmp exists, and \"Overwrite\" is off: it was left as it was"}},
+      {"one base name twice", {{"m.obj", kSquare}, {"m.stl", kTriangle}, {"z.obj", kSquare}}, nullptr, user, false,
+       {"m.bmp", "z.bmp"}, {"m.stl: its picture ", "m.bmp is made from ", "m.obj in this run"}},
       {"a model that cannot be read", {{"a.obj", kSquare}, {"bad.obj", "not a model\n"}, {"c.obj", kSquare}}, nullptr,
-       {"a.png", "c.png"}, {"bad.obj: "}},
+       user, false, {"a.bmp", "c.bmp"}, {"bad.obj: "}},
+      {"into the models' folder, over a texture they read",
+       {{"a.obj", kTextured}, {"a.mtl", "newmtl wood\nmap_Kd a.bmp\n"}, {"c.obj", kSquare}}, "a.bmp", bmp, true,
+       {"c.bmp"}, {"a.obj: its picture ", "a.bmp would replace a file this run reads"}},
   };
   for (const auto& r : rows) {
     for (const bool overwrite : {false, true}) {
       SCOPED_TRACE(std::string(r.row) + (overwrite ? ", -ow" : ""));
       const fs::path root = fs::temp_directory_path() / ("vexa_tn_" + std::to_string(::getpid()));
+      const fs::path in = root / "in", out = r.intoSource ? in : root / "out";
       fs::remove_all(root);
-      fs::create_directories(root / "in");
-      fs::create_directories(root / "out");
-      for (const auto& [name, bytes] : r.models) std::ofstream(root / "in" / name) << bytes;
-      if (r.there) std::ofstream(root / "out" / r.there) << "the user's own";
-      std::vector<std::string> args = {"-tn", "-s", (root / "in").string(), "-d", (root / "out").string(), "-obj",
-                                       "-stl", "-bm", "png", "-size", "64", "64"};
+      fs::create_directories(in);
+      fs::create_directories(out);
+      for (const auto& [name, bytes] : r.models) std::ofstream(in / name, std::ios::binary) << bytes;
+      if (r.there) std::ofstream(out / r.there, std::ios::binary) << r.thereBytes;
+      std::vector<std::string> args = {"-tn", "-s", in.string(), "-d", out.string(), "-obj",
+                                       "-stl", "-bm", "bmp", "-size", "64", "64"};
       if (overwrite) args.push_back("-ow");
       FakeUi ui;
       testing::internal::CaptureStderr();
@@ -217,13 +252,14 @@ TEST(ThumbnailRuns, EveryModelGetsItsPictureOrIsNamedAndTheStatusSaysSo) {
       }
       vexa = nullptr;
       const std::string said = testing::internal::GetCapturedStderr();
-      for (const std::string& made : r.made) EXPECT_GT(fs::file_size(root / "out" / made), 100u) << made << said;
-      const bool kept = r.there && !overwrite;
+      for (const std::string& made : r.made) EXPECT_GT(fs::file_size(out / made), 100u) << made << said;
+      // The second model of a base name never replaces the first one's
+      // picture, nor a picture a model of the run reads, -ow or not.
+      const bool kept = r.there && (!overwrite || r.intoSource);
       if (r.there) {
-        EXPECT_EQ(fs::file_size(root / "out" / r.there) == 14, kept) << said;
+        EXPECT_EQ(Read_Bytes(out / r.there) == r.thereBytes, kept) << said;
       }
-      // The second model of a base name never replaces the first one's picture.
-      const bool allMade = r.there && overwrite;
+      const bool allMade = r.there && !kept;
       EXPECT_EQ(status, allMade ? 0 : 1) << said;
       if (!allMade) {
         for (const std::string& part : r.named) EXPECT_NE(said.find(part), std::string::npos) << part << "\n" << said;
@@ -238,12 +274,7 @@ TEST(ThumbnailRuns, EveryModelGetsItsPictureOrIsNamedAndTheStatusSaysSo) {
 // was written either, and nothing said. A Yes replaces; a refusal says why.
 TEST_F(Thumbnails, SaveViewAsBitmapReplacesOnYesAndSaysWhyItWritesNothing) {
   fs::copy_file(models / "STL/Spider_ascii.stl", root / "in/spider.stl");
-  std::string error;
-  ASSERT_EQ(Vexa_Convert(*core, (root / "in/spider.stl").c_str(), "-", 0, nullptr, &error), 0) << error;
-  core->View().aka_Open_Viewer();
-  core->View().aka_View_3D();
-  core->quietMode = 0;
-  core->Render().thumbCommandLine = 0;
+  Show_For_Save_View(root / "in/spider.stl");
   core->set.tex.thumbnailFormat = 2;
   core->set.tex.thumbnailOverwrite = 0;
   const fs::path chosen = root / "out/view.png", beside = root / "in/spider.png";
@@ -275,19 +306,11 @@ class ThumbnailsOfOwnFiles : public Thumbnails {
 };
 
 TEST_F(ThumbnailsOfOwnFiles, SaveViewAsBitmapNeverReplacesTheFileTheModelWasReadFrom) {
-  // A 2 x 2 picture of 24 bits, read as a model.
-  std::string bmp = "BM";
-  for (const uint32_t v : {70u, 0u, 54u, 40u, 2u, 2u}) bmp.append(reinterpret_cast<const char*>(&v), 4);
-  bmp += std::string("\x01\x00\x18\x00", 4) + std::string(24, '\0') + std::string("\xff\x00\x00\x00\xff\x00\0\0", 8) +
-         std::string("\x00\x00\xff\xff\xff\xff\0\0", 8);
+  // A picture read as a model.
+  const std::string bmp = Tiny_Bmp();
   const fs::path picture = root / "in/c.bmp";
   std::ofstream(picture, std::ios::binary) << bmp;
-  std::string error;
-  ASSERT_EQ(Vexa_Convert(*core, picture.c_str(), "-", 0, nullptr, &error), 0) << error;
-  core->View().aka_Open_Viewer();
-  core->View().aka_View_3D();
-  core->quietMode = 0;
-  core->Render().thumbCommandLine = 0;
+  Show_For_Save_View(picture);
   core->set.tex.thumbnailSaveSelected = 0;
   core->set.tex.thumbnailFormat = 0;
   core->set.tex.thumbnailOverwrite = 1;
@@ -450,6 +473,7 @@ using ThumbnailDialogs = DialogTest;
 TEST_F(ThumbnailDialogs, OkTakesPrefixAndSizeOnlyWithAFormatChosen) {
   TThumbnailBatchDialog d(nullptr);
   d.Show();
+  d.Find<TEdit>("InputPath")->SetText(fs::temp_directory_path().c_str());
   Simulate::Click(d.Find<TButton>("ClearAll"));
   Simulate::Click(d.Find<TButton>("OK"));
   ASSERT_EQ(ui.messages.size(), 1u);
@@ -486,6 +510,56 @@ TEST_F(ThumbnailDialogs, OkTakesPrefixAndSizeOnlyWithAFormatChosen) {
       EXPECT_EQ(ui.messages[0].text, "The thumbnail size must be a whole number of pixels from 1 to 1000000.");
     }
   }
+}
+
+// The Import Folder and Export Folder boxes took typing, and OK used the
+// folders shown before it, without a word. OK takes what is typed: a
+// folder that is not there is named and nothing is taken; the export folder
+// counts only under Select Folder.
+TEST_F(ThumbnailDialogs, TypedImportAndExportFoldersWereIgnored) {
+  const fs::path scratch = Make_Scratch_Dir("thumb_folders");
+  fs::create_directories(scratch / "th_in");
+  fs::create_directories(scratch / "th_out");
+  const std::string in = (scratch / "th_in").string(), out = (scratch / "th_out").string();
+  const std::string missing = (scratch / "gone").string();
+  my_strcpy(core->Render().thumbInputPath, 260, "/shown/in/");
+  my_strcpy(core->Render().thumbOutputPath, 260, "/shown/out/");
+  TThumbnailBatchDialog d(nullptr);
+  d.Show();
+  const struct {
+    std::string input, output;
+    bool selected, ok;
+    const char* said;  // the start of the message, when refused
+    std::string wantIn, wantOut;
+  } cases[] = {
+      {missing, out, true, false, "Import Folder: the folder does not exist:", "/shown/in/", "/shown/out/"},
+      {in, missing, true, false, "Export Folder: the folder does not exist:", "/shown/in/", "/shown/out/"},
+      {"", out, true, false, "Import Folder: no folder is given.", "/shown/in/", "/shown/out/"},
+      {in, missing, false, true, "", in + "/", missing + "/"},  // Original Folder: the box is not used
+      {in + "/", out, true, true, "", in + "/", out + "/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input + " -> " + c.output);
+    Simulate::Click(d.Find<TRadioButton>(c.selected ? "SaveSelected" : "SaveOriginal"));
+    d.Find<TEdit>("InputPath")->SetText(c.input.c_str());
+    d.Find<TEdit>("OutputPath")->SetText(c.output.c_str());
+    d.SetModalResult(0);
+    ui.messages.clear();
+    Simulate::Click(d.Find<TButton>("OK"));
+    EXPECT_EQ(d.ModalResult() == mrOk, c.ok);
+    EXPECT_EQ(std::string(core->Render().thumbInputPath), c.wantIn);
+    EXPECT_EQ(std::string(core->Render().thumbOutputPath), c.wantOut);
+    if (c.ok) {
+      EXPECT_TRUE(ui.messages.empty());
+    } else {
+      ASSERT_EQ(ui.messages.size(), 1u);
+      EXPECT_EQ(ui.messages[0].text.rfind(c.said, 0), 0u) << ui.messages[0].text;
+    }
+    // Refused, the settings stay as they were for the next case.
+    my_strcpy(core->Render().thumbInputPath, 260, "/shown/in/");
+    my_strcpy(core->Render().thumbOutputPath, 260, "/shown/out/");
+  }
+  Remove_Scratch_Dir(scratch);
 }
 
 TEST_F(ThumbnailDialogs, SettingsFollowTheControlsButNotInHelpMode) {

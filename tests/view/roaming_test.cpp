@@ -1,7 +1,9 @@
 // Roaming cameras walking through a model, the ordinary camera as eye and
 // centre, camera switching and locks; the stage settings' normalisation.
 #include <cmath>
+#include <functional>
 
+#include "edit/edit_part.h"
 #include "view/view_fixture.h"
 #include "view/view_part.h"
 #include "view/view_settings.h"
@@ -149,6 +151,31 @@ TEST_F(Roaming, AWorkAreaTakenAgainKeepsItsRoamingCameraAsLeft) {
   EXPECT_EQ(cam->rotateZ, -7);
   EXPECT_EQ(cam->cameraDistance, 5);
   Expect(cam->roamEye, 0, -8, 0);
+}
+
+// Moving or scaling the model on the Object page, or turning it, put a
+// roaming camera's field of view and turn back to their set-up values.
+TEST_F(Roaming, MovingScalingOrTurningTheModelKeepsTheRoamingCameraAsLeft) {
+  ASSERT_EQ(core->View().Set_Roaming_Data(cam, {0, -8, 0}, {0, 0, 0}, {0, 0, 1}), 1);
+  ASSERT_EQ(core->View().Switch_OGL_Camera(1), 1);
+  const struct {
+    const char* name;
+    std::function<void()> step;
+  } steps[] = {
+      {"move", [&] { core->Edit().Object_SetMinPosition(1, 5, 5, 5); }},
+      {"scale", [&] { core->Edit().Object_SetMinPosition(3, 2, 2, 2); }},
+      {"turn", [&] { core->Edit().Object_DoRotation(2, M_PI / 2, 1); }},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.name);
+    ASSERT_EQ(core->View().Set_Roaming_FieldOfView(1, 40), 1);
+    cam->rotateX = 12, cam->rotateZ = -7;
+    s.step();
+    ASSERT_EQ(m->currentCamera, cam);
+    EXPECT_EQ(cam->fieldOfView, 40);
+    EXPECT_EQ(cam->rotateX, 12);
+    EXPECT_EQ(cam->rotateZ, -7);
+  }
 }
 
 TEST_F(Roaming, ZoomStopsAtTheRoamingLimits) {

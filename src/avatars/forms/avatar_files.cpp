@@ -56,10 +56,11 @@ std::string Av_Open_Box(TVexaBase& v, char* remembered, const char* filter) {
 // The save box proposing `name`; the path chosen with `ext` when it had
 // none, copied into `remembered`, or "" on cancel.
 std::string Av_Save_Box(TVexaBase& v, char* remembered, const char* filter, const std::string& name, const char* ext) {
-  if (!v.Dialogs().Do_SaveFileDlg(0, filter, 1, Av_Folder_Of(remembered).c_str(), name.c_str(), nullptr)) return "";
+  if (!v.Dialogs().Do_SaveFileDlg(TDialogsPart::kSaveAskReplace, filter, 1, Av_Folder_Of(remembered).c_str(),
+                                  name.c_str(), nullptr, ext))
+    return "";
   char path[260] = {};
   if (!v.fileDlgName.c_str()[0] || !my_strcpy(path, sizeof path, v.fileDlgName.c_str())) return "";
-  Av_Seq_Default_Extension(path, sizeof path, ext);
   if (!my_strcpy(remembered, 260, path)) return "";
   return path;
 }

@@ -214,6 +214,15 @@ void TExportDialog::Form_Setup() {
   C<TEdit>("EmbedCount")->SetText(std::to_string(v->set.vrml.embedTextureOption));
   ShowOSF();
   C<TEdit>("SetEdit")->SetText(v->FormatShowFloat(v->set.look.dropZerosDisplay, 6, v->outputScaleSetTo).c_str());
+  // A work area not saved yet proposes its own format, as Save As does.
+  if (!m->saveName[0]) {
+    v->Io().Set_outTypeLabels(0);
+    if (const int own = v->Io().Own_Output_Type(); own >= 0) {
+      v->set.out.outputType = own;
+      v->Set_exportFlag();
+      v->Set_maxIndexFlag();
+    }
+  }
   SetExportLabels();
   if (v->set.out.writeOneLayerPerFile) v->set.out.writeOneBlockPerFile = 0;
   if (!v->set.out.avatarOut) v->set.out.saveAsBoundingBoxes = 0;

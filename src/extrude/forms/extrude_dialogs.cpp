@@ -534,14 +534,11 @@ void TExtrudeDialog::SaveBevelsClick() {
   if (remembered[0]) my_fnsplit(remembered, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext);
   my_fnmerge(folder, sizeof folder, drive, dir, "", "");
   const std::string proposed = std::string(name[0] ? name : "test") + ".bvl";
-  if (!v.Dialogs().Do_SaveFileDlg(0, "Bevels File (*.bvl)|*.bvl|All Files (*.*)|*.*", 1, folder, proposed.c_str(), nullptr))
+  if (!v.Dialogs().Do_SaveFileDlg(TDialogsPart::kSaveAskReplace, "Bevels File (*.bvl)|*.bvl|All Files (*.*)|*.*", 1,
+                                  folder, proposed.c_str(), nullptr, ".bvl"))
     return;
-  std::string path = v.fileDlgName.c_str();
+  const std::string path = v.fileDlgName.c_str();
   if (path.empty()) return;
-  // A name without an extension, or with a bare '.', gets ".bvl".
-  char d2[3] = {}, dir2[256] = {}, n2[256] = {}, e2[256] = {};
-  if (my_fnsplit(path.c_str(), d2, sizeof d2, dir2, sizeof dir2, n2, sizeof n2, e2, sizeof e2) && my_strlen(e2) < 2)
-    path = std::string(d2) + dir2 + n2 + ".bvl";
   if (!my_strcpy(remembered, 260, path.c_str())) return;
   v.Extrude().Save_Bevel_File(remembered, s);
 }

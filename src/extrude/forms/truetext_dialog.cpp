@@ -366,12 +366,22 @@ void TTrueTextDialog::OKClick() {
   TVexaBase& v = *vexa;
   if (Help_Takes_Click(v, kTopicOk, [this] { Set_All_Radio_Buttons(); })) return;
   tag_TTF_TEXT_SETTINGS& t = rttf->text;
+  tag_TTF_TEXT_SETTINGS taken = t;
   if (!t.TwoByteUnicode) {
     const std::string typed = Find<TEdit>("TextEdit")->Text().str();
     // The dialog stays open for the text to be mended.
     if (Says_Beyond_Map(typed)) return;
-    TrueText_Take(t, typed);
+    TrueText_Take(taken, typed);
   }
+  // A character the font has no glyph for would build nothing: the dialog
+  // stays open for another font or another text.
+  if (const std::string lacked = rttf->Characters_Font_Lacks(taken); !lacked.empty()) {
+    const std::string text = "The font \"" + t.FontName + "\" has no character for: " + lacked +
+                             ".\nPick another font or leave the character out.";
+    v.aka_MessageBox(text.c_str(), "Extrude Text", MB_OK | MB_ICONWARNING);
+    return;
+  }
+  t.TextEdit = taken.TextEdit, t.UnicodeText = taken.UnicodeText;
   const double h = User_Number(Find<TEdit>("TextHeight")->Text(), 0.0);
   t.TextHeight = std::isfinite(h) && h > 0 ? h : 1.0;
   const double d = User_Number(Find<TEdit>("TextDepth")->Text(), 0.0);

@@ -219,7 +219,15 @@ void TRwmaya::Write_MA_File(const char* path, tag_DXF_DATA* first) {
       Write_MA_Objects(stream, first);
     } else {
       if (objectCount_ > 1) Write_Transform(stream, rootName_);
+      const double root[3] = {m->drawingCentre[0], m->drawingCentre[1], m->drawingCentre[2]};
       Write_Node(stream, top, first, rootName_);
+      // The layers a cloud split by colour became are in no node: under the root.
+      for (tag_DXF_LAYER* l : Layers_Off_Tree(v)) {
+        if (Failed()) break;
+        std::memcpy(m->drawingCentre, root, sizeof root);
+        if (Mesh_Layer(l, first)) Write_Shape(stream, l, first, true);
+        if (!Failed() && Point_Layer(l, first)) Write_PointCloud(stream, l, first, !Mesh_Layer(l, first));
+      }
     }
   }
   if (!Failed()) Write_Materials_And_Scene(stream, first);
@@ -297,6 +305,7 @@ void TRwmaya::Write_Node(uint64_t stream, TLayerTreeNode* node, tag_DXF_DATA* fi
              Num(1, vp, v.outputScale[2] * (p[2] - offset[2])), Num(2, vp, -(v.outputScale[1] * (p[1] - offset[1]))));
         std::memcpy(offset, p, sizeof curOffset);
         if (Mesh_Layer(layer, first)) Write_Shape(stream, layer, first, false);
+        if (!Failed() && Point_Layer(layer, first)) Write_PointCloud(stream, layer, first, false);
         name = layer->outName;
       }
       open.push_back({cur, {curOffset[0], curOffset[1], curOffset[2]}, curParent});
@@ -323,7 +332,7 @@ void TRwmaya::Write_Materials_And_Scene(uint64_t stream, tag_DXF_DATA* first) {
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     if (Mesh_Layer(l, first) && (!m->demActive || (m->currentGrid && m->currentGrid->proxyLayer == l)))
       meshes.push_back(l);
-    if (!hierarchy_ && Point_Layer(l, first)) points.push_back(l);
+    if (Point_Layer(l, first)) points.push_back(l);
   }
   const int n = objectCount_;
   Line(stream, 0, "createNode lightLinker -n \"lightLinker1\";");

@@ -6,6 +6,8 @@
 #include <bit>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -288,6 +290,20 @@ void TRwdae::Transfer_Effect_To_Layer(tag_DAE_EFFECT* effect, tag_DXF_LAYER* lay
     my_strcpy(ld->textureDir, sizeof ld->textureDir, "c:\\vexa_embedded_file\\");
   else
     my_sprintf(ld->textureDir, sizeof ld->textureDir, "%s%s", drive, dir);
+}
+
+std::string Dae_Uri_Path(const std::string& path) {
+  std::string out;
+  for (char c : path) {
+    if (c == ' ' || c == '%' || c == '#' || c == '?') {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", unsigned(uint8_t(c)));
+      out += hex;
+    } else {
+      out += c;
+    }
+  }
+  return out;
 }
 
 // A URI's %XX escapes as their bytes ("check%20A.png" names "check A.png");

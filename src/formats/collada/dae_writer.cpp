@@ -259,24 +259,6 @@ void TRwdae::Write_Setup(tag_DXF_DATA* first) {
 
 // ---- images, materials, effects ------------------------------------------------------------
 
-namespace {
-// A picture path as the URI init_from holds: a blank is %20, and the
-// characters a URI gives other meanings (%, #, ?) are escaped too.
-std::string Dae_Uri_Path(const std::string& path) {
-  std::string out;
-  for (char c : path) {
-    if (c == ' ' || c == '%' || c == '#' || c == '?') {
-      char hex[4];
-      std::snprintf(hex, sizeof hex, "%%%02X", unsigned(uint8_t(c)));
-      out += hex;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-}  // namespace
-
 void TRwdae::Write_Library_Images(uint64_t stream, tag_DXF_DATA* first, int indent) {
   TVexaBase& v = *vexa_;
   bool open = false;

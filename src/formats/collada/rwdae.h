@@ -296,3 +296,6 @@ extern TRwdae* rwdae;
 std::string Dae_Unescape(const std::string& text);
 // A URI's %XX escapes as their bytes; a '%' that starts none stays.
 std::string Dae_Uri_Unescape(const std::string& uri);
+// A path as a URI holds it (init_from, a KML href): a blank is %20, and the
+// characters a URI gives other meanings (%, #, ?) are escaped too.
+std::string Dae_Uri_Path(const std::string& path);

@@ -697,7 +697,7 @@ int TRwkmz::Handle_Link(int position, int take) {
       if (pending && take) {
         const std::string href = dae::First_Word(Value_Text(segment_));
         if (href.size() < 256) {
-          link = href;
+          link = Dae_Uri_Unescape(href);
           ++modelCount;
         }
       }
@@ -773,7 +773,7 @@ std::string TRwkmz::Doc_KML_Text(const std::string& modelEntry) {
   tag(5, "z", num(ge.ModelScaleZ, vp));
   line(4, "</Scale>");
   line(4, "<Link>");
-  tag(5, "href", Xml_Escape(modelEntry.c_str()));
+  tag(5, "href", Xml_Escape(Dae_Uri_Path(modelEntry).c_str()));
   line(4, "</Link>");
   line(3, "</Model>");
   line(2, "</Placemark>");

@@ -223,7 +223,7 @@ void TRwdxf::Insert_Copies(tag_DXF_BLOCK* b, int list, tag_DXF_BLOCK* target, in
         tag_DXF_LAYER* layer = q->layer;
         if (layer && my_stricmp(layer->name, "0") == 0) {
           if (!insertLayer) {
-            insertLayer = v.Layers().Find_Layer(kLayerByName);
+            insertLayer = Named_Layer();
             if (!insertLayer) return;
             insertLayer->used = insertLayer->display = 1;
           }

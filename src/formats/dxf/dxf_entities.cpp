@@ -43,6 +43,7 @@ bool TextLike(int e) {
 
 void PutName(char* field, const char* value) { my_strcpy(field, 80, value); }
 
+
 // The first non-empty value of a text group.
 void PutText(TVexaBase& v, char*& field, int32_t& length, const char* value) {
   if (field || !*value) return;
@@ -53,6 +54,23 @@ void PutText(TVexaBase& v, char*& field, int32_t& length, const char* value) {
   length = int32_t(n + 1);
 }
 }  // namespace
+
+// ---- layer names ----------------------------------------------------------------------------
+
+void TRwdxf::Put_Layer_Name(const char* value) {
+  tag_DXF_COMMON& c = vexa_->currentModel->dxfCommon;
+  layerGiven_ = value;
+  my_strncpy(c.currentLayerName, sizeof c.currentLayerName, value, sizeof c.currentLayerName - 1);
+  c.currentLayerName[sizeof c.currentLayerName - 1] = 0;
+}
+
+tag_DXF_LAYER* TRwdxf::Named_Layer() {
+  const std::string held = vexa_->currentModel->dxfCommon.currentLayerName;
+  // A record kept since holds the name cut to its field: the whole one is
+  // the name last put when that begins so.
+  const bool whole = layerGiven_ == held || (held.size() == 79 && layerGiven_.compare(0, held.size(), held) == 0);
+  return vexa_->Layers().Find_Layer_Given(kLayerByName, whole ? layerGiven_ : held);
+}
 
 // ---- one group ------------------------------------------------------------------------------
 
@@ -77,7 +95,7 @@ void TRwdxf::Store_Group(int entity, tag_DXF_DATA* chunk) {
         break;
       case 6: PutName(c.lineTypeName, value); break;
       case 7: PutName(c.styleName, value); break;
-      case 8: PutName(c.currentLayerName, value); break;
+      case 8: Put_Layer_Name(value); break;
       default: break;
     }
     return;
@@ -507,15 +525,13 @@ void TRwdxf::Scan_Blank_Entity(EntityScan& s) {
 
 // A BLOCK's own groups; the others are not stored.
 void TRwdxf::Scan_Block_Group(EntityScan& s, int code, const char* value) {
-  TVexaBase& v = *vexa_;
-  tag_DXF_COMMON& c = v.currentModel->dxfCommon;
   tag_DXF_BLOCK* block = s.block;
   if (code == 2 && s.unnamedBlock) {
     PutName(block->name, value);
     s.unnamedBlock = false;
   } else if (code == 8 && s.unnamedBlock) {
-    PutName(c.currentLayerName, value);
-    block->layer = v.Layers().Find_Layer(kLayerByName);
+    Put_Layer_Name(value);
+    block->layer = Named_Layer();
   } else if (code == 10 || code == 20 || code == 30) {
     block->basePoint[code / 10 - 1] = my_atof_d(value);
   } else if (code == 38) {
@@ -635,10 +651,14 @@ void TRwdxf::Scan_Read_Groups(EntityScan& s) {
       }
     }
     if (code == 8 && s.layerLookup && s.chunk) {
-      PutName(c.currentLayerName, value);
-      tag_DXF_LAYER* l = s.lastLayer && my_stricmp(s.lastLayer->name, c.currentLayerName) == 0
-                             ? s.lastLayer
-                             : v.Layers().Find_Layer(kLayerByName);
+      Put_Layer_Name(value);
+      // The name as given picks the layer: the one the last entity named is
+      // asked for again only when the name differs.
+      tag_DXF_LAYER* l = s.lastLayer && s.lastLayerGiven == layerGiven_ ? s.lastLayer : nullptr;
+      if (!l) {
+        s.lastLayerGiven = layerGiven_;
+        l = Named_Layer();
+      }
       if (!l) break;
       s.lastLayer = l;
       s.chunk->layer = l;
@@ -698,8 +718,8 @@ bool TRwdxf::Scan_Finish_Entity(EntityScan& s) {
   tag_DXF_DATA* chunk = s.chunk;
   // An entity without a group 8 is on layer "0".
   if (chunk && !chunk->layer) {
-    if (!c.currentLayerName[0]) PutName(c.currentLayerName, "0");
-    tag_DXF_LAYER* l = v.Layers().Find_Layer(kLayerByName);
+    if (!c.currentLayerName[0]) Put_Layer_Name("0");
+    tag_DXF_LAYER* l = Named_Layer();
     if (!l) return false;
     chunk->layer = l;
     l->used = l->display = 1;

@@ -145,6 +145,8 @@ void TRwdxf::Read_DXF_File(const char* path) {
   tag_OBJECT_DATA* m = v.currentModel;
   TReadScope file(v, path, &inBuffer);
   if (!file.Enter(kKindDxf)) return;
+  // "WALL" names the table's layer "Wall".
+  v.Layers().given.Ignore_Case(true);
   const uint64_t stream = file.Handle();
   v.Storage().Blank_DXF_Common();
   Clear_DXF_Header_Table();

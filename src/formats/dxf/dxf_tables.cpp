@@ -85,7 +85,6 @@ void TRwdxf::Read_DXF_Style(uint64_t stream, tag_DXF_STYLE* s) {
 // types and text styles are kept only for DXF-to-DXF reads.
 void TRwdxf::Read_DXF_Tables(uint64_t stream) {
   TVexaBase& v = *vexa_;
-  tag_DXF_COMMON& c = v.currentModel->dxfCommon;
   const bool keepTables = v.currentModel->dxfToDxfMode != 0;
   int records = 0;
   if (!Read_Code(stream)) return;
@@ -118,14 +117,14 @@ void TRwdxf::Read_DXF_Tables(uint64_t stream) {
     // may already point to.
     int colour = 7, flags = 0;
     bool off = false;
-    char name[80] = {};
+    std::string name;
     char lineType[80] = {};
     while (v.errorCount == 0) {
       if (!Read_Code(stream)) return;
       if (groupCode == 0) break;
       if (!Read_Line(stream)) return;
       switch (groupCode) {
-        case 2: my_strcpy(name, sizeof name, v.lineBuffer); break;
+        case 2: name = v.lineBuffer; break;
         case 6: my_strcpy(lineType, sizeof lineType, v.lineBuffer); break;
         case 62: {
           const int value = Dxf_Int(v.lineBuffer);
@@ -140,9 +139,9 @@ void TRwdxf::Read_DXF_Tables(uint64_t stream) {
         default: break;
       }
     }
-    if (!name[0]) continue;
-    my_strcpy(c.currentLayerName, sizeof c.currentLayerName, name);
-    tag_DXF_LAYER* l = v.Layers().Find_Layer(kLayerByName);
+    if (name.empty()) continue;
+    // Each record is a layer of its own, "Wall" beside "wall" too.
+    tag_DXF_LAYER* l = v.Layers().Find_Layer_Given(kLayerByExactName, name);
     if (!l) return;
     v.Materials().Set_Layer_Attribute_ColorNumber_diffuseRGB(&l->origLD, colour > 255 ? 255 : colour);
     l->dxfFlags = flags;

@@ -287,6 +287,12 @@ class TRwdxf {
   void Finish_Blocks();
   void Finish_Read();
   void Store_Group(int entity, tag_DXF_DATA* chunk);
+  // An entity's group 8: whole in layerGiven_, cut to its field in the
+  // common record.
+  void Put_Layer_Name(const char* value);
+  // The layer of the name last put (or of the record's, when it was kept since).
+  tag_DXF_LAYER* Named_Layer();
+  std::string layerGiven_;
   void Build_Entity(int pass, int entity, tag_DXF_DATA*& chunk, tag_DXF_BLOCK* block);
   // What one pass over an ENTITIES or BLOCKS section carries from entity to
   // entity, and what the entity at hand is.
@@ -300,6 +306,7 @@ class TRwdxf {
     tag_DXF_BLOCK* block = nullptr;
     tag_DXF_VERTEX* vertex = nullptr;
     tag_DXF_LAYER* lastLayer = nullptr;
+    std::string lastLayerGiven;  // the name lastLayer was asked for
     int polylineState = 0, vertexCounter = 0;
     // A POLYLINE's groups 71 and 72 in full (the common record keeps 16
     // bits): the room a polyface mesh's lists are given.

@@ -132,6 +132,7 @@ void TRwdxf::Read_XYZ_No_Mesh_File(const char* path) {
     if (!v.Dialogs().Do_XyzDlg()) return Refuse(v, "Reading was cancelled.");
     v.Dialogs().aka_UpdateWindow();
   }
+  v.Io().Begin_Building();
   // An input type of the XYZ kind, with its own door.
   constexpr tag_READ_DOOR kNoMeshDoor{"Reading XYZ (No Mesh) File", kHoldLoadOrRefuse, false, "Read XYZ (No Mesh) File"};
   TReadScope file(v, path, &inBuffer);

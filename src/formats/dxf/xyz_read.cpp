@@ -428,6 +428,7 @@ void TRwdxf::Read_XYZ(const char* path, const tag_XYZ_READ_OPTIONS* fixed) {
   if (kind != kKindXyz && kind != kKindGeoGratis) return Refuse_Xyz(v, "This is not an XYZ file.");
   int64_t dataStart = 0;
   if (!Find_XYZ_Data_Start(kind, file.Handle(), &dataStart)) return;
+  v.Io().Begin_Building();
   // Taken once a header or the dialog has set the stored ones.
   xyzRead_ = fixed ? *fixed : Xyz_Settings();
 

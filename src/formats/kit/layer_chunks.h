@@ -2,12 +2,14 @@
 // kind of a chunk (mesh, lines or points).
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "app/vexabase.h"
 #include "formats/kit/output_settings.h"
 #include "layers/layers_part.h"
+#include "layers/layertree.h"
 #include "model/layer_chains.h"
 #include "model/paged.h"
 #include "textures/texture_types.h"
@@ -147,4 +149,19 @@ inline tag_POYNT Layer_Tree_Root_Point(TVexaBase& v) {
         return root;
       }
   return {0, 0, 0};
+}
+
+// The shown layers no node of the layer tree carries: those a point cloud
+// split by colour becomes for the save (its own layer is off meanwhile). A
+// save along the tree writes them after it, at its root, or their points
+// would be lost.
+inline std::vector<tag_DXF_LAYER*> Layers_Off_Tree(TVexaBase& v) {
+  std::vector<tag_DXF_LAYER*> inTree, off;
+  if (TLayerTree* tree = v.Layers().LayersTree())
+    for (TLayerTreeNode* n = tree->GetFirstNode(); n; n = tree->GetNext(n))
+      if (tag_DXF_LAYER* l = v.Layers().aka_Get_Layer_From_Node_Data(n)) inTree.push_back(l);
+  std::sort(inTree.begin(), inTree.end());
+  for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l; l = l->next)
+    if (l->display && !std::binary_search(inTree.begin(), inTree.end(), l)) off.push_back(l);
+  return off;
 }

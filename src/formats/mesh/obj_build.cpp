@@ -210,11 +210,8 @@ bool TRwwft::Triangles_In_One_Walk() const {
 
 void TRwwft::Build_Mesh(tag_WFT_MATERIAL_ID* mat) {
   TVexaBase& v = *vexa_;
-  tag_OBJECT_DATA* m = v.currentModel;
   if (v.errorCount || !mat || !context_.points) return;
-  my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, mat->name);
-  Check_For_Illegal_Characters(m->dxfCommon.currentLayerName);
-  tag_DXF_LAYER* layer = v.Layers().Find_Layer(kNewLayer);
+  tag_DXF_LAYER* layer = v.Layers().Find_Layer_Given(kNewLayer, mat->written);
   if (!layer) return;
   try {
     layerMaterials_.emplace_back(layer, mat->written);

@@ -57,7 +57,7 @@ void TRwwft::Read_MTL_File(const char*) {
           tag_WFT_MATERIAL mat = {};
           mat.dissolve = 1;
           my_strncpy(mat.name, sizeof mat.name, Wft_Drop_Underscore(rest), 79);
-          my_strcpy(mat.written, sizeof mat.written, mat.name);
+          mat.written = Wft_Drop_Underscore(rest);
           Check_For_Illegal_Characters(mat.name);
           mtlMaterials_.push_back(mat);
           current = &mtlMaterials_.back();

@@ -7,6 +7,8 @@
 #include <array>
 #include <iterator>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "app/vexabase.h"
 #include "avatars/avatars_part.h"
@@ -30,6 +32,9 @@
 #include "model/paged.h"
 #include "model/setting_scope.h"
 #include "model/storage_part.h"
+#include "platform/rtl/paths.h"
+#include "platform/vcl/message_box_codes.h"
+#include "textures/picture_refs.h"
 #include "textures/textures_part.h"
 
 TRwrwx* rwrwx = nullptr;
@@ -290,7 +295,16 @@ tag_DXF_LAYER* TRwrwx::Alloc_RWX_Layer(Clump* c) {
     my_fnsplit(full.c_str(), drive, sizeof drive, dir, sizeof dir, base, sizeof base, ext, sizeof ext);
     my_strncpy(nameOut, nameSize, base, nameSize - 1);
     nameOut[nameSize - 1] = 0;
-    my_strcpy(extOut, extSize, ext[0] ? ext : ".jpg");
+    // A name without its type is the picture of that name beside the file,
+    // of whichever type is there; JPEG when none is.
+    const char* type = ext[0] ? ext : ".jpg";
+    if (!ext[0])
+      for (const char* known : kPictureExtensions)
+        if (!FindFileCaseInsensitive(UnicodeString(folder_.c_str()), UnicodeString((std::string(base) + known).c_str())).IsEmpty()) {
+          type = known;
+          break;
+        }
+    my_strcpy(extOut, extSize, type);
   };
   split(material_.texture, ld->textureName, sizeof ld->textureName, ld->textureExt, sizeof ld->textureExt);
   split(material_.mask, ld->maskName, sizeof ld->maskName, ld->maskExt, sizeof ld->maskExt);
@@ -909,6 +923,7 @@ void TRwrwx::Read_RWX_File(const char* path) {
   tag_INMEM_BUFFER buf = {};
   TReadScope file(v, path, &buf);
   if (!file.Enter(kKindRwx)) return;
+  folder_ = ExtractFilePath(UnicodeString(path)).c_str();
   const uint64_t stream = file.Handle();
   Do_rwxSetup();
   v.Io().MyFileRewind(stream, &buf);
@@ -1275,6 +1290,41 @@ bool TRwrwx::Write_Body(uint64_t stream, tag_DXF_DATA* list, int L, const char* 
   return group;
 }
 
+namespace {
+// RenderWare names a picture without its folder (and, unless asked, its
+// type): a reader looks for it beside the file. The pictures not there are
+// said once.
+void Say_Rwx_Pictures_Not_Beside(TVexaBase& v, const char* path) {
+  const UnicodeString folder = ExtractFilePath(UnicodeString(path));
+  std::vector<std::string> missing;
+  for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l; l = l->next) {
+    if (!l->display) continue;
+    for (int pass = 0; pass < 2; ++pass) {
+      const RefFields r = Ref(l, pass);
+      if (!r.name[0] || TTexturesPart::Is_Pseudo_Folder(r.dir)) continue;
+      bool beside = false;
+      auto look = [&](const char* type) {
+        beside = beside || !FindFileCaseInsensitive(folder, UnicodeString((std::string(r.name) + type).c_str())).IsEmpty();
+      };
+      if (v.set.mesh.rwxTextureExtension)
+        look(r.ext);
+      else
+        for (const char* known : kPictureExtensions) look(known);
+      const std::string file = std::string(r.name) + r.ext;
+      if (!beside && std::find(missing.begin(), missing.end(), file) == missing.end()) missing.push_back(file);
+    }
+  }
+  if (missing.empty()) return;
+  std::string text = std::string(path) + "\nA RenderWare file names its pictures without their folder, so they are looked for "
+                                          "beside it; " +
+                     std::to_string(missing.size()) + (missing.size() == 1 ? " is" : " are") + " not there:";
+  constexpr size_t kNamed = 8;
+  for (size_t i = 0; i < missing.size() && i < kNamed; ++i) text += (i ? ", " : " ") + missing[i];
+  if (missing.size() > kNamed) text += " and " + std::to_string(missing.size() - kNamed) + " more";
+  v.aka_MessageBox((text + ".").c_str(), "Write File", MB_ICONINFORMATION);
+}
+}  // namespace
+
 void TRwrwx::Write_RWX_File(const char* path, tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
   if (!Mesh_Begin_Write(v, path, first)) return;
@@ -1391,6 +1441,7 @@ void TRwrwx::Write_RWX_File(const char* path, tag_DXF_DATA* first) {
   }
   if (!Write_Failed()) my_strcpy(Mesh_SavedFileName(v), 260, path);
   out.Close();
+  if (!Write_Failed()) Say_Rwx_Pictures_Not_Beside(v, path);
   Mesh_OutMsg(v, ".");
   v.Textures().Free_vertexUVLists(first);
   v.Io().rwxPrelightPending = 0;

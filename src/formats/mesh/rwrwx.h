@@ -100,6 +100,7 @@ private:
   int64_t Line(uint64_t stream, int level, const char* text);
 
   TVexaBase* vexa_;
+  std::string folder_;  // of the file being read: pictures named without their type are looked for there
   int lineNumber_ = 0;
   int autoCounter_ = 0;
   int protoCounter_ = 0;

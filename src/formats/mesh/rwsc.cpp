@@ -425,18 +425,11 @@ void TRwsc::Write_SC_File(const char* path, tag_DXF_DATA* first) {
         // The output transform: minus the centre point, times the scale factors.
         tag_FVECTOR p = {};
         v.Io().Scale_FVector_By_OutFactor(&p, Get_Vertex(c->vertexs, i));
+        // Whole units, said after the save with what it left out.
         const double held[3] = {p.x, p.y, p.z};
-        double put[3];
-        bool past = false;
-        for (int k = 0; k < 3; ++k) {
-          // Truncated toward zero; values past the 32-bit range are clamped.
-          const double d = held[k];
-          past = past || !std::isfinite(d) || d < -2147483648.0 || d > 2147483647.0;
-          put[k] = std::trunc(std::isfinite(d) ? std::clamp(d, -2147483648.0, 2147483647.0) : 0.0);
-          bytes.I32(int32_t(put[k]));
-        }
-        // Said after the save, with what it left out.
-        v.Io().pointsMoved.Note(held, put, past);
+        int32_t put[3];
+        v.Io().pointsMoved.Whole_Units(held, put);
+        for (int32_t n : put) bytes.I32(n);
       }
   bytes.Chunk("EDGE", uint32_t(8 * E));
   int base = 0;

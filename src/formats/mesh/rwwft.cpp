@@ -48,22 +48,19 @@ void TRwwft::Remove_Comment_From_Line(char* text) {
 }
 
 // Files with thousands of materials look each one up by name: an index of
-// the names kept, which a longer name (kept cut to 79 characters) never
-// matches, as a comparison with the kept name would not.
+// the names as written.
 int TRwwft::Add_Material_ID(const char* name, const char* written) {
   if (!name) return -1;
   if (!written) written = name;
   try {
-    char kept[80] = {};
-    my_strncpy(kept, sizeof kept, written, 79);
-    const auto found = materialIndex_.find(kept);
+    const auto found = materialIndex_.find(written);
     if (found != materialIndex_.end()) return found->second;
     auto m = std::make_unique<tag_WFT_MATERIAL_ID>();
     std::memset(m->name, 0, sizeof m->name);
     m->lineEdgeBudget = m->polygonEdgeBudget = m->triangleBudget = m->largerPolygons = 0;
     my_strncpy(m->name, sizeof m->name, name, 79);
-    my_strcpy(m->written, sizeof m->written, kept);
-    std::string key = kept;
+    m->written = written;
+    std::string key = written;
     materials_.push_back(std::move(m));
     try {
       materialIndex_.emplace(std::move(key), int(materials_.size()) - 1);
@@ -209,8 +206,11 @@ void TRwwft::Read_Usemtl_Line() {
   my_strcpy(name, sizeof name, Wft_Rest_Of(lineText_, 6));
   Remove_Comment_From_Line(name);
   Wft_Trim_Blanks(name);
-  if (name[0] && std::strlen(Wft_Drop_Underscore(name)) < 80) {
-    my_strcpy(materialName_, sizeof materialName_, Wft_Drop_Underscore(name));
+  if (name[0]) {
+    // A name of any length is its own material; the layer's name is made
+    // from it as the layer is made.
+    my_strncpy(materialName_, sizeof materialName_, Wft_Drop_Underscore(name), sizeof materialName_ - 1);
+    materialName_[sizeof materialName_ - 1] = 0;
     Check_For_Illegal_Characters(materialName_);
     currentMaterial_ = Add_Material_ID(materialName_, Wft_Drop_Underscore(name));
   }

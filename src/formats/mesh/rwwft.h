@@ -248,9 +248,10 @@ struct Wft_Used_Vertices {
 
 struct tag_WFT_MATERIAL_ID {
   char name[80];
-  // The name as "usemtl" gave it (only a leading '_' dropped): materials
-  // whose names differ in letter case or punctuation stay apart.
-  char written[80];
+  // The name as "usemtl" gave it, whole (only a leading '_' dropped):
+  // materials whose names differ in letter case, punctuation or past the
+  // 79th character stay apart.
+  std::string written;
   tag_WFT_FACE_LIST lineFaces;
   tag_WFT_FACE_LIST polygonFaces;
   int64_t lineEdgeBudget, polygonEdgeBudget, triangleBudget;
@@ -287,7 +288,7 @@ struct tag_WFT_MATERIAL {
   float diffuse[3], ambient[3], specular[3];
   char texturePath[260];
   char name[80];
-  char written[80];  // as "newmtl" gave it, as tag_WFT_MATERIAL_ID's
+  std::string written;  // as "newmtl" gave it, as tag_WFT_MATERIAL_ID's
 };
 
 class TRwwft {

@@ -222,6 +222,10 @@ void TRwxgl::Write_Material(uint64_t stream, tag_DXF_LAYER* layer, int id, int l
 void TRwxgl::Do_Objects(uint64_t stream, tag_DXF_DATA* first, int level) {
   TVexaBase& v = *vexa_;
   if (v.currentModel->demActive) return Write_Grid_Object(stream, level);
+  auto writes = [&v](const tag_DXF_LAYER* l) {
+    return l->meshFaceTotal > 0 || (v.set.out.saveLines && l->lineEdgeTotal > 0) ||
+           (v.set.out.savePointCloud && l->cloudVertexTotal > 0);
+  };
   if ((v.set.out.hierarchyOutput || v.set.out.avatarOut) && !oneObject) {
     TLayerTreeNode* root = v.Layers().LayerTreeDlg_LayersTree_GetFirstNode();
     if (!root) return;
@@ -235,14 +239,20 @@ void TRwxgl::Do_Objects(uint64_t stream, tag_DXF_DATA* first, int level) {
         }
     Write_Line(stream, level, "<OBJECT>");
     Write_XGL_Node(stream, root, first, level + 1, position);
+    // The layers a cloud split by colour became are in no node: at the root.
+    for (tag_DXF_LAYER* l : Layers_Off_Tree(v)) {
+      if (Write_Failed(v) || !writes(l)) continue;
+      double* offset = v.currentModel->drawingCentre;
+      offset[0] = position.x, offset[1] = position.y, offset[2] = position.z;
+      Write_Line(stream, level + 1, "<OBJECT>");
+      Write_Object(stream, l, first, level + 2);
+      Write_Line(stream, level + 1, "</OBJECT>");
+    }
     Write_Line(stream, level, "</OBJECT>");
     return;
   }
   for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l && !Write_Failed(v); l = l->next) {
-    if (!l->display) continue;
-    bool writes = l->meshFaceTotal > 0 || (vexa_->set.out.saveLines && l->lineEdgeTotal > 0) ||
-                  (vexa_->set.out.savePointCloud && l->cloudVertexTotal > 0);
-    if (!writes) continue;
+    if (!l->display || !writes(l)) continue;
     Write_Line(stream, level, "<OBJECT>");
     Write_Object(stream, l, first, level + 1);
     Write_Line(stream, level, "</OBJECT>");

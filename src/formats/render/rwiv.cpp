@@ -225,7 +225,9 @@ void TRwiv::Write_Open_Inventor_File(const char* path, tag_DXF_DATA* chunks) {
   }
   Yup_Line(v, stream, 0, "Separator {");
   if (nested) {
-    Write_Node(stream, v.Layers().LayerTreeDlg_LayersTree_GetFirstNode(), chunks, 1);
+    Yup_Write_Along_Tree(
+        v, [&] { Write_Node(stream, v.Layers().LayerTreeDlg_LayersTree_GetFirstNode(), chunks, 1); },
+        [&](tag_DXF_LAYER* l) { Write_Shape(stream, l, chunks, 1); });
   } else {
     for (tag_DXF_LAYER* l = m->firstLayer; l && !Write_Failed(v); l = l->next)
       if (l->display) Write_Shape(stream, l, chunks, 1);

@@ -312,7 +312,8 @@ void TRwpov::Write_POV_File(const char* path, tag_DXF_DATA* first) {
     ++v.errorCount;  // no file: the save must not look successful
     return;
   }
-  v.Layers().Set_All_OutName_Layer({.maxLength = 79, .letterStart = true});
+  // The file names each layer by its own name, in a comment.
+  v.Layers().Set_All_OutName_Layer({.maxLength = 79, .letterStart = true, .written = false});
   if (gridLayer) v.TerrainFormats().Ask_DEM_Write_Step();
 
   TExportScope out(v);

@@ -327,7 +327,8 @@ void TRwrbs::Write_RBS_File(const char* path, tag_DXF_DATA* first) {
   v.Display_OutMsg1("Writing RealiMation 4.1 File");
   v.Storage().Set_Output_Counters(first);
   if (grid) v.TerrainFormats().Ask_DEM_Write_Step();
-  v.Layers().Set_All_OutName_Layer({.maxLength = 79, .capitalFirst = true});
+  // Room for the "MAT_" and "PLA_" that material and instance names put in front.
+  v.Layers().Set_All_OutName_Layer({.maxLength = unsigned(kLongestName - 4), .capitalFirst = true});
   std::memset(v.TerrainFormats().rbsFaceRecord, 0, sizeof v.TerrainFormats().rbsFaceRecord);
 
   Put(kRbsSignature, kRbsSignatureLength);

@@ -75,6 +75,7 @@ struct tag_QD3D_MATERIAL {
   float ambient = 0, diffuse[3] = {}, specular[3] = {}, specularControl = 0, transparency[3] = {1, 1, 1};
   int32_t highlight = 0;
   int texture = 0;     // the embedded picture (uv_image_N) its texture shader holds; 0 none
+  std::string label;   // the label of its geometry's container ("wall:"), or empty
 };
 
 struct tag_QD3D_PIXMAPTEXTURE {
@@ -106,6 +107,7 @@ struct tag_QD3D_NODE {
   // point; for a SurfaceUV or an AttributeArray, the geometry they belong to.
   std::vector<float> uv;
   int uvOwner = -1;
+  std::string label;  // the label the object followed ("wall:"), or empty
 };
 
 class TRw3dmf {
@@ -219,6 +221,7 @@ private:
   std::vector<tag_DXF_DATA*> made_;  // chunks of this read, for the axis conversion
   int current_ = -1;
   bool awaitingOpen_ = false, open_ = false, leaf_ = false, inFields_ = false;
+  std::string label_;  // a label read, for the object that follows
   int64_t fieldIndex_ = 0, fieldCount_ = 0;
   int32_t displayGroup_ = 0;
   int embeddedImages_ = 0;

@@ -49,11 +49,25 @@ bool Is_Unread_Shape(int type) {
 
 void TRw3dmf::Examine_Materials() {
   if (vexa_->errorCount || nodes_.empty() || materials_.empty()) return;
-  std::unordered_map<std::string, int> first;
+  // Geometries the file labels apart stay apart; one without a label joins
+  // the first labelled one of its material (the objects a label heads).
+  std::unordered_map<std::string, int> first, firstLabelled, byLabel;
+  for (size_t i = 0; i < materials_.size(); ++i) {
+    const std::string key = Material_Key(materials_[i]);
+    first.emplace(key, int(i));
+    if (!materials_[i].label.empty()) firstLabelled.emplace(key, int(i));
+  }
   for (size_t i = 0; i < materials_.size(); ++i) {
     tag_QD3D_MATERIAL& m = materials_[i];
-    const auto [it, added] = first.emplace(Material_Key(m), int(i));
-    if (!added) m.merged = it->second;
+    const std::string key = Material_Key(m);
+    int into = -1;
+    if (!m.label.empty()) {
+      into = byLabel.emplace(key + '\0' + m.label, int(i)).first->second;
+    } else {
+      const auto labelled = firstLabelled.find(key);
+      into = labelled != firstLabelled.end() ? labelled->second : first[key];
+    }
+    if (into != int(i)) m.merged = into;
   }
   for (tag_QD3D_MATERIAL& m : materials_) {
     if (m.merged >= 0) continue;
@@ -128,7 +142,8 @@ void TRw3dmf::Create_Layers_Meshes() {
     else
       my_sprintf(name, sizeof m->dxfCommon.currentLayerName, "%s_%0*d", base, width, k);
     ++k;
-    tag_DXF_LAYER* layer = v.Layers().Find_Layer(kNewLayer);
+    tag_DXF_LAYER* layer =
+        mat.label.empty() ? v.Layers().Find_Layer(kNewLayer) : v.Layers().Find_Layer_Given(kNewLayer, mat.label);
     if (!layer) continue;
     tag_LAYERDATA* ld = &layer->origLD;
     float rgb[3];

@@ -296,6 +296,8 @@ int TRw3dmf::Check_If_Node(int row) {
   tag_QD3D_NODE& n = nodes_.back();
   n.parent = parent;
   n.type = row;
+  n.label = std::move(label_);
+  label_.clear();
   current_ = self;
   fieldIndex_ = 0;
   float* p = n.params;
@@ -342,6 +344,7 @@ int TRw3dmf::Check_If_Node(int row) {
     tag_QD3D_MATERIAL mat;
     mat.group = displayGroup_;
     mat.texture = groupTexture_;
+    mat.label = nodes_[size_t(parent)].label;
     n.material = int(materials_.size());
     materials_.push_back(mat);
   }
@@ -527,6 +530,12 @@ void TRw3dmf::Read_3DMF_ASCII() {
     const bool open = w[0] == '(' && !w[1], close = w[0] == ')' && !w[1];
     const bool afterUnknown = unknownName;
     unknownName = false;
+    // A label names the object that follows ("wall:"); a container's names its layer.
+    const size_t length = std::strlen(w);
+    if (!leaf_ && length > 1 && w[length - 1] == ':') {
+      label_.assign(w, length - 1);
+      continue;
+    }
     if (!open && !close && !leaf_) {
       if (const int row = Recognise(w, rows_)) {
         Check_If_Node(row);

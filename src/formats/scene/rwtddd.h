@@ -65,7 +65,9 @@ class TRwtddd {
   void For_Object_Chunks(const tag_TDDD_DATA* record, tag_DXF_DATA* first, F&& f);
   bool Qualifies(const tag_TDDD_DATA* record) const;
   bool Parent_Applies() const;
-  void FVector_To_LVector(const tag_FVECTOR* in, int32_t out[3]);
+  // A point of the file (`noted`: one of the model's, counted when it lies
+  // past the format's range) or a place of its own (an object's position).
+  void FVector_To_LVector(const tag_FVECTOR* in, int32_t out[3], bool noted = true);
   void Put_LVector(uint64_t stream, const int32_t xyz[3]);
   void Put_Colour_List(uint64_t stream, tag_TDDD_DATA* record, tag_DXF_DATA* first, int which);
   // The parts of SaveObject, in file order; false when the write must stop.

@@ -34,12 +34,12 @@ void TRwtddd::Put_LVector(uint64_t stream, const int32_t xyz[3]) {
   Out(stream).Array(xyz, 3);
 }
 
-void TRwtddd::FVector_To_LVector(const tag_FVECTOR* in, int32_t out[3]) {
+void TRwtddd::FVector_To_LVector(const tag_FVECTOR* in, int32_t out[3], bool noted) {
   tag_FVECTOR s{};
   vexa_->Io().Scale_FVector_By_OutFactor(&s, in);
-  out[0] = TGeometryPart::Double_To_Imagine_Int32(s.x);
-  out[1] = TGeometryPart::Double_To_Imagine_Int32(s.y);
-  out[2] = TGeometryPart::Double_To_Imagine_Int32(s.z);
+  const double held[3] = {s.x, s.y, s.z};
+  if (noted) return vexa_->Io().pointsMoved.Imagine_Fixed(held, out);
+  for (int k = 0; k < 3; ++k) out[k] = TGeometryPart::Double_To_Imagine_Int32(held[k]);
 }
 
 // ---- which chunks make an object ---------------------------------------------------------
@@ -94,12 +94,12 @@ void TRwtddd::SetObjectDefaults(tag_TDDD_DATA* r, tag_DXF_DATA* first) {
     });
     tag_FVECTOR centre{};
     centre.x = (lo[0] + hi[0]) / 2, centre.y = (lo[1] + hi[1]) / 2, centre.z = (lo[2] + hi[2]) / 2;
-    FVector_To_LVector(&centre, r->position);
+    FVector_To_LVector(&centre, r->position, false);
   } else if (Parent_Applies()) {
     tag_FVECTOR at{};
     const double* p = m->imagineParent.position;
     at.x = p[0], at.y = p[1], at.z = p[2];
-    FVector_To_LVector(&at, r->position);
+    FVector_To_LVector(&at, r->position, false);
   }
   int colour = 1;
   if (r->chunk && r->chunk->layer) colour = r->chunk->layer->origLD.colorNumber;

@@ -487,6 +487,18 @@ void Yup_Walk_Tree(TVexaBase& v, TLayerTreeNode* top, double* origin,
   }
 }
 
+void Yup_Write_Along_Tree(TVexaBase& v, const std::function<void()>& tree,
+                          const std::function<void(tag_DXF_LAYER*)>& rest) {
+  double* origin = v.currentModel->drawingCentre;
+  const double root[3] = {origin[0], origin[1], origin[2]};
+  tree();
+  for (tag_DXF_LAYER* l : Layers_Off_Tree(v)) {
+    if (Write_Failed(v) || v.errorCount) return;
+    std::memcpy(origin, root, sizeof root);
+    rest(l);
+  }
+}
+
 const char* Yup_Node_Name(const TVexaBase& v, const tag_DXF_LAYER* layer) {
   const int tag = layer->origLD.avTag;
   if (tag > 0 && v.Avatars().seqTagNames && tag < v.Avatars().seqTagNamesCount) return v.Avatars().seqTagNames[tag];

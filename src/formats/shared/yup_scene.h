@@ -177,6 +177,11 @@ struct Yup_Tree_Visit {
 void Yup_Walk_Tree(TVexaBase& v, TLayerTreeNode* top, double* origin,
                    const std::function<void(const Yup_Tree_Visit&)>& open,
                    const std::function<void(const Yup_Tree_Visit&)>& close);
+// A nested layout: `tree` writes the layer tree, then `rest` each shown
+// layer the tree does not hold (the layers a point cloud split by colour
+// becomes) at the root, with the root's origin.
+void Yup_Write_Along_Tree(TVexaBase& v, const std::function<void()>& tree,
+                          const std::function<void(tag_DXF_LAYER*)>& rest);
 // The name of a layer in a nested layout: its joint name when it carries a
 // known avatar tag, else its output name.
 const char* Yup_Node_Name(const TVexaBase& v, const tag_DXF_LAYER* layer);

@@ -104,6 +104,35 @@ bool Is_Geographic(const char* path, double xll, double yll, int kind, int64_t c
 
 constexpr const char* kArcTitle = "ArcInfo ASCII Grid";
 
+// The grid's values from `in`, the northern row first, each stored into
+// `heights` (rows `stride` apart) when given; their range, no-data left out,
+// into *lo and *hi (0 and 0 when there is none). The values read, or -1
+// when goes_on() said stop.
+template <class GoesOn>
+int64_t ArcInfo_Values(Cursor in, int64_t columns, int64_t rows, float noData, float* heights, int64_t stride,
+                       float* lo, float* hi, GoesOn&& goes_on) {
+  int64_t row = rows - 1, column = 0, stored = 0;
+  const int64_t progressEvery = std::max<int64_t>(1, columns * rows / 10);
+  bool any = false;
+  const char *a, *b;
+  while (row >= 0 && in.Token(&a, &b)) {
+    const float h = Token_Float(a, b);
+    if (heights) heights[row * stride + column] = h;
+    if (std::fabs(double(h - noData)) > 1e-6) {
+      *lo = any ? std::min(*lo, h) : h;
+      *hi = any ? std::max(*hi, h) : h;
+      any = true;
+    }
+    if (++column == columns) {
+      column = 0;
+      --row;
+    }
+    if (++stored % progressEvery == 0 && !goes_on()) return -1;
+  }
+  if (!any) *lo = *hi = 0;
+  return stored;
+}
+
 // What an ArcInfo grid's header lines give, read up to its first line of data.
 struct TArcHeader {
   int64_t columns = 0, rows = 0;
@@ -204,7 +233,8 @@ void TRwdem::Derive_ArcInfo_Settings() {
 void TRwdem::Read_ArcInfo_Ascii(const char* path) {
   TVexaBase& v = *vexa_;
   tag_SANM_DATA* g = v.currentModel ? v.currentModel->currentGrid : nullptr;
-  if (!path || !g || g->heights) return;
+  // A grid held for the dialog's question is cleared once it is answered.
+  if (!path || !g || (g->heights && !v.Io().Work_Area_Held())) return;
   TReadScope file(v, path, &inBuf_);
   if (!file.Enter(kKindArcInfoGrid)) return;
   v.currentModel->readPointCount = 0;
@@ -223,54 +253,37 @@ void TRwdem::Read_ArcInfo_Ascii(const char* path) {
   const int64_t columns = header.columns, rows = header.rows;
   const int xKind = header.xKind;
   const double xll = header.xll, yll = header.yll;
-  const char* a = nullptr;
-  const char* b = nullptr;
   arcColumns = int(columns);
   arcRows = int(rows);
-  if (!Setup_Grid(columns, rows, 30.0, 30.0)) return;
-  const int64_t S = g->side;
-  for (int64_t r = 0; r < rows; ++r) std::fill_n(g->heights + r * S, columns, arcNoDataValue);
-  // The first data row is the northern one.
-  int64_t row = rows - 1, column = 0, stored = 0;
-  const int64_t progressEvery = std::max<int64_t>(1, columns * rows / 10);
-  while (row >= 0 && in.Token(&a, &b)) {
-    g->heights[row * S + column] = Token_Float(a, b);
-    if (++column == columns) {
-      column = 0;
-      --row;
-    }
-    if (++stored % progressEvery == 0) {
-      v.DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(uintptr_t(file.Handle())), &inBuf_);
-      if (v.errorCount) break;  // Esc: the grid is dropped below
-    }
-  }
-  v.currentModel->readPointCount = int(std::min<int64_t>(stored, INT32_MAX));
-  v.DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(uintptr_t(file.Handle())), &inBuf_);
-  file.Close();
-  if (v.errorCount) {
-    Free_SANM_Data(g);
-    return;
-  }
-  bool any = false;
-  for (int64_t r = 0; r < rows; ++r)
-    for (int64_t c = 0; c < columns; ++c) {
-      const float h = g->heights[r * S + c];
-      if (std::fabs(double(h - arcNoDataValue)) <= 1e-6) continue;
-      if (!any || h < arcMinHeight) arcMinHeight = h;
-      if (!any || h > arcMaxHeight) arcMaxHeight = h;
-      any = true;
-    }
-  if (!any) arcMinHeight = arcMaxHeight = 0;
+  const bool quiet = v.quietMode || v.unattendedRun;
+  auto goes_on = [&] {
+    v.DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(uintptr_t(file.Handle())), &inBuf_);
+    return v.errorCount == 0;
+  };
+  // The dialog shows the heights' range: in the window it is read in a pass
+  // of its own before anything is made, so that a Cancel keeps the work area.
+  if (!quiet && ArcInfo_Values(in, columns, rows, arcNoDataValue, nullptr, 0, &arcMinHeight, &arcMaxHeight, goes_on) < 0)
+    return;  // Esc
   // A grid on longitudes and latitudes is offered in degrees; a quiet run,
   // which cannot ask, takes metres otherwise, whatever an earlier file took.
   bool guessed = false;
   const bool degrees = Is_Geographic(path, xll, yll, xKind, columns, rows, arcCellSize, &guessed);
   if (degrees)
     arcCellSizeUnits = 0;
-  else if (v.quietMode || v.unattendedRun)
+  else if (quiet)
     arcCellSizeUnits = 4;
-  if (v.quietMode || v.unattendedRun) Derive_ArcInfo_Settings();
-  if (!Reader_Dialog(&TDialogsPart::Do_ArcInfoAsciiDlg)) {
+  if (quiet) Derive_ArcInfo_Settings();
+  if (!Reader_Dialog(&TDialogsPart::Do_ArcInfoAsciiDlg)) return;
+  g = v.currentModel->currentGrid;
+  if (!g || g->heights || !Setup_Grid(columns, rows, 30.0, 30.0)) return;
+  const int64_t S = g->side;
+  for (int64_t r = 0; r < rows; ++r) std::fill_n(g->heights + r * S, columns, arcNoDataValue);
+  const int64_t stored =
+      ArcInfo_Values(in, columns, rows, arcNoDataValue, g->heights, S, &arcMinHeight, &arcMaxHeight, goes_on);
+  v.currentModel->readPointCount = int(std::min<int64_t>(std::max<int64_t>(stored, 0), INT32_MAX));
+  goes_on();
+  file.Close();
+  if (v.errorCount) {
     Free_SANM_Data(g);
     return;
   }
@@ -371,6 +384,7 @@ void TRwdem::Read_DEM_Ascii(const char* path) {
   const TShapeFrom shapeFrom = !quiet ? TShapeFrom::kHeader : lines > 0 ? TShapeFrom::kLines : TShapeFrom::kSquareRoot;
   if (quiet) Derive_Ascii_Settings();
   if (!Reader_Dialog(&TDialogsPart::Do_AsciiDemDlg)) return;
+  g = v.currentModel->currentGrid;  // the work area's grid once the answer cleared it
   v.Dialogs().aka_UpdateWindow();
   v.Display_InMsg1("Reading DEM ASCII File");
   v.currentModel->readPointCount = 0;
@@ -567,6 +581,7 @@ void TRwdem::Read_DEM_Binary(const char* path) {
     shapeFrom = Derive_Binary_Settings(*this, v.inputFileSize);
   }
   if (!Reader_Dialog(&TDialogsPart::Do_BinaryDemDlg)) return;
+  g = v.currentModel->currentGrid;  // the work area's grid once the answer cleared it
   v.Display_InMsg1("Reading DEM Binary File");
   v.currentModel->readPointCount = 0;
   const int64_t s = binFloat ? 4 : 2;

@@ -68,11 +68,6 @@ namespace {
 // One trueSpace text vertex line; the writer measures the same lines.
 constexpr char kTsVertexText[] = "\n%.6f %.6f %.6f";
 
-int32_t Trunc_Int32(double d) {
-  if (!std::isfinite(d)) return 0;
-  return int32_t(std::trunc(std::clamp(d, -2147483648.0, 2147483647.0)));
-}
-
 // The RenderWare vertex line: position, texture coordinates, a pending
 // prelight colour and the vertex label, each when it applies.
 void Rwx_Vertex_Line(TVexaBase& v, const char* x, const char* y, const char* z, const char* u, const char* w) {
@@ -120,8 +115,9 @@ bool Write_Grid_Vertex(TVexaBase& v, const Grid_Walk& w, uint64_t stream, char (
       v.Io().aka_Write_DXF_Int(stream, 70, 192);
       break;
     case kKindImagine: {
-      const int32_t l[3] = {TGeometryPart::Double_To_Imagine_Int32(s.x), TGeometryPart::Double_To_Imagine_Int32(s.y),
-                            TGeometryPart::Double_To_Imagine_Int32(s.z)};
+      const double held[3] = {s.x, s.y, s.z};
+      int32_t l[3];
+      v.Io().pointsMoved.Imagine_Fixed(held, l);
       TByteWriter(v, stream, TByteWriter::kBigEndian).Array(l, 3);
       break;
     }
@@ -136,7 +132,9 @@ bool Write_Grid_Vertex(TVexaBase& v, const Grid_Walk& w, uint64_t stream, char (
       Grid_Direct_Line(v, stream);
       break;
     case kKindSculpt: {
-      const int32_t l[3] = {Trunc_Int32(s.x), Trunc_Int32(s.y), Trunc_Int32(s.z)};
+      const double held[3] = {s.x, s.y, s.z};
+      int32_t l[3];
+      v.Io().pointsMoved.Whole_Units(held, l);
       TByteWriter(v, stream, TByteWriter::kBigEndian).Array(l, 3);
       break;
     }

@@ -8,6 +8,7 @@
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
+#include "io/io_part.h"
 #include "formats/kit/mesh_common.h"
 #include "formats/terrain/rwdem.h"
 #include "io/io_settings.h"
@@ -396,6 +397,8 @@ void TRwdem::Set_Grid_Place(int kind, double x, double y, double unitsPerSpacing
 
 int TRwdem::Reader_Dialog(int (TDialogsPart::*runner)()) {
   TVexaBase& v = *vexa_;
-  if (v.quietMode || v.unattendedRun) return 1;
-  return (v.Dialogs().*runner)();
+  const int answer = v.quietMode || v.unattendedRun ? 1 : (v.Dialogs().*runner)();
+  // Answered: the read takes the work area held for the question.
+  if (answer) v.Io().Begin_Building();
+  return answer;
 }

@@ -102,6 +102,7 @@ void TRwdem::Read_USGS_GTOPO30_File(const char* path) {
     Correct_Clip(&gtopoClipFromColumn, &gtopoClipToColumn, gtopoColumns);
   }
   if (!Reader_Dialog(&TDialogsPart::Do_Gtopo30Dlg)) return;
+  g = v.currentModel->currentGrid;  // the work area's grid once the answer cleared it
   v.Display_InMsg1("Reading GTOPO30/SRTM30 File");
   v.currentModel->readPointCount = 0;
   const int64_t r0 = int64_t(gtopoClipFromRow) - 1, r1 = gtopoClipToRow;
@@ -411,13 +412,16 @@ void TRwdem::Read_MICRODEM_File(const char* path) {
     return;
   }
   if (microdemRows > 3601 || microdemColumns > 3601) {
-    Reader_Dialog(&TDialogsPart::Do_MicrodemDlg);  // closes only through OK
+    // Its only button is OK; Escape and the close box end it as a Cancel.
+    if (!Reader_Dialog(&TDialogsPart::Do_MicrodemDlg)) return;
     Derive_Microdem_Settings();
   } else {
     microdemClipFromRow = microdemClipFromColumn = 1;
     microdemClipToRow = microdemRows;
     microdemClipToColumn = microdemColumns;
+    v.Io().Begin_Building();  // nothing to ask: the work area held goes now
   }
+  g = v.currentModel->currentGrid;  // the work area's grid once it was cleared
   // Feet and decifeet for codes 1 and 8: a foot is 0.3048 m.
   float factor = 1.0f;
   switch (elevationUnit) {

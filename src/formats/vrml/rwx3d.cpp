@@ -113,7 +113,14 @@ void TRwx3d::Write_X3D_File(const char* path, tag_DXF_DATA* firstChunk) {
   Write_Head(stream, path);
   Yup_Line(v, stream, 2, "<Transform>");
   if (nested) {
-    Write_Node(stream, v.Layers().LayerTreeDlg_LayersTree_GetFirstNode(), firstChunk, 3);
+    Yup_Write_Along_Tree(
+        v, [&] { Write_Node(stream, v.Layers().LayerTreeDlg_LayersTree_GetFirstNode(), firstChunk, 3); },
+        [&](tag_DXF_LAYER* l) {
+          if (!Yup_Writable(v, l, firstChunk)) return;
+          Yup_Line(v, stream, 3, "<Transform>");
+          Write_Shape(stream, l, firstChunk, 4);
+          Yup_Line(v, stream, 3, "</Transform>");
+        });
   } else {
     int count = 0;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) count += l->display ? 1 : 0;

@@ -125,7 +125,9 @@ void TRwvrml::Write_VRML_File(const char* path, tag_DXF_DATA* firstEntity) {
     Yup_Line(v, stream, 0, "Separator {");
   }
   if (nested) {
-    Write_Node(stream, v.Layers().LayerTreeDlg_LayersTree_GetFirstNode(), firstEntity, 2);
+    Yup_Write_Along_Tree(
+        v, [&] { Write_Node(stream, v.Layers().LayerTreeDlg_LayersTree_GetFirstNode(), firstEntity, 2); },
+        [&](tag_DXF_LAYER* l) { Write_Shape(stream, l, firstEntity, 2); });
   } else {
     for (tag_DXF_LAYER* l = m->firstLayer; l && !Write_Failed(v); l = l->next)
       if (l->display) Write_Shape(stream, l, firstEntity, isVrml2 ? 2 : 1);

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "layers/layer_settings.h"
 #include "model/storage_part.h"
@@ -301,8 +302,7 @@ void TLayerNameDialog::Form_Setup() {
   v->errorCount = v->viewAbort = 0;
   tag_DXF_LAYER*& pick = v->AreaUi().activeLayer;
   // The layer the user chose in the layer list before is the one renamed.
-  if (WLayerTreeDialog* tree = v->currentModel->layerTreeDlg)
-    if (auto* chosen = static_cast<tag_DXF_LAYER*>(tree->LayersList_SelectedLayer())) pick = chosen;
+  if (tag_DXF_LAYER* chosen = v->Dialogs().LayerTreeDlg_LayersList_Chosen()) pick = chosen;
   if (!pick) pick = First_Displayed_Layer(v->currentModel);
   Find<TEdit>("NameNew")->SetText("");
   Show_Pick();
@@ -439,6 +439,7 @@ void TLayerDeleteDialog::Form_Setup() {
   v->Model().Count_colorLayers();
   v->Layers().Count_displayLayers();
   tag_DXF_LAYER*& pick = v->AreaUi().activeLayer;
+  if (tag_DXF_LAYER* chosen = v->Dialogs().LayerTreeDlg_LayersList_Chosen()) pick = chosen;
   if (pick && !pick->display) pick = nullptr;
   if (!pick) pick = First_Displayed_Layer(m);
   v->MainWindow().firstPickSlot = v->MainWindow().secondPickSlot = nullptr;

@@ -9,6 +9,7 @@
 #include "app/vexabase.h"
 #include "io/replace_file.h"
 #include "layers/forms/state_pictures.h"
+#include "layers/layer_pages.h"
 #include "layers/layer_settings.h"
 #include "layers/layers_part.h"
 #include "model/keep_values.h"
@@ -349,20 +350,11 @@ void TLayerTreeDialog::LayersListMouseUp(TMouseButton button, int x, int y) {
 }
 
 // The safe form of a typed name, and whether it must be refused.
-bool TLayerTreeDialog::Name_Refused(const String& text, std::string* safe) {
-  char name[80] = {};
-  my_strncpy(name, sizeof name, text.c_str(), 79);
-  if (!name[0]) return true;
-  Check_For_Illegal_Characters(name);
-  *safe = name;
-  bool taken = false;
-  InArea([&](TVexaBase& v) { taken = v.Layers().Layer_Name_Taken(name); });
-  if (taken) {
-    char message[160];
-    my_sprintf(message, sizeof message, "%s\nThis name is being used already", name);
-    vexa->aka_MessageBox(message, "Change Layer Name", MB_OK);
-  }
-  return taken;
+bool TLayerTreeDialog::Name_Refused(const String& text, std::string* safe, const tag_DXF_LAYER* layer) {
+  TTypedName typed;
+  InArea([&](TVexaBase& v) { typed = Typed_Layer_Name(v, text.c_str(), layer, "Change Layer Name"); });
+  *safe = typed.name;
+  return typed.name.empty() || typed.taken;
 }
 
 void TLayerTreeDialog::LayersListEdited(TListItem* item, String& text) {
@@ -374,7 +366,7 @@ void TLayerTreeDialog::LayersListEdited(TListItem* item, String& text) {
   }
   std::string safe;
   tag_DXF_LAYER* l = Item_Layer(item);
-  if (Name_Refused(text, &safe) || !l) {
+  if (!l || Name_Refused(text, &safe, l)) {
     text = old;
     return;
   }
@@ -399,7 +391,7 @@ void TLayerTreeDialog::LayersTreeEdited(TTreeNode* node, String& text) {
     return;
   }
   std::string safe;
-  if (Name_Refused(text, &safe)) {
+  if (Name_Refused(text, &safe, n->data)) {
     text = node->Text();
     return;
   }

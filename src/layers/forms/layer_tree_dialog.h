@@ -12,6 +12,7 @@
 #include "platform/vcl/vcl.h"
 #include "ui/vexa_dialog.h"
 
+struct tag_DXF_LAYER;
 struct tag_OBJECT_DATA;
 
 class TLayerTreeDialog : public TVexaDialog<ILayerTreeDialog>, public TLayerTreeView {
@@ -88,7 +89,8 @@ private:
   // Runs `act` with the core's current work area set to this window's.
   template <class F>
   void InArea(F act);
-  bool Name_Refused(const String& text, std::string* safe);
+  // The name a layer can bear for the text typed, or true when none (Typed_Layer_Name).
+  bool Name_Refused(const String& text, std::string* safe, const tag_DXF_LAYER* layer);
   void Flip_Layer(tag_DXF_LAYER* layer);
   void After_Ticks(bool recountWhenNone);
   void Tick_All(int how);

@@ -97,6 +97,9 @@ void TLayerEditDialog::Build_Reduce_Group() {
 }
 
 void TLayerEditDialog::Start_Reduce_Polygons_Legacy() {
+  // The reduction starts at the layer chosen in the layer list.
+  if (vexa)
+    if (tag_DXF_LAYER* chosen = vexa->Dialogs().LayerTreeDlg_LayersList_Chosen()) vexa->AreaUi().activeLayer = chosen;
   Show_Tool_Group("ReduceGroup");
   SetReduceComboBox();
   SetReduceEdit();

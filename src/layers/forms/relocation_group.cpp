@@ -9,6 +9,7 @@
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
 #include "layers/forms/layer_edit_dialog.h"
+#include "layers/layer_pages.h"
 #include "layers/layers_part.h"
 #include "mainwindow/mainwindow_part.h"
 #include "meshops/meshops_part.h"
@@ -175,17 +176,10 @@ void TLayerEditDialog::TriRelocationEditKeyPress(char& key) {
   if (!v || v->helpMode || key != VK_RETURN) return;
   if (v->set.look.noBeepEnterKey) key = 0;
   auto* edit = Find<TEdit>("TriRelocationEdit");
-  char name[80] = {};
-  my_strcpy(name, sizeof name, edit->Text().str().substr(0, 79).c_str());
-  Check_For_Illegal_Characters(name);
+  const TTypedName typed = Typed_Layer_Name(*v, edit->Text().str(), nullptr, "New Layer Name");
+  const char* name = typed.name.c_str();
   edit->SetText(name);
-  if (!name[0]) return;
-  for (const tag_DXF_LAYER* l = v->currentModel->firstLayer; l; l = l->next)
-    if (!my_stricmp(l->name, name)) {
-      std::snprintf(v->msgText, sizeof v->msgText, "%s\nThis name is being used already", name);
-      v->aka_MessageBox(v->msgText, "New Layer Name", MB_ICONINFORMATION);
-      return;
-    }
+  if (!name[0] || typed.taken) return;
   my_strcpy(v->msgText, sizeof v->msgText, name);
   Find<TControl>("TriRelocationPanel")->Hide();
   v->Edit().Triangle_Relocation_Move_To_New();

@@ -215,7 +215,8 @@ void TLayerReplacementNamesDialog::SaveClick() {
   if (base.find('.') != std::string::npos) base = base.substr(0, base.find_last_of('.'));
   if (base.empty()) base = "LayerNames";
   const std::string name = base + ".txt";
-  if (v->Dialogs().Do_SaveFileDlg(0, kNamesFilter, 1, folder.c_str(), name.c_str(), "Save Layer Names")) {
+  if (v->Dialogs().Do_SaveFileDlg(TDialogsPart::kSaveAskReplace, kNamesFilter, 1, folder.c_str(), name.c_str(),
+                                  "Save Layer Names")) {
     my_strcpy(v->Layers().replacementNamesPath, sizeof v->Layers().replacementNamesPath, v->fileDlgName.c_str());
     v->Display_OutMsg1("Writing Layer Replacement Names File");
     v->SetCursor_ScreenBusy();

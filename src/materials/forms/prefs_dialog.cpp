@@ -19,6 +19,7 @@
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "layers/layer_settings.h"
+#include "layers/layer_pages.h"
 #include "layers/layers_part.h"
 #include "materials/forms/prefs_page_dialog.h"
 #include "materials/forms/prefs_tables.h"
@@ -838,18 +839,13 @@ void TPrefsDialog::RenameLayer(TTreeNode* node, String& text) {
     text = node->Text();
     return;
   }
-  if (v->currentModel->demActive && name.size() > 65) name.resize(65);
-  char clean[80];
-  my_strcpy(clean, sizeof clean, name.c_str());
-  Check_For_Illegal_Characters(clean);
-  for (tag_DXF_LAYER* l = v->currentModel->firstLayer; l; l = l->next)
-    if (my_stricmp(l->name, clean) == 0) {
-      char message[200];
-      my_sprintf(message, sizeof message, "%s\nThis name is being used already", clean);
-      v->aka_MessageBox(message, "Change Layer Name", MB_OK);
-      text = node->Text();
-      return;
-    }
+  const TTypedName typed =
+      Typed_Layer_Name(*v, name, layer, "Change Layer Name", v->currentModel->demActive ? 65 : 79);
+  if (typed.name.empty() || typed.taken) {
+    text = node->Text();
+    return;
+  }
+  const char* clean = typed.name.c_str();
   my_strcpy(layer->name, sizeof layer->name, clean);
   if (v->currentModel->layerTreeDlg) v->Layers().LayerTreeDlg_LayersTree_UpdateLayerName(layer);
   if (v->currentModel->demActive && DemDlg) DemDlg->DemPageControlChange(nullptr);

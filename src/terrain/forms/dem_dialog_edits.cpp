@@ -14,6 +14,7 @@
 #include "io/forms/form_common.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"
+#include "layers/layer_pages.h"
 #include "model/mystring.h"
 #include "model/names.h"
 #include "platform/vcl/formbuild.h"
@@ -357,9 +358,12 @@ void TDemDialog::ChangeNameClick() {
     if (g && g->proxyLayer) Find<TEdit>("NewDemName")->SetText(g->proxyLayer->name);
     return;
   }
-  char clean[kDemNameLimit + 1];
-  my_strcpy(clean, sizeof clean, typed.c_str());
-  Check_For_Illegal_Characters(clean);
+  const TTypedName name = Typed_Layer_Name(v, typed, g ? g->proxyLayer : nullptr, "Change Layer Name", kDemNameLimit);
+  if (name.name.empty() || name.taken) {
+    if (g && g->proxyLayer) Find<TEdit>("NewDemName")->SetText(g->proxyLayer->name);
+    return;
+  }
+  const char* clean = name.name.c_str();
   Find<TEdit>("NewDemName")->SetText(clean);
   Find<TEdit>("OldDemName")->SetText(clean);
   if (g && g->proxyLayer) v.Layers().Rename_Layer(g->proxyLayer, clean);

@@ -569,7 +569,8 @@ bool TCreateUVDialog::AuvFileName(bool save) {
   my_sprintf(folder, sizeof folder, "%s%s", drive, dir);
   const std::string proposed = std::string(name) + ".auv";
   const char* filter = "AUV File (*.auv)|*.auv|All Files (*.*)|*.*";
-  const int chosen = save ? core->Dialogs().Do_SaveFileDlg(0x2 | 0x800 | 0x8000, filter, 1, folder, proposed.c_str(), "")
+  const int chosen = save ? core->Dialogs().Do_SaveFileDlg(0x2 | 0x800 | 0x8000, filter, 1, folder, proposed.c_str(), "",
+                                                           ".auv")
                           : core->Dialogs().Do_OpenFileDlg(0x1000 | 0x800 | 0x4, filter, 1, folder, proposed.c_str(), "");
   if (!chosen || !core->fileDlgName.c_str()[0]) return false;
   auvFileName = std::string(core->fileDlgName.c_str()).substr(0, 259);

@@ -10,6 +10,7 @@
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
+#include "platform/rtl/filestream.h"
 #include "render/render_part.h"
 #include "textures/texture_settings.h"
 #include "ui/forms/context_help_button.h"
@@ -115,6 +116,43 @@ bool TakePrefixAndSize(TForm* f, TVexaBase* core, const char* title) {
   core->thumbPrefix[0] = 0;
   if (!prefix.IsEmpty()) my_strncpy(core->thumbPrefix, sizeof core->thumbPrefix, prefix.c_str(), 79);
   core->thumbPrefix[79] = 0;
+  return true;
+}
+
+// The folders typed into the Import Folder and Export Folder boxes, taken
+// as the browse buttons take theirs (ending in '/'); the export folder only
+// when Select Folder is chosen. False, nothing taken, with the folder named,
+// when one is not there.
+bool TakeFolders(TForm* f, TVexaBase* core, const char* title) {
+  struct TFolder {
+    const char* edit;
+    const char* name;
+    char* setting;
+    bool used;
+  };
+  const TFolder folders[] = {
+      {"InputPath", "Import Folder", core->Render().thumbInputPath, true},
+      {"OutputPath", "Export Folder", core->Render().thumbOutputPath, f->Find<TRadioButton>("SaveSelected")->Checked()},
+  };
+  std::string typed[2];
+  for (int i = 0; i < 2; ++i) {
+    std::string& t = typed[i];
+    t = f->Find<TEdit>(folders[i].edit)->Text().c_str();
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.pop_back();
+    if (!t.empty() && t.back() != '/' && t.back() != '\\') t += '/';
+    if (!folders[i].used) continue;
+    std::string why;
+    if (t.empty()) why = std::string(folders[i].name) + ": no folder is given.";
+    else if (t.size() >= 260) why = std::string(folders[i].name) + ": the folder's path is too long:\n" + t;
+    else if (!DirectoryExists(UnicodeString(t.c_str())))
+      why = std::string(folders[i].name) + ": the folder does not exist:\n" + t;
+    if (!why.empty()) {
+      core->aka_MessageBox(why.c_str(), title, MB_ICONWARNING);
+      return false;
+    }
+  }
+  for (int i = 0; i < 2; ++i)
+    if (typed[i].size() < 260) my_strcpy(folders[i].setting, 260, typed[i].c_str());
   return true;
 }
 
@@ -228,7 +266,8 @@ TThumbnailBatchDialog::TThumbnailBatchDialog(TComponent* owner) : TVexaDialog(ow
                            MB_ICONWARNING);
       return;
     }
-    if (TakePrefixAndSize(this, core, "Batch Create Thumbnails")) SetModalResult(mrOk);
+    if (TakeFolders(this, core, "Batch Create Thumbnails") && TakePrefixAndSize(this, core, "Batch Create Thumbnails"))
+      SetModalResult(mrOk);
   };
   OnExitSizeMove = [this](TObject*) { WMExitSizeMove(); };
   Form_Setup();

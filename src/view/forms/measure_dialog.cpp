@@ -237,6 +237,10 @@ TMeasureDialog::TMeasureDialog(TComponent* owner) : TVexaDialog(owner) {
   Form_Setup();
 }
 
+TMeasureDialog::~TMeasureDialog() {
+  if (TVexaBase* v = core()) v->set.view.measureMode = kMeasureOff;
+}
+
 void TMeasureDialog::Form_Setup() {
   TVexaBase* v = core();
   tag_OBJECT_DATA* m = v->currentModel;
@@ -509,6 +513,13 @@ void TMeasureDialog::UpdateButtonStates() {
 
 void TMeasureDialog::DoLeaveForm() {
   TVexaBase* v = core();
+  // The view measures only while this window is there to show it and to
+  // stop it: a left drag turns the view again once the window is gone.
+  if (v->set.view.measureMode != kMeasureOff) {
+    v->set.view.measureMode = kMeasureOff;
+    Display_Rubberband_Data(-1);
+    RenderScene();
+  }
   v->set.win.measureDlgLeft = Left();
   v->set.win.measureDlgTop = Top();
   v->set.win.measureDlgHeight = Height();

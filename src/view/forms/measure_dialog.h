@@ -15,6 +15,8 @@ struct tag_MESH_SLOT;
 class TMeasureDialog : public TVexaDialog<IMeasureDialog> {
 public:
   explicit TMeasureDialog(TComponent* owner);
+  // Gone with the program's close too: the view does not measure without it.
+  ~TMeasureDialog() override;
 
   void Form_Setup();
   void Display_Rubberband_Data(int kind) override;

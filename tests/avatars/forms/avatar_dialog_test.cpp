@@ -23,6 +23,7 @@
 #include "support/files.h"
 #include "support/fake_pointer.h"
 #include "support/form_clicks.h"
+#include "support/replace_question.h"
 #include "ui/form_registry.h"
 #include "ui/look_settings.h"
 #include "ui/ui_part.h"
@@ -251,6 +252,20 @@ TEST_F(AvatarDialogTest, ActionTabKeysFramesAndPlays) {
   EXPECT_EQ(Text(*page, "Frame"), "15");
   EXPECT_TRUE(page->Find<TControl>("PinToFloorPanel")->Visible());
 }
+// Save Joints and Save SEQ wrote over a file of the name chosen without a
+// question, also when the name typed got its extension after the box.
+TEST_F(AvatarDialogTest, JointsAndSeqSavesReplaceAFileOnlyWithTheUsersWord) {
+  Read({"Pelvis", "Torso"});
+  Open();
+  ui.answers = {6};
+  Click(*page, "AvSetTagsTree");
+  Tab("ActionSheet");
+  Enter("Frame", "10");
+  Click(*page, "JointKeyframe");
+  Expect_Replaced_Only_After_Yes(ui, dir / "mine.jnt", (dir / "mine").string(), [&] { page->SaveJointsClick(); });
+  Expect_Replaced_Only_After_Yes(ui, dir / "mine.seq", (dir / "mine.").string(), [&] { page->SaveSeqClick(); });
+}
+
 // On the Action tab a body part picks its layer and shows that part's own
 // rotation of the frame; tagging belongs to the Tags tab alone.
 TEST_F(AvatarDialogTest, ActionTabBodyPartClickTaggedThePickedLayer) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
@@ -23,7 +24,9 @@
 #include "meshops/meshops_part.h"
 #include "model/storage_part.h"
 #include "platform/vcl/forms.h"
+#include "support/files.h"
 #include "support/form_clicks.h"
+#include "support/replace_question.h"
 #include "support/top_cover.h"
 #include "ui/look_settings.h"
 
@@ -117,6 +120,20 @@ TEST_F(ExtrudeForms, TablesShowPageAndWriteBackTheEditedSet) {
   }
   Click(d, "UpperBevels");
   EXPECT_EQ(s->UpperBevels, 0);
+}
+
+// Save Bevels wrote over a file of the name chosen without a question, also
+// when the name typed got ".bvl" after the box.
+TEST_F(ExtrudeForms, SaveBevelsReplacesAFileOnlyWithTheUsersWord) {
+  Polyline(Layer("A"), kSquare10, true, 9019);
+  Hold();
+  m->currentExtrusionSettings = Profile({{1, 2}}, {{5, 6}}, 30);
+  TExtrudeDialog d(nullptr);
+  d.Show();
+  core->quietMode = 0;
+  const std::filesystem::path dir = Make_Scratch_Dir("SaveBevels");
+  Expect_Replaced_Only_After_Yes(ui, dir / "mine.bvl", (dir / "mine").string(), [&] { d.SaveBevelsClick(); });
+  Remove_Scratch_Dir(dir);
 }
 
 TEST_F(ExtrudeForms, LayersGetSetsOfTheirOwnAndOneIsEdited) {

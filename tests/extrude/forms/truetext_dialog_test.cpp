@@ -113,14 +113,17 @@ TEST_F(TrueTextDialogTest, TypedTextIsTakenAsTyped) {
     bool paste, taken;
     std::string narrow;
     std::u16string wide;
+    const char* said;  // the character a refusal names
   } cases[] = {
-      {"8-bit", "Caf\xC3\xA9", false, true, "Caf\xE9", u""},
-      {"a euro sign", "A\xE2\x82\xAC" "B", false, true, "", u"A\u20ACB"},
-      {"an omega", "A\xCE\xA9" "B", false, true, "", u"A\u03A9B"},
-      {"300 letters", long300, false, true, long300, u""},
-      {"beyond 16-bit codes", "A\xF0\x9F\x98\x80" "B", false, false, "Text", u""},
-      {"a euro sign pasted", "A\xE2\x82\xAC" "B", true, true, "", u"A\u20ACB"},
-      {"300 letters pasted", long300, true, true, long300, u""},
+      {"8-bit", "Caf\xC3\xA9", false, true, "Caf\xE9", u"", ""},
+      {"a euro sign", "A\xE2\x82\xAC" "B", false, true, "", u"A\u20ACB", ""},
+      {"an omega", "A\xCE\xA9" "B", false, true, "", u"A\u03A9B", ""},
+      {"300 letters", long300, false, true, long300, u"", ""},
+      {"beyond 16-bit codes", "A\xF0\x9F\x98\x80" "B", false, false, "Text", u"", "\xF0\x9F\x98\x80 (U+1F600)"},
+      // The default font (Liberation Serif here) has no check mark: it built nothing, without a word.
+      {"a character the font lacks", "A\xE2\x9C\x93" "B", false, false, "Text", u"", "\xE2\x9C\x93 (U+2713)"},
+      {"a euro sign pasted", "A\xE2\x82\xAC" "B", true, true, "", u"A\u20ACB", ""},
+      {"300 letters pasted", long300, true, true, long300, u"", ""},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.what);
@@ -148,7 +151,7 @@ TEST_F(TrueTextDialogTest, TypedTextIsTakenAsTyped) {
     }
     EXPECT_EQ(ui.messages.size(), 1u);
     if (!ui.messages.empty()) {
-      EXPECT_NE(ui.messages[0].text.find("\xF0\x9F\x98\x80 (U+1F600)"), std::string::npos) << ui.messages[0].text;
+      EXPECT_NE(ui.messages[0].text.find(k.said), std::string::npos) << ui.messages[0].text;
     }
   }
 }

@@ -563,6 +563,28 @@ TEST_F(KmzTest, SaveThroughTheConverterPacksTheWholeModel) {
   EXPECT_EQ(faces(totals), faces(expected));
 }
 
+// doc.kml named its model "Models/my käse#1.dae" with the blank and the '#'
+// as they stand: a URI reader takes "1.dae" for a fragment.
+TEST_F(KmzTest, TheModelsLinkIsAUriWithItsBlankAndHashEscaped) {
+  const std::string sample = std::string(VEXA_SOURCE_DIR) + "/src/resources/models/vexa_sample.obj";
+  const std::string out = (dir / "my k\xC3\xA4se#1.kmz").string();
+  std::string totals, error;
+  ASSERT_EQ(Vexa_Convert(*core, sample.c_str(), out.c_str(), kOutKmz, &totals, &error), 0) << error;
+  const Entries entries = Unzip(out);
+  ASSERT_FALSE(entries.empty());
+  EXPECT_EQ(entries[0].first, "doc.kml");
+  const std::string& kml = entries[0].second;
+  const size_t at = kml.find("<href>");
+  ASSERT_NE(at, std::string::npos);
+  const std::string href = kml.substr(at + 6, kml.find("</href>") - at - 6);
+  EXPECT_EQ(href.substr(href.rfind('/') + 1), "my%20k\xC3\xA4se%231.dae");
+  // The entry itself keeps the name, and the archive reads back whole.
+  bool entry = false;
+  for (const auto& [name, bytes] : entries) entry = entry || name.substr(name.rfind('/') + 1) == "my k\xC3\xA4se#1.dae";
+  EXPECT_TRUE(entry);
+  ASSERT_EQ(Vexa_Convert(*core, out.c_str(), "-", 0, &totals, &error), 0) << error;
+}
+
 // A 24 KB VRML extrusion made the KMZ writer take 1.7 GB: the model's
 // lists of corner normals were made, and the model written whole, before the
 // write was given up. They are weighed with the model before anything is

@@ -192,6 +192,26 @@ TEST_F(RwxReaderTest, TextureNameWithASpaceIsWhole) {
   }
 }
 
+// A texture written by name alone ("Texture check A", as the writer writes
+// it) was taken for "check A.jpg": the PNG beside the file was not found.
+TEST_F(RwxReaderTest, ATextureNamedWithoutItsTypeIsThePictureBesideTheFile) {
+  Write("check A.png", "png");
+  Write("wood.JPG", "jpg");
+  const struct {
+    const char* statement;
+    const char *ext, *maskExt;
+  } cases[] = {{"Texture check A", ".png", ""}, {"Texture check A mask wood", ".png", ".jpg"},
+               {"Texture gone", ".jpg", ""}, {"Texture check A.bmp", ".bmp", ""}};
+  for (const auto& c : cases) {
+    Read(std::string("ClumpBegin\n") + c.statement +
+         "\nVertex 0 0 0 UV 0 0\nVertex 1 0 0 UV 1 0\nVertex 0 1 0 UV 0 1\nTriangle 1 2 3\nClumpEnd\n");
+    tag_DXF_LAYER* l = LayerNamed("Object_000");
+    ASSERT_NE(l, nullptr) << c.statement;
+    EXPECT_STREQ(l->origLD.textureExt, c.ext) << c.statement;
+    EXPECT_STREQ(l->origLD.maskExt, c.maskExt) << c.statement;
+  }
+}
+
 TEST_F(RwxReaderTest, JointsTagsAndAvatarNames) {
   const std::string avatar = std::string(
                                  "ModelBegin\n"

@@ -425,3 +425,24 @@ TEST_F(RwxWriteTest, TextureCoordinatesOnVertices) {
     EXPECT_EQ(faces, 3) << out;
   }
 }
+
+// The file names a picture without its folder, so a picture not beside it
+// is not found from it ("3 pictures could not be found" on reading it
+// back): the save said nothing of it.
+TEST_F(RwxWriteTest, PicturesNotBesideTheFileAreSaid) {
+  Read("ClumpBegin #Layer: box\nTexture check A\nVertex 0 0 0 UV 0 0\nVertex 1 0 0 UV 1 0\nVertex 0 0 1 UV 0 1\n"
+       "Triangle 1 2 3\nClumpEnd\n");
+  tag_DXF_LAYER* box = LayerNamed("box");
+  ASSERT_NE(box, nullptr);
+  Write("pics/check A.png", "png");
+  my_strcpy(box->origLD.textureDir, sizeof box->origLD.textureDir, (dir / "pics/").string().c_str());
+  my_strcpy(box->origLD.textureExt, sizeof box->origLD.textureExt, ".png");
+  core->quietMessage[0] = 0;
+  EXPECT_NE(Out().find("Texture check A"), std::string::npos);
+  EXPECT_NE(std::string(core->quietMessage).find("1 is not there: check A.png."), std::string::npos) << core->quietMessage;
+  // Beside the file it is found, whatever its type.
+  Write("check A.png", "png");
+  core->quietMessage[0] = 0;
+  Out();
+  EXPECT_STREQ(core->quietMessage, "");
+}

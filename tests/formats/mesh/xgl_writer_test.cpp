@@ -311,8 +311,9 @@ TEST_F(XglWriteTest, CoordinatesWithoutATextureRefTakeNoOtherLayersPicture) {
   auto expect_as_read = [&](const char* what) {
     EXPECT_STREQ(Layer("pic")->origLD.textureName, "uv_image_1") << what;
     EXPECT_STREQ(Layer("plain")->origLD.textureName, "") << what;
-    for (tag_DXF_DATA* c : Chunks())
-      if (c->layer == Layer("plain")) EXPECT_FLOAT_EQ(Face_Extra(c->faces, 0).uv[2][1], 0.75f) << what;
+    for (tag_DXF_DATA* c : Chunks()) {
+      if (c->layer == Layer("plain")) { EXPECT_FLOAT_EQ(Face_Extra(c->faces, 0).uv[2][1], 0.75f) << what; }
+    }
   };
   expect_as_read("read");
   for (const int type : {int(kOutXgl), int(kOutZgl)}) {

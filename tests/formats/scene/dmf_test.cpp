@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <tuple>
@@ -219,11 +220,33 @@ TEST_F(DmfTest, RoundTripsKeepFacesMaterialsAndCoordinates) {
       EXPECT_EQ(Faces(), 3) << what;
       EXPECT_EQ(Points(), before) << what;
       ASSERT_EQ(Layers().size(), 2u) << what;
-      const tag_LAYERDATA& red = LayerNamed("Object_0")->origLD;
+      // The text form's labels name the layers, as the writer gave them.
+      const bool labelled = type == kOut3dmfAscii;
+      ASSERT_TRUE(LayerNamed(labelled ? "object_0" : "Object_0")) << what;
+      const tag_LAYERDATA& red = LayerNamed(labelled ? "object_0" : "Object_0")->origLD;
       EXPECT_FLOAT_EQ(red.diffuseRGB[0], 1) << what;
       EXPECT_FLOAT_EQ(red.ambient1, 0.5f) << what;
-      EXPECT_NEAR(LayerNamed("Object_1")->origLD.transparency1, 0.5f, 1e-6) << what;
+      ASSERT_TRUE(LayerNamed(labelled ? "object_1" : "Object_1")) << what;
+      EXPECT_NEAR(LayerNamed(labelled ? "object_1" : "Object_1")->origLD.transparency1, 0.5f, 1e-6) << what;
     }
+}
+
+// The labels the text form names its geometry by were passed over: the
+// layers came back Object_0, Object_1, ... and two labelled geometries of
+// one material became one layer.
+TEST_F(DmfTest, LabelsNameTheLayersAndKeepTheirGeometriesApart) {
+  const std::string red = "  Container ( AttributeSet ( ) DiffuseColor ( 1 0 0 ) ) )\n";
+  Read(Text("wall:\nContainer ( Triangle ( 0 0 0 1 0 0 0 1 0 )\n" + red +
+            "floor:\nContainer ( Triangle ( 0 0 1 1 0 1 0 1 1 )\n" + red +
+            "Container ( Triangle ( 0 0 2 1 0 2 0 1 2 )\n" + red +
+            "Container ( Triangle ( 0 0 3 1 0 3 0 1 3 )\n  Container ( AttributeSet ( ) DiffuseColor ( 0 0 1 ) ) )\n"));
+  ASSERT_EQ(Messages(), "");
+  const auto layers = Layers();
+  ASSERT_EQ(layers.size(), 3u);
+  std::map<std::string, int> faces;
+  for (const auto& l : layers) faces[l.name] = l.faces;
+  // The unlabelled red triangle joins the first labelled geometry of its material.
+  EXPECT_EQ(faces, (std::map<std::string, int>{{"wall", 2}, {"floor", 1}, {"Object_2", 1}}));
 }
 
 TEST_F(DmfTest, TextFileLayoutAndTableOfContents) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,8 @@ protected:
       for (int c = 0; c < w; ++c) core->input8Picture.pixels[r * core->input8Picture.rowBytes + c] = uint8_t(rows[r][c]);
     my_strcpy(core->inputPath, sizeof core->inputPath, (dir / "picture.bmp").string().c_str());
     ui.saveAnswers.push_back((dir / name).string());
+    // The box asks before it replaces the last conversion's file: Yes.
+    if (std::filesystem::exists(dir / name)) ui.answers.push_back(6);
     tmold->Make_XYZ_From_Bitmap();
     core->Storage().Free_inputMap8();
     EXPECT_EQ(core->errorCount, 0);

@@ -108,6 +108,17 @@ void TAsciiDemDialog::Form_Setup() {
   SetButtonLook();
 }
 
+void TAsciiDemDialog::ModalShown() {
+  TVexaDialog::ModalShown();
+  shownRows = rwdem->asciiRows, shownColumns = rwdem->asciiColumns;
+}
+
+int TAsciiDemDialog::ShowModal() {
+  const int result = TVexaDialog::ShowModal();
+  if (result != mrOk) rwdem->asciiRows = shownRows, rwdem->asciiColumns = shownColumns;
+  return result;
+}
+
 void TAsciiDemDialog::Set_All_Radio_Buttons() {
   Find<TRadioButton>(rwdem->asciiNWCorner ? "Ascii_NWCorner" : "Ascii_SWCorner")->SetChecked(true);
   Find<TRadioButton>(rwdem->asciiByColumn ? "Ascii_Column" : "Ascii_Row")->SetChecked(true);

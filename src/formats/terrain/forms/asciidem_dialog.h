@@ -20,6 +20,13 @@ public:
   void SetButtonLook();
   int ContextSensitiveHelp(int message, HWND window) override;
   void DoContextSensitiveHelp(int topic);
+  // Left without OK, the grid's sides the boxes worked out go back too: the
+  // order buttons exchange them, which putting the boxes back cannot undo.
+  void ModalShown() override;
+  int ShowModal() override;
 
   bool settingUp = false;  // the order buttons do nothing while the form fills itself
+
+private:
+  int shownRows = 0, shownColumns = 0;
 };

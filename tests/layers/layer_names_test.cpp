@@ -1,0 +1,307 @@
+// Layer names as the user gave them: a read keeps every layer a file names
+// apart, a writer that must change names keeps them apart, and every name
+// changed on the way is said.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/conversion.h"
+#include "io/format_table.h"
+#include "io/iotypes.h"
+#include "model/mystring.h"
+#include "model/paged.h"
+#include "support/core_test.h"
+#include "support/files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// Names that differ only in a blank, a letter's case, a non-ASCII letter, a
+// leading digit, their last characters past 78, 80 and 100 characters, and
+// their first characters where a writer keeps the last 17.
+const std::string kLong78 = "Level_2_east_wing_conference_room_north_partition_with_glazing_panels_floor_01";
+const std::vector<std::string> kGivenNames = {
+    "a b", "a_b", "Wall", "wall", "K\xC3\xA4se", "K\xC3\xA9se", kLong78, kLong78.substr(0, 76) + "02",
+    std::string(79, 'Q') + "a", std::string(79, 'Q') + "b", std::string(99, 'P') + "a", std::string(99, 'P') + "b",
+    "North_wall_section_01", "South_wall_section_01", "3D", "_3D"};
+
+// One triangle a layer, layer i's of legs 1 + i/2 (its area tells it from
+// the others wherever a writer moves or turns it), its colour number i + 1.
+std::string Names_Dxf() {
+  std::string s = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n" + std::to_string(kGivenNames.size()) + "\n";
+  for (size_t i = 0; i < kGivenNames.size(); ++i)
+    s += "0\nLAYER\n2\n" + kGivenNames[i] + "\n70\n0\n62\n" + std::to_string(i + 1) + "\n6\nCONTINUOUS\n";
+  s += "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+  for (size_t i = 0; i < kGivenNames.size(); ++i) {
+    const std::string leg = std::to_string(1 + 0.5 * double(i));
+    s += "0\n3DFACE\n8\n" + kGivenNames[i] + "\n10\n0\n20\n0\n30\n0\n11\n" + leg + "\n21\n0\n31\n0\n12\n0\n22\n" + leg +
+         "\n32\n0\n13\n0\n23\n" + leg + "\n33\n0\n";
+  }
+  return s + "0\nENDSEC\n0\nEOF\n";
+}
+
+struct Layer_Seen {
+  std::string name;
+  float rgb[3] = {};
+  int colorNumber = 0;
+};
+
+// The layers that hold faces, by the triangle each holds (-1: a layer of
+// several or of none of them).
+std::map<int, std::vector<Layer_Seen>> Layers_By_Triangle(tag_OBJECT_DATA* m) {
+  std::map<int, std::vector<Layer_Seen>> seen;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+    int which = -2;
+    int faces = 0;
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+      if (c->layer != l || !c->faces) continue;
+      for (int f = 0; f < c->faceCount; ++f) {
+        tag_CONNECT* t = Get_Connect(c->faces, f);
+        const tag_FVECTOR* p[3];
+        for (int k = 0; k < 3; ++k) p[k] = Get_Vertex(c->vertexs, t->verts[k]);
+        const double a[3] = {p[1]->x - p[0]->x, p[1]->y - p[0]->y, p[1]->z - p[0]->z};
+        const double b[3] = {p[2]->x - p[0]->x, p[2]->y - p[0]->y, p[2]->z - p[0]->z};
+        const double n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+        const double leg = std::sqrt(std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]));
+        const int i = int(std::lround((leg - 1) * 2));
+        which = which == -2 || which == i ? i : -1;
+        ++faces;
+      }
+    }
+    if (!faces) continue;
+    Layer_Seen s;
+    s.name = l->name;
+    for (int k = 0; k < 3; ++k) s.rgb[k] = l->origLD.colorRGB[k];
+    s.colorNumber = l->origLD.colorNumber;
+    seen[which].push_back(s);
+  }
+  return seen;
+}
+
+class LayerNamesTest : public CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    dir = Make_Scratch_Dir("layer_names");
+  }
+  void TearDown() override {
+    CoreTest::TearDown();
+    Remove_Scratch_Dir(dir);
+  }
+  // Reads the file; what the read said goes into `said`.
+  bool Read(const std::string& path, std::string* said) {
+    std::string totals, error;
+    testing::internal::CaptureStderr();
+    const int failed = Vexa_Convert(*core, path.c_str(), "-", 0, &totals, &error);
+    *said += testing::internal::GetCapturedStderr();
+    m = core->currentModel;
+    return failed == 0;
+  }
+  bool Save(const std::string& path, int type, std::string* said) {
+    std::string error;
+    testing::internal::CaptureStderr();
+    const int failed = Vexa_Save(*core, path.c_str(), type, &error);
+    *said += testing::internal::GetCapturedStderr();
+    return failed == 0;
+  }
+  fs::path dir;
+};
+
+// What a format keeps of a layer: its colour, and its name as written or
+// behind a prefix of the format's own (a RealiMation material "MAT_wall").
+struct Names_Writer {
+  int type;
+  bool colours;
+  const char* prefix;
+};
+
+std::string Saved_Extension(int type) {
+  const tag_OUTPUT_ROW& row = Output_Row(type);
+  const char* pattern = row.fixedPattern ? row.fixedPattern : Kind_Row(row.kind).savePattern;
+  const std::string p = pattern ? pattern : "";
+  return p.size() > 2 ? p.substr(1, p.find(';') - 1) : "";
+}
+
+void Expect_Said(const std::string& said, const std::string& name) {
+  EXPECT_NE(said.find(name), std::string::npos) << name << " is not said in:\n" << said;
+}
+
+// The layers read back from a save, each against the layer it was written
+// from: one layer a triangle, its colour, and a name as written or said.
+void Expect_Layers_Back(const std::map<int, std::vector<Layer_Seen>>& written,
+                        const std::map<int, std::vector<Layer_Seen>>& back, const Names_Writer& w,
+                        const std::string& said) {
+  ASSERT_EQ(back.count(-1), 0u) << "a layer holds several of the triangles";
+  ASSERT_EQ(back.size(), written.size());
+  for (const auto& [i, layers] : written) {
+    SCOPED_TRACE(layers[0].name);
+    ASSERT_EQ(back.count(i), 1u);
+    ASSERT_EQ(back.at(i).size(), 1u) << "the triangle is on " << back.at(i).size() << " layers";
+    const Layer_Seen& a = back.at(i)[0];
+    const Layer_Seen& b = layers[0];
+    if (w.colours) {
+      for (int k = 0; k < 3; ++k) EXPECT_NEAR(a.rgb[k], b.rgb[k], 0.02) << k;
+    }
+    const std::string kept = w.prefix + b.name;
+    if (my_stricmp(a.name.c_str(), kept.c_str()) != 0) {
+      Expect_Said(said, "\"" + b.name + "\" as ");
+      Expect_Said(said, a.name.substr(std::string(w.prefix).size()));
+    }
+  }
+}
+
+// The read of the drawing itself: a layer for each name, each with its
+// colour, and the names the rules changed said, each with the name it got.
+TEST_F(LayerNamesTest, TheDxfReaderKeepsEveryLayerItNamesApart) {
+  const std::string source = (dir / "names.dxf").string();
+  ASSERT_TRUE(Write_File(source, Names_Dxf()));
+  std::string said;
+  ASSERT_TRUE(Read(source, &said));
+  const auto seen = Layers_By_Triangle(m);
+  ASSERT_EQ(seen.count(-1), 0u);
+  ASSERT_EQ(seen.size(), kGivenNames.size());
+  std::vector<std::string> names;
+  for (const auto& [i, layers] : seen) {
+    SCOPED_TRACE(kGivenNames[size_t(i)]);
+    ASSERT_EQ(layers.size(), 1u);
+    EXPECT_EQ(layers[0].colorNumber, i + 1);
+    EXPECT_FALSE(layers[0].name.empty());
+    EXPECT_LE(layers[0].name.size(), 79u);
+    if (layers[0].name != kGivenNames[size_t(i)]) Expect_Said(said, "\"" + kGivenNames[size_t(i)] + "\" as " + layers[0].name);
+    names.push_back(layers[0].name);
+  }
+  // Names the rules keep stay as given; the later of two names made alike
+  // takes the number.
+  const std::vector<std::string> expected = {
+      "a_b_1", "a_b", "Wall", "wall_1", "K__se", "K__se_1", kLong78, kLong78.substr(0, 76) + "02",
+      std::string(79, 'Q'), std::string(77, 'Q') + "_1", std::string(79, 'P'), std::string(77, 'P') + "_1",
+      "North_wall_section_01", "South_wall_section_01", "3D", "_3D"};
+  EXPECT_EQ(names, expected);
+}
+
+// Materials of an OBJ file named as the drawing's layers (a leading '_' is
+// no part of a material's name there), each its own MTL colour: one layer a
+// material, the later of two names made alike numbered, and said.
+TEST_F(LayerNamesTest, TheObjReaderKeepsEveryMaterialItNamesApart) {
+  std::string obj = "mtllib names.mtl\n", mtl;
+  const size_t n = kGivenNames.size() - 1;
+  for (size_t i = 0; i < n; ++i) {
+    const std::string leg = std::to_string(1 + 0.5 * double(i)), k = std::to_string(3 * i);
+    obj += "v 0 0 0\nv " + leg + " 0 0\nv 0 " + leg + " 0\nusemtl " + kGivenNames[i] + "\n";
+    obj += "f " + std::to_string(3 * i + 1) + " " + std::to_string(3 * i + 2) + " " + std::to_string(3 * i + 3) + "\n";
+    mtl += "newmtl " + kGivenNames[i] + "\nKd " + std::to_string(double(i) / double(n)) + " 0.5 " +
+           std::to_string(1 - double(i) / double(n)) + "\n";
+  }
+  ASSERT_TRUE(Write_File(dir / "names.mtl", mtl));
+  const std::string path = (dir / "names.obj").string();
+  ASSERT_TRUE(Write_File(path, obj));
+  std::string said;
+  ASSERT_TRUE(Read(path, &said));
+  const auto seen = Layers_By_Triangle(m);
+  ASSERT_EQ(seen.count(-1), 0u);
+  ASSERT_EQ(seen.size(), n);
+  for (const auto& [i, layers] : seen) {
+    SCOPED_TRACE(kGivenNames[size_t(i)]);
+    ASSERT_EQ(layers.size(), 1u);
+    EXPECT_NEAR(layers[0].rgb[0], float(i) / float(n), 0.01);
+    EXPECT_FALSE(layers[0].name.empty());
+    if (layers[0].name != kGivenNames[size_t(i)]) Expect_Said(said, "\"" + kGivenNames[size_t(i)] + "\" as " + layers[0].name);
+  }
+}
+
+// Written by every writer whose file this program reads, and read back: as
+// many layers as written, each with its colour where the format keeps one,
+// and each name the writer or the read changed said.
+TEST_F(LayerNamesTest, EveryWriterKeepsTheLayersApartAndSaysTheNamesItChanged) {
+  const std::string source = (dir / "names.dxf").string();
+  ASSERT_TRUE(Write_File(source, Names_Dxf()));
+  const Names_Writer writers[] = {
+      {kOutDxf, true, ""},          {kOutImagine1, true, ""},     {kOutImagine2, true, ""},
+      {kOutTurboSilver, true, ""},  {kOutLightWave1, true, ""},   {kOutLightWave2, true, ""},
+      {kOut3ds, true, ""},          {kOut3dsAscii, false, ""},    {kOutTrueSpace, true, ""},
+      {kOutTrueSpaceAscii, true, ""}, {kOutObj, true, ""},        {kOutStlAscii, false, ""},
+      {kOutVrml1, true, ""},        {kOutVrml2, true, ""},        {kOutRealiMation, true, "MAT_"},
+      {kOutLightscape, true, ""},   {kOutRwx, true, ""},          {kOut3dmfAscii, true, ""},
+      {kOutXgl, true, ""},          {kOutZgl, true, ""},          {kOutCollada, true, ""},
+      {kOutStk, true, ""},          {kOutCableMod, false, ""},    {kOutModo, true, ""},
+      {kOutKmz, true, ""}};
+  for (const Names_Writer& w : writers) {
+    SCOPED_TRACE(Output_Row(w.type).label);
+    std::string said, back;
+    ASSERT_TRUE(Read(source, &said));
+    const auto written = Layers_By_Triangle(m);
+    said.clear();
+    const std::string out = (dir / ("names" + std::to_string(w.type) + Saved_Extension(w.type))).string();
+    ASSERT_TRUE(Save(out, w.type, &said)) << said;
+    ASSERT_TRUE(Read(out, &said)) << said;
+    Expect_Layers_Back(written, Layers_By_Triangle(m), w, said);
+  }
+}
+}  // namespace
+namespace {
+// ASCII letters in capitals, every byte kept (a binary file's too).
+std::string Folded(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return text;
+}
+
+bool Name_Char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '-'; }
+// Whether `name` stands in `text` as a whole name.
+bool Holds_Name(const std::string& text, const std::string& name) {
+  for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1))
+    if ((at == 0 || !Name_Char(text[at - 1])) && (at + name.size() >= text.size() || !Name_Char(text[at + name.size()])))
+      return true;
+  return false;
+}
+// The names a save said it wrote otherwise: "\"a_b\" as a_b0" lines.
+std::map<std::string, std::string> Written_Otherwise(const std::string& said) {
+  std::map<std::string, std::string> out;
+  size_t at = 0;
+  while ((at = said.find("\n\"", at)) != std::string::npos) {
+    const size_t close = said.find("\" as ", at + 2), end = said.find('\n', at + 2);
+    if (close == std::string::npos || (end != std::string::npos && close > end)) break;
+    const size_t from = close + 5;
+    out[said.substr(at + 2, close - at - 2)] = said.substr(from, (end == std::string::npos ? said.size() : end) - from);
+    at = close;
+  }
+  return out;
+}
+
+// The writers whose files this program does not read: each layer's name,
+// or the name the save said it wrote instead, stands in the file whole
+// (behind the format's own prefix), and no two layers share one.
+TEST_F(LayerNamesTest, WritersOfFilesNotReadBackWriteEveryNameApart) {
+  const std::string source = (dir / "names.dxf").string();
+  ASSERT_TRUE(Write_File(source, Names_Dxf()));
+  const struct {
+    int type;
+    const char* prefix;
+  } writers[] = {{kOutPov, ""},           {kOutViewpoint, "NAMES28-"}, {kOutMayaMa, ""},
+                 {kOutDirectXAscii, "Frame_"}, {kOutDirectX, "Frame_"},   {kOutXsi, "MDL-"},
+                 {kOutX3d, ""},            {kOutOpenInventor, ""},    {kOutKerkythea, ""}};
+  for (const auto& w : writers) {
+    SCOPED_TRACE(Output_Row(w.type).label);
+    std::string said;
+    ASSERT_TRUE(Read(source, &said));
+    said.clear();
+    const std::string out = (dir / ("names" + std::to_string(w.type) + Saved_Extension(w.type))).string();
+    ASSERT_TRUE(Save(out, w.type, &said)) << said;
+    const std::string folded = Folded(Read_File(out));
+    const auto otherwise = Written_Otherwise(said);
+    std::set<std::string> written;
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+      const auto it = otherwise.find(l->name);
+      const std::string name = w.prefix + (it == otherwise.end() ? std::string(l->name) : it->second);
+      EXPECT_TRUE(Holds_Name(folded, Folded(name))) << name;
+      EXPECT_TRUE(written.insert(Folded(name)).second) << name << " is written twice";
+    }
+  }
+}
+}  // namespace

@@ -1,0 +1,160 @@
+// Every dialog the program runs modally, left without OK: each of its boxes
+// changed, then Cancel. Reopened, it shows what it showed before, and no
+// stored setting changed. Batch Convert used to keep every change made
+// before its Cancel, and the next batch and save used them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/conversion.h"
+#include "app/dialogs_part.h"
+#include "app/prefs_part.h"
+#include "app/runner_table.h"
+#include "app/vexabase.h"
+#include "mainwindow/app_form.h"
+#include "mainwindow/forms_ui.h"
+#include "platform/vcl/dialogs.h"
+#include "platform/vcl/forms.h"
+#include "platform/vcl/simulate.h"
+#include "platform/vcl/stdctrls.h"
+#include "support/files.h"
+#include "ui/form_registry.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+// Every stored setting, by its position in the preferences file.
+std::vector<double> Stored_Settings(TVexaBase& core) {
+  std::vector<double> all;
+  for (int i = 0; i < TVexaBase::kFlagCount; ++i) all.push_back(*core.FlagAt(i));
+  for (int i = 0; i < TVexaBase::kDoubleCount; ++i) all.push_back(*core.DoubleAt(i));
+  return all;
+}
+
+// What a form shows in its boxes, by name.
+std::string Shown_Boxes(TForm& f) {
+  std::string shown;
+  for (int i = 0; i < f.ComponentCount(); ++i) {
+    TComponent* c = f.Components(i);
+    const std::string name = c->Name().str();
+    if (auto* b = dynamic_cast<TCheckBox*>(c)) shown += name + "=" + (b->Checked() ? "1" : "0") + "\n";
+    else if (auto* r = dynamic_cast<TRadioButton*>(c)) shown += name + "=" + (r->Checked() ? "1" : "0") + "\n";
+    else if (auto* e = dynamic_cast<TEdit*>(c)) shown += name + "=" + e->Text().str() + "\n";
+    else if (auto* k = dynamic_cast<TComboBox*>(c)) shown += name + "=" + std::to_string(k->ItemIndex()) + "\n";
+    else if (auto* p = dynamic_cast<TPanel*>(c)) shown += name + "=" + std::to_string(p->Color()) + "\n";
+  }
+  return shown;
+}
+
+// The boxes whose lines differ between two Shown_Boxes texts: "name: was -> now".
+std::string Differing_Boxes(const std::string& was, const std::string& now) {
+  auto lines = [](const std::string& t) {
+    std::vector<std::string> out;
+    for (size_t at = 0, end; at < t.size(); at = end + 1) out.push_back(t.substr(at, (end = t.find('\n', at)) - at));
+    return out;
+  };
+  const std::vector<std::string> a = lines(was), b = lines(now);
+  if (a.size() != b.size()) return "the boxes differ in number";
+  std::string out;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) out += a[i] + " -> " + b[i].substr(b[i].find('=') + 1) + "; ";
+  return out;
+}
+
+// Changes every box a user can change, as a user does: ticks, picks, types.
+void Change_Every_Box(TForm& f) {
+  for (int i = 0; i < f.ComponentCount(); ++i) {
+    TComponent* c = f.Components(i);
+    auto* w = dynamic_cast<TWinControl*>(c);
+    if (!w || !w->Enabled()) continue;
+    if (dynamic_cast<TCheckBox*>(c) || dynamic_cast<TRadioButton*>(c)) {
+      Simulate::Click(w);
+    } else if (auto* e = dynamic_cast<TEdit*>(c)) {
+      if (!e->ReadOnly()) Simulate::TypeText(e, "7");
+    } else if (auto* k = dynamic_cast<TComboBox*>(c)) {
+      if (k->Items()->Count() > 1) Simulate::SelectItem(k, (k->ItemIndex() + 1) % k->Items()->Count());
+    }
+  }
+}
+
+class DialogCancel : public testing::Test {
+ protected:
+  void SetUp() override {
+    config = Make_Scratch_Dir("dialog_cancel");
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    SetVexaUi(&ui);
+    Register_All_Forms();
+    SetDialogServices(&boxes);  // the folder, colour and file boxes answer Cancel
+    form = new TVexaAppForm(nullptr, TStartupCommand{});
+    ASSERT_NE(vexa, nullptr);
+    vexa->Prefs().helpIntroPending = 0;
+    // A model, so that the dialogs a model needs open too.
+    ASSERT_TRUE(Write_File(config / "cube.obj", "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0 0 1\nv 1 0 1\nf 1 2 3 4\n"
+                                                "f 1 2 6 5\nf 1 3 5\n"));
+    std::string error;
+    ASSERT_EQ(Vexa_Convert(*vexa, (config / "cube.obj").c_str(), "-", 0, nullptr, &error), 0) << error;
+    vexa->quietMode = vexa->unattendedRun = 0;
+  }
+  void TearDown() override {
+    Application->ClearModalScripts();
+    if (form) {
+      if (vexa) form->Close_vexa();
+      delete form;
+    }
+    Application->ResetTerminated();
+    SetDialogServices(nullptr);
+    SetVexaUi(nullptr);
+    unsetenv("XDG_CONFIG_HOME");
+    fs::remove_all(config);
+  }
+  fs::path config;
+  TFormsUi ui;
+  TScriptedDialogs boxes;
+  TVexaAppForm* form = nullptr;
+};
+
+struct TRunner {
+  const char* name;
+  int (TDialogsPart::*run)();
+};
+#define VEXA_CANCEL_RUNNER(name, after) {#name, &TDialogsPart::Do_##name##Dlg},
+const TRunner kRunners[] = {VEXA_MODAL_RUNNERS(VEXA_CANCEL_RUNNER)};
+#undef VEXA_CANCEL_RUNNER
+
+TEST_F(DialogCancel, EveryModalDialogLeftWithoutOkShowsWhatItShowedAndKeepsTheSettings) {
+  int opened = 0;
+  for (const TRunner& r : kRunners) {
+    SCOPED_TRACE(r.name);
+    // The dialog itself is the outermost form; boxes it opens are cancelled.
+    int depth = 0;
+    std::string first, again;
+    bool change = true, seen = false;
+    Application->SetModalScript("*", [&](TForm& f) {
+      if (depth > 0) return int(mrCancel);
+      ++depth;
+      seen = true;
+      std::string& shown = change ? first : again;
+      shown = Shown_Boxes(f);
+      if (change) Change_Every_Box(f);
+      --depth;
+      return int(mrCancel);
+    });
+    const std::vector<double> before = Stored_Settings(*vexa);
+    (vexa->Dialogs().*r.run)();
+    if (!seen) continue;  // not opened here (it needs a grid, an avatar...)
+    ++opened;
+    const std::vector<double> after = Stored_Settings(*vexa);
+    for (size_t i = 0; i < before.size(); ++i)
+      EXPECT_EQ(after[i], before[i]) << "stored setting " << (i < TVexaBase::kFlagCount ? "flag " : "double ")
+                                     << (i < TVexaBase::kFlagCount ? i : i - TVexaBase::kFlagCount) << " changed";
+    change = false;
+    (vexa->Dialogs().*r.run)();
+    EXPECT_EQ(Differing_Boxes(first, again), "") << "reopened, it shows otherwise";
+  }
+  EXPECT_GE(opened, 20);
+}
+
+}  // namespace

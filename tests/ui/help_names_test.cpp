@@ -1,0 +1,292 @@
+// The help says what the program does: every menu row and key a topic names
+// is one the menus show, every box a topic names is one its window shows,
+// and every topic a window's controls ask for has text.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "extrude/bevel_tables.h"
+#include "mainwindow/menu_table.h"
+#include "model/mystring.h"
+#include "platform/vcl/controls.h"
+#include "platform/vcl/forms.h"
+#include "platform/vcl/stdctrls.h"
+#include "support/core_test.h"
+#include "ui/form_registry.h"
+#include "ui/help_topics.h"
+#include "ui/wrappers.h"
+
+namespace {
+std::string Trimmed(const std::string& s) {
+  const size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
+  return a == std::string::npos ? "" : s.substr(a, b - a + 1);
+}
+
+// A caption as it reads: no '&' marks, no "..." after it, blanks single.
+std::string Plain(const std::string& caption) {
+  std::string out;
+  for (size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&' && (i + 1 >= caption.size() || caption[i + 1] != '&')) continue;
+    if (caption[i] == ' ' && (out.empty() || out.back() == ' ')) continue;
+    out += caption[i];
+  }
+  out = Trimmed(out);
+  while (out.size() >= 3 && out.compare(out.size() - 3, 3, "...") == 0) out = Trimmed(out.substr(0, out.size() - 3));
+  return out;
+}
+
+// A name and the key in brackets after it: "Lock Pivot (F5)", "Zoom In   ( F2 )".
+struct TNamed {
+  std::string name, key;
+};
+TNamed Split_Key(const std::string& text) {
+  TNamed n{Plain(text), ""};
+  const size_t open = n.name.rfind('(');
+  if (open != std::string::npos && !n.name.empty() && n.name.back() == ')') {
+    const std::string inside = Trimmed(n.name.substr(open + 1, n.name.size() - open - 2));
+    if (inside.size() >= 2 && inside.size() <= 12 && (inside[0] == 'F' || inside.rfind("Ctrl", 0) == 0)) {
+      n.key = inside;
+      n.name = Plain(n.name.substr(0, open));
+    }
+  }
+  return n;
+}
+
+// What a topic's own line names: the text before its first ": ", or before
+// the final '.' of a line that only names.
+TNamed Line_Names(const std::string& line) {
+  const size_t colon = line.find(": ");
+  std::string named = colon != std::string::npos ? line.substr(0, colon) : line;
+  if (colon == std::string::npos && !named.empty() && named.back() == '.') named.pop_back();
+  return Split_Key(named);
+}
+
+// The pieces of a text between any of the separators, each trimmed and
+// without a final '.'.
+std::vector<std::string> Split(const std::string& text, std::initializer_list<const char*> separators) {
+  std::vector<std::string> parts;
+  for (size_t at = 0;;) {
+    size_t cut = std::string::npos, step = 0;
+    for (const char* sep : separators)
+      if (const size_t f = text.find(sep, at); f < cut) cut = f, step = std::strlen(sep);
+    std::string part = Trimmed(text.substr(at, cut == std::string::npos ? std::string::npos : cut - at));
+    while (!part.empty() && part.back() == '.') part.pop_back();
+    parts.push_back(part);
+    if (cut == std::string::npos) return parts;
+    at = cut + step;
+  }
+}
+
+// A control's name as words, the way an identifier reads out:
+// "LwColorFilter" -> "Lw Color Filter", "MainForm_PrimaryMonitor" ->
+// "Main Form_Primary Monitor".
+std::string Spelt_Out(const std::string& name) {
+  std::string out;
+  for (size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    const bool upper = c >= 'A' && c <= 'Z', digit = c >= '0' && c <= '9';
+    const char before = i ? name[i - 1] : 0;
+    const bool lowerBefore = (before >= 'a' && before <= 'z');
+    if (i && (upper || digit) && lowerBefore) out += ' ';
+    out += c;
+  }
+  return out;
+}
+
+bool Same(const std::string& a, const std::string& b) { return my_stricmp(a.c_str(), b.c_str()) == 0; }
+
+THelpTopics Program_Topics() {
+  THelpTopics t;
+  EXPECT_TRUE(t.Read(VEXA_SOURCE_DIR "/src/ui/help_program/vexa.chm"));
+  return t;
+}
+
+// The menu rows the bar shows, by help topic; a submenu's own caption
+// counts for the topic of its rows.
+std::multimap<int, TNamed> Menu_Rows(bool withSubmenus = false) {
+  std::multimap<int, TNamed> rows;
+  int count = 0;
+  const TMenuDef* menus = Main_Menu_Table(&count);
+  std::map<std::string, std::string> captionOf;
+  for (int i = 0; i < count; ++i) captionOf[menus[i].name] = menus[i].caption;
+  std::set<std::pair<int, std::string>> submenus;
+  for (int i = 0; i < count; ++i) {
+    if (!menus[i].name[0] || !menus[i].parent[0] || std::string(menus[i].caption) == "-" || menus[i].helpContext <= 0)
+      continue;
+    rows.emplace(menus[i].helpContext, Split_Key(menus[i].caption));
+    if (withSubmenus && captionOf.count(menus[i].parent)) submenus.insert({menus[i].helpContext, captionOf[menus[i].parent]});
+  }
+  for (const auto& [topic, caption] : submenus) rows.emplace(topic, Split_Key(caption));
+  return rows;
+}
+}  // namespace
+
+// A menu's topic names each of its rows as the menu shows it, with the key
+// the row shows; a row it names that no menu has is not there.
+TEST(HelpNames, MenuTopicsNameRowsAndKeysAsTheMenusShowThem) {
+  const THelpTopics topics = Program_Topics();
+  const std::multimap<int, TNamed> rows = Menu_Rows(true);
+  for (const THelpTopic& e : topics.Entries()) {
+    if (e.title.size() < 5 || e.title.compare(e.title.size() - 5, 5, " Menu") != 0) continue;
+    for (const auto& [topic, line] : e.lines) {
+      // The rows a line names: the whole name, or each of "A / B", "A, B and C".
+      const TNamed named = Line_Names(line);
+      std::vector<TNamed> parts = {named, Split_Key(Split(line, {}).front())};
+      for (const std::string& p : Split(named.name, {" / ", ", ", " and "})) parts.push_back(Split_Key(p));
+      const auto [from, to] = rows.equal_range(topic);
+      bool found = false;
+      std::string shown;
+      for (auto it = from; it != to; ++it) {
+        shown += (shown.empty() ? "" : " / ") + it->second.name + (it->second.key.empty() ? "" : " (" + it->second.key + ")");
+        for (const TNamed& p : parts)
+          found = found || (Same(it->second.name, p.name) && (p.key.empty() || Same(p.key, it->second.key)));
+      }
+      EXPECT_TRUE(found) << e.title << ", topic " << topic << ": \"" << named.name
+                         << (named.key.empty() ? "" : " (" + named.key + ")") << "\" is "
+                         << (shown.empty() ? "no row of the menus" : "shown as " + shown);
+    }
+  }
+}
+
+// Open As names exactly the readers of its two submenus.
+TEST(HelpNames, OpenAsNamesTheReadersOfItsSubmenusAndNoOther) {
+  const THelpTopics topics = Program_Topics();
+  const THelpTopic* file = topics.Find(105);
+  ASSERT_NE(file, nullptr);
+  const std::string line = file->lines.at(105);
+  const size_t list = line.find("extension: ");
+  ASSERT_NE(list, std::string::npos) << line;
+  std::set<std::string> named;
+  std::string rest = line.substr(list + 11);
+  if (!rest.empty() && rest.back() == '.') rest.pop_back();
+  for (size_t at = 0; at <= rest.size();) {
+    const size_t comma = rest.find(", ", at);
+    named.insert(rest.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
+    if (comma == std::string::npos) break;
+    at = comma + 2;
+  }
+  std::set<std::string> items;
+  for (const auto& [topic, row] : Menu_Rows())
+    if (topic == 105) items.insert(row.name);
+  for (const std::string& n : named) EXPECT_TRUE(items.count(n)) << "Open As names \"" << n << "\", which no submenu has";
+  for (const std::string& i : items) EXPECT_TRUE(named.count(i)) << "Open As leaves out \"" << i << "\"";
+}
+
+namespace {
+class HelpNamesForms : public CoreTest {
+ protected:
+  // The outline extrusion's dialog, made here, keeps the edited bevel set
+  // of this core.
+  void TearDown() override {
+    ed = {};
+    CoreTest::TearDown();
+  }
+};
+
+// Each window's controls and the topics its context help gives them.
+struct TControlTopic {
+  std::string form, control, caption;
+  int topic;
+};
+
+template <class I>
+void Ask_Controls(const char* name, IVexaForm* (*make)(int), std::vector<TControlTopic>& out) {
+  if constexpr (requires(I& d) { d.ContextSensitiveHelp(0, HWND{}); }) {
+    IVexaForm* made = make(0);
+    auto* form = dynamic_cast<TForm*>(made);
+    auto* dialog = dynamic_cast<I*>(made);
+    for (int i = 0; form && dialog && i < form->ComponentCount(); ++i) {
+      auto* c = dynamic_cast<TWinControl*>(form->Components(i));
+      if (!c) continue;
+      const int topic = dialog->ContextSensitiveHelp(0, c->Handle());
+      // Only a button, a box or a group shows its caption; an edit's is its text.
+      const bool captioned = dynamic_cast<TButton*>(c) || dynamic_cast<TCaptionedBox*>(c) ||
+                             dynamic_cast<TGroupBox*>(c) || dynamic_cast<TRadioGroup*>(c);
+      if (topic > 0) out.push_back({name, c->Name().str(), captioned ? Plain(c->Caption().str()) : "", topic});
+    }
+    // The window's labels and captions: what a topic may call its boxes.
+    for (int i = 0; form && dialog && i < form->ComponentCount(); ++i)
+      if (auto* c = dynamic_cast<TControl*>(form->Components(i)); c && !dynamic_cast<TEdit*>(c) && !dynamic_cast<TComboBox*>(c))
+        if (std::string text = Plain(c->Caption().str()); !text.empty()) {
+          while (!text.empty() && (text.back() == ':' || text.back() == ' ')) text.pop_back();
+          out.push_back({name, "", text, 0});
+        }
+    delete made;
+  }
+}
+
+std::vector<TControlTopic> Every_Control_Topic() {
+  std::vector<TControlTopic> out;
+#define VEXA_ASK_FORM(Name) Ask_Controls<I##Name##Dialog>(#Name, &Make_##Name##_Form, out);
+  VEXA_FORM_DIALOGS(VEXA_ASK_FORM)
+#undef VEXA_ASK_FORM
+  return out;
+}
+}  // namespace
+
+// Every topic a window's control asks for has text; a box a window's topic
+// names by its caption is a box of that caption.
+TEST_F(HelpNamesForms, EveryControlsTopicHasTextAndBoxesAreNamedAsShown) {
+  const THelpTopics topics = Program_Topics();
+  const std::vector<TControlTopic> controls = Every_Control_Topic();
+  ASSERT_GT(controls.size(), 300u);
+  std::map<int, std::set<std::string>> captions, identifiers;
+  std::map<std::string, std::set<std::string>> texts;  // each window's labels and captions
+  std::map<int, std::set<std::string>> forms;
+  std::set<int> uncaptioned;
+  for (const TControlTopic& c : controls) {
+    if (c.topic == 0) {
+      texts[c.form].insert(c.caption);
+      continue;
+    }
+    forms[c.topic].insert(c.form);
+    EXPECT_FALSE(topics.PopupText(c.topic).empty())
+        << c.form << "." << c.control << " asks for topic " << c.topic << ", which has no text";
+    if (!c.caption.empty()) captions[c.topic].insert(c.caption);
+    if (c.caption.empty()) uncaptioned.insert(c.topic);
+    identifiers[c.topic].insert(c.control);
+    identifiers[c.topic].insert(Spelt_Out(c.control));
+  }
+  const std::multimap<int, TNamed> rows = Menu_Rows();
+  for (const THelpTopic& e : topics.Entries())
+    for (const auto& [topic, line] : e.lines) {
+      const auto it = captions.find(topic);
+      if (it == captions.end() || rows.count(topic)) continue;
+      // A line may name several boxes of its topic ("Row, Column", or
+      // "Lit: ... / Filter: ..."): one at least is a box of the window, and
+      // none is an identifier.
+      // A caption may hold ": " or " / " itself: the whole line and each piece count too.
+      std::vector<std::string> names = Split(line, {});
+      names.push_back(Line_Names(line).name);
+      for (const std::string& segment : Split(line, {" / "})) {
+        names.push_back(segment);
+        const std::string name = Line_Names(segment).name;
+        names.push_back(name);
+        for (const std::string& part : Split(name, {", ", " and "})) names.push_back(part);
+      }
+      bool found = false, identifier = false;
+      std::string shown;
+      for (const std::string& c : it->second) shown += (shown.empty() ? "" : " / ") + c;
+      const std::set<std::string>& own = identifiers[topic];
+      std::set<std::string> shownTexts;
+      for (const std::string& f : forms[topic]) shownTexts.insert(texts[f].begin(), texts[f].end());
+      for (const std::string& n : names) {
+        const auto same = [&](const std::string& c) { return Same(c, n); };
+        const bool box = std::any_of(it->second.begin(), it->second.end(), same);
+        const bool label = std::any_of(shownTexts.begin(), shownTexts.end(), same);
+        found = found || box || (label && uncaptioned.count(topic));
+        if (label) continue;
+        identifier = identifier || (!box && std::any_of(own.begin(), own.end(), [&](const std::string& c) { return Same(c, n); }));
+      }
+      // A name that is no caption may be a box's label, when the topic has a box without one.
+      found = found && !identifier;
+      const std::string named = Line_Names(line).name;
+      EXPECT_TRUE(found) << e.title << ", topic " << topic << ": \"" << named << "\" is "
+                         << (identifier ? "a control's identifier; its window shows " : "shown as ") << shown;
+    }
+}
