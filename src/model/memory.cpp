@@ -38,6 +38,21 @@ int64_t Thread_Ns() {
   return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
+// The huge pages that [from, to) reaches and that hold no page yet: those a
+// populate of it makes. One whose pages the writer reached first costs the
+// populate nothing and tells nothing of what huge pages cost.
+uint64_t Fresh_Huge_Pages(uintptr_t from, uintptr_t to) {
+  uint64_t fresh = 0;
+  for (uintptr_t h = from & ~uintptr_t(kHugePage - 1); h < to; h += kHugePage) {
+    unsigned char resident = 0;
+    if (::mincore(reinterpret_cast<void*>(std::max(h, from)), kSmallPage, &resident) == 0 && !(resident & 1)) ++fresh;
+  }
+  return fresh;
+}
+
+// How much a populate makes between two weighings of its huge pages.
+constexpr uint64_t kWeighedStep = 8 * kHugePage;
+
 // Huge pages are asked for only while they cost less than small ones. Where
 // the host takes back free memory (virtual machines that report free pages
 // to it), the system's free huge pages are ones the host must back again
@@ -555,16 +570,19 @@ void Model_Populate(void* p, uint64_t bytes) {
   const uintptr_t from = (reinterpret_cast<uintptr_t>(p) + kSmallPage - 1) & ~uintptr_t(kSmallPage - 1);
   const uintptr_t to = (reinterpret_cast<uintptr_t>(p) + bytes) & ~uintptr_t(kSmallPage - 1);
   if (to <= from) return;
-  // The huge pages the call makes, those that begin in it, are weighed.
+  // In a block that asked for huge pages they are weighed as they are made,
+  // a few at a time, so that small ones can take over within the block.
   Huge_Page_Choice& choice = Huge_Choice();
-  const uint64_t huge = choice.Weighing() ? (to - 1) / kHugePage - (from - 1) / kHugePage : 0;
-  if (huge == 0 || !Page_Store().In_Huge_Block(reinterpret_cast<void*>(from))) {
-    ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
-    return;
+  uintptr_t at = from;
+  while (at < to && choice.Weighing() && Page_Store().In_Huge_Block(reinterpret_cast<void*>(at))) {
+    const uintptr_t end = std::min<uintptr_t>(to, (at & ~uintptr_t(kHugePage - 1)) + kWeighedStep);
+    const uint64_t fresh = Fresh_Huge_Pages(at, end);
+    const int64_t start = Thread_Ns();
+    ::madvise(reinterpret_cast<void*>(at), end - at, MADV_POPULATE_WRITE);
+    if (fresh && choice.Made(fresh, Thread_Ns() - start)) Page_Store().End_Huge_Pages();
+    at = end;
   }
-  const int64_t start = Thread_Ns();
-  ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
-  if (choice.Made(huge, Thread_Ns() - start)) Page_Store().End_Huge_Pages();
+  if (at < to) ::madvise(reinterpret_cast<void*>(at), to - at, MADV_POPULATE_WRITE);
 }
 
 void Model_Pages_Behind::Start(const void* block, uint64_t bytes, uint64_t step) {
