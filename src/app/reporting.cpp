@@ -41,8 +41,11 @@ int TVexaBase::aka_MessageBox(const char* text, const char* title, int code) {
   msgStyle = yesNo ? 4 : 0;
   msgNoDisplayAgain = 0;
   // A batch's quiet runs say on stderr what they left out or changed; the
-  // batch keeps it for its closing box too. Failures it reports itself.
-  if ((quietMode || unattendedRun) && Commands().batchRunning && !yesNo && (code & 0xF0) == MB_ICONINFORMATION)
+  // batch keeps it for its closing box too, as Multi Open and the clip-map
+  // save do. Failures the batch and Multi Open report themselves.
+  const bool note = (code & 0xF0) == MB_ICONINFORMATION;
+  const int keep = Commands().batchRunning ? TCommandsPart::kKeepNotes : Commands().keepSaid;
+  if ((quietMode || unattendedRun) && !yesNo && (keep == TCommandsPart::kKeepAll || (keep && note)))
     Commands().batchProblems.notes.push_back(msgText);
   int confirmed = Do_MsgBoxDlg(0);
   if (yesNo) return confirmed == 1 ? 6 : 7;

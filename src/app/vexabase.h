@@ -409,8 +409,13 @@ public:
   void FillDefaults_tb4_BtnLocations();
   void Set_tbBtnLocations();
   void Init_ArcSegments();
+  // Whether the entities' Segments Per Arc are the program's own.
+  bool Arc_Segments_Are_Defaults() const;
   void Init_TDDD_Maximums();
   void Set_importFlag();
+  // The work area's special read mode (DXF To DXF, XYZ, a DXF point cloud, a
+  // picture to a grid) as the input type asks, the file kind left as it is.
+  void Set_Import_Modes();
   void Set_exportFlag();
   void Set_maxIndexFlag();
   void Init_Polygon_Reduce_Legacy();

@@ -47,7 +47,7 @@ void TCommandsPart::Run_Batch_Conversion() {
 
 // The failures first, then what was said of the files written, as much as
 // the box holds; what does not fit is counted, not cut off mid-sentence.
-std::string Batch_End_Text(const TBatchProblems& problems, const char* heading) {
+std::string Batch_End_Text(const TBatchProblems& problems, const char* heading, const char* notesHeading) {
   // The box's text is the message text; the count's line keeps its room.
   constexpr size_t kRoom = sizeof TVexaBase::msgText - 80;
   std::string text;
@@ -59,7 +59,7 @@ std::string Batch_End_Text(const TBatchProblems& problems, const char* heading) 
   };
   for (const std::string& p : problems) add(p);
   if (!problems.notes.empty() && !left)
-    text += std::string(text.empty() ? "" : "\n\n") + "Said while converting:";
+    text += std::string(text.empty() ? "" : "\n\n") + notesHeading;
   for (const std::string& n : problems.notes) add(n);
   if (left)
     text += "\n... and " + std::to_string(left) + (left == 1 ? " more line" : " more lines") +

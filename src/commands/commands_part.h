@@ -54,6 +54,11 @@ public:
   int batchWritten = 0;
   int batchCancelled = 0;
   TBatchProblems& batchProblems;  // owned; commands/batch_problems.h
+  // A run whose boxes are silenced keeps what they say in batchProblems'
+  // notes for one box at its end: the notes only (Multi Open, and the batch
+  // while it runs) or the warnings too (the clip-map objects' save).
+  enum : int { kKeepNone = 0, kKeepNotes = 1, kKeepAll = 2 };
+  int keepSaid = kKeepNone;
   void Do_Batch_Read();
   // What the batch command does after the dialog's OK.
   void Run_Batch_Conversion();

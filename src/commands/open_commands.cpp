@@ -367,6 +367,11 @@ void TCommandsPart::Do_Multi_Open() {
     core.Model().Clear_Memory();
   }
   const tag_DXF_IMPORT_OPTIONS keep = tag_DXF_IMPORT_OPTIONS::Of(m);
+  // What the unattended reads say of the files they read is kept for the
+  // closing box, each note headed by its file.
+  std::vector<std::string>& notes = batchProblems.notes;
+  notes.clear();
+  keepSaid = kKeepNotes;
   core.multiOpenFileNumber = 1;
   core.multiOpenFileCount = 0;
   multiOpenNumbered.clear();
@@ -377,6 +382,7 @@ void TCommandsPart::Do_Multi_Open() {
       continue;
     }
     const int64_t before = Held_Amount(m);
+    const size_t notesBefore = notes.size();
     core.quietMessage[0] = 0;
     if (Has_Data(m)) {
       my_strcpy(AreaFiles(m).lastAddedPath, sizeof AreaFiles(m).lastAddedPath, p->path);
@@ -391,6 +397,7 @@ void TCommandsPart::Do_Multi_Open() {
       }
     }
     if (Held_Amount(m) == before) problems.push_back(std::string(p->path) + ": " + Quiet_Reason(core, p->path));
+    for (size_t i = notesBefore; i < notes.size(); ++i) notes[i] = std::string(p->path) + ": " + notes[i];
     ++core.multiOpenFileNumber;
     keep.Put(m);
     m->dxfExtrude = 0;
@@ -399,6 +406,7 @@ void TCommandsPart::Do_Multi_Open() {
   }
   m->dxfExtrude = m->dxfClosePolyline = m->dxfNoCheckPLine = m->dxfJoinOpenPLine = 0;
   core.multiOpenActive = 0;
+  keepSaid = kKeepNone;
   if (Has_Data(m)) {
     m->displayListsDirty = 1;
     core.Textures().Fill_OglTextureList();
@@ -411,7 +419,12 @@ void TCommandsPart::Do_Multi_Open() {
     Open_View_After_Read();
   }
   core.unattendedRun = 0;
-  if (!problems.empty()) Say_Not_Opened(core, "These files could not be opened:", problems);
+  TBatchProblems said;
+  said.assign(problems.begin(), problems.end());
+  said.notes.swap(notes);
+  const std::string text = Batch_End_Text(said, "These files could not be opened:", "Said while opening:");
+  if (!text.empty())
+    core.aka_MessageBox(text.c_str(), "Multiple Open", problems.empty() ? MB_ICONINFORMATION : MB_ICONWARNING);
   core.MainForm_UpdateMenuItems();
 }
 

@@ -494,37 +494,56 @@ constexpr tag_INPUT_ROW kInputRows[] = {
 };
 
 constexpr unsigned kNotModel = kNotModelOutput;
-constexpr unsigned kPictured = kCarriesPictures | kCarriesUv, kNoScene = kCarriesNoScene;
+constexpr unsigned kPictured = kCarriesPictures | kCarriesUv;
 constexpr unsigned kDivided = kCarriesPointColorsDivided;
+// Imagine names brush pictures but places them along axes, not by corners.
+constexpr unsigned kImagineLacks = kLacksUv | kLacksNormals | kLacksColors | kLacksKeyFrames;
+constexpr unsigned kLacksAllButShape = kLacksPictures | kLacksUv | kLacksNormals | kLacksColors | kLacksPointColors |
+                                       kLacksTree | kLacksKeyFrames | kLacksScene;
 constexpr tag_OUTPUT_ROW kOutputRows[] = {
-  // type, label, kind, save-box order, shown, fixed pattern, batch order, export page, flags, what its files carry
-  {kOutDxf, "DXF", kKindDxf, 9, kShownAlways, nullptr, 7, "DxfSheet", 0, kCarriesPointColorsAlways},
-  {kOutImagine1, "Imagine 1 (original)", kKindImagine, 11, kShownAlways, nullptr, 8, nullptr, kOlderForm, kDivided},
-  {kOutImagine2, "Imagine 2 (huge objects)", kKindImagine, 12, kShownAlways, nullptr, 9, nullptr, 0, kDivided},
-  {kOutTurboSilver, "Turbo Silver 3.0", kKindImagine, 31, kShownAlways, nullptr, 26, nullptr, kOlderForm, kDivided},
+  // type, label, kind, save-box order, shown, fixed pattern, batch order, export page, flags, what its files carry,
+  // what its format cannot hold
+  {kOutDxf, "DXF", kKindDxf, 9, kShownAlways, nullptr, 7, "DxfSheet", 0, kCarriesPointColorsAlways,
+   kLacksNormals | kLacksKeyFrames},
+  {kOutImagine1, "Imagine 1 (original)", kKindImagine, 11, kShownAlways, nullptr, 8, nullptr, kOlderForm, kDivided,
+   kImagineLacks},
+  {kOutImagine2, "Imagine 2 (huge objects)", kKindImagine, 12, kShownAlways, nullptr, 9, nullptr, 0, kDivided,
+   kImagineLacks},
+  {kOutTurboSilver, "Turbo Silver 3.0", kKindImagine, 31, kShownAlways, nullptr, 26, nullptr, kOlderForm, kDivided,
+   kImagineLacks},
   {kOutLightWave1, "LightWave 1 (original)", kKindLightWave, 15, kShownAlways, nullptr, 11, nullptr, kOlderForm,
-   kNoScene | kDivided},
+   kDivided, kLacksUv | kLacksNormals | kLacksColors | kLacksTree | kLacksKeyFrames | kLacksScene},
   {kOutLightWave2, "LightWave 2 (huge objects)", kKindLightWave, 16, kShownAlways, nullptr, 12, nullptr, 0,
-   kPictured | kCarriesColors | kNoScene | kDivided},
-  {kOutVideoScape, "VideoScape (ASCII)", kKindVideoScape, 32, kShownAlways, nullptr, 27, nullptr, 0, kNoScene},
-  {kOutSculpt, "Sculpt 3D/4D (Amiga)", kKindSculpt, 25, kShownAlways, nullptr, 20, nullptr, 0},
+   kPictured | kCarriesColors | kDivided,
+   kLacksKeyFrames | kLacksScene},
+  {kOutVideoScape, "VideoScape (ASCII)", kKindVideoScape, 32, kShownAlways, nullptr, 27, nullptr, 0, 0,
+   kLacksAllButShape},
+  {kOutSculpt, "Sculpt 3D/4D (Amiga)", kKindSculpt, 25, kShownAlways, nullptr, 20, nullptr, 0, 0,
+   kLacksUv | kLacksNormals | kLacksColors | kLacksPointColors},
   {kOut3ds, "3D Studio (Binary)", kKind3ds, 3, kShownAlways, nullptr, 3, nullptr, 0,
-   kPictured | kCarriesHierarchy | kCarriesAvatar},
-  {kOut3dsAscii, "3D Studio (ASCII)", kKind3ds, 2, kShownAlways, "*.asc", 2, nullptr, 0, kCarriesUv},
+   kPictured | kCarriesHierarchy | kCarriesAvatar,
+   kLacksNormals | kLacksColors | kLacksPointColors | kLacksLines | kLacksPoints},
+  {kOut3dsAscii, "3D Studio (ASCII)", kKind3ds, 2, kShownAlways, "*.asc", 2, nullptr, 0, kCarriesUv,
+   kLacksPictures | kLacksNormals | kLacksColors | kLacksPointColors | kLacksTree | kLacksKeyFrames |
+       kLacksLines | kLacksPoints},
   {kOutTrueSpace, "trueSpace (Binary)", kKindTrueSpace, 30, kShownAlways, nullptr, 25, nullptr, 0,
    kPictured | kCarriesHierarchyAlways | kCarriesAvatar},
   {kOutTrueSpaceAscii, "trueSpace (ASCII)", kKindTrueSpace, 29, kShownAlways, "*.coa", 24, nullptr, 0,
    kPictured | kCarriesHierarchyAlways},
-  {kOutObj, "Wavefront", kKindObj, 37, kShownAlways, nullptr, 31, nullptr, 0, kPictured | kCarriesNormals | kNoScene},
-  {kOutStlAscii, "StereoLithography (ASCII)", kKindStl, 27, kShownAlways, nullptr, 22, nullptr, 0, kNoScene},
-  {kOutStlBinary, "StereoLithography (Binary)", kKindStl, 28, kShownAlways, nullptr, 23, nullptr, 0, kNoScene},
+  {kOutObj, "Wavefront", kKindObj, 37, kShownAlways, nullptr, 31, nullptr, 0, kPictured | kCarriesNormals,
+   kLacksTree | kLacksKeyFrames | kLacksScene},
+  {kOutStlAscii, "StereoLithography (ASCII)", kKindStl, 27, kShownAlways, nullptr, 22, nullptr, 0, 0,
+   kLacksAllButShape | kLacksLines | kLacksPoints},
+  {kOutStlBinary, "StereoLithography (Binary)", kKindStl, 28, kShownAlways, nullptr, 23, nullptr, 0, 0,
+   kLacksAllButShape | kLacksLines | kLacksPoints},
   {kOutSceneryAnimator, "Scenery Animator", kKindSceneryAnimator, 24, kShownGridOnly, nullptr, kNoOrder, nullptr,
    kNotModel},
   {kOutVistaPro, "VistaPro", kKindVistaPro, 34, kShownGridOnly, nullptr, kNoOrder, nullptr, kNotModel},
   {kOutDemToBinary, "DEM To Binary", kKindBinaryDem, kNoOrder, kShownNever, nullptr, kNoOrder, nullptr, kNotModel},
   {kOutBmp, "BMP", kKindBmp, kNoOrder, kShownNever, nullptr, kNoOrder, nullptr, kNotModel, kCarriesViewPicture},
   {kOutVrml1, "VRML 1.0", kKindVrml, 35, kShownAlways, nullptr, 29, "VrmlSheet", kOlderForm,
-   kPictured | kCarriesNormals | kDivided},
+   kPictured | kCarriesNormals | kDivided,
+   kLacksKeyFrames},
   {kOutVrml2, "VRML 2.0 (97)", kKindVrml, 36, kShownAlways, nullptr, 30, "VrmlSheet", 0,
    kPictured | kCarriesNormals | kCarriesColors | kCarriesHierarchy | kCarriesAvatar | kCarriesPointColors | kDivided},
   {kOutPov, "POV-Ray 3.5", kKindPov, 20, kShownAlways, nullptr, 16, nullptr, 0, kPictured | kCarriesNormals},
@@ -532,35 +551,43 @@ constexpr tag_OUTPUT_ROW kOutputRows[] = {
   {kOutLightscape, "Lightscape", kKindLightscape, 14, kShownAlways, nullptr, 10, "LightscapeSheet", 0,
    kPictured | kCarriesPicturesAlways},
   {kOutRwx, "RenderWare", kKindRwx, 22, kShownAlways, nullptr, 18, "RenderWareSheet", 0,
-   kPictured | kCarriesPicturesAlways | kCarriesAvatar},
+   kPictured | kCarriesPicturesAlways | kCarriesAvatar,
+   kLacksKeyFrames},
   {kOutDemToAscii, "DEM To ASCII", kKindAsciiDem, kNoOrder, kShownNever, nullptr, kNoOrder, nullptr, kNotModel},
   {kOut3dmfAscii, "3D Metafile (ASCII)", kKind3dmf, 0, kShownAlways, nullptr, 0, nullptr, 0,
-   kPictured | kCarriesNormals},
-  {kOut3dmf, "3D Metafile (Binary)", kKind3dmf, 1, kShownAlways, nullptr, 1, nullptr, 0, kPictured | kCarriesNormals},
+   kPictured | kCarriesNormals,
+   kLacksKeyFrames},
+  {kOut3dmf, "3D Metafile (Binary)", kKind3dmf, 1, kShownAlways, nullptr, 1, nullptr, 0, kPictured | kCarriesNormals,
+   kLacksKeyFrames},
   {kOutViewpoint, "Viewpoint Scene", kKindViewpoint, 33, kShownAlways, nullptr, 28, "ViewpointSheet", 0,
    kPictured | kCarriesNormals | kCarriesHierarchy | kCarriesAvatar | kCarriesKeyFrames},
   {kOutMayaRtg, "Maya RTG", -1, kNoOrder, kShownNever, nullptr, kNoOrder, nullptr, 0},
   {kOutMayaMa, "Maya MA", kKindMayaMa, 17, kShownAlways, nullptr, 13, "MayaSheet", 0,
    kPictured | kCarriesNormals | kCarriesHierarchy | kCarriesAvatar | kDivided},
   {kOutDirectXAscii, "DirectX (ASCII)", kKindDirectX, 7, kShownAlways, nullptr, 5, nullptr, 0,
-   kPictured | kCarriesNormals | kCarriesHierarchy | kCarriesAvatar | kCarriesKeyFrames | kNoScene},
+   kPictured | kCarriesNormals | kCarriesHierarchy | kCarriesAvatar | kCarriesKeyFrames,
+   kLacksScene},
   {kOutDirectX, "DirectX (Binary)", kKindDirectX, 8, kShownAlways, nullptr, 6, nullptr, 0,
-   kPictured | kCarriesNormals | kCarriesHierarchy | kCarriesAvatar | kCarriesKeyFrames | kNoScene},
+   kPictured | kCarriesNormals | kCarriesHierarchy | kCarriesAvatar | kCarriesKeyFrames,
+   kLacksScene},
   {kOutXsi, "Softimage", kKindXsi, 26, kShownAlways, nullptr, 21, "SoftimageSheet", 0,
    kPictured | kCarriesNormalsAlways | kCarriesColors | kCarriesHierarchy | kCarriesAvatar},
   {kOutXgl, "XGL", kKindXgl, 40, kShownAlways, nullptr, 32, "XglSheet", 0,
-   kPictured | kCarriesNormals | kCarriesHierarchy | kCarriesAvatar | kDivided},
+   kPictured | kCarriesNormals | kCarriesHierarchy | kCarriesAvatar | kDivided,
+   kLacksKeyFrames},
   {kOutX3d, "X3D", kKindX3d, 38, kShownAlways, nullptr, 33, "X3dSheet", 0,
    kPictured | kCarriesNormals | kCarriesColors | kCarriesHierarchy | kCarriesAvatar | kCarriesPointColors | kDivided},
   {kOutZgl, "ZGL", kKindXgl, 42, kShownAlways, "*.zgl", 35, "XglSheet", 0,
-   kPictured | kCarriesNormals | kCarriesHierarchy | kCarriesAvatar | kDivided},
+   kPictured | kCarriesNormals | kCarriesHierarchy | kCarriesAvatar | kDivided,
+   kLacksKeyFrames},
   {kOutOpenInventor, "Open Inventor", kKindOpenInventor, 19, kShownAlways, nullptr, 15, "OpenInventorSheet", 0,
    kPictured | kCarriesNormals | kCarriesColors | kCarriesHierarchy | kCarriesAvatar | kDivided},
   {kOutArcInfoGrid, "ArcInfo ASCII Grid", kKindArcInfoGrid, 4, kShownGridOnly, nullptr, kNoOrder, nullptr,
    kNotModel},
   {kOutThumbnail, "Thumbnail", kKindPicture, kNoOrder, kShownNever, nullptr, kNoOrder, nullptr, kNotModel,
    kCarriesViewPicture},
-  {kOutXyz, "XYZ", kKindXyz, 41, kShownUnlessGrid, nullptr, kNoOrder, nullptr, kNotModel, kNoScene},
+  {kOutXyz, "XYZ", kKindXyz, 41, kShownUnlessGrid, nullptr, kNoOrder, nullptr, kNotModel, 0,
+   kLacksPictures | kLacksUv | kLacksNormals | kLacksTree | kLacksKeyFrames | kLacksScene | kLacksLines},
   {kOutCollada, "Collada", kKindCollada, 6, kShownAlways, nullptr, 4, nullptr, 0,
    kPictured | kCarriesNormals | kCarriesHierarchy | kCarriesAvatar},
   {kOutStk, "Satellite Tool Kit", kKindStk, 23, kShownAlways, nullptr, 19, nullptr, 0, kPictured},
@@ -573,7 +600,8 @@ constexpr tag_OUTPUT_ROW kOutputRows[] = {
   {kOutKmz, "Google Earth KMZ", kKindKmz, 10, kShownAlways, nullptr, kNoOrder, nullptr, 0,
    kPictured | kCarriesNormalsAlways | kCarriesAvatar},
   {kOutLas, "LAS (LiDAR)", kKindLas, kNoOrder, kShownNever, nullptr, kNoOrder, nullptr, 0},
-  {kOutXaml, "XAML", kKindXaml, 39, kShownAlways, nullptr, 34, nullptr, 0, kPictured | kCarriesNormals},
+  {kOutXaml, "XAML", kKindXaml, 39, kShownAlways, nullptr, 34, nullptr, 0, kPictured | kCarriesNormals,
+   kLacksColors | kLacksPointColors | kLacksLines | kLacksPoints},
 };
 // clang-format on
 
@@ -743,6 +771,9 @@ const tag_OUTPUT_ROW& Output_Row(int type) { return kOutputRows[type]; }
 
 bool Output_Carries(int type, unsigned fact) {
   return type >= 0 && type < int(std::size(kOutputRows)) && (kOutputRows[type].carries & fact) != 0;
+}
+bool Output_Lacks(int type, unsigned fact) {
+  return type >= 0 && type < int(std::size(kOutputRows)) && (kOutputRows[type].lacks & fact) != 0;
 }
 
 const int* Input_Types_By_Row() { return kInputsByRow.data(); }

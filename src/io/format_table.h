@@ -88,14 +88,29 @@ enum : unsigned {
   kCarriesAvatar = 1u << 7,           // an avatar's layers with their own transformations (Avatar)
   kCarriesKeyFrames = 1u << 8,        // an avatar's animation (Avatar and Key Frames)
   kCarriesScene = 1u << 9,            // the cameras and lights a read kept in the model
-  kCarriesNoScene = 1u << 10,         // the format holds no cameras or lights at all
-  kCarriesViewPicture = 1u << 11,     // a picture of the view: nothing of the model is left out of it
-  kCarriesPicturesAlways = 1u << 12,  // the picture names, whatever the option
+  kCarriesViewPicture = 1u << 10,     // a picture of the view: nothing of the model is left out of it
+  kCarriesPicturesAlways = 1u << 11,  // the picture names, whatever the option
   // The colours of a point cloud's points: as they are (Vertex Colors), as
   // DXF pens whatever the option, or as one part per colour (VColor Divide).
-  kCarriesPointColors = 1u << 13,
-  kCarriesPointColorsAlways = 1u << 14,
-  kCarriesPointColorsDivided = 1u << 15,
+  kCarriesPointColors = 1u << 12,
+  kCarriesPointColorsAlways = 1u << 13,
+  kCarriesPointColorsDivided = 1u << 14,
+};
+
+// What the format itself cannot hold, whatever a writer of it does: a kind
+// left out is said to be one the format "holds none" of only with its fact;
+// without it, the save says its writer writes none.
+enum : unsigned {
+  kLacksPictures = 1u << 0,
+  kLacksUv = 1u << 1,
+  kLacksNormals = 1u << 2,
+  kLacksColors = 1u << 3,       // corner colours
+  kLacksPointColors = 1u << 4,
+  kLacksTree = 1u << 5,         // a layer hierarchy
+  kLacksKeyFrames = 1u << 6,
+  kLacksScene = 1u << 7,        // cameras and lights
+  kLacksLines = 1u << 8,
+  kLacksPoints = 1u << 9,
 };
 
 // What the model read from a kind needs after or during its read: the facts
@@ -201,6 +216,7 @@ struct tag_OUTPUT_ROW {
   const char* exportPage;  // its page in Save With Options; null: none
   unsigned flags;
   unsigned carries = 0;  // kCarries* facts of its files
+  unsigned lacks = 0;    // kLacks* facts of its format
 };
 
 // A format object: the reader and writer behind some kind rows, kept in a
@@ -226,6 +242,8 @@ int Element_Limit_Class(int kind, int outputType);
 const tag_OUTPUT_ROW& Output_Row(int type);  // type in range
 // Whether files of the output type have the kCarries* fact (false out of range).
 bool Output_Carries(int type, unsigned fact);
+// Whether the output type's format has the kLacks* fact (false out of range).
+bool Output_Lacks(int type, unsigned fact);
 
 // Derived listings, each ended by -1.
 const int* Input_Types_By_Row();        // kInputListRows entries, -1 in rows without a type

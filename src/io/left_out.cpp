@@ -5,6 +5,8 @@
 #include "io/left_out.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -143,23 +145,37 @@ std::string Name_For(TVexaBase& v, int kind, int type) {
   int siblings = 0;
   for (int t = 0; t < kOutputTypes && kindName; ++t) {
     if (Output_Row(t).kind != kind || t == type) continue;
-    if (Output_Row(t).carries != Output_Row(type).carries) return Output_Type_Label(v, type);
+    if (Output_Row(t).carries != Output_Row(type).carries || Output_Row(t).lacks != Output_Row(type).lacks)
+      return Output_Type_Label(v, type);
     ++siblings;
   }
   return siblings && kindName ? kindName : Output_Type_Label(v, type);
 }
 
+// Why a kind the type's files never carry is left out: "<type> holds none"
+// only where its format cannot hold the kind, else "the <type> writer
+// writes none of them".
+struct TNoneWords {
+  const char* holds;
+  const char* writes;
+};
+constexpr TNoneWords kNoneOfThem = {" holds none", " writer writes none of them"};
+std::string Not_Carried(TVexaBase& v, int kind, int type, unsigned lack, TNoneWords words = kNoneOfThem) {
+  const std::string name = Name_For(v, kind, type);
+  return Output_Lacks(type, lack) ? name + words.holds : "the " + name + words.writes;
+}
+
 // The reason of a kind the type carries while `option` is ticked: none when
-// it is, "tick ..." when not; "<type> holds none" when the type never does.
+// it is, "tick ..." when not; why not when the type never does.
 struct TCarried {
   bool written;
   std::string why;
 };
 TCarried Carried(TVexaBase& v, int kind, int type, unsigned fact, unsigned always, bool option, const char* tick,
-                 const char* none = " holds none") {
+                 unsigned lack, TNoneWords words = kNoneOfThem) {
   if (Output_Carries(type, always) || (Output_Carries(type, fact) && option)) return {true, {}};
   if (Output_Carries(type, fact)) return {false, std::string("tick ") + tick};
-  return {false, Name_For(v, kind, type) + none};
+  return {false, Not_Carried(v, kind, type, lack, words)};
 }
 
 // The colours of a cloud's points: as they are while Vertex Colors is
@@ -172,13 +188,24 @@ TCarried Point_Colours_Carried(TVexaBase& v, int kind, int type) {
     return {true, {}};
   if (exact) return {false, "tick Vertex Colors to write them"};
   if (divided) return {false, "tick VColor Divide to write them"};
-  return {false, Name_For(v, kind, type) + " holds none"};
+  return {false, Not_Carried(v, kind, type, kLacksPointColors)};
+}
+
+// Why the kind's writer writes no lines or no points: "<kind> holds only
+// faces" or "... holds no points" where the format cannot hold them, else
+// "the <kind> writer writes ...".
+std::string Elements_Not_Written(const std::string& name, int kind, int type, bool points) {
+  const bool lines = !Writes_Lines(kind), clouds = !Writes_Clouds(kind);
+  const bool lacks = Output_Lacks(type, points ? kLacksPoints : kLacksLines);
+  const bool both = lines && clouds && Output_Lacks(type, kLacksPoints) == Output_Lacks(type, kLacksLines);
+  const char* what = both ? "only faces" : points ? "no points" : "no lines";
+  return lacks ? name + " holds " + what : "the " + name + " writer writes " + what;
 }
 
 // Faces, lines and points: the kind's writer facts and the Lines and Point
 // Cloud options. XYZ writes every corner as a point and says so.
-void Elements_Left_Out(TVexaBase& v, int kind, const THeld& held, std::vector<TItem>& items) {
-  const char* name = Kind_Row(kind).dialogName ? Kind_Row(kind).dialogName : Output_Type_Label(v, v.set.out.outputType);
+void Elements_Left_Out(TVexaBase& v, int kind, int type, const THeld& held, std::vector<TItem>& items) {
+  const char* name = Kind_Row(kind).dialogName ? Kind_Row(kind).dialogName : Output_Type_Label(v, type);
   if (kind == kKindXyz) {
     std::vector<std::string> what;
     if (held.faces.count) what.push_back(Counted(held.faces.count, "face", "faces", held.faces.layers));
@@ -189,15 +216,13 @@ void Elements_Left_Out(TVexaBase& v, int kind, const THeld& held, std::vector<TI
                        std::string(name) + " holds only points"});
     return;
   }
-  const std::string sort = std::string(name) + (!Writes_Lines(kind) && !Writes_Clouds(kind) ? " holds only faces"
-                                                 : !Writes_Clouds(kind)                      ? " holds no points"
-                                                                                             : " holds no lines");
   if (held.points.count && (!Writes_Clouds(kind) || !v.set.out.savePointCloud))
     items.push_back({Counted(held.points.count, "point", "points", held.points.layers),
-                     Writes_Clouds(kind) ? "tick Point Cloud to write them" : sort});
+                     Writes_Clouds(kind) ? "tick Point Cloud to write them"
+                                         : Elements_Not_Written(name, kind, type, true)});
   if (held.lines.count && (!Writes_Lines(kind) || !v.set.out.saveLines))
     items.push_back({Counted(held.lines.count, "line", "lines", held.lines.layers),
-                     Writes_Lines(kind) ? "tick Lines to write them" : sort});
+                     Writes_Lines(kind) ? "tick Lines to write them" : Elements_Not_Written(name, kind, type, false)});
 }
 
 // "1 hidden layer (OFF, 1 face)", "2 hidden layers (A and B: 3 faces and 2 lines)".
@@ -226,18 +251,15 @@ void Scene_Left_Out(TVexaBase& v, int kind, int type, const THeld& held, std::ve
   std::vector<std::string> what;
   if (held.cameras) what.push_back(std::to_string(held.cameras) + (held.cameras == 1 ? " camera" : " cameras"));
   if (held.lights) what.push_back(std::to_string(held.lights) + (held.lights == 1 ? " light" : " lights"));
-  // A format that can hold them is not said to hold none: its writer writes none.
-  const std::string name = Name_For(v, kind, type);
-  items.push_back({Listed(what) + " of the model", Output_Carries(type, kCarriesNoScene)
-                                                       ? name + " holds none"
-                                                       : "the " + name + " writer writes none of them"});
+  items.push_back({Listed(what) + " of the model", Not_Carried(v, kind, type, kLacksScene)});
 }
 
 // Pictures and texture places, corner colours and normals of the shown layers.
 void Layer_Data_Left_Out(TVexaBase& v, int kind, int type, const THeld& held, std::vector<TItem>& items) {
   const bool uv = v.set.out.uvOut != 0;
-  const TCarried pictures = Carried(v, kind, type, kCarriesPictures, kCarriesPicturesAlways, uv, "UV to write them");
-  const TCarried places = Carried(v, kind, type, kCarriesUv, 0, uv, "UV to write them");
+  const TCarried pictures =
+      Carried(v, kind, type, kCarriesPictures, kCarriesPicturesAlways, uv, "UV to write them", kLacksPictures);
+  const TCarried places = Carried(v, kind, type, kCarriesUv, 0, uv, "UV to write them", kLacksUv);
   const long n = long(held.pictures.size());
   const std::string counted = std::to_string(n) + (n == 1 ? " picture" : " pictures");
   if (n && !pictures.written && held.textured.count && !places.written && pictures.why == places.why) {
@@ -256,7 +278,7 @@ void Layer_Data_Left_Out(TVexaBase& v, int kind, int type, const THeld& held, st
                                                              : "tick XYZ Plus RGB to write them"};
   const TCarried colours = kind == kKindXyz ? xyzColours
                            : Carried(v, kind, type, kCarriesColors, 0, v.set.out.vertexColorsOut != 0,
-                                     "Vertex Colors to write them");
+                                     "Vertex Colors to write them", kLacksColors);
   if (held.coloured.count && !colours.written)
     items.push_back({"the corner colours " + On_Layers(held.coloured.layers), colours.why});
   const TCarried points = kind == kKindXyz ? xyzColours : Point_Colours_Carried(v, kind, type);
@@ -264,7 +286,7 @@ void Layer_Data_Left_Out(TVexaBase& v, int kind, int type, const THeld& held, st
       !points.written)
     items.push_back({"the point colours " + On_Layers(held.pointColoured.layers), points.why});
   const TCarried normals = Carried(v, kind, type, kCarriesNormals, kCarriesNormalsAlways, v.set.out.vertexNormalsOut != 0,
-                                   "Vertex Normals to write them");
+                                   "Vertex Normals to write them", kLacksNormals);
   if (held.normalled.count && !normals.written)
     items.push_back({"the normals " + On_Layers(held.normalled.layers), normals.why});
 }
@@ -274,13 +296,13 @@ void Tree_Left_Out(TVexaBase& v, int kind, int type, const THeld& held, std::vec
   const bool asAvatar = held.avatar && v.set.out.avatarOut && Output_Carries(type, kCarriesAvatar);
   if (held.treeLevels > 1 && !asAvatar) {
     const TCarried tree = Carried(v, kind, type, kCarriesHierarchy, kCarriesHierarchyAlways,
-                                  v.set.out.hierarchyOutput != 0, "Hierarchy to write it");
+                                  v.set.out.hierarchyOutput != 0, "Hierarchy to write it", kLacksTree);
     if (!tree.written) items.push_back({"the layer hierarchy (" + std::to_string(held.treeLevels) + " levels)", tree.why});
   }
   if (held.animationFrames > 0) {
     const char* tick = v.set.out.avatarOut ? "Key Frames to write it" : "Avatar and Key Frames to write it";
     const TCarried keys = Carried(v, kind, type, kCarriesKeyFrames, 0, v.set.out.avatarOut && v.set.anim.writeAnim, tick,
-                                  " holds no key frames");
+                                  kLacksKeyFrames, {" holds no key frames", " writer writes no key frames"});
     if (!keys.written)
       items.push_back({"the avatar's animation (" + std::to_string(held.animationFrames) + " frames)", keys.why});
   }
@@ -299,6 +321,43 @@ std::string Sentence(const std::vector<TItem>& items) {
   for (const auto& [why, what] : groups)
     text += (text.empty() ? "Left out: " : "; ") + Listed(what) + (why.empty() ? "" : ": " + why);
   return text.empty() ? text : text + ".";
+}
+
+// A model narrower on an axis than the vertex decimals a text writer wrote
+// show: it was written flat, its points there one or two numbers.
+std::string Flat_Text(TVexaBase& v, int kind) {
+  const tag_OBJECT_DATA* m = v.currentModel;
+  if (!v.Io().vertexDigitsWritten || !m || !m->firstDXF) return {};
+  std::string axes;
+  double widest = 0;
+  for (int k = 0; k < 3; ++k) {
+    const double span = std::fabs(m->modelMax[k] - m->modelMin[k]) * std::fabs(v.outputScale[k]);
+    if (span > 0 && span < v.vertOutMinimum) {
+      axes += (axes.empty() ? "" : " and ") + std::string(1, "XYZ"[k]);
+      widest = std::max(widest, span);
+    }
+  }
+  if (axes.empty()) return {};
+  const double* f = v.outputScale;
+  char text[400];
+  my_sprintf(text, sizeof text,
+             " writes %d decimals, and the model is only %.3g across on %s%s, less than they show: it was written "
+             "flat there; more vertex decimals or a larger output scale factor keep its points apart.",
+             v.set.out.vertOutPrecision, widest, axes.c_str(),
+             f[0] != 1 || f[1] != 1 || f[2] != 1 ? " after the output scale factor" : "");
+  return Name_For(v, kind, v.set.out.outputType) + text;
+}
+
+// The shininess a writer held to its format's most.
+std::string Held_Text(TVexaBase& v, int kind) {
+  const TIoPart::TShininessHeld& held = v.Io().shininessHeld;
+  if (!held.layers) return {};
+  char text[400];
+  my_sprintf(text, sizeof text, " holds a shininess of at most %g: layer \"%s\"%s (up to %g) was written at %g.",
+             double(held.most), held.first,
+             held.layers == 1 ? "" : (" and " + std::to_string(held.layers - 1) + " more").c_str(),
+             double(held.highest), double(held.most));
+  return Name_For(v, kind, v.set.out.outputType) + text;
 }
 
 // The points a writer wrote elsewhere than they are: moved to whole units,
@@ -337,10 +396,28 @@ std::string Left_Out_Text(TVexaBase& v, int kind) {
   const THeld held = What_The_Model_Holds(v);
   std::vector<TItem> items;
   Hidden_Left_Out(held, items);
-  Elements_Left_Out(v, kind, held, items);
+  Elements_Left_Out(v, kind, type, held, items);
   Scene_Left_Out(v, kind, type, held, items);
   Layer_Data_Left_Out(v, kind, type, held, items);
   Tree_Left_Out(v, kind, type, held, items);
-  const std::string said = Sentence(items), moved = Moved_Text(v, kind);
-  return said.empty() ? moved : moved.empty() ? said : said + "\n" + moved;
+  std::string said = Sentence(items);
+  for (const std::string& more : {Moved_Text(v, kind), Held_Text(v, kind), Flat_Text(v, kind)})
+    if (!more.empty()) said += (said.empty() ? "" : "\n") + more;
+  return said;
+}
+
+float TIoPart::Shininess_Within(const tag_DXF_LAYER* layer, float most) {
+  const float s = layer ? layer->origLD.shininess : 0;
+  if (!(s > most)) return s;
+  TShininessHeld& held = shininessHeld;
+  bool counted = false;
+  for (const tag_DXF_LAYER* l : held.seen) counted = counted || l == layer;
+  if (!counted) {
+    if (held.layers < int(std::size(held.seen))) held.seen[held.layers] = layer;
+    if (!held.layers) my_strcpy(held.first, sizeof held.first, layer->name);
+    ++held.layers;
+  }
+  held.most = most;
+  held.highest = std::max(held.highest, s);
+  return most;
 }

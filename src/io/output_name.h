@@ -5,6 +5,8 @@
 
 class TVexaBase;
 
-// ".xgl" and ".zgl" by output type; otherwise the extension of the export
-// kind's save pattern. A pattern like "*.*" gives no extension.
+// The extension of the output type's own pattern (ASCII 3D Studio and
+// trueSpace, ZGL), else of its kind's save pattern; ".blk" for Lightscape
+// written as a block. A pattern like "*.*" gives no extension. The save
+// box proposes it and every quiet entry names its output with it.
 std::string Output_Extension(const TVexaBase& core);

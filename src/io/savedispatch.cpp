@@ -26,6 +26,7 @@
 #include "io/io_part.h"
 #include "io/io_settings.h"
 #include "io/iotypes.h"
+#include "io/output_name.h"
 #include "io/left_out.h"
 #include "io/output_factors.h"
 #include "io/special_modes.h"
@@ -183,16 +184,11 @@ int TIoPart::Get_outFileName() {
                 demSaveMode == kGridSaveBinary  ? ".bin"
                 : demSaveMode == kGridSaveAscii ? ".txt"
                                                 : ".xyz");
-  } else if (core.set.out.outputType == kOutXgl) {
-    my_strcpy(ext, sizeof ext, ".xgl");
-  } else if (core.set.out.outputType == kOutZgl) {
-    my_strcpy(ext, sizeof ext, ".zgl");
   } else {
-    patternExt(kind, ext, sizeof ext);
-    if (std::strchr(ext, '*')) ext[0] = 0;
+    // The name every quiet entry gives a save of this type too.
+    my_strcpy(ext, sizeof ext, Output_Extension(core).c_str());
   }
   if (kind == kKindLightscape && core.set.renderer.lightscapeOutputAsBlock) {
-    my_strcpy(ext, sizeof ext, ".blk");
     // The type list shows the block form; a pattern with a wildcard, so the
     // box lists the block files.
     for (int i = 0; i < outLabelCount && i < kOutputTypes; ++i)
@@ -203,11 +199,10 @@ int TIoPart::Get_outFileName() {
 
   my_sprintf(core.outputPath, sizeof core.outputPath, "%s%s%s", folder, name, ext);
   char proposed[520];
-  // A type with a pattern of its own (ASCII 3D Studio, ZGL) proposes its extension.
+  my_sprintf(proposed, sizeof proposed, "%s%s", name, ext);
+  // A type with a pattern of its own (ASCII 3D Studio, ZGL) filters by it.
   const char* fixedPattern =
       core.set.out.outputType >= 0 && core.set.out.outputType < kOutputTypes ? Output_Row(core.set.out.outputType).fixedPattern : nullptr;
-  const char* proposedExt = fixedPattern ? fixedPattern + 1 : ext;
-  my_sprintf(proposed, sizeof proposed, "%s%s", name, proposedExt);
 
   const char* label = Output_Type_Label(core, core.set.out.outputType);
   const char* pattern = fixedPattern ? fixedPattern : kindOk ? savePatterns[kind] : "*.*";
@@ -926,6 +921,8 @@ void TIoPart::Do_Master_Save() {
   workWritten = 0;
   savedFiles.clear();
   pointsMoved = {};
+  shininessHeld = {};
+  vertexDigitsWritten = false;
   const double centre[3] = {m->drawingCentre[0], m->drawingCentre[1], m->drawingCentre[2]};
   if (Save_Stops_Before_Writing(core)) return;
   const int kind = core.exportFileKind;

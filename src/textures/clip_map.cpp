@@ -10,6 +10,7 @@
 #include "app/dialogs_part.h"
 #include "app/picture_part.h"
 #include "app/vexabase.h"
+#include "commands/batch_problems.h"
 #include "commands/commands_part.h"
 #include "formats/kit/output_settings.h"
 #include "geometry/geometry_part.h"
@@ -23,6 +24,7 @@
 #include "model/names.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
+#include "platform/vcl/message_box_codes.h"
 #include "render/render_part.h"
 #include "render/render_settings.h"
 #include "textures/clip_map_paths.h"
@@ -152,6 +154,18 @@ void Clip_Map_Show(TVexaBase& v) {
     v.View().aka_View_3D();
   }
 }
+
+// What the save loop's silenced boxes said (a file not written, a scene
+// kept), in one box once the run is over; a quiet run said it on stderr.
+void Say_Clip_Map_Run(TVexaBase& core, bool watched, TBatchProblems& said) {
+  if (!watched || said.notes.empty()) return;
+  for (std::string& note : said.notes)
+    if (const size_t cut = note.find('\n'); cut != std::string::npos) note.replace(cut, 1, ": ");
+  TBatchProblems notes;
+  notes.notes.swap(said.notes);
+  const std::string text = Batch_End_Text(notes, "", "Said while saving the clip map objects:");
+  core.aka_MessageBox(text.c_str(), "Make Clip Map Object", MB_ICONWARNING);
+}
 }  // namespace
 
 void TTexturesPart::SetVerts_ClipMapObject(tag_DXF_DATA* chunk, double width, double height) {
@@ -266,10 +280,14 @@ void TTexturesPart::Make_Clip_Map_Object() {
       core.View().aka_View_3D();
     }
   }
+  TBatchProblems& said = core.Commands().batchProblems;
+  said.notes.clear();
   if (chunk && core.errorCount == 0) {
     TKeepValues loop;
     loop.Set(core.unattendedRun, 1);
     loop.Set(core.quietMode, 1);
+    // The loop's boxes wait for no answer: what they say is said once at the end.
+    loop.Set(core.Commands().keepSaid, int(TCommandsPart::kKeepAll));
     core.Model().Save_OGL_Viewer_State();
     loop.Then([this] { core.Model().Restore_OGL_Viewer_State(); });
     const std::string keptInput = core.inputPath;
@@ -309,6 +327,7 @@ void TTexturesPart::Make_Clip_Map_Object() {
   core.Io().clipMapSaving = 0;
   core.Render().previewState = 0;
   core.SetStatusbarText("");
+  Say_Clip_Map_Run(core, clipMapRunWatched != 0, said);
   delete core.Render().clipMapTextureBitmap;
   delete core.Render().clipMapMaskBitmap;
   core.Render().clipMapTextureBitmap = core.Render().clipMapMaskBitmap = nullptr;

@@ -19,6 +19,7 @@
 #include "app/vexabase.h"
 #include "formats/animation/animation_settings.h"
 #include "formats/kit/output_settings.h"
+#include "formats/render/renderer_settings.h"
 #include "io/format_table.h"
 #include "io/formattables.h"
 #include "io/io_part.h"
@@ -82,6 +83,25 @@ class QuietRuns : public testing::Test {
     core.Io().outNameChosen = 0;
     for (const FakeMessage& m : ui.messages) std::fprintf(stderr, "%s: %s\n", m.title.c_str(), m.text.c_str());
     return core.errorCount;
+  }
+
+  // The converter's run of `input` as `type` into the folder `out`, the file
+  // named `stem` and the type's extension, its core set up by `setUp`: its
+  // status; what it said on stderr in `said`, the file's path in `written`.
+  int Convert_Into(const std::string& input, int type, const fs::path& out, const std::string& stem,
+                   std::string* written, std::string* said, const std::function<void(TVexaBase&)>& setUp = {}) {
+    fs::create_directories(out);
+    testing::internal::CaptureStderr();
+    const int status = With_Core([&](TVexaBase& core) {
+      std::string totals, error;
+      core.set.out.outputType = type;
+      core.Set_exportFlag();
+      if (setUp) setUp(core);
+      *written = (out / (stem + Output_Extension(core))).string();
+      return Vexa_Convert(core, input.c_str(), written->c_str(), type, &totals, &error);
+    });
+    *said = testing::internal::GetCapturedStderr();
+    return status;
   }
 
   FakeUi ui;
@@ -162,7 +182,9 @@ const std::string kOneFace = Dxf_Entity("3DFACE", "MESH", {{0, 0, 0}, {1, 0, 0},
 // lines and points; `reads` where this program reads the type back; the
 // kinds of `holds` with their export options ticked, and those of them its
 // reader keeps (`back`): a reader may drop what its format holds (3D
-// Metafile's normals, COLLADA's and XGL's tree, CableMod's tree).
+// Metafile's normals, COLLADA's and XGL's tree, CableMod's tree). `lacks`:
+// the kinds the format itself cannot hold, whatever a writer does; only of
+// those may a save say the format holds none.
 enum : unsigned {
   kHeldPictures = 1u << 0,
   kHeldUv = 1u << 1,
@@ -170,56 +192,96 @@ enum : unsigned {
   kHeldColours = 1u << 3,
   kHeldTree = 1u << 4,
   kHeldKeyFrames = 1u << 5,
+  kHeldPointColours = 1u << 6,
+  kHeldScene = 1u << 7,
+  kHeldLines = 1u << 8,
+  kHeldPoints = 1u << 9,
   kHeldTextured = kHeldPictures | kHeldUv,
   kHeldShaded = kHeldTextured | kHeldNormals | kHeldColours | kHeldTree,
+  kHeldAnyButShape = kHeldShaded | kHeldKeyFrames | kHeldPointColours | kHeldScene,
+  kHeldOnlyFaces = kHeldLines | kHeldPoints,
 };
 struct TypeHolds {
   int type;
   bool lines, points, reads;
-  unsigned holds = 0, back = 0;
+  unsigned holds = 0, back = 0, lacks = 0;
 };
+constexpr unsigned kImagineCannot = kHeldUv | kHeldNormals | kHeldColours | kHeldKeyFrames;
 constexpr TypeHolds kHolds[] = {
-    {kOutDxf, true, true, true, 0, 0},
-    {kOutImagine1, true, true, true, 0, 0},
-    {kOutImagine2, true, true, true, 0, 0},
-    {kOutTurboSilver, true, true, true, 0, 0},
-    {kOutLightWave1, true, true, true, 0, 0},
-    {kOutLightWave2, true, true, true, kHeldTextured | kHeldColours, kHeldTextured | kHeldColours},
-    {kOutVideoScape, true, false, true, 0, 0},
-    {kOutSculpt, true, false, true, 0, 0},
-    {kOut3ds, false, false, true, kHeldTextured | kHeldTree, kHeldTextured | kHeldTree},
-    {kOut3dsAscii, false, false, true, kHeldUv, kHeldUv},
+    {kOutDxf, true, true, true, 0, 0, kHeldNormals | kHeldKeyFrames},
+    {kOutImagine1, true, true, true, 0, 0, kImagineCannot},
+    {kOutImagine2, true, true, true, 0, 0, kImagineCannot},
+    {kOutTurboSilver, true, true, true, 0, 0, kImagineCannot},
+    {kOutLightWave1, true, true, true, 0, 0,
+     kHeldUv | kHeldNormals | kHeldColours | kHeldTree | kHeldKeyFrames | kHeldScene},
+    {kOutLightWave2, true, true, true, kHeldTextured | kHeldColours, kHeldTextured | kHeldColours,
+     kHeldKeyFrames | kHeldScene},
+    {kOutVideoScape, true, false, true, 0, 0, kHeldAnyButShape},
+    {kOutSculpt, true, false, true, 0, 0, kHeldUv | kHeldNormals | kHeldColours | kHeldPointColours},
+    {kOut3ds, false, false, true, kHeldTextured | kHeldTree, kHeldTextured | kHeldTree,
+     kHeldNormals | kHeldColours | kHeldPointColours | kHeldOnlyFaces},
+    {kOut3dsAscii, false, false, true, kHeldUv, kHeldUv,
+     kHeldPictures | kHeldNormals | kHeldColours | kHeldPointColours | kHeldTree | kHeldKeyFrames | kHeldOnlyFaces},
     {kOutTrueSpace, false, false, true, kHeldTextured | kHeldTree, kHeldTextured | kHeldTree},
     {kOutTrueSpaceAscii, false, false, true, kHeldTextured | kHeldTree, kHeldTextured | kHeldTree},
-    {kOutObj, true, false, true, kHeldTextured | kHeldNormals, kHeldTextured | kHeldNormals},
-    {kOutStlAscii, false, false, true, 0, 0},
-    {kOutStlBinary, false, false, true, 0, 0},
-    {kOutVrml1, true, true, true, kHeldTextured | kHeldNormals, kHeldTextured | kHeldNormals},
+    {kOutObj, true, false, true, kHeldTextured | kHeldNormals, kHeldTextured | kHeldNormals,
+     kHeldTree | kHeldKeyFrames | kHeldScene},
+    {kOutStlAscii, false, false, true, 0, 0, kHeldAnyButShape | kHeldOnlyFaces},
+    {kOutStlBinary, false, false, true, 0, 0, kHeldAnyButShape | kHeldOnlyFaces},
+    {kOutVrml1, true, true, true, kHeldTextured | kHeldNormals, kHeldTextured | kHeldNormals, kHeldKeyFrames},
     {kOutVrml2, true, true, true, kHeldShaded, kHeldShaded},
     {kOutPov, false, false, false, kHeldTextured | kHeldNormals, 0},
     {kOutRealiMation, true, false, true, 0, 0},
     {kOutLightscape, false, false, true, kHeldTextured, kHeldTextured},
-    {kOutRwx, false, false, true, kHeldTextured, kHeldTextured},
-    {kOut3dmfAscii, true, false, true, kHeldTextured | kHeldNormals, kHeldTextured},
-    {kOut3dmf, true, false, true, kHeldTextured | kHeldNormals, kHeldTextured},
+    {kOutRwx, false, false, true, kHeldTextured, kHeldTextured, kHeldKeyFrames},
+    {kOut3dmfAscii, true, false, true, kHeldTextured | kHeldNormals, kHeldTextured, kHeldKeyFrames},
+    {kOut3dmf, true, false, true, kHeldTextured | kHeldNormals, kHeldTextured, kHeldKeyFrames},
     {kOutViewpoint, true, false, false, kHeldTextured | kHeldNormals | kHeldTree | kHeldKeyFrames, 0},
     {kOutMayaMa, false, true, false, kHeldTextured | kHeldNormals | kHeldTree, 0},
-    {kOutDirectXAscii, false, false, false, kHeldTextured | kHeldNormals | kHeldTree | kHeldKeyFrames, 0},
-    {kOutDirectX, false, false, false, kHeldTextured | kHeldNormals | kHeldTree | kHeldKeyFrames, 0},
+    {kOutDirectXAscii, false, false, false, kHeldTextured | kHeldNormals | kHeldTree | kHeldKeyFrames, 0, kHeldScene},
+    {kOutDirectX, false, false, false, kHeldTextured | kHeldNormals | kHeldTree | kHeldKeyFrames, 0, kHeldScene},
     {kOutXsi, false, false, false, kHeldShaded, 0},
-    {kOutXgl, true, true, true, kHeldTextured | kHeldNormals | kHeldTree, kHeldTextured | kHeldNormals},
+    {kOutXgl, true, true, true, kHeldTextured | kHeldNormals | kHeldTree, kHeldTextured | kHeldNormals, kHeldKeyFrames},
     {kOutX3d, true, true, false, kHeldShaded, 0},
-    {kOutZgl, true, true, true, kHeldTextured | kHeldNormals | kHeldTree, kHeldTextured | kHeldNormals},
+    {kOutZgl, true, true, true, kHeldTextured | kHeldNormals | kHeldTree, kHeldTextured | kHeldNormals, kHeldKeyFrames},
     {kOutOpenInventor, true, true, false, kHeldShaded, 0},
-    {kOutXyz, true, true, false, 0, 0},
+    {kOutXyz, true, true, false, 0, 0,
+     kHeldTextured | kHeldNormals | kHeldTree | kHeldKeyFrames | kHeldScene | kHeldLines},
     {kOutCollada, true, false, true, kHeldTextured | kHeldNormals | kHeldTree, kHeldTextured | kHeldNormals},
     {kOutStk, false, false, true, kHeldTextured, kHeldTextured},
     {kOutCableMod, false, false, true, kHeldTree, 0},
     {kOutKerkythea, false, false, false, kHeldTextured | kHeldNormals, 0},
     {kOutModo, true, true, true, kHeldShaded, kHeldShaded},
     {kOutKmz, true, false, true, kHeldTextured | kHeldNormals, kHeldTextured | kHeldNormals},
-    {kOutXaml, false, false, false, kHeldTextured | kHeldNormals, 0},
+    {kOutXaml, false, false, false, kHeldTextured | kHeldNormals, 0, kHeldColours | kHeldPointColours | kHeldOnlyFaces},
 };
+
+// The reason the left-out sentence gives for `item`: the words after the
+// colon of its group, to the group's end.
+std::string Reason_For(const std::string& said, const std::string& item) {
+  size_t at = said.find(item);
+  if (at == std::string::npos || (at = said.find(": ", at + item.size())) == std::string::npos) return {};
+  at += 2;
+  std::string why = said.substr(at, said.find_first_of(";\n", at) - at);
+  if (!why.empty() && why.back() == '.') why.pop_back();
+  return why;
+}
+
+// "X holds none" (or "holds only faces", "holds no key frames") was said of
+// kinds the format holds and only our writer does not write: a kind left out
+// for good is the format's want only where the format cannot hold it, and
+// its writer's everywhere else.
+void Expect_Reason(const std::string& said, const std::string& item, const TypeHolds& h, unsigned kind) {
+  const std::string why = Reason_For(said, item);
+  SCOPED_TRACE(item + ": " + why);
+  if (h.lacks & kind) {
+    EXPECT_NE(why.find(" holds "), std::string::npos);
+    EXPECT_EQ(why.find("writer"), std::string::npos);
+  } else {
+    EXPECT_EQ(why.rfind("the ", 0), 0u);
+    EXPECT_NE(why.find(" writer writes "), std::string::npos);
+  }
+}
 
 // Every model type a save writes is in the table: a grid type, a picture or
 // a type without a writer is not.
@@ -291,6 +353,8 @@ TEST_F(QuietRuns, EveryEntryRefusesAnEmptyFileAndSaysWhatItLeavesOut) {
           if (first != std::string::npos) {
             EXPECT_EQ(said.find("Left out:", first + 1), std::string::npos) << "said once";
           }
+          if (!h.points) Expect_Reason(said, "3 points (layer PTS)", h, kHeldPoints);
+          if (!h.lines && h.type != kOutXyz) Expect_Reason(said, "2 lines (2 layers)", h, kHeldLines);
         }
         if (h.reads && holds && std::string(entry) == "converter") {
           std::string totals, error;
@@ -401,18 +465,10 @@ TEST_F(QuietRuns, EveryOutputHoldsThePicturesShadingTreeAndPlacesOrSaysSo) {
   for (const TypeHolds& h : kHolds) {
     SCOPED_TRACE("type " + std::to_string(h.type));
     const fs::path out = dir / "out";
-    fs::create_directories(out);
-    std::string written;
-    testing::internal::CaptureStderr();
-    const int status = With_Core([&](TVexaBase& core) {
-      std::string totals, error;
-      core.set.out.outputType = h.type;
-      core.Set_exportFlag();
+    std::string written, said;
+    const int status = Convert_Into(input, h.type, out, "shaded", &written, &said, [](TVexaBase& core) {
       core.set.out.vertexNormalsOut = core.set.out.vertexColorsOut = core.set.out.hierarchyOutput = 1;
-      written = (out / ("shaded" + Output_Extension(core))).string();
-      return Vexa_Convert(core, input.c_str(), written.c_str(), h.type, &totals, &error);
     });
-    const std::string said = testing::internal::GetCapturedStderr();
     ASSERT_EQ(status, 0) << said;
     // Said once, whatever it holds.
     const size_t first = said.find("Left out:");
@@ -425,6 +481,9 @@ TEST_F(QuietRuns, EveryOutputHoldsThePicturesShadingTreeAndPlacesOrSaysSo) {
       EXPECT_NE(Folder_Bytes(out).find("leftpic3"), std::string::npos);
     }
     for (const auto& k : kinds) EXPECT_EQ(said.find(k.said) != std::string::npos, !(h.holds & k.kind)) << k.said << "\n" << said;
+    if (!(h.holds & kHeldPictures)) Expect_Reason(said, "3 pictures", h, kHeldPictures);
+    for (const auto& k : kinds)  // XYZ's colours follow its own option
+      if (!(h.holds & k.kind) && !(h.type == kOutXyz && k.kind == kHeldColours)) Expect_Reason(said, k.said, h, k.kind);
     const bool moved =
         said.find("Sculpt 3D/4D (Amiga) holds whole units only: 12 of 12 points were moved to whole numbers, by up to 0.") !=
         std::string::npos;
@@ -540,13 +599,15 @@ TEST_F(QuietRuns, AnAvatarsAnimationIsWrittenOrSaidLeftOut) {
   } extra[] = {
       {kOutDirectXAscii, true, false, "the avatar's animation (60 frames): tick Key Frames to write it"},
       {kOutViewpoint, false, true, "the avatar's animation (60 frames): tick Avatar and Key Frames to write it"},
-      {kOutMayaMa, true, true, "the avatar's animation (60 frames): Maya MA holds no key frames"},
+      {kOutMayaMa, true, true, "the avatar's animation (60 frames): the Maya MA writer writes no key frames"},
+      {kOut3dmf, true, true, "the avatar's animation (60 frames): 3D Metafile holds no key frames"},
   };
-  std::vector<std::tuple<int, bool, bool, const char*>> cases;
+  std::vector<std::tuple<int, bool, bool, const char*, const TypeHolds*>> cases;
   for (const TypeHolds& h : kHolds)
-    cases.emplace_back(h.type, true, true, h.holds & kHeldKeyFrames ? nullptr : "the avatar's animation (60 frames)");
-  for (const auto& e : extra) cases.emplace_back(e.type, e.avatar, e.keyFrames, e.said);
-  for (const auto& [type, avatar, keyFrames, sentence] : cases) {
+    cases.emplace_back(h.type, true, true, h.holds & kHeldKeyFrames ? nullptr : "the avatar's animation (60 frames)",
+                       &h);
+  for (const auto& e : extra) cases.emplace_back(e.type, e.avatar, e.keyFrames, e.said, nullptr);
+  for (const auto& [type, avatar, keyFrames, sentence, holds] : cases) {
     SCOPED_TRACE("type " + std::to_string(type));
     const fs::path out = dir / "out";
     fs::create_directories(out);
@@ -576,6 +637,7 @@ TEST_F(QuietRuns, AnAvatarsAnimationIsWrittenOrSaidLeftOut) {
     const std::string said = testing::internal::GetCapturedStderr();
     if (sentence) {
       EXPECT_NE(said.find(sentence), std::string::npos) << said;
+      if (holds) Expect_Reason(said, sentence, *holds, kHeldKeyFrames);
     } else {
       EXPECT_EQ(said.find("animation"), std::string::npos) << said;
       const std::string bytes = Folder_Bytes(out);
@@ -619,6 +681,33 @@ TEST_F(QuietRuns, AHiddenLayerIsSaidAndTheTotalsAreWhatWasWritten) {
       EXPECT_NE(back.find(" faces=3"), std::string::npos) << back;
     }
     fs::remove_all(out);
+  }
+}
+
+// A DXF drawing read after an XYZ file by one core (the converter's next
+// file, a batch) was taken for a "DXF To DXF" read: its entities were kept
+// as records and nothing was built. A read takes the special mode of the
+// type its file turns out to be.
+TEST_F(QuietRuns, ADrawingReadAfterAnXyzFileIsBuilt) {
+  const std::string drawing = Fixture("face.dxf", Dxf(Dxf_Entity("3DFACE", "A", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1, 1, 0}})));
+  const struct {
+    const char* what;
+    const char *name, *bytes;
+  } before[] = {{"a grid", "grid.xyz", "VEXA_XYZ V01.00 Mesh A\nRows 2\nColumns 2\nData\n0 0 0 1 0 0 0 1 0 1 1 1\n"},
+                {"a file refused", "none.xyz", "VEXA_XYZ V01.00 Mesh A\nData\n1 2 3\n"}};
+  for (const auto& b : before) {
+    SCOPED_TRACE(b.what);
+    const std::string first = Fixture(b.name, b.bytes);
+    std::string totals, error;
+    testing::internal::CaptureStderr();
+    With_Core([&](TVexaBase& core) {
+      Vexa_Convert(core, first.c_str(), "-", 0, &totals, &error);
+      totals.clear();
+      EXPECT_EQ(Vexa_Convert(core, drawing.c_str(), "-", 0, &totals, &error), 0) << error;
+      return 0;
+    });
+    testing::internal::GetCapturedStderr();
+    EXPECT_NE(totals.find(" faces=1"), std::string::npos) << totals;
   }
 }
 
@@ -774,6 +863,9 @@ TEST_F(QuietRuns, ACloudKeepsItsPointsAlongTheTreeAndItsColoursOrSaysSo) {
         coloured = text.find("Cloud_Color") != std::string::npos || (h.type == kOutXyz && divided);
       }
       EXPECT_EQ(said.find("the point colours (layer CLOUD)") != std::string::npos, !coloured) << said;
+      // Where no option writes them, the format or its writer is the reason.
+      if (!coloured && Reason_For(said, "the point colours (layer CLOUD)").rfind("tick ", 0) != 0)
+        Expect_Reason(said, "the point colours (layer CLOUD)", h, kHeldPointColours);
       fs::remove_all(out);
     }
   }
@@ -795,19 +887,24 @@ TEST_F(QuietRuns, ASaveSaysTheCamerasAndLightsItLeavesOut) {
   } cases[] = {
       {kOutVrml2, "Left out: 2 cameras and 3 lights of the model: the VRML 2.0 (97) writer writes none of them."},
       {kOutObj, "Left out: 2 cameras and 3 lights of the model: Wavefront holds none."},
+      {kOut3ds, "Left out: 2 cameras and 3 lights of the model: the 3D Studio (Binary) writer writes none of them."},
       {kOutKerkythea, nullptr},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.type);
+  const auto save = [&](int type) {
     testing::internal::CaptureStderr();
     const int status = With_Core([&](TVexaBase& core) {
       std::string totals, error;
-      core.set.out.outputType = c.type;
+      core.set.out.outputType = type;
       core.Set_exportFlag();
-      return Vexa_Convert(core, input.c_str(), (dir / ("out" + Output_Extension(core))).c_str(), c.type, &totals, &error);
+      return Vexa_Convert(core, input.c_str(), (dir / ("out" + Output_Extension(core))).c_str(), type, &totals, &error);
     });
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, 0) << said;
+    return said;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    const std::string said = save(c.type);
     if (c.said) {
       EXPECT_NE(said.find(c.said), std::string::npos) << said;
     } else {
@@ -824,6 +921,71 @@ TEST_F(QuietRuns, ASaveSaysTheCamerasAndLightsItLeavesOut) {
   const std::string again = testing::internal::GetCapturedStderr();
   EXPECT_NE(Read_File(dir / "out.wrl").find("DEF VP6 Viewpoint"), std::string::npos);
   EXPECT_EQ(again.find("camera"), std::string::npos) << again;
+  // Every other type: the format holds none, or its writer writes none.
+  for (const TypeHolds& h : kHolds) {
+    if (h.type == kOutKerkythea) continue;
+    SCOPED_TRACE("type " + std::to_string(h.type));
+    Expect_Reason(save(h.type), "2 cameras and 3 lights of the model", h, kHeldScene);
+  }
+}
+
+// `vexa_convert --extension 9` printed ".3ds" and the batch and -noshow
+// named their 3D Studio ASCII and trueSpace ASCII files so, while the save
+// box proposed ".asc" and ".coa". Every output type's file is named alike by
+// the converter's extension, the batch, -noshow and the save box; Lightscape
+// written as a block too.
+TEST_F(QuietRuns, EveryEntryNamesItsOutputAsTheSaveBoxProposes) {
+  const std::string input = Fixture("named.obj", kSquare);
+  const int* batchTypes = Batch_Output_Types();
+  std::vector<std::pair<int, bool>> cases;
+  for (const TypeHolds& h : kHolds) cases.emplace_back(h.type, false);
+  cases.emplace_back(kOutLightscape, true);
+  for (const auto& [type, block] : cases) {
+    SCOPED_TRACE("type " + std::to_string(type) + (block ? " as a block" : ""));
+    // The converter's --extension, on a core of its own as it makes one.
+    const std::string extension = With_Core([&](TVexaBase& core) {
+      core.set.out.outputType = type;
+      core.set.renderer.lightscapeOutputAsBlock = block;
+      core.Set_exportFlag();
+      return Output_Extension(core);
+    });
+    EXPECT_FALSE(extension.empty());
+    const std::string named = "named" + extension;
+    const fs::path out = dir / "out";
+    const auto written = [&](auto run) {
+      fs::create_directories(out);
+      testing::internal::CaptureStderr();
+      With_Core([&](TVexaBase& core) {
+        core.set.renderer.lightscapeOutputAsBlock = block;
+        return run(core);
+      });
+      testing::internal::GetCapturedStderr();
+      const bool there = fs::exists(out / named);
+      fs::remove_all(out);
+      return there;
+    };
+    EXPECT_TRUE(written([&](TVexaBase& core) { return NoShow(core, input, out, type); })) << "-noshow";
+    if (std::find(batchTypes, batchTypes + Type_Count(batchTypes), type) != batchTypes + Type_Count(batchTypes)) {
+      EXPECT_TRUE(written([&](TVexaBase& core) {
+        std::string report;
+        return Vexa_Batch(core, out.c_str(), type, {input}, 1, &report);
+      })) << "batch";
+    }
+    // The window's Save As proposes the same name.
+    ui.saveProposals.clear();
+    ui.saveAnswers = {""};
+    With_Core([&](TVexaBase& core) {
+      std::string totals, error;
+      Vexa_Convert(core, input.c_str(), "-", 0, &totals, &error);
+      core.quietMode = core.unattendedRun = 0;
+      core.set.renderer.lightscapeOutputAsBlock = block;
+      core.set.out.outputType = type;
+      core.Set_exportFlag();
+      return core.Io().Get_outFileName();
+    });
+    ASSERT_EQ(ui.saveProposals.size(), 1u);
+    EXPECT_EQ(fs::path(ui.saveProposals[0]).filename().string(), named);
+  }
 }
 
 // Imagine's save, which runs apart from the others, wrote a 20-byte empty
@@ -888,7 +1050,8 @@ TEST_F(QuietRuns, NoShowListsItsFilesAndSaysWhatTheStoredOptionsDid) {
   }
   EXPECT_NE(said.find(wrote), std::string::npos) << said;
   EXPECT_EQ(said.find("mixed.obj"), std::string::npos) << said;
-  EXPECT_NE(said.find("Left out: 3 points (layer PTS): Wavefront holds no points."), std::string::npos) << said;
+  EXPECT_NE(said.find("Left out: 3 points (layer PTS): the Wavefront writer writes no points."), std::string::npos)
+      << said;
   EXPECT_NE(said.find("The stored export options changed what was written:\n"
                       "Every coordinate was multiplied by the output scale factor 2, 2, 2.\n"
                       "The model was written one file per layer: 3 files."),
@@ -995,3 +1158,76 @@ TEST_F(QuietRuns, AWriterOutOfMemoryFailsTheSaveAndKeepsTheFileThere) {
   EXPECT_EQ(Read_File(stl), "the user's own file");
 }
 }  // namespace
+
+// An OBJ material's Ns 500 became 128 in every output, VRML's shininess 1,
+// without a word: every writer that holds a shininess writes the one read
+// (500 as OBJ's Ns, 3.93 times the format's own scale), and one whose
+// format stops at 1 writes 1 and says so.
+TEST_F(QuietRuns, EveryOutputHoldsAShininessAboveOneOrSaysSo) {
+  Fixture("shiny.mtl", "newmtl shiny\nNs 500\nKd 1 0 0\n");
+  const std::string input = Fixture("shiny.obj", std::string("mtllib shiny.mtl\nusemtl shiny\n") + kSquare);
+  const struct {
+    int type;
+    const char* written;  // in the file, or null for a file of bytes
+    bool cut;
+  } shines[] = {
+      {kOutObj, "Ns 500", false},           {kOutVrml1, "shininess 1", true},
+      {kOutVrml2, "shininess 1", true},     {kOutX3d, "shininess='1", true},
+      {kOutOpenInventor, "shininess 1", true}, {kOutXgl, "<SHINE>128", true},
+      {kOutZgl, nullptr, true},             {kOutImagine1, nullptr, true},
+      {kOutImagine2, nullptr, true},        {kOutDirectXAscii, " 502.9", false},
+      {kOutKerkythea, "502.9", false},      {kOutRealiMation, nullptr, false},
+      {kOut3ds, nullptr, false},
+  };
+  for (const auto& s : shines) {
+    SCOPED_TRACE("type " + std::to_string(s.type));
+    const fs::path out = dir / "out";
+    std::string written, said;
+    const int status = Convert_Into(input, s.type, out, "shiny", &written, &said);
+    ASSERT_EQ(status, 0) << said;
+    EXPECT_EQ(said.find("holds a shininess of at most 1: layer \"shiny\" (up to 3.92913) was written at 1.") !=
+                  std::string::npos,
+              s.cut)
+        << said;
+    if (s.written) {
+      EXPECT_NE(Folder_Bytes(out).find(s.written), std::string::npos) << Folder_Bytes(out);
+    }
+    fs::remove_all(out);
+  }
+}
+
+// A quiet run read with the stored read options (the input scale factor,
+// Segments Per Arc) and said only "wrote ...": what they did to the data is
+// said once, and nothing when they did nothing.
+TEST_F(QuietRuns, AQuietReadSaysWhatTheStoredReadOptionsDid) {
+  const std::string circle =
+      Fixture("circle.dxf", "0\nSECTION\n2\nENTITIES\n0\nCIRCLE\n8\nC\n10\n0\n20\n0\n30\n0\n40\n5\n0\nENDSEC\n0\nEOF\n");
+  const std::string square = Fixture("square.obj", kSquare);
+  const struct {
+    const std::string& input;
+    double scale;
+    std::vector<std::string> said;
+  } runs[] = {
+      {circle, 2, {"The stored read options changed what was read:",
+                   "Every coordinate was multiplied by the input scale factor 2.",
+                   "Arcs and circles were divided into the segments that Segments Per Arc sets."}},
+      {circle, 1, {}},  // the program's own segments
+      {square, 1, {}},
+  };
+  for (const auto& r : runs) {
+    SCOPED_TRACE(r.input);
+    const fs::path out = dir / "out";
+    std::string written, said;
+    const int status =
+        Convert_Into(r.input, kOutObj, out, "read", &written, &said, [&r](TVexaBase& core) {
+          core.inputScale = r.scale;
+          if (r.scale != 1) core.arcSegments[0][7] = 48;  // a whole turn of 48 segments
+        });
+    ASSERT_EQ(status, 0) << said;
+    for (const std::string& line : r.said) EXPECT_NE(said.find(line), std::string::npos) << line << "\n" << said;
+    if (r.said.empty()) EXPECT_EQ(said.find("read options"), std::string::npos) << said;
+    const size_t first = said.find("read options");
+    if (first != std::string::npos) EXPECT_EQ(said.find("read options", first + 1), std::string::npos) << said;
+    fs::remove_all(out);
+  }
+}

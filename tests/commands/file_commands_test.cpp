@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -633,6 +634,72 @@ TEST_F(FileCommandsTest, NewTextIsSeenFaceOn) {
   EXPECT_EQ(cam->rotateY, 0.0);
   EXPECT_EQ(cam->rotateZ, 0.0);
   EXPECT_EQ(core->afterTextRead, 0);
+}
+
+// The check of "every layer transparent" weighs only the layers a read
+// made, and inverts only them: the glass of a file this program wrote stays
+// as written beside an added file of anyone's, and the other way round.
+// Multi Open's unattended reads said the inversion on stderr only: its
+// closing box says it, headed by the file.
+TEST_F(FileCommandsTest, AnAddedFilesTransparencyCheckWeighsOnlyItsOwnLayers) {
+  const auto glass = [&](const char* name, const char* a, const char* b) {
+    Write_File(dir / (std::string(name) + ".mtl"),
+               std::string("newmtl ") + a + "\nKd 1 1 1\nd 0.7\nnewmtl " + b + "\nKd 1 1 1\nd 0.6\n");
+    Write_File(dir / (std::string(name) + ".obj"), "mtllib " + std::string(name) + ".mtl\n" + Obj_With({a, b}));
+    return (dir / (std::string(name) + ".obj")).string();
+  };
+  const std::string theirs = glass("theirs", "T1", "T2");
+  // The program's own file, written from a model of its own glass.
+  std::string totals, error;
+  ASSERT_EQ(Vexa_Convert(*core, glass("mine_in", "M1", "M2").c_str(), (dir / "mine.obj").c_str(), kOutObj, &totals,
+                         &error),
+            0)
+      << error;
+  const std::string mine = (dir / "mine.obj").string();
+  const auto transparencies = [&] {
+    std::map<std::string, float> t;
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) t[l->name] = l->origLD.transparency1;
+    return t;
+  };
+  Open(mine);
+  const std::map<std::string, float> own = transparencies();
+  Open(theirs);
+  const std::map<std::string, float> inverted = transparencies();
+  ASSERT_EQ(own.size(), 2u);
+  ASSERT_EQ(inverted.size(), 2u);
+  // Each layer of the whole, by the file it came from, named with or without its number.
+  const auto expect_kept = [&](const std::map<std::string, float>& held) {
+    std::map<std::string, float> alone;
+    for (const auto& [name, t] : held) alone[name.substr(name.find('_') == 1 ? 2 : 0)] = t;
+    for (const auto& [name, t] : own) EXPECT_NEAR(alone[name], t, 1e-6) << name;
+    for (const auto& [name, t] : inverted) EXPECT_NEAR(alone[name], t, 1e-6) << name;
+  };
+  const std::string said = "The transparency of 2 layers was inverted";
+  const auto said_in = [&](const char* title, const std::string& head) {
+    int n = 0;
+    for (const FakeMessage& msg : ui.messages) n += msg.title == title && msg.text.find(head + said) != std::string::npos;
+    return n;
+  };
+  for (const bool ownFirst : {true, false}) {
+    SCOPED_TRACE(ownFirst ? "own file first" : "their file first");
+    Open(ownFirst ? mine : theirs);
+    ui.messages.clear();
+    ui.openAnswers = {ownFirst ? theirs : mine};
+    core->Commands().Cm_File_Add_New_File(1);
+    expect_kept(transparencies());
+    EXPECT_EQ(said_in("Read File", ""), ownFirst ? 1 : 0);
+    // Multi Open reads the first file alone and adds the others.
+    core->Storage().DeleteBatchPaths();
+    for (const std::string& p : {ownFirst ? mine : theirs, ownFirst ? theirs : mine})
+      ASSERT_TRUE(core->Commands().Add_Batch_Path(p.c_str()));
+    core->Model().Clear_Memory();
+    ui.messages.clear();
+    core->Commands().Do_Multi_Open();
+    expect_kept(transparencies());
+    EXPECT_EQ(said_in("Multiple Open", "Said while opening:\n" + theirs + ": "), 1);
+    EXPECT_EQ(ui.messages.size(), 1u);
+  }
+  core->Storage().DeleteBatchPaths();
 }
 
 TEST_F(FileCommandsTest, MultiOpenMakesOneModelWithoutNeedlessPrefixes) {

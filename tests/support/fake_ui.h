@@ -219,6 +219,7 @@ public:
   std::vector<FakeMessage> messages;
   std::deque<std::string> openAnswers, saveAnswers;  // empty string: cancel
   std::deque<int> saveFilters;  // the filter (1-based) picked in each save box; 0 keeps it
+  std::vector<std::string> saveProposals;  // the path each save box opened with
   int monitors = 1;
   tag_MONITOR_DATA monitor{0, 1280, 0, 1024, 1024, 1280, 1};
   bool monitorReadable = true;
@@ -291,6 +292,7 @@ public:
   }
   bool OpenFileBox(const char*, const char*, int*, std::string* path) override { return take(openAnswers, path); }
   bool SaveFileBox(const char*, const char*, int* filterIndex, std::string* path) override {
+    if (path) saveProposals.push_back(*path);
     if (!saveFilters.empty()) {
       if (saveFilters.front() > 0 && filterIndex) *filterIndex = saveFilters.front();
       saveFilters.pop_front();

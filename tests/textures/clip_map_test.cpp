@@ -249,3 +249,56 @@ TEST_F(ClipMapTest, TheSceneFollowsTheObjectsOverwrite) {
   }
   EXPECT_NE(Slurp((dir / "tree.lws").string()).find("LoadObjectLayer 1 " + (dir / "tree.lwo").string()), std::string::npos);
 }
+
+// The save loop silences its boxes, so a window run said on stderr only that
+// a file could not be written or a scene was kept, and looked as if all had
+// gone well. In the window the run says it once at the end, in one box
+// headed by the files; a quiet run says it on stderr only.
+TEST_F(ClipMapTest, AWindowRunSaysOnceWhatItCouldNotWriteOrKept) {
+  TMy_Bitmap picture(1);
+  picture.CreateBitmap(4, 2, pf24bit, bmDIB);
+  ASSERT_TRUE(core->Pictures().Write_Bitmap((dir / "tree.png").c_str(), &picture));
+  const std::string lws = (dir / "tree.lws").string(), missing = (dir / "missing").string() + "/";
+  const struct {
+    const char* name;
+    int copy, overwrite;  // copy 2: into a folder that is not there
+    std::string objects, said;
+  } cases[] = {
+      {"a copy not written", 2, 1, dir.string() + "/", missing + "tree.png: The clip map file could NOT be written."},
+      {"a scene kept", 0, 0, dir.string() + "/", lws + ": The scene exists already, and \"Overwrite object file\" is off"},
+      {"an object not written", 0, 1, missing, missing + "tree.lwo: Can NOT write to this disk."},
+  };
+  core->set.tex.clipMapSaveObject = 1;
+  my_strcpy(core->Textures().clipMapCopyPath, sizeof core->Textures().clipMapCopyPath, missing.c_str());
+  core->set.tex.clipMapCopyTexture = 1, core->set.tex.clipMapTextureFormat = 0, core->set.tex.clipMapCopyMask = 0;
+  core->set.tex.clipMapSaveLws = 1;
+  for (const auto& c : cases) {
+    for (const int quiet : {0, 1}) {
+      SCOPED_TRACE(std::string(c.name) + (quiet ? ", quiet" : ", in the window"));
+      core->quietMode = quiet;
+      core->set.tex.clipMapCopy = c.copy;
+      core->set.tex.clipMapObjectOverwrite = c.overwrite;
+      my_strcpy(core->Textures().clipMapObjectPath, sizeof core->Textures().clipMapObjectPath, c.objects.c_str());
+      fs::remove(dir / "tree.lwo");
+      Write("tree.lws", "the user's own scene\n");
+      List({(dir / "tree.png").string()});
+      ui.messages.clear();
+      testing::internal::CaptureStderr();
+      core->Commands().Cm_Make_Clip_Map_Object();
+      const std::string told = testing::internal::GetCapturedStderr();
+      core->Storage().DeleteClipMapPaths();
+      EXPECT_EQ(fs::exists(dir / "tree.lwo"), c.objects != missing);
+      std::vector<FakeMessage> boxes;
+      for (const FakeMessage& m : ui.messages)
+        if (m.title == "Make Clip Map Object") boxes.push_back(m);
+      if (quiet) {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_NE(told.find(c.said.substr(c.said.find(": ") + 2)), std::string::npos) << told;
+        continue;
+      }
+      ASSERT_EQ(boxes.size(), 1u) << told;
+      EXPECT_EQ(boxes[0].text.rfind("Said while saving the clip map objects:\n", 0), 0u) << boxes[0].text;
+      EXPECT_NE(boxes[0].text.find(c.said), std::string::npos) << boxes[0].text;
+    }
+  }
+}

@@ -21,6 +21,7 @@
 #include "layers/forms/form_name.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/help_topic_names.h"
 #include "ui/look_settings.h"
 #include "ui/ui_part.h"
@@ -286,6 +287,7 @@ TLayerNameDialog::TLayerNameDialog(TComponent* owner) : TVexaDialog<ILayerNameDi
   });
   Find<TEdit>("NameOld")->SetReadOnly(true);
   Find<TEdit>("NameNew")->SetMaxLength(79);
+  Text_Box(this, "NameNew");
   On_Click(this, "NameUp", 441, [this] { Step(false); });
   On_Click(this, "NameDown", 441, [this] { Step(true); });
   On_Click(this, "OK", kTopicOk, [this] { OKClick(); });
@@ -301,9 +303,7 @@ void TLayerNameDialog::Form_Setup() {
   if (!v) return;
   v->errorCount = v->viewAbort = 0;
   tag_DXF_LAYER*& pick = v->AreaUi().activeLayer;
-  // The layer the user chose in the layer list before is the one renamed.
-  if (tag_DXF_LAYER* chosen = v->Dialogs().LayerTreeDlg_LayersList_Chosen()) pick = chosen;
-  if (!pick) pick = First_Displayed_Layer(v->currentModel);
+  pick = Page_Start_Layer(*v, pick, Page_Takes_Displayed);
   Find<TEdit>("NameNew")->SetText("");
   Show_Pick();
   v->MainWindow().pickLayersByClick = 1;
@@ -439,9 +439,7 @@ void TLayerDeleteDialog::Form_Setup() {
   v->Model().Count_colorLayers();
   v->Layers().Count_displayLayers();
   tag_DXF_LAYER*& pick = v->AreaUi().activeLayer;
-  if (tag_DXF_LAYER* chosen = v->Dialogs().LayerTreeDlg_LayersList_Chosen()) pick = chosen;
-  if (pick && !pick->display) pick = nullptr;
-  if (!pick) pick = First_Displayed_Layer(m);
+  pick = Page_Start_Layer(*v, pick, Page_Takes_Displayed);
   v->MainWindow().firstPickSlot = v->MainWindow().secondPickSlot = nullptr;
   FillEditBoxes();
   if (m->layerCount < 2) Find<TControl>("DeleteForever")->Hide();
@@ -618,10 +616,9 @@ void TTransferDialog::Form_Setup() {
       if (k == l) return true;
     return false;
   };
-  if (!listed(Target())) Target() = nullptr;
   if (!listed(Source())) Source() = nullptr;
-  if (!Target()) Target() = First_Displayed_Layer(m);
-  if (!Source()) Source() = Step_Transfer_Candidate(m, nullptr, Target(), true);
+  Target() = Page_Start_Layer(*v, Target(), Page_Takes_Displayed);
+  if (!Source() || Source() == Target()) Source() = Step_Transfer_Candidate(m, nullptr, Target(), true);
   Find<TControl>("AlsoExtrudeMasters")->SetEnabled(m->extrudeDXF != nullptr);
   v->MainWindow().pickLayersByClick = 1;
   ResetDisplay();
@@ -766,6 +763,7 @@ TAddPrefixDialog::TAddPrefixDialog(TComponent* owner) : TVexaDialog<IAddPrefixDi
       {ckEdit, "Prefix", "", "", "", 12, 34, 370, 21},
   });
   Find<TEdit>("Prefix")->SetMaxLength(79);
+  Text_Box(this, "Prefix");
   if (vexa) vexa->newPrefix[0] = 0;
   Find<TControl>("OK")->OnClick = [this](TObject*) {
     if (!vexa || Help_Takes_Click(*vexa, kTopicOk)) return;
@@ -782,7 +780,7 @@ TRemovePrefixDialog::TRemovePrefixDialog(TComponent* owner) : TVexaDialog<IRemov
       {ckCheckBox, "ReplaceCheck", "Replace with", "", "", 12, 66, 120, 17},
       {ckEdit, "ReplacePrefix", "", "", "", 12, 88, 370, 21},
   });
-  for (const char* e : {"RemovePrefix", "ReplacePrefix"}) Find<TEdit>(e)->SetMaxLength(79);
+  for (const char* e : {"RemovePrefix", "ReplacePrefix"}) Find<TEdit>(e)->SetMaxLength(79), Text_Box(this, e);
   if (vexa) vexa->newPrefix[0] = vexa->oldPrefix[0] = 0, vexa->changePrefix = 0;
   TCheckBox* replace = Find<TCheckBox>("ReplaceCheck");
   replace->SetChecked(false);
@@ -807,6 +805,7 @@ TLayerRenamePlusNumberDialog::TLayerRenamePlusNumberDialog(TComponent* owner)
       {ckEdit, "NewName", "", "", "", 12, 74, 370, 21},
   });
   Find<TEdit>("NewName")->SetMaxLength(79);
+  Text_Box(this, "NewName");
   if (vexa) vexa->renameBase[0] = 0;
   Find<TControl>("OK")->OnClick = [this](TObject*) {
     if (!vexa || Help_Takes_Click(*vexa, kTopicOk)) return;
