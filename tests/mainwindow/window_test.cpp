@@ -152,7 +152,7 @@ TEST_F(GlBridge, HelpCommands) {
   Cm_Help_Use_Custom_Popup(*core);
   Cm_Help_Use_Custom_Popup(*core);
   EXPECT_EQ(core->set.look.useCustomHelpPopup, popup);
-  // In help mode the commands without a topic do nothing at all.
+  // In help mode the fix command only shows its topic: no question, no page.
   core->helpMode = 1;
   ui.messages.clear();
   Cm_Help_Fix_HtmlHelp_Problem(*core);
