@@ -411,6 +411,9 @@ public:
   void Init_ArcSegments();
   void Init_TDDD_Maximums();
   void Set_importFlag();
+  // The work area's special read mode (DXF To DXF, XYZ, a DXF point cloud, a
+  // picture to a grid) as the input type asks, the file kind left as it is.
+  void Set_Import_Modes();
   void Set_exportFlag();
   void Set_maxIndexFlag();
   void Init_Polygon_Reduce_Legacy();

@@ -13,6 +13,7 @@
 #include "app/prefs_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
+#include "layers/layer_pages.h"
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"
 #include "model/layer_names.h"
@@ -198,9 +199,22 @@ void Say_Prefix_Kept(TVexaBase& core, const char* caption, const std::vector<std
 }
 }  // namespace
 
+namespace {
+// A typed prefix or base name, put into the core's field as a layer's name
+// can hold it: a change the rules made is said. False when nothing is left.
+bool Typed_Name_Part(TVexaBase& core, char* field, size_t size, const char* title) {
+  const std::string name =
+      Typed_Name(core, field, title, 79, [](const std::string&) { return TNameHeld{}; }, "").name;
+  my_strcpy(field, size, name.c_str());
+  return !name.empty();
+}
+}  // namespace
+
 void TCommandsPart::Cm_Layers_Add_Prefix() {
   if (!Cm_Gate(kCmd_Layers_Add_Prefix)) return;
-  if (!core.currentModel->firstLayer || core.Dialogs().Do_AddPrefixDlg() <= 0 || !core.newPrefix[0]) return;
+  if (!core.currentModel->firstLayer || core.Dialogs().Do_AddPrefixDlg() <= 0 ||
+      !Typed_Name_Part(core, core.newPrefix, sizeof core.newPrefix, "Add Prefix"))
+    return;
   std::vector<std::string> candidates, tooLong;
   for (tag_DXF_LAYER* l : Layer_List(core.currentModel)) {
     const std::string named = std::string(core.newPrefix) + l->name;
@@ -212,8 +226,11 @@ void TCommandsPart::Cm_Layers_Add_Prefix() {
 
 void TCommandsPart::Cm_Layers_Remove_Change_Prefix() {
   if (!Cm_Gate(kCmd_Layers_Remove_Change_Prefix)) return;
-  if (!core.currentModel->firstLayer || core.Dialogs().Do_RemovePrefixDlg() <= 0 || !core.oldPrefix[0]) return;
-  if (!core.newPrefix[0]) core.changePrefix = 0;
+  if (!core.currentModel->firstLayer || core.Dialogs().Do_RemovePrefixDlg() <= 0 ||
+      !Typed_Name_Part(core, core.oldPrefix, sizeof core.oldPrefix, "Remove or Change Prefix"))
+    return;
+  if (!core.newPrefix[0] || !Typed_Name_Part(core, core.newPrefix, sizeof core.newPrefix, "Remove or Change Prefix"))
+    core.changePrefix = 0;
   const bool change = core.changePrefix != 0;
   const size_t oldSize = std::strlen(core.oldPrefix), newSize = std::strlen(core.newPrefix);
   std::vector<std::string> candidates, tooLong;
@@ -238,7 +255,9 @@ void TCommandsPart::Cm_Layers_Remove_Number_Prefix() {
 void TCommandsPart::Cm_Layers_Rename_Plus_Number() {
   if (!Cm_Gate(kCmd_Layers_Rename_Plus_Number)) return;
   tag_OBJECT_DATA* m = core.currentModel;
-  if (!m->firstLayer || m->layerCount < 2 || core.Dialogs().Do_LayerRenamePlusNumberDlg() <= 0 || !core.renameBase[0]) return;
+  if (!m->firstLayer || m->layerCount < 2 || core.Dialogs().Do_LayerRenamePlusNumberDlg() <= 0 ||
+      !Typed_Name_Part(core, core.renameBase, sizeof core.renameBase, "Rename Plus Number"))
+    return;
   std::vector<tag_DXF_LAYER*> layers = Layer_List(m);
   const int width = Rename_Number_Width(int(layers.size()));
   const std::string base = std::string(core.renameBase).substr(0, size_t(79 - width));

@@ -8,6 +8,7 @@
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
 #include "geometry/geometry_part.h"
+#include "layers/layer_pages.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
 #include "model/chunk_walks.h"
@@ -56,6 +57,7 @@ void TEditPart::Triangle_Relocation_Start(int copy) {
   core.errorCount = core.viewAbort = 0;
   m->triangleToolMode = copy ? kTriangleToolCopy : kTriangleToolRelocate;
   core.Storage().Get_Layer_Totals(m->firstDXF);
+  if (tag_DXF_LAYER* start = Page_Start_Layer(core, m->triangleLayer, Page_Takes_Displayed)) m->triangleLayer = start;
   if (!m->triangleLayer) m->triangleLayer = m->firstLayer;
   // The views draw the tool layer as the edited layer.
   m->editLayer = m->triangleLayer;

@@ -5,6 +5,7 @@
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "edit/edit_part.h"
+#include "layers/layer_pages.h"
 #include "meshops/meshops_part.h"
 #include "model/paged.h"
 #include "model/records.h"
@@ -29,9 +30,7 @@ void TEditPart::Triangle_Tool_Start(int tool, TCmd row) {
     m->triangleToolMode = tool;
     core.Storage().Get_Layer_Totals(m->firstDXF);
     Clear_TriStateFlag_All_Layers();
-    if (!m->triangleLayer)
-      for (tag_DXF_LAYER* l = m->firstLayer; l && !m->triangleLayer; l = l->next)
-        if (l->display) m->triangleLayer = l;
+    m->triangleLayer = Page_Start_Layer(core, m->triangleLayer, Page_Takes_Displayed);
     // The views draw and pick the tool layer as the edited layer.
     m->editLayer = m->triangleLayer;
     m->triangleTargetLayer = nullptr;

@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "app/vexabase.h"
+#include "extrude/bevel_tables.h"
 #include "extrude/extrude_part.h"
 #include "extrude/tmold.h"
 #include "model/memory.h"
@@ -49,6 +50,7 @@ void TExtrude::Free_IFF_Extrude(tag_IFF_EXTRUSION* set) {
   if (set->Prev) set->Prev->Next = set->Next;
   if (set->Next) set->Next->Prev = set->Prev;
   if (m->currentExtrusionSettings == set) m->currentExtrusionSettings = &m->extrusionSettings[0];
+  if (ed.EditedSet == set) ed.EditedSet = nullptr;
   if (set->GhostOutline) {
     vexa_->Storage().Free_DXF_Data(set->GhostOutline);
     set->GhostOutline = nullptr;

@@ -9,6 +9,7 @@
 #include "io/io_part.h"
 #include "io/io_settings.h"
 #include "io/iotypes.h"
+#include "io/special_modes.h"
 #include "model/mystring.h"
 #include "platform/rtl/filestream.h"
 
@@ -51,7 +52,7 @@ int Match_File_By_Table(TVexaBase& core, const tag_MATCH_ROW* rows, int count, u
     if (row.inputType >= 0)
       core.set.io.inputType = row.inputType;
     else
-      core.set.io.inputType = core.currentModel->dxfToDxfMode     ? kInDxfToDxf
+      core.set.io.inputType = core.currentModel->dxfToDxfMode == kDxfKeptRecords ? kInDxfToDxf
                        : core.currentModel->dxfPointCloud ? kInDxfPointCloud
                                                           : kInDxf;
     return 1;
@@ -161,6 +162,9 @@ int TIoPart::Universal_File_Indentifier() {
 
   file.Close();
   identifyingFile = 0;
+  // The special read mode is the type's the file was found to be: an XYZ
+  // read's must not make the next DXF drawing one kept as records.
+  if (found) core.Set_Import_Modes();
   if (!found) {
     char text[520];
     my_sprintf(text, sizeof text, "%s\n%s", core.inputPath, "File is an UNKNOWN type");

@@ -17,12 +17,16 @@ int Output_Type_Kind(int outputType) {
 }
 
 void TVexaBase::Set_importFlag() {
-  currentModel->dxfToDxfMode = 0;
-  currentModel->dxfPointCloud = 0;
-  Io().toDemFlag = 0;
+  Set_Import_Modes();
   if (set.io.inputType < 0 || set.io.inputType >= kInputTypes) return;
   int kind = Input_Row(set.io.inputType).kind;
   if (kind >= 0) importFileKind = kind;
+}
+
+void TVexaBase::Set_Import_Modes() {
+  currentModel->dxfToDxfMode = 0;
+  currentModel->dxfPointCloud = 0;
+  Io().toDemFlag = 0;
   switch (set.io.inputType) {
     case kInDxfToDxf: currentModel->dxfToDxfMode = kDxfKeptRecords; break;
     case kInXyz: currentModel->dxfToDxfMode = kXyzPoints; break;

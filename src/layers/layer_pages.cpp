@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "app/vexabase.h"
 #include "layers/layers_part.h"
@@ -57,6 +58,23 @@ tag_DXF_LAYER* Step_Transfer_Candidate(const tag_OBJECT_DATA* m, tag_DXF_LAYER* 
                            [other](const tag_DXF_LAYER* l) { return l->display && l != other; });
 }
 
+bool Page_Takes_Displayed(const tag_DXF_LAYER* l) { return l->display != 0; }
+bool Page_Takes_Used(const tag_DXF_LAYER* l) { return l->used != 0; }
+
+tag_DXF_LAYER* Page_Start_Layer(TVexaBase& core, tag_DXF_LAYER* kept, TPageTakes takes) {
+  const tag_OBJECT_DATA* m = core.currentModel;
+  tag_DXF_LAYER* chosen = core.Dialogs().LayerTreeDlg_LayersList_Chosen();
+  tag_DXF_LAYER* first = nullptr;
+  bool chosenTaken = false, keptTaken = false;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+    if (!takes(l)) continue;
+    if (!first) first = l;
+    chosenTaken = chosenTaken || l == chosen;
+    keptTaken = keptTaken || l == kept;
+  }
+  return chosenTaken ? chosen : keptTaken ? kept : first;
+}
+
 TLayerCounts Layer_Counts(const tag_DXF_LAYER* l) {
   TLayerCounts c;
   if (!l) return c;
@@ -87,21 +105,21 @@ TModelTotals Displayed_Totals(const tag_OBJECT_DATA* m) {
   return t;
 }
 
-TTypedName Typed_Layer_Name(TVexaBase& core, const std::string& typed, const tag_DXF_LAYER* layer, const char* title,
-                            size_t most) {
+TTypedName Typed_Name(TVexaBase& core, const std::string& typed, const char* title, size_t most,
+                      const std::function<TNameHeld(const std::string&)>& held, const char* takenBy) {
   TTypedName r;
   r.name = Layer_Name_For(typed.substr(0, std::min<size_t>(most, 79)));
   if (r.name.empty()) return r;
-  if (layer && my_stricmp(r.name.c_str(), layer->name) == 0) {
+  const TNameHeld h = held(r.name);
+  if (h.own) {
     r.own = true;
     return r;
   }
   const bool changed = r.name != typed;
-  const tag_DXF_LAYER* bearer = core.Layers().Layer_Bearing(r.name.c_str());
   std::string text;
-  if (bearer && bearer != layer) {
+  if (h.other) {
     r.taken = true;
-    text = changed ? "\"" + typed + "\" would be named " + r.name + ", the name of another layer."
+    text = changed ? "\"" + typed + "\" would be named " + r.name + ", " + takenBy + "."
                    : r.name + "\nThis name is being used already";
   } else if (changed) {
     text = "\"" + typed + "\" is named " + r.name +
@@ -109,6 +127,15 @@ TTypedName Typed_Layer_Name(TVexaBase& core, const std::string& typed, const tag
   }
   if (!text.empty()) core.aka_MessageBox(text.c_str(), title, r.taken ? MB_OK : MB_ICONINFORMATION);
   return r;
+}
+
+TTypedName Typed_Layer_Name(TVexaBase& core, const std::string& typed, const tag_DXF_LAYER* layer, const char* title,
+                            size_t most) {
+  return Typed_Name(core, typed, title, most, [&](const std::string& name) {
+    if (layer && my_stricmp(name.c_str(), layer->name) == 0) return TNameHeld{true, false};
+    const tag_DXF_LAYER* bearer = core.Layers().Layer_Bearing(name.c_str());
+    return TNameHeld{false, bearer && bearer != layer};
+  }, "the name of another layer");
 }
 
 TNameCommit Commit_Layer_Name(TVexaBase& core, tag_DXF_LAYER* layer, std::string& typed) {

@@ -4,6 +4,7 @@
 // paging of the selection dialog.
 #pragma once
 
+#include <functional>
 #include <string>
 
 class TVexaBase;
@@ -16,6 +17,16 @@ struct tag_OBJECT_DATA;
 tag_DXF_LAYER* Step_Displayed_Layer(const tag_OBJECT_DATA* m, tag_DXF_LAYER* from, bool forward);
 // The first displayed layer of the list, or null.
 tag_DXF_LAYER* First_Displayed_Layer(const tag_OBJECT_DATA* m);
+
+// The layer a page that works on one layer starts at: the one chosen in
+// the work area's layer list when the page takes it, else `kept` (what the
+// page worked on last) when it is still listed and taken, else the first
+// layer the page takes; null when it takes none.
+using TPageTakes = bool (*)(const tag_DXF_LAYER*);
+tag_DXF_LAYER* Page_Start_Layer(TVexaBase& core, tag_DXF_LAYER* kept, TPageTakes takes);
+// What most pages take: a layer shown, a layer that holds anything.
+bool Page_Takes_Displayed(const tag_DXF_LAYER* l);
+bool Page_Takes_Used(const tag_DXF_LAYER* l);
 
 // A layer's vertex, edge and triangle counts as the pages show them.
 struct TLayerCounts {
@@ -30,15 +41,23 @@ struct TModelTotals {
 };
 TModelTotals Displayed_Totals(const tag_OBJECT_DATA* m);
 
-// A name typed for a layer, as a layer can bear it: the typed text cut to
-// `most` characters under the naming rules (model/given_names.h). A name
-// the rules changed is said under `title`; one that another layer than
-// `layer` bears already (ignoring case) is refused, said with the text
-// typed. `own`: it is `layer`'s own name in any letter case (nothing said).
+// A name typed for a layer or for a list of layer names, as a layer can
+// bear it: the typed text cut to `most` characters under the naming rules
+// (model/given_names.h). A name the rules changed is said under `title`.
+// `held` tells whether the name is the one being renamed's own in any
+// letter case (`own`: nothing said) or is held by another (`taken`: refused,
+// said with the text typed and `takenBy`, "the name of another layer").
 struct TTypedName {
   std::string name;  // empty: nothing typed
   bool taken = false, own = false;
 };
+struct TNameHeld {
+  bool own = false, other = false;
+};
+TTypedName Typed_Name(TVexaBase& core, const std::string& typed, const char* title, size_t most,
+                      const std::function<TNameHeld(const std::string&)>& held, const char* takenBy);
+// The same for a layer's name: `own` when it is `layer`'s own, taken when
+// another layer bears it (ignoring case).
 TTypedName Typed_Layer_Name(TVexaBase& core, const std::string& typed, const tag_DXF_LAYER* layer, const char* title,
                             size_t most = 79);
 

@@ -14,6 +14,7 @@
 #include "commands/commands_part.h"
 #include "geometry/geometry_part.h"
 #include "io/iotypes.h"
+#include "layers/layer_pages.h"
 #include "meshops/convert_3d_2d.h"
 #include "meshops/meshops_part.h"
 #include "meshops/tool_settings.h"
@@ -53,12 +54,7 @@ void TCommandsPart::Cm_Align_Start_Stop() {
     } else {
       a.alignMode = 1;
       m->displayListsDirty = 1;
-      // It starts at the layer chosen in the layer list.
-      if (tag_DXF_LAYER* chosen = core.Dialogs().LayerTreeDlg_LayersList_Chosen(); chosen && chosen->used)
-        m->alignLayer = chosen;
-      if (!m->alignLayer)
-        for (tag_DXF_LAYER* l = m->firstLayer; l && !m->alignLayer; l = l->next)
-          if (l->used) m->alignLayer = l;
+      m->alignLayer = Page_Start_Layer(core, m->alignLayer, Page_Takes_Used);
       if (LayerEditDlg) {
         LayerEditDlg->SetAlignComboBox();
         LayerEditDlg->SetAlignEdits();

@@ -673,6 +673,33 @@ TEST_F(QuietRuns, AHiddenLayerIsSaidAndTheTotalsAreWhatWasWritten) {
   }
 }
 
+// A DXF drawing read after an XYZ file by one core (the converter's next
+// file, a batch) was taken for a "DXF To DXF" read: its entities were kept
+// as records and nothing was built. A read takes the special mode of the
+// type its file turns out to be.
+TEST_F(QuietRuns, ADrawingReadAfterAnXyzFileIsBuilt) {
+  const std::string drawing = Fixture("face.dxf", Dxf(Dxf_Entity("3DFACE", "A", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1, 1, 0}})));
+  const struct {
+    const char* what;
+    const char *name, *bytes;
+  } before[] = {{"a grid", "grid.xyz", "VEXA_XYZ V01.00 Mesh A\nRows 2\nColumns 2\nData\n0 0 0 1 0 0 0 1 0 1 1 1\n"},
+                {"a file refused", "none.xyz", "VEXA_XYZ V01.00 Mesh A\nData\n1 2 3\n"}};
+  for (const auto& b : before) {
+    SCOPED_TRACE(b.what);
+    const std::string first = Fixture(b.name, b.bytes);
+    std::string totals, error;
+    testing::internal::CaptureStderr();
+    With_Core([&](TVexaBase& core) {
+      Vexa_Convert(core, first.c_str(), "-", 0, &totals, &error);
+      totals.clear();
+      EXPECT_EQ(Vexa_Convert(core, drawing.c_str(), "-", 0, &totals, &error), 0) << error;
+      return 0;
+    });
+    testing::internal::GetCapturedStderr();
+    EXPECT_NE(totals.find(" faces=1"), std::string::npos) << totals;
+  }
+}
+
 // "Invert Transparencies If All Are Transparent" flipped every all-glass
 // model without a word, and flipped the program's own files back on the
 // next read: it is said, and a file this program wrote reads as it stands.

@@ -146,6 +146,37 @@ TEST_F(LayerCommandsTest, AddPrefixAndCaseCommandsResort) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"P_Alpha", "P_Beta"}));
 }
 
+// A typed prefix or base name went into the layers' names as typed, blanks
+// and dots too, and the writers changed them later: each is named by the
+// rules, and said.
+TEST_F(LayerCommandsTest, TypedPrefixesAndBaseNamesFollowTheNamingRulesAndAreSaid) {
+  Add_Layer("x_Door");
+  Add_Layer("Lid");
+  const struct {
+    const char* dialog;
+    char* field;
+    const char* typed;
+    void (TCommandsPart::*command)();
+    std::vector<std::string> names;
+  } cases[] = {
+      {"AddPrefixDlg", core->newPrefix, "my part.", &TCommandsPart::Cm_Layers_Add_Prefix, {"my_part-Lid", "my_part-x_Door"}},
+      {"RemovePrefixDlg", core->oldPrefix, "my part.", &TCommandsPart::Cm_Layers_Remove_Change_Prefix, {"Lid", "x_Door"}},
+      {"LayerRenamePlusNumberDlg", core->renameBase, "K\xC3\xA4se", &TCommandsPart::Cm_Layers_Rename_Plus_Number,
+       {"K__se1", "K__se2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    ui.modalResults[c.dialog] = 1;
+    ui.messages.clear();
+    core->newPrefix[0] = 0;
+    my_strcpy(c.field, 80, c.typed);
+    (core->Commands().*c.command)();
+    EXPECT_EQ(Names(), c.names);
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_EQ(ui.messages[0].text.rfind("\"" + std::string(c.typed) + "\" is named ", 0), 0u) << ui.messages[0].text;
+  }
+}
+
 // Which page a layer-page command opens, by the state of the work area. An
 // open page stays open, so each page's refusals come before its opening.
 TEST_F(LayerCommandsTest, PageCommandGuards) {

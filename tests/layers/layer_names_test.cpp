@@ -121,6 +121,34 @@ struct Names_Writer {
   const char* prefix;
 };
 
+// The writers whose files this program reads back.
+const Names_Writer kReadBackWriters[] = {
+    {kOutDxf, true, ""},          {kOutImagine1, true, ""},     {kOutImagine2, true, ""},
+    {kOutTurboSilver, true, ""},  {kOutLightWave1, true, ""},   {kOutLightWave2, true, ""},
+    {kOut3ds, true, ""},          {kOut3dsAscii, false, ""},    {kOutTrueSpace, true, ""},
+    {kOutTrueSpaceAscii, true, ""}, {kOutObj, true, ""},        {kOutStlAscii, false, ""},
+    {kOutVrml1, true, ""},        {kOutVrml2, true, ""},        {kOutRealiMation, true, "MAT_"},
+    {kOutLightscape, true, ""},   {kOutRwx, true, ""},          {kOut3dmfAscii, true, ""},
+    {kOutXgl, true, ""},          {kOutZgl, true, ""},          {kOutCollada, true, ""},
+    {kOutStk, true, ""},          {kOutCableMod, false, ""},    {kOutModo, true, ""},
+    {kOutKmz, true, ""}};
+
+// The writers whose files this program does not read, and the prefix of
+// the format's own before each name.
+struct Names_Written {
+  int type;
+  const char* prefix;
+};
+const Names_Written kNotReadBackWriters[] = {
+    {kOutPov, ""},           {kOutViewpoint, "NAMES28-"}, {kOutMayaMa, ""},
+    {kOutDirectXAscii, "Frame_"}, {kOutDirectX, "Frame_"},   {kOutXsi, "MDL-"},
+    {kOutX3d, ""},            {kOutOpenInventor, ""},    {kOutKerkythea, ""}};
+
+// The model writers whose files hold no layer name (points, binary
+// triangles, formats without object names); the grid and picture writers
+// are told by their rows.
+const int kNamelessWriters[] = {kOutVideoScape, kOutSculpt, kOutStlBinary, kOut3dmf, kOutXaml, kOutLas};
+
 std::string Saved_Extension(int type) {
   const tag_OUTPUT_ROW& row = Output_Row(type);
   const char* pattern = row.fixedPattern ? row.fixedPattern : Kind_Row(row.kind).savePattern;
@@ -221,17 +249,7 @@ TEST_F(LayerNamesTest, TheObjReaderKeepsEveryMaterialItNamesApart) {
 TEST_F(LayerNamesTest, EveryWriterKeepsTheLayersApartAndSaysTheNamesItChanged) {
   const std::string source = (dir / "names.dxf").string();
   ASSERT_TRUE(Write_File(source, Names_Dxf()));
-  const Names_Writer writers[] = {
-      {kOutDxf, true, ""},          {kOutImagine1, true, ""},     {kOutImagine2, true, ""},
-      {kOutTurboSilver, true, ""},  {kOutLightWave1, true, ""},   {kOutLightWave2, true, ""},
-      {kOut3ds, true, ""},          {kOut3dsAscii, false, ""},    {kOutTrueSpace, true, ""},
-      {kOutTrueSpaceAscii, true, ""}, {kOutObj, true, ""},        {kOutStlAscii, false, ""},
-      {kOutVrml1, true, ""},        {kOutVrml2, true, ""},        {kOutRealiMation, true, "MAT_"},
-      {kOutLightscape, true, ""},   {kOutRwx, true, ""},          {kOut3dmfAscii, true, ""},
-      {kOutXgl, true, ""},          {kOutZgl, true, ""},          {kOutCollada, true, ""},
-      {kOutStk, true, ""},          {kOutCableMod, false, ""},    {kOutModo, true, ""},
-      {kOutKmz, true, ""}};
-  for (const Names_Writer& w : writers) {
+  for (const Names_Writer& w : kReadBackWriters) {
     SCOPED_TRACE(Output_Row(w.type).label);
     std::string said, back;
     ASSERT_TRUE(Read(source, &said));
@@ -280,13 +298,7 @@ std::map<std::string, std::string> Written_Otherwise(const std::string& said) {
 TEST_F(LayerNamesTest, WritersOfFilesNotReadBackWriteEveryNameApart) {
   const std::string source = (dir / "names.dxf").string();
   ASSERT_TRUE(Write_File(source, Names_Dxf()));
-  const struct {
-    int type;
-    const char* prefix;
-  } writers[] = {{kOutPov, ""},           {kOutViewpoint, "NAMES28-"}, {kOutMayaMa, ""},
-                 {kOutDirectXAscii, "Frame_"}, {kOutDirectX, "Frame_"},   {kOutXsi, "MDL-"},
-                 {kOutX3d, ""},            {kOutOpenInventor, ""},    {kOutKerkythea, ""}};
-  for (const auto& w : writers) {
+  for (const Names_Written& w : kNotReadBackWriters) {
     SCOPED_TRACE(Output_Row(w.type).label);
     std::string said;
     ASSERT_TRUE(Read(source, &said));
@@ -302,6 +314,22 @@ TEST_F(LayerNamesTest, WritersOfFilesNotReadBackWriteEveryNameApart) {
       EXPECT_TRUE(Holds_Name(folded, Folded(name))) << name;
       EXPECT_TRUE(written.insert(Folded(name)).second) << name << " is written twice";
     }
+  }
+}
+}  // namespace
+
+namespace {
+// A writer added later is in one of the tables, or said to hold no names.
+TEST(LayerNameTables, EveryWriterIsInOneTable) {
+  std::map<int, int> tables;
+  for (const Names_Writer& w : kReadBackWriters) ++tables[w.type];
+  for (const Names_Written& w : kNotReadBackWriters) ++tables[w.type];
+  for (int type : kNamelessWriters) ++tables[type];
+  for (int type = 0; type < kOutputTypes; ++type) {
+    const tag_OUTPUT_ROW& row = Output_Row(type);
+    if (row.kind < 0 || !Kind_Row(row.kind).writer) continue;
+    const int expected = row.flags & kNotModelOutput ? 0 : 1;
+    EXPECT_EQ(tables[type], expected) << row.label;
   }
 }
 }  // namespace

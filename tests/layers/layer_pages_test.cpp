@@ -4,17 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "app/dialogs_part.h"
+#include "commands/commands_part.h"
+#include "edit/edit_part.h"
+#include "extrude/forms/stlplane_page.h"
+#include "extrude/surface_extrude.h"
 #include "io/forms/form_common.h"
 #include "io/model_builder.h"
 #include "layers/forms/layer_edit_dialog.h"
 #include "layers/forms/layer_forms.h"
 #include "layers/forms/layer_tree_dialog.h"
+#include "layers/forms/replacement_names_dialog.h"
 #include "layers/layer_pages.h"
 #include "layers/layers_part.h"
 #include "layers/palette_rules.h"
@@ -27,8 +34,10 @@
 #include "meshops/meshops_part.h"
 #include "model/storage_part.h"
 #include "platform/vcl/screen.h"
+#include "render/forms/ogllights_dialog.h"
 #include "support/fake_pointer.h"
 #include "support/files.h"
+#include "textures/forms/createuv_dialog.h"
 #include "ui/ui_part.h"
 #include "ui/wrappers.h"
 
@@ -113,6 +122,119 @@ TEST_F(LayerPages, ATypedNameTheRulesChangeIsSaidAndARefusalNamesWhatWasTyped) {
   EXPECT_STREQ(b->name, "B");
   ASSERT_EQ(ui.messages.size(), 2u);
   EXPECT_EQ(ui.messages[1].text, "\"K\xC3\xA9se \xC3\xBC\" would be named K__se___, the name of another layer.");
+}
+
+// The replacement names list took a typed name as the rules made it, and
+// dropped one it held already, without a word.
+TEST_F(LayerPages, ATypedReplacementNameTheRulesChangeIsSaidAndOneTheListHoldsRefused) {
+  TLayerReplacementNamesDialog list(nullptr);
+  list.editing = 1;
+  TEdit* edit = list.Find<TEdit>("NameEdit");
+  edit->SetText("K\xC3\xA4se \xC3\x9C");
+  list.AddClick();
+  EXPECT_EQ(list.names.Names(), std::vector<std::string>{"K__se___"});
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].title, "Layer Replacement Names");
+  EXPECT_NE(ui.messages[0].text.find("\"K\xC3\xA4se \xC3\x9C\" is named K__se___"), std::string::npos) << ui.messages[0].text;
+  edit->SetText("K\xC3\xA9se \xC3\xBC");
+  list.AddClick();
+  EXPECT_EQ(list.names.Names().size(), 1u);
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(ui.messages[1].text, "\"K\xC3\xA9se \xC3\xBC\" would be named K__se___, a name the list holds already.");
+  // The entry replaced by its own name in another case: nothing to say.
+  list.names.Add("Wall");
+  list.ShowList();
+  list.Find<TListBox>("NameList")->SetItemIndex(1);
+  edit->SetText("WALL");
+  list.ReplaceClick();
+  EXPECT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(edit->Text(), "Wall");
+  edit->SetText("k__se___");
+  list.ReplaceClick();
+  ASSERT_EQ(ui.messages.size(), 3u);
+  EXPECT_EQ(ui.messages[2].text, "k__se___\nThis name is being used already");
+  EXPECT_EQ(list.names.Names(), (std::vector<std::string>{"K__se___", "Wall"}));
+}
+
+// The pages that work on one layer started at the first layer while the
+// user had chosen another in the layer list: each starts at the one
+// chosen, over the layer it worked on last.
+TEST_F(LayerPages, EveryPageOfOneLayerStartsAtTheLayerChosenInTheList) {
+  tag_DXF_LAYER* a = Triangle_Layer("A");
+  tag_DXF_LAYER* b = Triangle_Layer("B");
+  Triangle_Layer("C");
+  Finish();
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) l->reduceMark = 1;
+  // The work area's own layer list window.
+  Register_LayerTree_Form();
+  core->Free_LayerTreeDlg();
+  ui.realForms.insert("LayerTreeDlg");
+  core->Alloc_LayerTreeDlg();
+  auto* tree = m->layerTreeDlg ? dynamic_cast<TLayerTreeDialog*>(m->layerTreeDlg->Form()) : nullptr;
+  ASSERT_NE(tree, nullptr);
+  tree->SetLayersList();
+  TListView* list = tree->Find<TListView>("LayersList");
+  for (int i = 0; i < list->Items()->Count(); ++i)
+    if (list->Items()->Item(i)->Caption() == "B") list->SetSelected(list->Items()->Item(i));
+  ASSERT_EQ(core->Dialogs().LayerTreeDlg_LayersList_Chosen(), b);
+  tag_DXF_LAYER*& active = core->AreaUi().activeLayer;
+  const struct {
+    const char* page;
+    std::function<tag_DXF_LAYER*()> start;
+  } pages[] = {
+      {"Change Layer Name", [&] { active = a; TLayerNameDialog page(nullptr); return active; }},
+      {"Delete Layer", [&] { active = a; TLayerDeleteDialog page(nullptr); return active; }},
+      {"Transfer Layers",
+       [&] {
+         core->Layers().transferTarget[core->Layers().Work_Area_Index(m)] = a;
+         TTransferDialog page(nullptr);
+         EXPECT_NE(page.Source(), b);
+         return page.Target();
+       }},
+      {"Reduce Polygons",
+       [&] {
+         active = a;
+         TLayerEditDialog page(nullptr);
+         page.Start_Reduce_Polygons_Legacy();
+         EXPECT_EQ(page.Find<TComboBox>("ReduceCombo")->Text().str(), "B");
+         return active;
+       }},
+      {"Flip Polygons",
+       [&] {
+         m->alignLayer = a;
+         core->Commands().Cm_Align_Start_Stop();
+         tag_DXF_LAYER* start = m->alignLayer;
+         core->Commands().Cm_Align_Start_Stop();
+         return start;
+       }},
+      {"Triangle Delete",
+       [&] {
+         m->triangleLayer = a;
+         core->Commands().Cm_Tools_Start_Triangle_Delete();
+         tag_DXF_LAYER* start = m->triangleLayer;
+         core->Edit().Triangle_Tool_Stop();
+         return start;
+       }},
+      {"Triangle Relocation",
+       [&] {
+         m->triangleLayer = nullptr;
+         core->Edit().Triangle_Relocation_Start(0);
+         tag_DXF_LAYER* start = m->triangleLayer;
+         core->Edit().Triangle_Tool_Stop();
+         return start;
+       }},
+      {"Extrude STL Plane",
+       [&] {
+         TExtrudeStlPlaneDialog page(nullptr);
+         return page.engine ? page.engine->pageLayer : nullptr;
+       }},
+      {"Lights: Layers", [&] { TOglLightsDialog page(nullptr); return page.selectedLayer; }},
+      {"Create UV", [&] { TCreateUVDialog page(nullptr); return core->Ui().createUVLayer; }},
+  };
+  for (const auto& p : pages) {
+    tag_DXF_LAYER* start = p.start();
+    EXPECT_STREQ(start ? start->name : "(none)", "B") << p.page;
+  }
 }
 
 TEST_F(LayerPages, SteppingVisitsDisplayedLayersAndWraps) {

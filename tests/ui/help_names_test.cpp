@@ -10,14 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "extrude/bevel_tables.h"
+#include "commands/command_table.h"
+#include "io/format_table.h"
+#include "io/iotypes.h"
 #include "mainwindow/menu_table.h"
 #include "model/mystring.h"
+#include "platform/vcl/buttons.h"
 #include "platform/vcl/controls.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/stdctrls.h"
 #include "support/core_test.h"
 #include "ui/form_registry.h"
+#include "ui/help_topic_names.h"
 #include "ui/help_topics.h"
 #include "ui/wrappers.h"
 
@@ -116,7 +120,8 @@ std::multimap<int, TNamed> Menu_Rows(bool withSubmenus = false) {
   for (int i = 0; i < count; ++i) captionOf[menus[i].name] = menus[i].caption;
   std::set<std::pair<int, std::string>> submenus;
   for (int i = 0; i < count; ++i) {
-    if (!menus[i].name[0] || !menus[i].parent[0] || std::string(menus[i].caption) == "-" || menus[i].helpContext <= 0)
+    if (!menus[i].name[0] || !menus[i].parent[0] || std::string(menus[i].caption) == "-" || menus[i].helpContext <= 0 ||
+        (menus[i].flags & kNeverOffered))
       continue;
     rows.emplace(menus[i].helpContext, Split_Key(menus[i].caption));
     if (withSubmenus && captionOf.count(menus[i].parent)) submenus.insert({menus[i].helpContext, captionOf[menus[i].parent]});
@@ -170,23 +175,27 @@ TEST(HelpNames, OpenAsNamesTheReadersOfItsSubmenusAndNoOther) {
     if (comma == std::string::npos) break;
     at = comma + 2;
   }
+  // The rows the two submenus show, whatever their own topics: an input
+  // type that is never listed has no row there.
+  std::set<std::string> never;
+  for (int type = 0; type < kInputTypes; ++type)
+    if (const tag_INPUT_ROW& row = Input_Row(type); row.openItem.name && (row.flags & kNeverListed))
+      never.insert(row.openItem.name);
   std::set<std::string> items;
-  for (const auto& [topic, row] : Menu_Rows())
-    if (topic == 105) items.insert(row.name);
+  int count = 0;
+  const TMenuDef* menus = Main_Menu_Table(&count);
+  for (int i = 0; i < count; ++i) {
+    const std::string parent = menus[i].parent;
+    if ((parent == "FileOpenAs" || parent == "FileOpenDemAs") && !never.count(menus[i].name) &&
+        !(menus[i].flags & kNeverOffered))
+      items.insert(Split_Key(menus[i].caption).name);
+  }
   for (const std::string& n : named) EXPECT_TRUE(items.count(n)) << "Open As names \"" << n << "\", which no submenu has";
   for (const std::string& i : items) EXPECT_TRUE(named.count(i)) << "Open As leaves out \"" << i << "\"";
 }
 
 namespace {
-class HelpNamesForms : public CoreTest {
- protected:
-  // The outline extrusion's dialog, made here, keeps the edited bevel set
-  // of this core.
-  void TearDown() override {
-    ed = {};
-    CoreTest::TearDown();
-  }
-};
+class HelpNamesForms : public CoreTest {};
 
 // Each window's controls and the topics its context help gives them.
 struct TControlTopic {
@@ -194,8 +203,28 @@ struct TControlTopic {
   int topic;
 };
 
+// The topics context help shows for a click on each of the form's buttons.
+void Click_Buttons_For_Help(FakeUi& ui, TVexaBase& core, const char* name, TForm* form, std::vector<TControlTopic>& out) {
+  const std::string shown = "MainForm_DoContextSensitiveHelp ";
+  core.helpMode = 1;
+  for (int i = 0; i < form->ComponentCount(); ++i) {
+    auto* b = dynamic_cast<TSpeedButton*>(form->Components(i));
+    if (!b || !b->OnClick) continue;
+    ui.trace.clear();
+    b->OnClick(b);
+    for (const std::string& e : ui.trace) {
+      if (e.rfind(shown, 0) != 0) continue;
+      const int topic = std::stoi(e.substr(shown.size()));
+      // OK, Cancel and Help are named by what they are, whatever their faces show.
+      const bool shared = topic == kTopicOk || topic == kTopicCancel || topic == kTopicHelp;
+      out.push_back({name, b->Name().str(), shared ? "" : Plain(b->Caption().str()), topic});
+    }
+  }
+  core.helpMode = 0;
+}
+
 template <class I>
-void Ask_Controls(const char* name, IVexaForm* (*make)(int), std::vector<TControlTopic>& out) {
+void Ask_Controls(FakeUi& ui, TVexaBase& core, const char* name, IVexaForm* (*make)(int), std::vector<TControlTopic>& out) {
   if constexpr (requires(I& d) { d.ContextSensitiveHelp(0, HWND{}); }) {
     IVexaForm* made = make(0);
     auto* form = dynamic_cast<TForm*>(made);
@@ -209,6 +238,7 @@ void Ask_Controls(const char* name, IVexaForm* (*make)(int), std::vector<TContro
                              dynamic_cast<TGroupBox*>(c) || dynamic_cast<TRadioGroup*>(c);
       if (topic > 0) out.push_back({name, c->Name().str(), captioned ? Plain(c->Caption().str()) : "", topic});
     }
+    if (form && dialog) Click_Buttons_For_Help(ui, core, name, form, out);
     // The window's labels and captions: what a topic may call its boxes.
     for (int i = 0; form && dialog && i < form->ComponentCount(); ++i)
       if (auto* c = dynamic_cast<TControl*>(form->Components(i)); c && !dynamic_cast<TEdit*>(c) && !dynamic_cast<TComboBox*>(c))
@@ -220,9 +250,9 @@ void Ask_Controls(const char* name, IVexaForm* (*make)(int), std::vector<TContro
   }
 }
 
-std::vector<TControlTopic> Every_Control_Topic() {
+std::vector<TControlTopic> Every_Control_Topic(FakeUi& ui, TVexaBase& core) {
   std::vector<TControlTopic> out;
-#define VEXA_ASK_FORM(Name) Ask_Controls<I##Name##Dialog>(#Name, &Make_##Name##_Form, out);
+#define VEXA_ASK_FORM(Name) Ask_Controls<I##Name##Dialog>(ui, core, #Name, &Make_##Name##_Form, out);
   VEXA_FORM_DIALOGS(VEXA_ASK_FORM)
 #undef VEXA_ASK_FORM
   return out;
@@ -233,7 +263,7 @@ std::vector<TControlTopic> Every_Control_Topic() {
 // names by its caption is a box of that caption.
 TEST_F(HelpNamesForms, EveryControlsTopicHasTextAndBoxesAreNamedAsShown) {
   const THelpTopics topics = Program_Topics();
-  const std::vector<TControlTopic> controls = Every_Control_Topic();
+  const std::vector<TControlTopic> controls = Every_Control_Topic(ui, *core);
   ASSERT_GT(controls.size(), 300u);
   std::map<int, std::set<std::string>> captions, identifiers;
   std::map<std::string, std::set<std::string>> texts;  // each window's labels and captions
@@ -248,6 +278,8 @@ TEST_F(HelpNamesForms, EveryControlsTopicHasTextAndBoxesAreNamedAsShown) {
     EXPECT_FALSE(topics.PopupText(c.topic).empty())
         << c.form << "." << c.control << " asks for topic " << c.topic << ", which has no text";
     if (!c.caption.empty()) captions[c.topic].insert(c.caption);
+    // A caption with its key ("Flip (Ctrl + R)") may be named without it.
+    if (!c.caption.empty()) captions[c.topic].insert(Split_Key(c.caption).name);
     if (c.caption.empty()) uncaptioned.insert(c.topic);
     identifiers[c.topic].insert(c.control);
     identifiers[c.topic].insert(Spelt_Out(c.control));

@@ -3,6 +3,9 @@
 #include <set>
 #include <string>
 
+#include "commands/command_table.h"
+#include "io/format_table.h"
+#include "io/iotypes.h"
 #include "mainwindow/menu_table.h"
 #include "ui/help_topics.h"
 
@@ -62,12 +65,20 @@ TEST(HelpTopics, TheProgramsHelpFileCoversItsTopics) {
   }
   int count = 0;
   const TMenuDef* menus = Main_Menu_Table(&count);
+  // A row the menus never offer needs no topic.
   for (int i = 0; i < count; ++i)
-    if (menus[i].helpContext > 0) { EXPECT_NE(t.Find(menus[i].helpContext), nullptr) << menus[i].name; }
-  // The Open As topic names the format of every item that shows it.
+    if (menus[i].helpContext > 0 && !(menus[i].flags & kNeverOffered)) {
+      EXPECT_NE(t.Find(menus[i].helpContext), nullptr) << menus[i].name;
+    }
+  // The Open As topic names the format of every item that shows it; a type
+  // never listed has no item shown.
+  std::set<std::string> never;
+  for (int type = 0; type < kInputTypes; ++type)
+    if (const tag_INPUT_ROW& row = Input_Row(type); row.openItem.name && (row.flags & kNeverListed))
+      never.insert(row.openItem.name);
   const std::string openAs = t.PopupText(105);
   for (int i = 0; i < count; ++i)
-    if (menus[i].helpContext == 105) {
+    if (menus[i].helpContext == 105 && !never.count(menus[i].name)) {
       EXPECT_NE(openAs.find(menus[i].caption), std::string::npos) << menus[i].caption;
     }
   // The Help buttons of the windows, the 3D view and the standard buttons.

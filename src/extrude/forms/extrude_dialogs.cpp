@@ -226,9 +226,11 @@ TExtrudeDialog::TExtrudeDialog(TComponent* owner) : TVexaDialog<IExtrudeDialog>(
 }
 
 // The work area's flag says the dialog is up: however the form goes, it is
-// not up afterwards, or the extrusion commands would stay refused.
+// not up afterwards, or the extrusion commands would stay refused. The set
+// it edited is no longer edited: it may go with its layer or its core.
 TExtrudeDialog::~TExtrudeDialog() {
   if (vexa && vexa->currentModel) vexa->currentModel->ExtrudeDialogOpen = 0;
+  ed.EditedSet = nullptr;
 }
 
 void TExtrudeDialog::Form_Setup() {

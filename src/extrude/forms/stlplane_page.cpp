@@ -10,6 +10,7 @@
 #include "app/vexabase.h"
 #include "extrude/surface_extrude.h"
 #include "io/forms/form_common.h"
+#include "layers/layer_pages.h"
 #include "mainwindow/mainwindow_part.h"
 #include "model/mystring.h"
 #include "platform/vcl/buttons.h"
@@ -141,10 +142,11 @@ void TExtrudeStlPlaneDialog::Form_Setup() {
   layerIndex = -1;
   if (engine) {
     engine->Init();
+    if (!engine->pageLayer) engine->pageLayer = Page_Start_Layer(*v, nullptr, Page_Takes_Used);
     int at = 0;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next, ++at) {
       combo->Items()->Add(l->name);
-      if (!engine->pageLayer && l->used) engine->pageLayer = l, layerIndex = at;
+      if (l == engine->pageLayer) layerIndex = at;
     }
   }
   Set_All_Radio_Buttons();

@@ -301,9 +301,7 @@ void TLayerNameDialog::Form_Setup() {
   if (!v) return;
   v->errorCount = v->viewAbort = 0;
   tag_DXF_LAYER*& pick = v->AreaUi().activeLayer;
-  // The layer the user chose in the layer list before is the one renamed.
-  if (tag_DXF_LAYER* chosen = v->Dialogs().LayerTreeDlg_LayersList_Chosen()) pick = chosen;
-  if (!pick) pick = First_Displayed_Layer(v->currentModel);
+  pick = Page_Start_Layer(*v, pick, Page_Takes_Displayed);
   Find<TEdit>("NameNew")->SetText("");
   Show_Pick();
   v->MainWindow().pickLayersByClick = 1;
@@ -439,9 +437,7 @@ void TLayerDeleteDialog::Form_Setup() {
   v->Model().Count_colorLayers();
   v->Layers().Count_displayLayers();
   tag_DXF_LAYER*& pick = v->AreaUi().activeLayer;
-  if (tag_DXF_LAYER* chosen = v->Dialogs().LayerTreeDlg_LayersList_Chosen()) pick = chosen;
-  if (pick && !pick->display) pick = nullptr;
-  if (!pick) pick = First_Displayed_Layer(m);
+  pick = Page_Start_Layer(*v, pick, Page_Takes_Displayed);
   v->MainWindow().firstPickSlot = v->MainWindow().secondPickSlot = nullptr;
   FillEditBoxes();
   if (m->layerCount < 2) Find<TControl>("DeleteForever")->Hide();
@@ -618,10 +614,9 @@ void TTransferDialog::Form_Setup() {
       if (k == l) return true;
     return false;
   };
-  if (!listed(Target())) Target() = nullptr;
   if (!listed(Source())) Source() = nullptr;
-  if (!Target()) Target() = First_Displayed_Layer(m);
-  if (!Source()) Source() = Step_Transfer_Candidate(m, nullptr, Target(), true);
+  Target() = Page_Start_Layer(*v, Target(), Page_Takes_Displayed);
+  if (!Source() || Source() == Target()) Source() = Step_Transfer_Candidate(m, nullptr, Target(), true);
   Find<TControl>("AlsoExtrudeMasters")->SetEnabled(m->extrudeDXF != nullptr);
   v->MainWindow().pickLayersByClick = 1;
   ResetDisplay();

@@ -9,6 +9,7 @@
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "layers/forms/layer_edit_dialog.h"
+#include "layers/layer_pages.h"
 #include "mainwindow/mainwindow_part.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
@@ -96,10 +97,13 @@ void TLayerEditDialog::Build_Reduce_Group() {
   if (vexa) vexa->valueSteps.reductionStep = kReduceStepDefault;
 }
 
+namespace {
+// The layers the reduction lists: those with faces, marked for it.
+bool Reduce_Takes(const tag_DXF_LAYER* l) { return l->meshFaceTotal > 0 && l->reduceMark; }
+}  // namespace
+
 void TLayerEditDialog::Start_Reduce_Polygons_Legacy() {
-  // The reduction starts at the layer chosen in the layer list.
-  if (vexa)
-    if (tag_DXF_LAYER* chosen = vexa->Dialogs().LayerTreeDlg_LayersList_Chosen()) vexa->AreaUi().activeLayer = chosen;
+  if (vexa) vexa->AreaUi().activeLayer = Page_Start_Layer(*vexa, vexa->AreaUi().activeLayer, Reduce_Takes);
   Show_Tool_Group("ReduceGroup");
   SetReduceComboBox();
   SetReduceEdit();
@@ -110,7 +114,7 @@ void TLayerEditDialog::SetReduceComboBox() {
   if (!v) return;
   tag_OBJECT_DATA* m = v->currentModel;
   tag_DXF_LAYER*& pick = v->AreaUi().activeLayer;
-  if (pick && pick->meshFaceTotal <= 0) pick = nullptr;
+  if (pick && !Reduce_Takes(pick)) pick = nullptr;
   auto* combo = Find<TComboBox>("ReduceCombo");
   int selection = -1;
   combo->Items()->BeginUpdate();

@@ -9,6 +9,7 @@
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "io/forms/form_common.h"
+#include "layers/layer_pages.h"
 #include "layers/layers_part.h"
 #include "model/mystring.h"
 #include "layers/forms/form_name.h"
@@ -129,13 +130,21 @@ void TLayerReplacementNamesDialog::NameListClick() {
   vexa->Dialogs().LayerNameDlg_RemoteChange(name);
 }
 
-void TLayerReplacementNamesDialog::AddClick() {
+// A name typed for the list, as a layer can bear it: a name the rules
+// changed is said, one the list holds already (other than the entry being
+// replaced, `own`) is refused with a word.
+TTypedName TLayerReplacementNamesDialog::Typed(int own) {
   const std::string typed = Find<TEdit>("NameEdit")->Text().c_str();
-  if (typed.empty()) return;
-  const std::string name = Replacement_Name(typed);
-  if (name.empty()) return;
-  const int at = names.Add(name);
-  remembered = at;
+  return Typed_Name(*vexa, typed, kNamesTitle, 79, [&](const std::string& name) {
+    const int at = names.IndexOf(name);
+    return TNameHeld{at >= 0 && at == own, at >= 0 && at != own};
+  }, "a name the list holds already");
+}
+
+void TLayerReplacementNamesDialog::AddClick() {
+  const TTypedName name = Typed(-1);
+  if (name.name.empty()) return;
+  remembered = name.taken ? -1 : names.Add(name.name);
   ShowList();
   Find<TEdit>("NameEdit")->SetText("");
 }
@@ -143,14 +152,14 @@ void TLayerReplacementNamesDialog::AddClick() {
 void TLayerReplacementNamesDialog::ReplaceClick() {
   const int i = Find<TListBox>("NameList")->ItemIndex();
   if (i < 0 || i >= int(names.Names().size())) return;
-  const std::string name = Replacement_Name(Find<TEdit>("NameEdit")->Text().c_str());
-  if (name.empty()) return;
-  if (!names.OkToAdd(name)) {
+  const TTypedName name = Typed(i);
+  if (name.name.empty()) return;
+  if (name.own || name.taken) {
     Find<TEdit>("NameEdit")->SetText(names.Names()[size_t(i)].c_str());
     return;
   }
   names.Erase(i);
-  remembered = names.Add(name);
+  remembered = names.Add(name.name);
   ShowList();
   Find<TEdit>("NameEdit")->SetText("");
 }

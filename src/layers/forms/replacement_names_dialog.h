@@ -3,6 +3,7 @@
 // on the page and kept in a names file.
 #pragma once
 
+#include "layers/layer_pages.h"
 #include "layers/replacement_names.h"
 #include "platform/vcl/vcl.h"
 #include "ui/vexa_dialog.h"
@@ -24,6 +25,8 @@ public:
   void AssignFont() override;
   void SetButtonLook() override;
   void ShowList();
+  // The name typed, through the naming step; `own`: the entry it replaces (-1 none).
+  TTypedName Typed(int own);
 
   TReplacementNames names;
   int editing = 0;

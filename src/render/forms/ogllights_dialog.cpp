@@ -8,6 +8,7 @@
 
 #include "app/vexabase.h"
 #include "io/forms/form_common.h"
+#include "layers/layer_pages.h"
 #include "layers/layer_settings.h"
 #include "mainwindow/window_settings.h"
 #include "meshops/meshops_part.h"
@@ -960,13 +961,14 @@ void TOglLightsDialog::SetLayersComboBox() {
   items->BeginUpdate();
   items->Clear();
   tag_OBJECT_DATA* m = core->currentModel;
+  if (m) selectedLayer = Page_Start_Layer(*core, nullptr, Page_Takes_Used);
+  layerIndex = -1;
   for (tag_DXF_LAYER* l = m ? m->firstLayer : nullptr; l; l = l->next) {
     if (!l->used) continue;  // the layers the layer tree lists
-    if (!selectedLayer) selectedLayer = l;
+    if (l == selectedLayer) layerIndex = items->Count();
     items->Add(l->name);
   }
   items->EndUpdate();
-  layerIndex = selectedLayer ? 0 : -1;
   combo->SetItemIndex(layerIndex);
 }
 

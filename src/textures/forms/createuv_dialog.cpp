@@ -7,6 +7,7 @@
 
 #include "app/vexabase.h"
 #include "geometry/geometry_part.h"
+#include "layers/layer_pages.h"
 #include "meshops/meshops_part.h"
 #include "meshops/tool_settings.h"
 #include "model/chunk_walks.h"
@@ -316,13 +317,15 @@ void TCreateUVDialog::SetLayersComboBox() {
   items->BeginUpdate();
   items->Clear();
   tag_OBJECT_DATA* m = core->currentModel;
+  if (m) core->Ui().createUVLayer = Page_Start_Layer(*core, nullptr, Page_Takes_Used);
+  int at = -1;
   for (tag_DXF_LAYER* l = m ? m->firstLayer : nullptr; l; l = l->next) {
     if (!l->used) continue;  // the layers the layer tree lists
-    if (!core->Ui().createUVLayer) core->Ui().createUVLayer = l;
+    if (l == core->Ui().createUVLayer) at = items->Count();
     items->Add(l->name);
   }
   items->EndUpdate();
-  combo->SetItemIndex(core->Ui().createUVLayer ? 0 : -1);
+  combo->SetItemIndex(at);
   if (!core->Ui().createUVLayer) return;
   ColorVertexNormalsLabels();
   SetTextureTransform();

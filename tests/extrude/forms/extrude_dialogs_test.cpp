@@ -20,6 +20,7 @@
 #include "extrude/forms/demmult_dialog.h"
 #include "extrude/forms/extrude_dialogs.h"
 #include "extrude/forms/extrude_pages.h"
+#include "layers/layer_pages.h"
 #include "mainwindow/mainwindow_part.h"
 #include "meshops/meshops_part.h"
 #include "model/storage_part.h"
@@ -166,6 +167,33 @@ TEST_F(ExtrudeForms, LayersGetSetsOfTheirOwnAndOneIsEdited) {
   d.Find<TEdit>("W1A")->SetText("0.25");
   Click(d, "Cancel");
   EXPECT_DOUBLE_EQ(m->extrusionSettings[0].StepWidth[1], 1);
+}
+
+// The set the dialog edited stayed in a global after the dialog closed:
+// freed with its layer, Extrude Special read it.
+TEST_F(ExtrudeForms, TheEditedSetIsForgottenWhenTheDialogCloses) {
+  Polyline(Layer("A"), kSquare10, true, 9019);
+  Polyline(Layer("B"), {{20, 0, 0}, {30, 0, 0}, {30, 10, 0}}, true, 9019);
+  Hold();
+  Profile({{1, 1}});
+  m->currentExtrusionSettings = &m->extrusionSettings[0];
+  tag_DXF_LAYER* owner = nullptr;
+  {
+    TExtrudeDialog d(nullptr);
+    d.Show();
+    Click(d, "MakeAll");
+    TComboBox* layers = d.Find<TComboBox>("LayersCombo");
+    layers->SetItemIndex(1);
+    layers->OnChange(nullptr);
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+      if (l->extrusion && l->extrusion == ed.EditedSet) owner = l;
+    ASSERT_NE(owner, nullptr);
+    Click(d, "OK");
+  }
+  EXPECT_EQ(ed.EditedSet, nullptr);
+  Delete_Layer_Forever(*core, owner);
+  TExtCCDialog special(nullptr);
+  EXPECT_EQ(special.Find<TEdit>("To1")->Text(), "1");
 }
 
 TEST_F(ExtrudeForms, OkExtrudesTheSquareWithItsInsetTop) {

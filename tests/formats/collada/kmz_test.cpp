@@ -566,6 +566,11 @@ TEST_F(KmzTest, SaveThroughTheConverterPacksTheWholeModel) {
 // doc.kml named its model "Models/my käse#1.dae" with the blank and the '#'
 // as they stand: a URI reader takes "1.dae" for a fragment.
 TEST_F(KmzTest, TheModelsLinkIsAUriWithItsBlankAndHashEscaped) {
+  // Read, the link's escapes are undone: its folder is the models folder.
+  std::string linking = kKml;
+  linking.replace(linking.find("models/house.dae"), 16, "my%20models%23/house.dae");
+  rwkmz->Read_KMZ_File(Archive({{"doc.kml", linking}, {"my models#/house.dae", House()}}, "linked.kmz").c_str());
+  EXPECT_STREQ(m->googleEarth.ModelsFolderName, "my models#");
   const std::string sample = std::string(VEXA_SOURCE_DIR) + "/src/resources/models/vexa_sample.obj";
   const std::string out = (dir / "my k\xC3\xA4se#1.kmz").string();
   std::string totals, error;
