@@ -34,12 +34,16 @@ bool Spare_Kind_Accepted(int kind) {
 }
 
 // The current file strings, and the path a Save proposes its name from,
-// from the grid's own file and input type.
+// from the grid's own file and input type; the work area's file too, which
+// a switch back to the work area makes current again.
 void Spare_File_Strings(TVexaBase& v, const tag_SANM_DATA& g) {
   const char* path = g.filePath;
   char drive[3] = {}, folder[256] = {}, name[256] = {}, ext[256] = {};
   v.inputFolder[0] = v.inputFileName[0] = v.inputFormatLabel[0] = 0;
   my_strcpy(v.inputPath, sizeof v.inputPath, path);
+  TVexaBase::tag_AREA_UI& area = v.AreaUi(v.currentModel);
+  my_strcpy(area.areaInputPath, sizeof area.areaInputPath, path);
+  area.areaInputType = v.set.io.inputType = g.inputType;
   if (path[0] && my_fnsplit(path, drive, sizeof drive, folder, sizeof folder, name, sizeof name, ext, sizeof ext)) {
     my_strcpy(v.inputFolder, sizeof v.inputFolder, drive);
     my_strcat(v.inputFolder, sizeof v.inputFolder, folder);
@@ -61,9 +65,10 @@ void TViewBase::Save_DEM_CameraData() {
   const tag_VIEW_CAMERA* c = m->currentCamera;
   if (!c) return;
   double* s = core->TerrainTools().DemGridViews().savedCamera[m->currentGrid == &m->demSpare ? 1 : 0];
-  const double values[10] = {c->viewPoint[0], c->viewPoint[1], c->viewPoint[2], c->homeDistance, c->cameraDistance,
-                             c->fieldOfView, c->rotateSpeed, c->rotateX, c->rotateY, c->rotateZ};
-  std::copy(values, values + 10, s);
+  const double values[13] = {c->viewPoint[0],  c->viewPoint[1],  c->viewPoint[2],  c->homeDistance, c->cameraDistance,
+                             c->fieldOfView,   c->rotateSpeed,   c->rotateX,       c->rotateY,      c->rotateZ,
+                             c->pivotPoint[0], c->pivotPoint[1], c->pivotPoint[2]};
+  std::copy(values, values + 13, s);
 }
 
 void TViewBase::Restore_DEM_CameraData() {
@@ -74,6 +79,10 @@ void TViewBase::Restore_DEM_CameraData() {
   c->viewPoint[0] = s[0], c->viewPoint[1] = s[1], c->viewPoint[2] = s[2];
   c->homeDistance = s[3], c->cameraDistance = s[4], c->fieldOfView = s[5], c->rotateSpeed = s[6];
   c->rotateX = s[7], c->rotateY = s[8], c->rotateZ = s[9];
+  // Drawing the grid takes the view point from the pivot again: the pivot
+  // left by the other grid would move this grid's view off its own.
+  c->pivotPoint[0] = s[10], c->pivotPoint[1] = s[11], c->pivotPoint[2] = s[12];
+  core->Display_Camera_Settings();
 }
 
 namespace {

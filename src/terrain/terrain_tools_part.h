@@ -84,10 +84,11 @@ public:
   // ---- the spare grid ----
   // Per work area: the 2D view record of the grid that is not current and
   // each grid's saved camera (view point, home and current distance, field
-  // of view, rotate speed, rotation x, y, z).
+  // of view, rotate speed, rotation x, y, z, and the pivot the view point
+  // is taken from again when the grid is drawn).
   struct tag_DEM_GRID_VIEWS {
     tag_DEM_VIEW otherView;
-    double savedCamera[2][10];
+    double savedCamera[2][13];
   };
   tag_DEM_GRID_VIEWS demGridViews[13] = {};
   tag_DEM_GRID_VIEWS& DemGridViews();

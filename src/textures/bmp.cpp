@@ -255,6 +255,16 @@ int Picture_Grey_Level(int red, int green, int blue) {
 
 bool Picture_Keeps_Indexes(TVexaBase& core) { return core.Textures().inputMapRead; }
 
+int Picture_Grey_Palette(int bits, bool whiteIsZero, uint8_t (*palette)[4]) {
+  const int count = 1 << bits;
+  for (int i = 0; i < count; ++i) {
+    const int level = i * 255 / (count - 1);
+    palette[i][0] = palette[i][1] = palette[i][2] = uint8_t(whiteIsZero ? 255 - level : level);
+    palette[i][3] = 0;
+  }
+  return count;
+}
+
 bool Picture_Indexed(TMy_Bitmap* bitmap, int width, int height, const uint8_t (*palette)[4], int count) {
   bitmap->CreateBitmap(width, height, pf8bit, bmDIB);
   if (bitmap->GetWidth() != width || bitmap->GetHeight() != height || bitmap->GetPixelFormat() != pf8bit) return false;

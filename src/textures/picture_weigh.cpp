@@ -86,6 +86,11 @@ void Picture_Refused(TVexaBase& core, const char* path, const char* reason) {
   Say(core, path, reason, "The picture is not read.");
 }
 
+void Picture_Samples_Narrowed(TVexaBase& core, const char* path) {
+  Say(core, path, "The picture holds 16-bit samples and the conversion 8 bits a pixel:",
+      "each sample was taken at its upper 8 bits, so its heights and layers tell apart 256 levels, not 65536.");
+}
+
 bool Picture_Set_Format(TVexaBase& core, const char* path, TMy_Bitmap* picture, int pixelFormat) {
   if (!picture || picture->GetEmpty()) return false;
   TPictureProgress progress(core, path, picture->GetWidth(), picture->GetHeight(), "Converting");

@@ -28,6 +28,13 @@ class TMy_Bitmap;
 // with its palette, rather than becoming true colour: while it is read into
 // the input map, whose conversions take heights and layers from the indexes.
 bool Picture_Keeps_Indexes(TVexaBase& core);
+// The palette of a grey picture of `bits` (1, 2, 4 or 8) a sample read as
+// indexes: entry i the grey sample i shows (white for 0 when `whiteIsZero`),
+// blue, green, red, 0. The count of entries.
+int Picture_Grey_Palette(int bits, bool whiteIsZero, uint8_t (*palette)[4]);
+// Says, once a read, that a picture of 16-bit samples read for the input
+// map, which holds 8 bits a pixel, was taken at their upper 8 bits.
+void Picture_Samples_Narrowed(TVexaBase& core, const char* path);
 // Makes `bitmap` an 8-bit picture of width x height whose palette holds the
 // `count` entries (blue, green, red, 0), black past them; false when the
 // picture is refused.

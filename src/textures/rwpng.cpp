@@ -102,8 +102,11 @@ int DecodePng(FILE* fp, TVexaBase* core, const char* path, Decoded* out, PngSaid
   png_get_IHDR(png, info, &width, &height, &depth, &colour, &interlace, nullptr, nullptr);
   // The rows as decoded, and the bitmap made of them, weighed from the header
   // before the library makes its row buffers for a width it allows up to 2^31.
-  // A palette picture read for the input map keeps its indexes, a byte each.
-  const bool indexes = colour == PNG_COLOR_TYPE_PALETTE && Picture_Keeps_Indexes(*core);
+  // A palette picture read for the input map keeps its indexes, a byte each;
+  // a grey one of up to 8 bits its samples, under the greys they show.
+  const bool grey = colour == PNG_COLOR_TYPE_GRAY && depth <= 8;
+  const bool indexes = (colour == PNG_COLOR_TYPE_PALETTE || grey) && Picture_Keeps_Indexes(*core);
+  if (depth == 16 && Picture_Keeps_Indexes(*core)) Picture_Samples_Narrowed(*core, path);
   const bool alpha = !indexes && ((colour & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS));
   const int wantedChannels = indexes ? 1 : alpha ? 4 : 3;
   const int64_t rowWanted = Budget_Times(width, wantedChannels);
@@ -111,7 +114,10 @@ int DecodePng(FILE* fp, TVexaBase* core, const char* path, Decoded* out, PngSaid
     png_destroy_read_struct(&png, &info, nullptr);
     return 0;
   }
-  if (indexes) {
+  if (indexes && grey) {
+    out->colours = Picture_Grey_Palette(depth, false, out->palette);
+    if (depth < 8) png_set_packing(png);
+  } else if (indexes) {
     png_colorp plte = nullptr;
     int count = 0;
     if (png_get_PLTE(png, info, &plte, &count) && plte)
@@ -613,23 +619,30 @@ bool Tiff_Indexes(const Tiff_Functions& tiff, TIFF* tif, uint32_t width, uint32_
                   TPictureProgress& progress, bool* stopped) {
   uint16_t photometric = 0, bits = 1, samples = 1, planar = PLANARCONFIG_CONTIG, orientation = ORIENTATION_TOPLEFT;
   uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
-  if (!tiff.TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric) || photometric != PHOTOMETRIC_PALETTE) return false;
+  if (!tiff.TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric)) return false;
+  const bool grey = photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE;
+  if (photometric != PHOTOMETRIC_PALETTE && !grey) return false;
   tiff.TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
   tiff.TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
   tiff.TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
   tiff.TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
   if ((bits != 1 && bits != 2 && bits != 4 && bits != 8) || samples != 1 || planar != PLANARCONFIG_CONTIG ||
-      orientation != ORIENTATION_TOPLEFT || !tiff.TIFFGetField(tif, TIFFTAG_COLORMAP, &red, &green, &blue) || !red ||
-      !green || !blue)
+      orientation != ORIENTATION_TOPLEFT ||
+      (!grey && (!tiff.TIFFGetField(tif, TIFFTAG_COLORMAP, &red, &green, &blue) || !red || !green || !blue)))
     return false;
-  // A map of 8-bit values in 16-bit fields, as older writers made them, is taken as it stands.
   const int colours = 1 << bits;
-  bool wide = false;
-  for (int i = 0; i < colours; ++i) wide = wide || red[i] > 255 || green[i] > 255 || blue[i] > 255;
   uint8_t palette[256][4] = {};
-  for (int i = 0; i < colours; ++i) {
-    auto eight = [wide](uint16_t v) { return uint8_t(wide ? v >> 8 : v); };
-    palette[i][0] = eight(blue[i]), palette[i][1] = eight(green[i]), palette[i][2] = eight(red[i]);
+  if (grey) {
+    // A grey picture's samples are its indexes, under the greys they show.
+    Picture_Grey_Palette(bits, photometric == PHOTOMETRIC_MINISWHITE, palette);
+  } else {
+    // A map of 8-bit values in 16-bit fields, as older writers made them, is taken as it stands.
+    bool wide = false;
+    for (int i = 0; i < colours; ++i) wide = wide || red[i] > 255 || green[i] > 255 || blue[i] > 255;
+    for (int i = 0; i < colours; ++i) {
+      auto eight = [wide](uint16_t v) { return uint8_t(wide ? v >> 8 : v); };
+      palette[i][0] = eight(blue[i]), palette[i][1] = eight(green[i]), palette[i][2] = eight(red[i]);
+    }
   }
   if (!Picture_Indexed(bitmap, int(width), int(height), palette, colours)) return false;
   for (uint32_t y = 0; y < height; ++y) std::memset(bitmap->GetScanLine(int(y)), 0, width);
@@ -697,7 +710,10 @@ int TRwpng::Read_TIFF_File(const char* path, TMy_Bitmap* bitmap) {
   int result = 0;
   TPictureProgress progress(*vexa_, path, width, int64_t(height) * 2, "Reading");
   bool topFirst = false, stopped = false;
-  // Read for the input map, a palette picture keeps its indexes.
+  // Read for the input map, a palette or grey picture keeps its indexes.
+  uint16_t sampleBits = 1;
+  tiff->TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &sampleBits);
+  if (sampleBits > 8 && Picture_Keeps_Indexes(*vexa_)) Picture_Samples_Narrowed(*vexa_, path);
   if (Picture_Keeps_Indexes(*vexa_) && Tiff_Indexes(*tiff, tif, width, height, bitmap, progress, &stopped)) {
     result = stopped ? 0 : 1;
   } else if (Tiff_Raster(*tiff, tif, width, height, raster, progress, &topFirst)) {

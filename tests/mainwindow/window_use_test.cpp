@@ -12,6 +12,7 @@
 #include <array>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -51,8 +52,10 @@
 #include "support/pictures.h"
 #include "support/unscripted_boxes.h"
 #include "ui/helplink/ipc_link.h"
+#include "ui/look_settings.h"
 #include "ui/ogl_panel.h"
 #include "ui/ui_part.h"
+#include "view/camera.h"
 #include "view/view_part.h"
 
 extern TIPC_Client* ipcClientPtr;
@@ -626,6 +629,54 @@ TEST_F(WindowOnDisplay, ElevationGridIsNotBlack) {
     if (pixels[i] + pixels[i + 1] + pixels[i + 2] > 60) colours.insert(pixels[i] << 16 | pixels[i + 1] << 8 | pixels[i + 2]);
   // Background and grid: more than a handful of colours that are not black.
   EXPECT_GT(colours.size(), 5u);
+}
+
+// After Load Spare and Swap back, the main grid was drawn around the spare
+// grid's pivot and the distance box showed the spare's distance: the view
+// the user had left (zoomed in here) was lost.
+TEST_F(WindowOnDisplay, MainGridSwappedBackIsSeenAsItsViewWasLeft) {
+  Application->SetModalScript("TArcInfoAsciiDialog", [](TForm&) { return mrOk; });
+  Application->SetModalScript("TMsgBoxDialog", [](TForm&) { return mrOk; });
+  if (!Start_With(Write_Grid(config))) GTEST_SKIP() << "OpenGL did not start on this display";
+  tag_OBJECT_DATA* m = vexa->currentModel;
+  ASSERT_EQ(m->openGLViewShown, 1);
+  const int w = vexa->View().viewAreaWidth, h = vexa->View().viewAreaHeight;
+  auto shown = [&] {
+    vexa->Render().MainForm_OGL_RenderScene();
+    Pump(3);
+    std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4);
+    vexa->Render().MainForm_OGL_ReadColorBuffer(0, 0, w, h, pixels.data(), 0);
+    return pixels;
+  };
+  vexa->Commands().Cm_Camera_Zoom_In();
+  const tag_VIEW_CAMERA left = *m->currentCamera;
+  const std::vector<uint8_t> before = shown();
+  // A spare grid smaller than the main one and elsewhere.
+  std::string spare = "ncols 3\nnrows 4\nxllcorner 500\nyllcorner 900\ncellsize 2\n";
+  for (int i = 0; i < 12; ++i) spare += std::to_string(10 + i) + " ";
+  const fs::path sparePath = config / "spare.asc";
+  Write_File(sparePath, spare);
+  vexa->Io().givenInputPath = 1;
+  my_strcpy(vexa->inputPath, sizeof vexa->inputPath, sparePath.c_str());
+  vexa->Commands().Cm_Dem_Load_Spare();
+  vexa->Io().givenInputPath = 0;
+  Pump(5);
+  ASSERT_EQ(m->currentGrid, &m->demSpare);
+  vexa->Commands().Cm_Dem_Swap_Spare();
+  Pump(5);
+  ASSERT_EQ(m->currentGrid, &m->demMain);
+  const tag_VIEW_CAMERA& now = *m->currentCamera;
+  EXPECT_EQ(now.cameraDistance, left.cameraDistance);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(now.viewPoint[k], left.viewPoint[k]) << k;
+    EXPECT_EQ(now.pivotPoint[k], left.pivotPoint[k]) << k;
+  }
+  EXPECT_STREQ(form->CameraDistance()->Text().c_str(),
+               vexa->FormatShowFloat(vexa->set.look.dropZerosDisplay, 6, left.cameraDistance).c_str());
+  const std::vector<uint8_t> after = shown();
+  int changed = 0;
+  for (size_t i = 0; i < before.size(); i += 4) changed += std::memcmp(&before[i], &after[i], 3) != 0;
+  EXPECT_EQ(changed, 0) << "of " << w * h << " pixels";
 }
 
 // Help > Contents starts the help program, which shows its contents; F1

@@ -7,29 +7,37 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/picture_part.h"
+#include "app/ui_bridge.h"
 #include "commands/commands_part.h"
 #include "formats/dxf/rwdxf.h"
 #include "grid_fixture.h"
 #include "io/io_part.h"
 #include "io/io_settings.h"
 #include "io/iotypes.h"
+#include "mainwindow/click_handlers.h"
 #include "mainwindow/mainwindow_part.h"
 #include "model/mystring.h"
 #include "model/storage_part.h"
+#include "platform/vcl/forms.h"
+#include "platform/vcl/simulate.h"
 #include "render/render_part.h"
 #include "render/render_settings.h"
 #include "support/corpus.h"
+#include "terrain/forms/dem_dialog.h"
 #include "terrain/grid_ops.h"
 #include "terrain/terrain_tools_part.h"
 #include "textures/texture_settings.h"
+#include "ui/form_registry.h"
 #include "ui/my_bitmap.h"
 #include "view/view_part.h"
 #include "view/viewbase.h"
@@ -349,7 +357,9 @@ TEST_F(DemEditTest, SpareGridLoadsSwapsAndClearsAndAFailedLoadLeavesNothing) {
 }
 
 // After a spare grid was loaded, the main grid took the spare's file name
-// when it was current again, and Save proposed the spare's name for it.
+// when it was current again, and Save proposed the spare's name for it; the
+// work area kept the spare's file as its own, which a switch to another
+// work area and back made current again, whichever grid was shown.
 TEST_F(DemEditTest, EachGridKeepsItsOwnFileNameThroughTheSpareCommands) {
   const std::string grid = "ncols 12\nnrows 12\nxllcorner 0\nyllcorner 0\ncellsize 5\n";
   std::string cells;
@@ -368,6 +378,12 @@ TEST_F(DemEditTest, EachGridKeepsItsOwnFileNameThroughTheSpareCommands) {
   auto current = [&](const std::string& path, const char* name) {
     EXPECT_EQ(std::string(core->inputPath), path);
     EXPECT_STREQ(core->inputFileName, name);
+    EXPECT_EQ(std::string(core->AreaUi(M()).areaInputPath), path);
+    tag_OBJECT_DATA* area = M();
+    core->SwitchObjData(1);
+    core->SwitchObjData(0);
+    ASSERT_EQ(M(), area);
+    EXPECT_STREQ(core->inputFileName, name) << "after a switch of work area";
   };
   // A spare that fails to read leaves the main grid's file the current one.
   load(bad, kInArcInfoGrid);
@@ -547,8 +563,20 @@ TEST_F(DemEditTest, PlaneWithHolesKeepsItsRealCellsAndItsHolesThroughEveryTool) 
 // brush and a lake beside a hole left its fill as stale. After every edit of
 // the grid each hole stays a hole (moved where its cell moved) and shows the
 // fill of its neighbours as they now are, in the grid and in the mesh saved.
+// The edits are reached as the user reaches them, through the grid page's
+// buttons and the Dem menus' items: each one is run here or named as
+// changing no height, so that a button or an item added later fails until
+// it is one or the other.
 TEST_F(DemEditTest, EveryGridEditKeepsItsHolesFilledFromTheirNeighbours) {
   tag_DEM_VIEW* d = nullptr;
+  std::unique_ptr<TDemDialog> page;  // the grid page, made afresh for each edit
+  // The window side's form of the size dialog, so that Adjust Size shows it.
+  struct : TVexaUi {
+    IVexaForm* CreateForm(const char* name, int arg) override {
+      return std::strcmp(name, "DemSizeDlg") == 0 ? Make_DemSize_Form(arg) : nullptr;
+    }
+  } formsUi;
+  TVexaUi* windowSide = nullptr;
   // The map pixel that shows cell (r, c).
   auto pixel = [&](int r, int c) {
     for (int y = d->blitTop; y <= d->blitBottom; ++y)
@@ -557,6 +585,7 @@ TEST_F(DemEditTest, EveryGridEditKeepsItsHolesFilledFromTheirNeighbours) {
     ADD_FAILURE() << "no pixel shows " << r << "," << c;
     return POINT{0, 0};
   };
+  const std::string asc = Write("holes.asc", Plane_With_Holes_Asc(Bent_Height));
   auto pens = [&] {
     // Pen 1 over the eight neighbours of the hole at (3, 12).
     for (int dr = -1; dr <= 1; ++dr)
@@ -565,112 +594,186 @@ TEST_F(DemEditTest, EveryGridEditKeepsItsHolesFilledFromTheirNeighbours) {
         if (dr || dc) viewbase->backTBM->GetScanLine(p.y)[p.x] = 245;
       }
     core->demAddHeightPens[0] = 50;
-    core->Commands().Cm_DemDraw_Add_Colors();
   };
-  auto brush = [&] {
-    // Columns 10..14 of rows 1..5 picked up, turned upside down and stamped back.
+  // Columns 10..14 of rows 1..5 picked up, to be turned and stamped back.
+  auto pickup = [&] {
     const POINT at = pixel(5, 10);
     M()->demBrushPickup = 1;
     M()->demDrawStart[0] = at.x, M()->demDrawStart[1] = at.y;
     M()->demDrawCur[0] = at.x + 5, M()->demDrawCur[1] = at.y + 5;
     viewbase->Pickup_demBrush();
     ASSERT_EQ(M()->demBrushState, 2);
-    core->Commands().Cm_DemBrush_Flip_Up_Down();
+    page->UpdateMenuItems();  // as the pick-up has the page offer the brush's buttons
+  };
+  // The brush stamped with its lower-left cell at (r, c).
+  auto stampAt = [&](int r, int c) {
+    const POINT at = pixel(r, c);
     viewbase->Add_demBrush_To_DEM(at.x + viewbase->brushSide, at.y + viewbase->brushHeight);
     core->Commands().Cm_DemBrush_Clear();
   };
+  auto stamp = [&] { stampAt(5, 10); };
   auto lake = [&] {
     // A lake at the level of (7, 4) floods the cells west and south of the
-    // hole at (7, 5), which lies above it, and raises them 10.
-    M()->demLakeState = 1;
-    const POINT at = pixel(7, 4);
-    viewbase->Make_DEM_Lake(at.x, at.y);
+    // hole at (7, 5), which lies above it, and is kept raised 10.
+    viewbase->Make_DEM_Lake(pixel(7, 4).x, pixel(7, 4).y);
     core->TerrainTools().demLakeOffset = 10;
     core->TerrainTools().Keep_DEM_Lake();
     core->Storage().Free_int8Array(core->TerrainTools().lakeMarks);
     core->TerrainTools().lakeMarks = nullptr;
   };
-  auto resize = [&] {
-    // Two rows more to the north: they repeat the northern row and its hole.
-    TTerrainToolsPart& t = core->TerrainTools();
-    t.demNewWest = 0, t.demNewEast = 190, t.demNewSouth = 0, t.demNewNorth = 160;
-    core->View().aka_Adjust_DEM_Size();
+  auto loadSpare = [&] {
+    core->Io().givenInputPath = 1;
+    my_strcpy(core->inputPath, sizeof core->inputPath, asc.c_str());
+    core->set.io.inputType = kInArcInfoGrid;
+    core->Commands().Cm_Dem_Load_Spare();
+    core->Io().givenInputPath = 0;
+    ASSERT_EQ(M()->currentGrid, &M()->demSpare);
   };
-  auto clip = [&] {
-    TTerrainToolsPart& t = core->TerrainTools();
-    t.Set_DEM_Region_West(2), t.Set_DEM_Region_East(17), t.Set_DEM_Region_South(1), t.Set_DEM_Region_North(12);
-    core->Commands().Cm_DemRegion_Clip();
-  };
-  auto scale = [&] {
-    core->demScaleFactor = 2;
-    core->TerrainTools().aka_Scale_DEM();
-  };
+  auto flipped = [] { return [](int r, int c) { return Plane_Hole(14 - r, c); }; };
+  auto type = [&](const char* edit, const char* text) { page->Find<TEdit>(edit)->SetText(text); };
   const struct {
-    const char* edit;
-    std::function<void()> run;
+    std::vector<const char*> members;  // the buttons or items that make this edit
+    std::function<void()> before, after;  // what the user does before and after them
     std::function<bool(int, int)> hole;  // where the holes lie after it
+    bool changes = true;                 // whether it changes heights
   } cases[] = {
-      {"Inv", [&] { core->Commands().Cm_Dem_Flip_Up_Down(); }, Plane_Hole},
-      {"N-S", [&] { core->Commands().Cm_Dem_Flip_North_South(); }, [](int r, int c) { return Plane_Hole(14 - r, c); }},
-      {"W-E", [&] { core->Commands().Cm_Dem_Flip_West_East(); }, [](int r, int c) { return Plane_Hole(r, 19 - c); }},
-      {"clockwise", [&] { core->Commands().Cm_Dem_Rotate_Clockwise(); },
-       [](int r, int c) { return Plane_Hole(c, 19 - r); }},
-      {"counter-clockwise", [&] { core->Commands().Cm_Dem_Rotate_Counter_Clockwise(); },
-       [](int r, int c) { return Plane_Hole(14 - c, r); }},
-      {"Smooth", [&] { core->Commands().Cm_Dem_Smooth_Cliffs(); }, Plane_Hole},
-      {"Scale", scale, Plane_Hole},
-      {"pens", pens, Plane_Hole},
-      {"brush", brush, Plane_Hole},
-      {"lake", lake, Plane_Hole},
-      {"Adjust Size", resize, [](int r, int c) { return Plane_Hole(r, c) || (r > 14 && c == 19); }},
-      {"Clip", clip, [](int r, int c) { return Plane_Hole(r + 1, c + 2); }},
+      {{"DemUpDown"}, {}, {}, Plane_Hole},
+      {{"DemNorthSouth"}, {}, {}, flipped()},
+      {{"DemWestEast"}, {}, {}, [](int r, int c) { return Plane_Hole(r, 19 - c); }},
+      {{"DemClockwise"}, {}, {}, [](int r, int c) { return Plane_Hole(c, 19 - r); }},
+      {{"DemCounterClockwise"}, {}, {}, [](int r, int c) { return Plane_Hole(14 - c, r); }},
+      {{"DemSmooth", "SmoothCliffs"}, {}, {}, Plane_Hole},
+      {{"Scale"}, [&] { type("ScaleFactor", "2"); }, {}, Plane_Hole},
+      {{"ScaleUndo"}, [&] { type("ScaleFactor", "3"), Simulate::Click(page->Find<TSpeedButton>("Scale")); }, {},
+       Plane_Hole},
+      {{"DemAddColors", "AddColors"}, pens, {}, Plane_Hole},
+      {{"brUpDown", "brNorthSouth", "brWestEast", "brCounterClockwise", "brClockwise", "brSmooth", "brSmoothCliffs"},
+       pickup, stamp,
+       Plane_Hole},
+      {{"brUse"},
+       [&] { pickup(), viewbase->Park_demBrush(), page->UpdateMenuItems(); }, [&] { stampAt(5, 3); }, Plane_Hole},
+      {{"DemMakeLake", "MakeLake"}, {}, lake, Plane_Hole},
+      // Two rows more to the north: they repeat the northern row and its hole.
+      {{"DemAdjustSize"},
+       [&] {
+         windowSide = VexaUi();
+         SetVexaUi(&formsUi);
+         Application->SetModalScript("TDemSizeDialog", [](TForm& f) {
+           f.Find<TEdit>("North2")->SetText("160");
+           Simulate::Click(f.Find<TSpeedButton>("OK"));
+           return 0;
+         });
+       },
+       [&] {
+         Application->SetModalScript("TDemSizeDialog", nullptr);
+         SetVexaUi(windowSide);
+       },
+       [](int r, int c) { return Plane_Hole(r, c) || (r > 14 && c == 19); }},
+      {{"RegionClip"},
+       [&] {
+         TTerrainToolsPart& t = core->TerrainTools();
+         core->Commands().Cm_DemRegion_Switch();
+         t.Set_DEM_Region_West(2), t.Set_DEM_Region_East(17), t.Set_DEM_Region_South(1), t.Set_DEM_Region_North(12);
+         page->UpdateMenuItems();  // as the switch has the page offer Clip
+       },
+       {}, [](int r, int c) { return Plane_Hole(r + 1, c + 2); }},
+      // The spare grid, read from the same file, flipped; the main grid
+      // current again as it was.
+      {{"DemLoadSpare"}, {}, {}, Plane_Hole, false},
+      {{"DemSwapSpare", "DemClearSpare"},
+       [&] { loadSpare(), core->Commands().Cm_Dem_Flip_North_South(), page->UpdateMenuItems(); }, {},
+       Plane_Hole, false},
   };
-  const std::string asc = Write("holes.asc", Plane_With_Holes_Asc(Bent_Height));
-  for (const auto& k : cases) {
-    SCOPED_TRACE(k.edit);
-    ASSERT_EQ(Read(asc, kInArcInfoGrid), 0) << error;
-    ShowMap();
-    ASSERT_TRUE(M()->viewOpen);
-    d = M()->demView;
-    const std::vector<float> before(G().heights, G().heights + G().heightCount);
-    k.run();
-    const tag_SANM_DATA& g = G();
-    EXPECT_NE(std::vector<float>(g.heights, g.heights + g.heightCount), before) << "the edit changed nothing";
-    int holes = 0, misplaced = 0, spikes = 0;
-    for (int r = 0; r < g.rows; ++r)
-      for (int c = 0; c < g.columns; ++c) {
-        misplaced += g.Hole(r, c) != k.hole(r, c);
-        if (!g.Hole(r, c)) continue;
-        ++holes;
-        float lo = HUGE_VALF, hi = -HUGE_VALF;
-        for (int dr = -1; dr <= 1; ++dr)
-          for (int dc = -1; dc <= 1; ++dc) {
-            const int rr = r + dr, cc = c + dc;
-            if (rr < 0 || cc < 0 || rr >= g.rows || cc >= g.columns || g.Hole(rr, cc)) continue;
-            lo = std::min(lo, g.Height(rr, cc)), hi = std::max(hi, g.Height(rr, cc));
-          }
-        const bool spike = !(g.Height(r, c) >= lo - 1e-3f && g.Height(r, c) <= hi + 1e-3f);
-        spikes += spike;
-        EXPECT_FALSE(spike) << r << "," << c << ": " << g.Height(r, c) << " among " << lo << ".." << hi;
+  // What runs no edit of the heights: views, modes, drawing on the map (the
+  // pens' heights are added by Add Colors), the brush picked up or moved
+  // (stamped, it is the rows above), the region's sides, saves and the mesh.
+  const std::set<std::string> noHeights = {
+      "DemSelect2D3D", "DemWireframe", "DemVariableColorRange", "DemConvert3D", "DemPointer", "DemFreeform",
+      "DemLine", "DemRectangle", "DemEllipse", "DemPolygon", "DemFilledFreeform", "DemFilledRectangle",
+      "DemFilledEllipse", "DemFilledPolygon", "FloodFillBoundary", "FloodFillSurface", "Pointer", "Freeform",
+      "Line", "Rectangle", "Ellipse", "Polygon", "FilledFreeform", "FilledRectangle", "FilledEllipse",
+      "FilledPolygon", "DemUndo", "brRectangle",
+      "brEllipse", "brPolygon", "brFreeform", "brFile", "brPaste", "brCopy", "brClear", "RegionSwitch",
+      "SetRegionWest", "SetRegionEast", "SetRegionSouth", "SetRegionNorth", "ClearRegionWest", "ClearRegionEast",
+      "ClearRegionSouth", "ClearRegionNorth", "SaveAsciiHeights", "SaveBinaryHeights", "SaveLatLongProfiles",
+      "SaveContourLines", "SaveContourMap", "SaveDemAsXyz", "ChangeName", "ChangeSpacing", "GetTexture",
+      "EraseTexture"};
+  // Every button of the page and item of the Dem menus is one or the other.
+  std::set<std::string> members;
+  page = std::make_unique<TDemDialog>(nullptr);
+  for (int i = 0; i < page->ComponentCount(); ++i)
+    if (auto* b = dynamic_cast<TSpeedButton*>(page->Components(i))) members.insert(b->Name().str());
+  int rows = 0;
+  const TClickHandler* handlers = Click_Handler_Table(&rows);
+  for (int i = 0; i < rows; ++i)
+    if (handlers[i].item[0] && std::strncmp(handlers[i].command, "Cm_Dem", 6) == 0) members.insert(handlers[i].item);
+  std::set<std::string> run;
+  for (const auto& k : cases) run.insert(k.members.begin(), k.members.end());
+  for (const std::string& name : members)
+    EXPECT_TRUE(run.count(name) || noHeights.count(name)) << name << " neither runs here nor changes no height";
+  for (const std::string& name : run) EXPECT_TRUE(members.count(name)) << name << " is no button or item";
+  for (const auto& k : cases)
+    for (const char* name : k.members) {
+      SCOPED_TRACE(name);
+      ASSERT_EQ(Read(asc, kInArcInfoGrid), 0) << error;
+      ShowMap();
+      ASSERT_TRUE(M()->viewOpen);
+      d = M()->demView;
+      page = std::make_unique<TDemDialog>(nullptr);
+      page->Show();
+      // The page's button on its tab, else the menu's item, as the user clicks it.
+      auto* button = dynamic_cast<TControl*>(page->FindComponent(name));
+      if (button && !button->Showing()) Simulate::SelectTab(page->Find<TPageControl>("DemPageControl"), 1);
+      page->UpdateMenuItems();
+      if (k.before) k.before();
+      const std::vector<float> before(G().heights, G().heights + G().heightCount);
+      if (button) {
+        ASSERT_TRUE(button->Showing() && button->Enabled());
+        Simulate::Click(button);
+      } else if (const TClickHandler* item = Find_Click_Handler(name)) {
+        Run_Click_Handler(*item);
       }
-    EXPECT_EQ(misplaced, 0);
-    EXPECT_EQ(holes, g.noDataCount);
-    EXPECT_EQ(spikes, 0);
-    // The mesh saved shows every cell, holes too, at the grid's height.
-    Step(1);
-    ASSERT_EQ(Vexa_Save(*core, Out("holes.obj").c_str(), kOutObj, &error), 0) << error;
-    std::istringstream obj(Slurp(Out("holes.obj")));
-    int vertices = 0, wrong = 0;
-    for (std::string line; std::getline(obj, line);) {
-      double x, y, z;
-      if (std::sscanf(line.c_str(), "v %lf %lf %lf", &x, &y, &z) != 3) continue;
-      ++vertices;
-      const int c = int(std::lround(x / g.xSpacing)), r = int(std::lround(-z / g.ySpacing));
-      wrong += r < 0 || c < 0 || r >= g.rows || c >= g.columns || std::fabs(y - g.Height(r, c)) > 1e-3;
+      if (k.after) k.after();
+      page.reset();
+      const tag_SANM_DATA& g = G();
+      if (k.changes) {
+        EXPECT_NE(std::vector<float>(g.heights, g.heights + g.heightCount), before) << "the edit changed nothing";
+      }
+      int holes = 0, misplaced = 0, spikes = 0;
+      for (int r = 0; r < g.rows; ++r)
+        for (int c = 0; c < g.columns; ++c) {
+          misplaced += g.Hole(r, c) != k.hole(r, c);
+          if (!g.Hole(r, c)) continue;
+          ++holes;
+          float lo = HUGE_VALF, hi = -HUGE_VALF;
+          for (int dr = -1; dr <= 1; ++dr)
+            for (int dc = -1; dc <= 1; ++dc) {
+              const int rr = r + dr, cc = c + dc;
+              if (rr < 0 || cc < 0 || rr >= g.rows || cc >= g.columns || g.Hole(rr, cc)) continue;
+              lo = std::min(lo, g.Height(rr, cc)), hi = std::max(hi, g.Height(rr, cc));
+            }
+          const bool spike = !(g.Height(r, c) >= lo - 1e-3f && g.Height(r, c) <= hi + 1e-3f);
+          spikes += spike;
+          EXPECT_FALSE(spike) << r << "," << c << ": " << g.Height(r, c) << " among " << lo << ".." << hi;
+        }
+      EXPECT_EQ(misplaced, 0);
+      EXPECT_EQ(holes, g.noDataCount);
+      EXPECT_EQ(spikes, 0);
+      // The mesh saved shows every cell, holes too, at the grid's height.
+      Step(1);
+      ASSERT_EQ(Vexa_Save(*core, Out("holes.obj").c_str(), kOutObj, &error), 0) << error;
+      std::istringstream obj(Slurp(Out("holes.obj")));
+      int vertices = 0, wrong = 0;
+      for (std::string line; std::getline(obj, line);) {
+        double x, y, z;
+        if (std::sscanf(line.c_str(), "v %lf %lf %lf", &x, &y, &z) != 3) continue;
+        ++vertices;
+        const int c = int(std::lround(x / g.xSpacing)), r = int(std::lround(-z / g.ySpacing));
+        wrong += r < 0 || c < 0 || r >= g.rows || c >= g.columns || std::fabs(y - g.Height(r, c)) > 1e-3;
+      }
+      EXPECT_EQ(vertices, g.rows * g.columns);
+      EXPECT_EQ(wrong, 0);
     }
-    EXPECT_EQ(vertices, g.rows * g.columns);
-    EXPECT_EQ(wrong, 0);
-  }
 }
 
 // Save View as Bitmap in the 2-D elevation map wrote nothing and said

@@ -1458,3 +1458,91 @@ TEST_F(PicturesTest, PalettePicturesKeepTheirIndexesInEveryConversion) {
     EXPECT_EQ(layers, wanted) << "layers";
   }
 }
+
+namespace {
+// A grey picture of 7 x 2 samples of `bits` each, packed as the files pack
+// them: PNG (grey) or TIFF (black or white is zero).
+std::string Grey_Picture(const fs::path& path, int bits, const std::vector<int>& samples, int photometric = -1) {
+  std::vector<std::vector<uint8_t>> rows(2);
+  for (int r = 0; r < 2; ++r) {
+    rows[size_t(r)].assign(size_t((7 * bits + 7) / 8 * (bits == 16 ? 2 : 1)), 0);
+    for (int x = 0; x < 7; ++x) {
+      const int v = samples[size_t(r * 7 + x)];
+      if (bits == 16) {
+        rows[size_t(r)][size_t(2 * x)] = uint8_t(v >> 8), rows[size_t(r)][size_t(2 * x + 1)] = uint8_t(v);
+      } else {
+        const int bit = x * bits;
+        rows[size_t(r)][size_t(bit / 8)] |= uint8_t(v << (8 - bits - bit % 8));
+      }
+    }
+  }
+  if (photometric < 0) {
+    FILE* f = std::fopen(path.string().c_str(), "wb");
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, f);
+    png_set_IHDR(png, info, 7, 2, bits, PNG_COLOR_TYPE_GRAY, 0, 0, 0);
+    png_write_info(png, info);
+    for (auto& row : rows) png_write_row(png, row.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+    return path.string();
+  }
+  TIFF* t = TIFFOpen(path.string().c_str(), "w");
+  TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 7);
+  TIFFSetField(t, TIFFTAG_IMAGELENGTH, 2);
+  TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, bits);
+  TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
+  TIFFSetField(t, TIFFTAG_PHOTOMETRIC, photometric);
+  TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  for (uint32_t r = 0; r < 2; ++r) TIFFWriteScanline(t, rows[r].data(), r, 0);
+  TIFFClose(t);
+  return path.string();
+}
+}  // namespace
+
+// A grey PNG or TIFF of 1, 2 or 4 bits a sample was widened to 8 bits before
+// Bitmap to DEM saw it (a 2-bit sample 1 gave a height of 85 x the
+// multiplier), and a TIFF whose white is 0 gave each sample's inverse,
+// where GDAL reads the samples themselves, as a BMP of the same indexes
+// gives them. A grey picture keeps its samples as indexes; one of 16-bit
+// samples says that the conversion takes their upper 8 bits.
+TEST_F(PicturesTest, GreyPicturesKeepTheirSamplesAsIndexes) {
+  const std::vector<int> two = {0, 1, 2, 3, 3, 2, 1, 1, 0, 3, 2, 0, 1, 3};
+  std::vector<int> four, eight, wide;
+  for (int i = 0; i < 14; ++i) four.push_back(i), eight.push_back(i * 19), wide.push_back(i * 4000 + 300);
+  const struct {
+    const char* kind;
+    std::string path;
+    const std::vector<int>& samples;
+    int shift;  // what a sample becomes: its upper bits past `shift`
+  } kinds[] = {
+      {"PNG grey 2 bits", Grey_Picture(dir / "g2.png", 2, two), two, 0},
+      {"PNG grey 4 bits", Grey_Picture(dir / "g4.png", 4, four), four, 0},
+      {"TIFF grey 1 bit", Grey_Picture(dir / "g1.tif", 1, {0, 1, 1, 0, 1, 0, 0, 1, 1, 1, 0, 0, 0, 1},
+                                       PHOTOMETRIC_MINISBLACK),
+       std::vector<int>{0, 1, 1, 0, 1, 0, 0, 1, 1, 1, 0, 0, 0, 1}, 0},
+      {"TIFF grey 4 bits", Grey_Picture(dir / "g4.tif", 4, four, PHOTOMETRIC_MINISBLACK), four, 0},
+      {"TIFF white is zero", Grey_Picture(dir / "w8.tif", 8, eight, PHOTOMETRIC_MINISWHITE), eight, 0},
+      {"PNG grey 16 bits", Grey_Picture(dir / "g16.png", 16, wide), wide, 8},
+  };
+  core->Extrude().contourMapVariable = core->Extrude().contourMapSeaLevel = 0;
+  core->Extrude().contourMapMinHeight = 0;
+  core->demMultSpacing[1] = 10;
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.kind);
+    std::string totals, error;
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(Vexa_Convert(*core, k.path.c_str(), "-", 0, &totals, &error, kInBitmapToDem), 0) << error;
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.find("each sample was taken at its upper 8 bits") != std::string::npos, k.shift > 0) << said;
+    const tag_SANM_DATA& g = *core->currentModel->currentGrid;
+    ASSERT_EQ(g.columns, 7);
+    ASSERT_EQ(g.rows, 2);
+    int wrong = 0;
+    for (int r = 0; r < 2; ++r)
+      for (int c = 0; c < 7; ++c) wrong += g.Height(r, c) != float(10 * (k.samples[size_t((1 - r) * 7 + c)] >> k.shift));
+    EXPECT_EQ(wrong, 0) << "heights";
+  }
+}

@@ -156,6 +156,26 @@ public:
   std::string Holes_Line(bool atZero) const;
   // Lines (each after a line end) said once under the input's path.
   void Say_Read_Changes(const std::string& lines, const char* title);
+  // Whether `spacing` spaces `count` cells: a finite distance above 0 whose
+  // grid stays within what a float holds.
+  static bool Spacing_Spans(double spacing, int64_t count);
+  // The line said of an axis whose spacing is none: "The XDIM 0 of the
+  // header is no spacing of its 5 columns: they were taken 30 apart."
+  static std::string Unused_Spacing_Line(const char* name, double value, const char* source, int64_t count,
+                                         const char* lines, const std::string& taken);
+  // The line said of values a file holds past the size its header gives
+  // ("4 values", "the ncols x nrows of its header (4 x 4)"); empty for none.
+  static std::string Left_Over_Line(int64_t count, const char* unit, const std::string& size);
+  // One axis of a grid's spacing as a file gives it: its name there, the
+  // value it gives, and the spacing in metres the read makes of it.
+  struct TGivenSpacing {
+    const char* name;
+    double given, metres;
+  };
+  // The spacings of `columns` x `rows` cells in *dx and *dy: an axis whose
+  // spacing spans no grid takes `fallback`, and the lines say so.
+  static std::string Usable_Spacings(const TGivenSpacing& x, const TGivenSpacing& y, int64_t columns, int64_t rows,
+                                     double fallback, double* dx, double* dy);
 
   // ---- readers (the file kinds of the read dispatch) ----
   void Read_DEM_Binary(const char* path);

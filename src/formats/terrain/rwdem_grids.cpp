@@ -106,11 +106,11 @@ constexpr const char* kArcTitle = "ArcInfo ASCII Grid";
 
 // The grid's values from `in`, the northern row first, each stored into
 // `heights` (rows `stride` apart) when given; their range, no-data left out,
-// into *lo and *hi (0 and 0 when there is none). The values read, or -1
-// when goes_on() said stop.
+// into *lo and *hi (0 and 0 when there is none); the values after the last
+// cell into *past when given. The values read, or -1 when goes_on() said stop.
 template <class GoesOn>
 int64_t ArcInfo_Values(Cursor in, int64_t columns, int64_t rows, float noData, float* heights, int64_t stride,
-                       float* lo, float* hi, GoesOn&& goes_on) {
+                       float* lo, float* hi, GoesOn&& goes_on, int64_t* past = nullptr) {
   int64_t row = rows - 1, column = 0, stored = 0;
   const int64_t progressEvery = std::max<int64_t>(1, columns * rows / 10);
   bool any = false;
@@ -130,6 +130,8 @@ int64_t ArcInfo_Values(Cursor in, int64_t columns, int64_t rows, float noData, f
     if (++stored % progressEvery == 0 && !goes_on()) return -1;
   }
   if (!any) *lo = *hi = 0;
+  if (past)
+    for (*past = 0; in.Token(&a, &b);) ++*past;
   return stored;
 }
 
@@ -199,6 +201,14 @@ std::string ArcInfo_Header_Fault(TArcHeader& h, int64_t fileSize) {
     return text;
   }
   if (!(h.cellSize > 0)) return "The header gives no positive cellsize.";
+  if (!TRwdem::Spacing_Spans(h.cellSize, std::max(h.columns, h.rows))) {
+    char text[300];
+    my_sprintf(text, sizeof text,
+               "The header gives cellsize %.10g: a grid of %lld x %lld such cells reaches past the largest number a "
+               "float holds.",
+               h.cellSize, static_cast<long long>(h.columns), static_cast<long long>(h.rows));
+    return text;
+  }
   // Every value takes at least two bytes: a size far beyond the file is no
   // grid of it, while a few missing values are filled as no-data.
   if (h.columns * h.rows > fileSize / 2 + 1 + h.columns) return "ncols x nrows is larger than the data the file holds.";
@@ -278,8 +288,9 @@ void TRwdem::Read_ArcInfo_Ascii(const char* path) {
   if (!g || g->heights || !Setup_Grid(columns, rows, 30.0, 30.0)) return;
   const int64_t S = g->side;
   for (int64_t r = 0; r < rows; ++r) std::fill_n(g->heights + r * S, columns, arcNoDataValue);
+  int64_t past = 0;
   const int64_t stored =
-      ArcInfo_Values(in, columns, rows, arcNoDataValue, g->heights, S, &arcMinHeight, &arcMaxHeight, goes_on);
+      ArcInfo_Values(in, columns, rows, arcNoDataValue, g->heights, S, &arcMinHeight, &arcMaxHeight, goes_on, &past);
   v.currentModel->readPointCount = int(std::min<int64_t>(std::max<int64_t>(stored, 0), INT32_MAX));
   goes_on();
   file.Close();
@@ -307,6 +318,8 @@ void TRwdem::Read_ArcInfo_Ascii(const char* path) {
     said += "\nThe file ends after " + std::to_string(stored) + " of its " + std::to_string(columns) + " x " +
             std::to_string(rows) + " cells: the " + std::to_string(columns * rows - stored) +
             " cells after them are not there.";
+  said += Left_Over_Line(past, "value",
+                         "the ncols x nrows of its header (" + std::to_string(columns) + " x " + std::to_string(rows) + ")");
   if (const std::string holes = Holes_Line(false); !holes.empty()) said += "\n" + holes;
   // A quiet run takes the guess without a dialog to show it: it is said.
   if (degrees && guessed && arcCellSizeUnits == 0 && (v.quietMode || v.unattendedRun)) {
@@ -448,9 +461,7 @@ THeaderSpacing Header_Spacing(const TGridHeader& h) {
   THeaderSpacing s;
   const double perUnit = h.degrees ? 108000.0 : 1.0;
   // A spacing whose grid would reach past what a float holds is no spacing.
-  auto usable = [perUnit](double d, int64_t count) {
-    return std::isfinite(d) && d > 0 && d * perUnit * double(std::max<int64_t>(count, 1)) <= FLT_MAX;
-  };
+  auto usable = [perUnit](double d, int64_t count) { return TRwdem::Spacing_Spans(d * perUnit, count); };
   const bool xOk = h.xdimGiven && usable(h.xdim, h.columns);
   const bool yOk = h.ydimGiven && usable(std::fabs(h.ydim), h.rows);
   s.fileX = xOk ? h.xdim : yOk ? std::fabs(h.ydim) : 0;
@@ -475,17 +486,9 @@ THeaderSpacing Header_Spacing(const TGridHeader& h) {
                {h.ydimGiven, yOk, "YDIM", "rows", h.ydim, s.fileY, h.rows}};
   for (const auto& a : axes) {
     if (!a.given || a.ok) continue;
-    if (a.taken > 0)
-      my_sprintf(line, sizeof line,
-                 "\nThe %s %.10g of the .hdr file beside it is no spacing of its %lld %s: they were taken %.10g "
-                 "apart, as the other way.",
-                 a.name, a.value, static_cast<long long>(a.count), a.lines, a.taken);
-    else
-      my_sprintf(line, sizeof line,
-                 "\nThe %s %.10g of the .hdr file beside it is no spacing of its %lld %s: they were taken as the "
-                 "Binary To DEM settings give.",
-                 a.name, a.value, static_cast<long long>(a.count), a.lines);
-    s.said += line;
+    my_sprintf(line, sizeof line, "%.10g apart, as the other way", a.taken);
+    s.said += TRwdem::Unused_Spacing_Line(a.name, a.value, "the .hdr file beside it", a.count, a.lines,
+                                          a.taken > 0 ? line : "as the Binary To DEM settings give");
   }
   return s;
 }
@@ -691,6 +694,10 @@ void TRwdem::Say_Binary_Header_Reading(const char* path) {
       h.isFloat != (binFloat != 0))
     return;
   std::string said = Header_Spacing(h).said;
+  const int64_t bytes = h.isFloat ? 4 : 2;
+  said += Left_Over_Line((v.inputFileSize - h.skip) / bytes - h.rows * h.columns, "sample",
+                         "the NROWS x NCOLS of the .hdr file beside it (" + std::to_string(h.rows) + " x " +
+                             std::to_string(h.columns) + ")");
   if (!h.noDataText.empty() && !h.hasNoData)
     said += "\nThe NODATA value " + h.noDataText + " of the .hdr file beside it is no number: no cell was taken as "
             "no-data.";

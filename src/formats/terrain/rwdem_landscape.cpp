@@ -189,9 +189,13 @@ void TRwdem::Read_SANM_File(const char* path) {
       float& h = g->heights[r * g->side + c];
       if (h < 0) h = float(lakeLevels[(int(h) & 0x7F00) >> 8]);
     }
+  // A spacing word of 0 would lay every cell on one point.
+  const double word = g->spacingWord;
+  const std::string spacing =
+      Usable_Spacings({"spacing", word, word}, {"spacing", word, word}, g->columns, g->rows, 30.0, &g->xSpacing, &g->ySpacing);
   Finish_Grid(false, 0);
   if (v.errorCount == 0 && g->heights)
-    Say_Landscape_Rows(v, kSanmTitle, g->headerRows, rowsRead, rowsRead < g->headerRows ? 1 : 0, bytesPast);
+    Say_Landscape_Rows(v, kSanmTitle, g->headerRows, rowsRead, rowsRead < g->headerRows ? 1 : 0, bytesPast, spacing);
 }
 
 // ---- writing ----

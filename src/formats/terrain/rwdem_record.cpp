@@ -1,6 +1,7 @@
 // The grid record's upkeep that every grid reader shares: header reset,
 // height range, the proxy layer and chunk, and the no-data fill.
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -336,6 +337,42 @@ void TRwdem::Say_Read_Changes(const std::string& lines, const char* title) {
   TVexaBase& v = *vexa_;
   if (lines.empty() || v.errorCount) return;
   v.aka_MessageBox((std::string(v.inputPath) + lines).c_str(), title, MB_ICONWARNING);
+}
+
+bool TRwdem::Spacing_Spans(double spacing, int64_t count) {
+  return std::isfinite(spacing) && spacing > 0 && spacing * double(std::max<int64_t>(count, 1)) <= FLT_MAX;
+}
+
+std::string TRwdem::Unused_Spacing_Line(const char* name, double value, const char* source, int64_t count,
+                                        const char* lines, const std::string& taken) {
+  char line[400];
+  my_sprintf(line, sizeof line, "\nThe %s %.10g of %s is no spacing of its %lld %s: they were taken %s.", name, value,
+             source, static_cast<long long>(count), lines, taken.c_str());
+  return line;
+}
+
+std::string TRwdem::Left_Over_Line(int64_t count, const char* unit, const std::string& size) {
+  if (count <= 0) return {};
+  return "\nThe file holds " + std::to_string(count) + " " + unit + (count == 1 ? "" : "s") + " past " + size + ": " +
+         (count == 1 ? "it was" : "they were") + " left out.";
+}
+
+std::string TRwdem::Usable_Spacings(const TGivenSpacing& x, const TGivenSpacing& y, int64_t columns, int64_t rows,
+                                    double fallback, double* dx, double* dy) {
+  const bool xOk = Spacing_Spans(x.metres, columns), yOk = Spacing_Spans(y.metres, rows);
+  *dx = xOk ? x.metres : fallback;
+  *dy = yOk ? y.metres : fallback;
+  char taken[80];
+  my_sprintf(taken, sizeof taken, "%.10g apart", fallback);
+  // One value for both axes that is no spacing is said once.
+  if (!xOk && !yOk && std::strcmp(x.name, y.name) == 0 &&
+      (x.given == y.given || (std::isnan(x.given) && std::isnan(y.given))))
+    return Unused_Spacing_Line(x.name, x.given, "the header", columns, ("x " + std::to_string(rows) + " cells").c_str(),
+                               taken);
+  std::string said;
+  if (!xOk) said += Unused_Spacing_Line(x.name, x.given, "the header", columns, "columns", taken);
+  if (!yOk) said += Unused_Spacing_Line(y.name, y.given, "the header", rows, "rows", taken);
+  return said;
 }
 
 void TRwdem::Free_NoData_Cells(tag_SANM_DATA* g) {

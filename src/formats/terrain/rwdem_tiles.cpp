@@ -16,7 +16,6 @@
 #include "app/vexabase.h"
 #include "formats/terrain/rwdem.h"
 #include "formats/kit/terrain_read.h"
-#include "geometry/geometry_part.h"
 #include "io/byte_reader.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
@@ -149,13 +148,30 @@ void TRwdem::Read_USGS_GTOPO30_File(const char* path) {
   // The header's place of the upper-left sample, moved to the window's
   // lower-left one; the spacing of 900 m stands for the header's XDIM.
   const TGridHeader& h = gridHeader;
-  if (h.hasPlace && h.columns == gtopoColumns && h.rows == gtopoRows)
+  const bool named = Names_A_Grid(h);
+  const bool spaced = h.hasPlace && Spacing_Spans(h.xdim, h.columns) && Spacing_Spans(h.ydim, h.rows);
+  if (spaced && h.columns == gtopoColumns && h.rows == gtopoRows)
     Set_Grid_Place(1, h.ulx + double(c0) * h.xdim, h.uly - double(r1 - 1) * h.ydim, h.xdim / g->xSpacing);
   Finish_Grid(false, 0);
-  if (g->heights && v.errorCount == 0) {
-    const std::string sea = Holes_Line(true);
-    Say_Read_Changes(sea.empty() ? sea : "\n" + sea, kTitle);
+  if (!g->heights || v.errorCount) return;
+  std::string said;
+  // Without a header a quiet run took the size of a known tile, or a square.
+  if (!named && (v.quietMode || v.unattendedRun) && gtopoColumns == gtopoRows)
+    said += Shape_Line(TShapeFrom::kSquareRoot, gtopoColumns, gtopoRows, v.inputFileSize / 2, 0);
+  if (named)
+    said += Left_Over_Line(v.inputFileSize / 2 - h.rows * h.columns, "sample",
+                           "the NROWS x NCOLS of the .hdr file beside it (" + std::to_string(h.rows) + " x " +
+                               std::to_string(h.columns) + ")");
+  if (h.placeGiven && (h.xdimGiven || h.ydimGiven) && !spaced) {
+    char line[300];
+    my_sprintf(line, sizeof line,
+               "\nThe XDIM %.10g and YDIM %.10g of the .hdr file beside it are no spacing of its samples: the place "
+               "it gives was not used.",
+               h.xdim, h.ydim);
+    said += line;
   }
+  if (const std::string sea = Holes_Line(true); !sea.empty()) said += "\n" + sea;
+  Say_Read_Changes(said, kTitle);
 }
 
 // ---- SRTM-1 and SRTM-3 ----
@@ -400,10 +416,8 @@ void TRwdem::Read_MICRODEM_File(const char* path) {
   const int rowWhole = h[4], columnWhole = h[5];
   float spacing[4];
   in.Seek(5 + uint64_t(nameLength) + 6);
-  for (int i = 0; i < 4; ++i) {
-    spacing[i] = in.F32();
-    TGeometryPart::Check_Float1_For_NAN(&spacing[i]);
-  }
+  // A spacing that is no number is said as it stands (Usable_Spacings).
+  for (float& f : spacing) f = in.F32();
   const int elevationUnit = h[34], spacingUnit = h[45];
   // Columns of samples that the file does not hold are no grid of it.
   if (microdemColumns <= 0 || microdemRows <= 0 ||
@@ -455,13 +469,12 @@ void TRwdem::Read_MICRODEM_File(const char* path) {
   }
   static const double kSpacingUnit[14] = {1, 30, 1800, 1000, 100, 0.3048, 304.8, 108000, 0.3, 100, 100, 10, 3, 10.8};
   const double unit = spacingUnit < 14 ? kSpacingUnit[spacingUnit] : 1.0;
-  double rowSpacing = rowWhole || columnWhole ? rowWhole : spacing[0];
-  double columnSpacing = rowWhole || columnWhole ? columnWhole : spacing[1];
-  rowSpacing *= unit;
-  columnSpacing *= unit;
-  // A zero spacing from a whole-number byte left empty keeps the default.
-  g->xSpacing = columnSpacing > 0 ? columnSpacing : 30.0;
-  g->ySpacing = rowSpacing > 0 ? rowSpacing : 30.0;
+  const double rowSpacing = rowWhole || columnWhole ? rowWhole : spacing[0];
+  const double columnSpacing = rowWhole || columnWhole ? columnWhole : spacing[1];
+  const std::string said = Usable_Spacings({"column spacing", columnSpacing, columnSpacing * unit},
+                                           {"row spacing", rowSpacing, rowSpacing * unit}, C, R, 30.0, &g->xSpacing,
+                                           &g->ySpacing);
   Finish_Grid(true, 32767.0f);
-  if (const std::string holes = Holes_Line(false); !holes.empty() && g->heights) Say_Read_Changes("\n" + holes, kTitle);
+  const std::string holes = g->heights ? Holes_Line(false) : std::string();
+  Say_Read_Changes(said + (holes.empty() ? holes : "\n" + holes), kTitle);
 }

@@ -409,8 +409,8 @@ void TRwdem::Read_USGS_1_Degree_DEM_File(const char* path) {
     default: dx = 30 * xRes, dy = 30 * yRes; break;
   }
   // A zero or damaged resolution would make every later step divide by zero.
-  if (!(dx > 0) || !std::isfinite(dx)) dx = 30;
-  if (!(dy > 0) || !std::isfinite(dy)) dy = 30;
+  const std::string spacing =
+      Usable_Spacings({"x resolution", xRes, dx}, {"y resolution", yRes, dy}, columns, rows, 30, &dx, &dy);
   if (!Setup_Grid(columns, rows, dx, dy)) return;
   const int64_t S = g->side;
   for (int64_t r = 0; r < rows; ++r) std::fill_n(g->heights + r * S, columns, kUsgsNoData);
@@ -457,7 +457,7 @@ void TRwdem::Read_USGS_1_Degree_DEM_File(const char* path) {
             [](const Profile& a, const Profile& b) { return a.place < b.place; });
   const std::string faults = Profile_Faults(walk, named, walked, drops, wholeBlocks);
   const std::string holes = g->heights ? Holes_Line(false) : std::string();
-  Say_Read_Changes((faults.empty() ? faults : "\n" + faults) + (holes.empty() ? holes : "\n" + holes), title);
+  Say_Read_Changes(spacing + (faults.empty() ? faults : "\n" + faults) + (holes.empty() ? holes : "\n" + holes), title);
 }
 
 void TRwdem::Read_Ordnance_Survey_DTM_File(const char* path) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "app/vexabase.h"
 #include "formats/terrain/rwddf.h"
@@ -156,6 +157,7 @@ void TRwddf::Read_USGS_SDTS_File(const char* path) {
   Reset_Sdts_State();
   static const int kOrder[] = {-1, kDdom, kDdsh, kIden, kIref, kLdef, kCel0};
   bool gridSetUp = false;
+  std::string spacingSaid;
   for (int module : kOrder) {
     char modulePath[260];
     if (module < 0) {
@@ -182,7 +184,11 @@ void TRwddf::Read_USGS_SDTS_File(const char* path) {
         terrain::Refuse_Read(v, "The raster's size is not backed by its cell module.", kSdtsTitle);
         break;
       }
-      if (!rwdem->Setup_Grid(sdtsColumns, sdtsRows, xResolution, yResolution)) break;
+      double dx = 0, dy = 0;
+      spacingSaid = TRwdem::Usable_Spacings({"X resolution", xResolution, xResolution},
+                                            {"Y resolution", yResolution, yResolution}, sdtsColumns, sdtsRows, 30.0,
+                                            &dx, &dy);
+      if (!rwdem->Setup_Grid(sdtsColumns, sdtsRows, dx, dy)) break;
       gridSetUp = true;
       rowCursor_ = 0;
       rowsEnd_ = int64_t(g->rows) * g->side;
@@ -225,4 +231,5 @@ void TRwddf::Read_USGS_SDTS_File(const char* path) {
       for (int64_t c = 0; c < C; ++c) g->heights[r * S + c] = float(g->heights[r * S + c] * 0.3048f);
   for (int64_t r = 0; r < R / 2; ++r) std::swap_ranges(g->heights + r * S, g->heights + r * S + C, g->heights + (R - 1 - r) * S);
   rwdem->Finish_Grid(false, 0);
+  if (g->heights) rwdem->Say_Read_Changes(spacingSaid, kSdtsTitle);
 }

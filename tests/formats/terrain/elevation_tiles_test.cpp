@@ -739,6 +739,51 @@ TEST_F(TileReadTest, MicrodemGridsAreIdentifiedAndReadByColumn) {
   EXPECT_DOUBLE_EQ(G().ySpacing, 30);
 }
 
+// A USGS resolution or a MICRODEM spacing that is no spacing (0, negative,
+// no number, or a grid past what a float holds) was replaced by 30 without
+// a word, or taken, and every save then refused. It is said, and 30 taken.
+TEST_F(TileReadTest, UsgsAndMicrodemSpacingsThatSpanNoGridAreSaid) {
+  const struct {
+    const char* what;
+    std::string xRes;   // USGS; "" a MICRODEM grid
+    float columnSpacing;  // MICRODEM
+    const char* said;
+  } cases[] = {
+      {"USGS x resolution 0", "0.000000E+00", 0,
+       "The x resolution 0 of the header is no spacing of its 3 columns: they were taken 30 apart."},
+      {"USGS x resolution past a float", "0.2000E+39", 0, "The x resolution 2e+38 of the header is no spacing of its 3"},
+      {"USGS x resolution negative", "-.300000E+02", 0, "The x resolution -30 of the header is no spacing"},
+      {"MICRODEM column spacing no number", "", NAN,
+       "The column spacing nan of the header is no spacing of its 3 columns: they were taken 30 apart."},
+      {"MICRODEM column spacing past a float", "", 3e38f, "The column spacing 3.000000005e+38 of the header"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string file;
+    int type = kInUsgsDem;
+    if (!c.xRes.empty()) {
+      UsgsHeader h;
+      h.columns = 3;
+      h.xRes = c.xRes;
+      file = Usgs_Header(h);
+      for (int p = 1; p <= 3; ++p) file += Usgs_Profile(1, p, {10 * p, 10 * p + 1});
+    } else {
+      MicrodemFile f;
+      f.columnSpacing = c.columnSpacing;
+      file = Microdem(f, {10, 11, 20, 21, 30, 31});
+      type = kInMicroDem;
+    }
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(Read(Write("lie.dem", file), type), 0) << error;
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    EXPECT_DOUBLE_EQ(G().xSpacing, 30);
+    EXPECT_EQ(G().columns, 3);
+    EXPECT_EQ(H(0, 2), 30);
+    EXPECT_EQ(H(1, 2), 31);
+  }
+}
+
 TEST_F(TileReadTest, BadMicrodemFilesSayWhy) {
   MicrodemFile old, noOffsets, huge, negativeName, farHeader;
   old.firstLine = "*MICRODEM 2.0";

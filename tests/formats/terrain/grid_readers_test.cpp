@@ -564,6 +564,66 @@ TEST_F(GridReadTest, BinaryGridHeadersThatLieAreRefusedOrSaid) {
   }
 }
 
+// Headers that give fewer cells than their files hold read the first cells
+// and dropped the rest without a word; an ArcInfo cellsize past any grid
+// was read, and every save then refused; a GTOPO30 header whose XDIM is no
+// spacing lost its place unsaid, and a tile without a header was read as a
+// square of a guessed size. Each is refused or said, and what is read is
+// the file's first cells in their places.
+TEST_F(GridReadTest, GridHeadersThatLieAboutTheirSizeOrSpacingAreRefusedOrSaid) {
+  std::string arcValues, samples;  // 20 values 100, 101, ...
+  for (int i = 0; i < 20; ++i) arcValues += std::to_string(100 + i) + " ", samples += Be16({100 + i});
+  const std::string arc = "xllcorner 0\nyllcorner 0\n";
+  const struct {
+    const char* what;
+    const char* file;
+    std::string data, header;  // the header beside the file, "" none
+    int type;
+    const char* said;  // nullptr: refused with `refusal`
+    int columns, rows;
+    const char* refusal = nullptr;
+  } cases[] = {
+      {"ArcInfo ncols too small", "a.asc", "ncols 4\nnrows 4\ncellsize 10\n" + arc + arcValues, "", kInArcInfoGrid,
+       "The file holds 4 values past the ncols x nrows of its header (4 x 4): they were left out.", 4, 4},
+      {"ArcInfo nrows too small", "a.asc", "ncols 5\nnrows 3\ncellsize 10\n" + arc + arcValues, "", kInArcInfoGrid,
+       "The file holds 5 values past the ncols x nrows of its header (5 x 3)", 5, 3},
+      {"ArcInfo cellsize past any grid", "a.asc", "ncols 5\nnrows 4\ncellsize 1e308\n" + arc + arcValues, "",
+       kInArcInfoGrid, nullptr, 0, 0, "The header gives cellsize 1e+308: a grid of 5 x 4 such cells reaches past"},
+      {"BIL NCOLS too small", "b.bil", samples, "BYTEORDER M\nNROWS 4\nNCOLS 4\nNBITS 16\n", kInBinaryToDem,
+       "The file holds 4 samples past the NROWS x NCOLS of the .hdr file beside it (4 x 4)", 4, 4},
+      {"GTOPO30 NROWS too small", "g.dem", samples, "BYTEORDER M\nNROWS 3\nNCOLS 5\nNBITS 16\n", kInGtopo30,
+       "The file holds 5 samples past the NROWS x NCOLS of the .hdr file beside it (3 x 5)", 5, 3},
+      {"GTOPO30 XDIM 0", "g2.dem", samples,
+       "BYTEORDER M\nNROWS 4\nNCOLS 5\nNBITS 16\nULXMAP 10\nULYMAP 20\nXDIM 0\nYDIM 0\n", kInGtopo30,
+       "The XDIM 0 and YDIM 0 of the .hdr file beside it are no spacing of its samples: the place it gives was not "
+       "used.",
+       5, 4},
+      {"GTOPO30 without a header", "g3.dem", samples, "", kInGtopo30,
+       "it was taken as 4 columns by 4 rows, from the square root of its 20 values; 4 values were left over.", 4, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    rwdem->binColumns = rwdem->binRows = rwdem->binSkipBytes = 0;
+    if (!c.header.empty()) Write(std::filesystem::path(c.file).replace_extension(".hdr").string(), c.header);
+    const std::string path = Write(c.file, c.data);
+    if (!c.said) {
+      EXPECT_NE(Refused(path, c.type).find(c.refusal), std::string::npos);
+      continue;
+    }
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(Read(path, c.type), 0) << error;
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    ASSERT_EQ(G().columns, c.columns);
+    ASSERT_EQ(G().rows, c.rows);
+    // The file's first cells, its first row the northern one.
+    int wrong = 0;
+    for (int r = 0; r < c.rows; ++r)
+      for (int k = 0; k < c.columns; ++k) wrong += H(c.rows - 1 - r, k) != float(100 + r * c.columns + k);
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 // A sparse 4 GB BIL was held whole (8.9 s, 4,103 MB) before its grid was
 // weighed and refused. The grid is weighed first: a budget the grid passes
 // holds nothing of the file.

@@ -418,6 +418,27 @@ TEST_F(LandscapeTest, VistaProHeaderWhoseColumnCountLiesReadsTheColumnsItsRowsHo
 // A grid of one row written as VistaPro had "rows 1", which the format
 // reads as a square grid, and our own read-back said the file was cut. It
 // is refused with the reason; a single cell is a square and is written.
+// A Scenery Animator header whose spacing word is 0 laid every cell on one
+// point: a mesh of 2 vertices, and "cellsize 0" written. It is said, and
+// 30 taken.
+TEST_F(LandscapeTest, SceneryAnimatorSpacingOfZeroIsSaid) {
+  MakeGrid(4, 5, 30, 30, [](int r, int c) { return float(100 + 10 * r + c); });
+  rwdem->Check_DEM_Min_Max();
+  std::string file = WriteLandscape(kKindSceneryAnimator, 1, "s.land");
+  const size_t spacing = file.find("DEMH") + 8 + 22;
+  ASSERT_EQ(file.substr(spacing, 2), Be16({30}));
+  file.replace(spacing, 2, Be16({0}));
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(Read(Write("zero.land", file), kInSceneryAnimator), 0) << error;
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("The spacing 0 of the header is no spacing of its 5 x 4 cells: they were taken 30 apart."),
+            std::string::npos)
+      << said;
+  EXPECT_DOUBLE_EQ(G().xSpacing, 30);
+  EXPECT_DOUBLE_EQ(G().ySpacing, 30);
+  EXPECT_EQ(H(3, 4), 134);
+}
+
 TEST_F(LandscapeTest, VistaProRefusesAGridOfOneRowWhichTheFormatReadsAsASquare) {
   ASSERT_EQ(Read(Write("row.asc", "ncols 5\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 30\n0 10 20 30 40\n"),
                  kInArcInfoGrid),

@@ -83,6 +83,7 @@ struct Transfer {
   std::string celFile = "TRANCEL0.DDF";
   std::string celFileValue;  // the catalogue's FILE value; empty: celFile
   bool catalogueRun = false;  // the catalogue's records under one 'R' leader
+  std::string xResolution = "30.0", yResolution = "10.0";
 };
 
 class SdtsTest : public GridReadTest {
@@ -105,7 +106,7 @@ protected:
     }
     Write("TRANDDSH.DDF", Module("DDSH", labels, "(" + std::to_string(schema.size()) + "A)", {schema}));
     Write("TRANIDEN.DDF", Module("IDEN", "MODN!TITL", "(2A)", {{"IDEN", "Test"}}));
-    Write("TRANIREF.DDF", Module("IREF", "MODN!XHRS!YHRS", "(A,2R)", {{"IREF", "30.0", "10.0"}}));
+    Write("TRANIREF.DDF", Module("IREF", "MODN!XHRS!YHRS", "(A,2R)", {{"IREF", t.xResolution, t.yResolution}}));
     Write("TRANLDEF.DDF", Module("LDEF", "MODN!NROW!NCOL", "(A,2I)",
                                  {{"LDEF", std::to_string(t.rows), std::to_string(t.columns)}}));
     std::string cel = Record('L', {{"0001", "0000;&RECORD ID"}, Describe("CVLS", "CELL VALUES", "ELEVATION", "(B(16))")});
@@ -257,6 +258,25 @@ TEST_F(SdtsTest, RasterTransferReadsNorthRowFirstInMetres) {
   t.cells = {{1, 1}, {2, 2}, {3, 3}, {4, 4}};
   ASSERT_EQ(Read(WriteTransfer(t), kInSdts), 0) << error;
   EXPECT_EQ(H(0, 0), 3);
+}
+
+// A resolution of 0 gave the grid a spacing of 0: every cell of a row lay
+// on one point. A resolution that spans no grid is said, and 30 taken.
+TEST_F(SdtsTest, ResolutionThatSpansNoGridIsSaid) {
+  Transfer t;
+  t.xResolution = "0";
+  t.yResolution = "-10";
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(Read(WriteTransfer(t), kInSdts), 0) << error;
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("The X resolution 0 of the header is no spacing of its 2 columns: they were taken 30 apart."),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("The Y resolution -10 of the header is no spacing of its 3 rows"), std::string::npos) << said;
+  EXPECT_DOUBLE_EQ(G().xSpacing, 30);
+  EXPECT_DOUBLE_EQ(G().ySpacing, 30);
+  EXPECT_EQ(H(2, 0), 1);
+  EXPECT_EQ(H(0, 1), 6);
 }
 
 TEST_F(SdtsTest, TransfersWithoutAGridSayWhy) {
