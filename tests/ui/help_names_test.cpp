@@ -176,19 +176,23 @@ TEST(HelpNames, OpenAsNamesTheReadersOfItsSubmenusAndNoOther) {
     at = comma + 2;
   }
   // The rows the two submenus show, whatever their own topics: an input
-  // type that is never listed has no row there.
-  std::set<std::string> never;
+  // type's row shows the type's label (its pattern after it), and a type
+  // that is never listed has no row there.
+  std::map<std::string, std::string> shownAs;
   for (int type = 0; type < kInputTypes; ++type)
-    if (const tag_INPUT_ROW& row = Input_Row(type); row.openItem.name && (row.flags & kNeverListed))
-      never.insert(row.openItem.name);
+    if (const tag_INPUT_ROW& row = Input_Row(type); row.openItem.name)
+      shownAs[row.openItem.name] = row.flags & kNeverListed ? "" : row.label + (row.label[0] == '_' ? 1 : 0);
   std::set<std::string> items;
   int count = 0;
   const TMenuDef* menus = Main_Menu_Table(&count);
   for (int i = 0; i < count; ++i) {
     const std::string parent = menus[i].parent;
-    if ((parent == "FileOpenAs" || parent == "FileOpenDemAs") && !never.count(menus[i].name) &&
-        !(menus[i].flags & kNeverOffered))
-      items.insert(Split_Key(menus[i].caption).name);
+    if ((parent != "FileOpenAs" && parent != "FileOpenDemAs") || (menus[i].flags & kNeverOffered)) continue;
+    const auto it = shownAs.find(menus[i].name);
+    const std::string caption = it == shownAs.end() ? Split_Key(menus[i].caption).name : it->second;
+    // "XGL, ZGL" is listed as two names.
+    for (const std::string& part : Split(caption, {", "}))
+      if (!part.empty()) items.insert(part);
   }
   for (const std::string& n : named) EXPECT_TRUE(items.count(n)) << "Open As names \"" << n << "\", which no submenu has";
   for (const std::string& i : items) EXPECT_TRUE(named.count(i)) << "Open As leaves out \"" << i << "\"";

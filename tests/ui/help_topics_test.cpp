@@ -70,16 +70,13 @@ TEST(HelpTopics, TheProgramsHelpFileCoversItsTopics) {
     if (menus[i].helpContext > 0 && !(menus[i].flags & kNeverOffered)) {
       EXPECT_NE(t.Find(menus[i].helpContext), nullptr) << menus[i].name;
     }
-  // The Open As topic names the format of every item that shows it; a type
-  // never listed has no item shown.
-  std::set<std::string> never;
-  for (int type = 0; type < kInputTypes; ++type)
-    if (const tag_INPUT_ROW& row = Input_Row(type); row.openItem.name && (row.flags & kNeverListed))
-      never.insert(row.openItem.name);
+  // The Open As topic names the format of every item that shows it, as the
+  // item reads (its type's label); a type never listed has no item shown.
   const std::string openAs = t.PopupText(105);
-  for (int i = 0; i < count; ++i)
-    if (menus[i].helpContext == 105 && !never.count(menus[i].name)) {
-      EXPECT_NE(openAs.find(menus[i].caption), std::string::npos) << menus[i].caption;
+  for (int type = 0; type < kInputTypes; ++type)
+    if (const tag_INPUT_ROW& row = Input_Row(type); row.openItem.name && !(row.flags & kNeverListed)) {
+      const char* shown = row.label + (row.label[0] == '_' ? 1 : 0);
+      EXPECT_NE(openAs.find(shown), std::string::npos) << shown;
     }
   // The Help buttons of the windows, the 3D view and the standard buttons.
   for (int topic : {7,   30,  60,  62,  78,  91,  680, 681, 682, 683, 685, 687, 689, 690, 693, 694, 695, 696,
