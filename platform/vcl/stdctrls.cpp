@@ -132,6 +132,7 @@ void TLabel::AdjustBounds() {
 // ---- TEdit / TMemo -----------------------------------------------------------
 
 void TEdit::SetCaption(const String& v) {
+  modified_ = false;
   if (v == Caption()) return;
   setTextQuiet(v);
   if (OnChange) OnChange(this);
@@ -155,6 +156,7 @@ void TEdit::SelectAll() {
 
 void TEdit::UserTextChanged(const String& text) {
   if (text == Caption()) return;
+  modified_ = true;
   setTextQuiet(text);
   if (OnChange) OnChange(this);
 }
@@ -165,6 +167,7 @@ void TEdit::insertText(const std::string& s) {
   size_t n = std::min(size_t(selLength_), t.size() - a);
   if (maxLength_ > 0 && int(utf8_count(t) - utf8_count(t.substr(a, n)) + utf8_count(s)) > maxLength_) return;
   t.replace(a, n, s);
+  modified_ = true;
   setTextQuiet(String(t));
   selStart_ = int(a + s.size());
   if (OnChange) OnChange(this);
@@ -182,6 +185,7 @@ void TEdit::KeyChar(char c) {
       a -= n;
     }
     t.erase(a, n);
+    modified_ = true;
     setTextQuiet(String(t));
     selStart_ = int(a);
     if (OnChange) OnChange(this);

@@ -85,6 +85,9 @@ public:
   void SetSelStart(int v);
   void SelectAll();
   int SelLength() const { return selLength_; }
+  // Whether the user changed the text since the program last set it.
+  bool Modified() const { return modified_; }
+  void SetModified(bool v) { modified_ = v; }
   TNotifyEvent OnChange;
   // The widget's text after the user edited it.
   void UserTextChanged(const String& text);
@@ -98,6 +101,7 @@ protected:
 
 private:
   bool readOnly_ = false;
+  bool modified_ = false;
   int maxLength_ = 0;
   int selStart_ = 0, selLength_ = 0;
 };

@@ -194,6 +194,9 @@ bool send_drag(TControl* c, int dx, int dy, int button, bool ctrl, bool warp) {
   send(ButtonPress, x0, y0, ctrl ? ControlMask : 0);
   for (int step = 1; step <= 4; ++step) send(MotionNotify, x0 + dx * step / 4, y0 + dy * step / 4, held);
   send(ButtonRelease, x0 + dx, y0 + dy, held);
+  // The hand lets go of Ctrl too: the toolkit keeps the state of the last
+  // event, and a key sent later would come with Ctrl held.
+  if (ctrl) send(MotionNotify, x0 + dx, y0 + dy, 0);
   return true;
 }
 }  // namespace

@@ -17,6 +17,7 @@
 #include "formats/kit/output_settings.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "formats/shared/dxf_part.h"
+#include "formats/vrml/vrml_settings.h"
 #include "io/format_table.h"
 #include "io/io_part.h"
 #include "io/io_settings.h"
@@ -77,6 +78,36 @@ bool Wants_Memory_View(TVexaBase& core, const TQuietFile& file, bool writes) {
 }
 
 // The read, from the type identification starts from.
+// A quiet run asks nothing, so what the stored read options did to the data
+// is said once, as the stored export options are after the save.
+void Say_Stored_Read_Changes(TVexaBase& core) {
+  const TIoPart::TReadOptionsUsed& used = core.Io().readOptionsUsed;
+  std::string said;
+  char line[200];
+  if (used.inputScale != 1) {
+    my_sprintf(line, sizeof line, "\nEvery coordinate was multiplied by the input scale factor %g.", used.inputScale);
+    said += line;
+  }
+  if (used.zScale != 1) {
+    my_sprintf(line, sizeof line, "\nEvery height was multiplied by the XYZ Z scale factor %g.", used.zScale);
+    said += line;
+  }
+  // The segments and crease angles only when the user set others than the program's own.
+  if (used.arcs && !core.Arc_Segments_Are_Defaults())
+    said += "\nArcs and circles were divided into the segments that Segments Per Arc sets.";
+  const TVrmlSettings own, &set = core.set.vrml;
+  if (used.primitives &&
+      (set.vrmlConeSegments != own.vrmlConeSegments || set.vrmlCylinderSegments != own.vrmlCylinderSegments ||
+       set.vrmlSphereSegments != own.vrmlSphereSegments || set.vrmlConeCreaseAngle != own.vrmlConeCreaseAngle ||
+       set.vrmlCylinderCreaseAngle != own.vrmlCylinderCreaseAngle ||
+       set.vrmlSphereCreaseAngle != own.vrmlSphereCreaseAngle))
+    said += "\nCones, cylinders and spheres were made of the segments and with the crease angles that VRML "
+            "Primitives sets.";
+  if (said.empty()) return;
+  said = std::string(core.inputPath) + "\nThe stored read options changed what was read:" + said;
+  core.aka_MessageBox(said.c_str(), "Read File", MB_ICONINFORMATION);
+}
+
 bool Read(TVexaBase& core, const TQuietFile& file, TQuietResult* result) {
   if (file.inputType >= kInputTypes) {
     *result = Ended(TQuietResult::kNotRead, Input_Type_Refusal());
@@ -91,8 +122,12 @@ bool Read(TVexaBase& core, const TQuietFile& file, TQuietResult* result) {
   core.errorCount = 0;
   core.viewAbort = 0;
   core.quietMessage[0] = 0;
+  core.Io().readOptionsUsed = {};
   core.Io().Do_Master_Read();
-  if (Quiet_Read_Is_Good(core)) return true;
+  if (Quiet_Read_Is_Good(core)) {
+    Say_Stored_Read_Changes(core);
+    return true;
+  }
   *result = Ended(TQuietResult::kNotRead, Reason(core, file.input));
   return false;
 }

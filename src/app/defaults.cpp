@@ -291,9 +291,14 @@ void TVexaBase::Init_Default_Color_Tables() {
   for (int i = 0; i < 64; ++i) Set3(defaultVsColorMap[i], kVs[i % 16][0], kVs[i % 16][1], kVs[i % 16][2]);
 }
 
-void TVexaBase::Init_ArcSegments() {
-  static const int kSegments[2][10] = {{4, 8, 12, 16, 20, 24, 28, 32, 32, 24}, {8, 8, 8, 8, 8, 8, 8, 8, 32, 8}};
-  std::memcpy(arcSegments, kSegments, sizeof kSegments);
+namespace {
+const int kDefaultArcSegments[2][10] = {{4, 8, 12, 16, 20, 24, 28, 32, 32, 24}, {8, 8, 8, 8, 8, 8, 8, 8, 32, 8}};
+}  // namespace
+
+void TVexaBase::Init_ArcSegments() { std::memcpy(arcSegments, kDefaultArcSegments, sizeof kDefaultArcSegments); }
+
+bool TVexaBase::Arc_Segments_Are_Defaults() const {
+  return std::memcmp(arcSegments[0], kDefaultArcSegments[0], sizeof kDefaultArcSegments[0]) == 0;
 }
 
 void TVexaBase::Init_TDDD_Maximums() {

@@ -409,6 +409,8 @@ public:
   void FillDefaults_tb4_BtnLocations();
   void Set_tbBtnLocations();
   void Init_ArcSegments();
+  // Whether the entities' Segments Per Arc are the program's own.
+  bool Arc_Segments_Are_Defaults() const;
   void Init_TDDD_Maximums();
   void Set_importFlag();
   // The work area's special read mode (DXF To DXF, XYZ, a DXF point cloud, a

@@ -583,11 +583,14 @@ void Av_Frame_Step(TVexaBase& v, int direction) {
 }
 
 bool Av_Frame_Go(TVexaBase& v, const char* typed) {
+  long long n = 0;
+  return Av_Capacity(v) && Av_Whole_Number(typed, n) && Av_Frame_Go(v, n);
+}
+
+bool Av_Frame_Go(TVexaBase& v, long long n) {
   const int cap = Av_Capacity(v);
   if (!cap) return false;
   TAvAnimState& s = Av_Anim_Of(v);
-  long long n = 0;
-  if (!Av_Whole_Number(typed, n)) return false;
   long long at = n - 1;
   if (at < 0) at = 0;
   if (at > cap - 1) at = cap - 1;

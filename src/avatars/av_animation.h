@@ -80,6 +80,7 @@ void Av_Frame_End(TVexaBase& core);
 void Av_Frame_Step(TVexaBase& core, int direction);
 // A typed 1-based frame number; false when the text is no whole number.
 bool Av_Frame_Go(TVexaBase& core, const char* typed);
+bool Av_Frame_Go(TVexaBase& core, long long frame);
 void Av_Frame_Insert(TVexaBase& core);
 void Av_Frame_Add(TVexaBase& core);
 // 0-based, inclusive.

@@ -9,14 +9,13 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "extrude/bevel_tables.h"
 #include "extrude/extrude_part.h"
 #include "io/byte_reader.h"
 #include "io/byte_writer.h"
 #include "io/small_file.h"
 
 namespace {
-// More steps than a profile can sensibly have: such a total is no total.
-constexpr int64_t kMostBevels = 10000;
 // A bevel file of the most steps is 40 + 32 · kMostBevels bytes; anything
 // much larger is not read.
 constexpr size_t kMostBytes = 16 << 20;

@@ -35,6 +35,9 @@ void Bevel_Row_Action(tag_IFF_EXTRUSION* set, int side, int action, int step);
 // 3 ">", 4 ">>", 5 "E".
 int Bevel_Page(int first, int total, int button);
 
+// More entries than a profile can sensibly have: such a total is no total.
+constexpr int kMostBevels = 10000;
+
 // A step count after its "<" (up 0) or ">" (up 1) button, from the value typed.
 int Bevel_Count_Step(int typed, int total, int up);
 

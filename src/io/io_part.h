@@ -325,6 +325,7 @@ public:
   int outputOpenTried = 0;      // the writer tried to open outputPath for writing
   int outputWriteFailures = 0;  // writes of this save that did not take every byte
   int nonFiniteWritten = 0;     // numbers of this save's text that were not finite
+  bool vertexDigitsWritten = false;  // the master save wrote coordinates with the vertex decimals
   int watchOutputOpen = 0;      // set while the dispatch runs a writer: the files it writes are staged
   int stagingPaused = 0;        // set while a writer writes a scratch file of its own: that file is not staged
   // A file a save writes goes to a staged file beside its target and takes the
@@ -365,6 +366,27 @@ public:
     void Imagine_Fixed(const double held[3], int32_t out[3]);
   };
   TPointsMoved pointsMoved;
+  // The layers whose shininess a writer of the master save held to the most
+  // its format holds; said with what the save left out.
+  struct TShininessHeld {
+    int layers = 0;
+    char first[80] = {};  // the first layer's name
+    float most = 1, highest = 0;
+    const tag_DXF_LAYER* seen[32] = {};  // layers counted already (the first 32)
+  };
+  TShininessHeld shininessHeld;
+  // What the stored read options did to the data of the read under way,
+  // as its reader noted it; a quiet run says it once.
+  struct TReadOptionsUsed {
+    double inputScale = 1;  // the input scale factor the coordinates were multiplied by
+    double zScale = 1;      // the XYZ Z scale factor the heights were multiplied by
+    int arcs = 0;           // arcs and circles divided as Segments Per Arc sets
+    int primitives = 0;     // VRML cones, cylinders and spheres given the stored crease angles
+  };
+  TReadOptionsUsed readOptionsUsed;
+  // The shininess of `layer` as a format that holds at most `most` writes
+  // it; noted when it had to be cut.
+  float Shininess_Within(const tag_DXF_LAYER* layer, float most);
 
   void Do_Master_Save();
   int Get_outFileName();

@@ -5,6 +5,8 @@
 #include "io/left_out.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -321,6 +323,43 @@ std::string Sentence(const std::vector<TItem>& items) {
   return text.empty() ? text : text + ".";
 }
 
+// A model narrower on an axis than the vertex decimals a text writer wrote
+// show: it was written flat, its points there one or two numbers.
+std::string Flat_Text(TVexaBase& v, int kind) {
+  const tag_OBJECT_DATA* m = v.currentModel;
+  if (!v.Io().vertexDigitsWritten || !m || !m->firstDXF) return {};
+  std::string axes;
+  double widest = 0;
+  for (int k = 0; k < 3; ++k) {
+    const double span = std::fabs(m->modelMax[k] - m->modelMin[k]) * std::fabs(v.outputScale[k]);
+    if (span > 0 && span < v.vertOutMinimum) {
+      axes += (axes.empty() ? "" : " and ") + std::string(1, "XYZ"[k]);
+      widest = std::max(widest, span);
+    }
+  }
+  if (axes.empty()) return {};
+  const double* f = v.outputScale;
+  char text[400];
+  my_sprintf(text, sizeof text,
+             " writes %d decimals, and the model is only %.3g across on %s%s, less than they show: it was written "
+             "flat there; more vertex decimals or a larger output scale factor keep its points apart.",
+             v.set.out.vertOutPrecision, widest, axes.c_str(),
+             f[0] != 1 || f[1] != 1 || f[2] != 1 ? " after the output scale factor" : "");
+  return Name_For(v, kind, v.set.out.outputType) + text;
+}
+
+// The shininess a writer held to its format's most.
+std::string Held_Text(TVexaBase& v, int kind) {
+  const TIoPart::TShininessHeld& held = v.Io().shininessHeld;
+  if (!held.layers) return {};
+  char text[400];
+  my_sprintf(text, sizeof text, " holds a shininess of at most %g: layer \"%s\"%s (up to %g) was written at %g.",
+             double(held.most), held.first,
+             held.layers == 1 ? "" : (" and " + std::to_string(held.layers - 1) + " more").c_str(),
+             double(held.highest), double(held.most));
+  return Name_For(v, kind, v.set.out.outputType) + text;
+}
+
 // The points a writer wrote elsewhere than they are: moved to whole units,
 // or past the format's range and written at its nearest end.
 std::string Moved_Text(TVexaBase& v, int kind) {
@@ -361,6 +400,24 @@ std::string Left_Out_Text(TVexaBase& v, int kind) {
   Scene_Left_Out(v, kind, type, held, items);
   Layer_Data_Left_Out(v, kind, type, held, items);
   Tree_Left_Out(v, kind, type, held, items);
-  const std::string said = Sentence(items), moved = Moved_Text(v, kind);
-  return said.empty() ? moved : moved.empty() ? said : said + "\n" + moved;
+  std::string said = Sentence(items);
+  for (const std::string& more : {Moved_Text(v, kind), Held_Text(v, kind), Flat_Text(v, kind)})
+    if (!more.empty()) said += (said.empty() ? "" : "\n") + more;
+  return said;
+}
+
+float TIoPart::Shininess_Within(const tag_DXF_LAYER* layer, float most) {
+  const float s = layer ? layer->origLD.shininess : 0;
+  if (!(s > most)) return s;
+  TShininessHeld& held = shininessHeld;
+  bool counted = false;
+  for (const tag_DXF_LAYER* l : held.seen) counted = counted || l == layer;
+  if (!counted) {
+    if (held.layers < int(std::size(held.seen))) held.seen[held.layers] = layer;
+    if (!held.layers) my_strcpy(held.first, sizeof held.first, layer->name);
+    ++held.layers;
+  }
+  held.most = most;
+  held.highest = std::max(held.highest, s);
+  return most;
 }

@@ -374,6 +374,7 @@ void TIoPart::FormatOutFloat(char* text, int textSize, const char* pattern, doub
   if (!text || textSize <= 0 || !pattern) return;
   // Counted, so that the save fails rather than keeps the "0" written.
   if (!std::isfinite(value)) ++nonFiniteWritten;
+  if (pattern == core.vertOutFormatStr) vertexDigitsWritten = true;
   if (Fast_Out_Float(text, textSize, pattern, value)) return;
   UnicodeString result = FormatFloat(UnicodeString(pattern), value, InvariantFormatSettings());
   // A value that rounds away to nothing, or a negative zero, is written as
@@ -399,6 +400,7 @@ TIoPart::OutPattern TIoPart::Take_Out_Pattern(const char* pattern) {
 }
 
 char* TIoPart::Put_Out_Float(char* to, const OutPattern& pattern, double value) {
+  if (pattern.text == core.vertOutFormatStr) vertexDigitsWritten = true;
   if (pattern.own && std::isfinite(value)) {
     const double a = std::fabs(value);
     if (a == 0) {

@@ -921,6 +921,8 @@ void TIoPart::Do_Master_Save() {
   workWritten = 0;
   savedFiles.clear();
   pointsMoved = {};
+  shininessHeld = {};
+  vertexDigitsWritten = false;
   const double centre[3] = {m->drawingCentre[0], m->drawingCentre[1], m->drawingCentre[2]};
   if (Save_Stops_Before_Writing(core)) return;
   const int kind = core.exportFileKind;

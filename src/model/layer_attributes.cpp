@@ -179,9 +179,11 @@ void TMaterialsPart::Check_Range_Layer_Attributes(tag_DXF_LAYER* layer) {
   else if (double(d.creaseAngle) > pi)
     d.creaseAngle = float(pi);
   for (float* v : {&d.ambient1, &d.reflectionBlur, &d.diffuse1, &d.dithering, &d.glossiness, &d.hardness,
-                   &d.reflection1, &d.roughness, &d.shininess, &d.specular1, &d.transparency1,
-                   &d.transparencyFalloff})
+                   &d.reflection1, &d.roughness, &d.specular1, &d.transparency1, &d.transparencyFalloff})
     *v = clamp01(*v);
+  // A shininess has no most: an exponent above 128 is more than 1, and the
+  // writers whose formats stop at 1 say so.
+  if (!(d.shininess >= 0)) d.shininess = 0;
   for (int k = 0; k < 3; ++k)
     for (float* c : {d.ambientRGB, d.colorRGB, d.diffuseRGB, d.emissiveRGB, d.reflectionRGB, d.specularRGB,
                      d.transparencyRGB})

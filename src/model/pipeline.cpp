@@ -17,6 +17,7 @@
 #include "geometry/geometry_part.h"
 #include "geometry/weld_vertices.h"
 #include "io/format_table.h"
+#include "io/io_part.h"
 #include "io/io_settings.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
@@ -166,6 +167,7 @@ void TModelPart::After_Read_Scale_And_Weld(int kind, bool checked, std::vector<C
   tag_OBJECT_DATA* m = core.currentModel;
   const bool scaled = std::fabs(core.inputScale - 1.0) > 1e-06 && Kind_Reads(kind, kReadScaled);
   if (scaled) {
+    core.Io().readOptionsUsed.inputScale = core.inputScale;
     core.SetStatusbarText("Scale input data");
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
       for (int i = 0; i < c->vertexCount; ++i)

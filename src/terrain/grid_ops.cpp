@@ -292,11 +292,3 @@ void Grid_Resize_Copy(const float* from, int fromSide, int rows, int columns, fl
   for (int r = 0; r < -p.removeSouth; ++r) copyRow(r, -p.removeSouth);
   for (int r = p.newRows - p.addNorth; p.addNorth > 0 && r < p.newRows; ++r) copyRow(r, p.newRows - p.addNorth - 1);
 }
-
-double Grid_Typed_Spacing(double typed, double old, double minimum) {
-  if (!std::isfinite(typed)) return old;
-  if (typed < minimum) return minimum;
-  // 0.29 * 100 is 28.999999999999996: a hair more keeps what was typed.
-  const double cut = std::floor(typed * 100 + 1e-7) / 100;
-  return std::isfinite(cut) ? cut : old;
-}

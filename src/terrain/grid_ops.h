@@ -33,10 +33,6 @@ TGridSides Grid_Rotate_Sides(TGridSides s, int rows, int columns, int counterClo
 // The brush form only looks at triples above -1 and means in float.
 void Grid_Smooth(float* heights, int side, int rows, int columns, bool brushForm);
 
-// A spacing the user typed: below `minimum` the minimum, else cut down to
-// hundredths; `old` when it is no finite number.
-double Grid_Typed_Spacing(double typed, double old, double minimum);
-
 // The whole grid record: flips and the turn with the region in force and
 // the saved region kept in step.
 void Grid_Record_Flip_NS(tag_SANM_DATA& g);

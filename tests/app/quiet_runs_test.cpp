@@ -85,6 +85,25 @@ class QuietRuns : public testing::Test {
     return core.errorCount;
   }
 
+  // The converter's run of `input` as `type` into the folder `out`, the file
+  // named `stem` and the type's extension, its core set up by `setUp`: its
+  // status; what it said on stderr in `said`, the file's path in `written`.
+  int Convert_Into(const std::string& input, int type, const fs::path& out, const std::string& stem,
+                   std::string* written, std::string* said, const std::function<void(TVexaBase&)>& setUp = {}) {
+    fs::create_directories(out);
+    testing::internal::CaptureStderr();
+    const int status = With_Core([&](TVexaBase& core) {
+      std::string totals, error;
+      core.set.out.outputType = type;
+      core.Set_exportFlag();
+      if (setUp) setUp(core);
+      *written = (out / (stem + Output_Extension(core))).string();
+      return Vexa_Convert(core, input.c_str(), written->c_str(), type, &totals, &error);
+    });
+    *said = testing::internal::GetCapturedStderr();
+    return status;
+  }
+
   FakeUi ui;
   fs::path dir;
 };
@@ -446,18 +465,10 @@ TEST_F(QuietRuns, EveryOutputHoldsThePicturesShadingTreeAndPlacesOrSaysSo) {
   for (const TypeHolds& h : kHolds) {
     SCOPED_TRACE("type " + std::to_string(h.type));
     const fs::path out = dir / "out";
-    fs::create_directories(out);
-    std::string written;
-    testing::internal::CaptureStderr();
-    const int status = With_Core([&](TVexaBase& core) {
-      std::string totals, error;
-      core.set.out.outputType = h.type;
-      core.Set_exportFlag();
+    std::string written, said;
+    const int status = Convert_Into(input, h.type, out, "shaded", &written, &said, [](TVexaBase& core) {
       core.set.out.vertexNormalsOut = core.set.out.vertexColorsOut = core.set.out.hierarchyOutput = 1;
-      written = (out / ("shaded" + Output_Extension(core))).string();
-      return Vexa_Convert(core, input.c_str(), written.c_str(), h.type, &totals, &error);
     });
-    const std::string said = testing::internal::GetCapturedStderr();
     ASSERT_EQ(status, 0) << said;
     // Said once, whatever it holds.
     const size_t first = said.find("Left out:");
@@ -1147,3 +1158,76 @@ TEST_F(QuietRuns, AWriterOutOfMemoryFailsTheSaveAndKeepsTheFileThere) {
   EXPECT_EQ(Read_File(stl), "the user's own file");
 }
 }  // namespace
+
+// An OBJ material's Ns 500 became 128 in every output, VRML's shininess 1,
+// without a word: every writer that holds a shininess writes the one read
+// (500 as OBJ's Ns, 3.93 times the format's own scale), and one whose
+// format stops at 1 writes 1 and says so.
+TEST_F(QuietRuns, EveryOutputHoldsAShininessAboveOneOrSaysSo) {
+  Fixture("shiny.mtl", "newmtl shiny\nNs 500\nKd 1 0 0\n");
+  const std::string input = Fixture("shiny.obj", std::string("mtllib shiny.mtl\nusemtl shiny\n") + kSquare);
+  const struct {
+    int type;
+    const char* written;  // in the file, or null for a file of bytes
+    bool cut;
+  } shines[] = {
+      {kOutObj, "Ns 500", false},           {kOutVrml1, "shininess 1", true},
+      {kOutVrml2, "shininess 1", true},     {kOutX3d, "shininess='1", true},
+      {kOutOpenInventor, "shininess 1", true}, {kOutXgl, "<SHINE>128", true},
+      {kOutZgl, nullptr, true},             {kOutImagine1, nullptr, true},
+      {kOutImagine2, nullptr, true},        {kOutDirectXAscii, " 502.9", false},
+      {kOutKerkythea, "502.9", false},      {kOutRealiMation, nullptr, false},
+      {kOut3ds, nullptr, false},
+  };
+  for (const auto& s : shines) {
+    SCOPED_TRACE("type " + std::to_string(s.type));
+    const fs::path out = dir / "out";
+    std::string written, said;
+    const int status = Convert_Into(input, s.type, out, "shiny", &written, &said);
+    ASSERT_EQ(status, 0) << said;
+    EXPECT_EQ(said.find("holds a shininess of at most 1: layer \"shiny\" (up to 3.92913) was written at 1.") !=
+                  std::string::npos,
+              s.cut)
+        << said;
+    if (s.written) {
+      EXPECT_NE(Folder_Bytes(out).find(s.written), std::string::npos) << Folder_Bytes(out);
+    }
+    fs::remove_all(out);
+  }
+}
+
+// A quiet run read with the stored read options (the input scale factor,
+// Segments Per Arc) and said only "wrote ...": what they did to the data is
+// said once, and nothing when they did nothing.
+TEST_F(QuietRuns, AQuietReadSaysWhatTheStoredReadOptionsDid) {
+  const std::string circle =
+      Fixture("circle.dxf", "0\nSECTION\n2\nENTITIES\n0\nCIRCLE\n8\nC\n10\n0\n20\n0\n30\n0\n40\n5\n0\nENDSEC\n0\nEOF\n");
+  const std::string square = Fixture("square.obj", kSquare);
+  const struct {
+    const std::string& input;
+    double scale;
+    std::vector<std::string> said;
+  } runs[] = {
+      {circle, 2, {"The stored read options changed what was read:",
+                   "Every coordinate was multiplied by the input scale factor 2.",
+                   "Arcs and circles were divided into the segments that Segments Per Arc sets."}},
+      {circle, 1, {}},  // the program's own segments
+      {square, 1, {}},
+  };
+  for (const auto& r : runs) {
+    SCOPED_TRACE(r.input);
+    const fs::path out = dir / "out";
+    std::string written, said;
+    const int status =
+        Convert_Into(r.input, kOutObj, out, "read", &written, &said, [&r](TVexaBase& core) {
+          core.inputScale = r.scale;
+          if (r.scale != 1) core.arcSegments[0][7] = 48;  // a whole turn of 48 segments
+        });
+    ASSERT_EQ(status, 0) << said;
+    for (const std::string& line : r.said) EXPECT_NE(said.find(line), std::string::npos) << line << "\n" << said;
+    if (r.said.empty()) EXPECT_EQ(said.find("read options"), std::string::npos) << said;
+    const size_t first = said.find("read options");
+    if (first != std::string::npos) EXPECT_EQ(said.find("read options", first + 1), std::string::npos) << said;
+    fs::remove_all(out);
+  }
+}

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -54,10 +55,13 @@ const char kMirroredBoxInsideOut[] =
 struct Factors {
   double f[3];
   const char* refusedAxis;
+  bool flattens = false;  // the model narrower on an axis than a text writer's decimals show
 };
 const Factors kFactors[] = {
     {{1, 1, 10}, nullptr}, {{2, 3, 4}, nullptr}, {{-1, 1, 1}, nullptr}, {{1, 0, 1}, "Y"}, {{1e308, 1, 1}, "X"},
 };
+// An output factor that leaves the 25-unit model narrower than 6 decimals.
+const Factors kFlatteningFactor = {{1e-9, 1, 1}, nullptr, true};
 std::string Factor_Text(double f) {
   char text[40];
   std::snprintf(text, sizeof text, "%.17g", f);
@@ -153,8 +157,10 @@ TEST_F(ScaleFactorsTest, OutputFactorsKeepBoxesClosedAndNormalsSquare) {
   struct Writer {
     int type;
     const char* ext;
-  } const writers[] = {{kOutObj, ".obj"}, {kOutVrml2, ".wrl"}, {kOutXgl, ".xgl"}, {kOutCollada, ".dae"},
-                       {kOut3dmfAscii, ".3dmf"}, {kOutLightWave2, ".lwo"}, {kOutStlAscii, ".stl"}};
+    bool digits;  // writes coordinates as text with the vertex decimals
+  } const writers[] = {{kOutObj, ".obj", true},         {kOutVrml2, ".wrl", true},       {kOutXgl, ".xgl", true},
+                       {kOutCollada, ".dae", true},     {kOut3dmfAscii, ".3dmf", true}, {kOutLightWave2, ".lwo", false},
+                       {kOutStlAscii, ".stl", true}};
   for (const Writer& w : writers) {
     SCOPED_TRACE(w.ext);
     Read(fixture);
@@ -166,15 +172,23 @@ TEST_F(ScaleFactorsTest, OutputFactorsKeepBoxesClosedAndNormalsSquare) {
     Read(plain);
     const Measure base = Measure_Model(m);
     EXPECT_LT(base.worstDegrees, 1.0);
-    for (const Factors& k : kFactors) {
+    std::vector<Factors> factors(std::begin(kFactors), std::end(kFactors));
+    factors.push_back(kFlatteningFactor);
+    for (const Factors& k : factors) {
       SCOPED_TRACE(std::to_string(k.f[0]) + " " + std::to_string(k.f[1]) + " " + std::to_string(k.f[2]));
       Read(fixture);
       core->set.out.vertexNormalsOut = 1;
       for (int a = 0; a < 3; ++a) core->outputScale[a] = k.f[a];
       const std::string out = (dir / ("scaled" + std::string(w.ext))).string();
       fs::remove(out);
+      testing::internal::CaptureStderr();
       const int failed = Vexa_Save(*core, out.c_str(), w.type, &error);
+      const std::string said = testing::internal::GetCapturedStderr();
       for (double& f : core->outputScale) f = 1;
+      // A factor of 1e-9 wrote every x of a text file as 0 without a word.
+      const bool flat = said.find("it was written flat there") != std::string::npos;
+      EXPECT_EQ(flat, k.flattens && w.digits) << said;
+      if (k.flattens) continue;
       if (k.refusedAxis) {
         EXPECT_NE(failed, 0);
         EXPECT_NE(error.find(std::string("factor for ") + k.refusedAxis), std::string::npos) << error;

@@ -88,6 +88,8 @@ TEST_F(ExportTest, EachTypeShowsItsPageAndItsRows) {
       {kOutTrueSpaceAscii, "", "OneObject UV TexturePath", "Avatar ForAW"},
       {kOutDirectX, "", "X_FramePrefixGroup WhiteBase", "WriteAnim"},  // no animation
       {kOutXaml, "", "DoubleSided UV TexturePath PartialPath WhiteBase XamlParentGroup", "CopyTextures_Overwrite9"},
+      // Softimage always writes normals: its Vertex Normals box changed nothing.
+      {kOutXsi, "SoftimageSheet", "UV", "VertexNormals"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
@@ -241,38 +243,64 @@ TEST_F(ExportTest, ThreeDMetafileQuadsAndGridChoice) {
   m->demActive = 0;
 }
 
-TEST_F(ExportTest, ReadBacksFallBackAndClamp) {
+// A box whose text is no number in its range was read as another number
+// (a multiplier of 0 as 0.1, a fall off of 200 as 180, -20 decimals as 15):
+// "Close" names the box and stays open, Cancel keeps the setting as it was.
+TEST_F(ExportTest, ReadBacksNameABoxOutOfItsRangeAndCancelKeepsTheSetting) {
   core->set.out.avatarOut = 0;
+  const struct {
+    const char* edit;
+    const char* text;
+    const char* named;
+  } refused[] = {
+      {"KerkytheaDirectionalMultiplier", "0", "directional lights' multiplier"},
+      {"KerkytheaPointMultiplier", "-3", "point lights' multiplier"},
+      {"KerkytheaSpotMultiplier", "abc", "spot lights' multiplier"},
+      {"KerkytheaDirectionalFallOff", "0.5", "directional lights' fall off"},
+      {"KerkytheaPointFallOff", "200", "point lights' fall off"},
+      {"KerkytheaSpotHotSpot", "0", "spot lights' hot spot"},
+      {"KerkytheaDirectionalRadius", "-2.5", "directional lights' radius"},
+      {"KerkytheaSpotRadius", "", "spot lights' radius"},
+      {"KerkytheaSpotHotFraction", "5", "hot spot fraction"},
+      {"VertOutPrecision", "-20", "vertex precision"},
+      {"NormOutPrecision", "1", "normals precision"},
+      {"UvOutPrecision", "abc", "UV precision"},
+      {"RwxTransPrecision", "40", "RenderWare translation decimals"},
+  };
+  const TSettings before = core->set.all;
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.edit);
+    Open();
+    Type(c.edit, c.text);
+    ui.messages.clear();
+    Click("Clear");
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find(c.named), std::string::npos) << ui.messages[0].text;
+    EXPECT_EQ(dlg->ModalResult(), mrNone);
+    EXPECT_EQ(Get(c.edit)->Text().str(), c.text);
+    Click("Cancel");
+    EXPECT_EQ(dlg->ModalResult(), mrCancel);
+    EXPECT_EQ(ui.messages.size(), 1u) << "Cancel never stops at a box";
+  }
+  // The page's boxes are read by "Update" as by Save.
   Open();
-  struct Case {
-    const char* edit;
-    const char* text;
-    double* setting;
-    double want;
-  } numbers[] = {
-      {"KerkytheaDirectionalMultiplier", "0", &core->set.renderer.kerkytheaDirectionalMultiplier, 0.1},
-      {"KerkytheaPointMultiplier", "-3", &core->set.renderer.kerkytheaPointMultiplier, 0.1},
-      {"KerkytheaSpotMultiplier", "abc", &core->set.renderer.kerkytheaSpotMultiplier, 1.0},
-      {"KerkytheaDirectionalFallOff", "0.5", &core->set.renderer.kerkytheaDirectionalFallOff, 1},
-      {"KerkytheaPointFallOff", "200", &core->set.renderer.kerkytheaPointFallOff, 180},
-      {"KerkytheaSpotHotSpot", "0", &core->set.renderer.kerkytheaSpotHotSpot, 0.01},
-      {"KerkytheaPointHotSpot", "150", &core->set.renderer.kerkytheaPointHotSpot, 150},  // may exceed its fall-off
-      {"KerkytheaDirectionalRadius", "-2.5", &core->set.renderer.kerkytheaDirectionalRadius, 2.5},
-      {"KerkytheaSpotRadius", "", &core->set.renderer.kerkytheaSpotRadius, 0.2},
-      {"KerkytheaSpotHotFraction", "5", &core->set.renderer.kerkytheaSpotHotFraction, 1},
-  };
-  struct Whole {
-    const char* edit;
-    const char* text;
-    int* setting;
-    int want;
-  } wholes[] = {
-      {"VertOutPrecision", "-20", &core->set.out.vertOutPrecision, 15}, {"NormOutPrecision", "1", &core->set.out.normOutPrecision, 2},
-      {"UvOutPrecision", "abc", &core->set.out.uvOutPrecision, 4},      {"AttrOutPrecision", "0", &core->set.out.attrOutPrecision, 2},
-      {"RwxTransPrecision", "-7", &core->set.mesh.rwxPrecision, 7},      {"EmbedCount", "-4", &core->set.vrml.embedTextureOption, 0},
-  };
-  for (const Case& c : numbers) Type(c.edit, c.text);
-  for (const Whole& w : wholes) Type(w.edit, w.text);
+  Type("EmbedCount", "-4");
+  ui.messages.clear();
+  Click("Update");
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].text.find("textures to embed"), std::string::npos);
+  EXPECT_EQ(core->set.renderer.kerkytheaDirectionalMultiplier, before.kerkytheaDirectionalMultiplier);
+  EXPECT_EQ(core->set.renderer.kerkytheaPointFallOff, before.kerkytheaPointFallOff);
+  EXPECT_EQ(core->set.renderer.kerkytheaSpotRadius, before.kerkytheaSpotRadius);
+  EXPECT_EQ(core->set.out.vertOutPrecision, before.vertOutPrecision);
+  EXPECT_EQ(core->set.mesh.rwxPrecision, before.rwxPrecision);
+
+  // In range, each is taken as typed: a hot spot may exceed its fall-off.
+  Open();
+  Type("KerkytheaPointHotSpot", "150");
+  Type("KerkytheaSpotMultiplier", "2,5");
+  Type("VertOutPrecision", "0");
+  Type("NormOutPrecision", "15");
   const std::string prefix79(79, 'p'), font100(100, 'f');
   Type("X_FramePrefixName", prefix79);
   Type("X_MaterialPrefixName", prefix79 + "q");  // 80 characters do not fit
@@ -280,25 +308,16 @@ TEST_F(ExportTest, ReadBacksFallBackAndClamp) {
   Type("MayaVersion", font100);
   Get<TMemo>("RwxMemo")->Lines()->SetText("A\n\nB");
   Click("Cancel");  // every read-back runs on every way out
-  for (const Case& c : numbers) EXPECT_DOUBLE_EQ(*c.setting, c.want) << c.edit << " " << c.text;
-  for (const Whole& w : wholes) EXPECT_EQ(*w.setting, w.want) << w.edit << " " << w.text;
+  EXPECT_EQ(core->set.renderer.kerkytheaPointHotSpot, 150);
+  EXPECT_EQ(core->set.renderer.kerkytheaSpotMultiplier, 2.5);
+  EXPECT_EQ(core->set.out.vertOutPrecision, 0);
+  EXPECT_EQ(core->set.out.normOutPrecision, 15);
   EXPECT_EQ(std::string(core->directxFramePrefix), prefix79);
   EXPECT_EQ(std::string(core->directxMaterialPrefix), "Mat_");
   EXPECT_EQ(std::string(core->dxfPrimaryFont), font100.substr(0, 79));
   EXPECT_EQ(std::string(core->mayaVersion), font100.substr(0, 79));
   ASSERT_EQ(core->rwxNameList->GetCount(), 2);
   EXPECT_STREQ(core->rwxNameList->GetString(1), "B");
-
-  Open();
-  for (auto [text, vertex, others] : {std::tuple{"1", 1, 2}, std::tuple{"abc", 6, 4}, std::tuple{"0", 0, 2}}) {
-    for (const char* e : {"VertOutPrecision", "NormOutPrecision", "UvOutPrecision", "AttrOutPrecision"}) Type(e, text);
-    Type("RwxTransPrecision", std::string(text) == "1" ? "40" : "abc");
-    Click("Cancel");
-    EXPECT_EQ(core->set.out.vertOutPrecision, vertex) << text;
-    EXPECT_EQ(core->set.out.normOutPrecision, others) << text;
-    EXPECT_EQ(core->set.out.attrOutPrecision, others) << text;
-    EXPECT_EQ(core->set.mesh.rwxPrecision, std::string(text) == "1" ? 15 : 10);
-  }
 }
 
 TEST_F(ExportTest, ScaleFactorPage) {
@@ -341,7 +360,14 @@ TEST_F(ExportTest, ScaleFactorPage) {
   EXPECT_EQ(Get("MaxX")->Text().str(), "1,234.5");
   EXPECT_EQ(Get("MaxZ")->Text().str(), "0");
 
+  // "OSF Set To" without a number names its box and sets nothing.
   Type("SetEdit", "abc");
+  ui.messages.clear();
+  Click("OSFSetTo");
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].text.find("OSF Set To"), std::string::npos);
+  EXPECT_EQ(core->outputScale[2], 2);
+  Type("SetEdit", "0.1");
   Click("OSFSetTo");
   EXPECT_EQ(core->outputScale[2], 0.1);
   EXPECT_EQ(core->outputScaleSetTo, 0.1);
@@ -363,10 +389,10 @@ TEST_F(ExportTest, ScaleFactorPage) {
   Click("DcpReset");
   EXPECT_EQ(m->outputCentre[1], 0);
 
-  // A factor that is no number: "Cancel" reads 1.0, "Close" keeps the old one.
+  // A factor that is no number: Cancel keeps the old one.
   Type("OsfY", "x");
   Click("Cancel");
-  EXPECT_EQ(core->outputScale[1], 1.0);
+  EXPECT_EQ(core->outputScale[1], 3.0);
 }
 
 // The number boxes and lists of the Kerkythea, Maya, RenderWare, Lightscape,
@@ -416,9 +442,12 @@ TEST_F(ExportTest, FactorsAreReadBackWhole) {
   for (double f : core->outputScale) EXPECT_EQ(f, 0.001 / 1609.344);
   Type("OsfX", "2,5");
   Type("OsfY", "1,000,5");
+  ui.messages.clear();
   Click("Update");
+  ASSERT_EQ(ui.messages.size(), 1u);  // no number: named, and kept
+  EXPECT_NE(ui.messages[0].text.find("output scale factor Y (\"1,000,5\")"), std::string::npos);
   EXPECT_EQ(core->outputScale[0], 2.5);
-  EXPECT_EQ(core->outputScale[1], 1.0);  // no number
+  EXPECT_EQ(core->outputScale[1], 0.001 / 1609.344);
   EXPECT_EQ(core->outputScale[2], 0.001 / 1609.344);
   Type("OsfX", "0,25");
   Click("CopyXtoYandZ");
@@ -438,7 +467,7 @@ TEST_F(ExportTest, SaveRefusesAFactorBoxThatHoldsNoNumber) {
     ui.saveAnswers = {(dir / "refused.obj").string()};
     Click("Write");
     ASSERT_FALSE(ui.messages.empty());
-    EXPECT_NE(ui.messages.back().text.find("factor for Y"), std::string::npos) << ui.messages.back().text;
+    EXPECT_NE(ui.messages.back().text.find("output scale factor Y"), std::string::npos) << ui.messages.back().text;
     EXPECT_FALSE(std::filesystem::exists(dir / "refused.obj"));
   }
   Type("OsfY", "2,5");

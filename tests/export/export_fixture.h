@@ -61,7 +61,8 @@ public:  // the case tables' lambdas drive the dialog too
     EXPECT_EQ(b->Checked(), on) << box;
   }
   void Click(const char* control) { Simulate::Click(Get(control)); }
-  void Type(const char* edit, const std::string& text) { Get<TEdit>(edit)->SetText(text); }
+  // Text as the user's edit leaves it in the box.
+  void Type(const char* edit, const std::string& text) { Get<TEdit>(edit)->UserTextChanged(text); }
   bool Shown(int topic) {
     const std::string e = "MainForm_DoContextSensitiveHelp " + std::to_string(topic);
     return std::find(ui.trace.begin(), ui.trace.end(), e) != ui.trace.end();

@@ -20,12 +20,14 @@
 #include "app/dialogs_part.h"
 #include "app/prefs_part.h"
 #include "app/runner_table.h"
+#include "app/settings.h"
 #include "app/vexabase.h"
 #include "avatars/avatar_model.h"
 #include "avatars/avatars_part.h"
 #include "avatars/forms/avatar_dialog.h"
 #include "avatars/forms/seqinout_dialog.h"
 #include "commands/commands_part.h"
+#include "formats/terrain/rwdem.h"
 #include "geometry/forms/merge_dialog.h"
 #include "io/forms/batch_dialog.h"
 #include "io/forms/extensions_dialog.h"
@@ -36,19 +38,23 @@
 #include "mainwindow/button_place_dialog.h"
 #include "mainwindow/click_handlers.h"
 #include "mainwindow/forms_ui.h"
+#include "mainwindow/mainwindow_part.h"
 #include "mainwindow/toolbar_slots.h"
 #include "model/mystring.h"
+#include "number_box_sweep.h"
 #include "platform/vcl/vcl.h"
 #include "platform/vcl/filebox.h"
 #include "platform/vcl/message_box.h"
 #include "platform/vcl/message_text.h"
 #include "platform/vcl/screen.h"
+#include "platform/vcl/simulate.h"
 #include "platform/vcl/view.h"
 #include "platform/xtest/xtest_input.h"
 #include "render/forms/background_dialog.h"
 #include "support/files.h"
 #include "support/pictures.h"
 #include "window_check.h"
+#include "textures/forms/createuv_dialog.h"
 #include "textures/forms/thumbnail_dialogs.h"
 #include "textures/rwpng.h"
 #include "ui/button_pictures.h"
@@ -1350,6 +1356,196 @@ TEST_F(DialogCheck, StandardWordButtonsAreDrawnAsButtons) {
   s.Run(*box, stuck);
   EXPECT_FALSE(stuck);
   vexa->msgStyle = 0;
+}
+
+
+// The pages a command docks in the tool palette ask the window to take them
+// away through requests of their own: any one set says the page left.
+int* const* Leave_Requests() {
+  TMainWindowPart& w = vexa->MainWindow();
+  static int* requests[] = {nullptr};
+  static int* all[21];
+  int* list[] = {&w.rotateDlgCloseRequest,      &w.scaleDlgCloseRequest,         &w.joinDlgCloseRequest,
+                 &w.snapDlgCloseRequest,        &w.ghostDlgCloseRequest,         &w.makeLakeDlgCloseRequest,
+                 &w.layerNameDlgCloseRequest,   &w.transferDlgCloseRequest,      &w.layerDeleteDlgCloseRequest,
+                 &w.objectDlgCloseRequest,      &w.avatarDlgCloseRequest,        &w.extrudeStlPlaneDlgCloseRequest,
+                 &w.oglLightsDlgCloseRequest,   &w.createUVDlgCloseRequest,      &w.slideDlgCloseRequest,
+                 &w.addTriangleDlgCloseRequest, &w.vertexColorsDlgCloseRequest,  &w.deleteCloudVertsDlgCloseRequest};
+  (void)requests;
+  size_t n = 0;
+  for (int* r : list) all[n++] = r;
+  all[n] = nullptr;
+  return all;
+}
+bool Page_Left() {
+  bool left = false;
+  for (int* const* r = Leave_Requests(); *r; ++r) left = left || **r;
+  return left;
+}
+void Page_Back() {
+  for (int* const* r = Leave_Requests(); *r; ++r) **r = 0;
+}
+
+// What the sweep needs to open a dialog as the program opens it: on the
+// grid of the second work area, after the state its caller leaves, through
+// the command that runs it, or with a step the user takes before OK acts.
+struct TSweepSetup {
+  bool onGrid = false;
+  std::function<void()> state;
+  void (TCommandsPart::*command)() = nullptr;
+  std::function<void(TForm*)> prepare;
+};
+TSweepSetup Sweep_Setup(const std::string& global) {
+  static const std::set<std::string> gridDialogs = {"AsciiDemDlg",    "BinaryDemDlg", "DemSizeDlg", "DemMapDlg",
+                                                    "DemStepDlg",     "DemIntervalDlg", "Gtopo30Dlg", "MicrodemDlg",
+                                                    "ArcInfoAsciiDlg", "MakeLakeDlg"};
+  TSweepSetup s;
+  s.onGrid = gridDialogs.count(global) > 0;
+  if (global == "AsciiDemDlg")  // the reader's count of a 30 x 20 file
+    s.state = [] { rwdem->asciiValueCount = 600, rwdem->asciiColumns = 30, rwdem->asciiRows = 20; };
+  if (global == "PrefsDlg") s.command = &TCommandsPart::Cm_Layers_Attributes;
+  if (global == "MeshToDemDlg") {  // a grid finer than the sample model, calculated
+    s.state = [] { vexa->meshToDem[0] = vexa->meshToDem[1] = 0.5; };
+    s.prepare = [](TForm* f) { Simulate::Click(f->Find<TSpeedButton>("Calculate")); };
+  }
+  return s;
+}
+
+// Every number box of every dialog takes the number typed or names itself
+// (number_box_sweep.h): the registered forms, those made directly and the
+// pages the program keeps. The stored settings are put back after each.
+TEST_F(DialogCheck, EveryNumberBoxTakesTheNumberTypedOrNamesItself) {
+  // The docked pages' check leaves the sample standing as an avatar, which
+  // a save would ask about; the avatar page's opener below stands it again.
+  if (tag_DXF_LAYER* first = vexa->currentModel->firstLayer) first->origLD.avTag = 0;
+  std::vector<std::string> asked;
+  Application->SetModalScript("TMsgBoxDialog", [&asked](TForm&) {
+    asked.push_back(vexa->msgText);
+    return mrOk;
+  });
+  const TSettings saved = vexa->set.all;
+  int swept = 0, boxes = 0;
+  auto sweep = [&](const std::string& name, TForm* form, std::function<TForm*()> remake,
+                   std::function<void()> setUpAgain = nullptr) {
+    SCOPED_TRACE(name);
+    const bool shown = form->Visible();
+    TSweepForm f{name, form,
+                 [form] { return form->ModalResult() != mrNone || !form->Visible() || Page_Left(); },
+                 [form, setUpAgain] {
+                   form->SetModalResult(mrNone);
+                   Page_Back();
+                   if (setUpAgain) setUpAgain();
+                   form->Show();
+                 },
+                 {}, Sweep_Setup(name).prepare, remake};
+    const std::string list = Layout_List(name);
+    if (auto* combo = list.empty() ? nullptr : form->Find<TComboBox>(list.c_str()))
+      for (int i = 0; i < combo->Items()->Count(); ++i)
+        f.layouts.push_back([list, i](TForm* on) {
+          auto* c = on->Find<TComboBox>(list.c_str());
+          if (c->ItemIndex() != i) Simulate::SelectItem(c, i);
+        });
+    form->Show();
+    Application->ProcessMessages();
+    const int before = boxes;
+    for (const std::string& fault : Number_Box_Faults(f, asked, boxes)) ADD_FAILURE() << fault;
+    if (getenv("VEXA_SWEEP_VERBOSE")) fprintf(stderr, "SWEPT %s %d\n", name.c_str(), boxes - before);
+    form->SetModalResult(mrNone);
+    Page_Back();
+    if (!shown) form->Hide();
+    vexa->set.all = saved;
+    ++swept;
+  };
+  // A registered form as the program opens it: made by the registry, or run
+  // by its command with the sweep as its modal script.
+  auto sweepRegistered = [&](const std::string& global, int arg) {
+    const TSweepSetup setup = Sweep_Setup(global);
+    if (setup.state) setup.state();
+    auto remake = [global, arg] { return dynamic_cast<TForm*>(MakeRegisteredForm(global.c_str(), arg)); };
+    if (setup.command) {
+      std::unique_ptr<IVexaForm> probe(MakeRegisteredForm(global.c_str(), arg));
+      const std::string kind = dynamic_cast<TForm*>(probe.get())->ClassName().str();
+      probe.reset();
+      Application->SetModalScript(kind.c_str(), [&, global, remake](TForm& form) {
+        sweep(global, &form, remake);
+        return mrCancel;
+      });
+      (vexa->Commands().*setup.command)();
+      Application->SetModalScript(kind.c_str(), nullptr);
+      return;
+    }
+    std::unique_ptr<IVexaForm> made(MakeRegisteredForm(global.c_str(), arg));
+    if (auto* form = dynamic_cast<TForm*>(made.get())) sweep(global, form, remake);
+    made.reset();
+    Application->ProcessMessages();
+  };
+  const std::set<std::string> kept = {"LayerEditDlg", "ObjectDlg", "VertexColorsDlg", "DeleteCloudVertsDlg",
+                                      "ExtrudeStlPlaneDlg", "AvatarDlg", "ImportDlg", "ToolPaletteDlg",
+                                      "CamerasDlg", "MeasureDlg", "DemDlg", "ModifyQuadsDlg", "CreateUVDlg"};
+  for (auto [global, arg] : Registered())
+    if (!kept.count(global) && !Sweep_Setup(global).onGrid) sweepRegistered(global, arg);
+  vexa->currentModel->ExtrudeDialogOpen = 0;
+  const std::pair<const char*, std::function<TForm*()>> direct[] = {
+      // The joint dialog's SEQ modes (the registered form shows the one set last).
+      {"SeqInOutDialog-read", [] {
+         vexa->Avatars().seqDialogMode = 0, vexa->Avatars().seqFileKind = 2;
+         return new TSeqInOutDialog(Application);
+       }},
+      {"SeqInOutDialog-write", [] {
+         vexa->Avatars().seqDialogMode = 1;
+         return new TSeqInOutDialog(Application);
+       }},
+  };
+  for (const auto& [name, make] : direct) {
+    std::unique_ptr<TForm> made(make());
+    sweep(name, made.get(), make);
+  }
+  // The pages the program keeps, as their commands open them; the grid's
+  // page with the dialogs that read and write grids.
+  for (const TDockedPage& p : Docked_Pages()) {
+    p.open();
+    Pump_Until([&] { return p.form() && dynamic_cast<TForm*>(p.form())->Showing(); });
+    auto* form = p.form() ? dynamic_cast<TForm*>(p.form()) : nullptr;
+    if (!form) {
+      ADD_FAILURE() << p.name << " did not open";
+      continue;
+    }
+    sweep(p.name, form, nullptr);
+    if (std::string(p.name) == "DemDlg")
+      for (auto [global, arg] : Registered())
+        if (Sweep_Setup(global).onGrid) sweepRegistered(global, arg);
+    if (!p.form()) ADD_FAILURE() << p.name << " closed itself";
+    else if (p.closer) Simulate::Click(dynamic_cast<TForm*>(p.form())->Find<TSpeedButton>(p.closer));
+    else p.leave();
+    Pump(0.2);
+  }
+  // A page whose values belong to the layer its command picks.
+  vexa->Commands().Cm_Tools_Create_UV_Coordinates();
+  Pump_Until([] { return CreateUVDlg && dynamic_cast<TForm*>(CreateUVDlg->Form())->Showing(); });
+  if (auto* form = CreateUVDlg ? dynamic_cast<TForm*>(CreateUVDlg->Form()) : nullptr) {
+    // OK leaves the layer; opened again, the page takes the first one.
+    sweep("CreateUVDlg", form, nullptr, [form] { dynamic_cast<TCreateUVDialog*>(form)->Form_Setup(); });
+    Simulate::Click(form->Find<TSpeedButton>("OK"));
+    Pump_Until([] { return !CreateUVDlg; });
+  }
+  // The floating windows, as their menu rows show them.
+  for (const TFloatingWindow& w : Floating_Windows()) {
+    if (const TClickHandler* row = Find_Click_Handler(w.menuItem)) Run_Click_Handler(*row);
+    Pump_Until([&] { return w.form() && vclview::WindowShown(dynamic_cast<TForm*>(w.form())); });
+    if (auto* form = w.form() ? dynamic_cast<TForm*>(w.form()) : nullptr) {
+      sweep(w.name, form, nullptr);
+      Simulate::Click(form->Find<TSpeedButton>("OK"));
+    }
+    Pump_Until([&] { return !w.form(); });
+  }
+  vexa->Commands().Cm_File_Open_With_Options();
+  Pump(0.3);
+  if (auto* form = ImportDlg ? dynamic_cast<TForm*>(ImportDlg->Form()) : nullptr) {
+    sweep("ImportDlg", form, nullptr);
+    form->Hide();
+  }
+  Application->SetModalScript("TMsgBoxDialog", nullptr);
+  EXPECT_GE(swept, 60);
 }
 
 }  // namespace

@@ -1,11 +1,17 @@
-// The "Modify Quads" page run headless: angle clamps, locks, the layer list,
-// vertex steps, hiding and help mode.
+// The "Modify Quads" page run headless: typed angles and steps, locks, the
+// layer list, vertex steps, hiding and help mode.
+#include <gtest/gtest.h>
+
+#include <string>
+
 #include "meshops/forms/modify_quads.h"
 #include "meshops/forms/modify_quads_page.h"
 #include "meshops/mesh_fixture.h"
 #include "meshops/meshops_part.h"
 #include "model/storage_part.h"
 #include "platform/vcl/screen.h"
+#include "platform/vcl/simulate.h"
+#include "platform/win32/messages.h"
 #include "support/fake_pointer.h"
 #include "ui/look_settings.h"
 #include "ui/ui_part.h"
@@ -24,22 +30,6 @@ protected:
   tag_DXF_DATA* quad = nullptr;
 };
 }  // namespace
-
-TEST_F(ModifyQuadsTest, AngleEditsAreClamped) {
-  TModifyQuadsDialog page(core);
-  struct Case {
-    const char *normal, *edge;
-    double normalStored, edgeStored;
-  };
-  const Case cases[] = {{"-7", "200", 7, 180}, {"5", "45", 5, 90}, {"x", "?", 5, 130}, {"190", "-150", 180, 150}};
-  for (const Case& k : cases) {
-    page.TriQuadNormalAngle = k.normal, page.TriQuadEdgeAngle = k.edge;
-    page.TriQuadAngleEnter();
-    EXPECT_EQ(core->triToQuadAngles[0], k.normalStored) << k.normal;
-    EXPECT_EQ(core->triToQuadAngles[1], k.edgeStored) << k.edge;
-    EXPECT_EQ(page.TriQuadEdgeAngle, core->FormatShowFloat(core->set.look.dropZerosDisplay, 8, k.edgeStored).c_str());
-  }
-}
 
 TEST_F(ModifyQuadsTest, LockedButtonsDoNothingUntilReleased) {
   TModifyQuadsDialog page(core);
@@ -116,27 +106,59 @@ TEST_F(ModifyQuadsTest, VertexButtonsAndTypedCoordinatesMoveThePickedVertex) {
   work("VertexScrollX", 1, {});
   EXPECT_NEAR(v->x, 0, 1e-12);
   m->toolMode = 7;
-  // A typed step that is no number falls back to 1, taken again at the next press.
-  page->Find<TEdit>("VertexStepEdit")->SetText("abc");
-  page->Find<TRadioButton>("VertexStep5")->SetChecked(true);
-  EXPECT_EQ(core->Meshops().vertexStep, 1.0);
-  EXPECT_EQ(page->Find<TEdit>("VertexStepEdit")->Text().str(), "1");
-  page->Find<TEdit>("VertexStepEdit")->SetText("-0.25");
-  work("VertexScrollX", 1, {});
-  EXPECT_NEAR(v->x, 0.25, 1e-12);
-  // Typed coordinates: Enter in a box puts the vertex there; no number is 0.
-  m->pickTool = 1;
-  auto enter = [&](const char* box) {
-    char key = 13;
-    page->Find<TEdit>(box)->OnKeyPress(nullptr, key);
+  // A typed step that was no number became 1 and "-0.25" 0.25, without a
+  // word: now named, the step kept; a step typed is taken at the next press.
+  auto type = [&](const char* box, const char* text) {
+    page->Find<TEdit>(box)->SetText(text);
+    page->Find<TEdit>(box)->SetModified(true);
   };
-  page->Find<TEdit>("EditVertexX")->SetText("2.5");
-  page->Find<TEdit>("EditVertexY")->SetText("?");
-  page->Find<TEdit>("EditVertexZ")->SetText("-1");
-  enter("EditVertexY");
+  page->Show();  // keys reach a box of a page shown
+  ui.messages.clear();
+  type("VertexStepEdit", "abc");
+  page->Find<TRadioButton>("VertexStep5")->SetChecked(true);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, "The value for the vertex step (\"abc\") is not one number: type a number above 0.");
+  EXPECT_EQ(core->Meshops().vertexStep, 0.1);
+  EXPECT_EQ(page->Find<TEdit>("VertexStepEdit")->Text().str(), "abc");
+  type("VertexStepEdit", "0,25");
+  page->Find<TRadioButton>("VertexStep5")->SetChecked(true);
+  EXPECT_EQ(core->Meshops().vertexStep, 0.25);
+  type("VertexStepEdit", "0.5");
+  work("VertexScrollX", 1, {});
+  EXPECT_NEAR(v->x, 0.5, 1e-12);
+  // Typed coordinates: Return in a box puts the vertex there on that axis;
+  // one that is no number is named and moves nothing (it was 0).
+  m->pickTool = 1;
+  v->x = v->y = 1, v->z = 0;
+  ui.messages.clear();
+  type("EditVertexX", "2.5");
+  type("EditVertexY", "?");
+  Simulate::PressKey(page->Find<TEdit>("EditVertexY"), VK_RETURN);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(v->y, 1.0);
+  Simulate::PressKey(page->Find<TEdit>("EditVertexX"), VK_RETURN);
   EXPECT_EQ(v->x, 2.5);
-  EXPECT_EQ(v->y, 0.0);
+  type("EditVertexZ", "-1");
+  Simulate::PressKey(page->Find<TEdit>("EditVertexZ"), VK_RETURN);
   EXPECT_EQ(v->z, -1.0);
+  EXPECT_EQ(v->y, 1.0);
+  // The angles: out of their ranges they were clamped; now named and kept.
+  const struct {
+    const char *box, *typed;
+    int which;
+    double stored;
+    bool named;
+  } angles[] = {{"TriQuadNormalAngle", "-7", 0, 5, true},   {"TriQuadNormalAngle", "7,5", 0, 7.5, false},
+                {"TriQuadEdgeAngle", "45", 1, 130, true},   {"TriQuadEdgeAngle", "200", 1, 130, true},
+                {"TriQuadEdgeAngle", "150", 1, 150, false}};
+  core->triToQuadAngles[0] = 5, core->triToQuadAngles[1] = 130;
+  for (const auto& a : angles) {
+    ui.messages.clear();
+    type(a.box, a.typed);
+    Simulate::PressKey(page->Find<TEdit>(a.box), VK_RETURN);
+    EXPECT_EQ(core->triToQuadAngles[a.which], a.stored) << a.typed;
+    EXPECT_EQ(ui.messages.size(), a.named ? 1u : 0u) << a.typed;
+  }
 }
 
 TEST_F(ModifyQuadsTest, HidingAPickedQuadHidesBothHalvesAndUnhideShowsThem) {

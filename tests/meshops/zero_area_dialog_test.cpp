@@ -22,17 +22,22 @@ protected:
 };
 }  // namespace
 
-TEST_F(ZeroAreaDialog, OkStoresTheSizeOfTheEntryAndCancelNothing) {
+TEST_F(ZeroAreaDialog, OkStoresTheSizeTypedOrNamesItAndCancelNothing) {
+  // "-5" became 5 and text 0 without a word: now named, the dialog open.
   const struct {
     const char* typed;
     double stored;
-  } cases[] = {{"0.25", 0.25}, {"-5", 5}, {"area", 0}, {"0", 0}, {"1e-9", 1e-9}};
+    bool named;
+  } cases[] = {{"0.25", 0.25, false}, {"-5", 7, true}, {"area", 7, true}, {"0", 0, false}, {"1e-9", 1e-9, false}};
   for (const auto& k : cases) {
     core->set.tools.zeroAreaThreshold = 7;
+    ui.messages.clear();
     TZeroAreaDialog d(nullptr);
     d.Find<TEdit>("MinimumArea")->SetText(k.typed);
+    d.Find<TEdit>("MinimumArea")->SetModified(true);
     d.OKClick();
-    EXPECT_EQ(d.ModalResult(), mrOk) << k.typed;
+    EXPECT_EQ(d.ModalResult() == mrOk, !k.named) << k.typed;
+    EXPECT_EQ(ui.messages.size(), k.named ? 1u : 0u) << k.typed;
     EXPECT_DOUBLE_EQ(core->set.tools.zeroAreaThreshold, k.stored) << k.typed;
   }
   TZeroAreaDialog d(nullptr);

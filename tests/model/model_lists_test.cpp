@@ -453,7 +453,7 @@ TEST_F(ModelListsTest, MaterialSetters) {
   core->Materials().Check_Range_Layer_Attributes(l);
   EXPECT_FLOAT_EQ(l->origLD.creaseAngle, 0);
   EXPECT_EQ(l->origLD.smooth, 1);
-  EXPECT_FLOAT_EQ(l->origLD.shininess, 1);
+  EXPECT_FLOAT_EQ(l->origLD.shininess, 3);  // an exponent above 128 is kept
   l->origLD.creaseAngle = 4;
   core->Materials().Check_Range_Layer_Attributes(l);
   EXPECT_FLOAT_EQ(l->origLD.creaseAngle, float(M_PI));

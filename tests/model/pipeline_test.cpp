@@ -427,6 +427,7 @@ TEST_F(PipelineTest, ModelRunsWithoutTheLayersAbove) {
     tag_DXF_LAYER* wall = layer("Wall");
     wall->origLD.transparency1 = 1.0f;  // a model whose only layer is clear is read inverted
     wall->origLD.shininess = 3.0f;
+    wall->origLD.specular1 = 3.0f;
     mesh(wall, {kT1, kT2});
     core->Model().After_Read_Setup();
     ASSERT_NE(m->firstDXF, nullptr);
@@ -436,7 +437,8 @@ TEST_F(PipelineTest, ModelRunsWithoutTheLayersAbove) {
     const tag_LAYERDATA& ld = m->firstLayer->origLD;
     EXPECT_EQ(ld.transparency1, 0.0f);
     EXPECT_EQ(ld.transparencyRGB[0], 0.0f);
-    EXPECT_EQ(ld.shininess, 1.0f);  // attributes are brought into range
+    EXPECT_EQ(ld.specular1, 1.0f);  // attributes are brought into range
+    EXPECT_EQ(ld.shininess, 3.0f);  // but a shininess has no most
     for (int k = 0; k < 3; ++k) EXPECT_EQ(ld.diffuseRGB[k], batchDiffuse[k]) << k;
     ui.trace.clear();
     core->Model().Clear_Memory();

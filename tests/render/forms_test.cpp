@@ -40,31 +40,40 @@ protected:
   }
 };
 
-TEST_F(Dialogs, BackgroundEditsClampAndWriteTheClearColour) {
+TEST_F(Dialogs, BackgroundEditsNameAValueOutOfRangeAndWriteTheClearColour) {
   TBackgroundDialog d(nullptr);
   d.Show();
   EXPECT_EQ(d.Find<TEdit>("RedEdit1")->Text().str(), "10");
+  // "300" became 255, "-0.5" and text 0, without a word: now named, the
+  // colour kept and the text left as typed.
   const struct {
     const char* edit;
     const char* text;
     int component, stored;
-    const char* fraction;  // shown in the 0..1 edit afterwards
-  } cases[] = {{"RedEdit1", "300", 0, 255, "1.0"},
-               {"GreenEdit2", "-0.5", 1, 0, "0"},
-               {"BlueEdit1", "abc", 2, 0, "0"},
+    const char* fraction;  // shown in the 0..1 edit afterwards; empty when refused
+  } cases[] = {{"RedEdit1", "300", 0, 10, ""},
+               {"GreenEdit2", "-0.5", 1, 20, ""},
+               {"BlueEdit1", "abc", 2, 30, ""},
                {"BlueEdit2", "0.5", 2, 127, "0.5"},
                {"RedEdit1", "51", 0, 51, "0.2"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.edit) + " " + c.text);
+    ui.messages.clear();
     Type(d.Find<TEdit>(c.edit), c.text);
     EXPECT_EQ(core->Ui().rgbValue[c.component], c.stored);
     EXPECT_EQ(core->colorMap[272][c.component], c.stored);
     const char* fractionEdit[3] = {"RedEdit2", "GreenEdit2", "BlueEdit2"};
-    EXPECT_EQ(d.Find<TEdit>(fractionEdit[c.component])->Text().str(), c.fraction);
+    if (*c.fraction) {
+      EXPECT_TRUE(ui.messages.empty());
+      EXPECT_EQ(d.Find<TEdit>(fractionEdit[c.component])->Text().str(), c.fraction);
+    } else {
+      EXPECT_EQ(ui.messages.size(), 1u);
+      EXPECT_EQ(d.Find<TEdit>(c.edit)->Text().str(), c.text);
+    }
   }
   // Without Enter nothing changes.
   Type(d.Find<TEdit>("GreenEdit1"), "77", false);
-  EXPECT_EQ(core->colorMap[272][1], 0);
+  EXPECT_EQ(core->colorMap[272][1], 20);
   // With the drop-zeros preference a whole fraction shows without its decimal.
   core->set.look.dropZerosDisplay = 1;
   Type(d.Find<TEdit>("RedEdit1"), "255");
@@ -158,38 +167,50 @@ TEST_F(CamerasDialog, OpeningOnTheMainCameraAloneAddsARoamingCamera) {
   EXPECT_EQ(d.designCameraIndex, 0);
 }
 
-TEST_F(CamerasDialog, EditsClampAndFallBack) {
+TEST_F(CamerasDialog, EditsTakeTheNumberTypedOrNameIt) {
   TCamerasDialog d(nullptr);
   d.Show();
+  // "-2" became 2 and text the default step, without a word: now named,
+  // the step kept.
   const struct {
     const char* edit;
     const char* text;
-    const char* shown;
     double* setting;
     double stored;
-  } steps[] = {{"Move_AheadBack_Step", "-2", "-2", &core->set.view.moveAheadBackStep, 2},
-               {"Move_RightLeft_Step", "x", "0.1", &core->set.view.moveRightLeftStep, 0.1},
-               {"Move_Turn_Step", "", "1.0", &core->set.view.moveTurnStep, 1},
-               {"Move_Look_UpDown_Step", "0.25", "0.25", &core->set.view.moveLookUpDownStep, 0.25}};
+  } steps[] = {{"Move_AheadBack_Step", "-2", &core->set.view.moveAheadBackStep, 9},
+               {"Move_RightLeft_Step", "x", &core->set.view.moveRightLeftStep, 9},
+               {"Move_Turn_Step", "", &core->set.view.moveTurnStep, 9},
+               {"Move_Look_UpDown_Step", "0,25", &core->set.view.moveLookUpDownStep, 0.25}};
   for (const auto& s : steps) {
     SCOPED_TRACE(s.edit);
     *s.setting = 9;
+    ui.messages.clear();
     Type(d.Find<TEdit>(s.edit), s.text);
     EXPECT_DOUBLE_EQ(*s.setting, s.stored);
-    EXPECT_EQ(d.Find<TEdit>(s.edit)->Text().str(), s.shown);
+    EXPECT_EQ(ui.messages.size(), s.stored == 9 ? 1u : 0u);
+    if (s.stored == 9) EXPECT_EQ(d.Find<TEdit>(s.edit)->Text().str(), s.text);
   }
-  // Field of view: the magnitude is kept, a text that is no number gives 30.
-  Type(d.Find<TEdit>("FOV"), "-45");
-  EXPECT_DOUBLE_EQ(d.designFov, 45);
+  // Field of view: "-45" became 45 and text 30; now named and kept, as is
+  // one the view cannot show.
   auto* camera = static_cast<tag_VIEW_CAMERA*>(core->currentModel->roamingCameras.GetItem(1));
+  Type(d.Find<TEdit>("FOV"), "45");
   EXPECT_DOUBLE_EQ(camera->fieldOfView, 45);
-  Type(d.Find<TEdit>("FOV"), "wide");
-  EXPECT_DOUBLE_EQ(d.designFov, 30);
-  EXPECT_EQ(d.Find<TEdit>("FOV")->Text().str(), "30.0");
-  // Ranges: a From that is no number gives -180, a To 180.
+  for (const char* bad : {"-45", "wide", "180", "0"}) {
+    ui.messages.clear();
+    Type(d.Find<TEdit>("FOV"), bad);
+    EXPECT_DOUBLE_EQ(d.designFov, 45) << bad;
+    EXPECT_EQ(ui.messages.size(), 1u) << bad;
+  }
+  // Ranges: a From that was no number became -180.
+  const double from = d.constrainRange[0][0];
   Type(d.Find<TEdit>("Constrain_From_X"), "?");
-  EXPECT_DOUBLE_EQ(d.constrainRange[0][0], -180);
-  EXPECT_EQ(d.Find<TEdit>("Constrain_From_X")->Text().str(), "-180.0");
+  EXPECT_DOUBLE_EQ(d.constrainRange[0][0], from);
+  Type(d.Find<TEdit>("Constrain_From_X"), "-90");
+  EXPECT_DOUBLE_EQ(d.constrainRange[0][0], -90);
+  // A value typed and left without Return reached the camera only by Set All.
+  Type(d.Find<TEdit>("FOV"), "50", false);
+  Simulate::Click(d.Find<TSpeedButton>("OK"));
+  EXPECT_DOUBLE_EQ(camera->fieldOfView, 50);
   // Numbers show with six decimals at most.
   core->set.view.moveAheadBackStep = 1.2345678;
   d.Display_Step(0);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "layers/layer_settings.h"
+#include "mainwindow/mainwindow_part.h"
 #include "model/mystring.h"
 #include "platform/vcl/simulate.h"
 #include "render/forms/ogllights_dialog.h"
@@ -64,23 +65,31 @@ TEST_F(LightsDialog, LightTwoAndTheBackgroundChangeTheOffScreenPicture) {
   EXPECT_EQ(core->colorMap[272][1], core->defaultColorMap[272][1]);
 }
 
-TEST_F(LightsDialog, EditsClampAndPositionsTruncate) {
+// A colour of 300 or -5 was held to 255 or 0, "abc" was 0, a position of
+// 2.5 was held to 1, without a word: each is named and the light stays.
+TEST_F(LightsDialog, EditsNameWhatIsOutOfRangeAndPositionsTruncate) {
+  core->quietMode = 0;  // the messages reach the box
   TOglLightsDialog d(nullptr);
   d.Show();
   struct Case {
     const char* edit;
     const char* text;
     float stored;
-  } const colours[] = {{"RedLightsEdit1", "300", 1.0f}, {"RedLightsEdit1", "-5", 0.0f},
-                       {"RedLightsEdit1", "abc", 0.0f}, {"RedLightsEdit2", "0.5", 0.5f}};
+    bool said;
+  } const colours[] = {{"RedLightsEdit1", "300", 1.0f, true}, {"RedLightsEdit1", "-5", 1.0f, true},
+                       {"RedLightsEdit1", "abc", 1.0f, true}, {"RedLightsEdit1", "51", 0.2f, false},
+                       {"RedLightsEdit2", "0,5", 0.5f, false}};
   for (const Case& c : colours) {
+    ui.messages.clear();
     Type(d.Find<TEdit>(c.edit), c.text);
     EXPECT_FLOAT_EQ(core->lights.light[0].diffuse[0], c.stored) << c.text;
+    EXPECT_EQ(ui.messages.size(), c.said ? 1u : 0u) << c.text;
   }
   EXPECT_EQ(core->Ui().rgbValue[0], 127) << "0.5 is 127 of 255";
+  ui.messages.clear();
   Type(d.Find<TEdit>("PositionXEdit"), "2.5");
-  EXPECT_FLOAT_EQ(core->lights.light[0].position[0], 1.0f);
-  EXPECT_EQ(core->Ui().lightPosition[0], 100);
+  EXPECT_FLOAT_EQ(core->lights.light[0].position[0], 0.0f);
+  EXPECT_EQ(ui.messages.size(), 1u);
   Type(d.Find<TEdit>("PositionXEdit"), "-0.257");
   EXPECT_FLOAT_EQ(core->lights.light[0].position[0], -0.257f);
   EXPECT_EQ(core->Ui().lightPosition[0], -25);
@@ -140,7 +149,12 @@ TEST_F(LightsDialog, LayersPageEditsTheSelectedLayersMaterial) {
   EXPECT_FALSE(d.Find<TEdit>("RedLayersEdit1")->Enabled()) << "the diffuse colour follows the fraction";
   Type(d.Find<TEdit>("FractionEdit2"), "0.5");
   EXPECT_FLOAT_EQ(a->origLD.diffuseRGB[0], 0.5f * a->origLD.colorRGB[0]);
-  Type(d.Find<TEdit>("ShininessEdit1"), "300");
+  ui.messages.clear();
+  core->quietMode = 0;
+  Type(d.Find<TEdit>("ShininessEdit1"), "300");  // it was held to 255: named
+  core->quietMode = 1;
+  EXPECT_EQ(ui.messages.size(), 1u);
+  Type(d.Find<TEdit>("ShininessEdit1"), "255");
   EXPECT_FLOAT_EQ(a->origLD.shininess, 1.0f);
   EXPECT_EQ(d.Find<TEdit>("ShininessEdit1")->Text().str(), "255");
   // Copying the diffuse fraction: a layer not marked for display is left
@@ -162,6 +176,34 @@ TEST_F(LightsDialog, LayersPageEditsTheSelectedLayersMaterial) {
   b->origLD.shininess = 0.2f;
   d.ResetMaterialsPage();
   EXPECT_EQ(d.Find<TEdit>("ShininessEdit1")->Text().str(), "51");
+}
+
+// A red fraction 0.35 and a shininess 0.3, each left with Tab, were dropped
+// (only Return took them), and one typed and then OK too: each goes to the
+// layer's material, as on Return.
+TEST_F(LightsDialog, ValuesLeftWithTabOrTakenByOkReachTheLayer) {
+  tag_DXF_LAYER* a = AddLayer("Alpha", 1, 1, 1);
+  AddSquare(a, -1, -1, 1, 1, 0);
+  Finish();
+  core->set.render.useFractionDiffuse = 0;
+  TOglLightsDialog d(nullptr);
+  d.Show();
+  Simulate::SelectTab(d.Find<TPageControl>("PageControl1"), TOglLightsDialog::kLayersPage);
+  ASSERT_EQ(d.selectedLayer, a);
+  Simulate::Click(d.Find<TRadioButton>("DiffuseLayers"));
+  TEdit* red = d.Find<TEdit>("RedLayersEdit2");
+  ASSERT_TRUE(red->Enabled());
+  red->SetFocus();
+  red->UserTextChanged("0.35");
+  d.Find<TEdit>("ShininessEdit2")->SetFocus();  // Tab
+  EXPECT_FLOAT_EQ(a->origLD.diffuseRGB[0], 0.35f);
+  d.Find<TEdit>("ShininessEdit2")->UserTextChanged("0.3");
+  d.Find<TEdit>("GreenLayersEdit2")->SetFocus();  // a click elsewhere
+  EXPECT_FLOAT_EQ(a->origLD.shininess, 0.3f);
+  d.Find<TEdit>("GreenLayersEdit2")->UserTextChanged("0,45");
+  Simulate::Click(d.Find<TSpeedButton>("OK"));
+  EXPECT_FLOAT_EQ(a->origLD.diffuseRGB[1], 0.45f);
+  EXPECT_EQ(core->MainWindow().oglLightsDlgCloseRequest, 1);
 }
 
 // "Global Apply" is the stored switch the Layer Attributes dialog shares: an

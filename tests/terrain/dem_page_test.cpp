@@ -35,12 +35,15 @@ protected:
   }
   tag_SANM_DATA& G() { return *m->currentGrid; }
   std::string Text(TDemDialog& page, const char* edit) { return page.Find<TEdit>(edit)->Text().str(); }
-  // Types into an edit and presses Enter there; the key as the edit leaves it.
-  char Enter(TDemDialog& page, const char* edit, const char* text) {
-    page.Find<TEdit>(edit)->SetText(text);
-    char key = TDemDialog::kEnterKey;
-    page.Find<TEdit>(edit)->OnKeyPress(page.Find<TEdit>(edit), key);
-    return key;
+  // Types into an edit and presses Enter there, on whichever tab it lies:
+  // the key goes down, then its character unless the key was used up.
+  void Enter(TDemDialog& page, const char* edit, const char* text) {
+    TEdit* e = page.Find<TEdit>(edit);
+    e->UserTextChanged(text);
+    WORD key = VK_RETURN;
+    if (e->OnKeyDown) e->OnKeyDown(e, key, {});
+    char enter = TDemDialog::kEnterKey;
+    if (key && e->OnKeyPress) e->OnKeyPress(e, enter);
   }
   float H(int r, int c) { return G().heights[int64_t(r) * G().side + c]; }
   // Each case typed into its edit with Enter, then the four values `now` reads.
@@ -65,7 +68,10 @@ protected:
 };
 }  // namespace
 
-TEST_F(DemPageTest, SpacingEntriesAreCutToHundredthsAndShowInBothTabs) {
+// A spacing below 0.01 was taken as 0.01, one of more decimals was cut to
+// hundredths (12.3456 as 12.34), text that is none kept the old one, all
+// without a word: a spacing is taken as typed, and any other text is named.
+TEST_F(DemPageTest, SpacingEntriesAreTakenAsTypedAndShowInBothTabs) {
   Grid(5, 9, 10, 20);
   TDemDialog page(nullptr);
   EXPECT_EQ(Text(page, "DemColumns"), "9");
@@ -75,15 +81,22 @@ TEST_F(DemPageTest, SpacingEntriesAreCutToHundredthsAndShowInBothTabs) {
   const struct {
     const char* typed;
     double spacing;
-  } cases[] = {{"0.004", 0.01}, {"0", 0.01}, {"-5", 0.01}, {"12.3456", 12.34}, {"0.29", 0.29},
-               {"abc", 0.29},   {"1e400", 0.29}};
+    bool said;
+  } cases[] = {{"0.004", 10, true},      {"0", 10, true},     {"-5", 10, true},     {"12.3456", 12.3456, false},
+               {"0.29", 0.29, false},    {"abc", 0.29, true}, {"1e400", 0.29, true}};
   for (const auto& c : cases) {
-    // Both boxes are applied each time; an unreadable one keeps its spacing.
-    page.Find<TEdit>("NewYSpacing")->SetText("7");
-    EXPECT_EQ(Enter(page, "NewXSpacing", c.typed), 0) << "Enter acted on is swallowed";
+    ui.messages.clear();
+    Enter(page, "NewXSpacing", c.typed);
     EXPECT_DOUBLE_EQ(G().xSpacing, c.spacing) << c.typed;
-    EXPECT_DOUBLE_EQ(G().ySpacing, 7) << c.typed;
+    EXPECT_DOUBLE_EQ(G().ySpacing, 20) << c.typed;
+    EXPECT_EQ(ui.messages.size(), c.said ? 1u : 0u) << c.typed;
   }
+  // "Change Spacing" takes both.
+  Change_Tab(page);
+  page.Find<TEdit>("NewXSpacing")->UserTextChanged("0.29");
+  page.Find<TEdit>("NewYSpacing")->UserTextChanged("7");
+  Simulate::Click(page.Find<TSpeedButton>("ChangeSpacing"));
+  EXPECT_DOUBLE_EQ(G().ySpacing, 7);
   EXPECT_EQ(Text(page, "OldXSpacing"), "0.29");
   EXPECT_EQ(Text(page, "NewXSpacing"), "0.29");
   EXPECT_EQ(Text(page, "DemWidth"), "2.32");
@@ -120,31 +133,37 @@ TEST_F(DemPageTest, ScaleRecordsEachFactorAndUndoTakesTheNewestBack) {
   Change_Tab(page);
   TSpeedButton* undo = page.Find<TSpeedButton>("ScaleUndo");
   EXPECT_FALSE(undo->Enabled());
-  // Unreadable text scales by 1, a negative factor by its size, 0 by 1.
+  // Text that is no factor above 0 scaled by 1, a negative factor by its
+  // size, without a word: each is named and nothing is scaled.
   const struct {
     const char* typed;
-    double factor;
-  } cases[] = {{"abc", 1}, {"-2", 2}, {"0", 1}, {"0.5", 0.5}};
+    double factor;  // 0: named, not scaled
+  } cases[] = {{"abc", 0}, {"-2", 0}, {"0", 0}, {"2", 2}, {"0,5", 0.5}};
   for (const auto& c : cases) {
     const float before = H(2, 3);
+    ui.messages.clear();
     Enter(page, "ScaleFactor", c.typed);
-    EXPECT_DOUBLE_EQ(core->demScaleFactor, c.factor) << c.typed;
-    EXPECT_FLOAT_EQ(H(2, 3), float(before * c.factor)) << c.typed;
+    EXPECT_EQ(ui.messages.size(), c.factor ? 0u : 1u) << c.typed;
+    EXPECT_FLOAT_EQ(H(2, 3), float(before * (c.factor ? c.factor : 1))) << c.typed;
+    if (c.factor) {
+      EXPECT_DOUBLE_EQ(core->demScaleFactor, c.factor) << c.typed;
+    }
   }
-  EXPECT_EQ(page.scaleUndoTop, 3);
+  EXPECT_EQ(page.scaleUndoTop, 1);
   EXPECT_TRUE(undo->Enabled());
   EXPECT_EQ(Text(page, "MaxHeight"), "23.0");
   Simulate::Click(undo);  // the newest factor was 0.5: x 2
   EXPECT_FLOAT_EQ(H(2, 3), 46);
   EXPECT_EQ(Text(page, "ScaleFactor"), "2.0");
   EXPECT_EQ(Text(page, "MaxHeight"), "46.0");
-  for (int i = 0; i < 3; ++i) Simulate::Click(undo);
+  Simulate::Click(undo);
   EXPECT_FLOAT_EQ(H(2, 3), 23);
   EXPECT_FALSE(undo->Enabled());
   Simulate::Click(undo);  // empty: nothing
   EXPECT_FLOAT_EQ(H(2, 3), 23);
 
   // A factor whose heights a float cannot hold is refused and recorded nowhere.
+  ui.messages.clear();
   for (const char* typed : {"1e38", "1e-300"}) {
     Enter(page, "ScaleFactor", typed);
     EXPECT_FLOAT_EQ(H(2, 3), 23) << typed;
@@ -174,26 +193,30 @@ TEST_F(DemPageTest, RegionEditsReadCellsAndDistancesAndShowTheSavedSides) {
   core->Commands().Cm_DemRegion_Switch();
   page.UpdateMenuItems();
   EXPECT_TRUE(page.Find<TEdit>("RegionWest1")->Enabled());
-  // West, east, south, north as the grid keeps them.
+  // West, east, south, north as the grid keeps them; text that is no cell
+  // or distance of the grid (it moved the edge to the grid's own) is named
+  // and moves nothing.
+  ui.messages.clear();
   Enter_Cases(page,
               {
                   {"RegionWest1", "5", {4, 39, 0, 29}},     {"RegionWest2", "35", {3, 39, 0, 29}},
-                  {"RegionWest1", "abc", {0, 39, 0, 29}},   {"RegionWest2", "abc", {1, 39, 0, 29}},
-                  {"RegionEast1", "30", {1, 29, 0, 29}},    {"RegionEast1", "abc", {1, 39, 0, 29}},
-                  {"RegionEast2", "300", {1, 30, 0, 29}},   {"RegionEast2", "abc", {1, 39, 0, 29}},
-                  {"RegionSouth2", "12.5", {1, 39, 2, 29}}, {"RegionNorth1", "20", {1, 39, 2, 19}},
-                  {"RegionNorth2", "abc", {1, 39, 2, 29}},  {"RegionSouth1", "abc", {1, 39, 0, 29}},
+                  {"RegionWest1", "abc", {3, 39, 0, 29}},   {"RegionWest2", "abc", {3, 39, 0, 29}},
+                  {"RegionWest1", "0", {3, 39, 0, 29}},     {"RegionEast1", "30", {3, 29, 0, 29}},
+                  {"RegionEast1", "abc", {3, 29, 0, 29}},   {"RegionEast1", "41", {3, 29, 0, 29}},
+                  {"RegionEast2", "300", {3, 30, 0, 29}},   {"RegionEast2", "abc", {3, 30, 0, 29}},
+                  {"RegionSouth2", "12.5", {3, 30, 2, 29}}, {"RegionNorth1", "20", {3, 30, 2, 19}},
+                  {"RegionNorth2", "abc", {3, 30, 2, 19}},  {"RegionSouth1", "abc", {3, 30, 2, 19}},
               },
               [this] { return std::array<int, 4>{G().savedWest, G().savedEast, G().savedSouth, G().savedNorth}; });
+  EXPECT_EQ(ui.messages.size(), 8u);
   Enter(page, "RegionEast1", "31");
-  EXPECT_EQ(Text(page, "RegionWest1"), "2");
-  EXPECT_EQ(Text(page, "RegionWest2"), "10.0");
+  EXPECT_EQ(Text(page, "RegionWest1"), "4");
+  EXPECT_EQ(Text(page, "RegionWest2"), "30.0");
   EXPECT_EQ(Text(page, "RegionEast1"), "31");
   EXPECT_EQ(Text(page, "RegionEast2"), "300.0");
   // The DEM tab tells of the region, the "Change" tab of the whole grid.
-  EXPECT_EQ(Text(page, "DemColumns"), "30");
-  EXPECT_EQ(Text(page, "DemWidth"), "290.0");
-  EXPECT_EQ(Text(page, "DemMaxHeight"), "320.0");
+  EXPECT_EQ(Text(page, "DemColumns"), "28");
+  EXPECT_EQ(Text(page, "DemWidth"), "270.0");
   EXPECT_EQ(Text(page, "Columns"), "40");
   EXPECT_EQ(Text(page, "MaxHeight"), "329.0");
 }
@@ -208,17 +231,21 @@ TEST_F(DemPageTest, TextureWindowAndTextureFileOfTheGridLayer) {
   EXPECT_EQ(Text(page, "TextureSizeU1"), "8");
   EXPECT_EQ(Text(page, "TextureSizeU2"), "70.0");
   Change_Tab(page);
-  // Size U, size V, offset U, offset V.
+  // Size U, size V, offset U, offset V. A size below the grid's or an offset
+  // that leaves the grid outside (both held to the window), or no number,
+  // is named.
+  ui.messages.clear();
   Enter_Cases(page,
               {
-                  {"TextureSizeU1", "20", {20, 6, 0, 0}},    {"TextureSizeU1", "abc", {8, 6, 0, 0}},
-                  {"TextureSizeU2", "abc", {9, 6, 0, 0}},    {"TextureSizeU1", "2", {8, 6, 0, 0}},
-                  {"TextureSizeV2", "95", {8, 10, 0, 0}},    {"TextureOffsetV1", "3", {8, 10, 0, 3}},
-                  {"TextureOffsetV2", "100", {8, 10, 0, 4}}, {"TextureOffsetV1", "abc", {8, 10, 0, 0}},
+                  {"TextureSizeU1", "20", {20, 6, 0, 0}},     {"TextureSizeU1", "abc", {20, 6, 0, 0}},
+                  {"TextureSizeU2", "abc", {20, 6, 0, 0}},    {"TextureSizeU1", "2", {20, 6, 0, 0}},
+                  {"TextureSizeV2", "95", {20, 10, 0, 0}},    {"TextureOffsetV1", "3", {20, 10, 0, 3}},
+                  {"TextureOffsetV2", "100", {20, 10, 0, 3}}, {"TextureOffsetV1", "abc", {20, 10, 0, 3}},
               },
               [this] {
                 return std::array<int, 4>{G().textureSizeU, G().textureSizeV, G().textureOffsetU, G().textureOffsetV};
               });
+  EXPECT_EQ(ui.messages.size(), 5u);
 
   // A picture picked in the open box becomes the layer's texture.
   const std::string picture = Write("pics/rock.png", "not read here");
@@ -251,22 +278,26 @@ TEST_F(DemPageTest, CustomStepMustLeaveTwoSamplesEachWay) {
   page.Show();
   TComboBox* steps = page.Find<TComboBox>("DemStepCombo");
   Simulate::SelectItem(steps, 4);
+  // A step of 0, over half the grid or none was made 10, -4 was 4: each is
+  // named and the step stays.
   const struct {
     const char* typed;
     int step;
-  } cases[] = {{"0", 10}, {"-4", 4}, {"60", 10}, {"50", 50}, {"x", 10}};
+    bool said;
+  } cases[] = {{"0", 10, true}, {"-4", 10, true}, {"60", 10, true}, {"50", 50, false}, {"x", 50, true}};
   for (const auto& c : cases) {
+    ui.messages.clear();
     Enter(page, "DemStepEdit", c.typed);
     EXPECT_EQ(core->demPickedStep, c.step) << c.typed;
     EXPECT_EQ(core->demWriteStep, c.step) << c.typed;
+    EXPECT_EQ(ui.messages.size(), c.said ? 1u : 0u) << c.typed;
   }
-  EXPECT_EQ(Text(page, "DemStepEdit"), "10");
+  EXPECT_EQ(Text(page, "DemStepEdit"), "x");
   Simulate::SelectItem(steps, 1);
   EXPECT_EQ(core->demStepIndex, 1);
   EXPECT_EQ(core->demWriteStep, 2);
-  // With another choice Enter leaves the typed step alone; without a grid any step is 10.
-  Enter(page, "DemStepEdit", "7");
-  EXPECT_EQ(core->demPickedStep, 10);
+  // With another choice the step box is not offered; without a grid any step is 10.
+  EXPECT_FALSE(page.Find<TEdit>("DemStepEdit")->Enabled());
   m->demActive = 0;
   Simulate::SelectItem(steps, 4);
   EXPECT_EQ(core->demPickedStep, 10);
@@ -276,14 +307,20 @@ TEST_F(DemPageTest, CustomStepMustLeaveTwoSamplesEachWay) {
 TEST_F(DemPageTest, HelpModeLeavesTabsAndValuesAndPenHeightsAreLimited) {
   Grid(4, 4, 2, 2);
   TDemDialog page(nullptr);
-  core->demAddHeightPens[0] = 0;
-  page.Find<TEdit>("DemEdit1")->SetText("500");
-  page.Find<TEdit>("DemEdit2")->SetText("-1000");
-  page.Find<TEdit>("LakeEdit")->SetText("lake");
+  core->demAddHeightPens[0] = core->demAddHeightPens[1] = 0;
+  // Heights past -127 .. 127 were held to them, "lake" was 0: each is named
+  // as the pens are drawn with, and the pen keeps its height.
+  page.Find<TEdit>("DemEdit1")->UserTextChanged("500");
+  page.Find<TEdit>("DemEdit2")->UserTextChanged("-1000");
+  page.Find<TEdit>("LakeEdit")->UserTextChanged("lake");
+  page.GetDemAddHeights();
+  EXPECT_EQ(ui.messages.size(), 3u);
+  EXPECT_EQ(core->demAddHeightPens[0], 0);
+  EXPECT_EQ(core->demAddHeightPens[1], 0);
+  EXPECT_EQ(core->TerrainTools().demLakeOffset, 0);
+  page.Find<TEdit>("DemEdit1")->UserTextChanged("127");
   page.GetDemAddHeights();
   EXPECT_EQ(core->demAddHeightPens[0], 127);
-  EXPECT_EQ(core->demAddHeightPens[1], -127);
-  EXPECT_EQ(core->TerrainTools().demLakeOffset, 0);
   EXPECT_EQ(Text(page, "DemEdit1"), "127.0");
 
   page.Show();

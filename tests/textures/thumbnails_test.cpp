@@ -483,15 +483,19 @@ TEST_F(ThumbnailDialogs, OkTakesPrefixAndSizeOnlyWithAFormatChosen) {
   int flags = 0;
   for (int k = 0; k < 52; ++k) flags += core->Io().thumbKinds[k];
   EXPECT_EQ(flags, 21);
-  // A size typed as text or 0 became 64 without a word: refused while
-  // "Thumbnail Size" uses it, and left as it was under "Full Size".
+  // A size typed as text or 0 became 64 without a word: refused, under
+  // "Full Size" too, where the box still says the size kept.
   const struct {
     const char* size;
     int thumbnailMode;
     bool ok;
     int stored;
-  } sizes[] = {{"200", 1, true, 200}, {"abc", 1, false, 200}, {"-5", 1, false, 200}, {"0", 1, false, 200},
-               {"0", 0, true, 200},   {"90", 0, true, 90}};
+    const char* fault;
+  } sizes[] = {{"200", 1, true, 200, ""},
+               {"abc", 1, false, 200, "(\"abc\") is not one number"},
+               {"-5", 1, false, 200, "(\"-5\") is out of range"},
+               {"0", 0, false, 200, "(\"0\") is out of range"},
+               {"90", 0, true, 90, ""}};
   for (const auto& s : sizes) {
     SCOPED_TRACE(s.size);
     core->set.tex.thumbnailSizeMode = s.thumbnailMode;
@@ -507,7 +511,8 @@ TEST_F(ThumbnailDialogs, OkTakesPrefixAndSizeOnlyWithAFormatChosen) {
       EXPECT_TRUE(ui.messages.empty());
     } else {
       ASSERT_EQ(ui.messages.size(), 1u);
-      EXPECT_EQ(ui.messages[0].text, "The thumbnail size must be a whole number of pixels from 1 to 1000000.");
+      EXPECT_EQ(ui.messages[0].text, std::string("The value for the thumbnail size ") + s.fault +
+                                         ": type a whole number from 1 to 1000000.");
     }
   }
 }

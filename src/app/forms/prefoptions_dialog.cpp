@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/dialogs_part.h"
 #include "app/forms/prefoptions_tables.h"
@@ -17,6 +18,7 @@
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/forms/form_fit.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/help_topic_names.h"
 #include "ui/look_settings.h"
 #include "ui/my_font.h"
@@ -171,6 +173,7 @@ void TPrefOptionsDialog::Build() {
     BuildControls(this, {{ckEdit, n.name, "", "", n.parent, 0, top, 64, 21}});
   }
   for (const TNumberRow& n : kNumbers) Find<TControl>(n.name)->SetLeft(Label_Column(this, n.parent, "Label"));
+  for (const TNumberRow& n : kNumbers) Number_Box(this, n.name, n.label, n.range);
   for (const TResetRow& r : kResets) {
     TControl* edit = Find<TControl>(r.number);
     const std::string parent = edit->Parent()->Name().str();
@@ -208,6 +211,7 @@ void TPrefOptionsDialog::Build() {
     TControl* edit = Find<TControl>(f.edit);
     edit->SetLeft(Label_Column(this, f.parent, "Label"));
     Find<TControl>(f.button)->SetLeft(edit->Left() + edit->Width() + 4);
+    Text_Box(this, f.edit);
   }
   // Each group as tall as its rows; the groups below their page's own rows,
   // in their columns.
@@ -321,8 +325,7 @@ void TPrefOptionsDialog::Bind() {
   };
   Find<TSpeedButton>("OK")->OnClick = [this](TObject*) {
     if (Blocked(kTopicOk)) return;
-    Get_Data_From_Controls();
-    SetModalResult(mrOk);
+    if (Get_Data_From_Controls()) SetModalResult(mrOk);
   };
   Find<TSpeedButton>("Cancel")->OnClick = [this, v](TObject*) {
     if (Blocked(kTopicCancel)) return;
@@ -428,16 +431,20 @@ void TPrefOptionsDialog::ApplyFont() {
   Find<TPanel>("FontColor")->SetColor(vexa->accentColour);
 }
 
-void TPrefOptionsDialog::Get_Data_From_Controls() {
+bool TPrefOptionsDialog::Get_Data_From_Controls() {
   TVexaBase* v = vexa;
+  TTypedBoxes typed(this);
+  std::vector<double> values;
+  for (const TNumberRow& n : kNumbers) values.push_back(typed.Number(n.name));
+  if (typed.Refused()) return false;
   for (const TCheckRow& c : kChecks)
     if (!c.font) v->set.all.*c.setting = Find<TCheckBox>(c.name)->Checked() ? 1 : 0;
-  for (const TNumberRow& n : kNumbers) {
-    const double value = Corrected_Number(n, Find<TEdit>(n.name)->Text());
+  for (size_t i = 0; i < kNumbers.size(); ++i) {
+    const TNumberRow& n = kNumbers[i];
     if (n.field)
-      *n.field(*v) = value;
+      *n.field(*v) = values[i];
     else
-      v->set.all.*n.intField = int(value);
+      v->set.all.*n.intField = int(values[i]);
   }
   SetFilmstripTimerInterval(*v);
   for (const TTextModeRow& t : kTextModes)
@@ -446,6 +453,7 @@ void TPrefOptionsDialog::Get_Data_From_Controls() {
     const std::string text = Find<TEdit>(f.edit)->Text().str();
     v->*f.setting = text.empty() ? f.fallback : text.c_str();
   }
+  return true;
 }
 
 void TPrefOptionsDialog::DoContextSensitiveHelp(int topic) {

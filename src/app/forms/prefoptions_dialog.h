@@ -24,7 +24,8 @@ public:
   void Set_Initial_CheckBox_State();
   void Set_All_Radio_Buttons();
   void AssignFont();
-  void Get_Data_From_Controls();
+  // False after naming a box that holds no number in its range.
+  bool Get_Data_From_Controls();
   int ContextSensitiveHelp(int message, HWND window) override;
   void DoContextSensitiveHelp(int topic);
 

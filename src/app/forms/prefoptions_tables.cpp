@@ -92,7 +92,6 @@ const TCheckRow kCheckRows[] = {
     {"EmbeddedTexturesPartialPath", "Embedded textures partial path", "ExportSheet", S(embeddedTexturesPartialPath), 0},
 };
 
-constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
 double* TriQuadNormal(TVexaBase& v) { return &v.triToQuadAngles[0]; }
 double* TriQuadEdge(TVexaBase& v) { return &v.triToQuadAngles[1]; }
 double* Hard(TVexaBase& v) { return &v.set.tools.hardAngle; }
@@ -100,39 +99,22 @@ double* Soft(TVexaBase& v) { return &v.set.tools.softAngle; }
 double* MergeDistance(TVexaBase& v) { return &v.set.vrml.vrmlLightsMergeDistance; }
 
 const TNumberRow kNumberRows[] = {
-    {"FilmstripFPS", "AW Filmstrip Frames Per Second", "GeneralSheet", nullptr, S(filmstripFPS), 30, 0, 1, kNone, -1},
-    {"TriQuadNormalAngle", "Angle (degrees) between normals", "TriQuadGroup", TriQuadNormal, nullptr, 5, 1, kNone, 180, 8},
-    {"TriQuadEdgeAngle", "Angle (degrees) between edges", "TriQuadGroup", TriQuadEdge, nullptr, 130, 1, 90, 180, 8},
-    {"HardAngle", "Hard Angle (degrees)", "SmoothingGroup", Hard, nullptr, 25, 1, 1, kNone, 6},
-    {"SoftAngle", "Soft Angle (degrees)", "SmoothingGroup", Soft, nullptr, 40, 1, 1, kNone, 6},
-    {"VrmlLightsMergeDistance", "Merge Distance", "VrmlLightsGroup", MergeDistance, nullptr, 0, 1, kNone, kNone, 6},
-    // The label offers 0 to 15; fewer than 2 places are not written.
-    {"VertOutPrecision", "Vertices", "PrecisionGroup", nullptr, S(vertOutPrecision), 6, 1, 2, 15, -1},
-    {"NormOutPrecision", "Normals", "PrecisionGroup", nullptr, S(normOutPrecision), 4, 1, 2, 15, -1},
-    {"UvOutPrecision", "UV Texture Coordinates", "PrecisionGroup", nullptr, S(uvOutPrecision), 4, 1, 2, 15, -1},
-    {"AttrOutPrecision", "Layer Attributes", "PrecisionGroup", nullptr, S(attrOutPrecision), 4, 1, 2, 15, -1},
+    {"FilmstripFPS", "AW Filmstrip Frames Per Second", "GeneralSheet", nullptr, S(filmstripFPS), Whole_At_Least(1), -1},
+    {"TriQuadNormalAngle", "Angle (degrees) between normals", "TriQuadGroup", TriQuadNormal, nullptr, Number_From(0, 180), 8},
+    {"TriQuadEdgeAngle", "Angle (degrees) between edges", "TriQuadGroup", TriQuadEdge, nullptr, Number_From(90, 180), 8},
+    {"HardAngle", "Hard Angle (degrees)", "SmoothingGroup", Hard, nullptr, Number_At_Least(1), 6},
+    {"SoftAngle", "Soft Angle (degrees)", "SmoothingGroup", Soft, nullptr, Number_At_Least(1), 6},
+    {"VrmlLightsMergeDistance", "Merge Distance", "VrmlLightsGroup", MergeDistance, nullptr, Number_At_Least(0), 6},
+    // The writers take 0 to 15 for vertices, as the label says.
+    {"VertOutPrecision", "Vertices", "PrecisionGroup", nullptr, S(vertOutPrecision), Whole_From(0, 15), -1},
+    {"NormOutPrecision", "Normals", "PrecisionGroup", nullptr, S(normOutPrecision), Whole_From(2, 15), -1},
+    {"UvOutPrecision", "UV Texture Coordinates", "PrecisionGroup", nullptr, S(uvOutPrecision), Whole_From(2, 15), -1},
+    {"AttrOutPrecision", "Layer Attributes", "PrecisionGroup", nullptr, S(attrOutPrecision), Whole_From(2, 15), -1},
 };
 }  // namespace
 
 const std::span<const TCheckRow> kChecks(kCheckRows);
 const std::span<const TNumberRow> kNumbers(kNumberRows);
-
-double Corrected_Number(const TNumberRow& row, const String& text) {
-  double value = row.fallback;
-  if (row.decimals < 0) {
-    try {
-      value = double(text.ToInt());  // the sign is dropped in double, so INT_MIN is safe
-    } catch (const EConvertError&) {
-      value = row.fallback;
-    }
-  } else if (!ReadNumber(text, &value)) {
-    value = row.fallback;
-  }
-  if (row.absolute) value = std::fabs(value);
-  if (!std::isnan(row.low) && value < row.low) value = row.low;
-  if (!std::isnan(row.high) && value > row.high) value = row.high;
-  return value;
-}
 
 const TTextModeRow kTextModes[2] = {
     {"DxfTextGroup", {"DxfTextNo", "DxfTextFlat", "DxfTextThick"}, S(dxfTextMode), 1100},

@@ -7,6 +7,7 @@
 
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
+#include "ui/forms/number_boxes.h"
 #include "view/forms/form_text.h"
 
 namespace prefoptions {
@@ -34,14 +35,10 @@ struct TNumberRow {
   const char* parent;
   double* (*field)(TVexaBase&);  // null for the integer settings
   int32_t TSettings::*intField;
-  double fallback;
-  int absolute;
-  double low, high;
+  TNumberRange range;
   int decimals;  // shown with this many; -1 an integer
 };
 extern const std::span<const TNumberRow> kNumbers;
-// The value an edit's text stores.
-double Corrected_Number(const TNumberRow& row, const String& text);
 
 // The two text-mode groups: buttons store 0, 1 and 2.
 struct TTextModeRow {

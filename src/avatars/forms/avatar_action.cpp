@@ -3,7 +3,7 @@
 // timer. The work itself is in av_animation.cpp.
 #include <strings.h>
 
-#include <cerrno>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -23,38 +23,31 @@
 #include "model/keep_values.h"
 #include "platform/vcl/formbuild.h"
 #include "render/render_part.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/look_settings.h"
 #include "ui/main_form.h"
 #include "ui/ui_part.h"
 #include "view/view_part.h"
 
 namespace {
-constexpr int kActEnterKey = 13;
 constexpr int kActYes = 6;
 
 TAvAnimState& Act_Anim() { return Av_State(*vexa).anim; }
+
+// The boxes of a range of frames, taken by the range's OK: the first from 1
+// to `total`, the last from `from` to `total`.
+void Act_Range_Boxes(TForm* form, bool copy, int total, int from) {
+  const char* ok = copy ? "OK_CopyRange" : "OK_DeleteRange";
+  Number_Box_Taken_By(form, copy ? "CopyFrameFrom" : "DeleteFrameFrom",
+                      copy ? "the first frame to copy" : "the first frame to delete", Whole_From(1, total), ok);
+  Number_Box_Taken_By(form, copy ? "CopyFrameTo" : "DeleteFrameTo",
+                      copy ? "the last frame to copy" : "the last frame to delete", Whole_From(from, total), ok);
+}
 
 std::string Act_Show(int decimals, double value) {
   return vexa->FormatShowFloat(vexa->set.look.dropZerosDisplay, decimals, value).c_str();
 }
 
-// A number typed in an edit; false for text that is none.
-bool Act_Number(const char* text, double& out) {
-  if (!text) return false;
-  while (*text == ' ') ++text;
-  if (!*text) return false;
-  char* end = nullptr;
-  errno = 0;
-  out = std::strtod(text, &end);
-  while (end && *end == ' ') ++end;
-  return end && *end == 0 && errno != ERANGE && std::isfinite(out);
-}
-
-int Act_Whole(const char* text) {
-  double d = 0;
-  if (!Act_Number(text, d) || d != std::floor(d) || d > 1e9 || d < -1e9) return 0;
-  return int(d);
-}
 }  // namespace
 
 void TAvatarDialog::Build_Action_Tab() {
@@ -216,12 +209,12 @@ void TAvatarDialog::Build_Action_Tab() {
   });
   box("UseGhostPast", [this, v](bool on) {
     v->Render().ghostPast = on;
-    GetGhostCount(true);
+    Take_Changed_Boxes(this, false);
     DrawAvatar();
   });
   box("UseGhostFuture", [this, v](bool on) {
     v->Render().ghostFuture = on;
-    GetGhostCount(false);
+    Take_Changed_Boxes(this, false);
     DrawAvatar();
   });
   Find<TComboBox>("PinToFloorCombo")->OnChange = [this, v](TObject*) {
@@ -248,41 +241,34 @@ void TAvatarDialog::Build_Action_Tab() {
     Find<TLabel>("SpeedLabel")->SetCaption(std::to_string(p).c_str());
   };
 
-  // Enter in an edit applies it.
-  auto enter = [this, v](const char* name, std::function<void(const char*)> act) {
-    TEdit* e = Find<TEdit>(name);
-    e->OnKeyPress = [v, e, act](TObject*, char& key) {
-      if (key != kActEnterKey || v->helpMode) return;
-      if (v->set.look.noBeepEnterKey) key = 0;
-      act(e->Text().c_str());
-    };
-  };
-  enter("Frame", [this](const char* text) {
-    if (!Av_Frame_Go(*vexa, text)) Av_Frame_Refresh(*vexa, false);
+  // Each edit acts on Return, when left changed and at OK.
+  Acting_Number_Box(this, "Frame", "the frame", Whole_At_Least(1), [this](double n) {
+    if (!Av_Frame_Go(*vexa, (long long)n)) Av_Frame_Refresh(*vexa, false);
     Show_Frame_State();
   });
+  // The frame shown follows the animation.
+  Number_Box_Used_Once(this, "Frame", "the frame", Whole_At_Least(1));
   const char* const joints[6] = {"RotateX", "RotateY", "RotateZ", "TranslateX", "TranslateY", "TranslateZ"};
   for (int i = 0; i < 6; ++i)
-    enter(joints[i], [this, i](const char* text) {
-      tag_DXF_LAYER* picked = Av_Area(*vexa).pickLayer;
-      if (!picked) return;
-      double d = 0;
-      if (!Act_Number(text, d)) d = 0;  // no number counts as 0
-      if (i < 3) Av_Set_Shown_Rotation(*vexa, picked, i, d);
-      else Act_Anim().working[picked].translation[i - 3] = d;
-      Av_Transfer_Rotation_To_Frame(*vexa, picked);
-      Av_Rotate_Nodes(*vexa, true);
-      Show_Frame_State();
-    });
+    Acting_Number_Box(this, joints[i], (std::string(i < 3 ? "the rotation " : "the translation ") + "XYZ"[i % 3]).c_str(),
+                      Any_Number(), [this, i](double d) {
+                        tag_DXF_LAYER* picked = Av_Area(*vexa).pickLayer;
+                        if (!picked) return;
+                        if (i < 3) Av_Set_Shown_Rotation(*vexa, picked, i, d);
+                        else Act_Anim().working[picked].translation[i - 3] = d;
+                        Av_Transfer_Rotation_To_Frame(*vexa, picked);
+                        Av_Rotate_Nodes(*vexa, true);
+                        Show_Frame_State();
+                      });
   const char* const stage[6] = {"StageX", "StageY", "StageZ", "FacingX", "FacingY", "FacingZ"};
   for (int i = 0; i < 6; ++i)
-    enter(stage[i], [this, i](const char* text) {
-      double d = 0;
-      if (!Act_Number(text, d)) return;  // no number: nothing changes
-      if (i < 3) Av_Set_Stage_Value(*vexa, i, d, false);
-      else Av_Set_Facing(*vexa, i - 3, d, false);
-      Show_Frame_State();
-    });
+    Acting_Number_Box(this, stage[i], (std::string(i < 3 ? "the stage location " : "the facing ") + "XYZ"[i % 3]).c_str(),
+                      Any_Number(), [this, i](double d) {
+                        if (i < 3) Av_Set_Stage_Value(*vexa, i, d, false);
+                        else Av_Set_Facing(*vexa, i - 3, d, false);
+                        Show_Frame_State();
+                      });
+  for (bool copy : {false, true}) Act_Range_Boxes(this, copy, 1, 1);
 }
 
 void TAvatarDialog::Show_Frame_State() {
@@ -340,6 +326,7 @@ void TAvatarDialog::Show_Range_Group(bool copy) {
   }
   if (to < from) to = from;
   if (to > total) to = total;
+  Act_Range_Boxes(this, copy, total, 1);
   Find<TEdit>(copy ? "CopyFrameFrom" : "DeleteFrameFrom")->SetText(std::to_string(from).c_str());
   Find<TEdit>(copy ? "CopyFrameTo" : "DeleteFrameTo")->SetText(std::to_string(to).c_str());
   Find<TControl>(copy ? "DeleteRangeGroup" : "CopyRangeGroup")->SetVisible(false);
@@ -350,19 +337,26 @@ void TAvatarDialog::Show_Range_Group(bool copy) {
 }
 
 void TAvatarDialog::Range_Ok(bool copy) {
+  tag_OBJECT_DATA* m = vexa->currentModel;
+  const int total = m && m->avActionStack ? std::max(m->avFrameTotal, 1) : 1;
+  const char* first = copy ? "CopyFrameFrom" : "DeleteFrameFrom";
+  const char* last = copy ? "CopyFrameTo" : "DeleteFrameTo";
+  Act_Range_Boxes(this, copy, total, 1);
+  TTypedBoxes typed(this);
+  const int from = typed.Whole(first);
+  if (typed.Refused()) return;
+  Act_Range_Boxes(this, copy, total, from);
+  const int to = typed.Whole(last);
+  if (typed.Refused()) return;
   Find<TControl>(copy ? "CopyRangeGroup" : "DeleteRangeGroup")->SetVisible(false);
   ToggleActionControls();
-  tag_OBJECT_DATA* m = vexa->currentModel;
-  int& from = copy ? copyFrameFrom : deleteFrameFrom;
-  int& to = copy ? copyFrameTo : deleteFrameTo;
-  from = Act_Whole(Find<TEdit>(copy ? "CopyFrameFrom" : "DeleteFrameFrom")->Text().c_str());
-  to = Act_Whole(Find<TEdit>(copy ? "CopyFrameTo" : "DeleteFrameTo")->Text().c_str());
+  (copy ? copyFrameFrom : deleteFrameFrom) = from;
+  (copy ? copyFrameTo : deleteFrameTo) = to;
   if (!m || !m->avActionStack) return;
   if (copy) {
     if (Av_Copy_Range(*vexa, from, to)) Show_Frame_State();
     return;
   }
-  if (from < 1 || from > m->avFrameTotal || to < from || to > m->avFrameTotal) return;
   Av_Delete_Frame_Range(*vexa, from - 1, to - 1);
   Show_Frame_State();
 }

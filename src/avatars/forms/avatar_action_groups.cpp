@@ -23,6 +23,7 @@
 #include "model/keep_values.h"
 #include "platform/vcl/formbuild.h"
 #include "render/render_part.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/forms/value_button_wiring.h"
 #include "ui/help_topic_names.h"
 #include "ui/look_settings.h"
@@ -30,7 +31,6 @@
 #include "ui/ui_part.h"
 
 namespace {
-constexpr int kGrpEnterKey = 13;
 constexpr int kGrpYes = 6;
 
 // One step group: radios named prefix+digit, the custom radio's digit (or
@@ -41,7 +41,7 @@ struct TAvStepGroup {
   int first, last, custom;
   double presets[5];
   const char* edit;
-  double fallback;
+  const char* label;  // what a message names the custom edit
   int topic;
   int TAvatarDialog::*index;
   double* (*step)(TVexaBase&);
@@ -51,26 +51,26 @@ struct TAvStepGroup {
 double* Grp_No_Custom(TVexaBase&) { return nullptr; }
 
 const TAvStepGroup kAvStepGroups[8] = {
-    {"JointStep", "StepPanel", 0, 5, 5, {0.0001, 0.001, 0.01, 0.1, 1.0}, "JointStepEdit", 0.001, 1009,
+    {"JointStep", "StepPanel", 0, 5, 5, {0.0001, 0.001, 0.01, 0.1, 1.0}, "JointStepEdit", "the joint step", 1009,
      &TAvatarDialog::jointStepIndex, [](TVexaBase& v) { return &v.valueSteps.avatarJoint[0]; },
      [](TVexaBase& v) { return &v.valueSteps.avatarJoint[1]; }},
-    {"MoveStep", "MStepPanel", 0, 5, 5, {0.0001, 0.001, 0.01, 0.1, 1.0}, "MoveStepEdit", 0.001, 1010,
+    {"MoveStep", "MStepPanel", 0, 5, 5, {0.0001, 0.001, 0.01, 0.1, 1.0}, "MoveStepEdit", "the move step", 1010,
      &TAvatarDialog::moveStepIndex, [](TVexaBase& v) { return &v.valueSteps.avatarMove[0]; },
      [](TVexaBase& v) { return &v.valueSteps.avatarMove[1]; }},
-    {"RotateStep", "RStepPanel", 1, 4, -1, {0.01, 0.1, 0.5, 1.0}, nullptr, 0, 1011, &TAvatarDialog::rotateStepIndex,
+    {"RotateStep", "RStepPanel", 1, 4, -1, {0.01, 0.1, 0.5, 1.0}, nullptr, "", 1011, &TAvatarDialog::rotateStepIndex,
      [](TVexaBase& v) { return &v.valueSteps.avatarRotate; }, Grp_No_Custom},
-    {"TranslateStep", "TranslateStepPanel", 0, 5, 5, {0.0001, 0.001, 0.01, 0.1, 1.0}, "TranslateStepEdit", 0.001,
+    {"TranslateStep", "TranslateStepPanel", 0, 5, 5, {0.0001, 0.001, 0.01, 0.1, 1.0}, "TranslateStepEdit", "the translation step",
      1120, &TAvatarDialog::translateStepIndex, [](TVexaBase& v) { return &v.valueSteps.avatarTranslate[0]; },
      [](TVexaBase& v) { return &v.valueSteps.avatarTranslate[1]; }},
-    {"StageXYStep", "StageXYPanel", 0, 5, 5, {0.0001, 0.001, 0.01, 0.1, 1.0}, "StageXYStepEdit", 0.001, 1012,
+    {"StageXYStep", "StageXYPanel", 0, 5, 5, {0.0001, 0.001, 0.01, 0.1, 1.0}, "StageXYStepEdit", "the location step", 1012,
      &TAvatarDialog::stageXYStepIndex, [](TVexaBase& v) { return &v.valueSteps.avatarStageXY[0]; },
      [](TVexaBase& v) { return &v.valueSteps.avatarStageXY[1]; }},
-    {"StageZStep", "StageZPanel", 0, 5, 5, {0.0001, 0.001, 0.01, 0.1, 1.0}, "StageZStepEdit", 0.001, 1012,
+    {"StageZStep", "StageZPanel", 0, 5, 5, {0.0001, 0.001, 0.01, 0.1, 1.0}, "StageZStepEdit", "the altitude step", 1012,
      &TAvatarDialog::stageZStepIndex, [](TVexaBase& v) { return &v.valueSteps.avatarStageZ[0]; },
      [](TVexaBase& v) { return &v.valueSteps.avatarStageZ[1]; }},
-    {"FacingStep", "FacingStepPanel", 1, 4, -1, {0.01, 0.1, 0.5, 1.0}, nullptr, 0, 1013,
+    {"FacingStep", "FacingStepPanel", 1, 4, -1, {0.01, 0.1, 0.5, 1.0}, nullptr, "", 1013,
      &TAvatarDialog::facingStepIndex, [](TVexaBase& v) { return &v.valueSteps.avatarFacing; }, Grp_No_Custom},
-    {"GhostStep", "GhostStepPanel", 1, 5, 5, {0.001, 0.01, 0.1, 1.0}, "GhostStepEdit", 0.01, 1014,
+    {"GhostStep", "GhostStepPanel", 1, 5, 5, {0.001, 0.01, 0.1, 1.0}, "GhostStepEdit", "the ghost step", 1014,
      &TAvatarDialog::ghostStepIndex, [](TVexaBase& v) { return &v.valueSteps.avatarGhost[0]; },
      [](TVexaBase& v) { return &v.valueSteps.avatarGhost[1]; }},
 };
@@ -79,21 +79,6 @@ std::string Grp_Radio(const TAvStepGroup& g, int digit) { return g.prefix + std:
 
 std::string Grp_Show(int decimals, double value) {
   return vexa->FormatShowFloat(vexa->set.look.dropZerosDisplay, decimals, value).c_str();
-}
-
-// A custom step as typed: '.' or ',' marks the decimals; blanks around it
-// are allowed. False for anything else.
-bool Grp_Parse_Step(const char* text, double& out) {
-  std::string s = text ? text : "";
-  for (char& c : s)
-    if (c == ',') c = '.';
-  const char* p = s.c_str();
-  while (*p == ' ') ++p;
-  if (!*p) return false;
-  char* end = nullptr;
-  out = std::strtod(p, &end);
-  while (end && *end == ' ') ++end;
-  return end && *end == 0 && std::isfinite(out);
 }
 
 // The action modes: the box each shows, its key channel and the controls
@@ -465,13 +450,7 @@ void TAvatarDialog::Build_Action_Groups() {
     for (int d = g.first; d <= g.last; ++d)
       Find<TRadioButton>(Grp_Radio(g, d).c_str())->OnClick = [this, gi, d](TObject*) { Step_Click(gi, d); };
     if (!g.edit) continue;
-    TEdit* e = Find<TEdit>(g.edit);
-    e->OnKeyPress = [this, v, gi](TObject*, char& key) {
-      const TAvStepGroup& grp = kAvStepGroups[gi];
-      if (key != kGrpEnterKey || v->helpMode || this->*grp.index != grp.custom) return;
-      if (v->set.look.noBeepEnterKey) key = 0;
-      Step_Click(gi, grp.custom);
-    };
+    Acting_Number_Box(this, g.edit, g.label, Number_Above(0), [this, gi](double step) { Take_Custom_Step(gi, step); });
   }
 
   // Drag buttons: ids 2-22; each group's press needs its own state.
@@ -505,26 +484,20 @@ void TAvatarDialog::Build_Action_Groups() {
 
   // Ghost offset and counts.
   const char* const ghosts[3] = {"GhostX", "GhostY", "GhostZ"};
-  for (int k = 0; k < 3; ++k) {
-    TEdit* e = Find<TEdit>(ghosts[k]);
-    e->OnKeyPress = [this, v, e, k](TObject*, char& key) {
-      if (key != kGrpEnterKey || v->helpMode) return;
-      if (v->set.look.noBeepEnterKey) key = 0;
-      double d = 0;
-      v->ghostValues[k] = Grp_Parse_Step(e->Text().c_str(), d) ? d : 0.0;  // no number stores 0
-      SetGhostText();
-      DrawAvatar();
-    };
-  }
-  for (int past = 0; past < 2; ++past) {
-    TEdit* e = Find<TEdit>(past ? "GhostPastCount" : "GhostFutureCount");
-    e->OnKeyPress = [this, v, past](TObject*, char& key) {
-      if (key != kGrpEnterKey || v->helpMode) return;
-      if (v->set.look.noBeepEnterKey) key = 0;
-      GetGhostCount(past != 0);
-      DrawAvatar();
-    };
-  }
+  for (int k = 0; k < 3; ++k)
+    Acting_Number_Box(this, ghosts[k], (std::string("the ghost offset ") + "XYZ"[k]).c_str(), Any_Number(),
+                      [this, v, k](double d) {
+                        v->ghostValues[k] = d;
+                        SetGhostText();
+                        DrawAvatar();
+                      });
+  for (int past = 0; past < 2; ++past)
+    Acting_Number_Box(this, past ? "GhostPastCount" : "GhostFutureCount",
+                      past ? "the past ghost frames" : "the future ghost frames", Whole_At_Least(1),
+                      [this, v, past](double n) {
+                        (past ? v->ghostPastFrames : v->ghostFutureFrames) = int(n);
+                        DrawAvatar();
+                      });
 }
 
 void TAvatarDialog::Step_Click(int group, int digit) {
@@ -538,17 +511,17 @@ void TAvatarDialog::Step_Click(int group, int digit) {
     *step = g.presets[digit - g.first];
     return;
   }
-  // The custom radio re-reads its edit every time.
-  TEdit* e = Find<TEdit>(g.edit);
-  double* custom = g.customValue(v);
-  double value = 0;
-  if (Grp_Parse_Step(e->Text().c_str(), value)) {
-    *custom = std::fabs(value);
-  } else {
-    *custom = g.fallback;
-    e->SetText(Grp_Show(6, g.fallback).c_str());
-  }
-  *step = *custom;
+  // The custom radio takes the step its edit holds.
+  *step = *g.customValue(v);
+}
+
+void TAvatarDialog::Take_Custom_Step(int group, double step) {
+  TVexaBase& v = *vexa;
+  const TAvStepGroup& g = kAvStepGroups[group];
+  if (v.helpMode) return;
+  *g.customValue(v) = step;
+  Find<TEdit>(g.edit)->SetText(Grp_Show(6, step).c_str());
+  if (this->*g.index == g.custom) *g.step(v) = step;
 }
 
 void TAvatarDialog::Setup_Step_Groups() {
@@ -596,24 +569,6 @@ void TAvatarDialog::Set_All_Radio_Buttons() {
 void TAvatarDialog::SetGhostText() {
   const char* const names[3] = {"GhostX", "GhostY", "GhostZ"};
   for (int k = 0; k < 3; ++k) Find<TEdit>(names[k])->SetText(Grp_Show(6, vexa->ghostValues[k]).c_str());
-}
-
-void TAvatarDialog::GetGhostCount(bool past) {
-  TVexaBase& v = *vexa;
-  TEdit* e = Find<TEdit>(past ? "GhostPastCount" : "GhostFutureCount");
-  int& count = past ? v.ghostPastFrames : v.ghostFutureFrames;
-  const std::string text = e->Text().c_str();
-  char* end = nullptr;
-  const long long n = std::strtoll(text.c_str(), &end, 10);
-  const bool whole = !text.empty() && end && *end == 0;
-  if (!whole) {
-    count = 1;  // the edit keeps what was typed
-  } else if (n <= 0) {
-    count = 1;
-    e->SetText("1");
-  } else {
-    count = n > INT_MAX ? INT_MAX : int(n);
-  }
 }
 
 void TAvatarDialog::GhostChange(double delta) {

@@ -26,6 +26,7 @@
 #include "render/render_part.h"
 #include "resources/green_man.h"
 #include "ui/form_registry.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/help_topic_names.h"
 #include "ui/look_settings.h"
 #include "ui/main_form.h"
@@ -208,7 +209,9 @@ TAvatarDialog::TAvatarDialog(TComponent* owner) : TVexaDialog<IAvatarDialog>(own
   Page_Click(this, "AvPickLayerUp", 593, [this] { PickLayerStep(-1); });
   Page_Click(this, "AvPickLayerDown", 593, [this] { PickLayerStep(1); });
   Page_Click(this, "SwitchManTree", 556, [this] { Show_Tree(!treeViewShown); });
-  Page_Click(this, "OK", kTopicOk, [this] { DoLeaveForm(); });
+  Page_Click(this, "OK", kTopicOk, [this] {
+    if (Take_Changed_Boxes(this)) DoLeaveForm();
+  });
   Page_Click(this, "Help", kTopicHelp, [v] { v->Ui().MainForm_DoHelpContext(681); });
   TSpeedButton* replace = Find<TSpeedButton>("ReplaceName");
   replace->SetGroupIndex(701);
@@ -247,25 +250,24 @@ TAvatarDialog::TAvatarDialog(TComponent* owner) : TVexaDialog<IAvatarDialog>(own
     };
   };
   enter("AvLayerName", [this] { AvNameCheck(); });
+  Text_Box(this, "AvLayerName");
   Escape_Presses(this, Find<TSpeedButton>("OK"));
-  for (const char* e : {"JointX", "JointY", "JointZ"})
-    enter(e, [this] {
-      GetJointXYZ();
-      DrawAvatar();
-    });
-  for (const char* e : {"MoveX", "MoveY", "MoveZ"})
-    enter(e, [this] {
-      GetMovePartXYZ();
-      Av_Move_Parts(*vexa);
-      DrawAvatar();
-    });
+  // A joint's place and a part's move act on Return, when left changed and
+  // at OK: on the part picked when typed.
+  for (int k = 0; k < 3; ++k) {
+    const std::string axis(1, "XYZ"[k]);
+    Acting_Number_Box(this, ("Joint" + axis).c_str(), ("the joint " + axis).c_str(), Any_Number(),
+                      [this, k](double d) { TakeJoint(k, d); });
+    Acting_Number_Box(this, ("Move" + axis).c_str(), ("the move " + axis).c_str(), Any_Number(),
+                      [this, k](double d) { TakeMove(k, d); });
+  }
   Form_Setup();
 }
 
 TAvatarDialog::~TAvatarDialog() {
   TVexaBase* v = vexa;
   if (!v) return;
-  GetSeqScaleFactors();  // the factors typed last are kept
+  Take_Changed_Boxes(this, false);  // the factors typed last are kept
   For_Served_Areas(*v, [v] { Av_Area(*v).nodeList.clear(); });
   v->Ui().avatarJointSwitch = 0;
 }
@@ -427,11 +429,12 @@ void TAvatarDialog::SetJointXYZ() {
   for (int k = 0; k < 3; ++k) Find<TEdit>(edits[k])->SetText(Av_Show(l->jointValues[k]).c_str());
 }
 
-void TAvatarDialog::GetJointXYZ() {
+void TAvatarDialog::TakeJoint(int axis, double value) {
   tag_DXF_LAYER* l = Av_Area(*vexa).pickLayer;
   if (!l || !Av_State(*vexa).showJoint) return;
-  const char* edits[3] = {"JointX", "JointY", "JointZ"};
-  for (int k = 0; k < 3; ++k) l->jointValues[k] = my_atof_d(Find<TEdit>(edits[k])->Text().c_str());
+  l->jointValues[axis] = value;
+  SetJointXYZ();
+  DrawAvatar();
 }
 
 void TAvatarDialog::PresetJointClick() {
@@ -469,13 +472,13 @@ void TAvatarDialog::SetMovePartXYZ() {
   for (int k = 0; k < 3; ++k) Find<TEdit>(edits[k])->SetText(Av_Show(move[k]).c_str());
 }
 
-void TAvatarDialog::GetMovePartXYZ() {
+void TAvatarDialog::TakeMove(int axis, double value) {
   tag_DXF_LAYER* l = Av_Area(*vexa).pickLayer;
   if (!l) return;
-  const char* edits[3] = {"MoveX", "MoveY", "MoveZ"};
-  std::array<double, 3>& move = Av_Move_Offset(*vexa, l);
-  for (int k = 0; k < 3; ++k) move[k] = my_atof_d(Find<TEdit>(edits[k])->Text().c_str());
+  Av_Move_Offset(*vexa, l)[size_t(axis)] = value;
   SetMovePartXYZ();
+  Av_Move_Parts(*vexa);
+  DrawAvatar();
 }
 
 void TAvatarDialog::MoveChange(double change) {
@@ -528,10 +531,7 @@ void TAvatarDialog::Pick(tag_DXF_LAYER* layer) {
   TVexaBase& v = *vexa;
   if (!layer) return;
   // Typed values stay with the part they were typed for.
-  if (Av_State(v).moveMode)
-    GetMovePartXYZ();
-  else if (jointsTabActive)
-    GetJointXYZ();
+  Take_Changed_Boxes(this, false);
   Av_Area(v).pickLayer = layer;
   const bool action = Av_State(v).anim.rotateJointsMode != 0;
   if (Av_State(v).moveMode || jointsTabActive || action) Av_State(v).showJoint = 1;
@@ -741,7 +741,7 @@ void TAvatarDialog::DoLeaveForm() {
   End_Move_Work();
   Leave_Action_Tab();
   v.currentModel->avMode = kAvNone;
-  if (jointsTabActive) GetJointXYZ();
+  Take_Changed_Boxes(this, false);
   Av_State(v).showJoint = 0;
   Set_Move_Mode(0);
   v.Avatars().avWireKind = 0;

@@ -26,12 +26,14 @@ public:
   void MakeSubLayer(const char* name);
   // Joints tab.
   void SetJointXYZ();
-  void GetJointXYZ();
+  // The place typed for one axis of the picked part's joint.
+  void TakeJoint(int axis, double value);
   void PresetJointClick();
   void PresetAllJointsClick();
   // Move tab.
   void SetMovePartXYZ();
-  void GetMovePartXYZ();
+  // The move typed for one axis of the picked part.
+  void TakeMove(int axis, double value);
   void ZeroMoveClick();
   void ZeroAllMovesClick();
   // Picking: the previous or next shown layer, or a body part of the picture.
@@ -47,7 +49,6 @@ public:
   void SaveJointsClick();
   void ReadSeqFile(int insert);
   void SaveSeqClick();
-  void GetSeqScaleFactors();
   void ShowAvatarSize();
   void ScaleAvatar(int big);
 
@@ -81,7 +82,6 @@ public:
   void Toggle_ButtonEnabled(int enable);
   void DoContextSensitiveHelp(int topic);
   void SetGhostText();
-  void GetGhostCount(bool past);
   // A step radio of a group (0 joint, 1 move, 2 rotate, 3 translate,
   // 4 location, 5 altitude, 6 facing, 7 ghost), by the digit ending its name.
   void Step_Click(int group, int digit);
@@ -117,6 +117,8 @@ private:
   void Fill_Pin_Combo();
   void Show_Range_Group(bool copy);
   void Range_Ok(bool copy);
+  // The custom step typed for a step group.
+  void Take_Custom_Step(int group, double step);
   void Set_Playing_Controls(bool playing);
   void Play_Stopped();
   void Enter_Action_Tab();

@@ -16,6 +16,7 @@
 #include "io/forms/form_common.h"
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/look_settings.h"
 #include "ui/main_form.h"
 
@@ -117,6 +118,13 @@ void TAvatarDialog::Build_File_Controls() {
     my_strcpy(v->currentModel->avSeqFileName, sizeof kept, kept);
   });
   click("SaveSeq", 979, [this] { SaveSeqClick(); });
+  for (int k = 0; k < 2; ++k)
+    Acting_Number_Box(this, k ? "SeqOutFactor" : "SeqInFactor",
+                      k ? "the SEQ scale factor for saving" : "the SEQ scale factor for reading", Number_Not_Zero(),
+                      [this, v, k](double f) {
+                        v->seqScale[k] = f;
+                        Show_File_Controls();
+                      });
   click("ScaleSmall", 1221, [this] { ScaleAvatar(0); });
   click("ScaleBig", 1221, [this] { ScaleAvatar(1); });
 }
@@ -126,21 +134,6 @@ void TAvatarDialog::Show_File_Controls() {
   Find<TEdit>("SeqInFactor")->SetText(v.FormatShowFloat(v.set.look.dropZerosDisplay, 6, v.seqScale[0]).c_str());
   Find<TEdit>("SeqOutFactor")->SetText(v.FormatShowFloat(v.set.look.dropZerosDisplay, 6, v.seqScale[1]).c_str());
   ShowAvatarSize();
-}
-
-void TAvatarDialog::GetSeqScaleFactors() {
-  TVexaBase& v = *vexa;
-  const char* names[2] = {"SeqInFactor", "SeqOutFactor"};
-  for (int k = 0; k < 2; ++k) {
-    TEdit* e = Find<TEdit>(names[k]);
-    double value = 0;
-    if (my_read_number(e->Text().c_str(), 0, &value) && std::isfinite(value)) {
-      v.seqScale[k] = value;
-    } else {
-      v.seqScale[k] = 1.0;
-      e->SetText(v.FormatShowFloat(v.set.look.dropZerosDisplay, 6, 1.0).c_str());
-    }
-  }
 }
 
 void TAvatarDialog::ShowAvatarSize() {
@@ -183,8 +176,7 @@ void TAvatarDialog::SaveJointsClick() {
 
 void TAvatarDialog::ReadSeqFile(int insert) {
   TVexaBase& v = *vexa;
-  if (!Av_Tag_Present(v, 1)) return;
-  GetSeqScaleFactors();
+  if (!Av_Tag_Present(v, 1) || !Take_Changed_Boxes(this)) return;
   int& current = Av_State(v).anim.currentFrame;
   int frame = current;
   const std::string path = Av_Open_Box(v, v.Prefs().otherFolders[5], kSeqFilter);
@@ -198,8 +190,7 @@ void TAvatarDialog::ReadSeqFile(int insert) {
 void TAvatarDialog::SaveSeqClick() {
   TVexaBase& v = *vexa;
   tag_OBJECT_DATA* m = v.currentModel;
-  if (!Av_Tag_Present(v, 2) || !m->avActionStack) return;
-  GetSeqScaleFactors();
+  if (!Av_Tag_Present(v, 2) || !m->avActionStack || !Take_Changed_Boxes(this)) return;
   const std::string name = Av_Base_Name(m->avSeqFileName[0] ? m->avSeqFileName : v.inputPath) + ".seq";
   const std::string path = Av_Save_Box(v, v.Prefs().otherFolders[5], kSeqFilter, name, ".seq");
   if (path.empty()) return;

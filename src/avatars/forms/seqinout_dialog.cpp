@@ -1,7 +1,7 @@
 #include "avatars/forms/seqinout_dialog.h"
 
 #include <cmath>
-#include <cstdlib>
+#include <iterator>
 #include <functional>
 #include <string>
 
@@ -14,6 +14,7 @@
 #include "ui/forms/context_help_button.h"
 #include "ui/forms/value_button_wiring.h"
 #include "ui/form_registry.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/help_topic_names.h"
 #include "ui/look_settings.h"
 #include "ui/ui_part.h"
@@ -28,23 +29,16 @@ const char* Caption_Of(int mode) {
   return "Select Joints To Write To DirectX File";
 }
 
-// The decimals edits: (name, label, fallback when the text is no number).
+// The decimals edits: name, label, setting.
 struct TSeqDecimals {
   const char* edit;
+  const char* label;
   int TAvatarSettings::*setting;
-  int fallback;
 };
-constexpr TSeqDecimals kSeqDecimals[] = {{"AxisPrecision", &TAvatarSettings::seqAxisPrecision, 6},
-                                         {"AnglePrecision", &TAvatarSettings::seqAnglePrecision, 2},
-                                         {"TranslationPrecision", &TAvatarSettings::seqTranslationPrecision, 6}};
-
-int Seq_Decimals_Of(const char* text, int fallback) {
-  char* end = nullptr;
-  const long n = std::strtol(text, &end, 10);
-  if (end == text || *end) return fallback;
-  const long a = n < 0 ? -n : n;
-  return a > 15 ? 15 : int(a);
-}
+constexpr TSeqDecimals kSeqDecimals[] = {
+    {"AxisPrecision", "the axis decimals", &TAvatarSettings::seqAxisPrecision},
+    {"AnglePrecision", "the angle decimals", &TAvatarSettings::seqAnglePrecision},
+    {"TranslationPrecision", "the translation decimals", &TAvatarSettings::seqTranslationPrecision}};
 }  // namespace
 
 IVexaForm* Make_SeqInOut_Form(int) { return new TSeqInOutDialog(Application); }
@@ -148,6 +142,7 @@ TSeqInOutDialog::TSeqInOutDialog(TComponent* owner) : TVexaDialog<ISeqInOutDialo
                     [v](int t) { v->Ui().MainForm_DoContextSensitiveHelp(t); }, {});
   for (const char* e : {"InSeconds", "InFPS", "InFrames", "OutFrames", "OutFPS", "OutSeconds"})
     Find<TEdit>(e)->SetReadOnly(true);
+  for (const TSeqDecimals& d : kSeqDecimals) Number_Box(this, d.edit, d.label, Whole_From(0, 15));
   Form_Setup();
 }
 
@@ -287,8 +282,10 @@ void TSeqInOutDialog::ClearClick() {
 void TSeqInOutDialog::OKClick() {
   TVexaBase* v = vexa;
   Store_Page();
-  for (const TSeqDecimals& d : kSeqDecimals)
-    v->set.avatar.*d.setting = Seq_Decimals_Of(Find<TEdit>(d.edit)->Text().c_str(), d.fallback);
+  TTypedBoxes typed(this);
+  int decimals[std::size(kSeqDecimals)];
+  for (size_t k = 0; k < std::size(kSeqDecimals); ++k) decimals[k] = typed.Whole(kSeqDecimals[k].edit);
+  if (typed.Refused()) return;
   bool any = false, moved = false;
   for (size_t k = 0; k < ticks.size(); ++k) {
     any = any || ticks[k];
@@ -305,6 +302,7 @@ void TSeqInOutDialog::OKClick() {
                       MB_ICONINFORMATION);
     return;
   }
+  for (size_t k = 0; k < std::size(kSeqDecimals); ++k) v->set.avatar.*kSeqDecimals[k].setting = decimals[k];
   for (size_t k = 0; k < ticks.size() && int(k) < v->Avatars().jointRowCount; ++k) v->Avatars().jointRows[k].selected = ticks[k] ? 1 : 0;
   v->Avatars().seqStageLocation = Find<TCheckBox>("LocationCheck")->Checked() ? 1 : 0;
   v->Avatars().seqStageAltitude = Find<TCheckBox>("AltitudeCheck")->Checked() ? 1 : 0;

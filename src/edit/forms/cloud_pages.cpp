@@ -129,7 +129,9 @@ TCloudPointsPage<I>::TCloudPointsPage(TComponent* owner, int mode) : TVexaDialog
   }
   this->template Find<TControl>("OtherSolidWire")->SetVisible(false);
   this->template Find<TControl>("Help")->SetVisible(false);
-  for (const char* e : {"VertexCount_Cloud", "VertexCount_Lines", "VertexCount_Polys", "TypeEdit", "PointCountEdit"})
+  // The picked vertex's place is shown, not asked.
+  for (const char* e : {"VertexCount_Cloud", "VertexCount_Lines", "VertexCount_Polys", "TypeEdit", "PointCountEdit",
+                        "PointX", "PointY", "PointZ"})
     this->template Find<TEdit>(e)->SetReadOnly(true);
   auto* combo = this->template Find<TComboBox>("LayersCombo");
   combo->SetStyle(csDropDownList);

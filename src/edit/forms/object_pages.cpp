@@ -20,6 +20,7 @@
 #include "platform/vcl/stdctrls.h"
 #include "render/render_part.h"
 #include "ui/form_registry.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/help_topic_names.h"
 #include "ui/look_settings.h"
 #include "ui/my_font.h"
@@ -294,13 +295,20 @@ TObjectDialog::TObjectDialog(TComponent* owner) : TVexaDialog<IObjectDialog>(own
       if (!v->helpMode && v->Ui().scrollButtonId == id) v->Ui().Do_ScrollButton_Stop();
     };
   }
-  for (const char* edit : kObjMoveEdit)
-    Find<TEdit>(edit)->OnKeyPress = [this, v](TObject*, char& key) {
-      if (key != kObjectEnter || v->helpMode) return;
-      if (v->set.look.noBeepEnterKey) key = 0;
-      GetMoveOriginXYZText();
-      Origin_Moved();
-    };
+  // The origin moves as each of its numbers is taken.
+  for (int k = 0; k < 3; ++k)
+    Acting_Number_Box(this, kObjMoveEdit[k], (std::string("the origin's ") + "XYZ"[k]).c_str(), Any_Number(),
+                      [this, v, k](double typed) {
+                        v->Ui().moveOrigin[k] = typed;
+                        SetMoveOriginXYZText();
+                        Origin_Moved();
+                      });
+  // The values the actions use (move, center, scale): each opening starts them at 0.
+  for (int k = 0; k < 3; ++k) {
+    TNumberBox& box = Number_Box(this, kObjEdit[k], std::string(1, "XYZ"[k]).c_str(), Any_Number());
+    box.button = "SetCenter";
+    box.shownAgain = false;
+  }
   Find<TSpeedButton>("UseOrigin")->OnClick = [this, v](TObject*) {
     if (Help_Takes_Click(*v, kTopicOk)) return;
     originBusy = 1;
@@ -338,18 +346,29 @@ TObjectDialog::TObjectDialog(TComponent* owner) : TVexaDialog<IObjectDialog>(own
     if (v->set.look.noBeepEnterKey) key = 0;
     Get_MoveStepEdit();
   };
-  Find<TEdit>("Precision")->OnKeyPress = [this, v](TObject*, char& key) {
-    if (key != kObjectEnter || v->helpMode) return;
-    if (v->set.look.noBeepEnterKey) key = 0;
+  Number_Box(this, "MoveStepEdit", "the move increment", Number_Above(0)).button = "MoveStep5";
+  Acting_Number_Box(this, "Precision", "the precision", Whole_From(2, 15), [this, v](double n) {
+    v->set.look.dialogPrecision = int(n);
+    Find<TEdit>("Precision")->SetText(std::to_string(v->set.look.dialogPrecision).c_str());
     ShowMinMaxObject();
-  };
+    SetMoveOriginXYZText();
+  });
+  // OK takes the precision typed (the origin goes back as the page closes);
+  // Escape leaves as OK does, without stopping at a box.
   Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
-    if (!Help_Takes_Click(*v, kTopicOk)) Do_Exit();
+    if (!Help_Takes_Click(*v, kTopicOk) && Take_Changed_Boxes(this)) Do_Exit();
   };
   Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
     if (!Help_Takes_Click(*v, kTopicHelp)) v->Ui().MainForm_DoHelpContext(714);
   };
-  Escape_Presses(this, Find<TSpeedButton>("OK"));
+  KeyPreview = true;
+  OnKeyDown = [this, v](TObject*, WORD& key, TShiftState) {
+    if (key != VK_ESCAPE) return;
+    key = 0;
+    if (Help_Takes_Click(*v, kTopicOk)) return;
+    Take_Changed_Boxes(this, false);
+    Do_Exit();
+  };
   Form_Setup();
 }
 
@@ -390,7 +409,6 @@ void TObjectDialog::Show_In_Edits(double x, double y, double z) {
 }
 
 void TObjectDialog::ShowMinMaxObject() {
-  GetDisplayFormatStr();
   const tag_OBJECT_DATA* m = vexa->currentModel;
   const int d = vexa->set.look.dialogPrecision;
   for (int k = 0; k < 3; ++k) {
@@ -401,15 +419,8 @@ void TObjectDialog::ShowMinMaxObject() {
 }
 
 void TObjectDialog::GetDisplayFormatStr() {
-  if (setUp) return;
-  TVexaBase* v = vexa;
-  const std::string text = Find<TEdit>("Precision")->Text().str();
-  char* end = nullptr;
-  long n = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || end == text.c_str() || *end) n = 2;
-  n = std::labs(n);
-  v->set.look.dialogPrecision = int(n < 2 ? 2 : n > 15 ? 15 : n);
-  Find<TEdit>("Precision")->SetText(std::to_string(v->set.look.dialogPrecision).c_str());
+  // A precision typed and not yet taken is taken before numbers are shown with it.
+  if (!setUp && Find<TEdit>("Precision")->Modified()) Take_Changed_Boxes(this);
 }
 
 void TObjectDialog::SetMoveOriginXYZText() {
@@ -417,35 +428,25 @@ void TObjectDialog::SetMoveOriginXYZText() {
   for (int k = 0; k < 3; ++k) Find<TEdit>(kObjMoveEdit[k])->SetText(Object_Number(d, vexa->Ui().moveOrigin[k]).c_str());
 }
 
-void TObjectDialog::GetMoveOriginXYZText() {
-  for (int k = 0; k < 3; ++k) {
-    const double typed = User_Number(Find<TEdit>(kObjMoveEdit[k])->Text(), 0.0);
-    vexa->Ui().moveOrigin[k] = std::isfinite(typed) ? typed : 0.0;
-  }
-  SetMoveOriginXYZText();
-}
-
 void TObjectDialog::SetMinPositionObject(int kind) {
   TVexaBase* v = vexa;
   double xyz[3] = {0, 0, 0};
-  if (kind != 0 && kind != 4)
-    for (int k = 0; k < 3; ++k) {
-      const std::string text = Find<TEdit>(kObjEdit[k])->Text().str();
-      const double typed = text == shownText_[k] ? shownValue_[k] : User_Number(text.c_str(), std::nan(""));
-      // Text that is no number would move or scale that axis by nothing.
-      if (!std::isfinite(typed) && text.find_first_not_of(' ') != std::string::npos) {
-        const std::string said = std::string("The value for ") + "XYZ"[k] + " (\"" + text +
-                                 "\") is not one number: type it as 2.5 or 1000.\nThe model was not changed.";
-        v->aka_MessageBox(said.c_str(), "Change Entire Object", MB_ICONWARNING);
-        return;
-      }
-      xyz[k] = std::isfinite(typed) ? typed : 0.0;
-      // A factor of 0 (or nothing typed) leaves that axis as it is.
+  if (kind != 0 && kind != 4) {
+    TTypedBoxes typed(this);
+    for (int k = 0; k < 3; ++k)
+      // A value shown by a calculation is taken whole, not as its digits.
+      xyz[k] = !shownText_[k].empty() && Find<TEdit>(kObjEdit[k])->Text().str() == shownText_[k]
+                   ? shownValue_[k]
+                   : typed.Number(kObjEdit[k]);
+    // Text that is no number would move or scale that axis by nothing.
+    if (typed.Refused()) return;
+    for (int k = 0; k < 3; ++k)
+      // A factor of 0 leaves that axis as it is.
       if (kind == 3 && std::fabs(xyz[k]) < 1e-9) {
         xyz[k] = 1.0;
         Find<TEdit>(kObjEdit[k])->SetText("1");
       }
-    }
+  }
   v->Edit().Object_SetMinPosition(kind, xyz[0], xyz[1], xyz[2]);
 }
 
@@ -476,14 +477,9 @@ void TObjectDialog::Finish_Rotate_Setup() {
 
 void TObjectDialog::Get_MoveStepEdit() {
   TVexaBase* v = vexa;
-  if (v->helpMode) return;
-  const double typed = User_Number(Find<TEdit>("MoveStepEdit")->Text(), std::nan(""));
-  if (std::isfinite(typed)) {
-    v->valueSteps.object = std::fabs(typed);
-  } else {
-    v->valueSteps.object = 10.0;
-    Find<TEdit>("MoveStepEdit")->SetText("10");
-  }
+  double typed = 0;
+  if (v->helpMode || !Take_Typed(this, "MoveStepEdit", typed)) return;
+  v->valueSteps.object = typed;
 }
 
 void TObjectDialog::ShowOriginGroup(bool shown) {
@@ -576,13 +572,9 @@ TCalcScaleFactorDialog::TCalcScaleFactorDialog(TComponent* owner) : TVexaDialog<
   Find<TSpeedButton>("Calculate")->OnClick = [this, v](TObject*) {
     if (!v->helpMode && !v->customiseMode) CalculateClick();
   };
-  Find<TEdit>("NewSize")->OnKeyPress = [this, v](TObject*, char& key) {
-    if (key != kObjectEnter || v->helpMode || v->customiseMode) return;
-    if (v->set.look.noBeepEnterKey) key = 0;
-    CalculateClick();
-  };
+  Acting_Number_Box(this, "NewSize", "the new size", Number_Above(0), [this](double size) { Calculate(size); });
   Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
-    if (!Help_Takes_Click(*v, kTopicOk)) SetModalResult(mrOk);
+    if (!Help_Takes_Click(*v, kTopicOk) && Take_Changed_Boxes(this)) SetModalResult(mrOk);
   };
   Find<TSpeedButton>("Cancel")->OnClick = [this, v](TObject*) {
     if (v->helpMode)
@@ -596,9 +588,8 @@ TCalcScaleFactorDialog::TCalcScaleFactorDialog(TComponent* owner) : TVexaDialog<
 void TCalcScaleFactorDialog::Form_Setup() {
   TVexaBase* v = vexa;
   GetOrigSize();
-  Find<TEdit>("NewSize")->SetText(Object_Number(6, v->Edit().calcNewSize).c_str());
   Set_All_Radio_Buttons();
-  CalculateClick();
+  Calculate(v->Edit().calcNewSize);
   Object_Font(this);
   Find<TSpeedButton>("Calculate")->SetFlat(!v->set.look.textButtonEdges);
   for (const char* b : {"OK", "Cancel"}) Find<TSpeedButton>(b)->SetFlat(!v->set.look.imageButtonEdges);
@@ -616,15 +607,17 @@ void TCalcScaleFactorDialog::AxisClick(int axis) {
   if (setUp || vexa->helpMode) return;
   vexa->scaleFactorAxis = axis;
   GetOrigSize();
-  CalculateClick();
+  Take_Changed_Boxes(this, false);
+  Calculate(vexa->Edit().calcNewSize);
 }
 
 void TCalcScaleFactorDialog::CalculateClick() {
+  double size = 0;
+  if (Take_Typed(this, "NewSize", size)) Calculate(size);
+}
+
+void TCalcScaleFactorDialog::Calculate(double size) {
   TVexaBase* v = vexa;
-  double size = User_Number(Find<TEdit>("NewSize")->Text(), 1.0);
-  if (!std::isfinite(size)) size = 1.0;
-  size = std::fabs(size);
-  if (size < 1e-9) size = 1e-9;
   v->Edit().calcNewSize = size;
   Find<TEdit>("NewSize")->SetText(Object_Number(9, size).c_str());
   // A model flat along the axis has no size to scale from: the factor stays 1.
@@ -691,17 +684,20 @@ TMsfUnitsDialog::TMsfUnitsDialog(TComponent* owner) : TVexaDialog<IMsfUnitsDialo
   for (const char* e : {"InWidth", "InDepth", "InHeight", "OutWidth", "OutDepth", "OutHeight", "InFactor", "Factor1",
                         "OutFactor"})
     Find<TEdit>(e)->SetReadOnly(true);
+  Acting_Number_Box(this, "Factor2", "Scale Factor 2", Number_Above(0), [this](double f) {
+    factor2 = f;
+    DisplayOutputSize();
+  });
   Find<TSpeedButton>("SetFactor2")->OnClick = [this, v](TObject*) {
     if (Help_Takes_Click(*v, kTopicObjectScaleFactor)) return;
     factor2 = 1.0;
-    Find<TEdit>("Factor2")->SetText(Object_Number(15, factor2).c_str());
     DisplayOutputSize();
   };
   Find<TSpeedButton>("Update")->OnClick = [this, v](TObject*) {
-    if (!Help_Takes_Click(*v, kTopicObjectOutputSize)) DisplayOutputSize();
+    if (!Help_Takes_Click(*v, kTopicObjectOutputSize) && Take_Typed(this, "Factor2", factor2)) DisplayOutputSize();
   };
   Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
-    if (!Help_Takes_Click(*v, kTopicOk)) OKClick();
+    if (!Help_Takes_Click(*v, kTopicOk) && Take_Changed_Boxes(this)) OKClick();
   };
   Find<TSpeedButton>("Cancel")->OnClick = [this, v](TObject*) {
     if (!Help_Takes_Click(*v, kTopicCancel)) SetModalResult(mrCancel);
@@ -722,7 +718,6 @@ void TMsfUnitsDialog::Form_Setup() {
   unitIndex[1] = v->set.edit.outputUnits;
   unitFactor[0] = unitFactor[1] = 1.0;
   factor2 = v->unitFactors[0];
-  Find<TEdit>("Factor2")->SetText(Object_Number(15, factor2).c_str());
   Find<TEdit>("InFactor")->SetText(Object_Number(15, v->inputScale).c_str());
   Set_All_Radio_Buttons();
   DisplayOutputSize();
@@ -747,6 +742,7 @@ void TMsfUnitsDialog::UnitClick(bool import, int index) {
   if (vexa->helpMode) return;
   unitIndex[import ? 0 : 1] = index;
   unitFactor[import ? 0 : 1] = kMsfUnitMetres[index];
+  Take_Changed_Boxes(this, false);
   DisplayOutputSize();
 }
 
@@ -759,9 +755,6 @@ void TMsfUnitsDialog::DisplayOutputSize() {
   for (int k = 0; k < 3; ++k) Find<TEdit>(in[k])->SetText(Object_Number(15, size[k]).c_str());
   factor1 = unitFactor[0] / unitFactor[1];
   Find<TEdit>("Factor1")->SetText(Object_Number(15, factor1).c_str());
-  double typed = std::fabs(User_Number(Find<TEdit>("Factor2")->Text(), 1.0));
-  if (!std::isfinite(typed) || typed == 0) typed = 1.0;
-  factor2 = typed;
   Find<TEdit>("Factor2")->SetText(Object_Number(15, factor2).c_str());
   outputFactor = factor1 * factor2;
   Find<TEdit>("OutFactor")->SetText(Object_Number(15, outputFactor).c_str());

@@ -21,7 +21,6 @@ public:
   void SetMoveOriginXYZText() override;
   void ShowMinMaxObject();
   void GetDisplayFormatStr();
-  void GetMoveOriginXYZText();
   void SetMinPositionObject(int kind);
   void Finish_Rotate_Setup();
   void Get_MoveStepEdit();
@@ -47,6 +46,7 @@ public:
   void Form_Setup();
   void GetOrigSize();
   void CalculateClick();
+  void Calculate(double size);
   void AxisClick(int axis);
   void Set_All_Radio_Buttons();
 

@@ -18,6 +18,7 @@
 #include "platform/vcl/formbuild.h"
 #include "platform/vcl/stdctrls.h"
 #include "ui/form_registry.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/help_topic_names.h"
 #include "ui/look_settings.h"
 #include "ui/my_font.h"
@@ -58,7 +59,6 @@ const TFormTopic kScaleTopics[] = {
     {"ScaleStep3", 1408}, {"ScaleStep4", 1408}, {"ScaleStep5", 1408}, {"ScaleStepEdit", 1408},
 };
 // A factor typed as something other than a number.
-constexpr double kUnreadableScale = 0.01;
 
 const TFormTopic kTriangleTopics[] = {
     {"VertexCount", 1744},    {"SelectVertex", 1747},      {"SelectAnywhere", 1747},
@@ -122,14 +122,15 @@ void Begin_Page(TForm* form, const char* name, const char* caption) {
 void Wire_Bottom_Buttons(TForm* form, const std::function<void(int)>& okay, const std::function<void()>& cancel,
                          const std::function<void(int)>& leave) {
   TVexaBase* v = vexa;
-  form->Find<TSpeedButton>("OK")->OnClick = [v, okay, leave](TObject*) {
-    if (Help_Takes_Click(*v, kTopicOk)) return;
+  // A value typed and not yet taken is taken first; one that is no number stays named.
+  form->Find<TSpeedButton>("OK")->OnClick = [v, form, okay, leave](TObject*) {
+    if (Help_Takes_Click(*v, kTopicOk) || !Take_Changed_Boxes(form)) return;
     okay(0);
     leave(0);
   };
   if (auto* weld = form->Find<TSpeedButton>("OkPlusWeld"))
-    weld->OnClick = [v, okay, leave](TObject*) {
-      if (Help_Takes_Click(*v, kTopicOkPlusWeld)) return;
+    weld->OnClick = [v, form, okay, leave](TObject*) {
+      if (Help_Takes_Click(*v, kTopicOkPlusWeld) || !Take_Changed_Boxes(form)) return;
       okay(1);
       leave(1);
     };
@@ -157,13 +158,11 @@ void Wire_Drag_Button(TSpeedButton* b, int id, int clickTopic) {
   };
 }
 
-// The custom step of a step group: the edit's number made positive, or the
-// page's default written back when the text is no number.
-double Read_Custom_Step(TEdit* edit, double fallback) {
-  const double typed = std::fabs(User_Number(edit->Text(), std::nan("")));
-  if (typed > 0 && std::isfinite(typed)) return typed;
-  edit->SetText(vexa->FormatShowFloat(0, 6, fallback).c_str());
-  return fallback;
+// The custom step of a step group as typed; `kept` after naming a box
+// whose text is no step above 0.
+double Read_Custom_Step(TEdit* edit, double kept) {
+  double typed = 0;
+  return Take_Typed(edit->ParentForm(), edit->Name().c_str(), typed) ? typed : kept;
 }
 
 // The topic of a control that shows none itself; after showing it the page
@@ -239,12 +238,14 @@ void Show_Group_Values(TForm* form, const TGroupPage& page) {
     form->Find<TEdit>(kGroupEdits[k])->SetText(vexa->FormatShowFloat(0, 6, values[k]).c_str());
 }
 
-// The three edits' numbers; one that is no number reads as `unreadable`.
-void Read_Group_Values(TForm* form, double* out, double unreadable) {
-  for (int k = 0; k < 3; ++k) {
-    const double typed = User_Number(form->Find<TEdit>(kGroupEdits[k])->Text(), unreadable);
-    out[k] = std::isfinite(typed) ? typed : unreadable;
-  }
+// The three edits' numbers into `out`; false after naming one that is no number.
+bool Read_Group_Values(TForm* form, double* out) {
+  TTypedBoxes typed(form);
+  double values[3];
+  for (int k = 0; k < 3; ++k) values[k] = typed.Number(kGroupEdits[k]);
+  if (typed.Refused()) return false;
+  for (int k = 0; k < 3; ++k) out[k] = values[k];
+  return true;
 }
 
 // What both pages' set-ups begin with; `show` shows the values and the step.
@@ -266,7 +267,7 @@ void Set_Up_Group_Page(TForm* form, const TGroupPage& page, int& setUp, const st
 // applies, a button for each that puts it back, a step group, the axis
 // switch and the solid/wire toggles.
 void Wire_Group_Page(TForm* form, const TGroupPage& page, const TGroupPageSteps& g, int& index, const int& setUp,
-                     const std::function<void()>& redraw, const std::function<void()>& apply,
+                     const std::function<void()>& redraw, const std::function<void(const double*)>& apply,
                      const std::function<void()>& refresh) {
   TVexaBase* v = vexa;
   for (int k = 0; k < 3; ++k)
@@ -275,21 +276,32 @@ void Wire_Group_Page(TForm* form, const TGroupPage& page, const TGroupPageSteps&
       page.values(*v)[k] = page.resetValue;
       redraw();
     };
-  form->Find<TSpeedButton>(page.setButton)->OnClick = [v, &page, apply](TObject*) {
-    if (!Help_Takes_Click(*v, page.setTopic)) apply();
+  form->Find<TSpeedButton>(page.setButton)->OnClick = [v, form, &page, apply](TObject*) {
+    double values[3];
+    if (!Help_Takes_Click(*v, page.setTopic) && Read_Group_Values(form, values)) apply(values);
   };
   form->Find<TSpeedButton>("Help")->OnClick = [v, &page](TObject*) {
     if (!Help_Takes_Click(*v, kTopicHelp)) v->Ui().MainForm_DoHelpContext(page.helpContext);
   };
-  for (const char* edit : kGroupEdits)
-    form->Find<TEdit>(edit)->OnKeyPress = [v, apply](TObject*, char& key) {
-      if (key != VK_RETURN || v->helpMode) return;
-      if (v->set.look.noBeepEnterKey) key = 0;
-      apply();
-    };
+  // A value is taken on Return, when its box is left and at OK; "Set"
+  // takes all three.
+  const std::string what = page.step;
+  for (int k = 0; k < 3; ++k)
+    Acting_Number_Box(form, kGroupEdits[k], (std::string("the ") + "XYZ"[k] + " " + what).c_str(), Any_Number(),
+                      [v, &page, apply, k](double typed) {
+                        double values[3] = {page.values(*v)[0], page.values(*v)[1], page.values(*v)[2]};
+                        values[k] = typed;
+                        apply(values);
+                      });
   const std::string prefix = g.prefix;
   TEdit* customEdit = form->Find<TEdit>((prefix + "Edit").c_str());
-  auto custom = [g, customEdit] { g.stored[1] = g.stored[0] = Read_Custom_Step(customEdit, g.fallback); };
+  // The step typed is kept for its choice, and used at once while it is chosen.
+  Acting_Number_Box(form, (prefix + "Edit").c_str(), ("the " + what + " increment").c_str(), Number_Above(0),
+                    [g, &index](double step) {
+                      g.stored[1] = step;
+                      if (index == 5) g.stored[0] = step;
+                    });
+  auto custom = [g, customEdit] { g.stored[1] = g.stored[0] = Read_Custom_Step(customEdit, g.stored[1]); };
   for (int i = 1; i <= 5; ++i)
     form->Find<TRadioButton>((prefix + std::to_string(i)).c_str())->OnClick = [v, g, i, &index, &setUp,
                                                                               custom](TObject*) {
@@ -300,11 +312,7 @@ void Wire_Group_Page(TForm* form, const TGroupPage& page, const TGroupPageSteps&
       else
         custom();
     };
-  customEdit->OnKeyPress = [v, &index, custom](TObject*, char& key) {
-    if (key != VK_RETURN || v->helpMode || index != 5) return;
-    if (v->set.look.noBeepEnterKey) key = 0;
-    custom();
-  };
+
   TSpeedButton* axesSwitch = form->Find<TSpeedButton>("LocalWorldSwitch");
   axesSwitch->SetGroupIndex(13);
   axesSwitch->SetAllowAllUp(true);
@@ -386,11 +394,11 @@ TSlideDialog::TSlideDialog(TComponent* owner) : TVexaDialog<ISlideDialog>(owner)
     const std::string name = "VertexSlideStep" + std::to_string(i);
     Find<TRadioButton>(name.c_str())->OnClick = [this, i](TObject*) { StepClick(i); };
   }
-  Find<TEdit>("VertexSlideStepEdit")->OnKeyPress = [this, v](TObject*, char& key) {
-    if (key != VK_RETURN || v->helpMode || stepIndex_ != 5) return;
-    if (v->set.look.noBeepEnterKey) key = 0;
-    CustomStep();
-  };
+  // The step typed is kept for its choice, and used at once while it is chosen.
+  Acting_Number_Box(this, "VertexSlideStepEdit", "the slide increment", Number_Above(0), [this, v](double step) {
+    v->valueSteps.slide[1] = step;
+    if (stepIndex_ == 5) v->valueSteps.slide[0] = step;
+  });
   Wire_Solid_Toggles(this, [this] {
     if (vexa->helpMode) Set_All_Radio_Buttons();
   });
@@ -413,7 +421,10 @@ void TSlideDialog::Form_Setup() {
       stepIndex_ = i;
       break;
     }
-  Find<TEdit>("VertexSlideStepEdit")->SetText(v->FormatShowFloat(0, 6, step).c_str());
+  // The edit holds the step typed last, whichever step is chosen.
+  double& custom = v->valueSteps.slide[1];
+  if (!(custom > 0)) custom = step;
+  Find<TEdit>("VertexSlideStepEdit")->SetText(v->FormatShowFloat(0, 6, custom).c_str());
   UpdateMenuItems();
   AssignFont();
   SetButtonLook();
@@ -450,7 +461,7 @@ void TSlideDialog::StepClick(int index) {
 
 void TSlideDialog::CustomStep() {
   TVexaBase* v = vexa;
-  v->valueSteps.slide[1] = v->valueSteps.slide[0] = Read_Custom_Step(Find<TEdit>("VertexSlideStepEdit"), kDefaultCustomSlide);
+  v->valueSteps.slide[1] = v->valueSteps.slide[0] = Read_Custom_Step(Find<TEdit>("VertexSlideStepEdit"), v->valueSteps.slide[1]);
 }
 
 void TSlideDialog::AssignFont() { Page_Font(this); }
@@ -715,7 +726,7 @@ TRotateDialog::TRotateDialog(TComponent* owner) : TVexaDialog<IRotateDialog>(own
   const int clickTopics[3] = {1403, 1404, 1405};
   for (int k = 0; k < 3; ++k) Wire_Drag_Button(Find<TSpeedButton>(axes[k]), kRotateIds[k], clickTopics[k]);
   Wire_Group_Page(this, kRotatePage, Steps(), stepIndex_, setUp_, [this] { Redraw_View(); },
-                  [this] { SetAnglesClick(); }, [this] { Set_All_Radio_Buttons(); });
+                  [this](const double* angles) { Take_Angles(angles); }, [this] { Set_All_Radio_Buttons(); });
   Wire_Bottom_Buttons(
       this, [v](int) { v->Edit().Rotate_Verts_DoOkay(); }, [v] { v->Edit().Rotate_Verts_DoCancel(); },
       [this](int) { PageClose(); });
@@ -746,7 +757,12 @@ void TRotateDialog::Redraw_View() {
 }
 
 void TRotateDialog::SetAnglesClick() {
-  Read_Group_Values(this, kRotatePage.values(*vexa), 0.0);
+  double angles[3];
+  if (Read_Group_Values(this, angles)) Take_Angles(angles);
+}
+
+void TRotateDialog::Take_Angles(const double* angles) {
+  for (int k = 0; k < 3; ++k) kRotatePage.values(*vexa)[k] = angles[k];
   Redraw_View();
 }
 
@@ -794,7 +810,7 @@ TScaleDialog::TScaleDialog(TComponent* owner) : TVexaDialog<IScaleDialog>(owner)
   const int ids[4] = {88, 89, 90, 91}, clickTopics[4] = {630, 631, 632, 1407};
   for (int k = 0; k < 4; ++k) Wire_Drag_Button(Find<TSpeedButton>(axes[k]), ids[k], clickTopics[k]);
   Wire_Group_Page(this, kScalePage, Steps(), stepIndex_, setUp_, [this] { Redraw_View(); },
-                  [this] { SetSizesClick(); }, [this] { Set_All_Radio_Buttons(); });
+                  [this](const double* factors) { Take_Factors(factors); }, [this] { Set_All_Radio_Buttons(); });
   Wire_Bottom_Buttons(
       this, [v](int) { v->Edit().Scale_Verts_DoOkay(); }, [v] { v->Edit().Scale_Verts_DoCancel(); },
       [this](int) { DoLeaveForm(); });
@@ -825,9 +841,12 @@ void TScaleDialog::Redraw_View() {
 }
 
 void TScaleDialog::SetSizesClick() {
+  double factors[3];
+  if (Read_Group_Values(this, factors)) Take_Factors(factors);
+}
+
+void TScaleDialog::Take_Factors(const double* typed) {
   TVexaBase* v = vexa;
-  double typed[3];
-  Read_Group_Values(this, typed, kUnreadableScale);
   // Factors that would take the group past the largest number are refused.
   const tag_FVECTOR* picked = v->currentModel->pickedVertex;
   const double centre[3] = {picked ? picked->x : 0, picked ? picked->y : 0, picked ? picked->z : 0};

@@ -71,6 +71,8 @@ public:
   void ShowRotateAngles() override;
   void Redraw_View() override;
   void SetAnglesClick();
+  // The three angles taken, previewed.
+  void Take_Angles(const double* angles);
 
 private:
   TGroupPageSteps Steps();
@@ -90,6 +92,9 @@ public:
   void ShowScaleFactors() override;
   void Redraw_View() override;
   void SetSizesClick();
+  // The three factors taken unless they scale the group past what a number
+  // holds, previewed.
+  void Take_Factors(const double* factors);
 
 private:
   TGroupPageSteps Steps();

@@ -11,6 +11,7 @@
 #include "export/forms/export_dialog.h"
 #include "formats/kit/output_settings.h"
 #include "formats/render/renderer_settings.h"
+#include "io/format_table.h"
 #include "io/io_settings.h"
 #include "io/iotypes.h"
 #include "platform/vcl/formbuild.h"
@@ -193,8 +194,7 @@ void TExportDialog::CheckClick(const TCheckRow& row) {
   } else if (name == "CopyTextures" || name == "EmbedTextures") {
     Set_Texture_Enabled();
   } else if (name == "AdjustCenterPoint") {
-    GetFromTransfer();
-    ShowOSF();
+    if (Take_Boxes(true, false)) ShowOSF();
   }
 }
 
@@ -376,11 +376,10 @@ void TExportDialog::PlaceTextureRows() {
   texRows_ = r - texRow_;
 }
 
+// Only where the option acts: a type that always writes normals (Softimage)
+// or never does offers no box.
 void TExportDialog::ShowHide_VertexNormals() {
-  Box("VertexNormals")->SetVisible(Is_One_Of(
-      core()->set.out.outputType, {kOutObj, kOutVrml1, kOutVrml2, kOutPov, kOut3dmfAscii, kOut3dmf, kOutViewpoint, kOutMayaMa,
-                           kOutDirectXAscii, kOutDirectX, kOutXsi, kOutXgl, kOutX3d, kOutZgl, kOutOpenInventor,
-                           kOutCollada, kOutKerkythea, kOutModo, kOutXaml}));
+  Box("VertexNormals")->SetVisible(Output_Carries(core()->set.out.outputType, kCarriesNormals));
 }
 
 void TExportDialog::Set_Texture_Enabled() {

@@ -25,6 +25,7 @@
 #include "ui/forms/form_fit.h"
 #include "ui/forms/context_help_button.h"
 #include "ui/help_topic_names.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/look_settings.h"
 #include "ui/ui_part.h"
 
@@ -46,6 +47,7 @@ void Register_Export_Form() {
 TExportDialog::TExportDialog(TComponent* owner) : TVexaDialog<IExportDialog>(owner) {
   std::fill(std::begin(lastComboIndex), std::end(lastComboIndex), -1);
   Build();
+  Declare_Boxes();
   Wire();
   Form_Setup();
 }
@@ -339,17 +341,24 @@ bool TExportDialog::Blocked(const char* button) {
   return Helping(Button_Topic(button, true)) || core()->customiseMode;
 }
 
-void TExportDialog::ReadAll() {
-  GetVertexPrecision();
+void TExportDialog::ReadAll(TTypedBoxes& typed) {
+  GetVertexPrecision(typed);
   GetCableModOut();
   GetDirectxOut();
   GetDxfOut();
   GetLsOut();
   GetMayaOut();
-  GetRwxOut();
+  GetRwxOut(typed);
   GetMtxOut();
   GetXsiOut();
-  GetKerkytheaOut();
+  GetKerkytheaOut(typed);
+}
+
+bool TExportDialog::Take_Boxes(bool scalePage, bool pages) {
+  TTypedBoxes typed(this);
+  if (scalePage) GetFromTransfer(typed);
+  if (pages) ReadAll(typed);
+  return !typed.Refused();
 }
 
 // While the dialog shows a grid, the 3D Metafile choice was forced to a mesh.
@@ -357,7 +366,7 @@ void TExportDialog::RestoreTdmf() {
   if (core()->currentModel->demActive) core()->set.scene.tdmfGeometryType = tdmfTypeAtSetup;
 }
 
-void TExportDialog::GetFromTransfer() {
+void TExportDialog::GetFromTransfer(TTypedBoxes& typed) {
   TVexaBase* v = core();
   const int i = C<TComboBox>("ExportCombo")->ItemIndex();
   if (i >= 0 && i < v->Io().outLabelCount) {
@@ -366,15 +375,12 @@ void TExportDialog::GetFromTransfer() {
     v->Set_exportFlag();
     v->Set_maxIndexFlag();
   }
-  double value = 0;
-  v->set.vrml.embedTextureOption = ReadNumber(Text("EmbedCount").c_str(), &value) && value == double(int(value)) && value > 0
-                              ? int(value)
-                              : 0;
-  for (int k = 0; k < 3; ++k) v->outputScale[k] = Read_Factor(k, &value) ? value : 1.0;
-  v->outputScaleSetTo = ReadNumber(Text("SetEdit").c_str(), &value) ? value : 0.1;
+  v->set.vrml.embedTextureOption = typed.Whole("EmbedCount", v->set.vrml.embedTextureOption);
+  for (int k = 0; k < 3; ++k) v->outputScale[k] = Factor_Typed(typed, k);
+  v->outputScaleSetTo = typed.Number("SetEdit", v->outputScaleSetTo);
   const char* centre[3] = {"DcpX", "DcpY", "DcpZ"};
   for (int k = 0; k < 3; ++k)
-    v->currentModel->outputCentre[k] = ReadNumber(Text(centre[k]).c_str(), &value) ? value : 0.0;
+    v->currentModel->outputCentre[k] = typed.Number(centre[k], v->currentModel->outputCentre[k]);
   v->Geometry().Set_DwgCenterPoint();
 }
 
@@ -393,9 +399,7 @@ void TExportDialog::Wire() {
     v->Model().SelectLayers();
   };
   C<TSpeedButton>("Write")->OnClick = [this, v](TObject*) {
-    if (Blocked("Write") || Factors_Refused()) return;
-    GetFromTransfer();
-    ReadAll();
+    if (Blocked("Write") || !Take_Boxes(true, true)) return;
     const int typeBefore = v->set.out.outputType;
     v->Io().Do_Master_Save();
     // A name typed with another type's extension was saved as that type:
@@ -413,23 +417,23 @@ void TExportDialog::Wire() {
   };
   C<TSpeedButton>("Cancel")->OnClick = [this](TObject*) {
     if (Blocked("Cancel")) return;
-    GetFromTransfer();
-    ReadAll();
+    // Cancel never stops at a box: one the reader refuses keeps its value.
+    TTypedBoxes quiet(this);
+    GetFromTransfer(quiet);
+    ReadAll(quiet);
     RestoreTdmf();
     Close_With(mrCancel);
   };
   // "Close" closes the dialog; clearing the work is File > Close's business.
   C<TSpeedButton>("Clear")->OnClick = [this](TObject*) {
-    if (Blocked("Clear")) return;
-    ReadAll();
+    if (Blocked("Clear") || !Take_Boxes(false, true)) return;
     RestoreTdmf();
     Close_With(mrOk);
   };
   // "New", "New Text", "New Model": the command runs with the dialog hidden.
   auto leaveFor = [this, v](const char* button, void (*command)(TVexaBase&)) {
     C<TSpeedButton>(button)->OnClick = [this, v, button, command](TObject*) {
-      if (Blocked(button)) return;
-      ReadAll();
+      if (Blocked(button) || !Take_Boxes(false, true)) return;
       RestoreTdmf();
       Hide();
       command(*v);

@@ -9,6 +9,8 @@
 #include "platform/vcl/vcl.h"
 #include "ui/vexa_dialog.h"
 
+class TTypedBoxes;
+
 // Makes the window side build this form for the dialog's runner.
 void Register_Export_Form();
 
@@ -22,7 +24,9 @@ public:
   void Form_Setup();
   void SetExportLabels();
   void DisplayTabSheets();
-  void GetFromTransfer();
+  // The output type and the scale factor page's boxes into the core; a box
+  // the reader refuses keeps its value (`typed` says which).
+  void GetFromTransfer(TTypedBoxes& typed);
   void Set_All_Radio_Buttons();
   void DoShowCheckBoxes();
   void ShowHide_UV();
@@ -30,16 +34,16 @@ public:
   void Set_Texture_Enabled();
   void SetXyzControlsDisplay();
   void ShowOSF();
-  void GetVertexPrecision();
+  void GetVertexPrecision(TTypedBoxes& typed);
   void GetCableModOut();
   void GetDirectxOut();
   void GetDxfOut();
   void GetLsOut();
   void GetMayaOut();
-  void GetRwxOut();
+  void GetRwxOut(TTypedBoxes& typed);
   void GetMtxOut();
   void GetXsiOut();
-  void GetKerkytheaOut();
+  void GetKerkytheaOut(TTypedBoxes& typed);
 
   // Form state beside the controls.
   TTabSheet* lastActivePage = nullptr;
@@ -73,7 +77,11 @@ private:
   void AvatarClick();
   void ComboClick(const exportdlg::TComboRow& row);
   void PageControl1Change();
-  void ReadAll();  // the page read-backs, in their fixed order
+  void ReadAll(TTypedBoxes& typed);  // the page read-backs, in their fixed order
+  // Every box read back, as a closing action or "Update" does; false after
+  // naming a box whose text is no number in its range.
+  bool Take_Boxes(bool scalePage, bool pages);
+  void Declare_Boxes();
   void RestoreTdmf();
   void Close_With(int result);
   void CentreTail(double x, double y, double z);
@@ -85,12 +93,8 @@ private:
   void PlaceTextureRows();
   bool Offered(const char* name) const;
   // An output factor box read back: the factor shown whole while the box
-  // holds the text ShowOSF wrote, else the number typed (a decimal comma
-  // taken as the point); false when it is no number.
-  bool Read_Factor(int axis, double* value) const;
-  // A factor box that holds no number is said and stops the save: it would
-  // be written as 1.
-  bool Factors_Refused();
+  // holds the text ShowOSF wrote, else the number typed.
+  double Factor_Typed(TTypedBoxes& typed, int axis);
   int settingUp_ = 0;
   int texRow_ = -1, texRows_ = 0;  // where the texture rows start and how many they took
   std::string factorText_[3];

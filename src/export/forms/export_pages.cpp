@@ -19,24 +19,33 @@
 #include "model/lists.h"
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
-#include "platform/vcl/message_box_codes.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/look_settings.h"
 
 using namespace exportdlg;
 
 namespace {
-// The whole text as a whole number; false for anything else.
-bool ReadWhole(const std::string& text, int* value) {
-  const char* p = text.c_str();
-  while (*p == ' ') ++p;
-  char* end = nullptr;
-  const long v = std::strtol(p, &end, 10);
-  if (end == p) return false;
-  while (*end == ' ') ++end;
-  if (*end || v > 1000000000L || v < -1000000000L) return false;
-  *value = int(v);
-  return true;
-}
+// The Kerkythea page's number boxes and the lights' settings they hold.
+struct TKerkytheaBox {
+  const char *edit, *label;
+  double TRendererSettings::*setting;
+  TNumberRange range;
+};
+const TKerkytheaBox kKerkytheaBoxes[] = {
+    {"KerkytheaDirectionalMultiplier", "the directional lights' multiplier", &TRendererSettings::kerkytheaDirectionalMultiplier, Number_Above(0)},
+    {"KerkytheaPointMultiplier", "the point lights' multiplier", &TRendererSettings::kerkytheaPointMultiplier, Number_Above(0)},
+    {"KerkytheaSpotMultiplier", "the spot lights' multiplier", &TRendererSettings::kerkytheaSpotMultiplier, Number_Above(0)},
+    {"KerkytheaDirectionalFallOff", "the directional lights' fall off", &TRendererSettings::kerkytheaDirectionalFallOff, Number_From(1, 180)},
+    {"KerkytheaDirectionalHotSpot", "the directional lights' hot spot", &TRendererSettings::kerkytheaDirectionalHotSpot, Number_From(0.01, 180)},
+    {"KerkytheaPointFallOff", "the point lights' fall off", &TRendererSettings::kerkytheaPointFallOff, Number_From(1, 180)},
+    {"KerkytheaPointHotSpot", "the point lights' hot spot", &TRendererSettings::kerkytheaPointHotSpot, Number_From(0.01, 180)},
+    {"KerkytheaSpotFallOff", "the spot lights' fall off", &TRendererSettings::kerkytheaSpotFallOff, Number_From(1, 180)},
+    {"KerkytheaSpotHotSpot", "the spot lights' hot spot", &TRendererSettings::kerkytheaSpotHotSpot, Number_From(0.01, 180)},
+    {"KerkytheaSpotHotFraction", "the spot lights' hot spot fraction", &TRendererSettings::kerkytheaSpotHotFraction, Number_From(0.01, 1)},
+    {"KerkytheaDirectionalRadius", "the directional lights' radius", &TRendererSettings::kerkytheaDirectionalRadius, Number_At_Least(0)},
+    {"KerkytheaPointRadius", "the point lights' radius", &TRendererSettings::kerkytheaPointRadius, Number_At_Least(0)},
+    {"KerkytheaSpotRadius", "the spot lights' radius", &TRendererSettings::kerkytheaSpotRadius, Number_At_Least(0)},
+};
 
 // An edit's text into an 80-byte setting; a longer text is cut to 79.
 void Copy_Cut(char (&target)[80], const std::string& text) {
@@ -117,8 +126,9 @@ void TExportDialog::BuildOsfPage() {
     ShowOSF();
   });
   button("CopyXtoYandZ", [this, v] {
-    double x = 0;
-    if (!Read_Factor(0, &x)) x = 1.0;
+    TTypedBoxes typed(this);
+    const double x = Factor_Typed(typed, 0);
+    if (typed.Refused()) return;
     for (double& f : v->outputScale) f = x;
     ShowOSF();
   });
@@ -133,7 +143,7 @@ void TExportDialog::BuildOsfPage() {
   });
   button("OSFSetTo", [this, v] {
     double to = 0;
-    if (!ReadNumber(Text("SetEdit").c_str(), &to)) to = 0.1;
+    if (!Take_Typed(this, "SetEdit", to)) return;
     for (double& f : v->outputScale) f = to;
     v->outputScaleSetTo = to;
     C<TEdit>("SetEdit")->SetText(v->FormatShowFloat(v->set.look.dropZerosDisplay, 6, to).c_str());
@@ -156,8 +166,7 @@ void TExportDialog::BuildOsfPage() {
   });
   button("DcpReset", [this] { CentreTail(0, 0, 0); });
   button("Update", [this] {
-    GetFromTransfer();
-    ShowOSF();
+    if (Take_Boxes(true, false)) ShowOSF();
   });
 }
 
@@ -166,8 +175,7 @@ void TExportDialog::CentreTail(double x, double y, double z) {
   const double c[3] = {x, y, z};
   const char* edits[3] = {"DcpX", "DcpY", "DcpZ"};
   for (int k = 0; k < 3; ++k) C<TEdit>(edits[k])->SetText(v->FormatShowFloat(v->set.look.dropZerosDisplay, 9, c[k]).c_str());
-  GetFromTransfer();
-  ShowOSF();
+  if (Take_Boxes(true, false)) ShowOSF();
 }
 
 void TExportDialog::BuildFormatPages() {
@@ -288,61 +296,20 @@ void TExportDialog::ShowOSF() {
   triple(centres, middle, true);
 }
 
-bool TExportDialog::Read_Factor(int axis, double* value) const {
+double TExportDialog::Factor_Typed(TTypedBoxes& typed, int axis) {
   const char* names[3] = {"OsfX", "OsfY", "OsfZ"};
-  std::string text = Text(names[axis]);
-  if (text == factorText_[axis]) {
-    *value = factorValue_[axis];
-    return true;
-  }
-  if (text.find('.') == std::string::npos && text.find(',') == text.rfind(',')) {
-    const size_t comma = text.find(',');
-    if (comma != std::string::npos) {
-      // "1,000" may be a thousand, as the sizes beside it are shown, or one.
-      size_t digits = 0;
-      while (comma + 1 + digits < text.size() && std::isdigit(static_cast<unsigned char>(text[comma + 1 + digits])))
-        ++digits;
-      if (digits == 3 && comma + 4 == text.find_last_not_of(' ') + 1 && comma > 0 &&
-          std::isdigit(static_cast<unsigned char>(text[comma - 1])))
-        return false;
-      text[comma] = '.';
-    }
-  }
-  return ReadNumber(text.c_str(), value);
+  // The factor shown whole while the box holds the text ShowOSF wrote.
+  if (Text(names[axis]) == factorText_[axis]) return factorValue_[axis];
+  return typed.Number(names[axis], core()->outputScale[axis]);
 }
 
-bool TExportDialog::Factors_Refused() {
-  const char* const axes = "XYZ";
-  const char* names[3] = {"OsfX", "OsfY", "OsfZ"};
-  for (int k = 0; k < 3; ++k) {
-    double value = 0;
-    if (Read_Factor(k, &value)) continue;
-    const std::string text = std::string("The output scale factor for ") + axes[k] + " (\"" + Text(names[k]) +
-                             "\") is not one number: type it with a point, as 2.5 or 1000.\nNothing was written.";
-    core()->aka_MessageBox(text.c_str(), "Output Scale Factor", MB_ICONWARNING);
-    return true;
-  }
-  return false;
-}
-
-void TExportDialog::GetVertexPrecision() {
+void TExportDialog::GetVertexPrecision(TTypedBoxes& typed) {
   TVexaBase* v = core();
-  struct {
-    const char* edit;
-    int* setting;
-    int fallback, lowest;
-  } rows[4] = {{"VertOutPrecision", &v->set.out.vertOutPrecision, 6, 0},
-               {"NormOutPrecision", &v->set.out.normOutPrecision, 4, 2},
-               {"UvOutPrecision", &v->set.out.uvOutPrecision, 4, 2},
-               {"AttrOutPrecision", &v->set.out.attrOutPrecision, 4, 2}};
-  for (auto& row : rows) {
-    int value = 0;
-    if (!ReadWhole(Text(row.edit), &value)) value = row.fallback;
-    value = std::abs(value);
-    if (value < row.lowest) value = row.lowest;
-    if (value > 15) value = 15;
-    *row.setting = value;
-  }
+  for (auto [edit, setting] : {std::pair{"VertOutPrecision", &v->set.out.vertOutPrecision},
+                               std::pair{"NormOutPrecision", &v->set.out.normOutPrecision},
+                               std::pair{"UvOutPrecision", &v->set.out.uvOutPrecision},
+                               std::pair{"AttrOutPrecision", &v->set.out.attrOutPrecision}})
+    *setting = typed.Whole(edit, *setting);
 }
 
 // ---- the format pages' read-backs ----------------------------------------------------------------
@@ -387,13 +354,10 @@ void TExportDialog::GetMayaOut() {
     }
 }
 
-void TExportDialog::GetRwxOut() {
+void TExportDialog::GetRwxOut(TTypedBoxes& typed) {
   TVexaBase* v = core();
   Copy_Cut(v->Io().rwxProtoName, Text("RwxProtoName"));
-  int precision = 0;
-  if (!ReadWhole(Text("RwxTransPrecision"), &precision)) precision = 10;
-  precision = std::abs(precision);
-  v->set.mesh.rwxPrecision = precision > 15 ? 15 : precision;
+  v->set.mesh.rwxPrecision = typed.Whole("RwxTransPrecision", v->set.mesh.rwxPrecision);
   if (!v->rwxNameList) return;
   v->rwxNameList->Clear();
   TStrings* lines = C<TMemo>("RwxMemo")->Lines();
@@ -409,37 +373,36 @@ void TExportDialog::GetXsiOut() {
   if (C<TTabSheet>("SoftimageSheet")->TabVisible()) Copy_Whole(core()->exportAuthorName, Text("XsiAuthorName"));
 }
 
-void TExportDialog::GetKerkytheaOut() {
+void TExportDialog::GetKerkytheaOut(TTypedBoxes& typed) {
   TVexaBase* v = core();
-  auto read = [this](const char* edit, double fallback) {
-    double value = 0;
-    return ReadNumber(Text(edit).c_str(), &value) ? value : fallback;
-  };
-  for (auto [edit, setting] : {std::pair{"KerkytheaDirectionalMultiplier", &v->set.renderer.kerkytheaDirectionalMultiplier},
-                               std::pair{"KerkytheaPointMultiplier", &v->set.renderer.kerkytheaPointMultiplier},
-                               std::pair{"KerkytheaSpotMultiplier", &v->set.renderer.kerkytheaSpotMultiplier}}) {
-    const double m = read(edit, 1.0);
-    *setting = m <= 0 ? 0.1 : m;
-  }
-  struct {
-    const char* edit;
-    double* setting;
-    double lowest;
-  } angles[6] = {{"KerkytheaDirectionalFallOff", &v->set.renderer.kerkytheaDirectionalFallOff, 1},
-                 {"KerkytheaDirectionalHotSpot", &v->set.renderer.kerkytheaDirectionalHotSpot, 0.01},
-                 {"KerkytheaPointFallOff", &v->set.renderer.kerkytheaPointFallOff, 1},
-                 {"KerkytheaPointHotSpot", &v->set.renderer.kerkytheaPointHotSpot, 0.01},
-                 {"KerkytheaSpotFallOff", &v->set.renderer.kerkytheaSpotFallOff, 1},
-                 {"KerkytheaSpotHotSpot", &v->set.renderer.kerkytheaSpotHotSpot, 0.01}};
-  for (auto& a : angles) *a.setting = std::fmin(std::fmax(read(a.edit, 1), a.lowest), 180.0);
+  for (const TKerkytheaBox& b : kKerkytheaBoxes) v->set.renderer.*b.setting = typed.Number(b.edit, v->set.renderer.*b.setting);
   for (const TComboRow& row : kCombos)
     if (row.slot >= 3 && row.slot <= 5) {
       const int i = C<TComboBox>(row.name)->ItemIndex();
       if (i >= 0) lastComboIndex[row.slot] = i, v->set.all.*row.setting = i;
     }
-  v->set.renderer.kerkytheaSpotHotFraction = std::fmin(std::fmax(read("KerkytheaSpotHotFraction", 1), 0.01), 1.0);
-  for (auto [edit, setting] : {std::pair{"KerkytheaDirectionalRadius", &v->set.renderer.kerkytheaDirectionalRadius},
-                               std::pair{"KerkytheaPointRadius", &v->set.renderer.kerkytheaPointRadius},
-                               std::pair{"KerkytheaSpotRadius", &v->set.renderer.kerkytheaSpotRadius}})
-    *setting = std::fabs(read(edit, 0.2));
+}
+
+// ---- the boxes ---------------------------------------------------------------------------------------
+
+void TExportDialog::Declare_Boxes() {
+  const char* const axes[3] = {"X", "Y", "Z"};
+  for (int k = 0; k < 3; ++k) {
+    Number_Box(this, (std::string("Osf") + axes[k]).c_str(), (std::string("the output scale factor ") + axes[k]).c_str(),
+               Any_Number());
+    Number_Box(this, (std::string("Dcp") + axes[k]).c_str(), (std::string("the center point ") + axes[k]).c_str(),
+               Any_Number());
+  }
+  Number_Box(this, "SetEdit", "OSF Set To", Any_Number());
+  Number_Box(this, "VertOutPrecision", "the vertex precision", Whole_From(0, 15));
+  Number_Box(this, "NormOutPrecision", "the normals precision", Whole_From(2, 15));
+  Number_Box(this, "UvOutPrecision", "the UV precision", Whole_From(2, 15));
+  Number_Box(this, "AttrOutPrecision", "the attributes precision", Whole_From(2, 15));
+  Number_Box(this, "EmbedCount", "the number of textures to embed", Whole_At_Least(0));
+  Number_Box(this, "RwxTransPrecision", "the RenderWare translation decimals", Whole_From(0, 15));
+  for (const TKerkytheaBox& b : kKerkytheaBoxes) Number_Box(this, b.edit, b.label, b.range);
+  for (const char* name : {"X_FramePrefixName", "X_MaterialPrefixName", "DxfPrimaryFont", "DxfBigFont",
+                           "LightscapeBlockName", "MayaVersion", "RwxProtoName", "XsiAuthorName", "MtxAuthorName"})
+    Text_Box(this, name);
+  Number_Boxes_Confirm_With(this, "Write");
 }

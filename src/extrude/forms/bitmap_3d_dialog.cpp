@@ -10,6 +10,7 @@
 #include "io/forms/form_common.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/help_topic_names.h"
 #include "ui/look_settings.h"
 #include "ui/ui_part.h"
@@ -101,6 +102,7 @@ TBitmapTo3dDialog::TBitmapTo3dDialog(TComponent* owner) : TVexaDialog<IBitmapTo3
   toggle->SetGroupIndex(1);
   toggle->SetAllowAllUp(true);
   Wire_Context_Help(this, *v, [this] { Set_All_Radio_Buttons(); });
+  Number_Box(this, "ExtrudeHeight", "the height of extrusion", Number_Above(0));
   Form_Setup();
 }
 
@@ -135,8 +137,9 @@ void TBitmapTo3dDialog::Set_All_Radio_Buttons() {
 }
 
 void TBitmapTo3dDialog::OKClick() {
-  const double height = User_Number(Find<TEdit>("ExtrudeHeight")->Text(), 1.0);
-  vexa->Extrude().extrudeHeight = height > 0 && std::isfinite(height) ? height : 1.0;
+  double height = 0;
+  if (!Take_Typed(this, "ExtrudeHeight", height)) return;
+  vexa->Extrude().extrudeHeight = height;
   SetModalResult(mrOk);
 }
 

@@ -1,7 +1,5 @@
 #include "extrude/forms/bitmap_xyz_dialog.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -13,6 +11,7 @@
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/help_topic_names.h"
 #include "ui/look_settings.h"
 #include "ui/ui_part.h"
@@ -64,6 +63,10 @@ TBitmapToXyzDialog::TBitmapToXyzDialog(TComponent* owner) : TVexaDialog<IBitmapT
        60, 30},
   });
   for (const char* shown : {"WidthPixels", "HeightPixels"}) Find<TEdit>(shown)->SetReadOnly(true);
+  Number_Box(this, "UnitsX", "the width (X)", Number_Above(0));
+  Number_Box(this, "UnitsY", "the depth (Y)", Number_Above(0));
+  Number_Box(this, "UnitsZ", "the height (Z)", Number_Above(0));
+  Number_Box(this, "Precision", "the precision", Whole_From(0, 15));
   for (auto [name, axis] : {std::pair{"ScaleX", 0}, std::pair{"ScaleY", 1}})
     Find<TRadioButton>(name)->OnClick = [this, v, axis = axis](TObject*) {
       if (v->helpMode) return;
@@ -147,11 +150,18 @@ void TBitmapToXyzDialog::NegativeImageClick() {
 
 void TBitmapToXyzDialog::OKClick() {
   TVexaBase* v = vexa;
-  for (int k = 0; k < 3; ++k) {
-    const double units = User_Number(Find<TEdit>(k == 0 ? "UnitsX" : k == 1 ? "UnitsY" : "UnitsZ")->Text(), 1.0);
-    v->bitmapToXyz[k] = units > 0 && std::isfinite(units) ? units : 1.0;
-  }
-  v->set.grid.bitmapToXyzPrecision = std::clamp(User_Integer(Find<TEdit>("Precision")->Text(), 6), 0, 15);
+  // Width or depth, whichever the scale axis leaves enabled.
+  const bool depth = v->set.grid.bitmapToXyzScaleAxis == 1;
+  TTypedBoxes typed(this);
+  const double x = depth ? v->bitmapToXyz[0] : typed.Number("UnitsX");
+  const double y = depth ? typed.Number("UnitsY") : v->bitmapToXyz[1];
+  const double z = typed.Number("UnitsZ");
+  const int precision = typed.Whole("Precision");
+  if (typed.Refused()) return;
+  v->bitmapToXyz[0] = x;
+  v->bitmapToXyz[1] = y;
+  v->bitmapToXyz[2] = z;
+  v->set.grid.bitmapToXyzPrecision = precision;
   SetModalResult(mrOk);
 }
 

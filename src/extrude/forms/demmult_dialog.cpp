@@ -1,6 +1,5 @@
 #include "extrude/forms/demmult_dialog.h"
 
-#include <cmath>
 #include <iterator>
 #include <string>
 
@@ -12,6 +11,7 @@
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/help_topic_names.h"
 #include "ui/look_settings.h"
 #include "ui/ui_part.h"
@@ -19,15 +19,6 @@
 namespace {
 const TFormTopic kDemMultTopics[] = {
     {"MinHeight", 827}, {"Multiplier1", 828}, {"Multiplier2", 828}, {"SeaLevel", 1244}, {"XYSpacing", 1247}};
-
-// A number typed with ',' between thousands, as the box shows it.
-double Number_Without_Thousands(const String& text, double fallback) {
-  std::string s = text.str();
-  std::string kept;
-  for (char c : s)
-    if (c != ',') kept += c;
-  return User_Number(String(kept.c_str()), fallback);
-}
 }  // namespace
 
 IVexaForm* Make_DemMult_Form(int) { return new TDemMultDialog(Application); }
@@ -79,6 +70,10 @@ TDemMultDialog::TDemMultDialog(TComponent* owner) : TVexaDialog<IDemMultDialog>(
   });
   for (const char* shown : {"MapWidth", "MapHeight", "VariablePath", "VariableName"})
     Find<TEdit>(shown)->SetReadOnly(true);
+  Number_Box(this, "Multiplier1", "the height step per colour below sea level", Number_Above_Up_To(0, 127));
+  Number_Box(this, "Multiplier2", "the height step per colour", Number_Above_Up_To(0, 127));
+  Number_Box(this, "MinHeight", "the height of colour 0", Number_At_Least(0));
+  Number_Box(this, "XYSpacing", "the X and Y spacing", Number_Above(0));
   for (auto [name, value] : {std::pair{"ConstantSpacing", 0}, std::pair{"VariableSpacing", 1}})
     Find<TRadioButton>(name)->OnClick = [this, v, value = value](TObject*) {
       if (v->helpMode) return;
@@ -174,14 +169,18 @@ void TDemMultDialog::VariableBrowseClick() {
 void TDemMultDialog::OKClick() {
   TVexaBase& v = *vexa;
   if (Help_Takes_Click(v, kTopicOk, [this] { Set_All_Radio_Buttons(); })) return;
-  for (int k = 0; k < 2; ++k) {
-    const double m = User_Number(Find<TEdit>(k == 0 ? "Multiplier1" : "Multiplier2")->Text(), 1.0);
-    v.demMultSpacing[k] = !(m > 0) ? 1.0 : m > 127 ? 127.0 : m;
-  }
-  const double low = User_Number(Find<TEdit>("MinHeight")->Text(), 0.0);
-  v.Extrude().contourMapMinHeight = std::isfinite(low) ? std::fabs(low) : 0.0;
-  const double d = Number_Without_Thousands(Find<TEdit>("XYSpacing")->Text(), 30.0);
-  v.Extrude().contourMapSpacing = d > 0 && std::isfinite(d) ? d : 30.0;
+  // The boxes that the choices above them leave enabled.
+  const bool sea = v.Extrude().contourMapSeaLevel != 0, constant = v.Extrude().contourMapVariable != 1;
+  TTypedBoxes typed(this);
+  const double below = constant && sea ? typed.Number("Multiplier1") : v.demMultSpacing[0];
+  const double step = constant ? typed.Number("Multiplier2") : v.demMultSpacing[1];
+  const double low = constant && !sea ? typed.Number("MinHeight") : v.Extrude().contourMapMinHeight;
+  const double spacing = typed.Number("XYSpacing");
+  if (typed.Refused()) return;
+  v.demMultSpacing[0] = below;
+  v.demMultSpacing[1] = step;
+  v.Extrude().contourMapMinHeight = low;
+  v.Extrude().contourMapSpacing = spacing;
   SetModalResult(mrOk);
 }
 

@@ -23,6 +23,7 @@
 #include "model/records.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/help_topic_names.h"
 #include "ui/look_settings.h"
 #include "ui/ui_part.h"
@@ -70,6 +71,7 @@ IVexaForm* Make_ExtCC_Form(int) { return new TExtCCDialog(Application); }
 // ================================ Extrude Outlines ================================
 
 TExtrudeDialog::TExtrudeDialog(TComponent* owner) : TVexaDialog<IExtrudeDialog>(owner) {
+  ++liveDialogs_;
   TVexaBase* v = vexa;
   ed = {};
   SetName("ExtrudeDialog");
@@ -194,6 +196,21 @@ TExtrudeDialog::TExtrudeDialog(TComponent* owner) : TVexaDialog<IExtrudeDialog>(
   button("LowerDown", 370, [this] { Count_Step(1, 0); });
   button("LowerUp", 372, [this] { Count_Step(1, 1); });
   button("TotalBevels", 402, [this] { TotalBevelsClick(); });
+  for (int side = 0; side < 2; ++side)
+    Acting_Number_Box(this, side ? "LowerCount" : "UpperCount", "", Any_Number(), [this, side](double n) {
+      if (tag_IFF_EXTRUSION* s = ed.EditedSet) (side ? s->LowerCount : s->UpperCount) = int(n);
+      Show_Counts();
+    });
+  // The profiles are resized by their button only.
+  Number_Box_Taken_By(this, "TotalEdit", "the entries of each profile", Whole_From(6, kMostBevels), "TotalBevels");
+  // Every button reads the tables and counts before it acts; the check
+  // presses a profile's "S" for OK, which extrudes the work area as well.
+  for (int side = 0; side < 2; ++side)
+    for (int r = 0; r < 6; ++r)
+      for (const char* column : {"W", "Z"})
+        Number_Box_Taken_By(this, Named(column, r + 1, side).c_str(), "", Any_Number(),
+                            (std::string(kPages[0]) + kSide[side]).c_str());
+  Number_Boxes_Confirm_With(this, "BackAllA");
   button("Make1", 387, [this] { Make1Click(); });
   button("MakeAll", 386, [this] { MakeAllClick(); });
   button("ShowBevels", 392, [this] { Show_Views(0); });
@@ -230,7 +247,9 @@ TExtrudeDialog::TExtrudeDialog(TComponent* owner) : TVexaDialog<IExtrudeDialog>(
 // it edited is no longer edited: it may go with its layer or its core.
 TExtrudeDialog::~TExtrudeDialog() {
   if (vexa && vexa->currentModel) vexa->currentModel->ExtrudeDialogOpen = 0;
-  ed.EditedSet = nullptr;
+  // Let go with the last of the dialogs editing it (one made beside it, as
+  // the dialog check makes one, leaves it to the one still open).
+  if (--liveDialogs_ == 0) ed.EditedSet = nullptr;
 }
 
 void TExtrudeDialog::Form_Setup() {
@@ -329,10 +348,7 @@ void TExtrudeDialog::ResetDisplay() {
   tablesUsable_ = Bevel_Edit_Reset(v);
   FirstUpperRow = FirstLowerRow = 1;
   SetLayersIndex();
-  const tag_IFF_EXTRUSION* s = ed.EditedSet;
-  Find<TEdit>("UpperCount")->SetText(std::to_string(s ? s->UpperCount : 0).c_str());
-  Find<TEdit>("LowerCount")->SetText(std::to_string(s ? s->LowerCount : 0).c_str());
-  Find<TEdit>("TotalEdit")->SetText(std::to_string(s ? s->TotalBevels : 0).c_str());
+  Show_Counts();
   for (int k : {kTypeA, kTypeB, kInOutA, kInOutB}) listIndex[k] = 0;
   Set_All_Radio_Buttons();
   Upper_To_Gadgets();
@@ -355,39 +371,48 @@ void TExtrudeDialog::Table_To_Gadgets(int side) {
     }
     Find<TEdit>(Named("W", r + 1, side).c_str())->SetText(w.c_str());
     Find<TEdit>(Named("Z", r + 1, side).c_str())->SetText(h.c_str());
+    const std::string of = std::string(side ? " of lower step " : " of upper step ") + std::to_string(step);
+    Number_Box(this, Named("W", r + 1, side).c_str(), ("the width" + of).c_str(), Any_Number());
+    Number_Box(this, Named("Z", r + 1, side).c_str(), ("the height" + of).c_str(), Any_Number());
   }
 }
 
-void TExtrudeDialog::Table_From_Gadgets(int side) {
+bool TExtrudeDialog::Table_From_Gadgets(int side) {
   tag_IFF_EXTRUSION* s = ed.EditedSet;
-  if (!tablesUsable_ || !s || !s->StepWidth || !s->StepHeight) return;
+  if (!tablesUsable_ || !s || !s->StepWidth || !s->StepHeight) return true;
   const int first = side ? FirstLowerRow : FirstUpperRow;
+  // The page's rows all read before any is stored.
+  TTypedBoxes typed(this);
+  double w[6] = {}, h[6] = {};
+  for (int r = 0; r < 6; ++r) {
+    w[r] = typed.Number(Named("W", r + 1, side).c_str());
+    h[r] = typed.Number(Named("Z", r + 1, side).c_str());
+  }
+  if (typed.Refused()) return false;
   for (int r = 0; r < 6; ++r) {
     const int step = first + r;
     if (step < 1 || step > s->TotalBevels) continue;
     const int e = step + (side ? s->TotalBevels : 0);
-    const double w = User_Number(Find<TEdit>(Named("W", r + 1, side).c_str())->Text(), 0.0);
-    const double h = User_Number(Find<TEdit>(Named("Z", r + 1, side).c_str())->Text(), 0.0);
-    s->StepWidth[e] = std::isfinite(w) ? w : 0.0;
-    s->StepHeight[e] = std::isfinite(h) ? h : 0.0;
+    s->StepWidth[e] = w[r];
+    s->StepHeight[e] = h[r];
   }
+  return true;
 }
+
+bool TExtrudeDialog::Tables_From_Gadgets() { return Table_From_Gadgets(0) && Table_From_Gadgets(1); }
 
 void TExtrudeDialog::Upper_To_Gadgets() { Table_To_Gadgets(0); }
 void TExtrudeDialog::Lower_To_Gadgets() { Table_To_Gadgets(1); }
-void TExtrudeDialog::Upper_From_Gadgets() { Table_From_Gadgets(0); }
-void TExtrudeDialog::Lower_From_Gadgets() { Table_From_Gadgets(1); }
 
 void TExtrudeDialog::DoAction(int side, int row) {
-  Table_From_Gadgets(side);
+  if (!Table_From_Gadgets(side)) return;
   const int step = (side ? FirstLowerRow : FirstUpperRow) + row;
   if (tablesUsable_) Bevel_Row_Action(ed.EditedSet, side, side ? ed.InOutB : ed.InOutA, step);
   Table_To_Gadgets(side);
 }
 
 void TExtrudeDialog::Page(int side, int button) {
-  if (!ed.EditedSet) return;
-  Table_From_Gadgets(side);
+  if (!ed.EditedSet || !Take_Changed_Boxes(this) || !Table_From_Gadgets(side)) return;
   int& first = side ? FirstLowerRow : FirstUpperRow;
   first = Bevel_Page(first, ed.EditedSet->TotalBevels, button);
   Table_To_Gadgets(side);
@@ -395,32 +420,44 @@ void TExtrudeDialog::Page(int side, int button) {
 
 void TExtrudeDialog::Count_Step(int side, int up) {
   tag_IFF_EXTRUSION* s = ed.EditedSet;
-  if (!s) return;
-  TEdit* edit = Find<TEdit>(side ? "LowerCount" : "UpperCount");
+  if (!s || !Take_Changed_Boxes(this)) return;
   int& count = side ? s->LowerCount : s->UpperCount;
-  count = Bevel_Count_Step(User_Integer(edit->Text(), 0), s->TotalBevels, up);
-  edit->SetText(std::to_string(count).c_str());
+  count = Bevel_Count_Step(count, s->TotalBevels, up);
+  Show_Counts();
+}
+
+void TExtrudeDialog::Show_Counts() {
+  const tag_IFF_EXTRUSION* s = ed.EditedSet;
+  const int total = s ? s->TotalBevels : 0;
+  Find<TEdit>("UpperCount")->SetText(std::to_string(s ? s->UpperCount : 0).c_str());
+  Find<TEdit>("LowerCount")->SetText(std::to_string(s ? s->LowerCount : 0).c_str());
+  Find<TEdit>("TotalEdit")->SetText(std::to_string(total).c_str());
+  // The steps used lie within the steps of each profile.
+  Number_Box(this, "UpperCount", "the upper bevel steps used", Whole_From(0, std::max(total, 0)));
+  Number_Box(this, "LowerCount", "the lower bevel steps used", Whole_From(0, std::max(total, 0)));
 }
 
 void TExtrudeDialog::TotalBevelsClick() {
+  double total = 0;
+  if (Take_Typed(this, "TotalEdit", total)) Set_Total_Bevels(int(total));
+}
+
+void TExtrudeDialog::Set_Total_Bevels(int total) {
   TVexaBase& v = *vexa;
   tag_IFF_EXTRUSION* s = ed.EditedSet;
   if (!s) return;
-  const int total = std::max(6, User_Integer(Find<TEdit>("TotalEdit")->Text(), 0));
   if (total == s->TotalBevels) return;
-  Table_From_Gadgets(0);
-  Table_From_Gadgets(1);
+  if (!Tables_From_Gadgets()) return;
   v.Extrude().aka_ReAllocInside_IFF_Extrude(s, total);
   tablesUsable_ = s->StepWidth && s->StepHeight;
-  Find<TEdit>("TotalEdit")->SetText(std::to_string(s->TotalBevels).c_str());
+  Show_Counts();
   FirstUpperRow = FirstLowerRow = 1;
   Table_To_Gadgets(0);
   Table_To_Gadgets(1);
 }
 
 void TExtrudeDialog::Special(int side, int action) {
-  Table_From_Gadgets(side);
-  if (action == 1) Table_From_Gadgets(1 - side);
+  if (!Table_From_Gadgets(side) || (action == 1 && !Table_From_Gadgets(1 - side))) return;
   ed.SpecialSide = side;
   ed.SpecialAction = action;
   vexa->Dialogs().Do_ExtCCDlg();
@@ -430,8 +467,8 @@ void TExtrudeDialog::Special(int side, int action) {
 
 void TExtrudeDialog::LayersComboChange() {
   tag_OBJECT_DATA* m = vexa->currentModel;
-  Table_From_Gadgets(0);
-  Table_From_Gadgets(1);
+  // A table refused keeps the set it belongs to.
+  if (!Tables_From_Gadgets()) return SetLayersIndex();
   TComboBox* layers = Find<TComboBox>("LayersCombo");
   const int i = layers->ItemIndex();
   if (i < 0) return;
@@ -495,8 +532,7 @@ void TExtrudeDialog::SkipComboChange() {
 
 void TExtrudeDialog::Show_Views(int which) {
   TVexaBase& v = *vexa;
-  Table_From_Gadgets(0);
-  Table_From_Gadgets(1);
+  if (!Tables_From_Gadgets()) return;
   v.Edit().Show_Bevels_Outlines(which);
   v.Dialogs().Open_Special_Page(1);
   SetModalResult(mrCancel);
@@ -517,9 +553,7 @@ void TExtrudeDialog::LoadBevelsClick() {
   if (!chosen[0] || !my_strcpy(remembered, 260, chosen)) return;
   v.Extrude().Load_Bevel_File(remembered, s);
   tablesUsable_ = s->StepWidth && s->StepHeight;
-  Find<TEdit>("TotalEdit")->SetText(std::to_string(s->TotalBevels).c_str());
-  Find<TEdit>("UpperCount")->SetText(std::to_string(s->UpperCount).c_str());
-  Find<TEdit>("LowerCount")->SetText(std::to_string(s->LowerCount).c_str());
+  Show_Counts();
   FirstUpperRow = FirstLowerRow = 1;
   Table_To_Gadgets(0);
   Table_To_Gadgets(1);
@@ -528,9 +562,7 @@ void TExtrudeDialog::LoadBevelsClick() {
 void TExtrudeDialog::SaveBevelsClick() {
   TVexaBase& v = *vexa;
   tag_IFF_EXTRUSION* s = ed.EditedSet;
-  if (!s) return;
-  Table_From_Gadgets(0);
-  Table_From_Gadgets(1);
+  if (!s || !Take_Changed_Boxes(this) || !Tables_From_Gadgets()) return;
   char* remembered = v.Prefs().otherFolders[1];
   char drive[3] = {}, dir[256] = {}, name[256] = {}, ext[256] = {}, folder[260] = {};
   if (remembered[0]) my_fnsplit(remembered, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext);
@@ -641,8 +673,7 @@ bool Bevels_Make_Solids(TVexaBase& v) {
 
 void TExtrudeDialog::OKClick() {
   TVexaBase& v = *vexa;
-  Table_From_Gadgets(0);
-  Table_From_Gadgets(1);
+  if (!Take_Changed_Boxes(this) || !Tables_From_Gadgets()) return;
   if (!Bevels_Make_Solids(v)) return;
   v.Dialogs().aka_UpdateWindow();
   v.Extrude().aka_Perform_Extrusion();
@@ -762,6 +793,11 @@ void TExtCCDialog::Form_Setup() {
     Find<TEdit>("To2")->SetText(
         v.FormatShowFloat(v.set.look.dropZerosDisplay, 6, side ? ed.FactorB : ed.FactorA).c_str());
   for (const char* c : {"ToLabel", "To2"}) Find<TControl>(c)->SetVisible(copy || factor);
+  Number_Box(this, "From1", "the first step", Whole_From(1, std::max(n, 1)));
+  Number_Box(this, "To1", "the last step", Whole_From(1, std::max(n, 1)));
+  if (copy) Number_Box(this, "To2", "the step to copy to", Whole_From(1, std::max(n, 1)));
+  if (factor) Number_Box(this, "To2", "the factor", Any_Number());
+  Number_Boxes_Confirm_With(this, "Range");
   if (v.dialogFont) Font()->SetName(v.dialogFont->name);
   for (const char* b : {"Help", "Cancel", "ContextHelp"}) Find<TSpeedButton>(b)->SetFlat(!v.set.look.imageButtonEdges);
   for (const char* b : {"All", "Range"}) Find<TSpeedButton>(b)->SetFlat(!v.set.look.textButtonEdges);
@@ -769,15 +805,14 @@ void TExtCCDialog::Form_Setup() {
 
 void TExtCCDialog::DoAction(int whole) {
   const int side = ed.SpecialSide ? 1 : 0;
-  const int from = User_Integer(Find<TEdit>("From1")->Text(), 0);
-  const int to = User_Integer(Find<TEdit>("To1")->Text(), 0);
+  TTypedBoxes typed(this);
+  // "All" needs no range.
+  const int from = whole ? 0 : typed.Whole("From1"), to = whole ? 0 : typed.Whole("To1");
   int target = side ? ed.TargetB : ed.TargetA;
   double factor = side ? ed.FactorB : ed.FactorA;
-  if (ed.SpecialAction == 1) target = User_Integer(Find<TEdit>("To2")->Text(), 0);
-  if (ed.SpecialAction >= 4) {
-    factor = User_Number(Find<TEdit>("To2")->Text(), 1.0);
-    if (!std::isfinite(factor)) factor = 1.0;
-  }
+  if (ed.SpecialAction == 1) target = typed.Whole("To2");
+  if (ed.SpecialAction >= 4) factor = typed.Number("To2");
+  if (typed.Refused()) return;
   Extrude_Special_Apply(whole, from, to, target, factor);
   SetModalResult(mrOk);
 }

@@ -18,12 +18,13 @@ public:
   void ResetDisplay();
   void Upper_To_Gadgets();
   void Lower_To_Gadgets();
-  void Upper_From_Gadgets();
-  void Lower_From_Gadgets();
   void DoAction(int side, int row);
   void Page(int side, int button);
   void Count_Step(int side, int up);
   void TotalBevelsClick();
+  // The profiles resized to `total` entries each.
+  void Set_Total_Bevels(int total);
+  void Show_Counts();
   void Special(int side, int action);
   void LayersComboChange();
   void Make1Click();
@@ -43,9 +44,12 @@ public:
 
 private:
   void Table_To_Gadgets(int side);
-  void Table_From_Gadgets(int side);
+  // False when a box of the page was refused (said); nothing is stored then.
+  bool Table_From_Gadgets(int side);
+  bool Tables_From_Gadgets();
   void Hide_Make_Controls();
   bool tablesUsable_ = false;
+  static inline int liveDialogs_ = 0;
 };
 
 class TExtCCDialog : public TVexaDialog<IExtCCDialog> {

@@ -18,6 +18,7 @@
 #include "platform/vcl/formbuild.h"
 #include "platform/vcl/stdctrls.h"
 #include "ui/form_registry.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/help_topic_names.h"
 #include "ui/look_settings.h"
 #include "ui/my_font.h"
@@ -26,7 +27,6 @@
 
 namespace {
 constexpr int kStlPageWidth = 270, kStlPageHeight = 680;
-constexpr int kStlEnter = 13;
 
 const TFormTopic kStlTopics[] = {
     {"LayersCombo", 884}, {"XRotation", 887},   {"YRotation", 885}, {"ZRotation", 888}, {"ThicknessEdit", 890},
@@ -113,7 +113,9 @@ TExtrudeStlPlaneDialog::TExtrudeStlPlaneDialog(TComponent* owner) : TVexaDialog<
     engine->ClearRotations();
     SetEditBoxes();
   });
-  button("OK", kTopicOk, false, [this] { DoLeaveForm(); });
+  button("OK", kTopicOk, false, [this] {
+    if (Take_Changed_Boxes(this)) DoLeaveForm();
+  });
   button("Help", kTopicHelp, false, [v] { v->Ui().MainForm_DoHelpContext(7); });
   Escape_Presses(this, Find<TSpeedButton>("OK"));
   for (int i = 0; i < 3; ++i)
@@ -121,13 +123,16 @@ TExtrudeStlPlaneDialog::TExtrudeStlPlaneDialog(TComponent* owner) : TVexaDialog<
       if (v->helpMode || !engine || !engine->pageLayer) return;
       engine->State().planeMode = i;
     };
-  for (const char* r : kStlRotations)
-    Find<TEdit>(r)->OnKeyPress = [this, v](TObject*, char& key) {
-      if (key != kStlEnter || v->helpMode) return;
-      if (v->set.look.noBeepEnterKey) key = 0;
-      ReadRotationEditBoxes();
-      if (engine) engine->AdjustMarkedRotations();
-    };
+  // The thickness and adjustment are taken as typed, for the next Extrude or Redo.
+  Acting_Number_Box(this, "ThicknessEdit", "the thickness", Any_Number(), [this](double t) {
+    if (engine && engine->pageLayer) engine->State().thickness = t;
+  });
+  Acting_Number_Box(this, "AdjustEdit", "the adjustment", Any_Number(), [this](double a) {
+    if (engine && engine->pageLayer) engine->State().adjust = a;
+  });
+  for (int k = 0; k < 3; ++k)
+    Acting_Number_Box(this, kStlRotations[k], (std::string("the rotation on ") + "XYZ"[k]).c_str(),
+                      Number_From(-360, 360), [this, k](double a) { TakeRotation(k, a); });
   Form_Setup();
 }
 
@@ -188,21 +193,13 @@ void TExtrudeStlPlaneDialog::SetEditBoxes() {
   for (int k = 0; k < 3; ++k) Find<TEdit>(kStlRotations[k])->SetText(Stl_General(s.rotation[k]).c_str());
 }
 
-void TExtrudeStlPlaneDialog::ReadThicknessEditBoxes() {
-  const double thickness = User_Number(Find<TEdit>("ThicknessEdit")->Text(), 0.0);
-  const double adjust = User_Number(Find<TEdit>("AdjustEdit")->Text(), 0.0);
+void TExtrudeStlPlaneDialog::TakeRotation(int axis, double angle) {
   if (!engine || !engine->pageLayer) return;
-  engine->State().thickness = std::isfinite(thickness) ? thickness : 0.0;
-  engine->State().adjust = std::isfinite(adjust) ? adjust : 0.0;
-}
-
-void TExtrudeStlPlaneDialog::ReadRotationEditBoxes() {
-  double a[3];
-  for (int k = 0; k < 3; ++k) a[k] = User_Number(Find<TEdit>(kStlRotations[k])->Text(), 0.0);
+  double* a = engine->State().rotation;
+  a[axis] = angle;
   TExtrude2DSurface::CheckRotationAngles(&a[0], &a[1], &a[2]);
-  if (engine && engine->pageLayer)
-    for (int k = 0; k < 3; ++k) engine->State().rotation[k] = a[k];
-  for (int k = 0; k < 3; ++k) Find<TEdit>(kStlRotations[k])->SetText(Stl_General(a[k]).c_str());
+  Find<TEdit>(kStlRotations[axis])->SetText(Stl_General(a[axis]).c_str());
+  engine->AdjustMarkedRotations();
 }
 
 void TExtrudeStlPlaneDialog::ShowMinMaxObject() {
@@ -259,7 +256,7 @@ void TExtrudeStlPlaneDialog::ReplaceLayer() {
 
 void TExtrudeStlPlaneDialog::ExtrudeClick() {
   TVexaBase* v = vexa;
-  ReadThicknessEditBoxes();
+  if (!Take_Changed_Boxes(this)) return;
   SetEditBoxes();
   v->SetCursor_ScreenBusy();
   Find<TControl>("Extrude")->SetVisible(false);
@@ -281,7 +278,7 @@ void TExtrudeStlPlaneDialog::UndoClick() {
 }
 
 void TExtrudeStlPlaneDialog::RedoClick() {
-  ReadThicknessEditBoxes();
+  if (!Take_Changed_Boxes(this)) return;
   SetEditBoxes();
   engine->Redo();
   ShowMinMaxObject();

@@ -20,8 +20,8 @@ public:
   void ReplaceLayer() override;
   void LayersComboClick();
   void SetEditBoxes();
-  void ReadThicknessEditBoxes();
-  void ReadRotationEditBoxes();
+  // The angle typed for one axis, put to use at once.
+  void TakeRotation(int axis, double angle);
   void ShowMinMaxObject();
   void ResetDisplayWindow();
   void ExtrudeClick();

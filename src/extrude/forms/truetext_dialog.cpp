@@ -16,6 +16,7 @@
 #include "platform/vcl/message_box_codes.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/forms/context_help_button.h"
 #include "ui/help_topic_names.h"
 #include "ui/look_settings.h"
@@ -181,6 +182,10 @@ TTrueTextDialog::TTrueTextDialog(TComponent* owner) : TVexaDialog<ITrueTextDialo
   });
   Find<TEdit>("FontName")->SetReadOnly(true);
   Find<TEdit>("Points")->SetReadOnly(true);
+  Text_Box(this, "TextEdit");
+  Number_Box(this, "TextHeight", "the height", Number_Above(0));
+  Number_Box(this, "TextDepth", "the depth", Number_Above(0));
+  Number_Box(this, "TextBorder", "the text border", Number_Above(0));
   tag_TTF_TEXT_SETTINGS& t = rttf->text;
   auto box = [this, v](const char* name, int* setting, std::function<void(bool)> then = {}) {
     TCheckBox* b = Find<TCheckBox>(name);
@@ -373,6 +378,9 @@ void TTrueTextDialog::OKClick() {
     if (Says_Beyond_Map(typed)) return;
     TrueText_Take(taken, typed);
   }
+  TTypedBoxes boxes(this);
+  const double h = boxes.Number("TextHeight"), d = boxes.Number("TextDepth"), b = boxes.Number("TextBorder");
+  if (boxes.Refused()) return;
   // A character the font has no glyph for would build nothing: the dialog
   // stays open for another font or another text.
   if (const std::string lacked = rttf->Characters_Font_Lacks(taken); !lacked.empty()) {
@@ -382,12 +390,9 @@ void TTrueTextDialog::OKClick() {
     return;
   }
   t.TextEdit = taken.TextEdit, t.UnicodeText = taken.UnicodeText;
-  const double h = User_Number(Find<TEdit>("TextHeight")->Text(), 0.0);
-  t.TextHeight = std::isfinite(h) && h > 0 ? h : 1.0;
-  const double d = User_Number(Find<TEdit>("TextDepth")->Text(), 0.0);
-  t.TextDepth = std::isfinite(d) && d > 0 ? d : t.TextHeight * 0.1;
-  const double b = User_Number(Find<TEdit>("TextBorder")->Text(), 0.0);
-  t.TextBorder = std::isfinite(b) && b > 0 ? b : 0.25;
+  t.TextHeight = h;
+  t.TextDepth = d;
+  t.TextBorder = b;
   SetModalResult(mrOk);
 }
 

@@ -11,6 +11,7 @@
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
 #include "geometry/geometry_part.h"
+#include "io/io_part.h"
 #include "meshops/meshops_part.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -348,9 +349,10 @@ void TRwdxf::Do_Body_Cylinder(tag_DXF_DATA* c) {
   const int kv[2] = {c->vertexCount, c->vertexSize}, ke[2] = {c->edgeCount, c->edgeSize};
   c->vertexs = nullptr, c->vertexCount = c->vertexSize = 0;
   c->edges = nullptr, c->edgeCount = c->edgeSize = 0;
-  const int errors = v.errorCount;
+  const int errors = v.errorCount, arcs = v.Io().readOptionsUsed.arcs;
   Do_Circle_Arc(c);
   wholeTurn = keptTurn;
+  v.Io().readOptionsUsed.arcs = arcs;  // a turn of the body's own points, not the stored one
   if (v.errorCount != errors || c->vertexCount != 2 * N) {
     v.Storage().Free_Vertexs(c);
     v.Storage().Free_Edges(c);

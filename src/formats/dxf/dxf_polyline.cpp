@@ -9,6 +9,7 @@
 #include "formats/dxf/rwdxf.h"
 #include "geometry/flat_normal.h"
 #include "geometry/geometry_part.h"
+#include "io/io_part.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
@@ -50,6 +51,7 @@ int64_t Dxf_Polyline_Row_Points(TVexaBase& v, tag_DXF_COMMON& c, bool wide, bool
       if (bevelExtrude) points = Dxf_Arc_Segments(v.arcSegments[1][row - 1]) + 1;
       else if (wholeCircle) points = Dxf_Arc_Segments(v.arcSegments[0][7]) / 2 + 1;
       else points = Dxf_Arc_Segments(v.arcSegments[0][row - 1]) + 1;
+      if (!bevelExtrude) ++v.Io().readOptionsUsed.arcs;
       p->arcPoints = std::max(points, 4);
       n += wide ? p->arcPoints : p->arcPoints - 1;
     } else {

@@ -7,6 +7,7 @@
 #include "formats/dxf/rwdxf.h"
 #include "formats/kit/shared_edges.h"
 #include "geometry/weld_vertices.h"
+#include "io/io_part.h"
 #include "model/paged.h"
 #include "model/spare_pages.h"
 #include "model/storage_part.h"
@@ -232,6 +233,7 @@ void TRwdxf::Do_Polyface(tag_DXF_DATA* chunk) {
 // whole turn, else the row of the sweep's 45-degree step, plus one.
 int TRwdxf::Arc_Points(double sweepDegrees, bool whole) const {
   const int* table = vexa_->arcSegments[0];
+  ++vexa_->Io().readOptionsUsed.arcs;
   if (whole) return std::max(Dxf_Arc_Segments(table[7]), 4);
   const double d = std::fabs(sweepDegrees);
   const int whole_degrees = d < 1e9 ? int(d) : 1'000'000'000;

@@ -393,9 +393,11 @@ void TRwdxf::Mesh_XYZ_Scan(std::vector<double>& values) {
     if (xyzRead_.dataKind == 2) Create_DoubleZ_Holes();
     if (xyzRead_.useNoData) Fix_NoData_Triangles();
     if (xyzRead_.dataKind == 2 && !v.errorCount) v.Meshops().Do_Extrude_Mesh(made, 1, 1.0, 0, 1, Status_Line(v));
-    if (xyzRead_.scaleZ && std::fabs(v.xyzZScale) > 1e-14 && !v.errorCount)
+    if (xyzRead_.scaleZ && std::fabs(v.xyzZScale) > 1e-14 && !v.errorCount && v.xyzZScale != 1) {
+      v.Io().readOptionsUsed.zScale = v.xyzZScale;
       for (int i = 0; i < made->vertexCount; ++i)
         if (tag_FVECTOR* p = Get_Vertex(made->vertexs, i)) p->z *= v.xyzZScale;
+    }
   }
   xyzScan.clear();
   xyzScan.shrink_to_fit();

@@ -97,12 +97,6 @@ public:
   // The current grid's region as an 8-bit BMP, one pixel a cell.
   void Write_BMP_ContourMap_File(const char* path);
 
-  // ---- contour lines ----
-  // The contour interval as the interval dialog's OK reads it from its text:
-  // ',' may group thousands as the dialog shows them; a text that is no
-  // number, or an interval of 0 or less, gives 1.0.
-  void Take_Contour_Interval(const char* text);
-
   // ---- the grid output protocol, kept by the elevation-grid format object ----
   void aka_Write_Vertexs_From_DEM(uint64_t stream);
   void aka_Write_Edges_From_DEM(uint64_t stream);

@@ -215,7 +215,9 @@ void TRwxgl::Write_Material(uint64_t stream, tag_DXF_LAYER* layer, int id, int l
   triple("SPEC", ld.specularRGB);
   triple("EMISS", ld.emissiveRGB);
   Write_Line(stream, level + 1, "<ALPHA>%s</ALPHA>", Num(0, colour, 1.0 - double(ld.transparency1)));
-  Write_Line(stream, level + 1, "<SHINE>%s</SHINE>", Num(0, colour, double(ld.shininess) * 128.0));
+  // SHINE runs from 0 to 128.
+  Write_Line(stream, level + 1, "<SHINE>%s</SHINE>",
+             Num(0, colour, double(vexa_->Io().Shininess_Within(layer, 1)) * 128.0));
   Write_Line(stream, level, "</MAT>");
 }
 

@@ -45,7 +45,7 @@ void TRwiv::Write_Material(uint64_t stream, tag_DXF_LAYER* layer, int depth, int
   rgb("diffuseColor", white ? kWhite : ld.diffuseRGB);
   rgb("specularColor", ld.specularRGB);
   rgb("emissiveColor", ld.emissiveRGB);
-  Yup_Line(v, stream, depth + 1, "shininess %s", Yup_Num(v, numberText, 0, f, ld.shininess));
+  Yup_Line(v, stream, depth + 1, "shininess %s", Yup_Num(v, numberText, 0, f, v.Io().Shininess_Within(layer, 1)));
   Yup_Line(v, stream, depth + 1, "transparency %s", Yup_Num(v, numberText, 0, f, ld.transparency1));
   Yup_Line(v, stream, depth, "}");
 }

@@ -74,7 +74,7 @@ class TRwtddd {
   bool Put_Object_Head(uint64_t stream, tag_TDDD_DATA* record);
   bool Put_Object_Geometry(uint64_t stream, tag_TDDD_DATA* record, tag_DXF_DATA* first);
   bool Put_Object_Colours(uint64_t stream, tag_TDDD_DATA* record, tag_DXF_DATA* first);
-  void Put_Object_Properties(uint64_t stream, tag_LAYERDATA* material);
+  void Put_Object_Properties(uint64_t stream, tag_DXF_LAYER* layer);
 
   TVexaBase* vexa_;
   tag_INMEM_BUFFER inBuf_{};

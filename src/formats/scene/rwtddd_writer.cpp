@@ -352,8 +352,9 @@ bool TRwtddd::Put_Object_Colours(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DATA
 }
 
 // PRP1 for Imagine 2 and later; MTTR, SPEC and PRP0 before.
-void TRwtddd::Put_Object_Properties(uint64_t stream, tag_LAYERDATA* material) {
+void TRwtddd::Put_Object_Properties(uint64_t stream, tag_DXF_LAYER* layer) {
   TVexaBase& v = *vexa_;
+  tag_LAYERDATA* material = layer ? &layer->origLD : nullptr;
   if (v.Io().imagineVersion != 0) {
     uint8_t p[8] = {255, 0, 0, 0, 0, 0, 0, 0};
     if (material) {
@@ -361,7 +362,7 @@ void TRwtddd::Put_Object_Properties(uint64_t stream, tag_LAYERDATA* material) {
       p[0] = Byte(material->dithering);
       p[1] = Byte(material->hardness);
       p[2] = Byte(material->roughness);
-      p[3] = Byte(material->shininess);
+      p[3] = Byte(v.Io().Shininess_Within(layer, 1));  // a byte of 0 to 1
       p[4] = uint8_t(int(double(material->refraction) * 100.0 - 99.99));
       p[5] = material->iobQuickdraw != 0;
       p[6] = material->smooth != 0;
@@ -411,7 +412,7 @@ void TRwtddd::SaveObject(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DATA* first)
   // The parent object carries no material properties.
   if (!r->chunk && !r->colorLayer) return;
   tag_DXF_LAYER* layer = r->chunk ? r->chunk->layer : r->colorLayer;
-  Put_Object_Properties(stream, layer ? &layer->origLD : nullptr);
+  Put_Object_Properties(stream, layer);
 }
 
 // ---- the file ----------------------------------------------------------------------------

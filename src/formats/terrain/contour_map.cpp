@@ -133,8 +133,3 @@ void TTerrainFormatsPart::Write_BMP_ContourMap_File(const char* path) {
   core.Display_OutMsg1(".");
 }
 
-void TTerrainFormatsPart::Take_Contour_Interval(const char* text) {
-  double interval = 1.0;
-  if (!my_read_number(text, 1, &interval) || !(interval > 0)) interval = 1.0;
-  core.demInterval = interval;
-}

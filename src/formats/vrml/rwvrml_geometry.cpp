@@ -8,6 +8,7 @@
 #include "app/vexabase.h"
 #include "formats/vrml/rwvrml_walk.h"
 #include "formats/vrml/vrml_settings.h"
+#include "io/io_part.h"
 #include "materials/materials_part.h"
 #include "meshops/tool_settings.h"
 #include "model/memory.h"
@@ -414,6 +415,7 @@ void TVrmlBuild::Geometry(tag_VRML_NODE* g, tag_VRML_NODE* nameNode, const Mater
                 &mesh);
       crease = true;
       creaseAngle = float(v_.set.vrml.vrmlConeCreaseAngle);
+      ++v_.Io().readOptionsUsed.primitives;
       break;
     }
     case 2012:
@@ -424,6 +426,7 @@ void TVrmlBuild::Geometry(tag_VRML_NODE* g, tag_VRML_NODE* nameNode, const Mater
                     v1 ? Has_Part(g, "BOTTOM") : Bool(g, "bottom", true), &mesh);
       crease = true;
       creaseAngle = float(v_.set.vrml.vrmlCylinderCreaseAngle);
+      ++v_.Io().readOptionsUsed.primitives;
       break;
     }
     case 2041:
@@ -434,6 +437,7 @@ void TVrmlBuild::Geometry(tag_VRML_NODE* g, tag_VRML_NODE* nameNode, const Mater
       else Make_Sphere(r, v_.set.vrml.vrmlSphereSegments, &mesh);
       crease = true;
       creaseAngle = float(v_.set.vrml.vrmlSphereCreaseAngle);
+      ++v_.Io().readOptionsUsed.primitives;
       break;
     }
     case 2015: {  // ElevationGrid

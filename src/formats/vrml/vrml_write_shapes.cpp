@@ -39,7 +39,8 @@ void TRwvrml::Write_Material_Lines(uint64_t stream, tag_DXF_LAYER* layer, int le
   if (full) rgb("specularColor", ld.specularRGB);
   rgb("emissiveColor", ld.emissiveRGB);
   if (!full) return;
-  Yup_Line(v, stream, level, "shininess %s", Yup_Num(v, numberText, 10, f, ld.shininess));
+  // VRML's shininess is 0 to 1.
+  Yup_Line(v, stream, level, "shininess %s", Yup_Num(v, numberText, 10, f, v.Io().Shininess_Within(layer, 1)));
   Yup_Line(v, stream, level, "transparency %s", Yup_Num(v, numberText, 11, f, ld.transparency1));
 }
 

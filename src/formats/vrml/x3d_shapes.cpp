@@ -7,6 +7,7 @@
 #include "formats/kit/terrain_formats_part.h"
 #include "formats/shared/yup_scene.h"
 #include "formats/vrml/rwx3d.h"
+#include "io/io_part.h"
 
 void TRwx3d::Write_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* firstChunk, int level) {
   TVexaBase& v = *vexa_;
@@ -31,7 +32,7 @@ void TRwx3d::Write_Appearance(uint64_t stream, tag_DXF_LAYER* layer, int L, bool
   rgb("diffuseColor", ld.diffuseRGB);
   rgb("emissiveColor", ld.emissiveRGB);
   if (full) {
-    Yup_Line(v, stream, L + 3, "shininess='%s'", Yup_Num(v, numberText, 10, f, ld.shininess));
+    Yup_Line(v, stream, L + 3, "shininess='%s'", Yup_Num(v, numberText, 10, f, v.Io().Shininess_Within(layer, 1)));
     rgb("specularColor", ld.specularRGB);
     Yup_Line(v, stream, L + 3, "transparency='%s'", Yup_Num(v, numberText, 11, f, ld.transparency1));
   }

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -16,6 +15,7 @@
 #include "io/forms/form_common.h"
 #include "ui/forms/form_fit.h"
 #include "ui/form_registry.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/help_topic_names.h"
 #include "ui/look_settings.h"
 #include "ui/ui_part.h"
@@ -78,11 +78,14 @@ TMergeDialog::TMergeDialog(TComponent* owner) : TVexaDialog(owner) {
       if (!core->customiseMode) act();
     };
   };
-  action("OK", kTopicOk, [this] { OKClick(); });
+  action("OK", kTopicOk, [this] {
+    if (Take_Changed_Boxes(this)) OKClick();
+  });
   action("Cancel", kTopicCancel, [this] { SetModalResult(mrCancel); });
   action("Help", kTopicHelp, [core] { core->Ui().MainForm_DoHelpContext(712); });
   action("CopyXtoYZ", 452, [this] {
-    const double x = User_Number(Find<TEdit>("DiffX")->Text(), 0.0);
+    double x = 0;
+    if (!Take_Typed(this, "DiffX", x)) return;
     distance[0] = distance[1] = distance[2] = x;
     SetDiffEdits();
   });
@@ -104,11 +107,16 @@ TMergeDialog::TMergeDialog(TComponent* owner) : TVexaDialog(owner) {
   };
   box("RemoveVertices", &core->set.tools.removeDuplicateVerticesOnMerge);
   box("RemoveFaces", &core->set.tools.removeDuplicateFacesOnMerge);
-  Find<TEdit>("Precision")->OnKeyPress = [this, core](TObject*, char& key) {
-    if (key != VK_RETURN || core->helpMode) return;
-    if (core->set.look.noBeepEnterKey) key = 0;
-    PrecisionEnter();
-  };
+  // The bounds are shown, not asked.
+  for (const char* const* row : {kMin, kMax, kSize})
+    for (int i = 0; i < 3; ++i) Find<TEdit>(row[i])->SetReadOnly(true);
+  for (int i = 0; i < 3; ++i)
+    Acting_Number_Box(this, kDiff[i], (std::string("the optional merge distance ") + "XYZ"[i]).c_str(),
+                      Number_At_Least(0), [this, i](double d) { distance[i] = d; });
+  Acting_Number_Box(this, "Precision", "the decimals shown", Whole_From(2, 15), [this, core](double n) {
+    core->set.look.dialogPrecision = int(n);
+    ShowPrecision();
+  });
   Wire_Context_Help(this, *core, [this] { Set_All_Radio_Buttons(); });
   OnShow = [this](TObject*) { Toggle_OptionalMergeGroup(); };
   OnResize = [this](TObject*) { Cap_Form_To_Design(this, designHeight, designWidth); };
@@ -190,20 +198,8 @@ void TMergeDialog::Toggle_OptionalMergeGroup() {
     Find<TControl>(n)->SetEnabled(optional);
 }
 
-void TMergeDialog::GetDisplayFormatStr() {
-  if (settingUp) return;
-  TVexaBase* core = vexa;
-  const std::string text = Find<TEdit>("Precision")->Text().str();
-  char* end = nullptr;
-  long v = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || end == text.c_str() || *end) v = 2;
-  v = std::labs(v);
-  core->set.look.dialogPrecision = int(v < 2 ? 2 : v > 15 ? 15 : v);
-  Find<TEdit>("Precision")->SetText(std::to_string(core->set.look.dialogPrecision).c_str());
-}
-
-void TMergeDialog::PrecisionEnter() {
-  GetDisplayFormatStr();
+void TMergeDialog::ShowPrecision() {
+  Find<TEdit>("Precision")->SetText(std::to_string(vexa->set.look.dialogPrecision).c_str());
   ShowMinMaxObject();
   SetDiffEdits();
 }
@@ -238,7 +234,7 @@ void TMergeDialog::FindMinDistanceClick() {
 
 void TMergeDialog::OKClick() {
   TVexaBase* core = vexa;
-  for (int i = 0; i < 3; ++i) core->mergeDistance[i] = User_Number(Find<TEdit>(kDiff[i])->Text(), 0.0);
+  for (int i = 0; i < 3; ++i) core->mergeDistance[i] = distance[i];
   SetModalResult(mrOk);
 }
 

@@ -13,8 +13,7 @@ public:
   void SetDiffEdits();
   void Set_All_Radio_Buttons();
   void Toggle_OptionalMergeGroup();
-  void GetDisplayFormatStr();
-  void PrecisionEnter();
+  void ShowPrecision();
   void FindMinDistanceClick();
   void OKClick();
   int ContextSensitiveHelp(int message, HWND window) override;

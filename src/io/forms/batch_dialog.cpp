@@ -1,6 +1,7 @@
 #include "io/forms/batch_dialog.h"
 #include "app/dialogs_part.h"
 #include "ui/form_registry.h"
+#include "ui/forms/number_boxes.h"
 
 #include "io/forms/form_common.h"
 #include "io/forms/path_list.h"
@@ -132,6 +133,7 @@ bool Folder_Ready(const std::string& folder, std::string* why) {
   return true;
 }
 
+const char* const kScaleEdits[3] = {"EditX", "EditY", "EditZ"};
 const TFormTopic kTopics[] = {{"AddNewFile", 272},     {"DeleteSelectedFile", 274}, {"DeleteAllFiles", 273},
                           {"Wildcard", 1243},      {"WildOK", kTopicOk},             {"FilesList", 275},
                           {"OutputType", 360},     {"Path", 280},               {"Browse", 268},
@@ -245,10 +247,15 @@ TBatchDialog::TBatchDialog(TComponent* owner) : TVexaDialog(owner) {
   // A folder typed into a box is the setting as soon as the box is left.
   for (const char* edit : {"Path", "TexturePathEdit"})
     Find<TEdit>(edit)->OnExit = [this](TObject*) { Take_Typed_Folders(); };
+  for (const char* text : {"Path", "TexturePathEdit", "WildName"}) Text_Box(this, text);
+  for (int i = 0; i < 3; ++i)
+    Number_Box(this, kScaleEdits[i], (std::string("the scale factor ") + "XYZ"[i]).c_str(), Number_Not_Zero());
   action("CopyXtoYZ", 269, [this] {
-    const String x = Find<TEdit>("EditX")->Text();
-    Find<TEdit>("EditY")->SetText(x);
-    Find<TEdit>("EditZ")->SetText(x);
+    TEdit* x = Find<TEdit>("EditX");
+    for (const char* e : {"EditY", "EditZ"}) {
+      Find<TEdit>(e)->SetText(x->Text());
+      Find<TEdit>(e)->SetModified(x->Modified());
+    }
   });
   action("DXFOutput", 270, [core] { core->Dialogs().Do_DxfOutDlg(); });
   action("OK", kTopicOk, [this] { OKClick(); });
@@ -302,9 +309,8 @@ void TBatchDialog::Form_Setup() {
   core->set.out.avatarOut = 0;
   const bool extrude = core->currentModel->dxfExtrude == 1;
   for (const char* n : {"ExtrudeCombinations", "UpperFaces", "LowerFaces"}) Find<TControl>(n)->SetEnabled(extrude);
-  const char* edits[3] = {"EditX", "EditY", "EditZ"};
   for (int i = 0; i < 3; ++i)
-    Find<TEdit>(edits[i])->SetText(core->FormatShowFloat(0, 6, core->outputScale[i]).c_str());
+    Find<TEdit>(kScaleEdits[i])->SetText(core->FormatShowFloat(0, 6, core->outputScale[i]).c_str());
   Find<TEdit>("TexturePathEdit")->SetText(core->relocateFolder);
   TComboBox* formats = Find<TComboBox>("TextureFormatCombo");
   formats->Clear();
@@ -415,14 +421,17 @@ bool TBatchDialog::Typed_Folder_Ready(const char* edit, const char* label) {
 
 void TBatchDialog::OKClick() {
   TVexaBase* core = vexa;
+  TTypedBoxes typed(this);
+  double scale[3];
+  for (int i = 0; i < 3; ++i) scale[i] = typed.Number(kScaleEdits[i]);
+  if (typed.Refused()) return;
   // The folders typed are the ones used: made when missing, refused with
   // the reason when they cannot be; the relocation folder only when used.
   if (!Typed_Folder_Ready("Path", "Output Path")) return;
   if (core->Commands().relocateTextures && !Typed_Folder_Ready("TexturePathEdit", "Relocate textures to new folder"))
     return;
   Take_Typed_Folders();
-  const char* edits[3] = {"EditX", "EditY", "EditZ"};
-  for (int i = 0; i < 3; ++i) core->outputScale[i] = User_Number(Find<TEdit>(edits[i])->Text(), 1.0);
+  for (int i = 0; i < 3; ++i) core->outputScale[i] = scale[i];
   if (Not_A_Model_Output(core->set.out.outputType)) core->set.out.outputType = kOutVrml1;
   SetModalResult(mrOk);
 }

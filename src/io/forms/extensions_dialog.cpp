@@ -1,6 +1,7 @@
 #include "io/forms/extensions_dialog.h"
 #include "app/dialogs_part.h"
 #include "ui/form_registry.h"
+#include "ui/forms/number_boxes.h"
 
 #include "io/forms/form_common.h"
 
@@ -86,9 +87,13 @@ void TExtensionsDialog::Form_Setup() {
   for (int i = 0; i < kPageRows; ++i) {
     Find<TEdit>(Slot("InPat", i).c_str())->SetMaxLength(39);
     Find<TEdit>(Slot("OutPat", i).c_str())->SetMaxLength(19);
+    Text_Box(this, Slot("InPat", i).c_str());
+    Text_Box(this, Slot("OutPat", i).c_str());
   }
   Find<TEdit>("Attribute1")->SetMaxLength(19);
   Find<TEdit>("Attribute2")->SetMaxLength(19);
+  Text_Box(this, "Attribute1");
+  Text_Box(this, "Attribute2");
   page = 0, firstRow = 0, endRow = kPageRows;
   core->errorCount = 0;
   core->viewAbort = 0;

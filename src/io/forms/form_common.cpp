@@ -7,6 +7,7 @@
 #include "app/vexabase.h"
 #include "platform/rtl/formatfloat.h"
 #include "platform/vcl/formbuild.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/ui_part.h"
 
 int Topic_For_Window(TForm* form, const TFormTopic* topics, size_t count, HWND window) {
@@ -89,9 +90,10 @@ bool Help_Takes_Click(TVexaBase& core, int topic, const std::function<void()>& a
 
 void Escape_Presses(TForm* page, TSpeedButton* button) {
   page->KeyPreview = true;
-  page->OnKeyDown = [button](TObject*, WORD& key, TShiftState) {
+  page->OnKeyDown = [page, button](TObject*, WORD& key, TShiftState) {
     if (key != VK_ESCAPE) return;
     key = 0;
+    TLeavingQuietly quiet(page);
     button->Click();
   };
 }

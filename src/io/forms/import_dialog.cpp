@@ -23,6 +23,7 @@
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/forms/form_fit.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/help_topic_names.h"
 #include "ui/look_settings.h"
 #include "ui/my_font.h"
@@ -192,10 +193,11 @@ TImportDialog::TImportDialog(TComponent* owner) : TVexaDialog<IImportDialog>(own
                           typeRow ? 220 : option ? 168 : 116, 26}});
     ++slot;
     Find<TSpeedButton>(a.name)->OnClick = [this, core, a](TObject*) {
+      // A scale factor or distance that is no number stops the read that would use it.
+      if (!core->helpMode && std::string(a.before).find('E') != std::string::npos && !Take_Numbers()) return;
       if (!core->helpMode)
         for (const char* s = a.before; *s; ++s) switch (*s) {
             case 'H': Hide(); break;
-            case 'E': GetInScaleFactor(), Get_JoinOpenDistance(); break;
             case 'P': core->Dialogs().aka_UpdateWindow(); break;
             case 'A': core->openAllKnownFormats = 1; break;
           }
@@ -211,8 +213,18 @@ TImportDialog::TImportDialog(TComponent* owner) : TVexaDialog<IImportDialog>(own
   }
 
   combo->OnChange = [this](TObject*) { ImportComboChange(); };
-  Find<TEdit>("IsfEdit")->OnEnter = [this](TObject*) { GetInScaleFactor(); };
-  Find<TEdit>("JoinDistance")->OnEnter = [this](TObject*) { Get_JoinOpenDistance(); };
+  // Each is taken when it is left, and before a read.
+  Acting_Number_Box(this, "IsfEdit", "the input scale factor", Number_Not_Zero(), [this](double f) {
+    vexa->inputScale = f;
+    SetInScaleFactor();
+  });
+  Acting_Number_Box(this, "JoinDistance", "the join distance", Number_At_Least(0), [this](double d) {
+    vexa->joinOpenPolylineDistance = d;
+    Set_JoinOpenDistance();
+  });
+  for (const char* font : {"DxfFontName", "VrmlFontNameSerif", "VrmlFontNameSans", "VrmlFontNameTypewriter"})
+    Text_Box(this, font);
+  Number_Boxes_Confirm_With(this, "Read");
   // Push buttons: their topic in context help, nothing while customising.
   auto button = [this, core](const char* name, int topic, std::function<void()> act) {
     Find<TSpeedButton>(name)->OnClick = [this, core, topic, act](TObject*) {
@@ -381,11 +393,17 @@ void TImportDialog::SetInScaleFactor() {
   Find<TEdit>("IsfEdit")->SetText(core->FormatShowFloat(core->set.look.dropZerosDisplay, 6, core->inputScale).c_str());
 }
 
-void TImportDialog::GetInScaleFactor() {
+bool TImportDialog::Take_Numbers() {
   TVexaBase* core = vexa;
-  if (core->helpMode) return;
-  core->inputScale = User_Number(Find<TEdit>("IsfEdit")->Text(), 1.0);
+  TTypedBoxes typed(this);
+  const double scale = typed.Number("IsfEdit", core->inputScale);
+  const double distance = typed.Number("JoinDistance", core->joinOpenPolylineDistance);
+  if (typed.Refused()) return false;
+  core->inputScale = scale;
+  core->joinOpenPolylineDistance = distance;
   SetInScaleFactor();
+  Set_JoinOpenDistance();
+  return true;
 }
 
 void TImportDialog::Set_JoinOpenDistance() {
@@ -394,12 +412,6 @@ void TImportDialog::Set_JoinOpenDistance() {
       ->SetText(core->FormatShowFloat(core->set.look.dropZerosDisplay, 6, core->joinOpenPolylineDistance).c_str());
 }
 
-void TImportDialog::Get_JoinOpenDistance() {
-  TVexaBase* core = vexa;
-  if (core->helpMode) return;
-  core->joinOpenPolylineDistance = User_Number(Find<TEdit>("JoinDistance")->Text(), 0.001);
-  Set_JoinOpenDistance();
-}
 
 // Only the family name is kept; size and style chosen are dropped.
 void TImportDialog::Choose_Font(TMy_AnsiString& setting, const char* edit, int topic) {

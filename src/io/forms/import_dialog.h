@@ -20,9 +20,10 @@ public:
   void ResetGadgets() override;
   void Set_All_Radio_Buttons();
   void SetInScaleFactor();
-  void GetInScaleFactor();
+  // The scale factor and the join distance into the core; false after
+  // naming the box that holds no number in its range.
+  bool Take_Numbers();
   void Set_JoinOpenDistance();
-  void Get_JoinOpenDistance();
   void AssignFont() override;
   void SetButtonLook() override;
   int ContextSensitiveHelp(int message, HWND window) override;

@@ -21,6 +21,7 @@
 #include "layers/forms/form_name.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/help_topic_names.h"
 #include "ui/look_settings.h"
 #include "ui/ui_part.h"
@@ -286,6 +287,7 @@ TLayerNameDialog::TLayerNameDialog(TComponent* owner) : TVexaDialog<ILayerNameDi
   });
   Find<TEdit>("NameOld")->SetReadOnly(true);
   Find<TEdit>("NameNew")->SetMaxLength(79);
+  Text_Box(this, "NameNew");
   On_Click(this, "NameUp", 441, [this] { Step(false); });
   On_Click(this, "NameDown", 441, [this] { Step(true); });
   On_Click(this, "OK", kTopicOk, [this] { OKClick(); });
@@ -761,6 +763,7 @@ TAddPrefixDialog::TAddPrefixDialog(TComponent* owner) : TVexaDialog<IAddPrefixDi
       {ckEdit, "Prefix", "", "", "", 12, 34, 370, 21},
   });
   Find<TEdit>("Prefix")->SetMaxLength(79);
+  Text_Box(this, "Prefix");
   if (vexa) vexa->newPrefix[0] = 0;
   Find<TControl>("OK")->OnClick = [this](TObject*) {
     if (!vexa || Help_Takes_Click(*vexa, kTopicOk)) return;
@@ -777,7 +780,7 @@ TRemovePrefixDialog::TRemovePrefixDialog(TComponent* owner) : TVexaDialog<IRemov
       {ckCheckBox, "ReplaceCheck", "Replace with", "", "", 12, 66, 120, 17},
       {ckEdit, "ReplacePrefix", "", "", "", 12, 88, 370, 21},
   });
-  for (const char* e : {"RemovePrefix", "ReplacePrefix"}) Find<TEdit>(e)->SetMaxLength(79);
+  for (const char* e : {"RemovePrefix", "ReplacePrefix"}) Find<TEdit>(e)->SetMaxLength(79), Text_Box(this, e);
   if (vexa) vexa->newPrefix[0] = vexa->oldPrefix[0] = 0, vexa->changePrefix = 0;
   TCheckBox* replace = Find<TCheckBox>("ReplaceCheck");
   replace->SetChecked(false);
@@ -802,6 +805,7 @@ TLayerRenamePlusNumberDialog::TLayerRenamePlusNumberDialog(TComponent* owner)
       {ckEdit, "NewName", "", "", "", 12, 74, 370, 21},
   });
   Find<TEdit>("NewName")->SetMaxLength(79);
+  Text_Box(this, "NewName");
   if (vexa) vexa->renameBase[0] = 0;
   Find<TControl>("OK")->OnClick = [this](TObject*) {
     if (!vexa || Help_Takes_Click(*vexa, kTopicOk)) return;

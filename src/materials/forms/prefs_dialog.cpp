@@ -91,14 +91,6 @@ float Clamped(double v, double low, double high) {
   return float(v);
 }
 
-// Enter acts on the edit's value; it is always used up there, so that it
-// does not also press the dialog's OK.
-bool Prefs_Enter(WORD& key) {
-  if (key != VK_RETURN) return false;
-  key = 0;
-  return true;
-}
-
 void Prefs_Recount(TVexaBase& v) {
   v.Storage().Get_Layer_Totals(v.currentModel->firstDXF);
   v.Model().Count_colorLayers();
@@ -437,36 +429,18 @@ void TPrefsDialog::DoDxfColorBox() {
   Find<TPanel>("DxfColorPanel")->SetColor(pen[0] + pen[1] * 256 + pen[2] * 65536);
 }
 
-// The DXF number and the index of refraction as typed, also without Enter.
-void TPrefsDialog::ReadDxfAndIr() {
-  tag_LAYERDATA* ld = Edited();
-  if (!ld) return;
-  if (!Batch()) ld->colorNumber = User_Integer(Find<TEdit>("DxfEdit")->Text(), 7);
-  vexa->Model().Check_LayerData_ColorNumber(ld);
-  ld->refraction = Clamped(User_Number(Find<TEdit>("IrEdit")->Text(), 1.0), 1.0, 3.55);
-}
-
 // ---- values typed -----------------------------------------------------------------------------
 
-void TPrefsDialog::Typed_Box(const std::string& name, std::function<std::string()> shown, std::function<void()> take) {
-  typedBoxes_.push_back({name, std::move(shown), std::move(take)});
-  const size_t at = typedBoxes_.size() - 1;
-  TEdit* box = Find<TEdit>(name.c_str());
-  box->OnKeyDown = [this, at](TObject*, WORD& key, TShiftState) {
-    if (!Prefs_Enter(key) || vexa->helpMode || !Edited()) return;
-    typedBoxes_[at].take();
-  };
-  box->OnExit = [this, at](TObject*) { Take_Typed(typedBoxes_[at]); };
+void TPrefsDialog::Acting_Box(const char* name, const char* label, const TNumberRange& range,
+                              std::function<void(double)> take) {
+  Acting_Number_Box(this, name, label, range, [this, take](double value) {
+    if (Edited()) take(value);
+  });
 }
 
-void TPrefsDialog::Take_Typed(const TTypedBox& box) {
-  TEdit* edit = Find<TEdit>(box.name.c_str());
-  if (vexa->helpMode || !Edited() || !edit->Visible()) return;
-  if (edit->Text().str() != box.shown()) box.take();
-}
-
-void TPrefsDialog::Take_Typed_Values() {
-  for (const TTypedBox& box : typedBoxes_) Take_Typed(box);
+bool TPrefsDialog::Take_Typed_Values() {
+  if (!Edited()) return true;
+  return Take_Changed_Boxes(this) && GetSpecialEditBoxes();
 }
 
 // ---- single values --------------------------------------------------------------------------
@@ -560,6 +534,9 @@ void TPrefsDialog::ShowOneEdits() {
   tag_LAYERDATA* ld = Edited();
   if (!ld) return;
   const int page = Page();
+  // Each box reads on its page's scale.
+  for (int i = 0; i < 12; ++i) Number_Box(this, (std::string(kOnes[i].radio) + "Edit").c_str(), kOnes[i].caption, One_Range(i, page));
+  Number_Box(this, "OneEdit2", kOnes[oneValueIndex].caption, One_Range(oneValueIndex, page));
   for (int i = 0; i < 12; ++i)
     Find<TEdit>((std::string(kOnes[i].radio) + "Edit").c_str())
         ->SetText(Prefs_Number(Shown(i, page, ld->*kOnes[i].field), Shown_Decimals(i, page)));
@@ -596,36 +573,21 @@ void TPrefsDialog::OneChange() {
 void TPrefsDialog::ShowCreaseAngleText() {
   tag_LAYERDATA* ld = Edited();
   if (!ld) return;
-  creaseShown[0] = Prefs_Number(ld->creaseAngle * 180.0 / kPi, 4).c_str();
-  creaseShown[1] = Prefs_Number(ld->creaseAngle, 4).c_str();
-  Find<TEdit>("CreaseAngleDegrees")->SetText(creaseShown[0]);
-  Find<TEdit>("CreaseAngleRadians")->SetText(creaseShown[1]);
+  Find<TEdit>("CreaseAngleDegrees")->SetText(Prefs_Number(ld->creaseAngle * 180.0 / kPi, 4));
+  Find<TEdit>("CreaseAngleRadians")->SetText(Prefs_Number(ld->creaseAngle, 4));
 }
 
-void TPrefsDialog::GetSpecialEditBoxes() {
+bool TPrefsDialog::GetSpecialEditBoxes() {
   tag_LAYERDATA* ld = Edited();
-  if (!ld) return;
+  if (!ld) return true;
   const int page = Page();
-  if (page == kViewpoint || page == kVrml) {
-    // The box the user typed into decides; a degrees value typed without
-    // Enter is not dropped in favour of the unchanged radians box.
-    const String degrees = Find<TEdit>("CreaseAngleDegrees")->Text();
-    const String radians = Find<TEdit>("CreaseAngleRadians")->Text();
-    const bool degreesTyped = degrees.str() != creaseShown[0].str();
-    const bool radiansTyped = radians.str() != creaseShown[1].str();
-    if (degreesTyped && !radiansTyped) {
-      const double d = Clamped(User_Number(degrees, 0), 0, 180);
-      vexa->Materials().Set_Layer_Attribute_creaseAngle(ld, float(d * kPi / 180.0));
-    } else if (radiansTyped) {
-      vexa->Materials().Set_Layer_Attribute_creaseAngle(ld, Clamped(User_Number(radians, 0), 0, float(kPi)));
-    }
-    ShowCreaseAngleText();
-  }
-  if (page == kLightscape) ld->lsLuminance = std::abs(User_Integer(Find<TEdit>("LsLuminance")->Text(), 0));
+  TTypedBoxes typed(this);
+  if (page == kLightscape) ld->lsLuminance = typed.Whole("LsLuminance", ld->lsLuminance);
   if (page == kRenderWare) {
-    ld->avTag = int16_t(std::abs(User_Integer(Find<TEdit>("RwxClumpTag")->Text(), 0)) & 0x7FFF);
-    ld->polygonTag = int16_t(std::abs(User_Integer(Find<TEdit>("RwxFaceTag")->Text(), 0)) & 0x7FFF);
+    ld->avTag = int16_t(typed.Whole("RwxClumpTag", ld->avTag));
+    ld->polygonTag = int16_t(typed.Whole("RwxFaceTag", ld->polygonTag));
   }
+  return !typed.Refused();
 }
 
 // ---- format pages ---------------------------------------------------------------------------
@@ -813,10 +775,14 @@ void TPrefsDialog::UpdateBatchButtons() {
 void TPrefsDialog::PickLayer() {
   TVexaBase* v = vexa;
   if (v->helpMode || displayResetting) return;
-  // A value typed for the layer left goes to that layer, not to the next.
-  Take_Typed_Values();
-  GetSpecialEditBoxes();
-  ReadDxfAndIr();
+  // A value typed for the layer left goes to that layer, not to the next;
+  // one that is no number keeps that layer picked.
+  if (!Take_Typed_Values()) {
+    ++displayResetting;
+    SetLayersListBox();
+    --displayResetting;
+    return;
+  }
   TTreeNode* node = Find<TTreeView>("LayersList")->Selected();
   if (!node || !node->Data()) return;
   selectedLayer = static_cast<tag_DXF_LAYER*>(node->Data());
@@ -966,28 +932,13 @@ void TPrefsDialog::Bind() {
     Find<TRadioButton>(kChannels[k].radio)->OnClick = [this, k](TObject*) {
       if (Find<TRadioButton>(kChannels[k].radio)->Checked()) ChannelClick(k);
     };
-  for (int c = 0; c < 3; ++c) {
-    const char* whole = c == 0 ? "RedEdit1" : c == 1 ? "GreenEdit1" : "BlueEdit1";
-    Typed_Box(
-        whole, [v, c] { return std::to_string(v->Ui().rgbValue[c]); },
-        [this, v, c, whole] {
-          int n = User_Integer(Find<TEdit>(whole)->Text(), 0);
-          n = n < 0 ? 0 : n > 255 ? 255 : n;
-          v->Ui().rgbValue[c] = n;
-          v->Render().rgbFraction[c] = my_change_256_int_to_float(n);
-          ApplyRgb();
-          ShowRgbEdits();
-        });
-    const char* fraction = c == 0 ? "RedEdit2" : c == 1 ? "GreenEdit2" : "BlueEdit2";
-    Typed_Box(
-        fraction, [v, c] { return Prefs_Number(v->Render().rgbFraction[c], 4); },
-        [this, v, c, fraction] {
-          v->Render().rgbFraction[c] = Clamped(User_Number(Find<TEdit>(fraction)->Text(), 0), 0, 1);
-          v->Ui().rgbValue[c] = my_change_float_to_256_int(v->Render().rgbFraction[c]);
-          ApplyRgb();
-          ShowRgbEdits();
-        });
-  }
+  Acting_Rgb_Boxes(this, [this, v](int c, float f) {
+    if (!Edited()) return;
+    v->Render().rgbFraction[c] = f;
+    v->Ui().rgbValue[c] = my_change_float_to_256_int(f);
+    ApplyRgb();
+    ShowRgbEdits();
+  });
   const char* scrolls[5] = {"Red", "Green", "Blue", "RGBScroll", "DxfScroll"};
   const int ids[5] = {79, 80, 81, 82, 84}, topics[5] = {582, 552, 529, 1216, 545};
   for (int i = 0; i < 5; ++i) {
@@ -1055,21 +1006,18 @@ void TPrefsDialog::Bind() {
     ld->refraction = Clamped(v->Prefs().irChart[row]->value, 1.0, 3.55);
     Find<TEdit>("IrEdit")->SetText(Prefs_Number(ld->refraction, 3));
   };
-  Find<TEdit>("IrEdit")->OnKeyDown = [this, v](TObject*, WORD& key, TShiftState) {
+  Acting_Box("IrEdit", "the index of refraction", Number_From(1.0, 3.55), [this](double ir) {
+    Edited()->refraction = float(ir);
+    Find<TEdit>("IrEdit")->SetText(Prefs_Number(Edited()->refraction, 3));
+  });
+  Acting_Box("DxfEdit", "the DXF color", Whole_From(1, 255), [this, v](double n) {
     tag_LAYERDATA* ld = Edited();
-    if (!Prefs_Enter(key) || v->helpMode || !ld) return;
-    ld->refraction = Clamped(User_Number(Find<TEdit>("IrEdit")->Text(), 1.0), 1.0, 3.55);
-    Find<TEdit>("IrEdit")->SetText(Prefs_Number(ld->refraction, 3));
-  };
-  Find<TEdit>("DxfEdit")->OnKeyDown = [this, v](TObject*, WORD& key, TShiftState) {
-    tag_LAYERDATA* ld = Edited();
-    if (!Prefs_Enter(key) || v->helpMode || !ld) return;
-    ld->colorNumber = User_Integer(Find<TEdit>("DxfEdit")->Text(), 7);
+    ld->colorNumber = int(n);
     v->Model().Check_LayerData_ColorNumber(ld);
     v->Ui().layerDxfColor = ld->colorNumber;
     Find<TEdit>("DxfEdit")->SetText(std::to_string(ld->colorNumber));
     DoDxfColorBox();
-  };
+  });
   Find<TSpeedButton>("UseDXFColor")->OnClick = [this, v](TObject*) {
     tag_LAYERDATA* ld = Edited();
     if (Blocked(kTopicUseDxfColor) || !ld) return;
@@ -1085,19 +1033,13 @@ void TPrefsDialog::Bind() {
     Find<TRadioButton>(n.c_str())->OnClick = [this, i, n](TObject*) {
       if (!displayResetting && Find<TRadioButton>(n.c_str())->Checked()) OneRowClick(i);
     };
-    Typed_Box(
-        n + "Edit",
-        [this, i] {
-          const tag_LAYERDATA* ld = Edited();
-          return ld ? Prefs_Number(Shown(i, Page(), ld->*kOnes[i].field), Shown_Decimals(i, Page())) : std::string();
-        },
-        [this, i, n] {
-          StoreOne(i, Typed_Fraction(i, Page(), User_Number(Find<TEdit>((n + "Edit").c_str())->Text(), 0)));
-          oneScrollBusy = 1;
-          PositionOneScroll();
-          oneScrollBusy = 0;
-          DoRgbColorPanels();
-        });
+    Acting_Box((n + "Edit").c_str(), kOnes[i].caption, One_Range(i, Page()), [this, i](double typed) {
+      StoreOne(i, Typed_Fraction(i, Page(), typed));
+      oneScrollBusy = 1;
+      PositionOneScroll();
+      oneScrollBusy = 0;
+      DoRgbColorPanels();
+    });
   }
   auto storeSelected = [this](float fraction) {
     if (!Edited()) return;
@@ -1107,31 +1049,20 @@ void TPrefsDialog::Bind() {
     oneScrollBusy = 0;
     DoRgbColorPanels();
   };
-  Typed_Box(
-      "OneEdit1", [v] { return std::to_string(v->Ui().layerOneComponent); },
-      [this, storeSelected] {
-        int n = User_Integer(Find<TEdit>("OneEdit1")->Text(), 0);
-        n = n < 0 ? 0 : n > 255 ? 255 : n;
-        storeSelected(my_change_256_int_to_float(n));
-      });
-  Typed_Box(
-      "OneEdit2",
-      [this] {
-        const tag_LAYERDATA* ld = Edited();
-        return ld ? Prefs_Number(Shown(oneValueIndex, Page(), ld->*kOnes[oneValueIndex].field), 4) : std::string();
-      },
-      [this, storeSelected] {
-        const double typed = User_Number(Find<TEdit>("OneEdit2")->Text(), 0);
-        const int page = Page();
-        if (oneValueIndex == kShininess && (page == kRealiMation || page == kWavefront)) {
-          StoreOne(kShininess, Typed_Fraction(kShininess, page, typed));
-          oneScrollBusy = 1;
-          PositionOneScroll();
-          oneScrollBusy = 0;
-          return;
-        }
-        storeSelected(Clamped(typed, 0, 1));
-      });
+  Acting_Box("OneEdit1", "the value (0 to 255)", Whole_From(0, 255),
+             [storeSelected](double n) { storeSelected(my_change_256_int_to_float(int(n))); });
+  Acting_Box("OneEdit2", "the value", One_Range(oneValueIndex, Page()), [this, storeSelected](double typed) {
+    const int page = Page();
+    if (oneValueIndex == kShininess) {
+      StoreOne(kShininess, Typed_Fraction(kShininess, page, typed));
+      oneScrollBusy = 1;
+      PositionOneScroll();
+      oneScrollBusy = 0;
+      DoRgbColorPanels();
+      return;
+    }
+    storeSelected(float(typed));
+  });
   const std::pair<const char*, void (*)(tag_LAYERDATA&)> tds[] = {
       {"TdsBlurOff", [](tag_LAYERDATA& l) { l.useReflectionBlur = 0; }},
       {"TdsBlurOn", [](tag_LAYERDATA& l) { l.useReflectionBlur = 1; }},
@@ -1149,17 +1080,17 @@ void TPrefsDialog::Bind() {
       set(*ld);
     };
   }
-  auto enterAngle = [this, v](const char* edit, double top, double scale) {
-    Find<TEdit>(edit)->OnKeyDown = [this, v, edit, top, scale](TObject*, WORD& key, TShiftState) {
-      tag_LAYERDATA* ld = Edited();
-      if (!Prefs_Enter(key) || v->helpMode || !ld) return;
-      const double value = Clamped(User_Number(Find<TEdit>(edit)->Text(), 0), 0, top);
-      v->Materials().Set_Layer_Attribute_creaseAngle(ld, float(value * scale));
+  auto enterAngle = [this, v](const char* edit, const char* label, double top, double scale) {
+    Acting_Box(edit, label, Number_From(0, top), [this, v, scale](double value) {
+      v->Materials().Set_Layer_Attribute_creaseAngle(Edited(), float(value * scale));
       ShowCreaseAngleText();
-    };
+    });
   };
-  enterAngle("CreaseAngleDegrees", 180, kPi / 180);
-  enterAngle("CreaseAngleRadians", float(kPi), 1);
+  Number_Box(this, "LsLuminance", "the luminance", Whole_At_Least(0));
+  Number_Box(this, "RwxClumpTag", "the clump tag", Whole_From(0, 32767));
+  Number_Box(this, "RwxFaceTag", "the face tag", Whole_From(0, 32767));
+  enterAngle("CreaseAngleDegrees", "the crease angle in degrees", 180, kPi / 180);
+  enterAngle("CreaseAngleRadians", "the crease angle in radians", kPi, 1);
   Find<TCheckBox>("DoubleSided")->OnClick = [this, v](TObject*) {
     if (tag_LAYERDATA* ld = Edited(); ld && !v->helpMode && !displayResetting)
       ld->twoSided = Find<TCheckBox>("DoubleSided")->Checked() ? 1 : 0;
@@ -1294,7 +1225,11 @@ void TPrefsDialog::Bind() {
       pages->SetActivePage(Find<TTabSheet>(kSheets[Sheet_Of_Code(Page())].name));
       return Set_All_Radio_Buttons();
     }
-    GetSpecialEditBoxes();
+    if (!Take_Typed_Values()) {
+      // The page left holds a box that is no number: it stays in front.
+      pages->SetActivePage(Find<TTabSheet>(kSheets[Sheet_Of_Code(Page())].name));
+      return;
+    }
     for (const TSheetRow& s : kSheets)
       if (now == Find<TTabSheet>(s.name)) v->set.layers.layerAttrPage = s.code;
     ResetDisplay();
@@ -1304,10 +1239,8 @@ void TPrefsDialog::Bind() {
   Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
     if (Blocked(kTopicOk)) return;
     tag_OBJECT_DATA* m = v->currentModel;
-    Take_Typed_Values();
+    if (!Take_Typed_Values()) return;
     if (!m->editedAttributes) return SetModalResult(mrOk);
-    GetSpecialEditBoxes();
-    ReadDxfAndIr();
     if (!Batch()) {
       for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
         const int smooth = l->tempLD.smooth, oldSmooth = l->origLD.smooth;

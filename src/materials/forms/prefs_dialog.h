@@ -9,6 +9,7 @@
 
 #include "model/records.h"
 #include "platform/vcl/vcl.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/vexa_dialog.h"
 
 // Makes the window side build this form (and the page-list form) for the
@@ -31,7 +32,7 @@ public:
   void Set_All_Radio_Buttons();
   void SetLayersListBox();
   void SetPageVisibility();
-  void GetSpecialEditBoxes();
+  bool GetSpecialEditBoxes();
   void GlobalCopy(int code);
   void UpdateBatchButtons();
 
@@ -78,7 +79,6 @@ private:
   void ShowTextures();
   void ShowStatistics();
   void Browse(bool mask, bool same);
-  void ReadDxfAndIr();
   // Layer operations.
   void PickLayer();
   void RenameLayer(TTreeNode* node, String& text);
@@ -87,17 +87,10 @@ private:
   void MergeLayer();
   void ColorDivide();
 
-  String creaseShown[2];  // the crease-angle texts as last shown
-  // The value boxes that act on Enter: what each shows of the values, and
-  // what its Enter does. A box left (Tab, a click elsewhere, OK) with other
-  // text than it shows takes it as Enter would.
-  struct TTypedBox {
-    std::string name;
-    std::function<std::string()> shown;
-    std::function<void()> take;
-  };
-  std::vector<TTypedBox> typedBoxes_;
-  void Typed_Box(const std::string& name, std::function<std::string()> shown, std::function<void()> take);
-  void Take_Typed(const TTypedBox& box);
-  void Take_Typed_Values();
+  // A box whose value acts at once (on Return, when left, and at OK) on the
+  // layer edited; `take` gets the number typed in the box's range.
+  void Acting_Box(const char* name, const char* label, const TNumberRange& range, std::function<void(double)> take);
+  // The boxes the user changed and has not left, and the boxes read at
+  // OK; false after naming one whose text is no number in its range.
+  bool Take_Typed_Values();
 };

@@ -191,6 +191,9 @@ void TPrefsDialog::Build() {
   });
   SetClientWidth(kRight + kWide + 8);
   SetClientHeight(y + 28 + 8);
+  // The picture names show what Browse chose; typed over they would change nothing.
+  for (const char* box : {"TexturePath", "TextureName", "TextureExtension", "MaskPath", "MaskName", "MaskExtension"})
+    Find<TEdit>(box)->SetReadOnly(true);
 }
 
 void TPrefsDialog::BuildFormatSheets() {

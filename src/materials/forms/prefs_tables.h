@@ -8,6 +8,7 @@
 #include "app/vexabase.h"
 #include "materials/materials_part.h"
 #include "model/records.h"
+#include "ui/forms/number_boxes.h"
 
 namespace layerattr {
 
@@ -160,11 +161,14 @@ inline double Shown(int row, int page, float f) {
 inline int Shown_Decimals(int row, int page) {
   return row == kShininess && (page == kRealiMation || page == kWavefront) ? 2 : 4;
 }
-// A typed value on the page's scale, clamped, as the stored fraction.
+// What a value may be typed as on its page's scale: a fraction, except a
+// shininess, which has no upper bound (an exponent from a file may pass 128).
+inline TNumberRange One_Range(int row, int page) {
+  if (row == kShininess) return page == kWavefront ? Number_At_Least(1) : Number_At_Least(0);
+  return Number_From(0, 1);
+}
+// A value typed on the page's scale, within One_Range, as the stored fraction.
 inline float Typed_Fraction(int row, int page, double v) {
-  const double top = row == kShininess && page == kRealiMation ? 25 : row == kShininess && page == kWavefront ? 128 : 1;
-  if (!(v >= 0)) v = 0;
-  if (v > top) v = top;
   if (Inverted(row, page)) return float(1 - v);
   if (row == kShininess && page == kRealiMation) return float(v / 25);
   if (row == kShininess && page == kWavefront) return float((v - 1) / 127);

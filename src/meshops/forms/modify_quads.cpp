@@ -1,7 +1,6 @@
 // The "Modify Quads" tool page.
 #include "meshops/forms/modify_quads.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -22,18 +21,6 @@
 
 namespace {
 constexpr double kSteps[4] = {0.001, 0.01, 0.1, 1.0};
-
-// The text as a number; false when it is not one.
-bool Parse_Number(const std::string& text, double* value) {
-  const char* s = text.c_str();
-  char* end = nullptr;
-  errno = 0;
-  const double v = std::strtod(s, &end);
-  while (end && (*end == ' ' || *end == '\t')) ++end;
-  if (end == s || !end || *end || errno || !std::isfinite(v)) return false;
-  *value = v;
-  return true;
-}
 
 struct HelpRow {
   const char* control;
@@ -92,6 +79,7 @@ void TModifyQuadsDialog::Form_Setup() {
   Show_Quad_Bend_Degrees();
   Show_Bent_Count();
   core_->Meshops().vertexStep = 1.0;
+  customStep = 5;
   VertexStepEdit = "5";
   stepChoice = 5;
   for (int k = 0; k < 4; ++k)
@@ -183,20 +171,10 @@ void TModifyQuadsDialog::ShowTriQuadAngles() {
   TriQuadEdgeAngle = core_->FormatShowFloat(core_->set.look.dropZerosDisplay, 8, core_->triToQuadAngles[1]).c_str();
 }
 
-void TModifyQuadsDialog::GetTriQuadAngles() {
-  double normal = 5.0, edge = 130.0;
-  if (Parse_Number(TriQuadNormalAngle, &normal)) normal = std::fmin(std::fabs(normal), 180.0);
-  else normal = 5.0;
-  if (Parse_Number(TriQuadEdgeAngle, &edge)) edge = std::fmin(std::fmax(std::fabs(edge), 90.0), 180.0);
-  else edge = 130.0;
-  core_->triToQuadAngles[0] = normal;
-  core_->triToQuadAngles[1] = edge;
+void TModifyQuadsDialog::TakeTriQuadAngle(int which, double degrees) {
+  if (core_->helpMode || which < 0 || which > 1) return;
+  core_->triToQuadAngles[which] = degrees;
   ShowTriQuadAngles();
-}
-
-void TModifyQuadsDialog::TriQuadAngleEnter() {
-  if (core_->helpMode) return;
-  GetTriQuadAngles();
 }
 
 void TModifyQuadsDialog::ResetTriQuadNormalAngleClick() {
@@ -275,7 +253,6 @@ void TModifyQuadsDialog::Quad_Button(const char* control, bool make, bool select
   if (Intercepted(control) || (selectedLayer ? lockSelected : lockAll)) return;
   tag_OBJECT_DATA* m = core_->currentModel;
   m->quadToolTriangle = m->quadToolQuad = -1;
-  if (make) GetTriQuadAngles();
   tag_DXF_LAYER* layer = selectedLayer ? m->editLayer : nullptr;
   if ((!selectedLayer || layer) && core_->Meshops().Confirm_Quads(make, selectedLayer, layer)) {
     if (make) {
@@ -451,18 +428,13 @@ void TModifyQuadsDialog::VertexStepClick(int choice) {
 }
 
 void TModifyQuadsDialog::GetVertexStep5() {
-  if (stepChoice != 5) return;
-  double step;
-  if (Parse_Number(VertexStepEdit, &step)) {
-    core_->Meshops().vertexStep = std::fabs(step);
-  } else {
-    core_->Meshops().vertexStep = 1.0;
-    VertexStepEdit = "1";
-  }
+  if (stepChoice == 5) core_->Meshops().vertexStep = customStep;
 }
 
-void TModifyQuadsDialog::VertexStepEditEnter() {
+void TModifyQuadsDialog::TakeVertexStep(double step) {
   if (core_->helpMode) return;
+  customStep = step;
+  VertexStepEdit = core_->FormatShowFloat(core_->set.look.dropZerosDisplay, 8, step).c_str();
   GetVertexStep5();
 }
 
@@ -472,24 +444,16 @@ void TModifyQuadsDialog::DoVertexTranslation() {
   core_->View().Update_Move_Vertex();
 }
 
-void TModifyQuadsDialog::MoveVertex() {
+void TModifyQuadsDialog::MoveVertexAxis(int axis, double to) {
   tag_OBJECT_DATA* m = core_->currentModel;
   const tag_FVECTOR* v = m->pickedVertex;
-  if (!v) return;
-  double x = 0, y = 0, z = 0;
-  if (!Parse_Number(EditVertexX, &x)) x = 0;
-  if (!Parse_Number(EditVertexY, &y)) y = 0;
-  if (!Parse_Number(EditVertexZ, &z)) z = 0;
-  m->moveDeltaX = x - v->x, m->moveDeltaY = y - v->y, m->moveDeltaZ = z - v->z;
-  core_->View().Update_Move_Vertex();
-}
-
-void TModifyQuadsDialog::VertexEditEnter() {
-  const tag_OBJECT_DATA* m = core_->currentModel;
-  if (core_->helpMode || m->toolMode == kToolNone || !m->pickState || !m->pickedVertex ||
-      (m->pickTool != 1 && m->pickTool != 3))
+  if (core_->helpMode || m->toolMode == kToolNone || !m->pickState || !v || (m->pickTool != 1 && m->pickTool != 3) ||
+      axis < 0 || axis > 2)
     return;
-  MoveVertex();
+  m->moveDeltaX = axis == 0 ? to - v->x : 0;
+  m->moveDeltaY = axis == 1 ? to - v->y : 0;
+  m->moveDeltaZ = axis == 2 ? to - v->z : 0;
+  core_->View().Update_Move_Vertex();
 }
 
 void TModifyQuadsDialog::PageClose() {

@@ -33,6 +33,7 @@ public:
   // ---- page state ----
   int lockAll = 1, lockSelected = 1;
   int stepChoice = 4;
+  double customStep = 5;  // the fifth step, typed
   int layerIndex = -1;
 
   // ---- operations ----
@@ -42,22 +43,24 @@ public:
   void ReplaceLayer(tag_DXF_LAYER* layer);
   void Set_Total_Polygons();
   void ShowTriQuadAngles();
-  void GetTriQuadAngles();
+  // An angle typed: 0 between normals, 1 between edges.
+  void TakeTriQuadAngle(int which, double degrees);
   void ShowVertexValues();
   void ClearVertexValues();
   void Show_Quad_Bend_Degrees();
   void Show_Bent_Count();
   void Set_All_Radio_Buttons();
   void UpdateButtonStates();
-  void MoveVertex();
+  // The picked vertex moved to `to` on one axis, as typed.
+  void MoveVertexAxis(int axis, double to);
   void GetVertexStep5();
+  void TakeVertexStep(double step);
   void PageClose();
   // The help topic of a control by name, or -1; shown in help mode instead of acting.
   static int HelpTopic(const char* control);
   void DoContextSensitiveHelp(int topic);
 
   // ---- handlers (each does nothing but show its topic in help mode) ----
-  void TriQuadAngleEnter();
   void ResetTriQuadNormalAngleClick();
   void ResetTriQuadEdgeAngleClick();
   void MakeQuadsAllClick();
@@ -78,8 +81,6 @@ public:
   void LightAsTrianglesClick(bool checked);
   void ShowBentOnlyClick(bool checked);
   void VertexStepClick(int choice);  // 1 to 5
-  void VertexEditEnter();
-  void VertexStepEditEnter();
   // Moves the picked vertex by the work area's move deltas (set by the
   // vertex buttons through the core's value-button machinery).
   void DoVertexTranslation();

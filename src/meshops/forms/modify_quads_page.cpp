@@ -9,13 +9,13 @@
 #include "io/forms/form_common.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/forms/value_button_wiring.h"
 #include "ui/look_settings.h"
 #include "ui/my_font.h"
 
 namespace {
 constexpr int kQuadsPageWidth = 270, kQuadsPageHeight = 680;
-constexpr char kQuadsEnter = 13;
 
 // The captioned action buttons, which take the user's button font.
 const char* const kQuadsActionButtons[] = {
@@ -25,6 +25,7 @@ const char* const kQuadsActionButtons[] = {
 const char* const kQuadsIconButtons[] = {"OK",         "LockAll",          "LockSelected",  "PolygonHide",
                                          "PolygonUnhide", "LocalWorldSwitch", "PickSolidWire", "OtherSolidWire"};
 const char* const kQuadsVertexButtons[3] = {"VertexScrollX", "VertexScrollY", "VertexScrollZ"};
+const char* const kQuadsVertexEdits[3] = {"EditVertexX", "EditVertexY", "EditVertexZ"};
 const char* const kQuadsSteps[5] = {"VertexStep1", "VertexStep2", "VertexStep3", "VertexStep4", "VertexStep5"};
 }  // namespace
 
@@ -169,9 +170,13 @@ void TModifyQuadsPage::Build() {
 void TModifyQuadsPage::Wire() {
   TVexaBase* core = vexa;
   TModifyQuadsDialog& q = logic_;
-  auto click = [this](const char* name, auto action) {
-    Find<TControl>(name)->OnClick = [this, action](TObject*) {
-      if (!showing_) Act(action);
+  // A click first takes the boxes changed and not left.
+  auto click = [this, core](const char* name, auto action) {
+    Find<TControl>(name)->OnClick = [this, core, action](TObject*) {
+      if (showing_) return;
+      // Refused: the buttons go back to what the page holds.
+      if (!core->helpMode && !Take_Changed_Boxes(this)) return Act([] {});
+      Act(action);
     };
   };
   click("OK", [&q] { q.OKClick(); });
@@ -216,25 +221,32 @@ void TModifyQuadsPage::Wire() {
     const int index = Find<TComboBox>("LayersCombo")->ItemIndex();
     Act([&q, index] { q.LayersComboClick(index); });
   };
-  // Enter alone acts; with NoBeepEnterKey it goes no further.
-  auto enter = [this, core](const char* name, auto action) {
-    Find<TEdit>(name)->OnKeyPress = [this, core, action](TObject*, char& key) {
-      if (key != kQuadsEnter || core->helpMode) return;
-      if (core->set.look.noBeepEnterKey) key = 0;
-      Act(action);
-    };
+  // Each box acts on Return, when left changed and before a click.
+  auto acting = [this](const char* name, const char* label, const TNumberRange& range, auto take) {
+    Acting_Number_Box(this, name, label, range, [this, take](double value) { Act([take, value] { take(value); }); });
   };
-  enter("TriQuadNormalAngle", [&q] { q.TriQuadAngleEnter(); });
-  enter("TriQuadEdgeAngle", [&q] { q.TriQuadAngleEnter(); });
-  for (const char* box : {"EditVertexX", "EditVertexY", "EditVertexZ"}) enter(box, [&q] { q.VertexEditEnter(); });
-  enter("VertexStepEdit", [&q] { q.VertexStepEditEnter(); });
+  acting("TriQuadNormalAngle", "the angle between normals", Number_From(0, 180),
+         [&q](double a) { q.TakeTriQuadAngle(0, a); });
+  acting("TriQuadEdgeAngle", "the angle between edges", Number_From(90, 180),
+         [&q](double a) { q.TakeTriQuadAngle(1, a); });
+  for (int k = 0; k < 3; ++k)
+  {
+    const std::string label = std::string("the vertex ") + "XYZ"[k];
+    acting(kQuadsVertexEdits[k], label.c_str(), Any_Number(), [&q, k](double to) { q.MoveVertexAxis(k, to); });
+    // The place moved to shows while the vertex stays picked.
+    Number_Box_Used_Once(this, kQuadsVertexEdits[k], label.c_str(), Any_Number());
+  }
+  acting("VertexStepEdit", "the vertex step", Number_Above(0), [&q](double step) { q.TakeVertexStep(step); });
   // The vertex buttons step and drag through the core's value buttons 52 to 54;
   // a press first takes a typed step.
   for (int k = 0; k < 3; ++k)
     Wire_Value_Button(
         Find<TSpeedButton>(kQuadsVertexButtons[k]), *core, 52 + k, 1410 + k,
         [this, &q](int topic) { Act([&q, topic] { q.DoContextSensitiveHelp(topic); }); }, {},
-        [this, &q] { Act([&q] { q.GetVertexStep5(); }); });
+        [this, &q] {
+          Take_Changed_Boxes(this, false);
+          Act([&q] { q.GetVertexStep5(); });
+        });
   Escape_Presses(this, Find<TSpeedButton>("OK"));
 }
 

@@ -1,12 +1,11 @@
 #include "meshops/forms/zero_area_dialog.h"
 
-#include <cmath>
-
 #include "app/vexabase.h"
 #include "io/forms/form_common.h"
 #include "meshops/tool_settings.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/help_topic_names.h"
 #include "ui/look_settings.h"
 #include "ui/ui_part.h"
@@ -35,6 +34,7 @@ TZeroAreaDialog::TZeroAreaDialog(TComponent* owner) : TVexaDialog<IZeroAreaDialo
   toggle->SetGroupIndex(1);
   toggle->SetAllowAllUp(true);
   Wire_Context_Help(this, *v, nullptr);
+  Number_Box(this, "MinimumArea", "the minimum area", Number_At_Least(0));
   Form_Setup();
 }
 
@@ -49,9 +49,10 @@ void TZeroAreaDialog::Form_Setup() {
 void TZeroAreaDialog::OKClick() {
   TVexaBase& v = *vexa;
   if (Help_Takes_Click(v, kTopicOk)) return;
-  const double area = User_Number(Find<TEdit>("MinimumArea")->Text(), 0.0);
-  // Text that is not a number, or not finite, stores 0: the removal's floor then applies.
-  v.set.tools.zeroAreaThreshold = std::isfinite(area) ? std::fabs(area) : 0.0;
+  TTypedBoxes typed(this);
+  const double area = typed.Number("MinimumArea");
+  if (typed.Refused()) return;
+  v.set.tools.zeroAreaThreshold = area;
   SetModalResult(mrOk);
 }
 

@@ -1,6 +1,5 @@
 #include "render/forms/background_dialog.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "app/dialogs_part.h"
@@ -11,6 +10,7 @@
 #include "textures/textures_part.h"
 #include "ui/forms/context_help_button.h"
 #include "ui/form_registry.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/help_topic_names.h"
 #include "ui/look_settings.h"
 #include "ui/ui_part.h"
@@ -20,14 +20,6 @@ const char* const kEdit1[3] = {"RedEdit1", "GreenEdit1", "BlueEdit1"};
 const char* const kEdit2[3] = {"RedEdit2", "GreenEdit2", "BlueEdit2"};
 const char* const kScroll[4] = {"RedScroll", "GreenScroll", "BlueScroll", "RgbScroll"};
 constexpr int kBackgroundEntry = 272;
-
-// A text that is no number counts as 0.
-int TextToInt(const String& s) {
-  char* end = nullptr;
-  const long v = std::strtol(s.c_str(), &end, 10);
-  return end == s.c_str() ? 0 : int(v < -100000 ? -100000 : v > 100000 ? 100000 : v);
-}
-double TextToDouble(const String& s) { return my_atof_d(s.c_str()); }
 
 std::string Fraction(double v) { return vexa->FormatShowFloat(vexa->set.look.dropZerosDisplay, 4, v).c_str(); }
 }  // namespace
@@ -72,8 +64,6 @@ TBackgroundDialog::TBackgroundDialog(TComponent* owner) : TVexaDialog(owner) {
   Find<TSpeedButton>("ContextHelp")->SetGroupIndex(1);
   Find<TSpeedButton>("ContextHelp")->SetAllowAllUp(true);
   for (int c = 0; c < 3; ++c) {
-    Find<TEdit>(kEdit1[c])->OnKeyPress = [this, c](TObject*, char& key) { EditKeyPress(c, false, key); };
-    Find<TEdit>(kEdit2[c])->OnKeyPress = [this, c](TObject*, char& key) { EditKeyPress(c, true, key); };
   }
   for (int i = 0; i < 4; ++i) WireScrollButton(i);
   TVexaBase* core = vexa;
@@ -124,9 +114,10 @@ TBackgroundDialog::TBackgroundDialog(TComponent* owner) : TVexaDialog(owner) {
     core->set.render.useBackgroundImage = Find<TCheckBox>("DisplayImage")->Checked() ? 1 : 0;
     RenderScene();
   };
+  Acting_Rgb_Boxes(this, [this](int c, float f) { TakeComponent(c, f); });
   Find<TSpeedButton>("OK")->OnClick = [this, core](TObject*) {
     if (core->helpMode) return DoContextSensitiveHelp(kTopicOk);
-    if (!core->customiseMode) SetModalResult(mrOk);
+    if (!core->customiseMode && Take_Changed_Boxes(this)) SetModalResult(mrOk);
   };
   Wire_Context_Help(this, *core, [this] { Set_All_Radio_Buttons(); });
   Form_Setup();
@@ -223,23 +214,12 @@ void TBackgroundDialog::RenderScene() {
     core->Render().MainForm_OGL_ClearScene();
 }
 
-void TBackgroundDialog::EditKeyPress(int c, bool fraction, char& key) {
+void TBackgroundDialog::TakeComponent(int c, float fraction) {
   TVexaBase* core = vexa;
-  if (core->helpMode || key != 13) return;
-  if (core->set.look.noBeepEnterKey) key = 0;
-  TEdit* edit = Find<TEdit>(fraction ? kEdit2[c] : kEdit1[c]);
+  if (core->helpMode) return;
   core->Render().rgbUpdating = 1;
-  if (fraction) {
-    double v = TextToDouble(edit->Text());
-    v = v < 0 ? 0 : v > 1 ? 1 : v;
-    core->Render().rgbFraction[c] = float(v);
-    core->Ui().rgbValue[c] = my_change_float_to_256_int(core->Render().rgbFraction[c]);
-  } else {
-    int v = TextToInt(edit->Text());
-    v = v < 0 ? 0 : v > 255 ? 255 : v;
-    core->Ui().rgbValue[c] = v;
-    core->Render().rgbFraction[c] = my_change_256_int_to_float(v);
-  }
+  core->Render().rgbFraction[c] = fraction;
+  core->Ui().rgbValue[c] = my_change_float_to_256_int(fraction);
   ShowComponent(c);
   core->Render().rgbUpdating = 0;
   RGBChange();

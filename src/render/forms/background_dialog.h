@@ -35,7 +35,8 @@ public:
 
 private:
   // Enter in a component's edit: `fraction` for the 0..1 edit, else 0..255.
-  void EditKeyPress(int component, bool fraction, char& key);
+  // A colour component typed, as a fraction.
+  void TakeComponent(int component, float fraction);
   // Both edits of a component from the core's values.
   void ShowComponent(int component);
   void ComponentChange(int component);

@@ -1,7 +1,7 @@
 #include "render/forms/cameras_dialog.h"
 
 #include <cmath>
-#include <cstdlib>
+#include <algorithm>
 #include <string>
 
 #include "app/vexabase.h"
@@ -12,6 +12,7 @@
 #include "ui/forms/context_help_button.h"
 #include "ui/forms/form_fit.h"
 #include "ui/form_registry.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/help_topic_names.h"
 #include "ui/look_settings.h"
 #include "ui/ui_part.h"
@@ -26,7 +27,8 @@ const char* const kDragButtons[5] = {"Move_Ahead_Back", "Move_Right_Left", "Turn
                                      "Look_Up_Down"};
 const char* const kStepEdits[5] = {"Move_AheadBack_Step", "Move_RightLeft_Step", "Move_Turn_Step", "Move_UpDown_Step",
                                    "Move_Look_UpDown_Step"};
-const double kStepFallback[5] = {1.0, 0.1, 1.0, 1.0, 0.1};
+const char* const kStepLabels[5] = {"the ahead and back step", "the right and left step", "the turn step",
+                                    "the up and down step", "the look up and down step"};
 const char* const kAxes = "XYZ";
 const char* const kZoomLock[4] = {"Zoom_Lock_None", "Zoom_Lock_In", "Zoom_Lock_Out", "Zoom_Lock_Both"};
 
@@ -34,17 +36,6 @@ double* StepOf(TVexaBase* core, int i) {
   double* steps[5] = {&core->set.view.moveAheadBackStep, &core->set.view.moveRightLeftStep, &core->set.view.moveTurnStep,
                       &core->set.view.moveUpDownStep, &core->set.view.moveLookUpDownStep};
   return steps[i];
-}
-
-// The run-time library's conversion: false when the text is no number.
-bool ToDouble(const String& s, double* v) {
-  const char* text = s.c_str();
-  char* end = nullptr;
-  const double d = std::strtod(text, &end);
-  while (end && *end == ' ') ++end;
-  if (end == text || !end || *end || !std::isfinite(d)) return false;
-  *v = d;
-  return true;
 }
 
 std::string Edit(const char* group, int axis) { return std::string(group) + "_" + kAxes[axis]; }
@@ -164,7 +155,9 @@ TCamerasDialog::TCamerasDialog(TComponent* owner) : TVexaDialog(owner) {
     Set_ActiveCameraID_List();
   });
   button("Get_All_Design_Parameters", 1785, [this] { GetAll(); });
-  button("Set_All_Design_Parameters", 1786, [this] { SetAll(); });
+  button("Set_All_Design_Parameters", 1786, [this] {
+    if (Take_Changed_Boxes(this)) SetAll();
+  });
   auto fromMeasure = [this, core](bool v1ToV2) {
     const tag_MESH_LOCATION& loc = core->currentModel->meshLocation;
     if (loc.slots[kSlotV1].state != kLocationOnModel || loc.slots[kSlotV2].state != kLocationOnModel) return;
@@ -185,15 +178,14 @@ TCamerasDialog::TCamerasDialog(TComponent* owner) : TVexaDialog(owner) {
     Display_Design_Roaming_Parameters();
   });
   button("Roaming_Get_From", 1794, [this, core] {
-    char* end = nullptr;
-    const String text = Find<TEdit>("Get_From_CameraID")->Text();
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (end == text.c_str() || *end) {
-      getFromCameraId = 0;
-      Find<TEdit>("Get_From_CameraID")->SetText("0");
-    } else {
-      getFromCameraId = int(v < -1000000 ? -1000000 : v > 1000000 ? 1000000 : v);
-    }
+    // Any camera of the list.
+    const int count = core->currentModel->roamingCameras.GetCount();
+    Number_Box_Taken_By(this, "Get_From_CameraID", "the camera to get from", Whole_From(0, std::max(count - 1, 0)),
+                        "Roaming_Get_From");
+    TTypedBoxes typed(this);
+    const int camera = typed.Whole("Get_From_CameraID");
+    if (typed.Refused()) return;
+    getFromCameraId = camera;
     Get_Design_Roaming_Data(getFromCameraId, asDisplayed);
     Display_Design_Roaming_Parameters();
   });
@@ -228,20 +220,23 @@ TCamerasDialog::TCamerasDialog(TComponent* owner) : TVexaDialog(owner) {
     Find<TEdit>("Active_CameraID")->SetText(std::to_string(activeCameraIndex).c_str());
     core->View().Switch_OGL_Camera(activeCameraIndex);
   };
-  // Enter in an edit: a step edit reads its step, any other runs Set All.
-  for (const char* group : {"Roaming_Eye", "Roaming_Center", "Roaming_Up", "Constrain_From", "Constrain_To"})
-    for (int a = 0; a < 3; ++a)
-      Find<TEdit>(Edit(group, a))->OnKeyPress = [this](TObject*, char& key) { EnterKey(key, false, 0); };
-  Find<TEdit>("FOV")->OnKeyPress = [this](TObject*, char& key) { EnterKey(key, false, 0); };
+  // A design value typed is set on its camera on Return, when left changed
+  // and at OK, as Set All sets them; a step typed is the step.
+  Declare_Design_Boxes();
+  for (const char* shown : {"Design_CameraID", "Active_CameraID"}) Find<TEdit>(shown)->SetReadOnly(true);
+  Number_Box_Taken_By(this, "Get_From_CameraID", "the camera to get from", Whole_At_Least(0), "Roaming_Get_From");
   for (int i = 0; i < 5; ++i) {
-    Find<TEdit>(kStepEdits[i])->OnKeyPress = [this, i](TObject*, char& key) { EnterKey(key, true, i); };
+    Acting_Number_Box(this, kStepEdits[i], kStepLabels[i], Number_Above(0), [this, i](double step) {
+      *StepOf(vexa, i) = step;
+      Display_Step(i);
+    });
     TSpeedButton* b = Find<TSpeedButton>(kDragButtons[i]);
     b->OnClick = [this, core, i](TObject*) {
       if (core->helpMode) DoContextSensitiveHelp(kDragTopics[i]);
     };
     b->OnMouseDown = [this, core, b, i](TObject*, TMouseButton button, TShiftState, int, int) {
       if (core->helpMode || button != mbLeft || core->customiseMode) return;
-      Get_Step(i);
+      Take_Changed_Boxes(this, false);
       SetSpecialButton(b, kDragIds[i]);
     };
     b->OnMouseMove = [core, i](TObject*, TShiftState, int, int) {
@@ -253,7 +248,7 @@ TCamerasDialog::TCamerasDialog(TComponent* owner) : TVexaDialog(owner) {
   }
   Find<TSpeedButton>("OK")->OnClick = [this, core](TObject*) {
     if (core->helpMode) return DoContextSensitiveHelp(kTopicOk);
-    if (!core->customiseMode) DoLeaveForm();
+    if (!core->customiseMode && Take_Changed_Boxes(this)) DoLeaveForm();
   };
   Find<TSpeedButton>("Help")->OnClick = [this, core](TObject*) {
     if (core->helpMode) DoContextSensitiveHelp(kTopicHelp);
@@ -267,6 +262,7 @@ TCamerasDialog::TCamerasDialog(TComponent* owner) : TVexaDialog(owner) {
   // that the command can open it again.
   OnClose = [this](TObject*, TCloseAction& action) {
     action = caHide;
+    Take_Changed_Boxes(this, false);
     DoLeaveForm();
   };
   Form_Setup();
@@ -354,48 +350,12 @@ void TCamerasDialog::Display_Design_Roaming_Parameters() {
   }
 }
 
-void TCamerasDialog::Get_Edit_Design_Axis_Lock_Parameters() {
-  bool fallback = false;
-  for (int a = 0; a < 3; ++a)
-    for (int end = 0; end < 2; ++end) {
-      double v;
-      if (!ToDouble(Find<TEdit>(Edit(end ? "Constrain_To" : "Constrain_From", a))->Text(), &v)) {
-        v = end ? 180 : -180;
-        fallback = true;
-      }
-      constrainRange[a][end] = v;
-    }
-  if (fallback) Display_Design_Axis_Lock_Parameters();
-}
-
-void TCamerasDialog::Get_Edit_Design_FOV() {
-  double v;
-  const bool number = ToDouble(Find<TEdit>("FOV")->Text(), &v);
-  designFov = number ? std::fabs(v) : 30.0;
-  if (!number) Display_Design_FOV();
-}
-
-void TCamerasDialog::Get_Edit_Design_Roaming_Parameters() {
-  bool fallback = false;
-  for (int a = 0; a < 3; ++a) {
-    double v;
-    if (!ToDouble(Find<TEdit>(Edit("Roaming_Eye", a))->Text(), &v)) v = 0, fallback = true;
-    designEye[a] = v;
-    if (!ToDouble(Find<TEdit>(Edit("Roaming_Center", a))->Text(), &v)) v = 0, fallback = true;
-    designCenter[a] = v;
-    if (!ToDouble(Find<TEdit>(Edit("Roaming_Up", a))->Text(), &v)) v = a == 1 ? 1 : 0, fallback = true;
-    designUp[a] = v;
-  }
-  if (fallback) Display_Design_Roaming_Parameters();
-}
-
 void TCamerasDialog::Set_Design_Roaming_Parameters() {
   TVexaBase* core = vexa;
   tag_OBJECT_DATA* m = core->currentModel;
   if (designCameraIndex < 0 || designCameraIndex >= m->roamingCameras.GetCount() || !m->firstDXF) return;
   auto* camera = static_cast<tag_VIEW_CAMERA*>(m->roamingCameras.GetItem(designCameraIndex));
   if (!camera) return;
-  Get_Edit_Design_Roaming_Parameters();
   core->View().Set_Roaming_Data(camera, tag_POYNT{designEye[0], designEye[1], designEye[2]},
                          tag_POYNT{designCenter[0], designCenter[1], designCenter[2]},
                          tag_POYNT{designUp[0], designUp[1], designUp[2]});
@@ -403,14 +363,12 @@ void TCamerasDialog::Set_Design_Roaming_Parameters() {
 
 void TCamerasDialog::Set_Design_Axis_Lock_Parameters() {
   if (designCameraIndex < 0 || designCameraIndex >= vexa->currentModel->roamingCameras.GetCount()) return;
-  Get_Edit_Design_Axis_Lock_Parameters();
   for (int a = 0; a < 3; ++a)
     vexa->View().Set_Rotation_Lock(designCameraIndex, a, axisLock[a], axisConstrain[a], constrainRange[a][0],
                             constrainRange[a][1]);
 }
 
 void TCamerasDialog::Set_Design_FOV() {
-  Get_Edit_Design_FOV();
   vexa->View().Set_Roaming_FieldOfView(designCameraIndex, designFov);
 }
 
@@ -443,24 +401,32 @@ void TCamerasDialog::RenderScene() {
 
 void TCamerasDialog::Display_Step(int i) { Find<TEdit>(kStepEdits[i])->SetText(Number(*StepOf(vexa, i)).c_str()); }
 
-void TCamerasDialog::Get_Step(int i) {
-  double v;
-  if (ToDouble(Find<TEdit>(kStepEdits[i])->Text(), &v)) {
-    *StepOf(vexa, i) = std::fabs(v);
-  } else {
-    *StepOf(vexa, i) = kStepFallback[i];
-    Display_Step(i);
-  }
-}
-
-void TCamerasDialog::EnterKey(char& key, bool step, int stepIndex) {
-  TVexaBase* core = vexa;
-  if (core->helpMode || key != 13) return;
-  if (core->set.look.noBeepEnterKey) key = 0;
-  if (step)
-    Get_Step(stepIndex);
-  else
+void TCamerasDialog::Declare_Design_Boxes() {
+  // The design values of one camera, in the buffers Set All sets from.
+  struct TDesign {
+    const char* group;
+    const char* label;
+    double* values;
+    int stride;
+  };
+  const TDesign groups[5] = {{"Roaming_Eye", "the eye ", designEye, 1},
+                             {"Roaming_Center", "the centre ", designCenter, 1},
+                             {"Roaming_Up", "the up vector ", designUp, 1},
+                             {"Constrain_From", "the constrain from ", &constrainRange[0][0], 2},
+                             {"Constrain_To", "the constrain to ", &constrainRange[0][1], 2}};
+  for (const TDesign& g : groups)
+    for (int a = 0; a < 3; ++a) {
+      double* value = g.values + a * g.stride;
+      Acting_Number_Box(this, Edit(g.group, a).c_str(), (g.label + std::string(1, kAxes[a])).c_str(), Any_Number(),
+                        [this, value](double v) {
+                          *value = v;
+                          SetAll();
+                        });
+    }
+  Acting_Number_Box(this, "FOV", "the field of view", Number_From(0.1, 179), [this](double fov) {
+    designFov = fov;
     SetAll();
+  });
 }
 
 void TCamerasDialog::DoLeaveForm() {

@@ -21,9 +21,6 @@ public:
   void Display_Design_FOV();
   void Display_Design_Roaming_Parameters();
   void Get_Design_Roaming_Data(int camera, int shown);
-  void Get_Edit_Design_Axis_Lock_Parameters();
-  void Get_Edit_Design_FOV();
-  void Get_Edit_Design_Roaming_Parameters();
   void Set_Design_Axis_Lock_Parameters();
   void Set_Design_FOV();
   void Set_Design_Roaming_Parameters();
@@ -41,7 +38,6 @@ public:
   void SetSpecialButton(TSpeedButton* button, int id);
   // Step i (0 ahead/back .. 4 look up/down): shows the core's step, reads the edit into it.
   void Display_Step(int i);
-  void Get_Step(int i);
   void FormShow();
   void FormResize();
   void WMExitSizeMove();
@@ -60,5 +56,6 @@ public:
 
 private:
   std::string Number(double v) const;
-  void EnterKey(char& key, bool step, int stepIndex);
+  // The design boxes, each set on the camera as soon as it is taken.
+  void Declare_Design_Boxes();
 };

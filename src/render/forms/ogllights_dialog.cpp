@@ -3,6 +3,7 @@
 #include "materials/materials_part.h"
 #include "render/forms/ogllights_dialog.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -23,6 +24,7 @@
 #include "ui/form_registry.h"
 #include "ui/forms/context_help_button.h"
 #include "ui/forms/form_fit.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/forms/value_button_wiring.h"
 #include "ui/help_topic_names.h"
 #include "ui/look_settings.h"
@@ -32,12 +34,6 @@ namespace {
 const char* const kLightsChannels[3] = {"Red", "Green", "Blue"};
 const char* const kLightsPages[3] = {"Lights", "Layers", "Other"};
 
-// Whole numbers and fractions typed into the edits; text that is no number counts as 0.
-int LightsTextToInt(const String& s) {
-  char* end = nullptr;
-  const long v = std::strtol(s.c_str(), &end, 10);
-  return end == s.c_str() ? 0 : int(v < -100000 ? -100000 : v > 100000 ? 100000 : v);
-}
 std::string LightsFraction(double v) { return vexa->FormatShowFloat(vexa->set.look.dropZerosDisplay, 4, v).c_str(); }
 
 const struct {
@@ -396,8 +392,10 @@ void TOglLightsDialog::WireHandlers() {
     }
     for (int c = 0; c < 3; ++c) {
       const std::string e = std::string(kLightsChannels[c]) + kLightsPages[page];
-      Find<TEdit>((e + "Edit1").c_str())->OnKeyPress = [this, c](TObject*, char& key) { ChannelKey(c, false, key); };
-      Find<TEdit>((e + "Edit2").c_str())->OnKeyPress = [this, c](TObject*, char& key) { ChannelKey(c, true, key); };
+      Acting_Number_Box(this, (e + "Edit1").c_str(), kLightsChannels[c], Whole_From(0, 255),
+                        [this, c](double v) { ChannelTaken(c, false, v); });
+      Acting_Number_Box(this, (e + "Edit2").c_str(), (std::string(kLightsChannels[c]) + " as a fraction").c_str(),
+                        Number_From(0, 1), [this, c](double v) { ChannelTaken(c, true, v); });
     }
     Find<TSpeedButton>((std::string(kLightsPages[page]) + "ColorPicker").c_str())->OnClick = [this, core](TObject*) {
       if (core->helpMode) return DoContextSensitiveHelp(kTopicColorPicker);
@@ -418,9 +416,9 @@ void TOglLightsDialog::WireHandlers() {
   const char* axes[3] = {"PositionX", "PositionY", "PositionZ"};
   for (int a = 0; a < 3; ++a) {
     WireValueButton(axes[a], 68 + a, 946);
-    Find<TEdit>((std::string(axes[a]) + "Edit").c_str())->OnKeyPress = [this, a](TObject*, char& key) {
-      PositionKey(a, key);
-    };
+    Acting_Number_Box(this, (std::string(axes[a]) + "Edit").c_str(),
+                      (std::string("the light's position ") + "XYZ"[a]).c_str(), Number_From(-1, 1),
+                      [this, a](double v) { PositionTaken(a, v); });
   }
   Find<TPageControl>("PageControl1")->OnChange = [this, core](TObject*) {
     auto* pc = Find<TPageControl>("PageControl1");
@@ -497,10 +495,15 @@ void TOglLightsDialog::WireHandlers() {
       layerComponent = k;
       SetRGBScroll();
     };
-  Find<TEdit>("FractionEdit1")->OnKeyPress = [this](TObject*, char& key) { NumberKey(true, true, key); };
-  Find<TEdit>("FractionEdit2")->OnKeyPress = [this](TObject*, char& key) { NumberKey(true, false, key); };
-  Find<TEdit>("ShininessEdit1")->OnKeyPress = [this](TObject*, char& key) { NumberKey(false, true, key); };
-  Find<TEdit>("ShininessEdit2")->OnKeyPress = [this](TObject*, char& key) { NumberKey(false, false, key); };
+  Acting_Number_Box(this, "FractionEdit1", "the fraction (0 to 255)", Whole_From(0, 255),
+                    [this](double v) { NumberTaken(true, true, v); });
+  Acting_Number_Box(this, "FractionEdit2", "the fraction", Number_From(0, 1),
+                    [this](double v) { NumberTaken(true, false, v); });
+  Acting_Number_Box(this, "ShininessEdit1", "the shininess (0 to 255)", Whole_From(0, 255),
+                    [this](double v) { NumberTaken(false, true, v); });
+  // A shininess from a file may pass 1 (an exponent above 128).
+  Acting_Number_Box(this, "ShininessEdit2", "the shininess", Number_At_Least(0),
+                    [this](double v) { NumberTaken(false, false, v); });
   struct Switch {
     const char* box;
     int TRenderSettings::*member;
@@ -676,17 +679,24 @@ void TOglLightsDialog::WireHandlers() {
   // ---- frame
   Find<TSpeedButton>("OK")->OnClick = [this, core](TObject*) {
     if (core->helpMode) return DoContextSensitiveHelp(kTopicOk);
-    if (!core->customiseMode) DoLeaveForm();
+    if (!core->customiseMode) Leave(true);
   };
   Find<TSpeedButton>("Help")->OnClick = [core](TObject*) {
     if (core->helpMode) return core->Ui().MainForm_DoContextSensitiveHelp(kTopicHelp);
     if (!core->customiseMode) core->Ui().MainForm_DoHelpContext(767);
   };
-  // Escape leaves the window as OK does, as in the other tool windows.
-  Escape_Presses(this, Find<TSpeedButton>("OK"));
-  // The window manager's close box leaves the window as OK does.
+  // Escape and the window manager's close box leave the window as OK does,
+  // as in the other tool windows, without stopping at a box.
+  KeyPreview = true;
+  OnKeyDown = [this, core](TObject*, WORD& key, TShiftState) {
+    if (key != VK_ESCAPE) return;
+    key = 0;
+    if (core->helpMode) return DoContextSensitiveHelp(kTopicOk);
+    if (!core->customiseMode) Leave(false);
+  };
   OnClose = [this](TObject*, TCloseAction& action) {
     action = caHide;
+    Take_Changed_Boxes(this, false);
     vexa->set.win.oglLightsDlgLeft = Left();
     vexa->set.win.oglLightsDlgTop = Top();
     vexa->MainWindow().oglLightsDlgCloseRequest = 1;
@@ -871,22 +881,14 @@ void TOglLightsDialog::ChannelChange(int c) {
   }
 }
 
-void TOglLightsDialog::ChannelKey(int c, bool isFraction, char& key) {
+void TOglLightsDialog::ChannelTaken(int c, bool isFraction, double value) {
   TVexaBase* core = vexa;
-  if (key != 13 || core->helpMode) return;
-  if (core->set.look.noBeepEnterKey) key = 0;
-  // The active page's edit, whichever page's edit has the key.
-  TEdit* edit = Find<TEdit>(Named(kLightsChannels[c], isFraction ? "Edit2" : "Edit1").c_str());
   if (isFraction) {
-    double v = my_atof_d(edit->Text().c_str());
-    v = v < 0 ? 0 : v > 1 ? 1 : v;
-    core->Render().rgbFraction[c] = float(v);
+    core->Render().rgbFraction[c] = float(value);
     core->Ui().rgbValue[c] = my_change_float_to_256_int(core->Render().rgbFraction[c]);
   } else {
-    int v = LightsTextToInt(edit->Text());
-    v = v < 0 ? 0 : v > 255 ? 255 : v;
-    core->Ui().rgbValue[c] = v;
-    core->Render().rgbFraction[c] = float(v) / 255.0f;
+    core->Ui().rgbValue[c] = int(value);
+    core->Render().rgbFraction[c] = float(value) / 255.0f;
   }
   core->Render().rgbUpdating = 1;
   Find<TEdit>(Named(kLightsChannels[c], "Edit2").c_str())->SetText(LightsFraction(core->Render().rgbFraction[c]).c_str());
@@ -920,15 +922,10 @@ void TOglLightsDialog::SetPositionScroll() {
   positionBusy = 0;
 }
 
-void TOglLightsDialog::PositionKey(int a, char& key) {
-  TVexaBase* core = vexa;
-  if (key != 13 || core->helpMode) return;
-  if (core->set.look.noBeepEnterKey) key = 0;
+void TOglLightsDialog::PositionTaken(int a, double v) {
   const char* edits[3] = {"PositionXEdit", "PositionYEdit", "PositionZEdit"};
-  double v = my_atof_d(Find<TEdit>(edits[a])->Text().c_str());
-  v = v < -1 ? -1 : v > 1 ? 1 : v;
   positionBusy = 1;
-  core->Ui().lightPosition[a] = int(v * 100.0);
+  vexa->Ui().lightPosition[a] = int(v * 100.0);
   lightPosition[a] = float(v);
   Find<TEdit>(edits[a])->SetText(LightsFraction(v).c_str());
   positionBusy = 0;
@@ -1041,10 +1038,8 @@ void TOglLightsDialog::SetShininessScroll() {
   shininessBusy = 0;
 }
 
-void TOglLightsDialog::NumberKey(bool isFraction, bool whole, char& key) {
+void TOglLightsDialog::NumberTaken(bool isFraction, bool whole, double typed) {
   TVexaBase* core = vexa;
-  if (key != 13 || core->helpMode) return;
-  if (core->set.look.noBeepEnterKey) key = 0;
   const char* edit1 = isFraction ? "FractionEdit1" : "ShininessEdit1";
   const char* edit2 = isFraction ? "FractionEdit2" : "ShininessEdit2";
   int& scroll = isFraction ? core->Ui().lightFraction : core->Ui().lightShininess;
@@ -1052,15 +1047,11 @@ void TOglLightsDialog::NumberKey(bool isFraction, bool whole, char& key) {
   int& busy = isFraction ? fractionBusy : shininessBusy;
   busy = 1;
   if (whole) {
-    int n = LightsTextToInt(Find<TEdit>(edit1)->Text());
-    n = n < 0 ? 0 : n > 255 ? 255 : n;
-    scroll = n;
-    value = float(n) / 255.0f;
+    scroll = int(typed);
+    value = float(typed) / 255.0f;
   } else {
-    double v = my_atof_d(Find<TEdit>(edit2)->Text().c_str());
-    v = v < 0 ? 0 : v > 1 ? 1 : v;
-    scroll = my_change_float_to_256_int(float(v));
-    value = float(v);
+    scroll = my_change_float_to_256_int(float(std::min(typed, 1.0)));
+    value = float(typed);
   }
   Find<TEdit>(edit2)->SetText(LightsFraction(value).c_str());
   Find<TEdit>(edit1)->SetText(std::to_string(scroll).c_str());
@@ -1215,6 +1206,12 @@ void TOglLightsDialog::SetButtonLook() {
     const std::string n = b ? b->Name().c_str() : "";
     if (b && n != "OK" && n != "Help" && n != "ContextHelp") b->SetFlat(!core->set.look.textButtonEdges);
   }
+}
+
+void TOglLightsDialog::Leave(bool say) {
+  // A value typed and not yet taken goes to its light or layer first.
+  if (!Take_Changed_Boxes(this, say)) return;
+  DoLeaveForm();
 }
 
 void TOglLightsDialog::DoLeaveForm() {

@@ -81,14 +81,17 @@ private:
   const char* PagePrefix() const;
   std::string Named(const char* channel, const char* suffix) const;
   void ChannelChange(int channel);
-  void ChannelKey(int channel, bool fraction, char& key);
+  // A value taken from a box (on Return, when left, at OK).
+  void ChannelTaken(int channel, bool fraction, double value);
   void PositionAxisChange(int axis);
-  void PositionKey(int axis, char& key);
+  void PositionTaken(int axis, double value);
   void LoadLayerColour();
   void ApplyLayerColour();
   void FractionChange();
   void ShininessChange();
-  void NumberKey(bool isFraction, bool whole, char& key);
+  void NumberTaken(bool isFraction, bool whole, double value);
+  // Leaves as OK does; `say` names a box whose text is no number, and stays.
+  void Leave(bool say);
   void WireValueButton(const char* name, int id, int topic);
   void BuildLightsPage();
   void BuildLayersPage();

@@ -14,6 +14,7 @@
 #include "terrain/terrain_tools_part.h"
 #include "textures/layer_texture_edits.h"
 #include "ui/form_registry.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/look_settings.h"
 #include "ui/ui_part.h"
 
@@ -212,12 +213,16 @@ TDemDialog::TDemDialog(TComponent* owner) : TVexaDialog<IDemDialog>(owner) {
   TComboBox* steps = Find<TComboBox>("DemStepCombo");
   for (const char* s : {"1", "2", "4", "8", "Step->"}) steps->Items()->Add(s);
   steps->OnChange = [this](TObject*) { DemStepComboClick(); };
-  // "Step->" takes the typed step when Enter is pressed.
-  Find<TEdit>("DemStepEdit")->OnKeyPress = [this, v](TObject*, char& key) {
-    if (key != kEnterKey || v->helpMode || v->demStepIndex != kCustomStepChoice) return;
-    if (v->set.look.noBeepEnterKey) key = 0;
-    DemStepComboClick();
-  };
+  // "Step->" takes the typed step when it is taken from its box.
+  Acting_Number_Box(this, "DemStepEdit", "the step", Whole_At_Least(1), [this, v](double) {
+    if (v->demStepIndex == kCustomStepChoice) DemStepComboClick();
+  });
+  for (int p = 0; p < 10; ++p)
+    Acting_Number_Box(this, Dem_Pen_Name("DemEdit", p).c_str(), ("pen " + std::to_string(p + 1) + "'s height").c_str(),
+                      Number_From(-127, 127), [v, p](double h) { v->demAddHeightPens[p] = h; });
+  Acting_Number_Box(this, "LakeEdit", "the lake's height", Number_From(-127, 127),
+                    [v](double h) { v->TerrainTools().demLakeOffset = float(h); });
+  Number_Boxes_Confirm_With(this, "");
   Build_Change_Sheet();
   Find<TPageControl>("DemPageControl")->OnChange = [this](TObject* sender) { DemPageControlChange(sender); };
   // Each group of toggles may be all up; the pressed state follows the model.
@@ -276,6 +281,7 @@ void TDemDialog::Form_Setup() {
 
 void TDemDialog::Set_All_Radio_Buttons() {
   Find<TComboBox>("DemStepCombo")->SetItemIndex(stepIndex);
+  Find<TEdit>("DemStepEdit")->SetEnabled(stepIndex == kCustomStepChoice);
   for (int p = 0; p < 10; ++p) Find<TRadioButton>(Dem_Pen_Name("DemRadio", p).c_str())->SetChecked(p == penIndex);
   Set_Button_Down_State();
 }
@@ -312,13 +318,15 @@ void TDemDialog::SetDemHeightEdit() {
 
 void TDemDialog::GetDemAddHeights() {
   TVexaBase* v = vexa;
-  // Text that is no number adds nothing; NaN would pass every limit.
-  auto take = [this](const char* box) {
-    const double h = User_Number(Find<TEdit>(box)->Text(), 0.0);
-    return std::isnan(h) ? 0.0f : my_double_to_float(h);
-  };
-  for (int p = 0; p < 10; ++p) v->demAddHeightPens[p] = take(Dem_Pen_Name("DemEdit", p).c_str());
-  v->TerrainTools().demLakeOffset = take("LakeEdit");
+  // A height typed and not yet taken is taken before it is drawn with; one
+  // that is no number is named, and the pen keeps its height.
+  for (int p = 0; p <= 10; ++p) {
+    const std::string box = p < 10 ? Dem_Pen_Name("DemEdit", p) : "LakeEdit";
+    double h = 0;
+    if (!Find<TEdit>(box.c_str())->Modified() || !Take_Typed(this, box.c_str(), h)) continue;
+    if (p < 10) v->demAddHeightPens[p] = h;
+    else v->TerrainTools().demLakeOffset = float(h);
+  }
   SetDemHeightEdit();
 }
 

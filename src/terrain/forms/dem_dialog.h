@@ -41,9 +41,8 @@ public:
   void Do_Scale();
   void GetTextureClick();
   void EraseTextureClick();
-  // Enter in one of the eight region edits or the eight texture window edits.
-  void RegionEditEnter(const char* edit);
-  void TextureEditEnter(const char* edit);
+  // A spacing changed: the read-outs, the heights' range and the view follow.
+  void Spacing_Changed();
 
   static constexpr char kEnterKey = 13;
   static constexpr int kCustomStepChoice = 4;  // "Step->"

@@ -23,6 +23,7 @@
 #include "terrain/terrain_tools_part.h"
 #include "textures/layer_texture_edits.h"
 #include "textures/textures_part.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/help_topic_names.h"
 #include "ui/look_settings.h"
 #include "view/view_part.h"
@@ -32,12 +33,6 @@ constexpr int kDemNameLimit = 65;  // the longest grid layer name the page gives
 constexpr int kNoCustomStep = 10;
 
 tag_SANM_DATA* Page_Grid(TVexaBase& v) { return v.currentModel ? v.currentModel->currentGrid : nullptr; }
-
-// A typed number; `fallback` for text that is no finite number.
-double Typed_Number(const String& text, double fallback) {
-  const double d = User_Number(text, fallback);
-  return std::isfinite(d) ? d : fallback;
-}
 
 // A cell index or count for the grid setters, which limit it further.
 int Typed_Cell(double cells) {
@@ -79,28 +74,33 @@ const TDemCellEdit kDemTextureCells[8] = {
     {"TextureOffsetV2", true, true, 0, 0, 0, 0, &TTerrainToolsPart::Set_DEM_Texture_OffsetV},
 };
 
-const TDemCellEdit* Dem_Cell_Edit(const TDemCellEdit* table, const char* name) {
-  for (int i = 0; i < 8; ++i)
-    if (std::string(table[i].name) == name) return &table[i];
-  return nullptr;
-}
-
-// Enter in a region or texture edit: its value to its setter.
-void Dem_Cell_Entered(TVexaBase& v, TForm& page, const TDemCellEdit& e) {
+// A region or texture edit's value taken: to its setter, in cells.
+void Dem_Cell_Entered(TVexaBase& v, const TDemCellEdit& e, double typed) {
   const tag_SANM_DATA* g = Page_Grid(v);
   if (!g) return;
   const double spacing = e.alongRows ? g->ySpacing : g->xSpacing;
-  const double count = e.alongRows ? g->rows : g->columns;
-  const double cells = e.defaultCells + e.defaultEnd * count;
-  const String text = page.Find<TEdit>(e.name)->Text();
-  int value = 0;
-  if (e.distance) {
-    const double d = Typed_Number(text, cells * spacing);
-    value = Typed_Cell(d / spacing) + e.distanceOffset;
-  } else {
-    value = Typed_Cell(User_Integer(text, int(cells))) + e.numberOffset;
-  }
+  const int value = e.distance ? Typed_Cell(typed / spacing) + e.distanceOffset : Typed_Cell(typed) + e.numberOffset;
   (v.TerrainTools().*e.setter)(value);
+}
+
+// What a region edit may hold: a cell of the grid, or the distance of one
+// from the grid's west or south edge.
+TNumberRange Dem_Region_Range(const tag_SANM_DATA& g, const TDemCellEdit& e) {
+  const int count = e.alongRows ? g.rows : g.columns;
+  const double spacing = e.alongRows ? g.ySpacing : g.xSpacing;
+  return e.distance ? Number_From(0, (count - 1) * spacing) : Whole_From(1, std::max(count, 1));
+}
+
+// What a texture window edit may hold: a size of at least the grid's, an
+// offset of at least 0 that leaves the grid inside the window.
+TNumberRange Dem_Texture_Range(const tag_SANM_DATA& g, const TDemCellEdit& e) {
+  const int count = e.alongRows ? g.rows : g.columns;
+  const int size = e.alongRows ? g.textureSizeV : g.textureSizeU;
+  const double spacing = e.alongRows ? g.ySpacing : g.xSpacing;
+  const bool isSize = e.defaultEnd != 0;
+  if (isSize) return e.distance ? Number_At_Least((count - 1) * spacing) : Whole_At_Least(count);
+  const int most = std::max(size - count, 0);
+  return e.distance ? Number_From(0, most * spacing) : Whole_From(0, most);
 }
 }  // namespace
 
@@ -120,12 +120,12 @@ void TDemDialog::Build_Region_Edits() {
          21},
     });
   }
-  for (const char* edit : kRegionEdits)
-    Find<TEdit>(edit)->OnKeyPress = [this, v, edit](TObject*, char& key) {
-      if (key != kEnterKey || v->helpMode) return;
-      if (v->set.look.noBeepEnterKey) key = 0;
-      RegionEditEnter(edit);
-    };
+  for (const TDemCellEdit& e : kDemRegionCells)
+    Acting_Number_Box(this, e.name, e.name, Any_Number(), [this, v, &e](double typed) {
+      Dem_Cell_Entered(*v, e, typed);
+      // A value the setter would not take shows the region as it stays.
+      UpdateMenuItems();
+    });
 }
 
 void TDemDialog::Build_Change_Sheet() {
@@ -199,7 +199,7 @@ void TDemDialog::Build_Change_Sheet() {
   for (const char* shown : {"OldDemName", "OldXSpacing", "OldYSpacing", "WidthX", "Depth", "MinHeight", "MaxHeight",
                             "Columns", "Rows", "TextureName", "TextureExtension", "TexturePath"})
     Find<TEdit>(shown)->SetReadOnly(true);
-  // Enter in a value edit does what its button does.
+  // Enter in the name or the factor does what its button does.
   auto enter = [this, v](const char* edit, void (TDemDialog::*act)()) {
     Find<TEdit>(edit)->OnKeyPress = [this, v, act](TObject*, char& key) {
       if (key != kEnterKey || v->helpMode) return;
@@ -208,15 +208,23 @@ void TDemDialog::Build_Change_Sheet() {
     };
   };
   enter("NewDemName", &TDemDialog::ChangeNameClick);
-  enter("NewXSpacing", &TDemDialog::ChangeSpacingClick);
-  enter("NewYSpacing", &TDemDialog::ChangeSpacingClick);
+  Text_Box(this, "NewDemName");
+  // The factor scales the heights: only its button and Return apply it.
   enter("ScaleFactor", &TDemDialog::ScaleClick);
+  Number_Box_Taken_By(this, "ScaleFactor", "the height scale factor", Number_Above(0), "Scale");
+  // A spacing is taken as a region edge is; "Change Spacing" takes both.
+  for (int k = 0; k < 2; ++k)
+    Acting_Number_Box(this, k ? "NewYSpacing" : "NewXSpacing", k ? "the new Y spacing" : "the new X spacing",
+                      Number_At_Least(0.01), [this, v, k](double d) {
+                        if (tag_SANM_DATA* g = Page_Grid(*v)) (k ? g->ySpacing : g->xSpacing) = d;
+                        Spacing_Changed();
+                      });
   for (const TDemCellEdit& e : kDemTextureCells)
-    Find<TEdit>(e.name)->OnKeyPress = [this, v, &e](TObject*, char& key) {
-      if (key != kEnterKey || v->helpMode) return;
-      if (v->set.look.noBeepEnterKey) key = 0;
-      TextureEditEnter(e.name);
-    };
+    Acting_Number_Box(this, e.name, e.name, Any_Number(), [this, v, &e](double typed) {
+      Dem_Cell_Entered(*v, e, typed);
+      // The offsets' room follows the sizes.
+      DisplayTextureDimensions();
+    });
   const std::pair<const char*, void (TDemDialog::*)()> buttons[] = {
       {"ChangeName", &TDemDialog::ChangeNameClick}, {"ChangeSpacing", &TDemDialog::ChangeSpacingClick},
       {"Scale", &TDemDialog::ScaleClick},           {"ScaleUndo", &TDemDialog::ScaleUndoClick},
@@ -249,6 +257,8 @@ void TDemDialog::DisplayDemDimensions() {
   };
   // The DEM tab tells of the region shown, the "Change" tab of the whole grid.
   const int rows = g->regionNorth - g->regionSouth + 1, columns = g->regionEast - g->regionWest + 1;
+  // A step leaves at least two samples each way.
+  Number_Box(this, "DemStepEdit", "the step", Whole_From(1, std::max(1, std::min(g->columns, g->rows) / 2)));
   count("DemRows", rows);
   count("DemColumns", columns);
   distance("DemXSpacing", g->xSpacing);
@@ -274,6 +284,11 @@ void TDemDialog::DisplayRegionDimensions() {
   TVexaBase& v = *vexa;
   const tag_SANM_DATA* g = Page_Grid(v);
   if (!g) return;
+  static const char* const kRegionLabels[8] = {"the west edge's cell",  "the west edge's distance",
+                                               "the east edge's cell",  "the east edge's distance",
+                                               "the south edge's cell", "the south edge's distance",
+                                               "the north edge's cell", "the north edge's distance"};
+  for (int i = 0; i < 8; ++i) Number_Box(this, kDemRegionCells[i].name, kRegionLabels[i], Dem_Region_Range(*g, kDemRegionCells[i]));
   const struct {
     const char* name;
     int cell;
@@ -298,6 +313,11 @@ void TDemDialog::DisplayTextureDimensions() {
   g->textureSizeV = std::max(g->textureSizeV, g->rows);
   g->textureOffsetU = std::max(g->textureOffsetU, 0);
   g->textureOffsetV = std::max(g->textureOffsetV, 0);
+  static const char* const kTextureLabels[8] = {
+      "the texture's columns", "the texture's width",  "the texture's rows",       "the texture's depth",
+      "the texture's columns west of the grid", "the texture's width west of the grid",
+      "the texture's rows south of the grid",   "the texture's depth south of the grid"};
+  for (int i = 0; i < 8; ++i) Number_Box(this, kDemTextureCells[i].name, kTextureLabels[i], Dem_Texture_Range(*g, kDemTextureCells[i]));
   auto show = [&](const char* axis, int cells, double spacing, int lessOne) {
     Find<TEdit>((std::string(axis) + "1").c_str())->SetText(std::to_string(cells).c_str());
     Find<TEdit>((std::string(axis) + "2").c_str())
@@ -332,15 +352,17 @@ void TDemDialog::DemStepComboClick() {
   }
   tag_OBJECT_DATA* m = v.currentModel;
   stepIndex = Find<TComboBox>("DemStepCombo")->ItemIndex();
-  const long long typed = std::llabs(static_cast<long long>(User_Integer(Find<TEdit>("DemStepEdit")->Text(), 0)));
   const tag_SANM_DATA* g = Page_Grid(v);
-  // The step must leave at least two samples each way.
-  if (!m || !m->demActive || !g || typed < 1 || typed > g->columns / 2 || typed > g->rows / 2) {
+  // The typed step is taken when it is the step chosen; without a grid there is none.
+  if (stepIndex == kCustomStepChoice && m && m->demActive && g) {
+    double typed = 0;
+    if (!Take_Typed(this, "DemStepEdit", typed)) return;
+    v.demPickedStep = int(typed);
+  } else if (stepIndex == kCustomStepChoice) {
     v.demPickedStep = kNoCustomStep;
     Find<TEdit>("DemStepEdit")->SetText(std::to_string(kNoCustomStep).c_str());
-  } else {
-    v.demPickedStep = int(typed);
   }
+  Find<TEdit>("DemStepEdit")->SetEnabled(stepIndex == kCustomStepChoice);
   v.demStepIndex = stepIndex >= 0 && stepIndex <= kCustomStepChoice ? stepIndex : 2;
   v.demStepBySize = kGridStepPicked;
   v.View().aka_Get_demWriteStep();
@@ -374,9 +396,16 @@ void TDemDialog::ChangeSpacingClick() {
   if (Help_Takes_Click(v, kTopicDemNewSpacing, [this] { Set_All_Radio_Buttons(); })) return;
   tag_SANM_DATA* g = Page_Grid(v);
   if (!g) return;
-  const double nan = std::nan("");
-  g->xSpacing = Grid_Typed_Spacing(User_Number(Find<TEdit>("NewXSpacing")->Text(), nan), g->xSpacing, 0.01);
-  g->ySpacing = Grid_Typed_Spacing(User_Number(Find<TEdit>("NewYSpacing")->Text(), nan), g->ySpacing, 0.01);
+  TTypedBoxes typed(this);
+  const double x = typed.Number("NewXSpacing", g->xSpacing), y = typed.Number("NewYSpacing", g->ySpacing);
+  if (typed.Refused()) return;
+  g->xSpacing = x;
+  g->ySpacing = y;
+  Spacing_Changed();
+}
+
+void TDemDialog::Spacing_Changed() {
+  TVexaBase& v = *vexa;
   DisplayDemDimensions();
   v.TerrainTools().aka_Check_DEM_Min_Max();
   v.TerrainTools().Refit_DEM_View();
@@ -385,8 +414,8 @@ void TDemDialog::ChangeSpacingClick() {
 void TDemDialog::ScaleClick() {
   TVexaBase& v = *vexa;
   if (Help_Takes_Click(v, kTopicDemScale, [this] { Set_All_Radio_Buttons(); })) return;
-  double factor = std::fabs(Typed_Number(Find<TEdit>("ScaleFactor")->Text(), 1.0));
-  if (factor == 0) factor = 1;
+  double factor = 1;
+  if (!Take_Typed(this, "ScaleFactor", factor)) return;
   // A factor a float cannot hold, or heights it cannot hold, could not be
   // scaled back: such a factor is refused.
   const tag_SANM_DATA* g = Page_Grid(v);
@@ -424,16 +453,6 @@ void TDemDialog::Do_Scale() {
   v.TerrainTools().aka_Scale_DEM();
   DisplayDemDimensions();
   v.TerrainTools().Refit_DEM_View();
-}
-
-void TDemDialog::RegionEditEnter(const char* edit) {
-  if (const TDemCellEdit* e = Dem_Cell_Edit(kDemRegionCells, edit)) Dem_Cell_Entered(*vexa, *this, *e);
-  // A value the setter would not take shows the region as it stays.
-  UpdateMenuItems();
-}
-
-void TDemDialog::TextureEditEnter(const char* edit) {
-  if (const TDemCellEdit* e = Dem_Cell_Edit(kDemTextureCells, edit)) Dem_Cell_Entered(*vexa, *this, *e);
 }
 
 void TDemDialog::Texture_Changed() {

@@ -10,6 +10,7 @@
 #include "terrain/grid_ops.h"
 #include "terrain/terrain_tools_part.h"
 #include "ui/form_registry.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/forms/context_help_button.h"
 #include "ui/help_topic_names.h"
 #include "ui/look_settings.h"
@@ -24,10 +25,7 @@ const TFormTopic kDemSizeTopics[] = {
     {"OK", kTopicOk},     {"Cancel", kTopicCancel},  {"Help", kTopicHelp},
 };
 
-// A typed spacing: at least 1, cut to two decimals; the old one for no number.
-double Dem_Size_Spacing(const String& text, double old) {
-  return Grid_Typed_Spacing(User_Number(text, old), old, 1.0);
-}
+const char* const kDemSizeEdges[4] = {"West2", "East2", "South2", "North2"};
 }  // namespace
 
 IVexaForm* Make_DemSize_Form(int) { return new TDemSizeDialog(Application); }
@@ -79,14 +77,21 @@ TDemSizeDialog::TDemSizeDialog(TComponent* owner) : TVexaDialog<IDemSizeDialog>(
   Find<TSpeedButton>("CheckSettings")->OnClick = [this, v](TObject*) {
     if (Help_Takes_Click(*v, kTopicDemCheckSettings)) return;
     DisplaySpacings();
-    VerifySettings();
-    DisplayNewDimensions();
+    if (VerifySettings()) DisplayNewDimensions();
   };
   Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
     if (Help_Takes_Click(*v, kTopicOk)) return;
-    VerifySettings();
-    SetModalResult(mrOk);
+    // A spacing typed and not yet set is set as the new edges are read.
+    if (Find<TEdit>("XSpacing")->Modified() || Find<TEdit>("YSpacing")->Modified())
+      if (!Take_Spacing()) return;
+    if (VerifySettings()) SetModalResult(mrOk);
   };
+  Number_Box_Taken_By(this, "XSpacing", "the X spacing", Number_At_Least(1), "SetSpacing");
+  Number_Box_Taken_By(this, "YSpacing", "the Y spacing", Number_At_Least(1), "SetSpacing");
+  // The edges go to the grid's cells, and the grid is cut to them: the next
+  // opening shows the grid that is left.
+  const char* edgeLabels[4] = {"the new west edge", "the new east edge", "the new south edge", "the new north edge"};
+  for (int k = 0; k < 4; ++k) Number_Box_Used_Once(this, kDemSizeEdges[k], edgeLabels[k], Number_At_Least(0));
   Find<TSpeedButton>("Cancel")->OnClick = [this, v](TObject*) {
     if (!Help_Takes_Click(*v, kTopicCancel)) SetModalResult(mrCancel);
   };
@@ -142,28 +147,41 @@ void TDemSizeDialog::DisplayNewDimensions() {
     Find<TEdit>(box)->SetText(v->FormatShowFloat(v->set.look.dropZerosDisplay, 2, value).c_str());
 }
 
-void TDemSizeDialog::VerifySettings() {
+bool TDemSizeDialog::VerifySettings() {
   TVexaBase* v = vexa;
   const tag_SANM_DATA* g = v->currentModel ? v->currentModel->currentGrid : nullptr;
-  if (v->helpMode || !g || !(g->xSpacing > 0) || !(g->ySpacing > 0)) return;
+  if (v->helpMode || !g || !(g->xSpacing > 0) || !(g->ySpacing > 0)) return true;
+  TTypedBoxes typed(this);
+  double edge[4];
+  for (int k = 0; k < 4; ++k) edge[k] = typed.Number(kDemSizeEdges[k]);
+  if (typed.Refused()) return false;
+  // The edges lie on the grid's cells.
   auto onRaster = [](double value, double spacing) { return std::floor(value / spacing) * spacing; };
   TTerrainToolsPart& t = v->TerrainTools();
-  t.demNewNorth = onRaster(User_Number(Find<TEdit>("North2")->Text(), (g->rows - 1) * g->ySpacing), g->ySpacing);
-  t.demNewSouth = onRaster(User_Number(Find<TEdit>("South2")->Text(), 0), g->ySpacing);
-  t.demNewEast = onRaster(User_Number(Find<TEdit>("East2")->Text(), (g->columns - 1) * g->xSpacing), g->xSpacing);
-  t.demNewWest = onRaster(User_Number(Find<TEdit>("West2")->Text(), 0), g->xSpacing);
+  t.demNewWest = onRaster(edge[0], g->xSpacing);
+  t.demNewEast = onRaster(edge[1], g->xSpacing);
+  t.demNewSouth = onRaster(edge[2], g->ySpacing);
+  t.demNewNorth = onRaster(edge[3], g->ySpacing);
+  return true;
+}
+
+bool TDemSizeDialog::Take_Spacing() {
+  TVexaBase* v = vexa;
+  tag_SANM_DATA* g = v->currentModel ? v->currentModel->currentGrid : nullptr;
+  if (!g) return true;
+  TTypedBoxes typed(this);
+  const double x = typed.Number("XSpacing", g->xSpacing), y = typed.Number("YSpacing", g->ySpacing);
+  if (typed.Refused()) return false;
+  g->xSpacing = x;
+  g->ySpacing = y;
+  DisplaySpacings();
+  if (rwdem) rwdem->Check_DEM_Min_Max();
+  v->TerrainTools().Refit_DEM_View();
+  return true;
 }
 
 void TDemSizeDialog::SetSpacingClick() {
-  TVexaBase* v = vexa;
-  tag_SANM_DATA* g = v->currentModel ? v->currentModel->currentGrid : nullptr;
-  if (!g) return;
-  g->xSpacing = Dem_Size_Spacing(Find<TEdit>("XSpacing")->Text(), g->xSpacing);
-  g->ySpacing = Dem_Size_Spacing(Find<TEdit>("YSpacing")->Text(), g->ySpacing);
-  DisplaySpacings();
-  SetInitialDistances();
-  if (rwdem) rwdem->Check_DEM_Min_Max();
-  v->TerrainTools().Refit_DEM_View();
+  if (Take_Spacing()) SetInitialDistances();
 }
 
 void TDemSizeDialog::AssignFont() {

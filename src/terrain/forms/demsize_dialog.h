@@ -13,8 +13,11 @@ public:
   void SetInitialDistances();
   void DisplaySpacings();
   void DisplayNewDimensions();
-  // The typed edges moved down to the cell raster into the core's new edges.
-  void VerifySettings();
+  // The typed edges moved down to the cell raster into the core's new edges;
+  // false after naming one that is no number of 0 or more.
+  bool VerifySettings();
+  // The typed spacing into the grid; false after naming a box that holds none.
+  bool Take_Spacing();
   void SetSpacingClick();
   void AssignFont();
   void SetButtonLook();

@@ -17,6 +17,7 @@
 #include "textures/texture_settings.h"
 #include "textures/textures_part.h"
 #include "ui/form_registry.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/help_topic_names.h"
 #include "ui/look_settings.h"
 #include "ui/ui_part.h"
@@ -62,19 +63,33 @@ const TClipMapRadio kClipMapRadios[] = {
     {"CopyClipMap1", &TTextureSettings::clipMapCopy, 0},      {"CopyClipMap2", &TTextureSettings::clipMapCopy, 1},
     {"CopyClipMap3", &TTextureSettings::clipMapCopy, 2},      {"SaveLWO", &TTextureSettings::clipMapFileType, 0},
     {"SaveLXL", &TTextureSettings::clipMapFileType, 1}};
-// The number boxes: the value, its fallback, its lowest and highest value.
-struct TClipMapNumber {
-  const char* name;
-  int decimals;
-  double fallback, low, high;
-};
-
 // A folder setting ends in one separator.
 void Clip_Map_Folder(char (&folder)[260], const char* from) {
   my_strcpy(folder, sizeof folder, from);
   const size_t n = std::strlen(folder);
   if (n == 0 || (folder[n - 1] != '/' && folder[n - 1] != '\\')) my_strcat(folder, sizeof folder, "/");
 }
+// The numbers of the dialog: box, label, range, setting.
+struct TClipMapObjectBox {
+  const char* edit;
+  const char* label;
+  TNumberRange range;
+  double* (*setting)(TVexaBase&);
+};
+const TClipMapObjectBox kClipMapObjectBoxes[] = {
+    {"Gamma", "the gamma", Number_At_Least(0), [](TVexaBase& v) { return &v.clipMapGamma; }},
+    {"ObjectHeight", "the object height", Number_Above(0), [](TVexaBase& v) { return &v.clipMapObjectSize[0]; }},
+    {"LwoLuminosity", "the LightWave luminosity", Number_From(0, 1), [](TVexaBase& v) { return &v.clipMapValues[0]; }},
+    {"LuminousIntensity", "the luminous intensity", Number_At_Least(0),
+     [](TVexaBase& v) { return &v.clipMapValues[1]; }},
+    {"LuminousRed", "the luminous red", Number_From(0, 1), [](TVexaBase& v) { return &v.clipMapValues[2]; }},
+    {"LuminousGreen", "the luminous green", Number_From(0, 1), [](TVexaBase& v) { return &v.clipMapValues[3]; }},
+    {"LuminousBlue", "the luminous blue", Number_From(0, 1), [](TVexaBase& v) { return &v.clipMapValues[4]; }},
+    {"SpecularAmount", "the specular amount", Number_From(0, 1), [](TVexaBase& v) { return &v.clipMapValues[5]; }},
+    {"SpecularRed", "the specular red", Number_From(0, 1), [](TVexaBase& v) { return &v.clipMapValues[6]; }},
+    {"SpecularGreen", "the specular green", Number_From(0, 1), [](TVexaBase& v) { return &v.clipMapValues[7]; }},
+    {"SpecularBlue", "the specular blue", Number_From(0, 1), [](TVexaBase& v) { return &v.clipMapValues[8]; }},
+};
 }  // namespace
 
 IVexaForm* Make_MakeClipMapObject_Form(int) { return new TMakeClipMapObjectDialog(Application); }
@@ -248,19 +263,20 @@ TMakeClipMapObjectDialog::TMakeClipMapObjectDialog(TComponent* owner)
     };
   }
   Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
-    if (Help_Takes_Click(*v, kTopicOk, [this] { Set_All_Radio_Buttons(); })) return;
-    Get_Data();
+    if (Help_Takes_Click(*v, kTopicOk, [this] { Set_All_Radio_Buttons(); }) || !Get_Data(true)) return;
     SetModalResult(mrOk);
   };
   Find<TSpeedButton>("Cancel")->OnClick = [this, v](TObject*) {
     if (Help_Takes_Click(*v, kTopicCancel, [this] { Set_All_Radio_Buttons(); })) return;
-    Get_Data();
+    Get_Data(false);
     SetModalResult(mrCancel);
   };
   TSpeedButton* toggle = Find<TSpeedButton>("ContextHelp");
   toggle->SetGroupIndex(1);
   toggle->SetAllowAllUp(true);
   Wire_Context_Help(this, *v, [this] { Set_All_Radio_Buttons(); });
+  Text_Box(this, "MaskSuffix");
+  for (const TClipMapObjectBox& n : kClipMapObjectBoxes) Number_Box(this, n.edit, n.label, n.range);
   Form_Setup();
 }
 
@@ -344,24 +360,18 @@ void TMakeClipMapObjectDialog::Set_ClipMapGroup_State() {
                                                          : v->set.tex.clipMapCopyMask && v->set.tex.clipMapMaskFormat != 0));
 }
 
-void TMakeClipMapObjectDialog::Get_Data() {
+bool TMakeClipMapObjectDialog::Get_Data(bool say) {
   TVexaBase* v = vexa;
-  auto read = [this](const char* box, double fallback) {
-    const double x = User_Number(Find<TEdit>(box)->Text(), fallback);
-    return std::isfinite(x) ? x : fallback;
-  };
-  v->clipMapGamma = std::max(0.0, read("Gamma", 1.0));
-  const double height = read("ObjectHeight", 1.0);
-  v->clipMapObjectSize[0] = height > 0 ? height : 1.0;
-  double* values = v->clipMapValues;
-  values[0] = std::clamp(read("LwoLuminosity", 0), 0.0, 1.0);
-  values[1] = std::max(0.0, read("LuminousIntensity", 0));
-  const char* const channels[6] = {"LuminousRed", "LuminousGreen", "LuminousBlue",
-                                   "SpecularRed", "SpecularGreen", "SpecularBlue"};
-  for (int k = 0; k < 3; ++k) values[2 + k] = std::clamp(read(channels[k], 0), 0.0, 1.0);
-  values[5] = std::clamp(read("SpecularAmount", 0), 0.0, 1.0);
-  for (int k = 0; k < 3; ++k) values[6 + k] = std::clamp(read(channels[3 + k], 0), 0.0, 1.0);
+  // Every number read before any is kept; without `say` the refused keep
+  // their settings.
+  TTypedBoxes typed(this);
+  double numbers[std::size(kClipMapObjectBoxes)];
+  for (size_t i = 0; i < std::size(kClipMapObjectBoxes); ++i)
+    numbers[i] = typed.Number(kClipMapObjectBoxes[i].edit, *kClipMapObjectBoxes[i].setting(*v));
+  if (say && typed.Refused()) return false;
+  for (size_t i = 0; i < std::size(kClipMapObjectBoxes); ++i) *kClipMapObjectBoxes[i].setting(*v) = numbers[i];
   my_strcpy(v->clipMapSuffix, sizeof v->clipMapSuffix, Find<TEdit>("MaskSuffix")->Text().str().substr(0, 79).c_str());
+  return true;
 }
 
 void TMakeClipMapObjectDialog::AddNewFileClick() {

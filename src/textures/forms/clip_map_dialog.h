@@ -14,7 +14,9 @@ public:
   void Set_All_Radio_Buttons();
   void UpdateButtonStates();
   void Set_ClipMapGroup_State();
-  void Get_Data();
+  // The numbers and suffix typed; false, after naming a box, when `say`
+  // and one is refused.
+  bool Get_Data(bool say);
   void AddNewFileClick();
   void DeleteSelectedFileClick();
   void DeleteAllFilesClick();

@@ -16,6 +16,7 @@
 #include "textures/texture_settings.h"
 #include "textures/textures_part.h"
 #include "ui/form_registry.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/help_topic_names.h"
 #include "ui/look_settings.h"
 #include "ui/my_bitmap.h"
@@ -66,14 +67,15 @@ TSaveClipMapObjectDialog::TSaveClipMapObjectDialog(TComponent* owner)
        "MasterPanel", 386, 218, 60, 30},
   });
   for (const char* box : {"Texture", "Mask"}) Find<TEdit>(box)->SetReadOnly(true);
+  Number_Box(this, "ObjectHeight", "the object height", Number_At_Least(0));
+  Number_Boxes_Confirm_With(this, "Save");
   auto act = [this, v](const char* name, int topic, std::function<void()> what) {
     Find<TControl>(name)->OnClick = [v, topic, what](TObject*) {
       if (!Help_Takes_Click(*v, topic)) what();
     };
   };
   act("Save", 1444, [this] {
-    SaveCurrentClipMap();
-    GetNextClipMap();
+    if (SaveCurrentClipMap()) GetNextClipMap();
   });
   act("Skip", 1445, [this] { GetNextClipMap(); });
   act("Batch", 1446, [this] { BatchClick(); });
@@ -146,28 +148,25 @@ void TSaveClipMapObjectDialog::GetNextClipMap() {
   SetModalResult(mrCancel);
 }
 
-void TSaveClipMapObjectDialog::SaveCurrentClipMap() {
+bool TSaveClipMapObjectDialog::SaveCurrentClipMap() {
   TVexaBase* v = vexa;
-  tag_DXF_DATA* chunk = v->currentModel->firstDXF;
-  if (!chunk || !current) return;
+  double height = 0;
+  if (!Take_Typed(this, "ObjectHeight", height)) return false;
   const double before = v->clipMapObjectSize[0];
-  const double typed = User_Number(Find<TEdit>("ObjectHeight")->Text(), -1.0);
-  if (!(typed >= 0) || !std::isfinite(typed)) {
-    v->clipMapObjectSize[0] = 1.0;
-    SetHeightEdit();
-  } else {
-    v->clipMapObjectSize[0] = typed;
-  }
+  v->clipMapObjectSize[0] = height;
+  tag_DXF_DATA* chunk = v->currentModel->firstDXF;
+  if (!chunk || !current) return true;
   if (std::fabs(v->clipMapObjectSize[0] - before) > 1e-6 && v->Render().clipMapTextureBitmap)
     v->Textures().SetVerts_ClipMapObject(chunk, v->Render().clipMapTextureBitmap->GetWidth(), v->Render().clipMapTextureBitmap->GetHeight());
   v->Textures().Save_ClipMapObject(chunk, current->path);
   if (v->Io().openWriteFailures) current = nullptr;
+  return true;
 }
 
 void TSaveClipMapObjectDialog::BatchClick() {
   TVexaBase* v = vexa;
+  if (!SaveCurrentClipMap()) return;
   Hide();
-  SaveCurrentClipMap();
   tag_DXF_DATA* chunk = v->currentModel->firstDXF;
   for (tag_MY_FILE_PATH* n = current ? current->next : nullptr; n && !v->Io().openWriteFailures; n = n->next) {
     if (v->Textures().Set_ClipMapObject(chunk, n->path)) v->Textures().Save_ClipMapObject(chunk, n->path);

@@ -12,7 +12,8 @@ class TSaveClipMapObjectDialog : public TVexaDialog<ISaveClipMapObjectDialog> {
 public:
   explicit TSaveClipMapObjectDialog(TComponent* owner);
   void GetNextClipMap();
-  void SaveCurrentClipMap();
+  // False when the height typed is refused (said).
+  bool SaveCurrentClipMap();
   void SetHeightEdit();
   void BatchClick();
   int ContextSensitiveHelp(int message, HWND window) override;

@@ -19,6 +19,7 @@
 #include "textures/layer_texture_edits.h"
 #include "textures/textures_part.h"
 #include "ui/form_registry.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/forms/value_button_wiring.h"
 #include "ui/help_topic_names.h"
 #include "ui/look_settings.h"
@@ -168,13 +169,16 @@ TCreateUVDialog::TCreateUVDialog(TComponent* owner) : TVexaDialog<ICreateUVDialo
   Find<TSpeedButton>("Planar")->OnClick = [this](TObject*) { Project(1); };
   Find<TSpeedButton>("Cylindrical")->OnClick = [this](TObject*) { Project(2); };
   Find<TSpeedButton>("Spherical")->OnClick = [this](TObject*) { Project(3); };
+  // The rotation turns within a full turn either way; a translation is
+  // periodic and is taken within one period of the texture.
+  static const char* const kUvLabels[7] = {"the center U", "the center V",  "the rotation",   "the scale U",
+                                           "the scale V",  "the translation U", "the translation V"};
+  const TNumberRange kUvRanges[7] = {Number_From(0, 1),         Number_From(0, 1),        Number_From(-360, 360),
+                                     Number_From(0.0001, 100), Number_From(0.0001, 100), Any_Number(), Any_Number()};
   for (int k = 0; k < 7; ++k) {
-    Find<TEdit>(kUvEdits[k])->OnKeyPress = [this, core](TObject*, char& key) {
-      if (core->helpMode || key != 13 || !core->Ui().createUVLayer) return;
-      if (core->set.look.noBeepEnterKey) key = 0;
-      GetTextureTransform();
-      RedoUV();
-    };
+    Acting_Number_Box(this, kUvEdits[k], kUvLabels[k], kUvRanges[k], [this, core](double) {
+      if (core->Ui().createUVLayer && GetTextureTransform()) RedoUV();
+    });
     // Only for a layer marked for display; a value still being typed is taken first.
     Wire_Value_Button(
         Find<TSpeedButton>(kUvScrolls[k]), *core, 27 + k, 1277, [this](int t) { DoContextSensitiveHelp(t); },
@@ -260,7 +264,7 @@ TCreateUVDialog::TCreateUVDialog(TComponent* owner) : TVexaDialog<ICreateUVDialo
   };
   Find<TSpeedButton>("OK")->OnClick = [this, core](TObject*) {
     if (core->helpMode) return DoContextSensitiveHelp(kTopicOk);
-    if (!core->customiseMode) DoLeaveForm();
+    if (!core->customiseMode && GetTextureTransform()) DoLeaveForm();
   };
   Find<TSpeedButton>("Help")->OnClick = [this, core](TObject*) {
     if (core->helpMode) return DoContextSensitiveHelp(kTopicHelp);
@@ -269,7 +273,10 @@ TCreateUVDialog::TCreateUVDialog(TComponent* owner) : TVexaDialog<ICreateUVDialo
   // The window manager's close box leaves the page as OK does.
   OnClose = [this](TObject*, TCloseAction& action) {
     action = caHide;
-    if (vexa->Ui().createUVLayer) DoLeaveForm();
+    if (vexa->Ui().createUVLayer) {
+      GetTextureTransform(false);
+      DoLeaveForm();
+    }
   };
   Form_Setup();
 }
@@ -336,9 +343,16 @@ void TCreateUVDialog::SetLayersComboBox() {
 void TCreateUVDialog::LayersComboChange() {
   TVexaBase* core = vexa;
   if (core->helpMode) return;
-  // The layer being left keeps what its edits say.
+  // The layer being left keeps what its edits say; one that is no number
+  // keeps that layer picked.
   CheckPlanarFlags();
-  GetTextureTransform();
+  if (!GetTextureTransform()) {
+    auto* combo = Find<TComboBox>("LayersCombo");
+    for (int i = 0; i < combo->Items()->Count(); ++i)
+      if (core->Ui().createUVLayer && combo->Items()->Strings(i).str() == core->Ui().createUVLayer->name)
+        combo->SetItemIndex(i);
+    return;
+  }
   core->Ui().createUVLayer = nullptr;
   auto* combo = Find<TComboBox>("LayersCombo");
   const int i = combo->ItemIndex();
@@ -389,23 +403,13 @@ void TCreateUVDialog::SetTextureTransform() {
   for (int k = 0; k < 7; ++k) ShowValue(k);
 }
 
-void TCreateUVDialog::GetTextureTransform() {
+bool TCreateUVDialog::GetTextureTransform(bool say) {
   tag_DXF_LAYER* l = vexa->Ui().createUVLayer;
-  if (!l) return;
-  const float defaults[7] = {0, 0, 0, 1, 1, 0, 0};
+  if (!l) return true;
+  TTypedBoxes typed(this);
   for (int k = 0; k < 7; ++k) {
-    const String text = Find<TEdit>(kUvEdits[k])->Text();
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    float value = end == text.c_str() || !std::isfinite(v) ? defaults[k] : float(v);
-    if (k < 2) {
-      value = value < 0 ? 0 : value > 1 ? 1 : value;
-    } else if (k == 2) {
-      while (value < -360) value += 360;
-      while (value > 360) value -= 360;
-    } else if (k < 5) {
-      value = value < 0.0001f ? 0.0001f : value > 100 ? 100 : value;
-    } else {
+    float value = float(typed.Number(kUvEdits[k], *UvValue(l, k)));
+    if (k >= 5) {
       const float scale = *UvValue(l, k - 2);
       const float period = scale >= 0.0001f && scale < 1 ? 1 / scale : 1;
       // Whole periods at once: a huge typed value must not loop for long.
@@ -414,7 +418,9 @@ void TCreateUVDialog::GetTextureTransform() {
     }
     *UvValue(l, k) = value;
   }
+  if (say && typed.Refused()) return false;
   SetTextureTransform();
+  return true;
 }
 
 void TCreateUVDialog::SetTextureNames() {
@@ -481,7 +487,7 @@ void TCreateUVDialog::Project(int kind) {
   tag_DXF_LAYER* l = core->Ui().createUVLayer;
   core->SetCursor_ScreenBusy();
   if (kind == 1) CheckPlanarFlags();
-  GetTextureTransform();
+  if (!GetTextureTransform()) return;
   const int done = kind == 1   ? core->Textures().Create_Planar_UV_Coordinates(l)
                    : kind == 2 ? core->Textures().Create_Cylindrical_UV_Coordinates(l)
                                : core->Textures().Create_Spherical_UV_Coordinates(l);
@@ -589,7 +595,7 @@ void TCreateUVDialog::SaveAuv() {
   if (core->customiseMode || !core->currentModel || !core->currentModel->firstLayer) return;
   core->errorCount = 0;
   core->viewAbort = 0;
-  GetTextureTransform();
+  if (!GetTextureTransform()) return;
   if (AuvFileName(true)) core->Textures().Save_Auv_File(auvFileName.c_str());
 }
 
@@ -638,7 +644,6 @@ void TCreateUVDialog::SetButtonLook() {
 
 void TCreateUVDialog::DoLeaveForm() {
   TVexaBase* core = vexa;
-  GetTextureTransform();
   Restore_Vertex_Coordinates();
   Hide();
   core->Ui().createUVLayer = nullptr;

@@ -38,7 +38,9 @@ public:
   void LayersComboChange();
   void SetTextureNames();
   void SetTextureTransform();
-  void GetTextureTransform();
+  // The seven boxes into the layer; false after naming one whose text is no
+  // number in its range (without `say`, that one keeps its value quietly).
+  bool GetTextureTransform(bool say = true);
   void ColorVertexNormalsLabels();
   void SetPlanarFlags();
   void CheckPlanarFlags();

@@ -2,7 +2,6 @@
 #include "mainwindow/mainwindow_part.h"
 #include "textures/forms/thumbnail_dialogs.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "app/vexabase.h"
@@ -16,6 +15,7 @@
 #include "ui/forms/context_help_button.h"
 #include "ui/forms/form_fit.h"
 #include "ui/form_registry.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 #include "view/view_part.h"
@@ -101,17 +101,17 @@ void SetRadios(TForm* f, TVexaBase* core) {
 // OK of either form: the prefix (at most 79 characters) and the thumbnail
 // size. A size that is no whole number above 0 is refused while "Thumbnail
 // Size" uses it, rather than taken as another; false keeps the form open.
-bool TakePrefixAndSize(TForm* f, TVexaBase* core, const char* title) {
-  const String size = f->Find<TEdit>("SmallSize")->Text();
-  char* end = nullptr;
-  const long v = std::strtol(size.c_str(), &end, 10);
-  const bool whole = end != size.c_str() && !*end && v > 0 && v <= 1000000;
-  if (!whole && core->set.tex.thumbnailSizeMode) {
-    core->aka_MessageBox("The thumbnail size must be a whole number of pixels from 1 to 1000000.", title,
-                         MB_ICONWARNING);
-    return false;
-  }
-  if (whole) core->set.tex.thumbnailSize = int(v);
+// The boxes of both dialogs: a prefix and the thumbnail's size.
+void DeclareBoxes(TForm* f) {
+  Text_Box(f, "Prefix");
+  Number_Box(f, "SmallSize", "the thumbnail size", Whole_From(1, 1000000));
+}
+
+bool TakePrefixAndSize(TForm* f, TVexaBase* core) {
+  TTypedBoxes typed(f);
+  const int size = typed.Whole("SmallSize");
+  if (typed.Refused()) return false;
+  core->set.tex.thumbnailSize = size;
   const String prefix = f->Find<TEdit>("Prefix")->Text();
   core->thumbPrefix[0] = 0;
   if (!prefix.IsEmpty()) my_strncpy(core->thumbPrefix, sizeof core->thumbPrefix, prefix.c_str(), 79);
@@ -266,9 +266,10 @@ TThumbnailBatchDialog::TThumbnailBatchDialog(TComponent* owner) : TVexaDialog(ow
                            MB_ICONWARNING);
       return;
     }
-    if (TakeFolders(this, core, "Batch Create Thumbnails") && TakePrefixAndSize(this, core, "Batch Create Thumbnails"))
-      SetModalResult(mrOk);
+    if (TakeFolders(this, core, "Batch Create Thumbnails") && TakePrefixAndSize(this, core)) SetModalResult(mrOk);
   };
+  DeclareBoxes(this);
+  for (const char* path : {"InputPath", "OutputPath"}) Text_Box(this, path);
   OnExitSizeMove = [this](TObject*) { WMExitSizeMove(); };
   Form_Setup();
 }
@@ -375,8 +376,9 @@ TThumbnailDialog::TThumbnailDialog(TComponent* owner) : TVexaDialog(owner) {
   Find<TButton>("OK")->OnClick = [this, core](TObject*) {
     if (core->helpMode) return DoContextSensitiveHelp(kTopicOk);
     if (core->customiseMode) return;
-    if (TakePrefixAndSize(this, core, "Save View Window As Thumbnail")) SetModalResult(mrOk);
+    if (TakePrefixAndSize(this, core)) SetModalResult(mrOk);
   };
+  DeclareBoxes(this);
   Form_Setup();
 }
 

@@ -19,11 +19,34 @@
 #include "ui/forms/context_help_button.h"
 #include "ui/forms/form_fit.h"
 #include "ui/form_registry.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/help_topic_names.h"
 #include "view/view_part.h"
 
 namespace {
 // Reads the whole text as a number; false for anything else.
+// The sizes typed: box, label.
+struct TMeasureSize {
+  const char* edit;
+  const char* label;
+};
+const TMeasureSize kSizeEdits[6] = {{"LineWidth", "the line width"},
+                                    {"PointSize", "the point size"},
+                                    {"ObstructionPointSize", "the obstruction point size"},
+                                    {"ObserverLineWidth", "the observer line width"},
+                                    {"ObserverPointSize", "the observer point size"},
+                                    {"ObstructionSkipDistance", "the obstruction skip distance"}};
+const char* const kObserverDeltas[3] = {"Observer_DeltaX", "Observer_DeltaY", "Observer_DeltaZ"};
+// What the measuring found.
+const char* const kShownEdits[] = {
+    "Location0_ScreenX",  "Location0_ScreenY",   "Location0_MeshX",     "Location0_MeshY",
+    "Location0_MeshZ",    "Location0_LayerName", "Location1_MeshX",     "Location1_MeshY",
+    "Location1_MeshZ",    "Location1_LayerName", "Location2_MeshX",     "Location2_MeshY",
+    "Location2_MeshZ",    "Location2_LayerName", "Locations_DeltaX",    "Locations_DeltaY",
+    "Locations_DeltaZ",   "Locations_Distance1", "Locations_Distance2", "ObstructionMessage",
+    "Obstruction_MeshX",  "Obstruction_MeshY",   "Obstruction_MeshZ",   "Obstruction_LayerName",
+    "Obstruction_DeltaX", "Obstruction_DeltaY",  "Obstruction_DeltaZ",  "Obstruction_Distance",
+    "Observer_MeshX",     "Observer_MeshY",      "Observer_MeshZ"};
 const char* const kPanels[6] = {"Line_Panel", "Vertex1_Panel", "Vertex2_Panel", "Obstruction_Panel",
                                  "ObserverLine_Panel", "ObserverVertex_Panel"};
 
@@ -173,7 +196,7 @@ TMeasureDialog::TMeasureDialog(TComponent* owner) : TVexaDialog(owner) {
       });
   C<TSpeedButton>("OK")->OnClick = [this](TObject*) {
     if (core()->helpMode) return DoContextSensitiveHelp(kTopicOk);
-    if (!core()->customiseMode) DoLeaveForm();
+    if (!core()->customiseMode && Take_Changed_Boxes(this)) DoLeaveForm();
   };
   C<TSpeedButton>("Help")->OnClick = [this](TObject*) { DoContextSensitiveHelp(kTopicHelp); };
   Wire_Context_Help(this, *core(), {});
@@ -184,11 +207,18 @@ TMeasureDialog::TMeasureDialog(TComponent* owner) : TVexaDialog(owner) {
     TPanel* panel = C<TPanel>(kPanels[i]);
     panel->OnClick = [this, i](TObject*) { Pick_Color(i); };
   }
-  for (const char* name :
-       {"LineWidth", "PointSize", "ObstructionPointSize", "ObserverLineWidth", "ObserverPointSize", "ObstructionSkipDistance"})
-    C<TEdit>(name)->OnKeyPress = [this, name](TObject*, char& key) { SizeEditKey(name, key); };
-  for (const char* name : {"Observer_DeltaX", "Observer_DeltaY", "Observer_DeltaZ"})
-    C<TEdit>(name)->OnKeyPress = [this](TObject*, char& key) { ObserverKey(key); };
+  // The sizes and the observer's offset act on Return, when left changed and
+  // at OK; the places found are shown, not asked.
+  for (int i = 0; i < 6; ++i)
+    Acting_Number_Box(this, kSizeEdits[i].edit, kSizeEdits[i].label, i < 5 ? Number_Above(0) : Number_At_Least(0),
+                      [this, i](double value) { TakeSize(i, value); });
+  for (int k = 0; k < 3; ++k)
+    Acting_Number_Box(this, kObserverDeltas[k], (std::string("the observer offset ") + "XYZ"[k]).c_str(), Any_Number(),
+                      [this, k](double d) {
+                        core()->currentModel->meshLocation.observerDelta[k] = d;
+                        UseObserverClick();
+                      });
+  for (const char* shown : kShownEdits) C<TEdit>(shown)->SetReadOnly(true);
   const std::pair<const char*, int32_t tag_MEASURE_DISPLAY::*> switches[5] = {
       {"UseDepthTest", &tag_MEASURE_DISPLAY::useDepthTest},
       {"DisplayVertices", &tag_MEASURE_DISPLAY::displayVertices},
@@ -232,6 +262,7 @@ TMeasureDialog::TMeasureDialog(TComponent* owner) : TVexaDialog(owner) {
   // kept, it would stop the command from ever opening it again.
   OnClose = [this](TObject*, TCloseAction& action) {
     action = caHide;
+    Take_Changed_Boxes(this, false);
     DoLeaveForm();
   };
   Form_Setup();
@@ -436,42 +467,22 @@ void TMeasureDialog::RenderScene() {
   if (m->openGLViewShown && m->firstDXF && m->viewOpen && m->demActive != 2) core()->Render().MainForm_OGL_RenderScene();
 }
 
-void TMeasureDialog::SizeEditKey(const char* name, char& key) {
-  if (key != '\r' || core()->helpMode) return;
-  if (core()->set.look.noBeepEnterKey) key = 0;
+void TMeasureDialog::TakeSize(int i, double value) {
+  if (core()->helpMode) return;
   tag_MEASURE_DISPLAY& d = core()->currentModel->measureDisplay;
-  TEdit* edit = C<TEdit>(name);
-  double value = 0;
-  const bool number = ReadNumber(edit->Text(), &value);
-  if (std::strcmp(name, "ObstructionSkipDistance") == 0) {
-    d.obstructionSkipDistance = number ? std::fabs(value) : 0.0;
-    if (!number) edit->SetText("0");
+  if (i == 5) {
+    d.obstructionSkipDistance = value;
   } else {
     float* sizes[5] = {&d.lineWidth, &d.pointSize, &d.obstructionPointSize, &d.observerLineWidth, &d.observerPointSize};
-    const char* names[5] = {"LineWidth", "PointSize", "ObstructionPointSize", "ObserverLineWidth", "ObserverPointSize"};
-    for (int i = 0; i < 5; ++i)
-      if (std::strcmp(name, names[i]) == 0) *sizes[i] = number ? float(std::fabs(value)) : 1.0f;
-    if (!number) edit->SetText("1");
+    *sizes[i] = float(value);
   }
   RenderScene();
-}
-
-void TMeasureDialog::ObserverKey(char& key) {
-  if (key != '\r' || core()->helpMode) return;
-  if (core()->set.look.noBeepEnterKey) key = 0;
-  UseObserverClick();
 }
 
 void TMeasureDialog::UseObserverClick() {
   TVexaBase* v = core();
   tag_MESH_LOCATION& ml = v->currentModel->meshLocation;
   if (C<TCheckBox>("UseObserver")->Checked()) {
-    const char* names[3] = {"Observer_DeltaX", "Observer_DeltaY", "Observer_DeltaZ"};
-    for (int k = 0; k < 3; ++k) {
-      double value = 0;
-      if (!ReadNumber(C<TEdit>(names[k])->Text(), &value)) C<TEdit>(names[k])->SetText("0");
-      ml.observerDelta[k] = value;
-    }
     if (std::fabs(ml.observerDelta[0]) < 1e-12 && std::fabs(ml.observerDelta[1]) < 1e-12 &&
         std::fabs(ml.observerDelta[2]) < 1e-12) {
       Display_Rubberband_Data(6);

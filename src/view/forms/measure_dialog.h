@@ -51,8 +51,9 @@ private:
   }
   void SetNumber(const char* edit, double value);
   void SetSlotFields(const char* prefix, const tag_MESH_SLOT* slot, bool withLayer);
-  void SizeEditKey(const char* name, char& key);
-  void ObserverKey(char& key);
+  // A size typed: line, point, obstruction point, observer line, observer
+  // point, obstruction skip distance.
+  void TakeSize(int i, double value);
   void UseObserverClick();
   void MeasureRadio(int mode);
   void RecordMonitor();

@@ -16,12 +16,24 @@
 #include "view/viewbase.h"
 #include "render/render_part.h"
 #include "ui/form_registry.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/forms/value_button_wiring.h"
 #include "ui/help_topic_names.h"
 #include "view/view_part.h"
 
 namespace {
 constexpr int kStageColorEntry = 264;  // wire grid; 265 and 266 the squares
+// The size boxes: box, label, setting.
+struct TStageSize {
+  const char* edit;
+  const char* label;
+  double TViewSettings::*field;
+};
+const TStageSize kSizes[5] = {{"StageGridSpacing", "the grid spacing", &TViewSettings::stageGridSpacing},
+                              {"StageWidth", "the stage width", &TViewSettings::stageWidth},
+                              {"StageDepth", "the stage depth", &TViewSettings::stageDepth},
+                              {"OriginX", "the origin X", &TViewSettings::stageOriginX},
+                              {"OriginY", "the origin Y", &TViewSettings::stageOriginY}};
 const char* const kWhole[3] = {"RedEdit1", "GreenEdit1", "BlueEdit1"};
 const char* const kFraction[3] = {"RedEdit2", "GreenEdit2", "BlueEdit2"};
 
@@ -113,15 +125,12 @@ TStageDialog::TStageDialog(TComponent* owner) : TVexaDialog(owner) {
           {ckSpeedButton, "OK", "OK", "", "", 8, 346, 70, 26},
           {ckSpeedButton, "ContextHelp", "", "Context-sensitive help (multi try)", "", 84, 346, 30, 26},
       });
-  auto sizeKey = [this](TObject*, char& key) {
-    if (key != '\r' || core()->helpMode) return;
-    if (core()->set.look.noBeepEnterKey) key = 0;
-    ReadEditBoxes();
-    core()->View().stageDirty = 1;
-    RenderScene();
-  };
-  for (const char* name : {"StageGridSpacing", "StageWidth", "StageDepth", "OriginX", "OriginY"})
-    C<TEdit>(name)->OnKeyPress = sizeKey;
+  // Each size takes its value on Return, when left changed and at OK.
+  for (int i = 0; i < 5; ++i)
+    Acting_Number_Box(this, kSizes[i].edit, kSizes[i].label, Any_Number(), [this, i](double value) { TakeSize(i, value); });
+  Acting_Rgb_Boxes(this, [this](int k, float f) { TakeComponent(k, f); });
+  // The picture is chosen by its button.
+  C<TEdit>("TextureFileName")->SetReadOnly(true);
   auto radio = [this](const char* name, auto action) {
     C<TRadioButton>(name)->OnClick = [this, action](TObject*) {
       if (settingUp || core()->helpMode) return;
@@ -130,13 +139,13 @@ TStageDialog::TStageDialog(TComponent* owner) : TVexaDialog(owner) {
   };
   radio("OriginMiddle", [this] {
     core()->set.view.stageOriginSpecified = 0;
-    ReadEditBoxes();
+    Take_Changed_Boxes(this, false);
     core()->View().stageDirty = 1;
     RenderScene();
   });
   radio("OriginSpecify", [this] {
     core()->set.view.stageOriginSpecified = 1;
-    ReadEditBoxes();
+    Take_Changed_Boxes(this, false);
     core()->View().stageDirty = 1;
     RenderScene();
   });
@@ -179,8 +188,7 @@ TStageDialog::TStageDialog(TComponent* owner) : TVexaDialog(owner) {
     ColorPickerClick();
   };
   C<TSpeedButton>("OK")->OnClick = [this](TObject*) {
-    if (Helping(kTopicOk) || core()->customiseMode) return;
-    ReadEditBoxes();
+    if (Helping(kTopicOk) || core()->customiseMode || !Take_Changed_Boxes(this)) return;
     SetModalResult(mrOk);
   };
   C<TSpeedButton>("ContextHelp")->OnClick = [this](TObject*) {
@@ -196,10 +204,6 @@ TStageDialog::TStageDialog(TComponent* owner) : TVexaDialog(owner) {
     Wire_Value_Button(C<TSpeedButton>(valueButtons[i]), *core(), 94 + i,
                       HelpTopicOf(kStageHelp, int(std::size(kStageHelp)), valueButtons[i]),
                       [this](int topic) { DoContextSensitiveHelp(topic); });
-  for (int k = 0; k < 3; ++k) {
-    C<TEdit>(kWhole[k])->OnKeyPress = [this, k](TObject*, char& key) { WholeKey(k, key); };
-    C<TEdit>(kFraction[k])->OnKeyPress = [this, k](TObject*, char& key) { FractionKey(k, key); };
-  }
   Form_Setup();
 }
 
@@ -226,30 +230,26 @@ void TStageDialog::Form_Setup() {
 
 void TStageDialog::SetEditBoxes() {
   TVexaBase* v = core();
-  const std::pair<const char*, double> values[5] = {{"StageGridSpacing", v->set.view.stageGridSpacing},
-                                                    {"StageWidth", v->set.view.stageWidth},
-                                                    {"StageDepth", v->set.view.stageDepth},
-                                                    {"OriginX", v->set.view.stageOriginX},
-                                                    {"OriginY", v->set.view.stageOriginY}};
-  for (auto [name, value] : values) C<TEdit>(name)->SetText(v->FormatShowFloat(v->set.look.dropZerosDisplay, 6, value).c_str());
+  for (const TStageSize& size : kSizes)
+    C<TEdit>(size.edit)->SetText(v->FormatShowFloat(v->set.look.dropZerosDisplay, 6, v->set.view.*size.field).c_str());
+  // The stage holds two squares each way, and its origin lies on it.
+  const TViewSettings& s = v->set.view;
+  const TNumberRange ranges[5] = {Number_At_Least(0.0001), Number_At_Least(2 * s.stageGridSpacing),
+                                  Number_At_Least(2 * s.stageGridSpacing), Number_From(0, s.stageWidth),
+                                  Number_From(0, s.stageDepth)};
+  for (int i = 0; i < 5; ++i) Number_Box(this, kSizes[i].edit, kSizes[i].label, ranges[i]);
 }
 
-void TStageDialog::ReadEditBoxes() {
+void TStageDialog::TakeSize(int i, double value) {
   TVexaBase* v = core();
-  double* fields[5] = {&v->set.view.stageGridSpacing, &v->set.view.stageWidth, &v->set.view.stageDepth, &v->set.view.stageOriginX, &v->set.view.stageOriginY};
-  const char* names[5] = {"StageGridSpacing", "StageWidth", "StageDepth", "OriginX", "OriginY"};
-  // Text that is no number gives these, not the defaults.
-  const double fallback[5] = {1, 10, 10, 0, 0};
-  double before[5];
-  for (int i = 0; i < 5; ++i) before[i] = *fields[i];
-  for (int i = 0; i < 5; ++i) {
-    double value = 0;
-    *fields[i] = ReadNumber(C<TEdit>(names[i])->Text(), &value) ? value : fallback[i];
-  }
+  if (v->helpMode) return;
+  double& field = v->set.view.*kSizes[i].field;
+  const double before = field;
+  field = value;
   v->View().Check_Stage_Parameters();
   SetEditBoxes();
-  for (int i = 0; i < 5; ++i)
-    if (std::fabs(*fields[i] - before[i]) > 1e-6) v->View().stageDirty = 1;
+  if (std::fabs(field - before) > 1e-6) v->View().stageDirty = 1;
+  RenderScene();
 }
 
 void TStageDialog::ShowComponent(int k) {
@@ -313,28 +313,11 @@ void TStageDialog::ComponentChange(int k) {
   DoRgbColorBox();
 }
 
-void TStageDialog::WholeKey(int k, char& key) {
-  if (key != '\r' || core()->helpMode) return;
-  if (core()->set.look.noBeepEnterKey) key = 0;
-  double value = 0;
-  if (!ReadNumber(C<TEdit>(kWhole[k])->Text(), &value)) value = 0;
+void TStageDialog::TakeComponent(int k, float fraction) {
+  if (core()->helpMode) return;
   Updating() = 1;
-  Whole(k) = int(std::clamp(value, 0.0, 255.0));
-  Fraction(k) = my_change_256_int_to_float(Whole(k));
-  ShowComponent(k);
-  Updating() = 0;
-  RGBChange();
-  DoRgbColorBox();
-}
-
-void TStageDialog::FractionKey(int k, char& key) {
-  if (key != '\r' || core()->helpMode) return;
-  if (core()->set.look.noBeepEnterKey) key = 0;
-  double value = 0;
-  if (!ReadNumber(C<TEdit>(kFraction[k])->Text(), &value)) value = 0;
-  Updating() = 1;
-  Fraction(k) = std::clamp(float(value), 0.0f, 1.0f);
-  Whole(k) = my_change_float_to_256_int(Fraction(k));
+  Fraction(k) = fraction;
+  Whole(k) = my_change_float_to_256_int(fraction);
   ShowComponent(k);
   Updating() = 0;
   RGBChange();

@@ -17,7 +17,8 @@ public:
 
   void Form_Setup();
   void SetEditBoxes();
-  void ReadEditBoxes();
+  // A size typed: 0 spacing, 1 width, 2 depth, 3 origin X, 4 origin Y.
+  void TakeSize(int i, double value);
   void SetRGBScroll();
   void Set_All_Radio_Buttons();
   void AssignFont();
@@ -49,8 +50,7 @@ private:
     return Find<T>(name);
   }
   void ComponentChange(int k);
-  void WholeKey(int k, char& key);
-  void FractionKey(int k, char& key);
+  void TakeComponent(int k, float fraction);
   void ShowComponent(int k);
   bool Helping(int topic);
   void ColorPickerClick();

@@ -3,6 +3,8 @@
 // undo help-mode clicks, Cancel puts back only the dialog font.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 #include <string>
 
@@ -59,22 +61,26 @@ protected:
   }
 };
 
-TEST_F(PrefOptions, OkCorrectsEveryNumber) {
+// A number out of its box's range or none was stored as another without a
+// word ("abc" frames per second as 30, a merge distance of "2,5" as 0, -20
+// decimals as 15): OK takes a number in range as typed and names any other.
+TEST_F(PrefOptions, OkTakesEveryNumberInItsRangeAndNamesAnyOther) {
   struct Case {
     const char* edit;
     const char* text;
-    double stored;
+    double stored;  // NaN: refused, the setting as it was
   };
+  const double kRefused = std::nan("");
   const Case cases[] = {
-      {"FilmstripFPS", "abc", 30},        {"FilmstripFPS", "0", 1},          {"FilmstripFPS", "-5", 1},
-      {"FilmstripFPS", "12", 12},         {"TriQuadNormalAngle", "-45", 45}, {"TriQuadNormalAngle", "200", 180},
-      {"TriQuadNormalAngle", "", 5},      {"TriQuadNormalAngle", "0", 0},    {"TriQuadEdgeAngle", "45", 90},
-      {"TriQuadEdgeAngle", "-100", 100},  {"TriQuadEdgeAngle", "181", 180},  {"HardAngle", "0.5", 1},
-      {"HardAngle", "500", 500},          {"SoftAngle", "", 40},             {"VertOutPrecision", "1", 2},
-      {"VertOutPrecision", "0", 2},       {"VertOutPrecision", "-20", 15},   {"VertOutPrecision", "x", 6},
-      {"NormOutPrecision", "x", 4},       {"UvOutPrecision", "9", 9},        {"AttrOutPrecision", "-2147483648", 15},
-      {"VrmlLightsMergeDistance", "-3.5", 3.5}, {"VrmlLightsMergeDistance", "abc", 0},
-      {"VrmlLightsMergeDistance", "nan", 0},
+      {"FilmstripFPS", "abc", kRefused},  {"FilmstripFPS", "0", kRefused},         {"FilmstripFPS", "-5", kRefused},
+      {"FilmstripFPS", "12", 12},         {"FilmstripFPS", "2.5", kRefused},       {"TriQuadNormalAngle", "-45", kRefused},
+      {"TriQuadNormalAngle", "200", kRefused}, {"TriQuadNormalAngle", "", kRefused}, {"TriQuadNormalAngle", "0", 0},
+      {"TriQuadEdgeAngle", "45", kRefused}, {"TriQuadEdgeAngle", "100", 100},     {"TriQuadEdgeAngle", "181", kRefused},
+      {"HardAngle", "0.5", kRefused},     {"HardAngle", "500", 500},               {"SoftAngle", "", kRefused},
+      {"VertOutPrecision", "0", 0},       {"VertOutPrecision", "-20", kRefused},   {"VertOutPrecision", "x", kRefused},
+      {"NormOutPrecision", "1", kRefused}, {"UvOutPrecision", "9", 9},             {"AttrOutPrecision", "-2147483648", kRefused},
+      {"VrmlLightsMergeDistance", "-3.5", kRefused}, {"VrmlLightsMergeDistance", "2,5", 2.5},
+      {"VrmlLightsMergeDistance", "nan", kRefused},  {"VrmlLightsMergeDistance", "1e400", kRefused},
   };
   const std::pair<const char*, double (*)(TVexaBase&)> read[] = {
       {"FilmstripFPS", [](TVexaBase& v) { return double(v.set.render.filmstripFPS); }},
@@ -89,13 +95,29 @@ TEST_F(PrefOptions, OkCorrectsEveryNumber) {
       {"VrmlLightsMergeDistance", [](TVexaBase& v) { return v.set.vrml.vrmlLightsMergeDistance; }},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.edit) + " '" + c.text + "'");
+    double (*get)(TVexaBase&) = nullptr;
+    for (auto [name, g] : read)
+      if (std::string(name) == c.edit) get = g;
+    ASSERT_NE(get, nullptr);
+    const double before = get(*core);
     TPrefOptionsDialog d(nullptr);
     d.Show();
-    d.Find<TEdit>(c.edit)->SetText(c.text);
+    d.Find<TEdit>(c.edit)->UserTextChanged(c.text);
+    ui.messages.clear();
     Simulate::Click(d.Find<TSpeedButton>("OK"));
-    EXPECT_EQ(d.ModalResult(), mrOk);
-    for (auto [name, get] : read)
-      if (std::string(name) == c.edit) { EXPECT_DOUBLE_EQ(get(*core), c.stored) << c.edit << " '" << c.text << "'"; }
+    if (std::isnan(c.stored)) {
+      EXPECT_EQ(d.ModalResult(), mrNone);
+      ASSERT_EQ(ui.messages.size(), 1u);
+      EXPECT_NE(ui.messages[0].text.find(d.Find<TLabel>((std::string(c.edit) + "Label").c_str())->Caption().str()),
+                std::string::npos)
+          << ui.messages[0].text;
+      EXPECT_EQ(get(*core), before);
+    } else {
+      EXPECT_EQ(d.ModalResult(), mrOk);
+      EXPECT_TRUE(ui.messages.empty());
+      EXPECT_DOUBLE_EQ(get(*core), c.stored);
+    }
   }
 }
 

@@ -25,6 +25,7 @@
 #include "support/form_clicks.h"
 #include "support/replace_question.h"
 #include "ui/form_registry.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/look_settings.h"
 #include "ui/ui_part.h"
 #include "ui/wrappers.h"
@@ -111,12 +112,7 @@ class AvatarDialogTest : public DialogTestOf<AvatarFormUi> {
     page->Find<TPageControl>("AvatarPageControl")->SetActivePage(page->Find<TTabSheet>(sheet));
     page->AvatarPageControlChange();
   }
-  void Enter(const char* edit, const char* text) {
-    TEdit* e = page->Find<TEdit>(edit);
-    e->SetText(text);
-    char key = '\r';
-    e->OnKeyPress(e, key);
-  }
+  void Enter(const char* edit, const char* text) { Type_And_Enter(*page, edit, text); }
   std::string Picked() { return Av_Area(*core).pickLayer ? Av_Area(*core).pickLayer->name : ""; }
   double Bottom(const char* name) {
     double z = 1e9;
@@ -237,8 +233,10 @@ TEST_F(AvatarDialogTest, ActionTabKeysFramesAndPlays) {
   EXPECT_EQ(Text(*page, "FrameTotal"), "20");
   Enter("Frame", "15");
   EXPECT_NEAR(std::stod(Text(*page, "RotateZ")), 15, 1e-9);
-  Enter("Frame", "abc");  // no number: the frame stays
-  EXPECT_EQ(Text(*page, "Frame"), "15");
+  ui.messages.clear();
+  Enter("Frame", "abc");  // no number: named, and the frame stays
+  EXPECT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(Av_State(*core).anim.currentFrame, 14);
 
   Av_State(*core).anim.playLoop = 0;
   Click(*page, "Play1");
@@ -381,32 +379,46 @@ TEST_F(AvatarDialogTest, StepsDragButtonsAndGhostEdits) {
   for (const char* r : {"JointStep1", "RotateStep4", "TranslateStep1", "StageXYStep3", "FacingStep4", "GhostStep3"})
     EXPECT_TRUE(page->Find<TRadioButton>(r)->Checked()) << r;
 
+  // A custom step that was no number became the group's default and "-2"
+  // became 2, without a word: now named, the step kept.
   const struct {
     const char* edit;
     const char* radio;
     const char* typed;
-    double* step;
-    double expect;
-    const char* shows;  // null: the edit keeps what was typed
-  } customs[] = {{"JointStepEdit", "JointStep5", "abc", &st.avatarJoint[0], 0.001, "0.001"},
-                 {"GhostStepEdit", "GhostStep5", "", &st.avatarGhost[0], 0.01, "0.01"},
-                 {"MoveStepEdit", "MoveStep5", "-2", &st.avatarMove[0], 2, nullptr},
-                 {"StageXYStepEdit", "StageXYStep5", "0,5", &st.avatarStageXY[0], 0.5, nullptr}};
-  // Radios of the boxes not shown are chosen as a click would (a checked radio fires its click).
+    double *step, *custom;
+    bool named;
+  } customs[] = {{"JointStepEdit", "JointStep5", "abc", &st.avatarJoint[0], &st.avatarJoint[1], true},
+                 {"GhostStepEdit", "GhostStep5", "", &st.avatarGhost[0], &st.avatarGhost[1], true},
+                 {"MoveStepEdit", "MoveStep5", "-2", &st.avatarMove[0], &st.avatarMove[1], true},
+                 {"StageXYStepEdit", "StageXYStep5", "0,5", &st.avatarStageXY[0], &st.avatarStageXY[1], false}};
+  // Radios of the boxes not shown are chosen as a click would (a checked
+  // radio fires its click), their edits taken as a click elsewhere does.
   auto choose = [&](const char* radio) { page->Find<TRadioButton>(radio)->SetChecked(true); };
   for (const auto& c : customs) {
+    SCOPED_TRACE(c.edit);
+    const double custom = *c.custom;
+    ui.messages.clear();
     page->Find<TEdit>(c.edit)->SetText(c.typed);
+    page->Find<TEdit>(c.edit)->SetModified(true);
+    EXPECT_EQ(Take_Changed_Boxes(page), !c.named);
     choose(c.radio);
-    EXPECT_DOUBLE_EQ(*c.step, c.expect) << c.edit;
-    const std::string want = c.shows ? core->FormatShowFloat(core->set.look.dropZerosDisplay, 6, c.expect).c_str() : c.typed;
-    EXPECT_EQ(Text(*page, c.edit), want) << c.edit;
+    EXPECT_EQ(ui.messages.size(), c.named ? 1u : 0u);
+    if (c.named) {
+      EXPECT_DOUBLE_EQ(*c.step, custom);
+      EXPECT_EQ(Text(*page, c.edit), c.typed);
+      page->Find<TEdit>(c.edit)->SetModified(false);  // given up
+    } else {
+      EXPECT_DOUBLE_EQ(*c.step, 0.5);
+      EXPECT_EQ(Text(*page, c.edit), core->FormatShowFloat(core->set.look.dropZerosDisplay, 6, 0.5).c_str());
+    }
   }
-  // Enter in a custom edit counts only while its custom radio is chosen.
+  // A custom step typed is kept, and used while its custom radio is chosen.
   choose("TranslateStep3");
   EXPECT_DOUBLE_EQ(st.avatarTranslate[0], 0.1);
   Enter("TranslateStepEdit", "7");
   EXPECT_DOUBLE_EQ(st.avatarTranslate[0], 0.1);
   choose("TranslateStep5");
+  EXPECT_DOUBLE_EQ(st.avatarTranslate[0], 7);
   Enter("TranslateStepEdit", "0.25");
   EXPECT_DOUBLE_EQ(st.avatarTranslate[0], 0.25);
   choose("RotateStep2");
@@ -429,7 +441,7 @@ TEST_F(AvatarDialogTest, StepsDragButtonsAndGhostEdits) {
     EXPECT_EQ(core->Ui().scrollButtonId, 0) << name;
   };
   drag("UpDownYGhost", 1, {20, -5});
-  EXPECT_NEAR(core->ghostValues[1], 0.5 + 15 * 0.01, 1e-12);
+  EXPECT_NEAR(core->ghostValues[1], 0.5 + 15 * st.avatarGhost[0], 1e-12);
   EXPECT_EQ(Text(*page, "GhostY"), core->FormatShowFloat(core->set.look.dropZerosDisplay, 6, core->ghostValues[1]).c_str());
   // Rotate and stage buttons act on key frames; a click steps once by its half.
   Click(*page, "JointKeyframe");
@@ -443,19 +455,18 @@ TEST_F(AvatarDialogTest, StepsDragButtonsAndGhostEdits) {
   EXPECT_EQ(Text(*page, "StageX"), core->FormatShowFloat(core->set.look.dropZerosDisplay, 6, 0.5).c_str());
   SetPointerDevice(nullptr);
 
-  // Ghost counts: none or less than one give 1; offsets typed as numbers.
-  const struct {
-    const char* typed;
-    int count;
-    const char* shows;
-  } counts[] = {{"3", 3, "3"}, {"-4", 1, "1"}, {"x", 1, "x"}};
-  for (const auto& c : counts) {
-    Enter("GhostPastCount", c.typed);
-    EXPECT_EQ(core->ghostPastFrames, c.count) << c.typed;
-    EXPECT_EQ(Text(*page, "GhostPastCount"), c.shows) << c.typed;
+  // Ghost counts: none or less than one gave 1 without a word; now named,
+  // the count kept; offsets typed as numbers.
+  for (const char* typed : {"3", "-4", "x"}) {
+    ui.messages.clear();
+    Enter("GhostPastCount", typed);
+    EXPECT_EQ(core->ghostPastFrames, 3) << typed;
+    EXPECT_EQ(ui.messages.size(), std::string(typed) == "3" ? 0u : 1u) << typed;
+    EXPECT_EQ(Text(*page, "GhostPastCount"), typed);
   }
+  const double ghostZ = core->ghostValues[2];
   Enter("GhostZ", "oops");
-  EXPECT_EQ(core->ghostValues[2], 0);
+  EXPECT_EQ(core->ghostValues[2], ghostZ);
   // The software view offers the wire kinds, the OpenGL view the styles (A3 on Action only).
   EXPECT_FALSE(page->Find<TControl>("Avatar3")->Visible());
   Click(*page, "AvShowBBox");

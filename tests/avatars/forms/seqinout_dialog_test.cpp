@@ -182,27 +182,35 @@ TEST_F(SeqInOutDialogTest, SeqReadAndWriteModes) {
   core->Avatars().jointRows[1].hasTranslation = 1;
   TSeqInOutDialog d(nullptr);
   d.Show();
-  const struct {
-    const char* text;
-    int want;
-  } decimals[] = {{"-3", 3}, {"20", 15}, {"x", 6}};
-  for (const auto& c : decimals) {
-    d.Find<TEdit>("AxisPrecision")->SetText(c.text);
-    ui.answers.push_back(7);  // No: the dialog stays
+  // "-3" became 3, "20" 15 and text 6, the files written so: now named,
+  // before any question is asked.
+  const int before = core->set.avatar.seqAxisPrecision;
+  for (const char* text : {"-3", "20", "x"}) {
+    d.Find<TEdit>("AxisPrecision")->SetText(text);
+    d.Find<TEdit>("AxisPrecision")->SetModified(true);
     ui.messages.clear();
     Click(d, "OK");
     EXPECT_NE(d.ModalResult(), mrOk);
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, "Animation contains joint translations.\n'AW SEQ File' check box is NOT checked.\n"
-                                   "Continue Save?");
-    EXPECT_EQ(core->set.avatar.seqAxisPrecision, c.want) << c.text;
+    EXPECT_EQ(ui.messages[0].text.rfind(std::string("The value for the axis decimals (\"") + text + "\")", 0), 0u)
+        << ui.messages[0].text;
+    EXPECT_EQ(core->set.avatar.seqAxisPrecision, before) << text;
   }
+  d.Find<TEdit>("AxisPrecision")->SetText("9");
+  ui.answers.push_back(7);  // No: the dialog stays
+  ui.messages.clear();
+  Click(d, "OK");
+  EXPECT_NE(d.ModalResult(), mrOk);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, "Animation contains joint translations.\n'AW SEQ File' check box is NOT checked.\n"
+                                 "Continue Save?");
   Click(d, "AwSeqOut");  // takes effect at once: no question
   EXPECT_EQ(core->set.avatar.awSeqOut, 1);
   ui.messages.clear();
   Click(d, "OK");
   EXPECT_EQ(d.ModalResult(), mrOk);
   EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(core->set.avatar.seqAxisPrecision, 9);
 }
 
 // In help mode the buttons show their topics (the read and write modes

@@ -29,9 +29,12 @@ protected:
     Application->ResetForTests();
     ViewTest::TearDown();
   }
+  // Enter in a box: the key goes down, then its character unless used up.
   static void Enter(TEdit* e) {
+    WORD down = VK_RETURN;
+    if (e->OnKeyDown) e->OnKeyDown(e, down, {});
     char key = '\r';
-    e->OnKeyPress(e, key);
+    if (down && e->OnKeyPress) e->OnKeyPress(e, key);
   }
   static std::string Text(TForm& f, const char* edit) { return f.Find<TEdit>(edit)->Text().str(); }
   double X(int i) { return Get_Vertex(chunk->vertexs, i)->x; }
@@ -39,23 +42,22 @@ protected:
   tag_DXF_DATA* chunk = nullptr;
 };
 
-TEST_F(ObjectPages, ScaleTakesZeroAndEmptyAsOne) {
+TEST_F(ObjectPages, ScaleTakesZeroAsOne) {
   core->valueSteps.object = 0.01;
   TObjectDialog page(nullptr);
   EXPECT_EQ(Text(page, "EditX"), "0");
   EXPECT_TRUE(page.Find<TRadioButton>("MoveStep4")->Checked());
   EXPECT_EQ(core->valueSteps.object, 1.0);
-  page.Find<TEdit>("EditX")->SetText("2");
-  page.Find<TEdit>("EditY")->SetText("0");
-  page.Find<TEdit>("EditZ")->SetText("");
+  page.Find<TEdit>("EditX")->UserTextChanged("2");
+  page.Find<TEdit>("EditY")->UserTextChanged("0");
+  page.Find<TEdit>("EditZ")->UserTextChanged("1");
   page.Find<TSpeedButton>("DoScale")->Click();
   EXPECT_EQ(X(1), 10.0);
   EXPECT_EQ(Y(1), 4.0);
   EXPECT_EQ(Get_Vertex(chunk->vertexs, 2)->z, 4.0);
   EXPECT_EQ(Text(page, "EditY"), "1");
-  EXPECT_EQ(Text(page, "EditZ"), "1");
   core->set.look.dropZerosDisplay = 1;
-  page.Find<TEdit>("Precision")->SetText("3");
+  page.Find<TEdit>("Precision")->UserTextChanged("3");
   Enter(page.Find<TEdit>("Precision"));
   EXPECT_EQ(Text(page, "SizeX"), "8");
   // Snap To Ground keeps X and Y and puts the lowest Z at 0.
@@ -77,24 +79,31 @@ TEST_F(ObjectPages, BoxWithNoNumberIsSaidAndChangesNothing) {
     const char* y;
     const char* axis;
   } cases[] = {
-      {"DoScale", "2", "2,5", "Y"},
+      {"DoScale", "2", "2.5x", "Y"},
       {"DoScale", "1e400", "2", "X"},
       {"SetMin2", "abc", "1", "X"},
-      {"SetCenter", "3", "1,5", "Y"},
+      {"SetCenter", "3", "1,5,", "Y"},
+      {"SetCenter", "3", "", "Y"},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(std::string(k.button) + " " + k.x + " " + k.y);
     TObjectDialog page(nullptr);
     ui.messages.clear();
-    page.Find<TEdit>("EditX")->SetText(k.x);
-    page.Find<TEdit>("EditY")->SetText(k.y);
-    page.Find<TEdit>("EditZ")->SetText("1");
+    page.Find<TEdit>("EditX")->UserTextChanged(k.x);
+    page.Find<TEdit>("EditY")->UserTextChanged(k.y);
+    page.Find<TEdit>("EditZ")->UserTextChanged("1");
     page.Find<TSpeedButton>(k.button)->Click();
     EXPECT_EQ(X(1), 5.0);
     EXPECT_EQ(Y(1), 4.0);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_NE(ui.messages[0].text.find(std::string("value for ") + k.axis), std::string::npos) << ui.messages[0].text;
   }
+  // A decimal comma is a point.
+  TObjectDialog page(nullptr);
+  page.Find<TEdit>("EditX")->UserTextChanged("2,5");
+  for (const char* e : {"EditY", "EditZ"}) page.Find<TEdit>(e)->UserTextChanged("1");
+  page.Find<TSpeedButton>("DoScale")->Click();
+  EXPECT_EQ(X(1), 5 * 2.5);
 }
 
 // A move that takes a vertex past the largest number left it infinite (the
@@ -121,17 +130,22 @@ TEST_F(ObjectPages, MovePastTheLargestNumberIsSaidAndNotMade) {
   }
 }
 
-TEST_F(ObjectPages, PrecisionIsKeptBetweenTwoAndFifteen) {
+// A precision of -4, 1, 20 or "x" was made 4, 2, 15 or 2 without a word:
+// each is named, and the precision stays.
+TEST_F(ObjectPages, PrecisionIsTakenFromTwoToFifteenOrNamed) {
   TObjectDialog page(nullptr);
+  core->set.look.dialogPrecision = 6;
   const struct {
     const char* typed;
     int kept;
-  } cases[] = {{"-4", 4}, {"1", 2}, {"20", 15}, {"x", 2}, {"7", 7}};
+  } cases[] = {{"-4", 6}, {"1", 6}, {"20", 6}, {"x", 6}, {"7", 7}};
   for (const auto& k : cases) {
-    page.Find<TEdit>("Precision")->SetText(k.typed);
+    ui.messages.clear();
+    page.Find<TEdit>("Precision")->UserTextChanged(k.typed);
     Enter(page.Find<TEdit>("Precision"));
     EXPECT_EQ(core->set.look.dialogPrecision, k.kept) << k.typed;
-    EXPECT_EQ(Text(page, "Precision"), std::to_string(k.kept)) << k.typed;
+    EXPECT_EQ(Text(page, "Precision"), k.kept == 7 ? "7" : k.typed) << k.typed;
+    EXPECT_EQ(ui.messages.size(), k.kept == 7 ? 0u : 1u) << k.typed;
   }
 }
 
@@ -148,16 +162,27 @@ TEST_F(ObjectPages, UnitsGiveTheirFactor) {
     d.OKClick();
     EXPECT_NEAR(core->unitFactors[1], k.factor, 1e-12);
   }
-  // Scale factor 2: made positive on Update; typed after it without one, not taken.
+  // Scale factor 2: "-2" was made 2 without a word, and one typed after
+  // Update without another was not taken at OK. Now "-2" is named, and a
+  // factor typed is taken by Update and by OK alike.
   core->set.edit.inputUnits = 4, core->set.edit.outputUnits = 0;
   TMsfUnitsDialog d(nullptr);
-  d.Find<TEdit>("Factor2")->SetText("-2");
+  auto type = [&d](const char* text) {
+    d.Find<TEdit>("Factor2")->SetText(text);
+    d.Find<TEdit>("Factor2")->SetModified(true);
+  };
+  ui.messages.clear();
+  type("-2");
+  d.Find<TSpeedButton>("Update")->Click();
+  EXPECT_EQ(ui.messages.size(), 1u);
+  EXPECT_NEAR(d.outputFactor, 25.4, 1e-9);
+  type("2");
   d.Find<TSpeedButton>("Update")->Click();
   EXPECT_NEAR(d.outputFactor, 50.8, 1e-9);
-  d.Find<TEdit>("Factor2")->SetText("3");
-  d.OKClick();
-  EXPECT_NEAR(core->unitFactors[1], 50.8, 1e-9);
-  EXPECT_EQ(core->unitFactors[0], 2.0);
+  type("3");
+  d.Find<TSpeedButton>("OK")->Click();
+  EXPECT_NEAR(core->unitFactors[1], 76.2, 1e-9);
+  EXPECT_EQ(core->unitFactors[0], 3.0);
   // Inches to millimetres through the Object page's Units and Scale.
   core->unitFactors[0] = 1.0;
   TObjectDialog page(nullptr);
@@ -188,14 +213,14 @@ TEST_F(ObjectPages, HelperFactorsReachTheModelWhole) {
     SCOPED_TRACE(k.factor);
     const double before = X(1);
     TObjectDialog page(nullptr);
-    page.Find<TEdit>("Precision")->SetText(std::to_string(k.decimals).c_str());
+    page.Find<TEdit>("Precision")->UserTextChanged(std::to_string(k.decimals).c_str());
     Enter(page.Find<TEdit>("Precision"));
     core->unitFactors[1] = core->Edit().calcScaleFactor = k.factor;
     page.Find<TSpeedButton>(k.button)->Click();  // the dialog ends with OK at once
     page.Find<TSpeedButton>("DoScale")->Click();
     EXPECT_DOUBLE_EQ(X(1), before * k.factor);
     // Typed over, the box gives what it holds.
-    for (const char* e : {"EditX", "EditY", "EditZ"}) page.Find<TEdit>(e)->SetText("2");
+    for (const char* e : {"EditX", "EditY", "EditZ"}) page.Find<TEdit>(e)->UserTextChanged("2");
     page.Find<TSpeedButton>("DoScale")->Click();
     EXPECT_DOUBLE_EQ(X(1), 2 * before * k.factor);
     page.Do_Exit();
@@ -208,16 +233,20 @@ TEST_F(ObjectPages, ScaleFactorCalculator) {
     const char* typed;
     double size, factor;
   } const cases[] = {
-      {0, "10", 10, 2.5}, {0, "-10", 10, 2.5}, {1, "1", 1, 0.5}, {0, "0", 1e-9, 1e-9}, {0, "abc", 1, 0.25},
+      // "-10" was made 10 and "0" 1e-9 without a word: now named, the size kept.
+      {0, "10", 10, 2.5}, {0, "-10", 1, 0.25}, {1, "1", 1, 0.5}, {0, "0", 1, 0.25}, {0, "abc", 1, 0.25},
   };
   for (const Case& k : cases) {
     core->scaleFactorAxis = k.axis;
     core->Edit().calcNewSize = 1;
+    ui.messages.clear();
     TCalcScaleFactorDialog d(nullptr);
     d.Find<TEdit>("NewSize")->SetText(k.typed);
+    d.Find<TEdit>("NewSize")->SetModified(true);
     Enter(d.Find<TEdit>("NewSize"));
     EXPECT_DOUBLE_EQ(core->Edit().calcNewSize, k.size) << k.typed;
     EXPECT_NEAR(core->Edit().calcScaleFactor, k.factor, 1e-12) << k.typed;
+    EXPECT_EQ(ui.messages.size(), k.size == 1 && std::string(k.typed) != "1" ? 1u : 0u) << k.typed;
   }
   // A model flat along the axis keeps a finite factor; switching the axis recomputes.
   core->scaleFactorAxis = 2;
@@ -225,6 +254,7 @@ TEST_F(ObjectPages, ScaleFactorCalculator) {
   TCalcScaleFactorDialog d(nullptr);
   EXPECT_EQ(core->Edit().calcScaleFactor, 1.0);
   d.Find<TEdit>("NewSize")->SetText("8");
+  d.Find<TEdit>("NewSize")->SetModified(true);
   d.Find<TRadioButton>("XAxis")->SetChecked(true);
   EXPECT_EQ(core->scaleFactorAxis, 0);
   EXPECT_DOUBLE_EQ(core->Edit().calcScaleFactor, 2.0);

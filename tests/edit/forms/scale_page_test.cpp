@@ -43,9 +43,12 @@ protected:
     const tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
     return {v->x, v->y, v->z};
   }
+  // Clicked into, its text selected and typed over, as a user does.
   void Type(TScaleDialog& d, const char* edit, const char* text, bool enter) {
     TEdit* e = d.Find<TEdit>(edit);
-    e->SetText("");
+    e->SetFocus();
+    e->SelectAll();
+    Simulate::PressKey(e, VK_BACK);
     Simulate::TypeText(e, text);
     if (enter) Simulate::PressKey(e, VK_RETURN);
   }
@@ -61,16 +64,20 @@ TEST_F(ScalePage, TypedFactorsScaleTheGroupAboutThePickedVertex) {
     bool enter;  // else Set Sizes
     std::array<double, 3> factors;
   };
-  // Text that is no number reads as 0.01; zero and negative factors stand.
+  // Text that is no number read as 0.01 (a square saved 0.01 wide) and "2,5"
+  // as 2: it is named and the factors stay; zero and negative factors stand.
   const Case cases[] = {{"2", "2", "2", true, {2, 2, 2}},
                         {"-1", "1", "1", false, {-1, 1, 1}},
-                        {"0", "abc", "0.5", true, {0, 0.01, 0.5}}};
+                        {"0", "abc", "0.5", false, {0, 1, 0.5}},
+                        {"0", "2,5", "0.5", true, {0, 2.5, 0.5}}};
   for (const Case& k : cases) {
     SCOPED_TRACE(std::string(k.x) + " " + k.y + " " + k.z);
+    ui.messages.clear();
     Type(d, "EditX", k.x, false);
     Type(d, "EditY", k.y, false);
     Type(d, "EditZ", k.z, k.enter);
     if (!k.enter) Simulate::Click(d.Find<TSpeedButton>("SetSizes"));
+    EXPECT_EQ(ui.messages.size(), std::string(k.y) == "abc" ? 1u : 0u);
     for (int a = 0; a < 3; ++a) EXPECT_EQ(core->AreaUi().groupScaleFactors[a], k.factors[size_t(a)]);
     // Always from the saved positions, about vertex 0 at (1, 1, 1).
     EXPECT_EQ(At(0), (std::array<double, 3>{1, 1, 1}));
@@ -93,11 +100,16 @@ TEST_F(ScalePage, OkKeepsTheScaleAndStepsStayForTheNextOpening) {
     TScaleDialog d(nullptr);
     d.Show();
     Type(d, "EditZ", "3", true);
-    // A custom step that is no number becomes 1.0, shown in its edit.
+    // A custom step that is no number (it became 1.0) is named and kept as typed.
     Simulate::Click(d.Find<TRadioButton>("ScaleStep5"));
+    const double step = core->valueSteps.scale[0];
+    ui.messages.clear();
     Type(d, "ScaleStepEdit", "xyz", true);
-    EXPECT_EQ(core->valueSteps.scale[0], 1.0);
-    EXPECT_EQ(d.Find<TEdit>("ScaleStepEdit")->Text().str(), "1.0");
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(core->valueSteps.scale[0], step);
+    EXPECT_EQ(d.Find<TEdit>("ScaleStepEdit")->Text().str(), "xyz");
+    Type(d, "ScaleStepEdit", "0,25", true);
+    EXPECT_EQ(core->valueSteps.scale[0], 0.25);
     Simulate::Click(d.Find<TRadioButton>("ScaleStep2"));
     EXPECT_EQ(core->valueSteps.scale[0], 0.01);
     Simulate::Click(d.Find<TSpeedButton>("OK"));

@@ -72,18 +72,24 @@ TEST_F(BitmapTo3dDialogTest, BoxesKeepTheStepsConsistent) {
   EXPECT_EQ(core->Extrude().decode0, 1);
 }
 
-TEST_F(BitmapTo3dDialogTest, OkReadsTheHeightCancelDoesNot) {
+TEST_F(BitmapTo3dDialogTest, OkTakesTheHeightTypedOrNamesItCancelDoesNot) {
+  // 0, a negative, text or an infinite height became 1 without a word.
   const struct {
     const char* text;
-    double height;
-  } cases[] = {{"4.25", 4.25}, {"0", 1.0}, {"-3", 1.0}, {"tall", 1.0}, {"1e400", 1.0}};
+    bool taken;
+  } cases[] = {{"4.25", true}, {"0", false}, {"-3", false}, {"tall", false}, {"1e400", false}};
   for (const auto& c : cases) {
+    core->Extrude().extrudeHeight = 1.0;
+    ui.messages.clear();
     TBitmapTo3dDialog d(nullptr);
     d.Show();
     d.Find<TEdit>("ExtrudeHeight")->SetText(c.text);
+    d.Find<TEdit>("ExtrudeHeight")->SetModified(true);
     Click(d, "OK");
-    EXPECT_EQ(d.ModalResult(), mrOk) << c.text;
-    EXPECT_DOUBLE_EQ(core->Extrude().extrudeHeight, c.height) << c.text;
+    EXPECT_EQ(d.ModalResult() == mrOk, c.taken) << c.text;
+    EXPECT_DOUBLE_EQ(core->Extrude().extrudeHeight, c.taken ? 4.25 : 1.0) << c.text;
+    EXPECT_EQ(ui.messages.size(), c.taken ? 0u : 1u) << c.text;
+    if (!c.taken) EXPECT_EQ(d.Find<TEdit>("ExtrudeHeight")->Text().str(), c.text);
   }
   TBitmapTo3dDialog d(nullptr);
   d.Show();

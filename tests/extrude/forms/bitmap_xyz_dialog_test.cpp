@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/vexabase.h"
@@ -76,28 +77,46 @@ TEST_F(BitmapXyzDialogTest, OpensWithThePictureAndTheSettings) {
   }
 }
 
-TEST_F(BitmapXyzDialogTest, OkStoresTheSizesAndDecimalsWithTheirFallbacks) {
+TEST_F(BitmapXyzDialogTest, OkStoresTheSizesAndDecimalsTypedOrNamesTheFirstRefused) {
+  // Text, 0 or an infinite size became 1, 20 decimals 15, without a word.
+  // The depth is read only when the scale axis is Y.
   const struct {
+    int axis;
     const char *x, *y, *z, *precision;
+    const char* refused;
     double units[3];
     int decimals;
   } cases[] = {
-      {"2.5", "3", "10", "4", {2.5, 3, 10}, 4},
-      {"abc", "-2", "0", "20", {1, 1, 1}, 15},
-      {"1e400", "7", "1", "-1", {1, 7, 1}, 0},
-      {"1", "1", "1", "many", {1, 1, 1}, 6},
+      {0, "2.5", "abc", "10", "4", "", {2.5, 1, 10}, 4},
+      {1, "abc", "3", "2,5", "15", "", {1, 3, 2.5}, 15},
+      {0, "abc", "3", "1", "4", "the width (X) (\"abc\")", {1, 1, 1}, 6},
+      {1, "1", "-2", "1", "4", "the depth (Y) (\"-2\")", {1, 1, 1}, 6},
+      {0, "1", "1", "0", "4", "the height (Z) (\"0\")", {1, 1, 1}, 6},
+      {0, "1e400", "1", "1", "4", "the width (X) (\"1e400\")", {1, 1, 1}, 6},
+      {0, "1", "1", "1", "20", "the precision (\"20\")", {1, 1, 1}, 6},
+      {0, "1", "1", "1", "-1", "the precision (\"-1\")", {1, 1, 1}, 6},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.precision);
+    for (double& u : core->bitmapToXyz) u = 1;
+    core->set.grid.bitmapToXyzPrecision = 6;
+    core->set.grid.bitmapToXyzScaleAxis = c.axis;
+    ui.messages.clear();
     TBitmapToXyzDialog d(nullptr);
     d.Show();
-    d.Find<TEdit>("UnitsX")->SetText(c.x);
-    d.Find<TEdit>("UnitsY")->SetText(c.y);
-    d.Find<TEdit>("UnitsZ")->SetText(c.z);
-    d.Find<TEdit>("Precision")->SetText(c.precision);
+    for (auto [box, text] : {std::pair{"UnitsX", c.x}, std::pair{"UnitsY", c.y}, std::pair{"UnitsZ", c.z},
+                             std::pair{"Precision", c.precision}}) {
+      d.Find<TEdit>(box)->SetText(text);
+      d.Find<TEdit>(box)->SetModified(true);
+    }
     Click(d, "OK");
-    EXPECT_EQ(d.ModalResult(), mrOk) << c.x;
-    for (int k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(core->bitmapToXyz[k], c.units[k]) << c.x << " " << k;
-    EXPECT_EQ(core->set.grid.bitmapToXyzPrecision, c.decimals) << c.precision;
+    EXPECT_EQ(d.ModalResult() == mrOk, !*c.refused);
+    if (*c.refused) {
+      ASSERT_EQ(ui.messages.size(), 1u);
+      EXPECT_EQ(ui.messages[0].text.rfind(std::string("The value for ") + c.refused, 0), 0u) << ui.messages[0].text;
+    }
+    for (int k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(core->bitmapToXyz[k], c.units[k]) << k;
+    EXPECT_EQ(core->set.grid.bitmapToXyzPrecision, c.decimals);
   }
 }
 

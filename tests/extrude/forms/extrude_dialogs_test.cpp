@@ -110,15 +110,29 @@ TEST_F(ExtrudeForms, TablesShowPageAndWriteBackTheEditedSet) {
   d.Find<TComboBox>("InOutACombo")->OnChange(nullptr);
   Click(d, "Action1A");
   EXPECT_EQ(Upper(s, 1, 3), (std::vector<double>{3, 7.5, 0}));
-  // Counts are held to 1..n; the total grows to an even count of at least 6.
-  d.Find<TEdit>("UpperCount")->SetText("99");
+  // A count past the steps, or a total under 6, became one without a word:
+  // now named and kept; a count typed is taken before a step button steps
+  // it, and the total grows to an even count.
+  auto type = [&d](const char* box, const char* text) {
+    d.Find<TEdit>(box)->SetText(text);
+    d.Find<TEdit>(box)->SetModified(true);
+  };
+  core->quietMode = 0;  // the refusals are shown, not printed
+  ui.messages.clear();
+  const int count = s->UpperCount;
+  type("UpperCount", "99");
   Click(d, "UpperUp");
-  EXPECT_EQ(s->UpperCount, 30);
-  for (auto [typed, total] : {std::pair{"7", 8}, std::pair{"2", 6}}) {
-    d.Find<TEdit>("TotalEdit")->SetText(typed);
+  EXPECT_EQ(s->UpperCount, count);
+  EXPECT_EQ(ui.messages.size(), 1u);
+  type("UpperCount", "12");
+  Click(d, "UpperUp");
+  EXPECT_EQ(s->UpperCount, 13);
+  for (auto [typed, total] : {std::pair{"7", 8}, std::pair{"2", 8}}) {
+    type("TotalEdit", typed);
     Click(d, "TotalBevels");
     EXPECT_EQ(s->TotalBevels, total) << typed;
   }
+  EXPECT_EQ(ui.messages.size(), 2u);
   Click(d, "UpperBevels");
   EXPECT_EQ(s->UpperBevels, 0);
 }
@@ -474,14 +488,20 @@ TEST_F(ExtrudeForms, ExtrudeSpecialTakesItsRangeFromTheBoxes) {
   EXPECT_EQ(d.ModalResult(), mrOk);
   EXPECT_EQ(ed.SpecialResult, 3);
   EXPECT_EQ(Upper(s, 1, 6), (std::vector<double>{1, 5, 4, 3, 2, 6}));
-  // Text that is no number reads as 0 and then 1; 99 is held to n.
+  // Text that is no step (it read as 1) or past the last (99 was held to
+  // n) is named, and nothing is done.
   TExtCCDialog again(nullptr);
   again.Show();
-  again.Find<TEdit>("From1")->SetText("x");
-  again.Find<TEdit>("To1")->SetText("99");
-  Click(again, "Range");
-  EXPECT_EQ(ed.FromA, 1);
-  EXPECT_EQ(ed.ToA, 30);
+  core->quietMode = 0;  // the message reaches the box
+  for (auto [box, text] : {std::pair{"From1", "x"}, {"To1", "99"}}) {
+    again.Find<TEdit>(box)->UserTextChanged(text);
+    ui.messages.clear();
+    Click(again, "Range");
+    EXPECT_EQ(again.ModalResult(), mrNone) << box;
+    EXPECT_EQ(ui.messages.size(), 1u) << box;
+    again.Find<TEdit>(box)->UserTextChanged("2");
+  }
+  EXPECT_EQ(Upper(s, 1, 6), (std::vector<double>{1, 5, 4, 3, 2, 6}));
   TExtCCDialog cancelled(nullptr);
   cancelled.Show();
   Click(cancelled, "Cancel");
@@ -524,28 +544,52 @@ TEST_F(ExtrudeForms, GhostPageListsLayersInUseAndLeaves) {
   core->MainWindow().ghostDlgCloseRequest = 0;
 }
 
-TEST_F(ExtrudeForms, ContourMapRuleIsReadWithItsFallbacks) {
+TEST_F(ExtrudeForms, ContourMapRuleTakesTheNumbersTypedOrNamesTheFirstRefused) {
+  // Text, 0 or a step past 127 became 1 or 127 and a bad spacing 30,
+  // without a word. The lower multiplier is read only with sea level on,
+  // the minimum height only with it off.
   const struct {
+    int sea;
     const char *m1, *m2, *low, *spacing;
+    const char* refused;  // the label named, empty when OK is taken
     double multipliers[2], minimum, xy;
   } cases[] = {
-      {"2", "300", "-5", "1,000", {2, 127}, 5, 1000},
-      {"x", "0", "y", "-1", {1, 1}, 0, 30},
-      {"0.5", "12.25", "3", "7.5", {0.5, 12.25}, 3, 7.5},
+      {0, "x", "12,25", "3", "1,000.5", "", {1, 12.25}, 3, 1000.5},
+      {1, "0.5", "127", "y", "7.5", "", {0.5, 127}, 0, 7.5},
+      {0, "2", "300", "5", "1", "the height step per colour (\"300\")", {1, 1}, 0, 30},
+      {1, "0", "2", "5", "1", "the height step per colour below sea level (\"0\")", {1, 1}, 0, 30},
+      {0, "2", "2", "-5", "1", "the height of colour 0 (\"-5\")", {1, 1}, 0, 30},
+      {0, "2", "2", "5", "1e400", "the X and Y spacing (\"1e400\")", {1, 1}, 0, 30},
   };
+  core->quietMode = 0;  // the refusals are shown, not printed
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.m2);
+    core->demMultSpacing[0] = core->demMultSpacing[1] = 1;
+    core->Extrude().contourMapMinHeight = 0;
+    core->Extrude().contourMapSpacing = 30;
+    core->Extrude().contourMapSeaLevel = c.sea;
+    core->Extrude().contourMapVariable = 0;
+    ui.messages.clear();
     TDemMultDialog d(nullptr);
     d.Show();
-    d.Find<TEdit>("Multiplier1")->SetText(c.m1);
-    d.Find<TEdit>("Multiplier2")->SetText(c.m2);
-    d.Find<TEdit>("MinHeight")->SetText(c.low);
-    d.Find<TEdit>("XYSpacing")->SetText(c.spacing);
+    for (auto [box, text] : {std::pair{"Multiplier1", c.m1}, std::pair{"Multiplier2", c.m2},
+                             std::pair{"MinHeight", c.low}, std::pair{"XYSpacing", c.spacing}}) {
+      d.Find<TEdit>(box)->SetText(text);
+      d.Find<TEdit>(box)->SetModified(true);
+    }
     Click(d, "OK");
-    EXPECT_EQ(d.ModalResult(), mrOk);
-    EXPECT_DOUBLE_EQ(core->demMultSpacing[0], c.multipliers[0]) << c.m1;
-    EXPECT_DOUBLE_EQ(core->demMultSpacing[1], c.multipliers[1]) << c.m2;
-    EXPECT_DOUBLE_EQ(core->Extrude().contourMapMinHeight, c.minimum) << c.low;
-    EXPECT_DOUBLE_EQ(core->Extrude().contourMapSpacing, c.xy) << c.spacing;
+    if (*c.refused) {
+      EXPECT_NE(d.ModalResult(), mrOk);
+      ASSERT_EQ(ui.messages.size(), 1u);
+      EXPECT_EQ(ui.messages[0].text.rfind(std::string("The value for ") + c.refused, 0), 0u) << ui.messages[0].text;
+    } else {
+      EXPECT_EQ(d.ModalResult(), mrOk);
+      EXPECT_TRUE(ui.messages.empty());
+    }
+    EXPECT_DOUBLE_EQ(core->demMultSpacing[0], c.multipliers[0]);
+    EXPECT_DOUBLE_EQ(core->demMultSpacing[1], c.multipliers[1]);
+    EXPECT_DOUBLE_EQ(core->Extrude().contourMapMinHeight, c.minimum);
+    EXPECT_DOUBLE_EQ(core->Extrude().contourMapSpacing, c.xy);
   }
   // Sea level at colour 4 uses the lower multiplier instead of the minimum height.
   core->Extrude().contourMapSeaLevel = 0;

@@ -72,10 +72,7 @@ TEST_F(TrueTextDialogTest, OkTakesNumbersAndText) {
   const struct {
     const char *height, *depth, *border;
     double h, d, b;
-  } cases[] = {{"0", "0", "0", 1, 0.1, 0.25},
-               {"-2", "x", "letters", 1, 0.1, 0.25},
-               {"2", "0", "1.5", 2, 0.2, 1.5},
-               {"letters", "0.5", "-1", 1, 0.5, 0.25}};
+  } cases[] = {{"2", "0,5", "1.5", 2, 0.5, 1.5}, {"2,5", "0.25", "0.1", 2.5, 0.25, 0.1}};
   for (const auto& c : cases) {
     t() = tag_TTF_TEXT_SETTINGS{};
     TTrueTextDialog d(nullptr);
@@ -91,7 +88,36 @@ TEST_F(TrueTextDialogTest, OkTakesNumbersAndText) {
     EXPECT_EQ(t().TextBorder, c.b) << c.border;
     EXPECT_EQ(t().TextEdit, "Caf\xE9");  // 8-bit codes, as the font's map takes them
   }
-  // Cancel keeps the old height.
+}
+
+// A height or depth of "2,5", "abc", 0 or -2 built text 1.0 high and 0.1
+// deep, and one of 1e400 as 1.0, without a word: OK names the box and stays
+// open, and the text keeps its size.
+TEST_F(TrueTextDialogTest, OkNamesAHeightOrDepthThatIsNoNumberAboveZero) {
+  const struct {
+    const char *box, *text, *said;
+  } cases[] = {{"TextHeight", "abc", "the height (\"abc\") is not one number"},
+               {"TextHeight", "0", "the height (\"0\") is out of range: type a number above 0"},
+               {"TextHeight", "1e400", "the height (\"1e400\") is too large to hold"},
+               {"TextDepth", "-2", "the depth (\"-2\") is out of range"},
+               {"TextBorder", "", "the text border is empty"}};
+  for (const auto& c : cases) {
+    t() = tag_TTF_TEXT_SETTINGS{};
+    t().TextHeight = 3, t().TextDepth = 0.3;
+    TTrueTextDialog d(nullptr);
+    d.Show();
+    d.Find<TEdit>(c.box)->UserTextChanged(c.text);
+    ui.messages.clear();
+    Click(d, "OK");
+    EXPECT_EQ(d.ModalResult(), mrNone) << c.box;
+    ASSERT_EQ(ui.messages.size(), 1u) << c.box;
+    EXPECT_NE(ui.messages[0].text.find(c.said), std::string::npos) << ui.messages[0].text;
+    EXPECT_EQ(t().TextHeight, 3);
+    EXPECT_EQ(t().TextDepth, 0.3);
+  }
+}
+
+TEST_F(TrueTextDialogTest, CancelKeepsTheHeight) {
   t().TextHeight = 5;
   TTrueTextDialog d(nullptr);
   d.Show();

@@ -113,19 +113,3 @@ TEST_F(ContourMapTest, TheCommandAsksItsDialogOnlyInTheWindow) {
   }
 }
 
-TEST(ContourInterval, ReadBackWithItsThousandsSeparators) {
-  struct Case {
-    const char* text;
-    double interval;
-  } cases[] = {{"1,000", 1000}, {"12,345.5", 12345.5}, {" 2.13 ", 2.13}, {"250", 250},
-               {"0", 1},        {"-5", 1},             {"abc", 1},      {"1,00", 1},
-               {",100", 1},     {"inf", 1},            {"", 1}};
-  for (const Case& c : cases) {
-    TVexaBase core;
-    core.demInterval = 7;
-    core.TerrainFormats().Take_Contour_Interval(c.text);
-    EXPECT_DOUBLE_EQ(core.demInterval, c.interval) << c.text;
-    core.Close_vexabase();
-  }
-  vexa = nullptr;
-}

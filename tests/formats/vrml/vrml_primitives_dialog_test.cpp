@@ -26,18 +26,32 @@ TEST_F(VrmlPrimitivesDialog, ShowsSettingsAndTakesCreaseAnglesOnOk) {
   d.Find<TScrollBar>("SphereScroll")->SetPosition(0);
   EXPECT_EQ(core->set.vrml.vrmlSphereSegments, 0);  // at once, before OK
   EXPECT_EQ(std::string(d.Find<TEdit>("SphereEdit")->Text().c_str()), "0");
+  // An angle past 0 … π or no number was stored as π or 0 without a word
+  // ("2,5" as 2): it is named and the dialog stays open.
   const struct {
     const char* typed;
     double stored;
     const char* shown;
-  } cases[] = {{"10", M_PI, "3.1416"}, {"abc", 0, "0"}, {"-1", 0, "0"}, {"0.7", 0.7, "0.7"}};
+    const char* said;
+  } cases[] = {{"10", 0.25, "10", "cone's crease angle (\"10\") is out of range"},
+               {"abc", 0.25, "abc", "cone's crease angle (\"abc\") is not one number"},
+               {"-1", 0.25, "-1", "out of range"},
+               {"2,5", 2.5, "2.5", nullptr},
+               {"0.7", 0.7, "0.7", nullptr}};
   for (const auto& c : cases) {
-    d.Find<TEdit>("ConeCreaseAngle")->SetText(c.typed);
+    d.Find<TEdit>("ConeCreaseAngle")->UserTextChanged(c.typed);
     d.SetModalResult(0);
+    ui.messages.clear();
     Simulate::Click(d.Find<TSpeedButton>("OK"));
-    EXPECT_EQ(d.ModalResult(), mrOk);
+    EXPECT_EQ(d.ModalResult(), c.said ? mrNone : mrOk) << c.typed;
     EXPECT_DOUBLE_EQ(core->set.vrml.vrmlConeCreaseAngle, c.stored) << c.typed;
     EXPECT_EQ(std::string(d.Find<TEdit>("ConeCreaseAngle")->Text().c_str()), c.shown) << c.typed;
+    if (c.said) {
+      ASSERT_EQ(ui.messages.size(), 1u) << c.typed;
+      EXPECT_NE(ui.messages[0].text.find(c.said), std::string::npos) << ui.messages[0].text;
+    } else {
+      EXPECT_TRUE(ui.messages.empty()) << c.typed;
+    }
   }
 }
 

@@ -95,13 +95,23 @@ TEST_F(BatchDialogTest, OutputTypesScalesAndCancel) {
   TBatchDialog d(nullptr);
   d.Show();
   EXPECT_EQ(d.outputLabels[35], "ZGL (*.zgl)");
+  // A factor that was no number became 1 without a word: now named, the
+  // dialog open.
+  const double kept = core->outputScale[0];
   d.Find<TEdit>("EditX")->SetText("abc");
-  d.Find<TEdit>("EditY")->SetText("2.5");
+  d.Find<TEdit>("EditX")->SetModified(true);
   Simulate::Click(d.Find<TButton>("CopyXtoYZ"));
   EXPECT_EQ(d.Find<TEdit>("EditZ")->Text().str(), "abc");
-  d.Find<TEdit>("EditY")->SetText("2.5");
+  ui.messages.clear();
   Simulate::Click(d.Find<TButton>("OK"));
-  EXPECT_DOUBLE_EQ(core->outputScale[0], 1.0);
+  EXPECT_NE(d.ModalResult(), mrOk);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, "The value for the scale factor X (\"abc\") is not one number: type a number other than 0.");
+  EXPECT_DOUBLE_EQ(core->outputScale[0], kept);
+  for (const char* e : {"EditX", "EditY", "EditZ"}) d.Find<TEdit>(e)->SetText("2,5");
+  d.Find<TEdit>("EditY")->SetModified(true);
+  Simulate::Click(d.Find<TButton>("OK"));
+  EXPECT_EQ(d.ModalResult(), mrOk);
   EXPECT_DOUBLE_EQ(core->outputScale[1], 2.5);
   // A setting changed before Cancel stays changed.
   TBatchDialog e(nullptr);

@@ -119,28 +119,39 @@ TEST_F(ImportDialogTest, ExtrudeGuardsThePolylineOptions) {
   EXPECT_FALSE(Get("ClosePolyline")->Checked());
 }
 
-// What a typed number becomes when an action reads the edits.
-TEST_F(ImportDialogTest, NumberEditsTakeAnyNumberAndFallBackOnText) {
+// A scale factor typed "abc" opened the model unscaled (1.0) without a
+// word: a read takes the numbers typed, and one that is none (or a factor
+// of 0) is named, the page staying open and nothing read.
+TEST_F(ImportDialogTest, NumberEditsTakeTheNumberTypedOrNameTheBox) {
   Open();
   const struct {
     const char *scale, *distance;
     double wantScale, wantDistance;
+    const char* said;
   } cases[] = {
-      {"abc", "x", 1.0, 0.001},
-      {"0", "0", 0.0, 0.0},
-      {"-2.5", "-1", -2.5, -1.0},
-      {"", "", 1.0, 0.001},
+      {"abc", "x", 1.0, 0.001, "the input scale factor (\"abc\") is not one number"},
+      {"0", "0.5", 1.0, 0.001, "the input scale factor (\"0\") is out of range"},
+      {"3", "-1", 1.0, 0.001, "the join distance (\"-1\") is out of range"},
+      {"", "0", 1.0, 0.001, "the input scale factor is empty"},
+      {"-2.5", "0", -2.5, 0.0, nullptr},
+      {"2,5", "0,01", 2.5, 0.01, nullptr},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.scale);
     dlg->Show();
-    Get<TEdit>("IsfEdit")->SetText(c.scale);
-    Get<TEdit>("JoinDistance")->SetText(c.distance);
+    Get<TEdit>("IsfEdit")->UserTextChanged(c.scale);
+    Get<TEdit>("JoinDistance")->UserTextChanged(c.distance);
+    ui.messages.clear();
     Simulate::Click(Get<TSpeedButton>("Read"));  // no file is chosen
-    EXPECT_EQ(core->inputScale, c.wantScale) << c.scale;
-    EXPECT_EQ(core->joinOpenPolylineDistance, c.wantDistance) << c.distance;
-    EXPECT_FALSE(dlg->Visible());
+    EXPECT_EQ(core->inputScale, c.wantScale);
+    EXPECT_EQ(core->joinOpenPolylineDistance, c.wantDistance);
+    EXPECT_EQ(dlg->Visible(), c.said != nullptr);
+    if (c.said) {
+      ASSERT_FALSE(ui.messages.empty());
+      EXPECT_NE(ui.messages[0].text.find(c.said), std::string::npos) << ui.messages[0].text;
+    }
   }
-  EXPECT_EQ(Get<TEdit>("IsfEdit")->Text().str(), core->FormatShowFloat(core->set.look.dropZerosDisplay, 6, 1.0).c_str());
+  EXPECT_EQ(Get<TEdit>("IsfEdit")->Text().str(), core->FormatShowFloat(core->set.look.dropZerosDisplay, 6, 2.5).c_str());
   dlg->Show();
   core->inputScale = 3;
   Simulate::Click(Get<TSpeedButton>("Reset"));

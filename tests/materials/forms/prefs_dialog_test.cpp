@@ -94,7 +94,7 @@ protected:
   }
   static void Type(TForm& f, const char* edit, const char* text) {
     TEdit* e = f.Find<TEdit>(edit);
-    e->SetText(text);
+    e->UserTextChanged(text);
     Simulate::PressKey(e, VK_RETURN);
   }
   static void Page(TForm& f, const char* sheet) {
@@ -158,18 +158,56 @@ TEST_F(LayerAttributes, ValuesLeftWithTabAreTaken) {
     for (auto [edit, text] : {std::pair{"RedEdit2", "0.35"}, {"GreenEdit2", "0.45"}, {"ShininessEdit", "25"}}) {
       TEdit* e = d.Find<TEdit>(edit);
       e->SetFocus();
-      e->SetText(text);
+      e->UserTextChanged(text);
       Simulate::PressKey(e, VK_TAB);
       d.Find<TEdit>("BlueEdit1")->SetFocus();  // where the next box is
       EXPECT_EQ(std::stod(e->Text().str()), std::stod(text)) << edit;  // taken, shown again
     }
     d.Find<TEdit>("BlueEdit2")->SetFocus();
-    d.Find<TEdit>("BlueEdit2")->SetText("0.55");  // typed, then OK at once
+    d.Find<TEdit>("BlueEdit2")->UserTextChanged("0.55");  // typed, then OK at once
     Simulate::Click(d.Find<TSpeedButton>("OK"));
   });
   const std::string mtl = Read_File(fs::path(Save("edited.obj", kOutObj)).replace_extension(".mtl"));
   EXPECT_NE(mtl.find("Kd 0.35 0.45 0.55"), std::string::npos) << mtl;
   EXPECT_NE(mtl.find("Ns 25"), std::string::npos) << mtl;
+}
+
+// A colour fraction typed "abc" turned the layer magenta (stored 0), 1.5
+// was kept as 1 and a shininess of -3 as 0, without a word: each is named,
+// whether Return, leaving the box or OK takes it, and the material stays.
+TEST_F(LayerAttributes, AValueThatIsNoNumberInItsRangeIsNamedAndKeepsTheMaterial) {
+  const fs::path obj = dir / "typed_out_of_range.obj";
+  ASSERT_TRUE(Write_File(obj, "mtllib typed_out_of_range.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl m\nf 1 2 3\n"));
+  ASSERT_TRUE(Write_File(dir / "typed_out_of_range.mtl", "newmtl m\nKd 1 1 1\nNs 10\n"));
+  ASSERT_TRUE(Read(obj.string()));
+  const std::string before = Read_File(fs::path(Save("before.obj", kOutObj)).replace_extension(".mtl"));
+  core->set.layers.layerAttrPage = 3;
+  const struct {
+    const char* edit;
+    const char* text;
+    const char* said;
+  } cases[] = {{"GreenEdit2", "abc", "Green as a fraction (\"abc\") is not one number"},
+               {"RedEdit2", "1.5", "Red as a fraction (\"1.5\") is out of range: type a number from 0 to 1"},
+               {"RedEdit1", "300", "Red (\"300\") is out of range: type a whole number from 0 to 255"},
+               {"ShininessEdit", "-3", "Shininess (\"-3\") is out of range: type a number of 1 or more"}};
+  for (const auto& c : cases)
+    for (const char* how : {"Return", "Tab", "OK"}) {
+      SCOPED_TRACE(std::string(c.edit) + " " + how);
+      ui.messages.clear();
+      EditLayers([&](TPrefsDialog& d) {
+        Page(d, "WavefrontSheet");
+        TEdit* e = d.Find<TEdit>(c.edit);
+        e->SetFocus();
+        e->UserTextChanged(c.text);
+        if (std::string(how) == "Return") Simulate::PressKey(e, VK_RETURN);
+        if (std::string(how) == "Tab") d.Find<TEdit>("BlueEdit1")->SetFocus();
+        Simulate::Click(d.Find<TSpeedButton>("OK"));
+        EXPECT_EQ(d.ModalResult(), mrNone) << "the dialog stays open";
+        EXPECT_EQ(e->Text().str(), c.text);
+      });
+      EXPECT_TRUE(Said(c.said)) << (ui.messages.empty() ? "nothing said" : ui.messages.back().text);
+    }
+  EXPECT_EQ(Read_File(fs::path(Save("after.obj", kOutObj)).replace_extension(".mtl")), before);
 }
 
 // A value typed for one layer was dropped when another layer was picked in
@@ -186,7 +224,7 @@ TEST_F(LayerAttributes, ValueTypedThenAnotherLayerPickedStaysWithItsLayer) {
     Pick(d, 0);
     TEdit* red = d.Find<TEdit>("RedEdit2");
     red->SetFocus();
-    red->SetText("0.3");  // typed, then the other layer picked
+    red->UserTextChanged("0.3");  // typed, then the other layer picked
     Pick(d, 1);
     Simulate::Click(d.Find<TSpeedButton>("OK"));
   });
@@ -333,26 +371,34 @@ TEST_F(LayerAttributes, LoadAttrFromAnotherKindOfFileSaysSoAndChangesNothing) {
 }
 
 // The crease angle typed into either box without Enter is kept at OK: the
-// box the user changed decides.
+// box the user changed last decides. One past its range (500 degrees was
+// kept as 180) or no number ("abc" was 0) is named, and the angle stays.
 TEST_F(LayerAttributes, TypedCreaseAngleIsKeptWithoutEnter) {
   if (const std::string why = Read_Corpus("assimp-test-models/OBJ/box.obj"); !why.empty()) GTEST_SKIP() << why;
   struct Case {
     const char* degrees;
     const char* radians;
     float stored;
+    const char* named;
   };
-  const Case cases[] = {{"90", nullptr, 1.5707964f}, {nullptr, "0.5", 0.5f}, {"90", "0.25", 0.25f},
-                        {"500", nullptr, 3.1415927f}, {"abc", nullptr, 0.0f}};
+  const Case cases[] = {{"90", nullptr, 1.5707964f, nullptr},
+                        {nullptr, "0.5", 0.5f, nullptr},
+                        {"90", "0.25", 0.25f, nullptr},
+                        {"500", nullptr, 0.25f, "crease angle in degrees (\"500\") is out of range"},
+                        {nullptr, "abc", 0.25f, "crease angle in radians (\"abc\") is not one number"}};
   for (const Case& c : cases) {
+    ui.messages.clear();
     EditLayers([&](TPrefsDialog& d) {
       Page(d, "VrmlSheet");
-      if (c.degrees) d.Find<TEdit>("CreaseAngleDegrees")->SetText(c.degrees);
-      if (c.radians) d.Find<TEdit>("CreaseAngleRadians")->SetText(c.radians);
+      if (c.degrees) d.Find<TEdit>("CreaseAngleDegrees")->UserTextChanged(c.degrees);
+      if (c.radians) d.Find<TEdit>("CreaseAngleRadians")->UserTextChanged(c.radians);
       Simulate::Click(d.Find<TSpeedButton>("OK"));
+      EXPECT_EQ(d.ModalResult(), c.named ? mrNone : mrOk);
     });
     const tag_LAYERDATA& ld = core->currentModel->firstLayer->origLD;
     EXPECT_NEAR(ld.creaseAngle, c.stored, 1e-5) << (c.degrees ? c.degrees : c.radians);
     EXPECT_EQ(ld.smooth, c.stored > 0 ? 1 : 0);
+    EXPECT_EQ(c.named ? Said(c.named) : ui.messages.empty(), true) << (c.named ? c.named : "");
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/picture_part.h"
@@ -42,30 +43,41 @@ struct ClipMapDialogTest : DialogTest {
   }
 };
 
-TEST_F(ClipMapDialogTest, NumbersAreReadBackWithTheirFallbacksOnOkAndCancel) {
+TEST_F(ClipMapDialogTest, NumbersTypedAreKeptOrNamedOnOkAndKeptQuietlyOnCancel) {
+  // 0 or text became 1 and out-of-range values were clamped, without a
+  // word: OK now names the first refused and stays; Cancel keeps what it can.
   const struct {
     const char *height, *gamma, *luminosity, *suffix, *button;
+    bool closed;
     double wantHeight, wantGamma, wantLuminosity;
     const char* wantSuffix;
   } cases[] = {
-      {"2.5", "0.5", "0.25", "_mask", "OK", 2.5, 0.5, 0.25, "_mask"},
-      {"0", "abc", "2", "", "OK", 1.0, 1.0, 1.0, ""},
-      {"-5", "-2", "-1", "_m", "Cancel", 1.0, 0.0, 0.0, "_m"},
+      {"2.5", "0.5", "0.25", "_mask", "OK", true, 2.5, 0.5, 0.25, "_mask"},
+      {"0", "abc", "2", "", "OK", false, 1.0, 1.0, 0.5, "_x"},
+      {"-5", "2", "-1", "_m", "Cancel", true, 1.0, 2.0, 0.5, "_m"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.height);
+    core->clipMapObjectSize[0] = 1, core->clipMapGamma = 1, core->clipMapValues[0] = 0.5;
+    my_strcpy(core->clipMapSuffix, sizeof core->clipMapSuffix, "_x");
+    ui.messages.clear();
     TMakeClipMapObjectDialog d(nullptr);
     d.Show();
-    d.Find<TEdit>("ObjectHeight")->SetText(c.height);
-    d.Find<TEdit>("Gamma")->SetText(c.gamma);
-    d.Find<TEdit>("LwoLuminosity")->SetText(c.luminosity);
-    d.Find<TEdit>("MaskSuffix")->SetText(c.suffix);
+    for (auto [box, text] : {std::pair{"ObjectHeight", c.height}, std::pair{"Gamma", c.gamma},
+                             std::pair{"LwoLuminosity", c.luminosity}, std::pair{"MaskSuffix", c.suffix}}) {
+      d.Find<TEdit>(box)->SetText(text);
+      d.Find<TEdit>(box)->SetModified(true);
+    }
     Click(d, c.button);
-    EXPECT_DOUBLE_EQ(core->clipMapObjectSize[0], c.wantHeight) << c.height;
-    EXPECT_DOUBLE_EQ(core->clipMapGamma, c.wantGamma) << c.gamma;
-    EXPECT_DOUBLE_EQ(core->clipMapValues[0], c.wantLuminosity) << c.luminosity;
+    EXPECT_EQ(d.ModalResult() != mrNone, c.closed);
+    EXPECT_EQ(ui.messages.size(), c.closed ? 0u : 1u);
+    EXPECT_DOUBLE_EQ(core->clipMapObjectSize[0], c.wantHeight);
+    EXPECT_DOUBLE_EQ(core->clipMapGamma, c.wantGamma);
+    EXPECT_DOUBLE_EQ(core->clipMapValues[0], c.wantLuminosity);
     EXPECT_STREQ(core->clipMapSuffix, c.wantSuffix);
   }
   // An emptied suffix shows "_m" again at the next opening.
+  core->clipMapSuffix[0] = 0;
   TMakeClipMapObjectDialog again(nullptr);
   EXPECT_EQ(Text(again, "MaskSuffix"), "_m");
 }
@@ -129,10 +141,16 @@ TEST_F(ClipMapDialogTest, SelectiveSaveSkipsWhatCannotBeSetUp) {
     Click(d, "Skip");
     EXPECT_EQ(Text(d, "Texture"), "b.bmp");
     EXPECT_EQ(d.ModalResult(), 0);
+    // A height of "-2" became 1 without a word: now named, nothing saved.
     d.Find<TEdit>("ObjectHeight")->SetText("-2");
+    d.Find<TEdit>("ObjectHeight")->SetModified(true);
     Click(d, "Save");
-    EXPECT_DOUBLE_EQ(core->clipMapObjectSize[0], 1.0);
-    EXPECT_EQ(Text(d, "ObjectHeight"), "1");
+    EXPECT_DOUBLE_EQ(core->clipMapObjectSize[0], 10);
+    EXPECT_EQ(Text(d, "ObjectHeight"), "-2");
+    EXPECT_EQ(d.ModalResult(), 0);
+    d.Find<TEdit>("ObjectHeight")->SetText("2");
+    Click(d, "Save");
+    EXPECT_DOUBLE_EQ(core->clipMapObjectSize[0], 2);
     EXPECT_EQ(d.ModalResult(), mrCancel) << "no picture left";
   }
   core->Storage().DeleteClipMapPaths();

@@ -3,6 +3,7 @@
 // their VCL events fire: a check box or radio button set runs its click, a
 // key press reaches OnKeyPress.
 #include "model/model_fixture.h"
+#include "support/form_clicks.h"
 #include "view/forms/measure_dialog.h"
 #include "view/view_fixture.h"
 #include "view/view_part.h"
@@ -27,13 +28,8 @@ protected:
   void Open() { page = new TMeasureDialog(nullptr); }
   TEdit* Edit(const char* name) { return page->Find<TEdit>(name); }
   void Enter(const char* name, const char* text) {
-    TEdit* e = Edit(name);
-    e->SetText(text);
-    Press(e);
-  }
-  static void Press(TEdit* e) {
-    char key = '\r';
-    e->OnKeyPress(e, key);
+    page->Show();
+    Type_And_Enter(*page, name, text);
   }
   static void Click(TRadioButton* r) { r->SetChecked(true); }
   static void Click(TCheckBox* c) { c->SetChecked(!c->Checked()); }
@@ -48,28 +44,40 @@ protected:
   TMeasureDialog* page = nullptr;
 };
 
-TEST_F(MeasurePage, EditsTakeAbsoluteValuesAndFallBack) {
+TEST_F(MeasurePage, SizesTakeTheNumberTypedOrNameIt) {
   Open();
   const tag_MEASURE_DISPLAY& d = m->measureDisplay;
+  // "-3" became 3, text 1 and a skip distance of text 0, without a word;
+  // a point size of 0 was kept.
   struct Case {
     const char* edit;
     const char* text;
+    bool named;
     double stored;
-    const char* shown;
   } cases[] = {
-      {"LineWidth", "-3", 3, "-3"},          {"LineWidth", "abc", 1, "1"},     {"PointSize", "0", 0, "0"},
-      {"ObserverPointSize", "7.5", 7.5, "7.5"}, {"ObstructionSkipDistance", "-2.25", 2.25, "-2.25"},
-      {"ObstructionSkipDistance", "x", 0, "0"},
+      {"LineWidth", "-3", true, 0},          {"LineWidth", "abc", true, 0},
+      {"PointSize", "0", true, 0},           {"ObserverPointSize", "7,5", false, 7.5},
+      {"ObstructionSkipDistance", "-2.25", true, 0}, {"ObstructionSkipDistance", "0", false, 0},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.edit) + " " + c.text);
+    auto stored = [&] {
+      const std::string e = c.edit;
+      return e == "LineWidth" ? d.lineWidth : e == "PointSize" ? d.pointSize
+                                          : e == "ObserverPointSize" ? d.observerPointSize
+                                                                     : d.obstructionSkipDistance;
+    };
+    const double before = stored();
+    ui.messages.clear();
     Enter(c.edit, c.text);
-    const double stored = std::string(c.edit) == "LineWidth"           ? d.lineWidth
-                          : std::string(c.edit) == "PointSize"         ? d.pointSize
-                          : std::string(c.edit) == "ObserverPointSize" ? d.observerPointSize
-                                                                       : d.obstructionSkipDistance;
-    EXPECT_DOUBLE_EQ(stored, c.stored) << c.edit << " " << c.text;
-    EXPECT_EQ(Edit(c.edit)->Text().str(), c.shown) << c.edit;
+    EXPECT_EQ(ui.messages.size(), c.named ? 1u : 0u);
+    EXPECT_DOUBLE_EQ(stored(), c.named ? before : c.stored);
+    if (c.named) {
+      EXPECT_EQ(Edit(c.edit)->Text().str(), c.text);
+      Edit(c.edit)->SetModified(false);  // given up
+    }
   }
+  EXPECT_TRUE(Edit("Location1_MeshX")->ReadOnly());
 }
 
 TEST_F(MeasurePage, ClicksInHelpModeAskForTopicsAndChangeNothing) {
@@ -137,8 +145,7 @@ TEST_F(MeasurePage, ObserverWithNoOffsetStaysOff) {
   for (const char* name : {"Observer_DeltaX", "Observer_DeltaY", "Observer_DeltaZ"}) Edit(name)->SetText("0");
   Click(page->Find<TCheckBox>("UseObserver"));
   EXPECT_EQ(m->meshLocation.useObserver, 0);
-  Edit("Observer_DeltaZ")->SetText("2");
-  Press(Edit("Observer_DeltaZ"));
+  Enter("Observer_DeltaZ", "2");
   EXPECT_EQ(m->meshLocation.useObserver, 1);
   EXPECT_EQ(m->meshLocation.observerState, kLocationOnModel);
   EXPECT_EQ(m->meshLocation.observerPoint[2], 2);

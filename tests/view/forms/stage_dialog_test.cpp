@@ -1,6 +1,10 @@
-// The Stage Attributes dialog headless: size and colour edits with their
-// fallbacks and clamps, its value buttons, clicks in context-help mode, and
-// redraws at once.
+// The Stage Attributes dialog headless: size and colour edits taken or
+// named, its value buttons, clicks in context-help mode, and redraws at once.
+#include <string>
+#include <utility>
+
+#include "platform/vcl/simulate.h"
+#include "platform/win32/messages.h"
 #include "ui/look_settings.h"
 #include "view/forms/stage_dialog.h"
 #include "support/fake_pointer.h"
@@ -28,48 +32,68 @@ protected:
     ViewTest::TearDown();
   }
   TEdit* Edit(const char* name) { return page->Find<TEdit>(name); }
+  // Typed into a box of the page shown, then Return.
   void Enter(const char* name, const char* text) {
+    page->Show();
     TEdit* e = Edit(name);
     e->SetText(text);
-    char key = '\r';
-    e->OnKeyPress(e, key);
+    e->SetModified(true);
+    Simulate::PressKey(e, VK_RETURN);
   }
   int Whole(int k) const { return core->Ui().rgbValue[k]; }
   int Redraws() { return int(std::count(ui.trace.begin(), ui.trace.end(), "MainForm_SoftImage_Update")); }
   TStageDialog* page = nullptr;
 };
 
-TEST_F(StagePage, SizeEditsFallBackAndNormalise) {
+TEST_F(StagePage, SizeEditsTakeTheNumberTypedOrNameIt) {
+  // Text became the old value, "-30" 30, "0" 1, an origin past the stage its
+  // edge and a width under two squares two squares, without a word.
   struct Case {
     const char* edit;
     const char* text;
     double TViewSettings::*field;
     double want;
+    bool named;
   } cases[] = {
-      {"StageWidth", "abc", &TViewSettings::stageWidth, 10},      {"StageDepth", "-30", &TViewSettings::stageDepth, 30},
-      {"StageGridSpacing", "0", &TViewSettings::stageGridSpacing, 1}, {"OriginX", "99", &TViewSettings::stageOriginX, 10},
-      {"StageWidth", "1", &TViewSettings::stageWidth, 2},
+      {"StageWidth", "abc", &TViewSettings::stageWidth, 10, true},
+      {"StageDepth", "-30", &TViewSettings::stageDepth, 10, true},
+      {"StageGridSpacing", "0", &TViewSettings::stageGridSpacing, 1, true},
+      {"OriginX", "99", &TViewSettings::stageOriginX, 0, true},
+      {"StageWidth", "1", &TViewSettings::stageWidth, 10, true},
+      {"StageWidth", "20", &TViewSettings::stageWidth, 20, false},
+      {"OriginX", "2,5", &TViewSettings::stageOriginX, 2.5, false},
   };
+  core->set.view.stageWidth = core->set.view.stageDepth = 10;
+  core->set.view.stageGridSpacing = 1;
+  core->set.view.stageOriginX = 0;
+  page->Form_Setup();
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.edit) + " " + c.text);
     core->View().stageDirty = 0;
+    ui.messages.clear();
     Enter(c.edit, c.text);
-    EXPECT_EQ(core->set.view.*c.field, c.want) << c.edit << " " << c.text;
-    EXPECT_EQ(core->View().stageDirty, 1);
+    EXPECT_EQ(core->set.view.*c.field, c.want);
+    EXPECT_EQ(core->View().stageDirty, c.named ? 0 : 1);
+    EXPECT_EQ(ui.messages.size(), c.named ? 1u : 0u);
   }
-  EXPECT_GE(Redraws(), int(std::size(cases)));
+  EXPECT_GE(Redraws(), 2);
 }
 
-TEST_F(StagePage, ColourEditsClampAndWriteTheColourMap) {
+TEST_F(StagePage, ColourEditsTakeTheComponentTypedOrNameItAndWriteTheColourMap) {
   EXPECT_TRUE(page->Find<TRadioButton>("ColorWires")->Checked());
   core->set.look.dropZerosDisplay = 1;
-  Enter("RedEdit1", "300");
+  const uint8_t before[3] = {core->colorMap[264][0], core->colorMap[264][1], core->colorMap[264][2]};
+  for (auto [box, text] : {std::pair{"RedEdit1", "300"}, {"GreenEdit2", "1.5"}, {"BlueEdit1", "x"}}) {
+    ui.messages.clear();
+    Enter(box, text);
+    EXPECT_EQ(ui.messages.size(), 1u) << box;
+  }
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(core->colorMap[264][k], before[k]) << k;
+  Enter("RedEdit1", "255");
   EXPECT_EQ(Whole(0), 255);
   EXPECT_EQ(Edit("RedEdit2")->Text().str(), "1");
   EXPECT_EQ(core->colorMap[264][0], 255);
-  Enter("GreenEdit2", "1.5");
-  EXPECT_EQ(Whole(1), 255);
-  Enter("BlueEdit1", "x");
-  EXPECT_EQ(Whole(2), 0);
+  Enter("BlueEdit2", "0");
   EXPECT_EQ(core->colorMap[264][2], 0);
   // Squares 1 edits entry 265.
   page->Find<TRadioButton>("ColorSquares1")->SetChecked(true);

@@ -1,15 +1,18 @@
 #include "formats/animation/forms/anim_dialogs.h"
 
+#include <climits>
+#include <initializer_list>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "app/vexabase.h"
 #include "formats/animation/animation_settings.h"
 #include "io/forms/form_common.h"
-#include "io/io_part.h"
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/help_topic_names.h"
 #include "ui/look_settings.h"
 #include "ui/ui_part.h"
@@ -30,8 +33,9 @@ void Store_Name(char (&setting)[80], const String& text) {
   setting[79] = 0;
 }
 
-int Decimals_From(TForm* form, const char* box, int fallback) {
-  return TIoPart::Clamp_Decimals(User_Integer(form->Find<TEdit>(box)->Text(), fallback), 0);
+// The decimals boxes of both dialogs, as their group's caption says.
+void Decimals_Boxes(TForm* form, std::initializer_list<std::pair<const char*, const char*>> boxes) {
+  for (auto [box, label] : boxes) Number_Box(form, box, label, Whole_From(0, 15));
 }
 
 void Show_Integer(TForm* form, const char* box, int value) {
@@ -84,6 +88,10 @@ TDirectxAnimDialog::TDirectxAnimDialog(TComponent* owner) : TVexaDialog<IDirectx
       {ckSpeedButton, "ContextHelp", "", "Context-sensitive help (multi try)", "MasterPanel", 202, 160, 40, 30},
   });
   Wire_Buttons(this, v, 1298, [this] { OKClick(); }, {});
+  Text_Box(this, "AnimName");
+  Number_Box(this, "AnimFPS", "the frames per second", Whole_At_Least(1));
+  Decimals_Boxes(this, {{"RotationPrecision", "the rotation decimals"},
+                        {"TranslationPrecision", "the translation decimals"}});
   Form_Setup();
 }
 
@@ -99,11 +107,14 @@ void TDirectxAnimDialog::Form_Setup() {
 
 void TDirectxAnimDialog::OKClick() {
   TVexaBase* v = vexa;
+  TTypedBoxes typed(this);
+  const int fps = typed.Whole("AnimFPS");
+  const int rotation = typed.Whole("RotationPrecision"), translation = typed.Whole("TranslationPrecision");
+  if (typed.Refused()) return;
   Store_Name(v->directxAnimName, Find<TEdit>("AnimName")->Text());
-  const int fps = User_Integer(Find<TEdit>("AnimFPS")->Text(), 30);
-  v->directxAnimFrames = fps < 1 ? 1 : fps;
-  v->set.anim.directxRotationPrecision = Decimals_From(this, "RotationPrecision", 3);
-  v->set.anim.directxTranslationPrecision = Decimals_From(this, "TranslationPrecision", 6);
+  v->directxAnimFrames = fps;
+  v->set.anim.directxRotationPrecision = rotation;
+  v->set.anim.directxTranslationPrecision = translation;
   SetModalResult(mrOk);
 }
 
@@ -174,6 +185,15 @@ TMtxAnimDialog::TMtxAnimDialog(TComponent* owner) : TVexaDialog<IMtxAnimDialog>(
     if (!v->helpMode) v->set.anim.mtxStand = stand->Checked() ? 1 : 0;
   };
   Wire_Buttons(this, v, 743, [this] { OKClick(); }, [this] { Set_All_Radio_Buttons(); });
+  Text_Box(this, "Name");
+  // A frame lasts one second over FPS, or the duration over the frames.
+  Number_Box(this, "FPS", "the frames per second", Whole_At_Least(1));
+  Number_Box(this, "Duration", "the total seconds", Number_Above(0));
+  Number_Box(this, "Clamp", "the Clamp value", Whole_From(INT_MIN, INT_MAX));
+  Number_Box(this, "ScaleFactor", "the scale factor", Number_Not_Zero());
+  Decimals_Boxes(this, {{"TimePrecision", "the time decimals"},
+                        {"RotationPrecision", "the rotation decimals"},
+                        {"TranslationPrecision", "the translation decimals"}});
   Form_Setup();
 }
 
@@ -201,14 +221,22 @@ void TMtxAnimDialog::Set_All_Radio_Buttons() {
 
 void TMtxAnimDialog::OKClick() {
   TVexaBase* v = vexa;
+  TTypedBoxes typed(this);
+  const int fps = typed.Whole("FPS");
+  const double duration = typed.Number("Duration");
+  const int clamp = typed.Whole("Clamp");
+  const double factor = typed.Number("ScaleFactor");
+  const int time = typed.Whole("TimePrecision"), rotation = typed.Whole("RotationPrecision"),
+            translation = typed.Whole("TranslationPrecision");
+  if (typed.Refused()) return;
   Store_Name(v->mtxName, Find<TEdit>("Name")->Text());
-  v->mtxAnimFrames = User_Integer(Find<TEdit>("FPS")->Text(), 30);
-  v->mtxAnimValues[0] = User_Number(Find<TEdit>("Duration")->Text(), 60.0);
-  v->set.anim.mtxClamp = User_Integer(Find<TEdit>("Clamp")->Text(), 0);
-  v->mtxAnimValues[1] = User_Number(Find<TEdit>("ScaleFactor")->Text(), 1.0);
-  v->set.anim.mtxTimePrecision = Decimals_From(this, "TimePrecision", 4);
-  v->set.anim.mtxRotationPrecision = Decimals_From(this, "RotationPrecision", 3);
-  v->set.anim.mtxTranslationPrecision = Decimals_From(this, "TranslationPrecision", 6);
+  v->mtxAnimFrames = fps;
+  v->mtxAnimValues[0] = duration;
+  v->set.anim.mtxClamp = clamp;
+  v->mtxAnimValues[1] = factor;
+  v->set.anim.mtxTimePrecision = time;
+  v->set.anim.mtxRotationPrecision = rotation;
+  v->set.anim.mtxTranslationPrecision = translation;
   SetModalResult(mrOk);
 }
 

@@ -1,8 +1,8 @@
 #include "formats/collada/forms/googleearth_dialog.h"
 
-#include <cmath>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "app/vexabase.h"
 #include "formats/collada/collada_part.h"
@@ -10,6 +10,7 @@
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/forms/form_fit.h"
 #include "ui/help_topic_names.h"
 #include "ui/look_settings.h"
@@ -163,6 +164,7 @@ TGoogleEarthOutDialog::TGoogleEarthOutDialog(TComponent* owner) : TVexaDialog<IG
   toggle->SetGroupIndex(1);
   toggle->SetAllowAllUp(true);
   Wire_Context_Help(this, *v, [this] { Set_All_Radio_Buttons(); });
+  Declare_Boxes();
   Keep_Form_On_Monitor(this, &monitorData, &designHeight, &designWidth);
   TNotifyEvent fit = OnShow;
   OnShow = [this, fit](TObject* sender) {
@@ -243,13 +245,35 @@ void TGoogleEarthOutDialog::Display_DMS(const char* prefix, const tag_DMS& dms) 
   Show_Number((p + "Seconds").c_str(), dms.seconds);
 }
 
-void TGoogleEarthOutDialog::Get_DMS(const char* prefix, tag_DMS* dms) {
+void TGoogleEarthOutDialog::Declare_Boxes() {
+  for (const char* text : {"FolderName", "FolderDescription", "PlacemarkName", "PlacemarkDescription",
+                           "ModelsFolderName", "ImagesFolderName"})
+    Text_Box(this, text);
+  // The hemisphere comes from its button: the boxes hold sizes.
+  for (const char* place : {"LookAt", "Model"})
+    for (const char* angle : {"Latitude", "Longitude"}) {
+      const std::string p = std::string(place) + angle, label = std::string("the ") + (*place == 'L' ? "look-at " : "model ");
+      const std::string what = label + (angle[1] == 'a' ? "latitude" : "longitude");
+      Number_Box(this, (p + "Degrees").c_str(), (what + " degrees").c_str(), Whole_From(0, angle[1] == 'a' ? 90 : 180));
+      Number_Box(this, (p + "Minutes").c_str(), (what + " minutes").c_str(), Whole_From(0, 59));
+      Number_Box(this, (p + "Seconds").c_str(), (what + " seconds").c_str(), Number_From(0, 60));
+    }
+  const std::pair<const char*, const char*> any[] = {
+      {"LookAtAltitude", "the look-at altitude"}, {"LookAtHeading", "the look-at heading"},
+      {"LookAtTilt", "the look-at tilt"},         {"ModelAltitude", "the model altitude"},
+      {"ModelHeading", "the model heading"},      {"ModelTilt", "the model tilt"},
+      {"ModelRoll", "the model roll"}};
+  for (auto [box, label] : any) Number_Box(this, box, label, Any_Number());
+  Number_Box(this, "LookAtRange", "the look-at range", Number_At_Least(0));
+  for (int k = 0; k < 3; ++k)
+    Number_Box(this, kScaleEdits[k], (std::string("the model scale ") + "XYZ"[k]).c_str(), Number_Not_Zero());
+}
+
+void TGoogleEarthOutDialog::Get_DMS(TTypedBoxes& typed, const char* prefix, tag_DMS* dms) {
   const std::string p = prefix;
-  // The hemisphere comes from the button only: a typed minus is dropped.
-  dms->degrees = Read_DMS_Whole(Find<TEdit>((p + "Degrees").c_str())->Text().c_str());
-  dms->minutes = Read_DMS_Whole(Find<TEdit>((p + "Minutes").c_str())->Text().c_str());
-  const double seconds = User_Number(Find<TEdit>((p + "Seconds").c_str())->Text(), 0);
-  dms->seconds = std::isfinite(seconds) ? std::fabs(seconds) : 0;
+  dms->degrees = typed.Whole((p + "Degrees").c_str(), dms->degrees);
+  dms->minutes = typed.Whole((p + "Minutes").c_str(), dms->minutes);
+  dms->seconds = typed.Number((p + "Seconds").c_str(), dms->seconds);
 }
 
 void TGoogleEarthOutDialog::Display_LookAt_Latitude_Longitude() {
@@ -277,20 +301,23 @@ void TGoogleEarthOutDialog::Set_All_Radio_Buttons() {
   Find<TCheckBox>("UseImagesFolder")->SetChecked(ge.UseImagesFolder != 0);
 }
 
-void TGoogleEarthOutDialog::Get_LookAt_Latitude_Longitude() {
-  Get_DMS("LookAtLatitude", &lookAtLatitude);
-  Get_DMS("LookAtLongitude", &lookAtLongitude);
-}
-
-void TGoogleEarthOutDialog::Get_Model_Latitude_Longitude() {
-  Get_DMS("ModelLatitude", &modelLatitude);
-  Get_DMS("ModelLongitude", &modelLongitude);
-}
-
 void TGoogleEarthOutDialog::OKClick() {
   TVexaBase* v = vexa;
   if (Help_Takes_Click(*v, kTopicOk, [this] { Set_All_Radio_Buttons(); })) return;
   tag_GOOGLE_EARTH_DATA& ge = v->currentModel->googleEarth;
+  // Every number read before anything is stored: a refusal keeps the record.
+  TTypedBoxes typed(this);
+  tag_DMS lookAt[2] = {lookAtLatitude, lookAtLongitude}, model[2] = {modelLatitude, modelLongitude};
+  Get_DMS(typed, "LookAtLatitude", &lookAt[0]);
+  Get_DMS(typed, "LookAtLongitude", &lookAt[1]);
+  Get_DMS(typed, "ModelLatitude", &model[0]);
+  Get_DMS(typed, "ModelLongitude", &model[1]);
+  double numbers[11];
+  const char* const boxes[11] = {"LookAtAltitude", "LookAtHeading", "LookAtTilt", "LookAtRange",
+                                 "ModelAltitude",  "ModelHeading",  "ModelTilt",  "ModelRoll",
+                                 kScaleEdits[0],   kScaleEdits[1],  kScaleEdits[2]};
+  for (int i = 0; i < 11; ++i) numbers[i] = typed.Number(boxes[i]);
+  if (typed.Refused()) return;
   my_copystring_to_my_ansi_from_vcl(&ge.FolderName, Find<TEdit>("FolderName")->Text());
   my_copystring_to_my_ansi_from_vcl(&ge.FolderDescription, Find<TEdit>("FolderDescription")->Text());
   my_copystring_to_my_ansi_from_vcl(&ge.PlacemarkName, Find<TEdit>("PlacemarkName")->Text());
@@ -299,13 +326,12 @@ void TGoogleEarthOutDialog::OKClick() {
   ge.UseImagesFolder = Find<TCheckBox>("UseImagesFolder")->Checked() ? 1 : 0;
   Store_Folder(ge.ModelsFolderName, Find<TEdit>("ModelsFolderName")->Text());
   Store_Folder(ge.ImagesFolderName, Find<TEdit>("ImagesFolderName")->Text());
-  auto number = [this](const char* edit, double fallback) { return User_Number(Find<TEdit>(edit)->Text(), fallback); };
-
-  Get_LookAt_Latitude_Longitude();
-  lookAtAltitude = number("LookAtAltitude", 0);
-  lookAtHeading = number("LookAtHeading", 0);
-  lookAtTilt = number("LookAtTilt", 0);
-  lookAtRange = number("LookAtRange", 0);
+  lookAtLatitude = lookAt[0], lookAtLongitude = lookAt[1];
+  modelLatitude = model[0], modelLongitude = model[1];
+  lookAtAltitude = numbers[0];
+  lookAtHeading = numbers[1];
+  lookAtTilt = numbers[2];
+  lookAtRange = numbers[3];
   ge.LookAtLatitude = Combine_DMS(lookAtLatitude);
   ge.LookAtLongitude = Combine_DMS(lookAtLongitude);
   ge.LookAtAltitude = lookAtAltitude;
@@ -314,12 +340,11 @@ void TGoogleEarthOutDialog::OKClick() {
   ge.LookAtTilt = lookAtTilt;
   ge.LookAtRange = lookAtRange;
 
-  Get_Model_Latitude_Longitude();
-  modelAltitude = number("ModelAltitude", 0);
-  modelHeading = number("ModelHeading", 0);
-  modelTilt = number("ModelTilt", 0);
-  modelRoll = number("ModelRoll", 0);
-  for (int k = 0; k < 3; ++k) modelScale[k] = number(kScaleEdits[k], 1.0);
+  modelAltitude = numbers[4];
+  modelHeading = numbers[5];
+  modelTilt = numbers[6];
+  modelRoll = numbers[7];
+  for (int k = 0; k < 3; ++k) modelScale[k] = numbers[8 + k];
   ge.ModelLatitude = Combine_DMS(modelLatitude);
   ge.ModelLongitude = Combine_DMS(modelLongitude);
   ge.ModelAltitude = modelAltitude;
@@ -341,9 +366,13 @@ void TGoogleEarthOutDialog::CancelClick() {
 void TGoogleEarthOutDialog::CopyLatitudeLongitudeClick() {
   // Unlike the other buttons, this one also copies in customise mode.
   if (vexa->helpMode) return DoContextSensitiveHelp(kCopyTopic);
-  Get_Model_Latitude_Longitude();
-  lookAtLatitude = modelLatitude;
-  lookAtLongitude = modelLongitude;
+  TTypedBoxes typed(this);
+  tag_DMS model[2] = {modelLatitude, modelLongitude};
+  Get_DMS(typed, "ModelLatitude", &model[0]);
+  Get_DMS(typed, "ModelLongitude", &model[1]);
+  if (typed.Refused()) return;
+  lookAtLatitude = modelLatitude = model[0];
+  lookAtLongitude = modelLongitude = model[1];
   Display_LookAt_Latitude_Longitude();
   Display_Latitude_Longitude_Signs();
 }

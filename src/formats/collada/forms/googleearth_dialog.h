@@ -9,6 +9,8 @@
 #include "platform/vcl/vcl.h"
 #include "ui/vexa_dialog.h"
 
+class TTypedBoxes;
+
 // Makes the window side build this form for the dialog's runner.
 void Register_GoogleEarthOut_Form();
 
@@ -21,8 +23,6 @@ public:
   void Display_Model_Latitude_Longitude();
   void Display_Latitude_Longitude_Signs();
   void Set_All_Radio_Buttons();
-  void Get_LookAt_Latitude_Longitude();
-  void Get_Model_Latitude_Longitude();
   void OKClick();
   void CancelClick();
   void CopyLatitudeLongitudeClick();
@@ -41,7 +41,9 @@ public:
 
 private:
   void Display_DMS(const char* prefix, const tag_DMS& dms);
-  void Get_DMS(const char* prefix, tag_DMS* dms);
+  void Declare_Boxes();
+  // The degrees, minutes and seconds typed; those refused stay as they were.
+  void Get_DMS(TTypedBoxes& typed, const char* prefix, tag_DMS* dms);
   void Show_Number(const char* edit, double value);
   void SignClick(tag_DMS* angle, int topic);
 };

@@ -1,7 +1,10 @@
 #include "formats/dxf/forms/dxfheader_dialog.h"
 
+#include <climits>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/vexabase.h"
 #include "formats/dxf/rwdxf.h"
@@ -10,6 +13,7 @@
 #include "platform/rtl/formatfloat.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/help_topic_names.h"
 #include "ui/look_settings.h"
 #include "ui/ui_part.h"
@@ -157,35 +161,47 @@ void TDxfHeaderDialog::SetHeaderSelection() {
     const int r = i - m->selectTop;
     dxf->Get_DXF_Header_Value(&workHeader, i, &value);
     for (int c = 1; c <= kColumns; ++c) Cell(r, c)->Hide();
-    auto put = [&](int column, const std::string& text) {
-      Cell(r, column)->SetText(text.c_str());
-      Cell(r, column)->Show();
+    // A cell's kind follows the variable its row shows on this page.
+    const std::string name = dxf->headerNames[i] ? dxf->headerNames[i] : "";
+    auto put = [&](int column, const std::string& text, const char* axis = "") {
+      TEdit* cell = Cell(r, column);
+      cell->SetText(text.c_str());
+      cell->Show();
+      const std::string label = name + axis;
+      if (column == kTextColumn)
+        Text_Box(this, cell->Name().c_str());
+      else
+        Number_Box(this, cell->Name().c_str(), label.c_str(),
+                   column == kIntColumn ? Whole_From(INT_MIN, INT_MAX) : Any_Number());
     };
     switch (Dxf_Header_Kind(dxf->headerCodes[i])) {
       case DxfHeaderKind::Text: put(kTextColumn, value.text.c_str()); break;
       case DxfHeaderKind::Int: put(kIntColumn, std::to_string(value.value)); break;
       case DxfHeaderKind::Real: put(2, Show_Real(value.real)); break;
-      case DxfHeaderKind::Point3: put(4, Show_Real(value.xyz[2])); [[fallthrough]];
+      case DxfHeaderKind::Point3: put(4, Show_Real(value.xyz[2]), " Z"); [[fallthrough]];
       case DxfHeaderKind::Point2:
-        put(2, Show_Real(value.xyz[0]));
-        put(3, Show_Real(value.xyz[1]));
+        put(2, Show_Real(value.xyz[0]), " X");
+        put(3, Show_Real(value.xyz[1]), " Y");
         break;
       case DxfHeaderKind::None: break;
     }
   }
 }
 
-void TDxfHeaderDialog::GetHeaderSelection() {
+bool TDxfHeaderDialog::GetHeaderSelection() {
   TVexaBase* v = vexa;
   TRwdxf* dxf = rwdxf;
   const tag_OBJECT_DATA* m = v->currentModel;
-  tag_DXF_HEADER_ATTRIBUTE value{};
+  // The page's cells are all read before any value is set.
+  TTypedBoxes typed(this);
+  std::vector<std::pair<int, tag_DXF_HEADER_ATTRIBUTE>> values;
   for (int i = m->selectTop; i <= m->selectBottom; ++i) {
     const int r = i - m->selectTop;
-    auto real = [&](int column) { return User_Number(Cell(r, column)->Text(), 0.0); };
+    tag_DXF_HEADER_ATTRIBUTE value{};
+    auto real = [&](int column) { return typed.Number(Cell(r, column)->Name().c_str()); };
     switch (Dxf_Header_Kind(dxf->headerCodes[i])) {
       case DxfHeaderKind::Text: value.text = Cell(r, kTextColumn)->Text().c_str(); break;
-      case DxfHeaderKind::Int: value.value = User_Integer(Cell(r, kIntColumn)->Text(), 0); break;
+      case DxfHeaderKind::Int: value.value = typed.Whole(Cell(r, kIntColumn)->Name().c_str()); break;
       case DxfHeaderKind::Real: value.real = real(2); break;
       case DxfHeaderKind::Point3: value.xyz[2] = real(4); [[fallthrough]];
       case DxfHeaderKind::Point2:
@@ -194,8 +210,11 @@ void TDxfHeaderDialog::GetHeaderSelection() {
         break;
       case DxfHeaderKind::None: continue;
     }
-    dxf->Set_DXF_Header_Value(&workHeader, i, &value);
+    values.push_back({i, value});
   }
+  if (typed.Refused()) return false;
+  for (auto& [i, value] : values) dxf->Set_DXF_Header_Value(&workHeader, i, &value);
+  return true;
 }
 
 void TDxfHeaderDialog::ReadCheck_All() {
@@ -219,7 +238,7 @@ void TDxfHeaderDialog::Set_All_Radio_Buttons() {
 void TDxfHeaderDialog::ForwardClick() {
   tag_OBJECT_DATA* m = vexa->currentModel;
   ReadCheck_All();
-  GetHeaderSelection();
+  if (!GetHeaderSelection()) return;
   m->selectTop += m->selectPageSize;
   m->selectBottom += m->selectPageSize;
   // The last page is a full one and overlaps the page before.
@@ -233,7 +252,7 @@ void TDxfHeaderDialog::ForwardClick() {
 void TDxfHeaderDialog::BackwardClick() {
   tag_OBJECT_DATA* m = vexa->currentModel;
   ReadCheck_All();
-  GetHeaderSelection();
+  if (!GetHeaderSelection()) return;
   if (m->selectTop < m->selectPageSize) {
     m->selectTop = 0;
     m->selectBottom = m->selectPageSize - 1;
@@ -263,7 +282,7 @@ void TDxfHeaderDialog::ResetClick() {
 void TDxfHeaderDialog::OKClick() {
   TRwdxf* dxf = rwdxf;
   ReadCheck_All();
-  GetHeaderSelection();
+  if (!GetHeaderSelection()) return;
   dxf->Transfer_DXF_Header(&dxf->header, &workHeader);
   for (int i = 0; i < kDxfHeaderRows; ++i) dxf->headerSelect[i] = workSelect[i];
   SetModalResult(mrOk);

@@ -16,7 +16,8 @@ public:
   void Form_Setup();
   void SwitchSelectBlocks();
   void SetHeaderSelection();
-  void GetHeaderSelection();
+  // False when a cell was refused (said).
+  bool GetHeaderSelection();
   void ReadCheck_All();
   void SetCheck_All(int value);
   void Set_All_Radio_Buttons();

@@ -1,6 +1,5 @@
 #include "formats/dxf/forms/dxfout_dialog.h"
 
-#include <algorithm>
 #include <iterator>
 #include <string>
 
@@ -11,13 +10,12 @@
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/help_topic_names.h"
 #include "ui/look_settings.h"
 #include "ui/ui_part.h"
 
 namespace {
-constexpr int kDefaultDecimals = 6;
-
 // The five kept entity kinds: box, bit.
 struct TKindBox {
   const char* name;
@@ -109,6 +107,9 @@ TDxfOutDialog::TDxfOutDialog(TComponent* owner) : TVexaDialog<IDxfOutDialog>(own
     if (!v->customiseMode) v->Ui().MainForm_DoHelpContext(696);
   };
   // Esc and the close box end the dialog as Cancel would: nothing is taken.
+  // The label promises 0 to 15; more would not fit the writers' number lines.
+  Number_Box(this, "Precision", "the vertex precision", Whole_From(0, 15));
+  for (const char* font : {"PrimaryFont", "BigFont"}) Text_Box(this, font);
   Form_Setup();
 }
 
@@ -140,9 +141,10 @@ void TDxfOutDialog::OKClick() {
   TVexaBase* v = vexa;
   if (v->helpMode) return DoContextSensitiveHelp(kTopicOk);
   if (v->customiseMode) return;
-  // The label promises 0 to 15; more would not fit the writers' number lines.
-  const int decimals = User_Integer(Find<TEdit>("Precision")->Text(), kDefaultDecimals);
-  v->set.out.vertOutPrecision = std::clamp(decimals, 0, 15);
+  TTypedBoxes typed(this);
+  const int decimals = typed.Whole("Precision");
+  if (typed.Refused()) return;
+  v->set.out.vertOutPrecision = decimals;
   // A name too long for its buffer is dropped and the old one stays.
   my_strcpy_VCL(v->dxfPrimaryFont, sizeof v->dxfPrimaryFont, Find<TEdit>("PrimaryFont")->Text());
   my_strcpy_VCL(v->dxfBigFont, sizeof v->dxfBigFont, Find<TEdit>("BigFont")->Text());

@@ -1,5 +1,6 @@
 #include "formats/dxf/forms/dxfsegments_dialog.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/vexabase.h"
@@ -7,6 +8,7 @@
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/forms/form_fit.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/help_topic_names.h"
 #include "ui/look_settings.h"
 #include "ui/ui_part.h"
@@ -15,9 +17,8 @@ namespace {
 constexpr int kRows = 8, kWords = 10;
 constexpr int kSpreadWord = 9, kGlobalWord = 10;
 constexpr int kLeastSegments = 3;
-// What an unreadable box counts as.
-constexpr int kUpFallback = 2, kDownFallback = 4, kSpreadFallback = 32;
-const int kGlobalFallback[2] = {24, 8};
+// What an arrow counts a box that holds no number as.
+constexpr int kUpFallback = 2, kDownFallback = 4;
 
 const char* const kRowCaptions[kRows] = {"45 Arc",  "90 Arc",  "135 Arc", "180 Arc",
                                          "225 Arc", "270 Arc", "315 Arc", "360 Arc"};
@@ -95,6 +96,12 @@ TDxfSegmentsDialog::TDxfSegmentsDialog(TComponent* owner) : TVexaDialog<IDxfSegm
   Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
     if (!Help_Takes_Click(*v, kTopicOk)) OKClick();
   };
+  for (int t = 1; t <= 2; ++t)
+    for (int w = 1; w <= kWords; ++w) {
+      const std::string label = std::string(t == 1 ? "the entities' " : "the bevels' ") +
+                                (w <= kRows ? kRowCaptions[w - 1] : w == kSpreadWord ? "Spread" : "Global");
+      Number_Box(this, Control_Name("Edit", t, w).c_str(), label.c_str(), Whole_At_Least(kLeastSegments));
+    }
   Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
     if (!Help_Takes_Click(*v, kTopicHelp)) v->Ui().MainForm_DoHelpContext(722);
   };
@@ -137,28 +144,33 @@ void TDxfSegmentsDialog::StepClick(int table, int word, bool up) {
 }
 
 void TDxfSegmentsDialog::SpreadClick(int table) {
-  const long long s = User_Integer(Box(table, kSpreadWord)->Text(), kSpreadFallback);
-  for (int k = 1; k <= kRows; ++k) Box(table, k)->SetText(std::to_string(s * k / kRows).c_str());
+  double s = 0;
+  if (!Take_Typed(this, Control_Name("Edit", table, kSpreadWord).c_str(), s)) return;
+  // A row is never filled with fewer segments than OK takes.
+  for (int k = 1; k <= kRows; ++k)
+    Box(table, k)->SetText(std::to_string(std::max<long long>(kLeastSegments, static_cast<long long>(s) * k / kRows)).c_str());
 }
 
 void TDxfSegmentsDialog::GlobalClick(int table) {
-  int g = User_Integer(Box(table, kGlobalWord)->Text(), kGlobalFallback[table - 1]);
-  if (g < 1) g = 1;
-  for (int k = 1; k <= kRows; ++k) Box(table, k)->SetText(std::to_string(g).c_str());
+  double g = 0;
+  if (!Take_Typed(this, Control_Name("Edit", table, kGlobalWord).c_str(), g)) return;
+  for (int k = 1; k <= kRows; ++k) Box(table, k)->SetText(std::to_string(static_cast<long long>(g)).c_str());
 }
 
-void TDxfSegmentsDialog::GetSegments() {
+bool TDxfSegmentsDialog::GetSegments() {
   TVexaBase* v = vexa;
+  TTypedBoxes typed(this);
+  int words[2][kWords];
   for (int t = 1; t <= 2; ++t)
-    for (int w = 1; w <= kWords; ++w) {
-      const int value = User_Integer(Box(t, w)->Text(), 0);
-      v->arcSegments[t - 1][w - 1] = value < kLeastSegments ? kLeastSegments : value;
-    }
+    for (int w = 1; w <= kWords; ++w) words[t - 1][w - 1] = typed.Whole(Control_Name("Edit", t, w).c_str());
+  if (typed.Refused()) return false;
+  for (int t = 0; t < 2; ++t)
+    for (int w = 0; w < kWords; ++w) v->arcSegments[t][w] = words[t][w];
+  return true;
 }
 
 void TDxfSegmentsDialog::OKClick() {
-  GetSegments();
-  SetModalResult(mrOk);
+  if (GetSegments()) SetModalResult(mrOk);
 }
 
 int TDxfSegmentsDialog::ContextSensitiveHelp(int message, HWND window) {

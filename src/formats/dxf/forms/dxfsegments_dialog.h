@@ -20,7 +20,8 @@ public:
   void StepClick(int table, int word, bool up);
   void SpreadClick(int table);
   void GlobalClick(int table);
-  void GetSegments();
+  // False after naming a box that holds no count of 3 or more.
+  bool GetSegments();
   void OKClick();
   int ContextSensitiveHelp(int message, HWND window) override;
   void DoContextSensitiveHelp(int topic);

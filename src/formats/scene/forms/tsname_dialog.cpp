@@ -5,6 +5,7 @@
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/help_topic_names.h"
 #include "ui/look_settings.h"
 #include "ui/ui_part.h"
@@ -32,6 +33,7 @@ TTsNameDialog::TTsNameDialog(TComponent* owner) : TVexaDialog(owner) {
   ContextHelp = Find<TSpeedButton>("ContextHelp");
   OK->OnClick = [this](TObject* s) { OKClick(s); };
   ContextHelp->OnClick = [this](TObject* s) { ContextHelpClick(s); };
+  Text_Box(this, "Name");
   Form_Setup();
 }
 

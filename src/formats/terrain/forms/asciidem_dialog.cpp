@@ -1,5 +1,6 @@
 #include "formats/terrain/forms/asciidem_dialog.h"
 
+#include <climits>
 #include <iterator>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/help_topic_names.h"
 #include "ui/look_settings.h"
 #include "ui/ui_part.h"
@@ -87,6 +89,10 @@ TAsciiDemDialog::TAsciiDemDialog(TComponent* owner) : TVexaDialog<IAsciiDemDialo
   toggle->SetAllowAllUp(true);
   Wire_Context_Help(this, *v, [this] { Set_All_Radio_Buttons(); });
   OnShow = [this](TObject*) { Find<TEdit>("Columns")->SetFocus(); };
+  Number_Box(this, "Columns", "Columns", Whole_At_Least(2));
+  Number_Box(this, "XSpacing", "the X spacing", Number_Above(0));
+  Number_Box(this, "YSpacing", "the Y spacing", Number_Above(0));
+  Number_Box(this, "NoDataValue", "the NoData value", Whole_From(INT_MIN, INT_MAX));
   Form_Setup();
 }
 
@@ -125,13 +131,16 @@ void TAsciiDemDialog::Set_All_Radio_Buttons() {
   Find<TCheckBox>("UseNoData")->SetChecked(rwdem->asciiUseNoData != 0);
 }
 
-void TAsciiDemDialog::DoCalculation() {
-  rwdem->asciiColumns = User_Integer(Find<TEdit>("Columns")->Text(), 0);
+bool TAsciiDemDialog::DoCalculation() {
+  double columns = 0;
+  if (!Take_Typed(this, "Columns", columns)) return false;
+  rwdem->asciiColumns = int(columns);
   rwdem->Derive_Ascii_Settings();
+  return true;
 }
 
 void TAsciiDemDialog::CalculateRowsClick() {
-  DoCalculation();
+  if (!DoCalculation()) return;
   Find<TEdit>("Rows")->SetText(Thousands(rwdem->asciiRows).c_str());
   Find<TEdit>("Columns")->SetText(std::to_string(rwdem->asciiColumns).c_str());
 }
@@ -141,19 +150,20 @@ void TAsciiDemDialog::OrderClick(int byColumn) {
   if (vexa->helpMode || settingUp) return;
   rwdem->asciiByColumn = byColumn;
   rwdem->asciiColumns = rwdem->asciiRows;
+  rwdem->Derive_Ascii_Settings();
+  Find<TEdit>("Rows")->SetText(Thousands(rwdem->asciiRows).c_str());
   Find<TEdit>("Columns")->SetText(std::to_string(rwdem->asciiColumns).c_str());
-  CalculateRowsClick();
 }
 
 void TAsciiDemDialog::OKClick() {
-  DoCalculation();
-  rwdem->asciiNoDataValue = User_Integer(Find<TEdit>("NoDataValue")->Text(), -32767);
-  auto spacing = [this](const char* box) {
-    const double d = User_Number(Find<TEdit>(box)->Text(), 30.0);
-    return d > 0 ? d : 30.0;
-  };
-  rwdem->asciiXSpacing = spacing("XSpacing");
-  rwdem->asciiYSpacing = spacing("YSpacing");
+  if (!DoCalculation()) return;
+  TTypedBoxes typed(this);
+  const int noData = typed.Whole("NoDataValue");
+  const double x = typed.Number("XSpacing"), y = typed.Number("YSpacing");
+  if (typed.Refused()) return;
+  rwdem->asciiNoDataValue = noData;
+  rwdem->asciiXSpacing = x;
+  rwdem->asciiYSpacing = y;
   SetModalResult(mrOk);
 }
 

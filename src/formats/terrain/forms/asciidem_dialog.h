@@ -12,7 +12,8 @@ public:
   explicit TAsciiDemDialog(TComponent* owner);
   void Form_Setup();
   void Set_All_Radio_Buttons();
-  void DoCalculation();
+  // False after naming a Columns box that holds no count.
+  bool DoCalculation();
   void CalculateRowsClick();
   void OrderClick(int byColumn);
   void OKClick();

@@ -1,5 +1,6 @@
 #include "formats/terrain/forms/clipdem_dialogs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/help_topic_names.h"
 #include "ui/look_settings.h"
 #include "ui/ui_part.h"
@@ -75,6 +77,9 @@ void TClipDemDialog<I>::Build_Clip_Controls(int top, int width, const char* read
   });
   for (const char* shown : {"TotalRows", "TotalColumns", "Points1", "Edges1", "Faces1", "Points2", "Edges2", "Faces2"})
     this->template Find<TEdit>(shown)->SetReadOnly(true);
+  const char* clipLabels[4] = {"the clip's first row", "the clip's last row", "the clip's first column",
+                               "the clip's last column"};
+  for (int k = 0; k < 4; ++k) Number_Box(this, kClipBoxes[k], clipLabels[k], Whole_At_Least(0));
   this->template Find<TSpeedButton>("Update")->OnClick = [this, v](TObject*) {
     if (!Help_Takes_Click(*v, updateTopic, [this] { Set_All_Radio_Buttons(); })) UpdateClick();
   };
@@ -98,12 +103,17 @@ void TClipDemDialog<I>::Build_Clip_Controls(int top, int width, const char* read
 }
 
 template <class I>
-void TClipDemDialog<I>::GetClipData() {
+bool TClipDemDialog<I>::GetClipData() {
   TClipWindow w = Window();
   int* values[4] = {w.fromRow, w.toRow, w.fromColumn, w.toColumn};
-  for (int k = 0; k < 4; ++k) *values[k] = User_Integer(this->template Find<TEdit>(kClipBoxes[k])->Text(), 0);
+  TTypedBoxes typed(this);
+  int typedValues[4];
+  for (int k = 0; k < 4; ++k) typedValues[k] = typed.Whole(kClipBoxes[k]);
+  if (typed.Refused()) return false;
+  for (int k = 0; k < 4; ++k) *values[k] = typedValues[k];
   terrain::Correct_Clip(w.fromRow, w.toRow, Clamp_Total(w.rows));
   terrain::Correct_Clip(w.fromColumn, w.toColumn, Clamp_Total(w.columns));
+  return true;
 }
 
 template <class I>
@@ -117,7 +127,7 @@ void TClipDemDialog<I>::ShowClipData() {
 
 template <class I>
 void TClipDemDialog<I>::UpdateClick() {
-  GetClipData();
+  if (!GetClipData()) return;
   ShowClipData();
   const TClipWindow w = Window();
   Show_Counts(this, w.rows, w.columns, "Points1", "Edges1", "Faces1");
@@ -228,7 +238,7 @@ TBinaryDemDialog::TBinaryDemDialog(TComponent* owner) : TClipDemDialog<IBinaryDe
   box("UseNoData", &rwdem->binUseNoData);
   box("ReadClip", &rwdem->binReadClip);
   Find<TSpeedButton>("CalculateRows")->OnClick = [this, v](TObject*) {
-    if (!Help_Takes_Click(*v, kTopicClipDemRows, [this] { Set_All_Radio_Buttons(); })) DoCalculation(), UpdateClick();
+    if (!Help_Takes_Click(*v, kTopicClipDemRows, [this] { Set_All_Radio_Buttons(); }) && DoCalculation()) UpdateClick();
   };
   Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
     if (!Help_Takes_Click(*v, kTopicOk)) OKClick();
@@ -236,6 +246,11 @@ TBinaryDemDialog::TBinaryDemDialog(TComponent* owner) : TClipDemDialog<IBinaryDe
   Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
     if (!Help_Takes_Click(*v, kTopicHelp)) v->Ui().MainForm_DoHelpContext(683);
   };
+  Number_Box(this, "BytesToSkip", "the bytes to skip", Whole_At_Least(0));
+  Number_Box(this, "Columns", "Columns", Whole_At_Least(2));
+  Number_Box(this, "XSpacing", "the X spacing", Number_Above(0));
+  Number_Box(this, "YSpacing", "the Y spacing", Number_Above(0));
+  Number_Box(this, "NoDataValue", "the NoData value", Any_Number());
   Form_Setup();
 }
 
@@ -270,18 +285,24 @@ TClipWindow TBinaryDemDialog::Window() {
 
 void TBinaryDemDialog::GuessColumns() {
   const int64_t s = rwdem->binFloat ? 4 : 2;
-  rwdem->binColumns = int(std::min<int64_t>(int64_t(std::sqrt(double(vexa->inputFileSize / s))), INT32_MAX));
+  // At least the two columns a grid needs, which the box asks for.
+  rwdem->binColumns = int(std::clamp<int64_t>(int64_t(std::sqrt(double(vexa->inputFileSize / s))), 2, INT32_MAX));
   Find<TEdit>("Columns")->SetText(std::to_string(rwdem->binColumns).c_str());
 }
 
-void TBinaryDemDialog::DoCalculation() {
+bool TBinaryDemDialog::DoCalculation() {
   TRwdem& d = *rwdem;
-  d.binSkipBytes = User_Integer(Find<TEdit>("BytesToSkip")->Text(), 0);
-  d.binColumns = std::max(2, User_Integer(Find<TEdit>("Columns")->Text(), 0));
+  TTypedBoxes typed(this);
+  const int skip = typed.Whole("BytesToSkip"), columns = typed.Whole("Columns");
+  // The dialog's own setting up works the rows out quietly.
+  if (typed.Refused(!settingUp_)) return false;
+  d.binSkipBytes = skip;
+  d.binColumns = columns;
   // A skip past the file leaves no rows.
   const int64_t left = std::max<int64_t>(0, vexa->inputFileSize - d.binSkipBytes);
   d.binRows = int(std::min<int64_t>(left / ((d.binFloat ? 4 : 2) * int64_t(d.binColumns)), INT32_MAX));
   Find<TEdit>("Rows")->SetText(Thousands(d.binRows).c_str());
+  return true;
 }
 
 void TBinaryDemDialog::Form_Setup() {
@@ -293,6 +314,8 @@ void TBinaryDemDialog::Form_Setup() {
   // A header beside the file gives the layout; otherwise a square grid is guessed.
   const bool header = d.Take_Binary_Header(v->inputFileSize);
   const int skip = d.binSkipBytes, columns = d.binColumns;
+  settingUp_ = true;
+  Find<TEdit>("BytesToSkip")->SetText(std::to_string(skip).c_str());
   // Checking a sample size's button runs its click, which guesses the
   // columns: done before the header's columns are shown, not after.
   Set_All_Radio_Buttons();
@@ -306,6 +329,7 @@ void TBinaryDemDialog::Form_Setup() {
     GuessColumns();
   }
   DoCalculation();
+  settingUp_ = false;
   Open_Window(&d.binClipFromRow, &d.binClipToRow, d.binRows);
   Open_Window(&d.binClipFromColumn, &d.binClipToColumn, d.binColumns);
   Find<TEdit>("FileSize")->SetText(Thousands(v->inputFileSize).c_str());
@@ -334,16 +358,13 @@ void TBinaryDemDialog::Set_All_Radio_Buttons() {
 
 void TBinaryDemDialog::OKClick() {
   TRwdem& d = *rwdem;
-  DoCalculation();
-  GetClipData();
-  const double noData = User_Number(Find<TEdit>("NoDataValue")->Text(), -32767);
-  d.binNoDataValue = std::isfinite(noData) ? noData : -32767;
-  auto spacing = [this](const char* name) {
-    const double s = User_Number(Find<TEdit>(name)->Text(), 30.0);
-    return s > 0 ? s : 30.0;
-  };
-  d.binXSpacing = spacing("XSpacing");
-  d.binYSpacing = spacing("YSpacing");
+  if (!DoCalculation() || !GetClipData()) return;
+  TTypedBoxes typed(this);
+  const double noData = typed.Number("NoDataValue"), x = typed.Number("XSpacing"), y = typed.Number("YSpacing");
+  if (typed.Refused()) return;
+  d.binNoDataValue = noData;
+  d.binXSpacing = x;
+  d.binYSpacing = y;
   SetModalResult(mrOk);
 }
 
@@ -364,7 +385,7 @@ TGtopo30Dialog::TGtopo30Dialog(TComponent* owner) : TClipDemDialog<IGtopo30Dialo
   readBuffer = &rwdem->gtopoReadBuffer;
   Find<TSpeedButton>("SetClipToFullSize")->SetCaption("Set Clip To Full Size");
   Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
-    if (!Help_Takes_Click(*v, kTopicOk)) GetClipData(), SetModalResult(mrOk);
+    if (!Help_Takes_Click(*v, kTopicOk) && GetClipData()) SetModalResult(mrOk);
   };
   Find<TSpeedButton>("Help")->Hide();
   Form_Setup();
@@ -384,6 +405,7 @@ void TGtopo30Dialog::Form_Setup() {
   Open_Window(&d.gtopoClipFromColumn, &d.gtopoClipToColumn, d.gtopoColumns);
   Find<TPanel>("FileName")->SetCaption(v->inputFileName);
   Find<TCheckBox>("ReadBuffer")->SetChecked(d.gtopoReadBuffer != 0);
+  ShowClipData();
   UpdateClick();
   if (v->dialogFont) Font()->SetName(v->dialogFont->name);
   SetButtonLook();
@@ -402,7 +424,7 @@ TMicrodemDialog::TMicrodemDialog(TComponent* owner) : TClipDemDialog<IMicrodemDi
   clipTopic = 1218, updateTopic = 1219, bufferTopic = 1220;
   readBuffer = &rwdem->microdemReadBuffer;
   Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
-    if (!Help_Takes_Click(*v, kTopicOk)) GetClipData(), SetModalResult(mrOk);
+    if (!Help_Takes_Click(*v, kTopicOk) && GetClipData()) SetModalResult(mrOk);
   };
   // Only OK ends this dialog.
   Find<TSpeedButton>("Cancel")->Hide();
@@ -422,6 +444,7 @@ void TMicrodemDialog::Form_Setup() {
   TVexaBase* v = vexa;
   rwdem->Derive_Microdem_Settings();
   Find<TCheckBox>("ReadBuffer")->SetChecked(rwdem->microdemReadBuffer != 0);
+  ShowClipData();
   UpdateClick();
   if (v->dialogFont) Font()->SetName(v->dialogFont->name);
   SetButtonLook();

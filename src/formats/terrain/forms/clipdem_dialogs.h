@@ -22,7 +22,8 @@ public:
   explicit TClipDemDialog(TComponent* owner) : TVexaDialog<I>(owner) {}
   virtual TClipWindow Window() = 0;
   // Reads the four boxes into the settings and corrects them to the grid.
-  void GetClipData();
+  // False after naming a box that holds no row or column.
+  bool GetClipData();
   void ShowClipData();
   // Corrected window, then the counts of the full grid and of the window.
   void UpdateClick();
@@ -47,7 +48,8 @@ public:
   void Form_Setup();
   // The square-grid guess of the columns for the sample size.
   void GuessColumns();
-  void DoCalculation();
+  bool DoCalculation();
+  bool settingUp_ = false;
   void OKClick();
   void Set_All_Radio_Buttons() override;
   // The layout controls' topics, then those of the clip section.

@@ -8,6 +8,7 @@
 #include "io/forms/form_common.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/help_topic_names.h"
 #include "ui/look_settings.h"
 #include "ui/ui_part.h"
@@ -57,7 +58,12 @@ TDemDistanceDialog::TDemDistanceDialog(TComponent* owner) : TVexaDialog<IDemDist
   });
   for (const char* shown : {"Width", "Depth", "MinHeight", "MaxHeight", "Columns", "Rows", "TotalVertices"})
     Find<TEdit>(shown)->SetReadOnly(true);
-  Find<TEdit>("SampleDistance")->OnKeyPress = [this](TObject*, char& key) { SampleDistanceKeyPress(key); };
+  // The counts follow the distance as soon as it is taken.
+  Acting_Number_Box(this, "SampleDistance", "the sample distance", Number_Above(0), [this, v](double d) {
+    v->TerrainFormats().contourSampleDistance = d;
+    Find<TEdit>("SampleDistance")->SetText(v->FormatShowFloat(0, 3, d).c_str());
+    DoCalculation();
+  });
   Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
     if (!Help_Takes_Click(*v, kTopicOk)) OKClick();
   };
@@ -100,23 +106,10 @@ void TDemDistanceDialog::DoCalculation() {
   Find<TEdit>("TotalVertices")->SetText(total < 9e18 ? std::to_string((long long)total).c_str() : "");
 }
 
-void TDemDistanceDialog::GetXYSpacing() {
-  TVexaBase* v = vexa;
-  const double d = User_Number(Find<TEdit>("SampleDistance")->Text(), kFallbackSpacing);
-  v->TerrainFormats().contourSampleDistance = d > 0 && std::isfinite(d) ? d : kFallbackSpacing;
-}
-
-void TDemDistanceDialog::SampleDistanceKeyPress(char& key) {
-  TVexaBase* v = vexa;
-  if (key != VK_RETURN || v->helpMode) return;
-  if (v->set.look.noBeepEnterKey) key = 0;
-  GetXYSpacing();
-  Find<TEdit>("SampleDistance")->SetText(v->FormatShowFloat(0, 3, v->TerrainFormats().contourSampleDistance).c_str());
-  DoCalculation();
-}
-
 void TDemDistanceDialog::OKClick() {
-  GetXYSpacing();
+  double d = 0;
+  if (!Take_Typed(this, "SampleDistance", d)) return;
+  vexa->TerrainFormats().contourSampleDistance = d;
   SetModalResult(mrOk);
 }
 

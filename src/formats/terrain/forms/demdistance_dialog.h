@@ -12,8 +12,6 @@ public:
   explicit TDemDistanceDialog(TComponent* owner);
   void Form_Setup();
   void DoCalculation();
-  void GetXYSpacing();
-  void SampleDistanceKeyPress(char& key);
   void OKClick();
   void AssignFont();
   void SetButtonLook();

@@ -1,6 +1,7 @@
 #include "formats/terrain/forms/grid_output_dialogs.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "model/records.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/help_topic_names.h"
 #include "ui/look_settings.h"
 #include "ui/ui_part.h"
@@ -244,6 +246,11 @@ TDemStepDialog::TDemStepDialog(TComponent* owner) : TVexaDialog<IDemStepDialog>(
   };
   Find<TEdit>("PickValue")->OnKeyPress = [this](TObject*, char& key) { PickValueKeyPress(key); };
   Find<TSpeedButton>("OK")->OnClick = [this](TObject*) { OKClick(); };
+  Number_Box(this, "UtmX", "the UTM X", Whole_From(INT_MIN, INT_MAX));
+  Number_Box(this, "UtmY", "the UTM Y", Whole_From(INT_MIN, INT_MAX));
+  Number_Box(this, "ConvertEdit", "the drop elevation", Any_Number());
+  for (int k = 0; k < 3; ++k)
+    Number_Box(this, kScaleBoxes[k], (std::string("the scale factor ") + "XYZ"[k]).c_str(), Number_Not_Zero());
   Wire_Help_Button(this, *v, 691, [this](int topic) { DoContextSensitiveHelp(topic); });
   Wire_Toggle(this, *v, [this] { Set_All_Radio_Buttons(); });
   Form_Setup();
@@ -260,6 +267,9 @@ void TDemStepDialog::Form_Setup() {
   Find<TEdit>("North1")->SetText(Grouped(north).c_str());
   Find<TEdit>("East1")->SetText(Grouped(east).c_str());
   Find<TEdit>("Total1")->SetText(Grouped(north * east).c_str());
+  // A step leaves at least three samples each way, as the writers need.
+  const int64_t most = std::clamp<int64_t>(std::min(north, east) / 3, 1, INT_MAX);
+  Number_Box(this, "PickValue", "the step", Whole_From(1, int(most)));
   Find<TEdit>("MinHeight")->SetText(Shown(v, 6, g ? g->regionMinimum : 0).c_str());
   Find<TEdit>("MaxHeight")->SetText(Shown(v, 6, g ? g->regionMaximum : 0).c_str());
   Find<TEdit>("UtmX")->SetText(std::to_string(g ? g->utmX : 0).c_str());
@@ -347,6 +357,8 @@ void TDemStepDialog::Lay_Out_For_Caller() {
 
 void TDemStepDialog::DisplayData() {
   TVexaBase& v = *vexa;
+  // The picked step is typed only while it is the step chosen.
+  Find<TEdit>("PickValue")->SetEnabled(v.demStepIndex == 4);
   v.TerrainFormats().Set_DEM_Write_Step();
   Find<TEdit>("North2")->SetText(Grouped(v.TerrainFormats().demOutRows).c_str());
   Find<TEdit>("East2")->SetText(Grouped(v.TerrainFormats().demOutColumns).c_str());
@@ -374,8 +386,9 @@ void TDemStepDialog::SetXyzBinaryControlsDisplay() {
 }
 
 void TDemStepDialog::TakePick() {
-  TVexaBase& v = *vexa;
-  v.demPickedStep = User_Integer(Find<TEdit>("PickValue")->Text(), 0);
+  double step = 0;
+  if (!Take_Typed(this, "PickValue", step)) return;
+  vexa->demPickedStep = int(step);
   DisplayData();
 }
 
@@ -392,21 +405,25 @@ void TDemStepDialog::OKClick() {
   if (v.helpMode) return DoContextSensitiveHelp(kTopicOk);
   if (v.customiseMode) return;
   const int caller = v.TerrainFormats().demStepCaller;
-  if (caller == kStepForMesh)
-    v.TerrainFormats().demDropElevation = User_Number(Find<TEdit>("ConvertEdit")->Text(), 1.0);
+  TTypedBoxes typed(this);
+  tag_SANM_DATA* g = Current_Grid(v);
+  const int step = v.demStepIndex == 4 ? typed.Whole("PickValue", v.demPickedStep) : v.demPickedStep;
+  const double drop = caller == kStepForMesh ? typed.Number("ConvertEdit") : 0;
+  double factors[3] = {v.outputScale[0], v.outputScale[1], v.outputScale[2]};
   if (caller == kStepForProfiles || caller == kStepForXyz)
-    for (int k = 0; k < 3; ++k) {
-      const double f = User_Number(Find<TEdit>(kScaleBoxes[k])->Text(), 1.0);
-      v.outputScale[k] = f == 0 || !std::isfinite(f) ? 1.0 : f;
-    }
-  v.demPickedStep = User_Integer(Find<TEdit>("PickValue")->Text(), 0);
+    for (int k = 0; k < 3; ++k) factors[k] = typed.Number(kScaleBoxes[k]);
+  const int utmX = g ? typed.Whole("UtmX") : 0, utmY = g ? typed.Whole("UtmY") : 0;
+  if (typed.Refused()) return;
+  if (caller == kStepForMesh) v.TerrainFormats().demDropElevation = drop;
+  for (int k = 0; k < 3; ++k) v.outputScale[k] = factors[k];
+  v.demPickedStep = step;
   DisplayData();
   Find<TEdit>("PickValue")->SetText(std::to_string(v.demPickedStep).c_str());
   v.Dialogs().DemDlg_Set_DemStepCombo_ItemIndex(v.demStepIndex);
   if (DemDlg) DemDlg->Set_DemStepEdit(v.demPickedStep);
-  if (tag_SANM_DATA* g = Current_Grid(v)) {
-    g->utmX = User_Integer(Find<TEdit>("UtmX")->Text(), 0);
-    g->utmY = User_Integer(Find<TEdit>("UtmY")->Text(), 0);
+  if (g) {
+    g->utmX = utmX;
+    g->utmY = utmY;
     if (rwdem) rwdem->Check_DEM_Min_Max();
   }
   // A mesh writer's format may not hold the samples: the message says so and the dialog stays.
@@ -455,6 +472,7 @@ TDemIntervalDialog::TDemIntervalDialog(TComponent* owner) : TVexaDialog<IDemInte
   Find<TSpeedButton>("OK")->OnClick = [this](TObject*) { OKClick(); };
   Wire_Toggle(this, *v, nullptr);
   OnShow = [this](TObject*) { Find<TEdit>("ContourInterval")->SetFocus(); };
+  Number_Box(this, "ContourInterval", "the contour interval", Number_Above(0));
   Form_Setup();
 }
 
@@ -471,8 +489,9 @@ void TDemIntervalDialog::Form_Setup() {
 void TDemIntervalDialog::OKClick() {
   TVexaBase& v = *vexa;
   if (Help_Takes_Click(v, kTopicOk)) return;
-  // The box shows thousands with ','; the core reads them back so.
-  v.TerrainFormats().Take_Contour_Interval(Find<TEdit>("ContourInterval")->Text().c_str());
+  double interval = 0;
+  if (!Take_Typed(this, "ContourInterval", interval)) return;
+  v.demInterval = interval;
   SetModalResult(mrOk);
 }
 
@@ -524,6 +543,10 @@ TDemMapDialog::TDemMapDialog(TComponent* owner) : TVexaDialog<IDemMapDialog>(own
   });
   Make_Radio_Rows(this, kMapRadios, std::size(kMapRadios), *v);
   for (const char* shown : {"MinHeight", "MaxHeight"}) Find<TEdit>(shown)->SetReadOnly(true);
+  // A factor of a millionth or less would spread the heights over no colour;
+  // each opening proposes the factors for the grid anew.
+  Number_Box_Used_Once(this, "Factor1", "the height units per colour below sea level", Number_Above(0.000001));
+  Number_Box_Used_Once(this, "Factor2", "the height units per colour above sea level", Number_Above(0.000001));
   for (const TFormRadio& r : kMapRadios) Then_On_Click(Find<TControl>(r.name), *v, [this] { Set_AboveBelowSteps(); });
   TCheckBox* grey = Find<TCheckBox>("GreyFlag");
   grey->OnClick = [v, grey](TObject*) {
@@ -569,10 +592,11 @@ void TDemMapDialog::OKClick() {
   TVexaBase& v = *vexa;
   if (v.helpMode) return DoContextSensitiveHelp(kTopicOk);
   if (v.customiseMode) return;
-  for (int k = 0; k < 2; ++k) {
-    const double f = User_Number(Find<TEdit>(k == 0 ? "Factor1" : "Factor2")->Text(), 1.0);
-    v.demMapSteps[k] = f > 0.000001 && std::isfinite(f) ? f : 1.0;
-  }
+  TTypedBoxes typed(this);
+  const double above = typed.Number("Factor1"), below = typed.Number("Factor2");
+  if (typed.Refused()) return;
+  v.demMapSteps[0] = above;
+  v.demMapSteps[1] = below;
   SetModalResult(mrOk);
 }
 

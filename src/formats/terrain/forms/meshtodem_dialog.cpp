@@ -14,6 +14,7 @@
 #include "io/forms/form_common.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/help_topic_names.h"
 #include "ui/look_settings.h"
 #include "ui/ui_part.h"
@@ -181,9 +182,24 @@ TMeshToDemDialog::TMeshToDemDialog(TComponent* owner) : TVexaDialog<IMeshToDemDi
     };
   }
   Find<TSpeedButton>("Calculate")->OnClick = [this](TObject*) { CalculateClick(); };
-  Find<TEdit>("XSpacing")->OnKeyPress = [this](TObject*, char& key) { EnterKeyPress(key, true); };
-  Find<TEdit>("YSpacing")->OnKeyPress = [this](TObject*, char& key) { EnterKeyPress(key, true); };
-  Find<TEdit>("Precision")->OnKeyPress = [this](TObject*, char& key) { EnterKeyPress(key, false); };
+  // A spacing taken recounts the grid; the decimals show the numbers again.
+  for (int k = 0; k < 2; ++k)
+    Acting_Number_Box(this, k == 0 ? "XSpacing" : "YSpacing", k == 0 ? "the X spacing" : "the Y spacing",
+                      Number_Above(0), [this, v, k](double d) {
+                        v->meshToDem[k] = d;
+                        ShowSpacing();
+                        Recalculate();
+                      });
+  Acting_Number_Box(this, "Precision", "the decimals shown", Whole_From(2, 15), [this, v](double n) {
+    v->set.grid.meshToDemPrecision = int(n);
+    Find<TEdit>("Precision")->SetText(std::to_string(v->set.grid.meshToDemPrecision).c_str());
+    ShowMinMaxObject();
+  });
+  // Each opening offers the model's lowest point again.
+  Number_Box_Used_Once(this, "DropElevation", "the drop elevation", Any_Number());
+  Number_Box(this, "BaseThickness", "the base thickness", Number_Above(0));
+  for (int k = 0; k < 3; ++k)
+    Number_Box(this, kMeshToDemScales[k], (std::string("the scale factor ") + "XYZ"[k]).c_str(), Number_Not_Zero());
   Find<TSpeedButton>("OK")->OnClick = [this](TObject*) { OKClick(); };
   Find<TSpeedButton>("Cancel")->OnClick = [this, v](TObject*) {
     if (!Help_Takes_Click(*v, kTopicCancel, [this] { Set_All_Radio_Buttons(); })) SetModalResult(mrCancel);
@@ -201,6 +217,13 @@ void TMeshToDemDialog::Form_Setup() {
   v.errorCount = 0;
   v.viewAbort = 0;
   v.TerrainFormats().Get_Mesh_To_Dem_Size();
+  // A spacing past the model's size leaves fewer than two samples that way.
+  const double sizes[2] = {std::fabs(v.TerrainFormats().m2dMaxX - v.TerrainFormats().m2dMinX),
+                           std::fabs(v.TerrainFormats().m2dMaxY - v.TerrainFormats().m2dMinY)};
+  for (int k = 0; k < 2; ++k)
+    Number_Box(this, k == 0 ? "XSpacing" : "YSpacing", k == 0 ? "the X spacing" : "the Y spacing",
+               sizes[k] > 0 ? Number_Above_Up_To(0, sizes[k]) : Number_Above(0));
+  v.set.grid.meshToDemPrecision = std::clamp(v.set.grid.meshToDemPrecision, 2, 15);
   Find<TEdit>("Precision")->SetText(std::to_string(v.set.grid.meshToDemPrecision).c_str());
   ShowMinMaxObject();
   for (int k = 0; k < 2; ++k)
@@ -227,17 +250,8 @@ void TMeshToDemDialog::Form_Setup() {
   setUpHeight_ = Height();
 }
 
-void TMeshToDemDialog::GetDisplayFormatStr() {
-  TVexaBase& v = *vexa;
-  if (settingUp_) return;
-  const int typed = User_Integer(Find<TEdit>("Precision")->Text(), 2);
-  v.set.grid.meshToDemPrecision = std::clamp(typed == INT_MIN ? 15 : std::abs(typed), 2, 15);
-  Find<TEdit>("Precision")->SetText(std::to_string(v.set.grid.meshToDemPrecision).c_str());
-}
-
 void TMeshToDemDialog::ShowMinMaxObject() {
   TVexaBase& v = *vexa;
-  GetDisplayFormatStr();
   const int decimals = v.set.grid.meshToDemPrecision;
   auto show = [this, &v, decimals](const char* box, double value) {
     Find<TEdit>(box)->SetText(v.FormatShowFloat(v.set.look.dropZerosDisplay, decimals, value).c_str());
@@ -254,25 +268,30 @@ void TMeshToDemDialog::ShowMinMaxObject() {
 
 void TMeshToDemDialog::ShowSpacing() {
   TVexaBase& v = *vexa;
-  GetDisplayFormatStr();
   for (int k = 0; k < 2; ++k)
     Find<TEdit>(k == 0 ? "XSpacing" : "YSpacing")
         ->SetText(v.FormatShowFloat(v.set.look.dropZerosDisplay, v.set.grid.meshToDemPrecision, v.meshToDem[k]).c_str());
 }
 
-void TMeshToDemDialog::GetSpacing() {
+bool TMeshToDemDialog::GetSpacing() {
   TVexaBase& v = *vexa;
-  for (int k = 0; k < 2; ++k) {
-    const double d = User_Number(Find<TEdit>(k == 0 ? "XSpacing" : "YSpacing")->Text(), 1.0);
-    v.meshToDem[k] = d > 0 && std::isfinite(d) ? d : 1.0;
-  }
+  TTypedBoxes typed(this);
+  const double x = typed.Number("XSpacing"), y = typed.Number("YSpacing");
+  if (typed.Refused()) return false;
+  v.meshToDem[0] = x;
+  v.meshToDem[1] = y;
   ShowSpacing();
+  return true;
 }
 
 void TMeshToDemDialog::CalculateClick() {
   TVexaBase& v = *vexa;
   if (Help_Takes_Click(v, kTopicMeshToDemCalculate, [this] { Set_All_Radio_Buttons(); })) return;
-  GetSpacing();
+  if (GetSpacing()) Recalculate();
+}
+
+void TMeshToDemDialog::Recalculate() {
+  TVexaBase& v = *vexa;
   if (!v.TerrainFormats().Calculate_Mesh_To_Dem_Data()) {
     for (const char* box : kMeshToDemCounts) Find<TEdit>(box)->SetText("");
     return;
@@ -306,30 +325,24 @@ void TMeshToDemDialog::SetXyzControlsDisplay() {
   for (const char* b : {"XYZ_Space", "XYZ_Tab", "XYZ_Prefix"}) Find<TControl>(b)->SetEnabled(!binary);
 }
 
-void TMeshToDemDialog::EnterKeyPress(char& key, bool calculate) {
-  TVexaBase& v = *vexa;
-  if (key != VK_RETURN || v.helpMode) return;
-  if (v.set.look.noBeepEnterKey) key = 0;
-  if (calculate) CalculateClick();
-  else ShowMinMaxObject();
-}
-
 void TMeshToDemDialog::OKClick() {
   TVexaBase& v = *vexa;
   if (Help_Takes_Click(v, kTopicOk, [this] { Set_All_Radio_Buttons(); })) return;
+  // A spacing typed and not yet taken recounts the grid first.
+  if (!Take_Changed_Boxes(this)) return;
   if (v.TerrainFormats().m2dVertexCount == 0) {
     v.aka_MessageBox("Enter grid spacing and click the 'Calculate' button.", "Convert Mesh To Landscape",
                      MB_ICONWARNING);
     return;
   }
-  const double drop = User_Number(Find<TEdit>("DropElevation")->Text(), v.TerrainFormats().m2dMinZ);
-  v.TerrainFormats().m2dDropElevation = std::isfinite(drop) ? drop : v.TerrainFormats().m2dMinZ;
-  const double base = std::fabs(User_Number(Find<TEdit>("BaseThickness")->Text(), 1.0));
-  v.meshToDem[2] = base == 0 || !std::isfinite(base) ? 1.0 : base;
-  for (int k = 0; k < 3; ++k) {
-    const double f = User_Number(Find<TEdit>(kMeshToDemScales[k])->Text(), 1.0);
-    v.outputScale[k] = f == 0 || !std::isfinite(f) ? 1.0 : f;
-  }
+  TTypedBoxes typed(this);
+  const double drop = typed.Number("DropElevation"), base = typed.Number("BaseThickness");
+  double factors[3];
+  for (int k = 0; k < 3; ++k) factors[k] = typed.Number(kMeshToDemScales[k]);
+  if (typed.Refused()) return;
+  v.TerrainFormats().m2dDropElevation = drop;
+  v.meshToDem[2] = base;
+  for (int k = 0; k < 3; ++k) v.outputScale[k] = factors[k];
   SetModalResult(mrOk);
 }
 

@@ -13,13 +13,14 @@ public:
   void Form_Setup();
   void ShowMinMaxObject();
   void ShowSpacing();
-  void GetDisplayFormatStr();
-  void GetSpacing();
+  // False after naming a spacing box that holds no number above 0.
+  bool GetSpacing();
   void CalculateClick();
+  // The grid counted again from the spacing held.
+  void Recalculate();
   void Set_All_Radio_Buttons();
   void SetXyzControlsDisplay();
   void OKClick();
-  void EnterKeyPress(char& key, bool calculate);
   int ContextSensitiveHelp(int message, HWND window) override;
   void DoContextSensitiveHelp(int topic);
 

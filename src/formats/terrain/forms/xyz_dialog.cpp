@@ -18,6 +18,7 @@
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/help_topic_names.h"
 #include "ui/look_settings.h"
 #include "ui/ui_part.h"
@@ -218,6 +219,19 @@ TXyzDialog::TXyzDialog(TComponent* owner) : TVexaDialog<IXyzDialog>(owner) {
     if (designWidth > 0 && Width() > designWidth) SetWidth(designWidth);
     if (designHeight > 0 && Height() > designHeight) SetHeight(designHeight);
   };
+  for (const char* count : {"Points1", "Edges1", "Faces1", "Points2", "Edges2", "Faces2"})
+    Find<TEdit>(count)->SetReadOnly(true);
+  Text_Box(this, "Delimiters");
+  Number_Box(this, "Rows", "Rows", Whole_At_Least(0));
+  Number_Box(this, "Columns", "Columns", Whole_At_Least(0));
+  Number_Box(this, "FromRow", "the clip's first row", Whole_At_Least(0));
+  Number_Box(this, "ToRow", "the clip's last row", Whole_At_Least(0));
+  Number_Box(this, "FromColumn", "the clip's first column", Whole_At_Least(0));
+  Number_Box(this, "ToColumn", "the clip's last column", Whole_At_Least(0));
+  Number_Box(this, "ZScaleFactor", "the Z scale factor", Number_Not_Zero());
+  Number_Box(this, "NoDataValue", "the NoData value", Any_Number());
+  Number_Box(this, "NoDataReplaceValue", "the value that replaces NoData", Any_Number());
+  Number_Box(this, "SkipCount", "the number of values to skip", Whole_At_Least(0));
   Form_Setup();
 }
 
@@ -352,20 +366,23 @@ void TXyzDialog::ShowClipData() {
   Find<TEdit>("ToColumn")->SetText(Plain(core->TerrainFormats().xyzLastColumn).c_str());
 }
 
-void TXyzDialog::GetClipData() {
-  TVexaBase* core = vexa;
-  core->TerrainFormats().xyzRowCount = User_Integer(Find<TEdit>("Rows")->Text(), 0);
-  core->TerrainFormats().xyzColumnCount = User_Integer(Find<TEdit>("Columns")->Text(), 0);
-  core->TerrainFormats().xyzFirstRow = User_Integer(Find<TEdit>("FromRow")->Text(), 0);
-  core->TerrainFormats().xyzLastRow = User_Integer(Find<TEdit>("ToRow")->Text(), 0);
-  core->TerrainFormats().xyzFirstColumn = User_Integer(Find<TEdit>("FromColumn")->Text(), 0);
-  core->TerrainFormats().xyzLastColumn = User_Integer(Find<TEdit>("ToColumn")->Text(), 0);
-  core->TerrainFormats().Check_XYZ_Clip_Rectangle();
+bool TXyzDialog::GetClipData() {
+  auto& t = vexa->TerrainFormats();
+  TTypedBoxes typed(this);
+  t.xyzRowCount = typed.Whole("Rows", t.xyzRowCount);
+  t.xyzColumnCount = typed.Whole("Columns", t.xyzColumnCount);
+  t.xyzFirstRow = typed.Whole("FromRow", t.xyzFirstRow);
+  t.xyzLastRow = typed.Whole("ToRow", t.xyzLastRow);
+  t.xyzFirstColumn = typed.Whole("FromColumn", t.xyzFirstColumn);
+  t.xyzLastColumn = typed.Whole("ToColumn", t.xyzLastColumn);
+  if (typed.Refused()) return false;
+  t.Check_XYZ_Clip_Rectangle();
+  return true;
 }
 
 void TXyzDialog::UpdateClick() {
   TVexaBase* core = vexa;
-  GetClipData();
+  if (!GetClipData()) return;
   ShowClipData();
   // Vertices, edges and triangles of a grid mesh of r rows and c columns.
   auto counts = [this](int64_t r, int64_t c, const char* points, const char* edges, const char* faces) {
@@ -381,27 +398,34 @@ void TXyzDialog::UpdateClick() {
 }
 
 void TXyzDialog::SetClipToFullSizeClick() {
-  TVexaBase* core = vexa;
-  core->TerrainFormats().xyzFirstRow = 1;
-  core->TerrainFormats().xyzLastRow = User_Integer(Find<TEdit>("Rows")->Text(), 2);
-  core->TerrainFormats().xyzFirstColumn = 1;
-  core->TerrainFormats().xyzLastColumn = User_Integer(Find<TEdit>("Columns")->Text(), 2);
+  auto& t = vexa->TerrainFormats();
+  TTypedBoxes typed(this);
+  const int rows = typed.Whole("Rows"), columns = typed.Whole("Columns");
+  if (typed.Refused()) return;
+  t.xyzFirstRow = 1;
+  t.xyzLastRow = rows;
+  t.xyzFirstColumn = 1;
+  t.xyzLastColumn = columns;
   ShowClipData();
   UpdateClick();
 }
 
 void TXyzDialog::OKClick() {
   TVexaBase* core = vexa;
+  if (!GetClipData()) return;
+  TTypedBoxes typed(this);
+  const double factor = typed.Number("ZScaleFactor", core->xyzZScale);
+  const double noData = typed.Number("NoDataValue", core->xyzNoData);
+  const double replace = typed.Number("NoDataReplaceValue", core->TerrainFormats().xyzNoDataReplaceValue);
+  const int skip = typed.Whole("SkipCount", core->TerrainFormats().xyzSkipCount);
+  if (typed.Refused()) return;
   closePermission = true;
   const std::string delimiters = Find<TEdit>("Delimiters")->Text().str().substr(0, kDelimiterLength);
   my_strcpy(core->xyzDelimiters, sizeof core->xyzDelimiters, delimiters.c_str());
-  GetClipData();
-  double factor = User_Number(Find<TEdit>("ZScaleFactor")->Text(), 1.0);
-  if (!(std::fabs(factor) >= 1e-14)) factor = 1.0;
   core->xyzZScale = factor;
-  core->xyzNoData = User_Number(Find<TEdit>("NoDataValue")->Text(), -9999.0);
-  core->TerrainFormats().xyzNoDataReplaceValue = User_Number(Find<TEdit>("NoDataReplaceValue")->Text(), 0.0);
-  core->TerrainFormats().xyzSkipCount = std::abs(User_Integer(Find<TEdit>("SkipCount")->Text(), 0));
+  core->xyzNoData = noData;
+  core->TerrainFormats().xyzNoDataReplaceValue = replace;
+  core->TerrainFormats().xyzSkipCount = skip;
   SetModalResult(mrOk);
 }
 

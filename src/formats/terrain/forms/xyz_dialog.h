@@ -11,7 +11,8 @@ public:
   explicit TXyzDialog(TComponent* owner);
   void Form_Setup();
   void ShowClipData();
-  void GetClipData();
+  // False after naming a box that holds no count.
+  bool GetClipData();
   void Set_All_Radio_Buttons();
   void Set_Enabled(int dataKind);
   void SetXyzBinaryControlsDisplay();

@@ -1,7 +1,6 @@
 #include "formats/vrml/forms/vrml_primitives_dialog.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "app/vexabase.h"
@@ -10,6 +9,7 @@
 #include "ui/look_settings.h"
 #include "ui/my_font.h"
 #include "ui/forms/context_help_button.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/help_topic_names.h"
 #include "ui/ui_part.h"
 
@@ -31,12 +31,12 @@ const TCount kCounts[] = {{"ConeScroll", "ConeEdit", &TVrmlSettings::vrmlConeSeg
                           {"CylinderScroll", "CylinderEdit", &TVrmlSettings::vrmlCylinderSegments},
                           {"SphereScroll", "SphereEdit", &TVrmlSettings::vrmlSphereSegments}};
 struct TAngle {
-  const char* edit;
+  const char *edit, *label;
   double TVrmlSettings::*setting;
 };
-const TAngle kAngles[] = {{"ConeCreaseAngle", &TVrmlSettings::vrmlConeCreaseAngle},
-                          {"CylinderCreaseAngle", &TVrmlSettings::vrmlCylinderCreaseAngle},
-                          {"SphereCreaseAngle", &TVrmlSettings::vrmlSphereCreaseAngle}};
+const TAngle kAngles[] = {{"ConeCreaseAngle", "the cone's crease angle", &TVrmlSettings::vrmlConeCreaseAngle},
+                          {"CylinderCreaseAngle", "the cylinder's crease angle", &TVrmlSettings::vrmlCylinderCreaseAngle},
+                          {"SphereCreaseAngle", "the sphere's crease angle", &TVrmlSettings::vrmlSphereCreaseAngle}};
 }  // namespace
 
 IVexaForm* Make_VrmlPrimitives_Form(int) { return new TVrmlPrimitivesDialog(Application); }
@@ -99,9 +99,9 @@ TVrmlPrimitivesDialog::TVrmlPrimitivesDialog(TComponent* owner) : TVexaDialog<IV
   Find<TSpeedButton>("OK")->OnClick = [this, core](TObject*) {
     if (core->helpMode) return DoContextSensitiveHelp(kTopicOk);
     if (core->customiseMode) return;
-    GetCreaseAngles();
-    SetModalResult(mrOk);
+    if (GetCreaseAngles()) SetModalResult(mrOk);
   };
+  for (const TAngle& a : kAngles) Number_Box(this, a.edit, a.label, Number_From(0, M_PI));
   Form_Setup();
 }
 
@@ -119,17 +119,13 @@ void TVrmlPrimitivesDialog::SetCreaseAngles() {
     Find<TEdit>(a.edit)->SetText(core->FormatShowFloat(core->set.look.dropZerosDisplay, 4, core->set.vrml.*a.setting).c_str());
 }
 
-void TVrmlPrimitivesDialog::GetCreaseAngles() {
+bool TVrmlPrimitivesDialog::GetCreaseAngles() {
   TVexaBase* core = vexa;
-  for (const TAngle& a : kAngles) {
-    const String text = Find<TEdit>(a.edit)->Text();
-    char* end = nullptr;
-    double value = std::strtod(text.c_str(), &end);
-    // Text that is no number stores 0; angles stay within 0 … π.
-    if (end == text.c_str() || !std::isfinite(value)) value = 0;
-    core->set.vrml.*a.setting = value < 0 ? 0 : value > M_PI ? M_PI : value;
-  }
+  TTypedBoxes typed(this);
+  for (const TAngle& a : kAngles) core->set.vrml.*a.setting = typed.Number(a.edit, core->set.vrml.*a.setting);
+  if (typed.Refused()) return false;
   SetCreaseAngles();
+  return true;
 }
 
 void TVrmlPrimitivesDialog::Set_All_Radio_Buttons() {

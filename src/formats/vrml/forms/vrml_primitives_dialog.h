@@ -13,7 +13,8 @@ public:
   explicit TVrmlPrimitivesDialog(TComponent* owner);
   void Form_Setup();
   void SetCreaseAngles();
-  void GetCreaseAngles();
+  // False after naming a box that holds no angle from 0 to pi.
+  bool GetCreaseAngles();
   void Set_All_Radio_Buttons();
   void AssignFont();
   void SetButtonLook();

@@ -17,17 +17,33 @@ namespace {
 using AnimDialogs = DialogTest;
 using AnimDialogsOnDisplay = DisplayDialogTest;
 
-void Type(TForm& d, const char* box, const char* text) { d.Find<TEdit>(box)->SetText(text); }
+// Typed as the user does: the box marked changed.
+void Type(TForm& d, const char* box, const char* text) {
+  d.Find<TEdit>(box)->SetText(text);
+  d.Find<TEdit>(box)->SetModified(true);
+}
 
-TEST_F(AnimDialogs, DirectxOkStoresTheFourSettingsCorrected) {
+TEST_F(AnimDialogs, DirectxOkStoresTheNumbersTypedOrNamesTheFirstRefused) {
+  // 0 frames became 1, "-3" decimals 3, "20" 15 and text the defaults,
+  // without a word.
   const struct {
     const char *fps, *rotation, *translation;
+    const char* refused;
     int storedFps, storedRotation, storedTranslation;
   } cases[] = {
-      {"24", "2", "7", 24, 2, 7},      {"0", "-3", "20", 1, 3, 15}, {"-5", "2.5", "x", 1, 3, 6},
-      {"2.5", "", "", 30, 3, 6},       {" 12 ", "15", "0", 12, 15, 0},
+      {"24", "2", "7", "", 24, 2, 7},
+      {" 12 ", "15", "0", "", 12, 15, 0},
+      {"0", "2", "7", "the frames per second (\"0\")", 30, 3, 6},
+      {"2.5", "2", "7", "the frames per second (\"2.5\")", 30, 3, 6},
+      {"24", "-3", "7", "the rotation decimals (\"-3\")", 30, 3, 6},
+      {"24", "", "7", "the rotation decimals is empty", 30, 3, 6},
+      {"24", "2", "20", "the translation decimals (\"20\")", 30, 3, 6},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.refused);
+    core->directxAnimFrames = 30, core->set.anim.directxRotationPrecision = 3;
+    core->set.anim.directxTranslationPrecision = 6;
+    ui.messages.clear();
     TDirectxAnimDialog d(nullptr);
     d.Show();
     Type(d, "AnimName", "run");
@@ -35,11 +51,16 @@ TEST_F(AnimDialogs, DirectxOkStoresTheFourSettingsCorrected) {
     Type(d, "RotationPrecision", c.rotation);
     Type(d, "TranslationPrecision", c.translation);
     Click(d, "OK");
-    EXPECT_EQ(d.ModalResult(), mrOk);
-    EXPECT_STREQ(core->directxAnimName, "run");
-    EXPECT_EQ(core->directxAnimFrames, c.storedFps) << c.fps;
-    EXPECT_EQ(core->set.anim.directxRotationPrecision, c.storedRotation) << c.rotation;
-    EXPECT_EQ(core->set.anim.directxTranslationPrecision, c.storedTranslation) << c.translation;
+    EXPECT_EQ(d.ModalResult() == mrOk, !*c.refused);
+    if (*c.refused) {
+      ASSERT_EQ(ui.messages.size(), 1u);
+      EXPECT_EQ(ui.messages[0].text.rfind(std::string("The value for ") + c.refused, 0), 0u) << ui.messages[0].text;
+    } else {
+      EXPECT_STREQ(core->directxAnimName, "run");
+    }
+    EXPECT_EQ(core->directxAnimFrames, c.storedFps);
+    EXPECT_EQ(core->set.anim.directxRotationPrecision, c.storedRotation);
+    EXPECT_EQ(core->set.anim.directxTranslationPrecision, c.storedTranslation);
   }
   // A long name keeps 79 characters.
   TDirectxAnimDialog d(nullptr);
@@ -81,15 +102,20 @@ TEST_F(AnimDialogs, DirectxShowsTheSettingsAndKeepsThemWithoutOk) {
   EXPECT_EQ(Text(empty, "AnimName"), "");
 }
 
-TEST_F(AnimDialogs, MtxOkStoresEveryEditWithItsFallback) {
+TEST_F(AnimDialogs, MtxOkStoresEveryNumberTypedOrNamesItsBox) {
+  // Text became the box's first value, "-2" decimals 2 and "99" 15, and
+  // 0 frames per second was kept (a frame of endless time), without a word.
   const struct {
     const char *box, *typed;
+    bool taken;
     double stored;
   } cases[] = {
-      {"FPS", "24.5", 30},       {"FPS", "0", 0},           {"Duration", "12.5", 12.5}, {"Duration", "x", 60},
-      {"Clamp", "3", 3},         {"Clamp", "", 0},          {"ScaleFactor", "2.5", 2.5}, {"ScaleFactor", "abc", 1},
-      {"TimePrecision", "", 4},  {"RotationPrecision", "-2", 2}, {"RotationPrecision", "99", 15},
-      {"TranslationPrecision", "1.5", 6},
+      {"FPS", "24", true, 24},          {"FPS", "24.5", false, 30},        {"FPS", "0", false, 30},
+      {"Duration", "12.5", true, 12.5}, {"Duration", "x", false, 60},      {"Duration", "0", false, 60},
+      {"Clamp", "-3", true, -3},        {"Clamp", "", false, 0},           {"ScaleFactor", "2,5", true, 2.5},
+      {"ScaleFactor", "abc", false, 1}, {"TimePrecision", "", false, 4},   {"RotationPrecision", "-2", false, 3},
+      {"RotationPrecision", "99", false, 3}, {"TranslationPrecision", "1.5", false, 6},
+      {"TranslationPrecision", "15", true, 15},
   };
   auto stored = [&](const std::string& box) -> double {
     if (box == "FPS") return core->mtxAnimFrames;
@@ -101,12 +127,18 @@ TEST_F(AnimDialogs, MtxOkStoresEveryEditWithItsFallback) {
     return core->set.anim.mtxTranslationPrecision;
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.box) + " \"" + c.typed + "\"");
+    core->mtxAnimFrames = 30, core->mtxAnimValues[0] = 60, core->set.anim.mtxClamp = 0, core->mtxAnimValues[1] = 1;
+    core->set.anim.mtxTimePrecision = 4, core->set.anim.mtxRotationPrecision = 3;
+    core->set.anim.mtxTranslationPrecision = 6;
+    ui.messages.clear();
     TMtxAnimDialog d(nullptr);
     d.Show();
     Type(d, c.box, c.typed);
     Click(d, "OK");
-    EXPECT_EQ(d.ModalResult(), mrOk);
-    EXPECT_DOUBLE_EQ(stored(c.box), c.stored) << c.box << " " << c.typed;
+    EXPECT_EQ(d.ModalResult() == mrOk, c.taken);
+    EXPECT_EQ(ui.messages.size(), c.taken ? 0u : 1u);
+    EXPECT_DOUBLE_EQ(stored(c.box), c.stored);
   }
   // An empty name is stored empty and shown empty next time.
   my_strcpy(core->mtxName, sizeof core->mtxName, "walk");

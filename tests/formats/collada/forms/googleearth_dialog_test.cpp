@@ -25,7 +25,11 @@ protected:
   static std::string Text(TGoogleEarthOutDialog& d, const char* edit) {
     return d.Find<TEdit>(edit)->Text().c_str();
   }
-  static void Type(TGoogleEarthOutDialog& d, const char* edit, const char* text) { d.Find<TEdit>(edit)->SetText(text); }
+  // Typed as the user does: the box marked changed.
+  static void Type(TGoogleEarthOutDialog& d, const char* edit, const char* text) {
+    d.Find<TEdit>(edit)->SetText(text);
+    d.Find<TEdit>(edit)->SetModified(true);
+  }
   static void Click(TGoogleEarthOutDialog& d, const char* button) { Simulate::Click(d.Find<TSpeedButton>(button)); }
 };
 
@@ -74,19 +78,52 @@ TEST_F(GoogleEarthDialog, ShowsTheRecordAndOkWithoutChangesStoresItAgain) {
   EXPECT_EQ(Ge().UseImagesFolder, 0);
 }
 
+// A minus, 75 minutes, "12.5" degrees, text and 0 scales became other
+// numbers without a word: now OK names the box and stores nothing.
+TEST_F(GoogleEarthDialog, OkNamesANumberOutOfItsRangeAndStoresNothing) {
+  const struct {
+    const char *edit, *typed, *named;
+  } cases[] = {
+      {"ModelLatitudeDegrees", "-45", "the model latitude degrees"},
+      {"ModelLatitudeDegrees", "91", "the model latitude degrees"},
+      {"ModelLatitudeMinutes", "75", "the model latitude minutes"},
+      {"ModelLatitudeSeconds", "-36", "the model latitude seconds"},
+      {"ModelLongitudeDegrees", "12.5", "the model longitude degrees"},
+      {"LookAtTilt", "abc", "the look-at tilt"},
+      {"LookAtRange", "-1", "the look-at range"},
+      {"ModelScaleX", "", "the model scale X"},
+      {"ModelScaleY", "0", "the model scale Y"},
+      {"ModelScaleZ", "x", "the model scale Z"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.edit) + " \"" + c.typed + "\"");
+    Ge().ModelLatitude = 5;
+    ui.messages.clear();
+    TGoogleEarthOutDialog d(nullptr);
+    d.Show();
+    Type(d, c.edit, c.typed);
+    Type(d, "PlacemarkName", "changed");
+    Click(d, "OK");
+    EXPECT_NE(d.ModalResult(), mrOk);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text.rfind(std::string("The value for ") + c.named, 0), 0u) << ui.messages[0].text;
+    EXPECT_EQ(Text(d, c.edit), c.typed);
+    EXPECT_EQ(Ge().ModelLatitude, 5);
+    EXPECT_STREQ(Ge().PlacemarkName.c_str(), "Model");
+  }
+}
+
 TEST_F(GoogleEarthDialog, OkReadsWhatWasTyped) {
   TGoogleEarthOutDialog d(nullptr);
   d.Show();
-  Type(d, "ModelLatitudeDegrees", "-45");  // the sign comes from the button only
-  Type(d, "ModelLatitudeMinutes", "75");   // 75 minutes add 1.25 degrees
-  Type(d, "ModelLatitudeSeconds", "-36");
-  Type(d, "ModelLongitudeDegrees", "12.5");  // no whole number: 0
+  Type(d, "ModelLatitudeDegrees", "45");
+  Type(d, "ModelLatitudeMinutes", "15");
+  Type(d, "ModelLatitudeSeconds", "36");
+  Type(d, "ModelLongitudeDegrees", "0");
   Type(d, "ModelLongitudeMinutes", "30");
-  Type(d, "LookAtTilt", "abc");
+  Type(d, "LookAtTilt", "-10");
   Type(d, "LookAtRange", "1500.5");
-  Type(d, "ModelScaleX", "");
-  Type(d, "ModelScaleY", "0");
-  Type(d, "ModelScaleZ", "x");
+  Type(d, "ModelScaleY", "2,5");
   Type(d, "FolderName", "");
   Type(d, "FolderDescription", "Caf\xC3\xA9");
   Type(d, "ModelsFolderName", std::string(300, 'm').c_str());
@@ -95,13 +132,12 @@ TEST_F(GoogleEarthDialog, OkReadsWhatWasTyped) {
   Simulate::SelectItem(d.Find<TComboBox>("LookAtAltitudeMode"), 2);
   Click(d, "OK");
   ASSERT_EQ(d.ModalResult(), mrOk);
-  EXPECT_NEAR(Ge().ModelLatitude, 46.26, 1e-12);
+  EXPECT_NEAR(Ge().ModelLatitude, 45.26, 1e-12);
   EXPECT_DOUBLE_EQ(Ge().ModelLongitude, -0.5);
-  EXPECT_EQ(Ge().LookAtTilt, 0);
+  EXPECT_EQ(Ge().LookAtTilt, -10);
   EXPECT_DOUBLE_EQ(Ge().LookAtRange, 1500.5);
   EXPECT_EQ(Ge().ModelScaleX, 1.0);
-  EXPECT_EQ(Ge().ModelScaleY, 0.0);
-  EXPECT_EQ(Ge().ModelScaleZ, 1.0);
+  EXPECT_EQ(Ge().ModelScaleY, 2.5);
   EXPECT_STREQ(Ge().FolderName.c_str(), "");
   EXPECT_STREQ(Ge().FolderDescription.c_str(), "Caf\xC3\xA9");
   EXPECT_EQ(std::string(Ge().ModelsFolderName), std::string(255, 'm'));
@@ -118,7 +154,11 @@ TEST_F(GoogleEarthDialog, CancelKeepsTheRecordAndCopyTakesTheTypedModelPlace) {
   Type(d, "ModelLongitudeDegrees", "3");
   Click(d, "ModelLongitudeSign");
   Click(d, "CopyLatitudeLongitude");
-  EXPECT_EQ(Text(d, "LookAtLatitudeDegrees"), "0");
+  ASSERT_EQ(ui.messages.size(), 1u);  // "12.5" is no whole number of degrees
+  EXPECT_EQ(Text(d, "LookAtLatitudeDegrees"), "1");
+  Type(d, "ModelLatitudeDegrees", "12");
+  Click(d, "CopyLatitudeLongitude");
+  EXPECT_EQ(Text(d, "LookAtLatitudeDegrees"), "12");
   EXPECT_EQ(Text(d, "LookAtLatitudeMinutes"), "7");
   EXPECT_EQ(Text(d, "LookAtLongitudeDegrees"), "3");
   EXPECT_EQ(std::string(d.Find<TSpeedButton>("LookAtLongitudeSign")->Caption().c_str()), "W");

@@ -48,16 +48,21 @@ TEST_F(DxfDialogs, OutputOpensOnTheSettingsAndOkAtOnceChangesNothing) {
   EXPECT_STREQ(core->dxfPrimaryFont, "txt");
 }
 
-TEST_F(DxfDialogs, OutputDecimalsStayWithinTheLabelsRange) {
-  const std::pair<const char*, int> cases[] = {{"abc", 6}, {"", 6}, {"99999999999", 6}, {"20", 15},
-                                               {"100000", 15}, {"-3", 0}, {"0", 0}, {"9", 9}};
+TEST_F(DxfDialogs, OutputDecimalsPastTheLabelsRangeAreNamedNotClamped) {
+  const std::pair<const char*, int> cases[] = {{"abc", 4}, {"", 4}, {"99999999999", 4}, {"20", 4},
+                                               {"-3", 4},  {"0", 0},  {"9", 9},           {"15", 15}};
   for (auto [typed, stored] : cases) {
     core->set.out.vertOutPrecision = 4;
+    ui.messages.clear();
     TDxfOutDialog d(nullptr);
     d.Show();
     d.Find<TEdit>("Precision")->SetText(typed);
+    d.Find<TEdit>("Precision")->SetModified(true);
     Click(d, "OK");
     EXPECT_EQ(core->set.out.vertOutPrecision, stored) << '"' << typed << '"';
+    EXPECT_EQ(d.ModalResult() == mrOk, ui.messages.empty()) << '"' << typed << '"';
+    if (!ui.messages.empty())
+      EXPECT_EQ(ui.messages[0].text.rfind("The value for the vertex precision", 0), 0u) << ui.messages[0].text;
   }
 }
 
@@ -184,7 +189,15 @@ TEST_F(HeaderDialogTest, OkStoresTicksAndValuesCancelDropsThem) {
     TDxfHeaderDialog d(nullptr);
     d.Show();
     Click(d, "Check1");
-    d.Find<TEdit>("Edit5")->SetText("abc");  // the integer column of row 1
+    // The integer column of row 1: text was stored as 0 without a word.
+    d.Find<TEdit>("Edit5")->SetText("abc");
+    d.Find<TEdit>("Edit5")->SetModified(true);
+    ui.messages.clear();
+    Click(d, "Forward");
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text.rfind("The value for $ACADMAINTVER (\"abc\") is not one number", 0), 0u)
+        << ui.messages[0].text;
+    d.Find<TEdit>("Edit5")->SetText("0");
     Click(d, "Forward");
     Click(d, ok ? "OK" : "Cancel");
     EXPECT_EQ(d.ModalResult(), ok ? mrOk : mrCancel);
@@ -273,24 +286,42 @@ TEST_F(DxfDialogs, SegmentsButtonsEditTheBoxesOnly) {
   }
   d.Box(1, 9)->SetText("20");
   Click(d, "Spread1");
-  EXPECT_EQ(Rows(d, 1).substr(0, 20), "2 5 7 10 12 15 17 20");
-  d.Box(2, 9)->SetText("zz");
+  EXPECT_EQ(Rows(d, 1).substr(0, 20), "3 5 7 10 12 15 17 20");
+  // A spread or global count that is none is named; the rows stay.
+  d.Box(2, 9)->UserTextChanged("zz");
   Click(d, "Spread2");
-  EXPECT_EQ(Rows(d, 2), "4 8 12 16 20 24 28 32 zz 8");
-  d.Box(2, 10)->SetText("-2");
+  EXPECT_EQ(Rows(d, 2), "8 8 8 8 8 8 8 8 zz 8");
+  d.Box(2, 10)->UserTextChanged("-2");
   Click(d, "Global2");
-  EXPECT_EQ(Rows(d, 2), "1 1 1 1 1 1 1 1 zz -2");
+  EXPECT_EQ(Rows(d, 2), "8 8 8 8 8 8 8 8 zz -2");
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_NE(ui.messages[0].text.find("the bevels' Spread (\"zz\") is not one number"), std::string::npos);
+  EXPECT_NE(ui.messages[1].text.find("the bevels' Global (\"-2\") is out of range: type a whole number of 3 or more"),
+            std::string::npos);
   EXPECT_EQ(std::memcmp(before, core->arcSegments, sizeof before), 0);
 }
 
-TEST_F(DxfDialogs, SegmentsOkStoresAtLeastThreeAndKeepsTheReserved) {
+// A count typed below 3, or none ("abc", "0", "2,5", "-5"), was stored as 3
+// without a word (a circle of 4 points): OK names the box and stays open.
+TEST_F(DxfDialogs, SegmentsOkStoresCountsOfThreeOrMoreAndNamesAnyOther) {
   core->Prefs().arcReserved[0][0] = 0x5A;
   TDxfSegmentsDialog d(nullptr);
   d.Show();
+  int before[2][10];
+  std::memcpy(before, core->arcSegments, sizeof before);
+  for (const char* text : {"abc", "0", "2,5", "-5", ""}) {
+    d.Box(1, 8)->UserTextChanged(text);
+    ui.messages.clear();
+    Click(d, "OK");
+    EXPECT_EQ(d.ModalResult(), mrNone) << text;
+    ASSERT_EQ(ui.messages.size(), 1u) << text;
+    EXPECT_NE(ui.messages[0].text.find("the entities' 360 Arc"), std::string::npos) << ui.messages[0].text;
+    EXPECT_EQ(std::memcmp(before, core->arcSegments, sizeof before), 0) << text;
+  }
+  d.Box(1, 8)->UserTextChanged("8");
   d.Box(1, 9)->SetText("8");
   Click(d, "Spread1");
-  d.Box(1, 2)->SetText("");
-  d.Box(2, 10)->SetText("0");
+  d.Box(2, 10)->SetText("3");
   Click(d, "Global2");
   Click(d, "OK");
   EXPECT_EQ(d.ModalResult(), mrOk);

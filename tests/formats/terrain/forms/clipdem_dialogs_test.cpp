@@ -17,10 +17,10 @@ using ClipDemDialogs = DialogTest;
 
 template <class D>
 void Window(D& d, const char* fromRow, const char* toRow, const char* fromColumn, const char* toColumn) {
-  d.template Find<TEdit>("FromRow")->SetText(fromRow);
-  d.template Find<TEdit>("ToRow")->SetText(toRow);
-  d.template Find<TEdit>("FromColumn")->SetText(fromColumn);
-  d.template Find<TEdit>("ToColumn")->SetText(toColumn);
+  d.template Find<TEdit>("FromRow")->UserTextChanged(fromRow);
+  d.template Find<TEdit>("ToRow")->UserTextChanged(toRow);
+  d.template Find<TEdit>("FromColumn")->UserTextChanged(fromColumn);
+  d.template Find<TEdit>("ToColumn")->UserTextChanged(toColumn);
 }
 
 TEST_F(ClipDemDialogs, BinaryRowsComeFromTheFileSize) {
@@ -33,24 +33,52 @@ TEST_F(ClipDemDialogs, BinaryRowsComeFromTheFileSize) {
   EXPECT_EQ(rwdem->binFloat, 1);
   EXPECT_EQ(Text(d, "Columns"), "15");
   EXPECT_EQ(rwdem->binRows, 16);
+  // Columns that are none, or fewer than 2, are named (they were read as 2).
   for (const char* typed : {"1", "abc"}) {
-    d.Find<TEdit>("Columns")->SetText(typed);
+    d.Find<TEdit>("Columns")->UserTextChanged(typed);
+    ui.messages.clear();
     Click(d, "CalculateRows");
-    EXPECT_EQ(rwdem->binColumns, 2) << typed;
-    EXPECT_EQ(rwdem->binRows, 125) << typed;
+    ASSERT_EQ(ui.messages.size(), 1u) << typed;
+    EXPECT_NE(ui.messages[0].text.find("Columns"), std::string::npos) << typed;
+    EXPECT_EQ(rwdem->binColumns, 15) << typed;
+    EXPECT_EQ(rwdem->binRows, 16) << typed;
   }
-  // Choices stay stored after Cancel; OK's fallbacks.
+  d.Find<TEdit>("Columns")->UserTextChanged("2");
+  Click(d, "CalculateRows");
+  EXPECT_EQ(rwdem->binRows, 125);
+  // Choices stay stored after Cancel.
   Click(d, "Bin_Motorola");
   Click(d, "Cancel");
   EXPECT_EQ(rwdem->binMotorola, 1);
+}
+
+// A spacing of "2,5" was read as 30, one of -3 too, and a NoData value
+// "none" as -32767: OK names each and stays open; a number is kept.
+TEST_F(ClipDemDialogs, BinaryOkTakesTheSpacingTypedOrNamesIt) {
+  core->inputFileSize = 1000;
+  const struct {
+    const char *box, *text, *said;
+  } refused[] = {{"XSpacing", "-3", "X spacing (\"-3\") is out of range: type a number above 0"},
+                 {"YSpacing", "abc", "Y spacing (\"abc\") is not one number"},
+                 {"NoDataValue", "none", "NoData value (\"none\")"}};
+  for (const auto& r : refused) {
+    TBinaryDemDialog e(nullptr);
+    e.Show();
+    e.Find<TEdit>(r.box)->UserTextChanged(r.text);
+    ui.messages.clear();
+    Click(e, "OK");
+    EXPECT_EQ(e.ModalResult(), mrNone) << r.box;
+    ASSERT_EQ(ui.messages.size(), 1u) << r.box;
+    EXPECT_NE(ui.messages[0].text.find(r.said), std::string::npos) << ui.messages[0].text;
+  }
   TBinaryDemDialog e(nullptr);
   e.Show();
-  e.Find<TEdit>("NoDataValue")->SetText("none");
-  e.Find<TEdit>("XSpacing")->SetText("-3");
+  e.Find<TEdit>("XSpacing")->UserTextChanged("2,5");
+  e.Find<TEdit>("NoDataValue")->UserTextChanged("-9999");
   Click(e, "OK");
   EXPECT_EQ(e.ModalResult(), mrOk);
-  EXPECT_EQ(rwdem->binNoDataValue, -32767);
-  EXPECT_DOUBLE_EQ(rwdem->binXSpacing, 30);
+  EXPECT_DOUBLE_EQ(rwdem->binXSpacing, 2.5);
+  EXPECT_EQ(rwdem->binNoDataValue, -9999);
 }
 
 // The dialog opened on the columns of the .hdr beside the file, then
@@ -86,7 +114,7 @@ TEST_F(ClipDemDialogs, WindowsAreCorrectedAndCounted) {
       {"0", "0", "0", "0", {1, 51}, {1, 51}, "2,601", "7,600", "5,000"},
       {"1", "10", "1", "20", {1, 10}, {1, 20}, "200", "541", "342"},
       {"5", "5", "50", "200", {1, 5}, {50, 51}, "10", "17", "8"},
-      {"51", "200", "x", "y", {1, 51}, {1, 51}, "2,601", "7,600", "5,000"},
+      {"51", "200", "0", "0", {1, 51}, {1, 51}, "2,601", "7,600", "5,000"},
   };
   for (const auto& c : cases) {
     Window(d, c.fromRow, c.toRow, c.fromColumn, c.toColumn);
@@ -100,6 +128,13 @@ TEST_F(ClipDemDialogs, WindowsAreCorrectedAndCounted) {
     EXPECT_EQ(Text(d, "Faces2"), c.faces) << c.fromRow;
   }
   EXPECT_EQ(Text(d, "Points1"), "2,601");
+  // A window box that holds no row is named; the window stays.
+  Window(d, "1", "10", "x", "-1");
+  ui.messages.clear();
+  Click(d, "Update");
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].text.find("the clip's first column (\"x\")"), std::string::npos);
+  EXPECT_EQ(rwdem->binClipToRow, 51);
 }
 
 TEST_F(ClipDemDialogs, TilesShowTheirSizeAndReadTheirWindow) {

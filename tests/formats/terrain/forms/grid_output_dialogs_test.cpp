@@ -85,15 +85,21 @@ TEST_F(GridDialogs, StepDialogCountsTheRegionAndTakesThePick) {
   EXPECT_EQ(Text(d, "East2"), "3");
   EXPECT_EQ(Text(d, "North2"), "4");
   EXPECT_EQ(Text(d, "ConvertEdit"), "0");  // the grid's lowest height is offered
-  // A picked step over a third of the region, or no number, becomes 10.
+  // The picked step is typed only while it is chosen.
+  EXPECT_FALSE(d.Find<TEdit>("PickValue")->Enabled());
+  d.Find<TEdit>("PickValue")->SetText("2");
   Click(d, "StepPick");
   EXPECT_EQ(core->demStepIndex, 4);
-  // Enter takes the typed step while the pick is chosen.
+  EXPECT_TRUE(d.Find<TEdit>("PickValue")->Enabled());
+  // Enter takes the typed step; one over a third of the region (it became
+  // 10) or no number is named.
   for (const char* typed : {"4", "abc", "-2", "3"}) {
-    d.Find<TEdit>("PickValue")->SetText(typed);
+    d.Find<TEdit>("PickValue")->UserTextChanged(typed);
+    ui.messages.clear();
     char enter = 13;
     d.PickValueKeyPress(enter);
-    EXPECT_EQ(core->demPickedStep, std::string(typed) == "3" ? 3 : 10) << typed;
+    EXPECT_EQ(core->demPickedStep, std::string(typed) == "3" ? 3 : 2) << typed;
+    EXPECT_EQ(ui.messages.size(), std::string(typed) == "3" ? 0u : 1u) << typed;
   }
   EXPECT_EQ(Text(d, "East2"), "4");  // step 3: 0, 3, 6, 8
   d.Find<TEdit>("ConvertEdit")->SetText("12.5");
@@ -140,13 +146,20 @@ TEST_F(GridDialogs, StepDialogXyzOptionsAndScaleFactors) {
   EXPECT_TRUE(d.Find<TControl>("XYZ_Double")->Enabled());
   Click(d, "Axis_LHS");
   EXPECT_EQ(core->set.out.xyzAxisSystem, 1);
-  d.Find<TEdit>("ScaleFactorX")->SetText("0");
-  d.Find<TEdit>("ScaleFactorY")->SetText("x");
-  d.Find<TEdit>("ScaleFactorZ")->SetText("-2");
+  // A factor of 0 or none was written as 1: named, and nothing is taken.
+  for (auto [box, text] : {std::pair{"ScaleFactorX", "0"}, {"ScaleFactorY", "x"}}) {
+    d.Find<TEdit>(box)->UserTextChanged(text);
+    ui.messages.clear();
+    Click(d, "OK");
+    EXPECT_EQ(d.ModalResult(), mrNone) << box;
+    EXPECT_EQ(ui.messages.size(), 1u) << box;
+    d.Find<TEdit>(box)->UserTextChanged("3");
+  }
+  d.Find<TEdit>("ScaleFactorZ")->UserTextChanged("-2");
   Click(d, "OK");
   EXPECT_EQ(d.ModalResult(), mrOk);
-  EXPECT_DOUBLE_EQ(core->outputScale[0], 1.0);
-  EXPECT_DOUBLE_EQ(core->outputScale[1], 1.0);
+  EXPECT_DOUBLE_EQ(core->outputScale[0], 3.0);
+  EXPECT_DOUBLE_EQ(core->outputScale[1], 3.0);
   EXPECT_DOUBLE_EQ(core->outputScale[2], -2.0);
 }
 
@@ -156,10 +169,19 @@ TEST_F(GridDialogs, IntervalDialogShowsTwoDecimalsAndReadsThousands) {
   TDemIntervalDialog d(nullptr);
   d.Show();
   EXPECT_EQ(Text(d, "ContourInterval"), "2.13");
-  for (auto [typed, interval] : {std::pair{"1,000", 1000.0}, std::pair{"0", 1.0}, std::pair{"-3", 1.0}}) {
-    d.Find<TEdit>("ContourInterval")->SetText(typed);
+  // The dialog's own thousands are read back; an interval of 0 or less (it
+  // became 1) is named.
+  d.Find<TEdit>("ContourInterval")->SetText("1,000.00");
+  Click(d, "OK");
+  EXPECT_DOUBLE_EQ(core->demInterval, 1000.0);
+  for (const char* typed : {"0", "-3"}) {
+    d.SetModalResult(mrNone);
+    d.Find<TEdit>("ContourInterval")->UserTextChanged(typed);
+    ui.messages.clear();
     Click(d, "OK");
-    EXPECT_DOUBLE_EQ(core->demInterval, interval) << typed;
+    EXPECT_EQ(d.ModalResult(), mrNone) << typed;
+    EXPECT_EQ(ui.messages.size(), 1u) << typed;
+    EXPECT_DOUBLE_EQ(core->demInterval, 1000.0) << typed;
   }
 }
 
@@ -174,10 +196,14 @@ TEST_F(GridDialogs, MapDialogProposesFactorsForThePlacement) {
   Click(d, "SeaLevel2");
   EXPECT_DOUBLE_EQ(core->TerrainFormats().mapBaseHeight, 10);
   EXPECT_EQ(Text(d, "Factor2"), "1.004");  // 256 / 255
-  d.Find<TEdit>("Factor1")->SetText("0");
-  d.Find<TEdit>("Factor2")->SetText("5");
+  d.Find<TEdit>("Factor1")->UserTextChanged("0");  // it was 1: named
+  d.Find<TEdit>("Factor2")->UserTextChanged("5");
   Click(d, "OK");
-  EXPECT_DOUBLE_EQ(core->demMapSteps[0], 1.0);
+  EXPECT_EQ(d.ModalResult(), mrNone);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  d.Find<TEdit>("Factor1")->UserTextChanged("0,5");
+  Click(d, "OK");
+  EXPECT_DOUBLE_EQ(core->demMapSteps[0], 0.5);
   EXPECT_DOUBLE_EQ(core->demMapSteps[1], 5.0);
 }
 
@@ -216,17 +242,26 @@ TEST_F(GridDialogs, MeshToLandscapeCalculatesAndNeedsACalculationForOk) {
   // A stretch box recalculates once a grid is calculated.
   Click(d, "FlagStretchX");
   EXPECT_EQ(Text(d, "NewSizeX"), "10.5");
-  // Precision is held to 2..15; binary output swaps the enabled controls.
-  for (auto [typed, kept] : {std::pair{"1", 2}, std::pair{"-20", 15}, std::pair{"many", 2}}) {
-    d.Find<TEdit>("Precision")->SetText(typed);
-    char enter = 13;
-    d.EnterKeyPress(enter, false);
+  // Decimals out of 2..15 or none are named (they were held to 2..15);
+  // binary output swaps the enabled controls.
+  for (auto [typed, kept] : {std::pair{"1", 6}, std::pair{"-20", 6}, std::pair{"many", 6}, std::pair{"12", 12}}) {
+    d.Find<TEdit>("Precision")->UserTextChanged(typed);
+    ui.messages.clear();
+    Simulate::PressKey(d.Find<TEdit>("Precision"), VK_RETURN);
     EXPECT_EQ(core->set.grid.meshToDemPrecision, kept) << typed;
+    EXPECT_EQ(ui.messages.size(), kept == 6 ? 1u : 0u) << typed;
   }
   Click(d, "XYZ_Binary");
   EXPECT_FALSE(d.Find<TControl>("XYZ_Tab")->Enabled());
   EXPECT_TRUE(d.Find<TControl>("XYZ_Motorola")->Enabled());
-  d.Find<TEdit>("BaseThickness")->SetText("-3");
+  // A base of -3 was taken as 3: named.
+  d.Find<TEdit>("BaseThickness")->UserTextChanged("-3");
+  ui.messages.clear();
+  Click(d, "OK");
+  EXPECT_EQ(d.ModalResult(), mrNone);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].text.find("the base thickness (\"-3\") is out of range"), std::string::npos);
+  d.Find<TEdit>("BaseThickness")->UserTextChanged("3");
   Click(d, "OK");
   EXPECT_EQ(d.ModalResult(), mrOk);
   EXPECT_DOUBLE_EQ(core->meshToDem[2], 3);

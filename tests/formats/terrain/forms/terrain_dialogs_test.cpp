@@ -34,13 +34,14 @@ TEST_F(TerrainDialogs, DistanceCountsColumnsRowsAndVerticesFromTheSpacing) {
   EXPECT_EQ(Text(d, "Rows"), "3");
   EXPECT_EQ(Text(d, "TotalVertices"), "15");
   EXPECT_EQ(Text(d, "Width"), "100.0");
-  // Enter recalculates; text that is no spacing gives 30.
-  const std::pair<const char*, double> typed[] = {{"25", 25}, {"abc", 30}, {"-4", 30}, {"0", 30}, {"12.5", 12.5}};
+  // Enter recalculates; text that is no spacing above 0 is named (it gave 30).
+  const std::pair<const char*, double> typed[] = {{"25", 25}, {"abc", 25}, {"-4", 25}, {"0", 25}, {"12.5", 12.5}};
   for (auto [text, spacing] : typed) {
-    d.Find<TEdit>("SampleDistance")->SetText(text);
-    char key = 13;
-    d.SampleDistanceKeyPress(key);
+    d.Find<TEdit>("SampleDistance")->UserTextChanged(text);
+    ui.messages.clear();
+    Simulate::PressKey(d.Find<TEdit>("SampleDistance"), VK_RETURN);
     EXPECT_DOUBLE_EQ(core->TerrainFormats().contourSampleDistance, spacing) << text;
+    EXPECT_EQ(ui.messages.size(), spacing == 25 && std::string(text) != "25" ? 1u : 0u) << text;
   }
   EXPECT_EQ(Text(d, "Columns"), "9");  // 100 / 12.5 = 8 steps: 9 columns
   d.Find<TEdit>("SampleDistance")->SetText("20");
@@ -100,18 +101,24 @@ TEST_F(TerrainDialogs, AsciiGridSizeSpacingAndNoData) {
   TAsciiDemDialog d(nullptr);
   d.Show();
   EXPECT_EQ(Text(d, "Elevations"), "1,000");
-  // Columns below 2 become 2.
-  d.Find<TEdit>("Columns")->SetText("0");
-  d.Find<TEdit>("XSpacing")->SetText("-5");
-  d.Find<TEdit>("YSpacing")->SetText("abc");
-  d.Find<TEdit>("NoDataValue")->SetText("none");
+  // Columns below 2 (made 2), a spacing of -5 or "abc" (made 30) and a NoData
+  // value "none" (made -32767) are each named; OK stays until all are numbers.
+  for (auto [box, text] : {std::pair{"Columns", "0"}, {"XSpacing", "-5"}, {"YSpacing", "abc"}, {"NoDataValue", "none"}}) {
+    const std::string was = Text(d, box);
+    d.Find<TEdit>(box)->UserTextChanged(text);
+    ui.messages.clear();
+    Click(d, "OK");
+    EXPECT_EQ(d.ModalResult(), mrNone) << box;
+    EXPECT_EQ(ui.messages.size(), 1u) << box;
+    d.Find<TEdit>(box)->UserTextChanged(was);
+  }
+  d.Find<TEdit>("Columns")->UserTextChanged("2");
+  d.Find<TEdit>("XSpacing")->UserTextChanged("2,5");
   Click(d, "OK");
   EXPECT_EQ(d.ModalResult(), mrOk);
   EXPECT_EQ(rwdem->asciiColumns, 2);
   EXPECT_EQ(rwdem->asciiRows, 500);
-  EXPECT_DOUBLE_EQ(rwdem->asciiXSpacing, 30);
-  EXPECT_DOUBLE_EQ(rwdem->asciiYSpacing, 30);
-  EXPECT_EQ(rwdem->asciiNoDataValue, -32767);
+  EXPECT_DOUBLE_EQ(rwdem->asciiXSpacing, 2.5);
 
   rwdem->asciiValueCount = 1001;
   rwdem->asciiByColumn = 0;

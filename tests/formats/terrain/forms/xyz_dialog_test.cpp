@@ -52,33 +52,54 @@ TEST_F(XyzDialogTest, UpdateCorrectsTheWindowAndCountsBothMeshes) {
                                                        {"Points2", "500"},  {"Edges2", "1381"},  {"Faces2", "882"},
                                                        {"ToRow", "10"},     {"ToColumn", "50"}};
   for (const auto& [box, text] : shown) EXPECT_EQ(Text(d, box), text) << box;
-  // Full size takes the boxes as typed; text that is no number gives 2.
-  d.Find<TEdit>("Columns")->SetText("many");
+  // Full size takes the boxes as typed; one that is no count is named.
+  d.Find<TEdit>("Columns")->UserTextChanged("many");
+  Simulate::Click(d.Find<TSpeedButton>("SetClipToFullSize"));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].text.find("Columns (\"many\") is not one number"), std::string::npos);
+  EXPECT_EQ(Text(d, "ToColumn"), "50");
+  d.Find<TEdit>("Columns")->UserTextChanged("60");
   Simulate::Click(d.Find<TSpeedButton>("SetClipToFullSize"));
   EXPECT_EQ(Text(d, "ToRow"), "100");
-  EXPECT_EQ(core->TerrainFormats().xyzColumnCount, 0);
+  EXPECT_EQ(core->TerrainFormats().xyzLastColumn, 60);
 }
 
-TEST_F(XyzDialogTest, OkReadsNumbersWithTheirFallbacks) {
+// A Z scale factor of 0 read the heights unscaled (1.0), a skip count of -3
+// skipped 3, "none" as the NoData value was -9999: each is named at OK, the
+// dialog stays open and nothing is stored; numbers in range are kept.
+TEST_F(XyzDialogTest, OkTakesTheNumbersTypedAndNamesAnyOther) {
   const struct {
-    const char* factor;
-    double stored;
-  } factors[] = {{"0", 1.0}, {"1e-20", 1.0}, {"abc", 1.0}, {"-2", -2.0}};
-  for (const auto& f : factors) {
+    const char* box;
+    const char* text;
+    const char* said;
+  } refused[] = {{"ZScaleFactor", "0", "Z scale factor (\"0\") is out of range: type a number other than 0"},
+                 {"ZScaleFactor", "abc", "Z scale factor (\"abc\") is not one number"},
+                 {"SkipCount", "-3", "values to skip (\"-3\") is out of range"},
+                 {"NoDataValue", "none", "NoData value (\"none\")"},
+                 {"NoDataReplaceValue", "?", "replaces NoData (\"?\")"}};
+  for (const auto& r : refused) {
     TXyzDialog d(nullptr);
-    d.Find<TEdit>("ZScaleFactor")->SetText(f.factor);
-    d.Find<TEdit>("SkipCount")->SetText("-3");
-    d.Find<TEdit>("NoDataValue")->SetText("none");
-    d.Find<TEdit>("NoDataReplaceValue")->SetText("?");
-    d.Find<TEdit>("Delimiters")->SetText("");
+    d.Find<TEdit>(r.box)->UserTextChanged(r.text);
+    ui.messages.clear();
     d.OKClick();
-    EXPECT_EQ(d.ModalResult(), mrOk);
-    EXPECT_DOUBLE_EQ(core->xyzZScale, f.stored) << f.factor;
-    EXPECT_EQ(core->TerrainFormats().xyzSkipCount, 3);
-    EXPECT_DOUBLE_EQ(core->xyzNoData, -9999.0);
-    EXPECT_DOUBLE_EQ(core->TerrainFormats().xyzNoDataReplaceValue, 0.0);
-    EXPECT_STREQ(core->xyzDelimiters, "");  // the next opening shows ", ;" again
+    EXPECT_EQ(d.ModalResult(), mrNone) << r.box;
+    ASSERT_EQ(ui.messages.size(), 1u) << r.box;
+    EXPECT_NE(ui.messages[0].text.find(r.said), std::string::npos) << ui.messages[0].text;
+    EXPECT_DOUBLE_EQ(core->xyzZScale, 1.0);
   }
+  TXyzDialog d(nullptr);
+  d.Find<TEdit>("ZScaleFactor")->UserTextChanged("1e-20");
+  d.Find<TEdit>("SkipCount")->UserTextChanged("3");
+  d.Find<TEdit>("NoDataValue")->UserTextChanged("-32768");
+  d.Find<TEdit>("NoDataReplaceValue")->UserTextChanged("2,5");
+  d.Find<TEdit>("Delimiters")->UserTextChanged("");
+  d.OKClick();
+  EXPECT_EQ(d.ModalResult(), mrOk);
+  EXPECT_DOUBLE_EQ(core->xyzZScale, 1e-20);
+  EXPECT_EQ(core->TerrainFormats().xyzSkipCount, 3);
+  EXPECT_DOUBLE_EQ(core->xyzNoData, -32768);
+  EXPECT_DOUBLE_EQ(core->TerrainFormats().xyzNoDataReplaceValue, 2.5);
+  EXPECT_STREQ(core->xyzDelimiters, "");  // the next opening shows ", ;" again
 }
 
 TEST_F(XyzDialogTest, ChoicesEnableTheirControls) {
