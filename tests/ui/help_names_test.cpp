@@ -13,6 +13,7 @@
 #include "commands/command_table.h"
 #include "io/format_table.h"
 #include "io/iotypes.h"
+#include "mainwindow/click_handlers.h"
 #include "mainwindow/menu_table.h"
 #include "model/mystring.h"
 #include "platform/vcl/buttons.h"
@@ -23,6 +24,7 @@
 #include "ui/form_registry.h"
 #include "ui/help_topic_names.h"
 #include "ui/help_topics.h"
+#include "ui/popup_sizes.h"
 #include "ui/wrappers.h"
 
 namespace {
@@ -199,6 +201,26 @@ TEST(HelpNames, OpenAsNamesTheReadersOfItsSubmenusAndNoOther) {
 }
 
 namespace {
+// The topics context help asks for: those a click traced.
+std::vector<int> Shown_Topics(const std::vector<std::string>& trace) {
+  const std::string shown = "MainForm_DoContextSensitiveHelp ";
+  std::vector<int> topics;
+  for (const std::string& e : trace)
+    if (e.rfind(shown, 0) == 0) topics.push_back(std::stoi(e.substr(shown.size())));
+  return topics;
+}
+
+// What is wrong with a topic context help shows: "" when it pops up with text.
+std::string Popup_Fault(const THelpTopics& topics, int topic) {
+  int width = 0, height = 0;
+  Get_Help_Popup_Size(topic, &width, &height);
+  if (width == 0 || height == 0) return "topic " + std::to_string(topic) + ", which has no popup";
+  if (topics.PopupText(topic).empty()) return "topic " + std::to_string(topic) + ", which has no text";
+  return "";
+}
+}  // namespace
+
+namespace {
 class HelpNamesForms : public CoreTest {};
 
 // Each window's controls and the topics its context help gives them.
@@ -209,16 +231,13 @@ struct TControlTopic {
 
 // The topics context help shows for a click on each of the form's buttons.
 void Click_Buttons_For_Help(FakeUi& ui, TVexaBase& core, const char* name, TForm* form, std::vector<TControlTopic>& out) {
-  const std::string shown = "MainForm_DoContextSensitiveHelp ";
   core.helpMode = 1;
   for (int i = 0; i < form->ComponentCount(); ++i) {
     auto* b = dynamic_cast<TSpeedButton*>(form->Components(i));
     if (!b || !b->OnClick) continue;
     ui.trace.clear();
     b->OnClick(b);
-    for (const std::string& e : ui.trace) {
-      if (e.rfind(shown, 0) != 0) continue;
-      const int topic = std::stoi(e.substr(shown.size()));
+    for (const int topic : Shown_Topics(ui.trace)) {
       // OK, Cancel and Help are named by what they are, whatever their faces show.
       const bool shared = topic == kTopicOk || topic == kTopicCancel || topic == kTopicHelp;
       out.push_back({name, b->Name().str(), shared ? "" : Plain(b->Caption().str()), topic});
@@ -279,8 +298,8 @@ TEST_F(HelpNamesForms, EveryControlsTopicHasTextAndBoxesAreNamedAsShown) {
       continue;
     }
     forms[c.topic].insert(c.form);
-    EXPECT_FALSE(topics.PopupText(c.topic).empty())
-        << c.form << "." << c.control << " asks for topic " << c.topic << ", which has no text";
+    const std::string fault = Popup_Fault(topics, c.topic);
+    EXPECT_TRUE(fault.empty()) << c.form << "." << c.control << " asks for " << fault;
     if (!c.caption.empty()) captions[c.topic].insert(c.caption);
     // A caption with its key ("Flip (Ctrl + R)") may be named without it.
     if (!c.caption.empty()) captions[c.topic].insert(Split_Key(c.caption).name);
@@ -325,4 +344,38 @@ TEST_F(HelpNamesForms, EveryControlsTopicHasTextAndBoxesAreNamedAsShown) {
       EXPECT_TRUE(found) << e.title << ", topic " << topic << ": \"" << named << "\" is "
                          << (identifier ? "a control's identifier; its window shows " : "shown as ") << shown;
     }
+}
+
+
+// A click in context help on any row the menus offer, or on any toolbar
+// button, pops up a topic with text: its command shows its own topic
+// instead of running.
+TEST_F(HelpNamesForms, EveryMenuRowAndToolbarButtonShowsATopicWithText) {
+  const THelpTopics topics = Program_Topics();
+  int count = 0;
+  const TMenuDef* menus = Main_Menu_Table(&count);
+  std::set<std::string> holders;  // menus and submenus: a click opens them
+  for (int i = 0; i < count; ++i) holders.insert(menus[i].parent);
+  std::vector<std::pair<std::string, const TClickHandler*>> clicked;
+  for (int i = 0; i < count; ++i)
+    if (menus[i].name[0] && std::string(menus[i].caption) != "-" && !(menus[i].flags & kNeverOffered) &&
+        !holders.count(menus[i].name))
+      clicked.emplace_back(std::string("row \"") + Split_Key(menus[i].caption).name + "\"", Find_Click_Handler(menus[i].name));
+  int handlers = 0;
+  const TClickHandler* rows = Click_Handler_Table(&handlers);
+  for (int i = 0; i < handlers; ++i)
+    if (rows[i].button[0]) clicked.emplace_back(std::string("button ") + rows[i].button, &rows[i]);
+  ASSERT_GT(clicked.size(), 400u);
+  core->helpMode = 1;
+  for (const auto& [what, handler] : clicked) {
+    ui.trace.clear();
+    if (handler) Run_Click_Handler(*handler);
+    const std::vector<int> shown = Shown_Topics(ui.trace);
+    EXPECT_FALSE(shown.empty()) << what << " shows nothing in context help";
+    for (int topic : shown) {
+      const std::string fault = Popup_Fault(topics, topic);
+      EXPECT_TRUE(fault.empty()) << what << " shows " << fault;
+    }
+  }
+  core->helpMode = 0;
 }
