@@ -92,6 +92,15 @@ rows=(
   "DXF polyface mesh of SIDE^2 / 5 vertices -> OBJ|mesh.dxf|out12.obj 12|peer12.obj obj"
 )
 
+# One timed run of each side on the row's input (the globals the row loop sets).
+runOurs() { timed "${wrap[@]}" "$build/vexa_convert" "$work/$input" "$work/$ourOut" "$ourType" >>"$work/ours"; }
+runPeer() { timed "${wrap[@]}" assimp export "$work/$input" "$work/$peerOut" "-f$peerFormat" >>"$work/peer"; }
+runBefore() {
+  if [[ -n $before ]]; then
+    timed "${wrap[@]}" "$before" "$work/$input" "$work/$ourOut" "$ourType" >>"$work/before"
+  fi
+}
+
 echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores; $runs runs each, interleaved"
 for mode in "${thpModes[@]}"; do
 wrap=()
@@ -112,16 +121,17 @@ for side in "${sides[@]}"; do
     read -r peerOut peerFormat <<<"$peer"
     : >"$work/ours" && : >"$work/peer" && : >"$work/before"
     for ((i = 0; i < runs; ++i)); do
-      if [[ -n $before ]]; then
-        timed "${wrap[@]}" "$before" "$work/$input" "$work/$ourOut" "$ourType" >>"$work/before"
-      fi
-      # Alternate which side goes first so that neither always meets a warm cache.
+      # The order turns about so that no side always meets a warm cache, and
+      # the earlier build follows ours as often as ours follows it: the pages
+      # a run frees are cheap for the run after it.
       if ((i % 2 == 0)); then
-        timed "${wrap[@]}" "$build/vexa_convert" "$work/$input" "$work/$ourOut" "$ourType" >>"$work/ours"
-        timed "${wrap[@]}" assimp export "$work/$input" "$work/$peerOut" "-f$peerFormat" >>"$work/peer"
+        runOurs
+        runPeer
+        runBefore
       else
-        timed "${wrap[@]}" assimp export "$work/$input" "$work/$peerOut" "-f$peerFormat" >>"$work/peer"
-        timed "${wrap[@]}" "$build/vexa_convert" "$work/$input" "$work/$ourOut" "$ourType" >>"$work/ours"
+        runBefore
+        runPeer
+        runOurs
       fi
     done
     triangles=$("$build/vexa_convert" "$work/$input" - 14 | sed -n 's/.*faces=\([0-9]*\).*/\1/p')
