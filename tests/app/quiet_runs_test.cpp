@@ -1239,3 +1239,26 @@ TEST_F(QuietRuns, AQuietReadSaysWhatTheStoredReadOptionsDid) {
     fs::remove_all(out);
   }
 }
+
+namespace {
+// Save With Options offered a Vertex Normals box for Softimage, whose file
+// was the same ticked or not. Wherever the box shows, ticking it changes
+// what the type writes; a type that shows no box writes the same either way.
+TEST_F(QuietRuns, TheVertexNormalsBoxShowsWhereItChangesTheOutput) {
+  const std::string input = Fixture("shaded.wrl", Shaded_World());
+  for (const TypeHolds& h : kHolds) {
+    SCOPED_TRACE("type " + std::to_string(h.type));
+    std::string bytes[2];
+    for (int normals = 0; normals < 2; ++normals) {
+      const fs::path out = dir / "out";
+      std::string written, said;
+      const int status = Convert_Into(input, h.type, out, "normals", &written, &said,
+                                      [normals](TVexaBase& core) { core.set.out.vertexNormalsOut = normals; });
+      ASSERT_EQ(status, 0) << said;
+      bytes[normals] = Folder_Bytes(out);
+      fs::remove_all(out);
+    }
+    EXPECT_EQ(bytes[0] != bytes[1], Output_Carries(h.type, kCarriesNormals));
+  }
+}
+}  // namespace
