@@ -45,6 +45,7 @@ std::string Shown_Boxes(TForm& f) {
     else if (auto* e = dynamic_cast<TEdit*>(c)) shown += name + "=" + e->Text().str() + "\n";
     else if (auto* k = dynamic_cast<TComboBox*>(c)) shown += name + "=" + std::to_string(k->ItemIndex()) + "\n";
     else if (auto* p = dynamic_cast<TPanel*>(c)) shown += name + "=" + std::to_string(p->Color()) + "\n";
+    else if (auto* b = dynamic_cast<TPositionControl*>(c)) shown += name + "=" + std::to_string(b->Position()) + "\n";
   }
   return shown;
 }
@@ -64,7 +65,8 @@ std::string Differing_Boxes(const std::string& was, const std::string& now) {
   return out;
 }
 
-// Changes every box a user can change, as a user does: ticks, picks, types.
+// Changes every box a user can change, as a user does: ticks, picks, types,
+// moves a bar.
 void Change_Every_Box(TForm& f) {
   for (int i = 0; i < f.ComponentCount(); ++i) {
     TComponent* c = f.Components(i);
@@ -76,6 +78,8 @@ void Change_Every_Box(TForm& f) {
       if (!e->ReadOnly()) Simulate::TypeText(e, "7");
     } else if (auto* k = dynamic_cast<TComboBox*>(c)) {
       if (k->Items()->Count() > 1) Simulate::SelectItem(k, (k->ItemIndex() + 1) % k->Items()->Count());
+    } else if (auto* b = dynamic_cast<TPositionControl*>(c)) {  // scroll bars and track bars
+      if (b->Max() > b->Min()) Simulate::SetPosition(b, b->Position() < b->Max() ? b->Position() + 1 : b->Min());
     }
   }
 }
@@ -125,17 +129,18 @@ const TRunner kRunners[] = {VEXA_MODAL_RUNNERS(VEXA_CANCEL_RUNNER)};
 #undef VEXA_CANCEL_RUNNER
 
 TEST_F(DialogCancel, EveryModalDialogLeftWithoutOkShowsWhatItShowedAndKeepsTheSettings) {
-  int opened = 0;
   for (const TRunner& r : kRunners) {
     SCOPED_TRACE(r.name);
     // The dialog itself is the outermost form; boxes it opens are cancelled.
     int depth = 0;
     std::string first, again;
     bool change = true, seen = false;
+    std::string shownForm;
     Application->SetModalScript("*", [&](TForm& f) {
       if (depth > 0) return int(mrCancel);
       ++depth;
       seen = true;
+      shownForm = f.ClassName().c_str();
       std::string& shown = change ? first : again;
       shown = Shown_Boxes(f);
       if (change) Change_Every_Box(f);
@@ -144,8 +149,12 @@ TEST_F(DialogCancel, EveryModalDialogLeftWithoutOkShowsWhatItShowedAndKeepsTheSe
     });
     const std::vector<double> before = Stored_Settings(*vexa);
     (vexa->Dialogs().*r.run)();
-    if (!seen) continue;  // not opened here (it needs a grid, an avatar...)
-    ++opened;
+    // Every runner's dialog opens here: one that did not, or showed a
+    // message box instead, would pass unseen.
+    if (!seen || shownForm != std::string("T") + r.name + "Dialog") {
+      ADD_FAILURE() << "its dialog did not open (" << (seen ? shownForm : "nothing") << " showed)";
+      continue;
+    }
     const std::vector<double> after = Stored_Settings(*vexa);
     for (size_t i = 0; i < before.size(); ++i)
       EXPECT_EQ(after[i], before[i]) << "stored setting " << (i < TVexaBase::kFlagCount ? "flag " : "double ")
@@ -154,7 +163,6 @@ TEST_F(DialogCancel, EveryModalDialogLeftWithoutOkShowsWhatItShowedAndKeepsTheSe
     (vexa->Dialogs().*r.run)();
     EXPECT_EQ(Differing_Boxes(first, again), "") << "reopened, it shows otherwise";
   }
-  EXPECT_GE(opened, 20);
 }
 
 }  // namespace
