@@ -34,6 +34,18 @@ std::vector<double> Stored_Settings(TVexaBase& core) {
   return all;
 }
 
+// The stored settings that differ: "flag 16: 0 -> 31; ".
+std::string Changed_Settings(const std::vector<double>& was, const std::vector<double>& now) {
+  std::string out;
+  for (size_t i = 0; i < was.size() && i < now.size(); ++i)
+    if (was[i] != now[i]) {
+      const bool flag = i < size_t(TVexaBase::kFlagCount);
+      out += std::string(flag ? "flag " : "double ") + std::to_string(flag ? i : i - TVexaBase::kFlagCount) + ": " +
+             std::to_string(was[i]) + " -> " + std::to_string(now[i]) + "; ";
+    }
+  return out;
+}
+
 // What a form shows in its boxes, by name.
 std::string Shown_Boxes(TForm& f) {
   std::string shown;
@@ -155,13 +167,52 @@ TEST_F(DialogCancel, EveryModalDialogLeftWithoutOkShowsWhatItShowedAndKeepsTheSe
       ADD_FAILURE() << "its dialog did not open (" << (seen ? shownForm : "nothing") << " showed)";
       continue;
     }
-    const std::vector<double> after = Stored_Settings(*vexa);
-    for (size_t i = 0; i < before.size(); ++i)
-      EXPECT_EQ(after[i], before[i]) << "stored setting " << (i < TVexaBase::kFlagCount ? "flag " : "double ")
-                                     << (i < TVexaBase::kFlagCount ? i : i - TVexaBase::kFlagCount) << " changed";
+    EXPECT_EQ(Changed_Settings(before, Stored_Settings(*vexa)), "");
     change = false;
     (vexa->Dialogs().*r.run)();
     EXPECT_EQ(Differing_Boxes(first, again), "") << "reopened, it shows otherwise";
+  }
+}
+
+
+// A dialog opened from another's button and left with OK keeps what was set
+// in it when the other is then cancelled: the other's Cancel put back every
+// stored setting, the DXF output switches just accepted too.
+TEST_F(DialogCancel, ANestedDialogsOkWasUndoneByTheCancelOfTheDialogItOpenedFrom) {
+  const struct {
+    const char *outer, *button;
+    int (TDialogsPart::*run)();
+  } cases[] = {
+      {"TBatchDialog", "DXFOutput", &TDialogsPart::Do_BatchDlg},
+      {"TXyzDialog", "SetOutput", &TDialogsPart::Do_XyzDlg},
+      {"TDxf2DxfDialog", "SetOutput", &TDialogsPart::Do_Dxf2DxfDlg},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.outer);
+    std::vector<double> opened, accepted;
+    std::string inner;
+    Application->SetModalScript("*", [&](TForm& f) {
+      if (f.ClassName() == c.outer) {
+        Simulate::Click(f.Find<TControl>(c.button));
+        accepted = Stored_Settings(*vexa);
+        return int(mrCancel);
+      }
+      inner = f.ClassName().c_str();
+      opened = Stored_Settings(*vexa);
+      for (int i = 0; i < f.ComponentCount(); ++i)
+        if (auto* box = dynamic_cast<TCheckBox*>(f.Components(i)); box && box->Enabled()) Simulate::Click(box);
+      Simulate::Click(f.Find<TControl>("OK"));
+      return 0;
+    });
+    const std::vector<double> before = Stored_Settings(*vexa);
+    (vexa->Dialogs().*c.run)();
+    ASSERT_EQ(inner, "TDxfOutDialog");
+    ASSERT_NE(accepted, opened) << "the inner dialog changed nothing";
+    // What the inner dialog changed stays; what the outer one changed goes.
+    std::vector<double> kept = before;
+    for (size_t i = 0; i < kept.size(); ++i)
+      if (opened[i] != accepted[i]) kept[i] = accepted[i];
+    EXPECT_EQ(Changed_Settings(kept, Stored_Settings(*vexa)), "");
   }
 }
 
