@@ -231,10 +231,11 @@ struct TControlTopic {
 
 // The topics context help shows for a click on each of the form's buttons.
 void Click_Buttons_For_Help(FakeUi& ui, TVexaBase& core, const char* name, TForm* form, std::vector<TControlTopic>& out) {
-  core.helpMode = 1;
   for (int i = 0; i < form->ComponentCount(); ++i) {
     auto* b = dynamic_cast<TSpeedButton*>(form->Components(i));
     if (!b || !b->OnClick) continue;
+    // The window's own context-help button ends the mode: each click starts in it.
+    core.helpMode = 1;
     ui.trace.clear();
     b->OnClick(b);
     for (const int topic : Shown_Topics(ui.trace)) {
@@ -282,70 +283,89 @@ std::vector<TControlTopic> Every_Control_Topic(FakeUi& ui, TVexaBase& core) {
 }
 }  // namespace
 
-// Every topic a window's control asks for has text; a box a window's topic
-// names by its caption is a box of that caption.
+// Every topic a window's control asks for has text. A line names its boxes
+// as the window shows them: a box with a caption by its caption (or a label
+// of the window), a box without one by its label or in words of its own, and
+// never by a control's identifier; a line for boxes without a caption says
+// what they do.
 TEST_F(HelpNamesForms, EveryControlsTopicHasTextAndBoxesAreNamedAsShown) {
   const THelpTopics topics = Program_Topics();
   const std::vector<TControlTopic> controls = Every_Control_Topic(ui, *core);
   ASSERT_GT(controls.size(), 300u);
-  std::map<int, std::set<std::string>> captions, identifiers;
-  std::map<std::string, std::set<std::string>> texts;  // each window's labels and captions
+  std::map<int, std::set<std::string>> captions;
+  std::map<std::string, std::set<std::string>> texts;        // each window's labels and captions
+  std::map<std::string, std::set<std::string>> identifiers;  // each window's controls
   std::map<int, std::set<std::string>> forms;
   std::set<int> uncaptioned;
   for (const TControlTopic& c : controls) {
     if (c.topic == 0) {
       texts[c.form].insert(c.caption);
+      // A caption with its key ("Flip (Ctrl + R)") may be named without it.
+      texts[c.form].insert(Split_Key(c.caption).name);
       continue;
     }
     forms[c.topic].insert(c.form);
     const std::string fault = Popup_Fault(topics, c.topic);
     EXPECT_TRUE(fault.empty()) << c.form << "." << c.control << " asks for " << fault;
     if (!c.caption.empty()) captions[c.topic].insert(c.caption);
-    // A caption with its key ("Flip (Ctrl + R)") may be named without it.
     if (!c.caption.empty()) captions[c.topic].insert(Split_Key(c.caption).name);
     if (c.caption.empty()) uncaptioned.insert(c.topic);
-    identifiers[c.topic].insert(c.control);
-    identifiers[c.topic].insert(Spelt_Out(c.control));
+    identifiers[c.form].insert(c.control);
+    identifiers[c.form].insert(Spelt_Out(c.control));
   }
   const std::multimap<int, TNamed> rows = Menu_Rows();
+  const std::set<std::string> none;
   for (const THelpTopic& e : topics.Entries())
     for (const auto& [topic, line] : e.lines) {
+      // OK, Cancel and Help are named by what they are, whatever their faces show.
+      if (!forms.count(topic) || rows.count(topic) || topic == kTopicOk || topic == kTopicCancel || topic == kTopicHelp)
+        continue;
       const auto it = captions.find(topic);
-      if (it == captions.end() || rows.count(topic)) continue;
+      const std::set<std::string>& boxes = it == captions.end() ? none : it->second;
       // A line may name several boxes of its topic ("Row, Column", or
       // "Lit: ... / Filter: ..."): one at least is a box of the window, and
       // none is an identifier.
       // A caption may hold ": " or " / " itself: the whole line and each piece count too.
       std::vector<std::string> names = Split(line, {});
       names.push_back(Line_Names(line).name);
+      bool says = true;  // each piece says what its boxes do
       for (const std::string& segment : Split(line, {" / "})) {
         names.push_back(segment);
         const std::string name = Line_Names(segment).name;
         names.push_back(name);
         for (const std::string& part : Split(name, {", ", " and "})) names.push_back(part);
+        const size_t colon = segment.find(": ");
+        says = says && colon != std::string::npos && colon + 2 < segment.size();
       }
-      bool found = false, identifier = false;
-      std::string shown;
-      for (const std::string& c : it->second) shown += (shown.empty() ? "" : " / ") + c;
-      const std::set<std::string>& own = identifiers[topic];
-      std::set<std::string> shownTexts;
-      for (const std::string& f : forms[topic]) shownTexts.insert(texts[f].begin(), texts[f].end());
+      std::set<std::string> shownTexts, own;
+      for (const std::string& f : forms[topic]) {
+        shownTexts.insert(texts[f].begin(), texts[f].end());
+        own.insert(identifiers[f].begin(), identifiers[f].end());
+      }
+      bool found = false;
+      std::string identifier;
       for (const std::string& n : names) {
         const auto same = [&](const std::string& c) { return Same(c, n); };
-        const bool box = std::any_of(it->second.begin(), it->second.end(), same);
+        const bool box = std::any_of(boxes.begin(), boxes.end(), same);
         const bool label = std::any_of(shownTexts.begin(), shownTexts.end(), same);
         found = found || box || (label && uncaptioned.count(topic));
-        if (label) continue;
-        identifier = identifier || (!box && std::any_of(own.begin(), own.end(), [&](const std::string& c) { return Same(c, n); }));
+        if (!box && !label && identifier.empty() && std::any_of(own.begin(), own.end(), same)) identifier = n;
       }
-      // A name that is no caption may be a box's label, when the topic has a box without one.
-      found = found && !identifier;
       const std::string named = Line_Names(line).name;
-      EXPECT_TRUE(found) << e.title << ", topic " << topic << ": \"" << named << "\" is "
-                         << (identifier ? "a control's identifier; its window shows " : "shown as ") << shown;
+      if (!identifier.empty()) {
+        ADD_FAILURE() << e.title << ", topic " << topic << ": \"" << identifier
+                      << "\" is a control's identifier, not what its window shows";
+      } else if (it == captions.end()) {
+        // Boxes without a caption: named by a label or described, and what they do said.
+        EXPECT_TRUE(says) << e.title << ", topic " << topic << ": \"" << line << "\" does not say what the box does";
+      } else {
+        std::string shown;
+        for (const std::string& c : it->second) shown += (shown.empty() ? "" : " / ") + c;
+        // A name that is no caption may be a box's label, when the topic has a box without one.
+        EXPECT_TRUE(found) << e.title << ", topic " << topic << ": \"" << named << "\" is shown as " << shown;
+      }
     }
 }
-
 
 // A click in context help on any row the menus offer, or on any toolbar
 // button, pops up a topic with text: its command shows its own topic
@@ -379,3 +399,4 @@ TEST_F(HelpNamesForms, EveryMenuRowAndToolbarButtonShowsATopicWithText) {
   }
   core->helpMode = 0;
 }
+
