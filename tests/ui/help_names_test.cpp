@@ -375,16 +375,30 @@ TEST_F(HelpNamesForms, EveryControlsTopicHasTextAndBoxesAreNamedAsShown) {
       // none is an identifier.
       // A caption may hold ": " or " / " itself: the whole line and each piece count too.
       const std::vector<std::string> names = Line_Pieces(line);
-      bool says = true;  // each piece says what its boxes do
-      for (const std::string& segment : Split(line, {" / "})) {
-        const size_t colon = segment.find(": ");
-        says = says && colon != std::string::npos && colon + 2 < segment.size();
-      }
       std::set<std::string> shownTexts, own;
       for (const std::string& f : forms[topic]) {
         shownTexts.insert(texts[f].begin(), texts[f].end());
         own.insert(identifiers[f].begin(), identifiers[f].end());
       }
+      // Each piece says what its boxes do; a piece without ": " may be the
+      // start of a caption that holds " / " ("Down / Up").
+      bool says = true;
+      std::string piece;
+      for (const std::string& segment : Split(line, {" / "})) {
+        piece = piece.empty() ? segment : piece + " / " + segment;
+        const size_t colon = piece.find(": ");
+        if (colon != std::string::npos && colon + 2 < piece.size()) {
+          piece.clear();
+          continue;
+        }
+        // The caption may end a list: "..., LightWave / modo and Maya: ...".
+        const std::string joined = Split(Line_Names(piece).name, {", ", " and "}).back();
+        const bool startsCaption = std::any_of(shownTexts.begin(), shownTexts.end(), [&](const std::string& t) {
+          return t.size() > joined.size() && my_strnicmp(t.c_str(), (joined + " / ").c_str(), joined.size() + 3) == 0;
+        });
+        if (!startsCaption) says = false, piece.clear();
+      }
+      says = says && piece.empty();
       bool found = false;
       std::string identifier;
       for (const std::string& n : names) {
@@ -398,10 +412,9 @@ TEST_F(HelpNamesForms, EveryControlsTopicHasTextAndBoxesAreNamedAsShown) {
       if (!identifier.empty()) {
         ADD_FAILURE() << e.title << ", topic " << topic << ": \"" << identifier
                       << "\" is a control's identifier, not what its window shows";
-      } else if (it == captions.end()) {
-        // Boxes without a caption: named by a label or described, and what they do said.
-        EXPECT_TRUE(says) << e.title << ", topic " << topic << ": \"" << line << "\" does not say what the box does";
-      } else {
+      } else if (!says) {
+        ADD_FAILURE() << e.title << ", topic " << topic << ": \"" << line << "\" does not say what the box does";
+      } else if (it != captions.end()) {
         std::string shown;
         for (const std::string& c : it->second) shown += (shown.empty() ? "" : " / ") + c;
         // A name that is no caption may be a box's label, when the topic has a box without one.
