@@ -41,6 +41,7 @@
 #include "mainwindow/mainwindow_part.h"
 #include "mainwindow/toolbar_slots.h"
 #include "model/mystring.h"
+#include "model/tool_modes.h"
 #include "number_box_sweep.h"
 #include "platform/vcl/vcl.h"
 #include "platform/vcl/filebox.h"
@@ -1487,6 +1488,15 @@ TEST_F(DialogCheck, EveryNumberBoxTakesTheNumberTypedOrNamesItself) {
           auto* c = on->Find<TComboBox>(list.c_str());
           if (c->ItemIndex() != i) Simulate::SelectItem(c, i);
         });
+    // The palette's typed values and step show only while a layer is pivoted.
+    if (name == "LayerEditDlg")
+      f.layouts = {[](TForm*) {},
+                   [](TForm* on) {
+                     if (vexa->currentModel->toolMode == kToolAdjustPivot) return;
+                     Simulate::SelectTab(on->Find<TPageControl>("LayerEditPageControl"), 1);  // "Edit"
+                     Simulate::Click(on->Find<TSpeedButton>("PivotLayer"));
+                     Pump_Until([on] { return on->Find<TEdit>("EditPointX")->Enabled(); });
+                   }};
     form->Show();
     Application->ProcessMessages();
     const int before = boxes;
@@ -1586,6 +1596,8 @@ TEST_F(DialogCheck, EveryNumberBoxTakesTheNumberTypedOrNamesItself) {
     sweep("ImportDlg", form, nullptr);
     form->Hide();
   }
+  // The main window's own boxes (the camera's distance and field of view).
+  sweep("VexaAppForm", main_, nullptr);
   Application->SetModalScript("TMsgBoxDialog", nullptr);
   EXPECT_GE(swept, 60);
 }
