@@ -42,7 +42,10 @@ int RunModal(TVexaBase* core, W*& global, const char* name, TRunAfter after) {
     result = answer == mrOk ? 1 : 0;
     // Left without an answer (Cancel, Escape, the close box): what its boxes
     // changed goes back to what it showed as it opened. No is an answer.
-    if (Left_Unanswered(answer)) shown.Restore();
+    if (Left_Unanswered(answer))
+      shown.Restore();
+    else
+      shown.Keep_For_Outer_Runs();
     delete wrapper;
     global = nullptr;
   }
