@@ -105,6 +105,10 @@ std::string Spelt_Out(const std::string& name) {
 }
 
 bool Same(const std::string& a, const std::string& b) { return my_stricmp(a.c_str(), b.c_str()) == 0; }
+bool Ends_With(const std::string& s, const char* end) {
+  const size_t n = std::strlen(end);
+  return s.size() >= n && s.compare(s.size() - n, n, end) == 0;
+}
 
 THelpTopics Program_Topics() {
   THelpTopics t;
@@ -270,6 +274,10 @@ void Ask_Controls(FakeUi& ui, TVexaBase& core, const char* name, IVexaForm* (*ma
           while (!text.empty() && (text.back() == ':' || text.back() == ' ')) text.pop_back();
           out.push_back({name, "", text, 0});
         }
+    // Every control's identifier, with a topic or not (-1).
+    for (int i = 0; form && dialog && i < form->ComponentCount(); ++i)
+      if (auto* c = dynamic_cast<TControl*>(form->Components(i)); c && !c->Name().str().empty())
+        out.push_back({name, c->Name().str(), "", -1});
     delete made;
   }
 }
@@ -280,6 +288,22 @@ std::vector<TControlTopic> Every_Control_Topic(FakeUi& ui, TVexaBase& core) {
   VEXA_FORM_DIALOGS(VEXA_ASK_FORM)
 #undef VEXA_ASK_FORM
   return out;
+}
+}  // namespace
+
+namespace {
+// The names a line may give its boxes: the whole line and each piece of
+// "A: ... / B, C and D: ..." (a caption may hold ": " or " / " itself).
+std::vector<std::string> Line_Pieces(const std::string& line) {
+  std::vector<std::string> names = Split(line, {});
+  names.push_back(Line_Names(line).name);
+  for (const std::string& segment : Split(line, {" / "})) {
+    names.push_back(segment);
+    const std::string name = Line_Names(segment).name;
+    names.push_back(name);
+    for (const std::string& part : Split(name, {", ", " and "})) names.push_back(part);
+  }
+  return names;
 }
 }  // namespace
 
@@ -297,8 +321,16 @@ TEST_F(HelpNamesForms, EveryControlsTopicHasTextAndBoxesAreNamedAsShown) {
   std::map<std::string, std::set<std::string>> identifiers;  // each window's controls
   std::map<int, std::set<std::string>> forms;
   std::set<int> uncaptioned;
+  std::set<std::string> anyIdentifier, anyText;  // of every window
   for (const TControlTopic& c : controls) {
+    if (c.topic < 0) {
+      anyIdentifier.insert(c.control);
+      anyIdentifier.insert(Spelt_Out(c.control));
+      continue;
+    }
     if (c.topic == 0) {
+      anyText.insert(c.caption);
+      anyText.insert(Split_Key(c.caption).name);
       texts[c.form].insert(c.caption);
       // A caption with its key ("Flip (Ctrl + R)") may be named without it.
       texts[c.form].insert(Split_Key(c.caption).name);
@@ -309,6 +341,8 @@ TEST_F(HelpNamesForms, EveryControlsTopicHasTextAndBoxesAreNamedAsShown) {
     EXPECT_TRUE(fault.empty()) << c.form << "." << c.control << " asks for " << fault;
     if (!c.caption.empty()) captions[c.topic].insert(c.caption);
     if (!c.caption.empty()) captions[c.topic].insert(Split_Key(c.caption).name);
+    anyText.insert(c.caption);
+    anyText.insert(Split_Key(c.caption).name);
     if (c.caption.empty()) uncaptioned.insert(c.topic);
     identifiers[c.form].insert(c.control);
     identifiers[c.form].insert(Spelt_Out(c.control));
@@ -317,6 +351,20 @@ TEST_F(HelpNamesForms, EveryControlsTopicHasTextAndBoxesAreNamedAsShown) {
   const std::set<std::string> none;
   for (const THelpTopic& e : topics.Entries())
     for (const auto& [topic, line] : e.lines) {
+      // A line no box asks for (a window's own topic, a box the window
+      // hides) names no control by its identifier either.
+      if (!forms.count(topic) && !rows.count(topic) && !Ends_With(e.title, " Menu")) {
+        for (const std::string& n : Line_Pieces(line)) {
+          const auto same = [&](const std::string& c) { return Same(c, n); };
+          if (!std::any_of(anyIdentifier.begin(), anyIdentifier.end(), same) ||
+              std::any_of(anyText.begin(), anyText.end(), same))
+            continue;
+          ADD_FAILURE() << e.title << ", topic " << topic << ": \"" << n
+                        << "\" is a control's identifier, not what a window shows";
+          break;
+        }
+        continue;
+      }
       // OK, Cancel and Help are named by what they are, whatever their faces show.
       if (!forms.count(topic) || rows.count(topic) || topic == kTopicOk || topic == kTopicCancel || topic == kTopicHelp)
         continue;
@@ -326,22 +374,31 @@ TEST_F(HelpNamesForms, EveryControlsTopicHasTextAndBoxesAreNamedAsShown) {
       // "Lit: ... / Filter: ..."): one at least is a box of the window, and
       // none is an identifier.
       // A caption may hold ": " or " / " itself: the whole line and each piece count too.
-      std::vector<std::string> names = Split(line, {});
-      names.push_back(Line_Names(line).name);
-      bool says = true;  // each piece says what its boxes do
-      for (const std::string& segment : Split(line, {" / "})) {
-        names.push_back(segment);
-        const std::string name = Line_Names(segment).name;
-        names.push_back(name);
-        for (const std::string& part : Split(name, {", ", " and "})) names.push_back(part);
-        const size_t colon = segment.find(": ");
-        says = says && colon != std::string::npos && colon + 2 < segment.size();
-      }
+      const std::vector<std::string> names = Line_Pieces(line);
       std::set<std::string> shownTexts, own;
       for (const std::string& f : forms[topic]) {
         shownTexts.insert(texts[f].begin(), texts[f].end());
         own.insert(identifiers[f].begin(), identifiers[f].end());
       }
+      // Each piece says what its boxes do; a piece without ": " may be the
+      // start of a caption that holds " / " ("Down / Up").
+      bool says = true;
+      std::string piece;
+      for (const std::string& segment : Split(line, {" / "})) {
+        piece = piece.empty() ? segment : piece + " / " + segment;
+        const size_t colon = piece.find(": ");
+        if (colon != std::string::npos && colon + 2 < piece.size()) {
+          piece.clear();
+          continue;
+        }
+        // The caption may end a list: "..., LightWave / modo and Maya: ...".
+        const std::string joined = Split(Line_Names(piece).name, {", ", " and "}).back();
+        const bool startsCaption = std::any_of(shownTexts.begin(), shownTexts.end(), [&](const std::string& t) {
+          return t.size() > joined.size() && my_strnicmp(t.c_str(), (joined + " / ").c_str(), joined.size() + 3) == 0;
+        });
+        if (!startsCaption) says = false, piece.clear();
+      }
+      says = says && piece.empty();
       bool found = false;
       std::string identifier;
       for (const std::string& n : names) {
@@ -355,10 +412,9 @@ TEST_F(HelpNamesForms, EveryControlsTopicHasTextAndBoxesAreNamedAsShown) {
       if (!identifier.empty()) {
         ADD_FAILURE() << e.title << ", topic " << topic << ": \"" << identifier
                       << "\" is a control's identifier, not what its window shows";
-      } else if (it == captions.end()) {
-        // Boxes without a caption: named by a label or described, and what they do said.
-        EXPECT_TRUE(says) << e.title << ", topic " << topic << ": \"" << line << "\" does not say what the box does";
-      } else {
+      } else if (!says) {
+        ADD_FAILURE() << e.title << ", topic " << topic << ": \"" << line << "\" does not say what the box does";
+      } else if (it != captions.end()) {
         std::string shown;
         for (const std::string& c : it->second) shown += (shown.empty() ? "" : " / ") + c;
         // A name that is no caption may be a box's label, when the topic has a box without one.
