@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "app/dialog_globals.h"
 #include "commands/command_table.h"
 #include "io/format_table.h"
 #include "io/iotypes.h"
+#include "mainwindow/button_place_dialog.h"
 #include "mainwindow/click_handlers.h"
 #include "mainwindow/menu_table.h"
 #include "model/mystring.h"
@@ -25,6 +27,7 @@
 #include "ui/help_topic_names.h"
 #include "ui/help_topics.h"
 #include "ui/popup_sizes.h"
+#include "ui/ui_part.h"
 #include "ui/wrappers.h"
 
 namespace {
@@ -305,11 +308,39 @@ void Ask_Controls(FakeUi& ui, TVexaBase& core, const char* name, IVexaForm* (*ma
   }
 }
 
+// The toolbar placement window answers context help through the message
+// hook itself: each of its boxes is asked as a click in the mode asks it.
+void Ask_Placement_Window(FakeUi& ui, TVexaBase& core, std::vector<TControlTopic>& out) {
+  auto* window = new TButtonPlaceDialog;
+  ButtonPlaceOrigDlg = window;
+  window->Show();
+  std::set<const TControl*> asked;
+  core.helpMode = 1;
+  for (int i = 0; i < window->ComponentCount(); ++i) {
+    auto* c = dynamic_cast<TWinControl*>(window->Components(i));
+    if (!c) continue;
+    ui.trace.clear();
+    MSG message{c->Handle(), WM_LBUTTONUP, 0, 0, 0};
+    bool handled = false;
+    core.Ui().Process_ContextSensitiveHelp_Message(message, handled);
+    for (const int topic : Shown_Topics(ui.trace)) out.push_back(Box_Topic("ButtonPlace", c, topic)), asked.insert(c);
+  }
+  core.helpMode = 0;
+  Click_Buttons_For_Help(ui, core, "ButtonPlace", window, asked, out);
+  Note_Texts("ButtonPlace", window, out);
+  ButtonPlaceOrigDlg = nullptr;
+  delete window;
+}
+
+// Every window with context help: the wrapper table's, the layer list beside
+// the view and the toolbar placement window.
 std::vector<TControlTopic> Every_Control_Topic(FakeUi& ui, TVexaBase& core) {
   std::vector<TControlTopic> out;
 #define VEXA_ASK_FORM(Name) Ask_Controls<I##Name##Dialog>(ui, core, #Name, &Make_##Name##_Form, out);
   VEXA_FORM_DIALOGS(VEXA_ASK_FORM)
+  VEXA_ASK_FORM(LayerTree)
 #undef VEXA_ASK_FORM
+  Ask_Placement_Window(ui, core, out);
   return out;
 }
 }  // namespace
