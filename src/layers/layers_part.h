@@ -123,6 +123,10 @@ public:
   TGivenNames given;
   // The layer of the current work area that bears the name (ignoring case), or null.
   tag_DXF_LAYER* Layer_Bearing(const char* name);
+  // The layer made for a name as the file gave it (in any letter case when
+  // none was made for it exactly); outside a read, the layer bearing the
+  // name the rules make of it. Null for none.
+  tag_DXF_LAYER* Layer_Given(std::string_view given);
   void SortLayers(int setDisplay);
   void Assemble_Layer_Names();
   void Fix_Duplicate_Layer_Names();
