@@ -148,6 +148,16 @@ tag_DXF_LAYER* TLayersPart::Layer_Given(std::string_view wanted) {
   return Layer_Bearing(Layer_Name_For(wanted).c_str());
 }
 
+std::string TLayersPart::Numbered_Given(const std::string& wanted, const std::string& number) {
+  if (given.Active_For(core.currentModel)) return wanted + number;
+  return Layer_Name_With(Layer_Name_For(wanted), number);
+}
+
+bool TLayersPart::Given_Taken(const std::string& numbered) {
+  if (given.Active_For(core.currentModel)) return Layer_Given(numbered) != nullptr;
+  return Layer_Bearing(numbered.c_str()) != nullptr;
+}
+
 tag_DXF_LAYER* TLayersPart::Layer_Bearing(const char* name) {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstLayer) return nullptr;

@@ -175,13 +175,14 @@ void TRwlw::ReadChunk_LWOB_SRFS(uint64_t) {
     Take_Name(v, b, &name);
     if (name.empty()) continue;  // a pad byte
     // A surface named twice is a layer of its own, numbered.
-    std::string free = name;
-    bool found = !v.Layers().Layer_Given(free);
+    std::string number, free = v.Layers().Numbered_Given(name, number);
+    bool found = !v.Layers().Given_Taken(free);
     for (int n = 1; !found && n <= 99; ++n) {
-      char number[16];
-      my_sprintf(number, sizeof number, "_%03d", n);
-      free = name + number;
-      found = !v.Layers().Layer_Given(free);
+      char digits[16];
+      my_sprintf(digits, sizeof digits, "_%03d", n);
+      number = digits;
+      free = v.Layers().Numbered_Given(name, number);
+      found = !v.Layers().Given_Taken(free);
     }
     if (!found) continue;
     tag_DXF_LAYER* layer = v.Layers().Find_Layer_Given(kLayerByName, free);
@@ -190,7 +191,7 @@ void TRwlw::ReadChunk_LWOB_SRFS(uint64_t) {
     layer->outputIndex = kSurfacePending;
     try {
       surfaceLayers_.push_back(layer);
-      surfaceNames_.push_back(free);
+      surfaceNames_.push_back(name + number);
     } catch (...) {
       ++v.errorCount;
       return;

@@ -247,8 +247,7 @@ tag_DXF_LAYER* TRwrwx::Alloc_RWX_Layer(Clump* c) {
     }
   const bool first = c->layerNames == 0;
   // Each layer is given a name of its own, so that clumps of one name keep
-  // their own layers; a name the rules make into another's is numbered by
-  // the lookup.
+  // their own layers.
   std::string wanted;
   for (;;) {
     int suffix = 0;
@@ -257,9 +256,10 @@ tag_DXF_LAYER* TRwrwx::Alloc_RWX_Layer(Clump* c) {
       c->layerNames = std::max(c->layerNames, layerNames_.Suffix_Hint(c->name.c_str()));
       suffix = c->layerNames;
     }
-    wanted = suffix > 0 ? c->name + "_" + std::to_string(suffix) : c->name;
+    const std::string tail = suffix > 0 ? "_" + std::to_string(suffix) : "";
+    wanted = v.Layers().Numbered_Given(c->name, tail);
     ++c->layerNames;
-    const bool taken = v.Layers().Layer_Given(wanted) != nullptr;
+    const bool taken = v.Layers().Given_Taken(wanted);
     int& hint = layerNames_.Suffix_Hint(c->name.c_str());
     if (suffix == hint) hint = suffix + 1;  // taken, or given out now
     if (!taken) break;
@@ -312,7 +312,7 @@ tag_DXF_LAYER* TRwrwx::Alloc_RWX_Layer(Clump* c) {
   layer->tempLD = layer->origLD;
   c->layers.emplace_back(material_, layer);
   if (c->node) {
-    if (my_stricmp(wanted.c_str(), c->name.c_str()) != 0) v.Layers().LayerTreeDlg_LayersTree_AddChildObject(c->node, layer);
+    if (my_stricmp(wanted.c_str(), v.Layers().Numbered_Given(c->name, "").c_str()) != 0) v.Layers().LayerTreeDlg_LayersTree_AddChildObject(c->node, layer);
     else v.Layers().LayerTreeDlg_LayersTree_SetNodeData(c->node, layer);
   }
   return layer;

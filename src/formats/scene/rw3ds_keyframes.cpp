@@ -211,13 +211,17 @@ tag_DXF_LAYER* TRw3ds::CreateClone(const char* name, tag_DXF_LAYER* source, tag_
     if (c->layer == source) from = c;
   if (!from || !from->vertexs || !from->edges || !from->faces) return nullptr;
   const std::string base = name[0] ? name : v.defaultObjectName;
-  // A clone takes the instance's name, numbered past the names of the layers there.
-  std::string wanted = base;
+  // A clone takes the instance's name, numbered past the names of the layers
+  // there (the number kept when a long name is cut to fit). While a file is
+  // read the lookup is given the name the file gives, numbered.
+  std::string wanted = base, number;
   for (int k = 1; v.Layers().Layer_Bearing(Layer_Name_For(wanted).c_str()) && k < 100000; ++k) {
-    char number[16];
-    my_sprintf(number, sizeof number, "_%03d", k);
-    wanted = base + number;
+    char digits[16];
+    my_sprintf(digits, sizeof digits, "_%03d", k);
+    number = digits;
+    wanted = Layer_Name_With(Layer_Name_For(base), number);
   }
+  if (!number.empty() && v.Layers().given.Active_For(m)) wanted = base + number;
   tag_DXF_LAYER* layer = v.Layers().Find_Layer_Given(kNewLayer, wanted);
   if (!layer) return nullptr;
   layer->parent = parent;
