@@ -38,6 +38,8 @@ std::string Input(const char* name) {
   if (n == "grid.wrl") bench_inputs::WrlGrid(path, side);
   if (n == "groups.obj") bench_inputs::ObjGroups(path, 50, 128, int(82.0 * side * side / (708.0 * 708.0) + 0.5));
   if (n == "pictures.obj") bench_inputs::ObjMissingPictures(path, 20000);
+  if (n == "cased/pictures.obj" && std::filesystem::create_directories(bench_scratch::Folder() + "/cased"))
+    bench_inputs::ObjPicturesInOtherCase(path, 20000);
   return path;
 }
 
@@ -57,6 +59,13 @@ void BM_ObjMissingPicturesRead(benchmark::State& state) {
   bench_convert::Convert(state, Input("pictures.obj"), "-", 0);
 }
 
+// 20,000 layers naming their pictures in another letter case than the
+// folder of 20,000 holds them: each folder is read once (the reader and the
+// search read it again for each picture).
+void BM_ObjPicturesInOtherCaseRead(benchmark::State& state) {
+  bench_convert::Convert(state, Input("cased/pictures.obj"), "-", 0);
+}
+
 }  // namespace
 
 BENCHMARK(BM_StlGridToObj)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -65,5 +74,6 @@ BENCHMARK(BM_StlToStl)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ObjGroupsTexelsNormalsToStl)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WrlGridToObj)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ObjMissingPicturesRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ObjPicturesInOtherCaseRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) { return bench_scratch::Run_All(argc, argv); }

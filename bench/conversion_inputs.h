@@ -481,4 +481,23 @@ inline bool ObjMissingPictures(const std::string& path, int layers) {
   return true;
 }
 
+// OBJ of `layers` one-triangle groups, each with a material naming a
+// picture of its own in capitals (PIC_0.PNG ...), and the pictures beside it
+// as empty files in small letters (pic_0.png ...): every name is found only
+// apart from letter case, in a folder of as many entries.
+inline bool ObjPicturesInOtherCase(const std::string& path, int layers) {
+  const std::string folder = path.substr(0, path.find_last_of('/') + 1);
+  const std::string mtlPath = path.substr(0, path.rfind('.')) + ".mtl";
+  Text obj(path), mtl(mtlPath);
+  if (!obj.ok() || !mtl.ok()) return false;
+  obj.Line("mtllib %s\n", mtlPath.substr(folder.size()).c_str());
+  for (int i = 0; i < layers; ++i) {
+    mtl.Line("newmtl m%d\nKd 1 1 1\nmap_Kd PIC_%d.PNG\n", i, i);
+    obj.Line("v %d 0 0\nv %d 1 0\nv %d 0 1\ng g%d\nusemtl m%d\nf %d %d %d\n", i, i, i, i, i, 3 * i + 1, 3 * i + 2,
+             3 * i + 3);
+    if (!Text(folder + "pic_" + std::to_string(i) + ".png").ok()) return false;
+  }
+  return true;
+}
+
 }  // namespace bench_inputs

@@ -70,6 +70,7 @@ faces_of() { assimp info "$1" 2>/dev/null | sed -n 's/^Faces: *\([0-9]*\).*/\1/p
 
 # name | input | our output and type | peer output and format
 rows=(
+  "one-facet binary STL -> binary STL (start-up)|tiny.stl|out23.stl 14|peer23.stl stlb"
   "binary STL grid -> OBJ|grid.stl|out.obj 12|peer.obj obj"
   "binary STL wavy float32 grid -> OBJ|wavy.stl|out1.obj 12|peer1.obj obj"
   "ASCII STL, the peer's layout -> OBJ|wavy_peer.stl|out16.obj 12|peer16.obj obj"
@@ -92,6 +93,15 @@ rows=(
   "DXF polyface mesh of SIDE^2 / 5 vertices -> OBJ|mesh.dxf|out12.obj 12|peer12.obj obj"
 )
 
+# One timed run of each side on the row's input (the globals the row loop sets).
+runOurs() { timed "${wrap[@]}" "$build/vexa_convert" "$work/$input" "$work/$ourOut" "$ourType" >>"$work/ours"; }
+runPeer() { timed "${wrap[@]}" assimp export "$work/$input" "$work/$peerOut" "-f$peerFormat" >>"$work/peer"; }
+runBefore() {
+  if [[ -n $before ]]; then
+    timed "${wrap[@]}" "$before" "$work/$input" "$work/$ourOut" "$ourType" >>"$work/before"
+  fi
+}
+
 echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores; $runs runs each, interleaved"
 for mode in "${thpModes[@]}"; do
 wrap=()
@@ -103,6 +113,15 @@ for side in "${sides[@]}"; do
   assimp export "$work/wavy.stl" "$work/wavy_peer.dae" -fcollada >/dev/null
   assimp export "$work/wavy.stl" "$work/wavy_peer.3ds" -f3ds >/dev/null
   "$build/vexa_convert" "$work/wavy.stl" "$work/wavy_ours.stl" 13 >/dev/null
+  # What a run costs before and after its work: one facet, corners
+  # (0,0,0), (1,0,0), (0,1,0).
+  {
+    printf 'one facet%71s\001\000\000\000' ""
+    printf '\000\000\000\000\000\000\000\000\000\000\200\077'
+    printf '\000\000\000\000\000\000\000\000\000\000\000\000'
+    printf '\000\000\200\077\000\000\000\000\000\000\000\000'
+    printf '\000\000\000\000\000\000\200\077\000\000\000\000\000\000'
+  } >"$work/tiny.stl"
   printf '\n%-42s %11s %9s %9s %7s %9s %9s %7s %9s %9s %7s\n' "grid side $side, THP $mode" triangles "ours s" "peer s" ratio \
     "ours MiB" "peer MiB" "µs/tri" "ours cpu" "peer cpu" "cpu rat"
   for row in "${rows[@]}"; do
@@ -112,16 +131,17 @@ for side in "${sides[@]}"; do
     read -r peerOut peerFormat <<<"$peer"
     : >"$work/ours" && : >"$work/peer" && : >"$work/before"
     for ((i = 0; i < runs; ++i)); do
-      if [[ -n $before ]]; then
-        timed "${wrap[@]}" "$before" "$work/$input" "$work/$ourOut" "$ourType" >>"$work/before"
-      fi
-      # Alternate which side goes first so that neither always meets a warm cache.
+      # The order turns about so that no side always meets a warm cache, and
+      # the earlier build follows ours as often as ours follows it: the pages
+      # a run frees are cheap for the run after it.
       if ((i % 2 == 0)); then
-        timed "${wrap[@]}" "$build/vexa_convert" "$work/$input" "$work/$ourOut" "$ourType" >>"$work/ours"
-        timed "${wrap[@]}" assimp export "$work/$input" "$work/$peerOut" "-f$peerFormat" >>"$work/peer"
+        runOurs
+        runPeer
+        runBefore
       else
-        timed "${wrap[@]}" assimp export "$work/$input" "$work/$peerOut" "-f$peerFormat" >>"$work/peer"
-        timed "${wrap[@]}" "$build/vexa_convert" "$work/$input" "$work/$ourOut" "$ourType" >>"$work/ours"
+        runBefore
+        runPeer
+        runOurs
       fi
     done
     triangles=$("$build/vexa_convert" "$work/$input" - 14 | sed -n 's/.*faces=\([0-9]*\).*/\1/p')

@@ -3,7 +3,8 @@
 #include "platform/rtl/filestream.h"
 
 #include <dirent.h>
-#include <strings.h>
+
+#include <cerrno>
 
 #include <string>
 #include <vector>
@@ -22,18 +23,10 @@ size_t last_delim(const std::string& p) {
   return std::string::npos;
 }
 
-std::string entry_ci(const std::string& dir, const std::string& name) {
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (!d) return {};
-  std::string found;
-  while (dirent* e = ::readdir(d)) {
-    if (::strcasecmp(e->d_name, name.c_str()) == 0) {
-      found = e->d_name;
-      if (found == name) break;  // prefer an exact spelling
-    }
-  }
-  ::closedir(d);
-  return found;
+std::string folded(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return s;
 }
 
 }  // namespace
@@ -118,6 +111,40 @@ void SplitPath(const UnicodeString& path, UnicodeString& drive, UnicodeString& d
 }
 
 UnicodeString FindFileCaseInsensitive(const UnicodeString& folder, const UnicodeString& relativeName) {
+  return TFolderFinder().Find(folder, relativeName);
+}
+
+const TFolderFinder::TListing& TFolderFinder::Listing(const std::string& dir) {
+  auto [at, added] = folders_.try_emplace(dir.empty() ? std::string(".") : dir);
+  TListing& l = at->second;
+  if (!added) return l;
+  DIR* d = ::opendir(at->first.c_str());
+  if (!d) {
+    l.listed = errno == ENOENT || errno == ENOTDIR;
+    return l;
+  }
+  while (dirent* e = ::readdir(d)) l.entries[folded(e->d_name)].push_back(e->d_name);
+  ::closedir(d);
+  l.listed = true;
+  return l;
+}
+
+std::string TFolderFinder::Entry(const std::string& dir, const std::string& name) {
+  const TListing& l = Listing(dir);
+  const auto at = l.entries.find(folded(name));
+  if (at == l.entries.end()) return {};
+  for (const std::string& e : at->second)
+    if (e == name) return e;
+  return at->second.back();
+}
+
+bool TFolderFinder::Surely_Absent(const std::string& folder, const std::string& name) {
+  if (name.find_first_of("/\\") != std::string::npos) return false;
+  const TListing& l = Listing(folder);
+  return l.listed && !l.entries.count(folded(name));
+}
+
+UnicodeString TFolderFinder::Find(const UnicodeString& folder, const UnicodeString& relativeName) {
   std::string rel = relativeName.str();
   for (char& c : rel) if (c == '\\') c = '/';
   if (rel.empty()) return {};
@@ -135,7 +162,7 @@ UnicodeString FindFileCaseInsensitive(const UnicodeString& folder, const Unicode
   std::string cur = folder.IsEmpty() ? std::string(".") : ExcludeTrailingPathDelimiter(folder).str();
   for (size_t k = 0; k < parts.size(); ++k) {
     if (parts[k] == "..") { cur += "/.."; continue; }
-    std::string hit = entry_ci(cur, parts[k]);
+    std::string hit = Entry(cur, parts[k]);
     if (hit.empty()) return {};
     cur += "/" + hit;
   }

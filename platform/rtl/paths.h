@@ -2,6 +2,10 @@
 // start with a drive letter; both separators split, joins use '/'.
 #pragma once
 
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 #include "platform/rtl/ustring.h"
 
 inline bool IsPathDelimiter(char c) { return c == '/' || c == '\\'; }
@@ -26,3 +30,28 @@ void SplitPath(const UnicodeString& path, UnicodeString& drive, UnicodeString& d
 // otherwise the entry of the folder that matches it case-insensitively (each
 // folder part too, separators of either kind). Empty when nothing matches.
 UnicodeString FindFileCaseInsensitive(const UnicodeString& folder, const UnicodeString& relativeName);
+
+// FindFileCaseInsensitive for many names: each folder is read once for all
+// the names looked up in it, so a model naming thousands of files (present
+// under another letter case, or not at all) is looked up in time linear in
+// them and in its folders' sizes. A folder holds what it held when first read.
+class TFolderFinder {
+public:
+  UnicodeString Find(const UnicodeString& folder, const UnicodeString& relativeName);
+  // Whether `folder` surely has no entry `name` (one part), letter case
+  // aside: false when the folder cannot be read (the caller looks itself).
+  bool Surely_Absent(const std::string& folder, const std::string& name);
+  // After the user picked a file, what the folders hold may have changed.
+  void Forget() { folders_.clear(); }
+
+private:
+  struct TListing {
+    bool listed = false;  // read; a folder that is not there holds nothing
+    std::unordered_map<std::string, std::vector<std::string>> entries;  // by folded name, in reading order
+  };
+  const TListing& Listing(const std::string& dir);
+  // The entry of `dir` that matches `name` apart from letter case, its own
+  // spelling first; empty when none does.
+  std::string Entry(const std::string& dir, const std::string& name);
+  std::unordered_map<std::string, TListing> folders_;
+};

@@ -252,13 +252,33 @@ void TForm::clampScroll() {
   scrollY_ = std::clamp(scrollY_, 0, limitY);
 }
 
+void TForm::KeepInSight(TControl* c) {
+  if (!c || KeptInSight(c)) return;
+  kept_.push_back(c);
+  c->Changed();
+}
+
+bool TForm::KeptInSight(const TControl* c) const {
+  return c && c->Parent() == this && std::find(kept_.begin(), kept_.end(), c) != kept_.end();
+}
+
+int TForm::SeenTop(const TControl* c, int y) const {
+  const int at = c->Top() - y;
+  if (!KeptInSight(c)) return at;
+  int seenW, seenH;
+  SeenClient(seenW, seenH);
+  return std::max(0, std::min(at, seenH - c->Height()));
+}
+
 void TForm::ScrollInView(const TControl* c, const TRect* part) {
   if (!c || !autoScroll_) return;
   // The control's place in the scrolled client: forms between scroll too.
   int left = 0, top = 0;
   const TControl* p = c;
+  bool kept = false;  // it lies in a control kept in sight, which never leaves it
   for (; p && p != this; p = p->Parent()) {
     left += p->Left(), top += p->Top();
+    kept = kept || KeptInSight(p);
     if (const auto* f = p != c ? dynamic_cast<const TForm*>(p) : nullptr)
       left -= f->HorzScrollBar().Position, top -= f->VertScrollBar().Position;
   }
@@ -273,7 +293,17 @@ void TForm::ScrollInView(const TControl* c, const TRect* part) {
     if (from + size > at + seen) at = from + size - seen;
     return std::min(at, from);
   };
-  const int toX = into(x, left, width, seenW), toY = into(y, top, height, seenH);
+  // A kept control beside it across covers the edge of the seen client it
+  // keeps to: the control comes into sight clear of it.
+  int above = 0, below = 0;
+  for (const TControl* k : kept_) {
+    if (kept || !IsLive(k) || !KeptInSight(k) || !k->Visible() || k->Left() >= left + width || left >= k->Left() + k->Width())
+      continue;
+    if (k->Top() >= top + height) below = std::max(below, k->Height());
+    else if (k->Top() + k->Height() <= top) above = std::max(above, k->Height());
+  }
+  const int toX = into(x, left, width, seenW);
+  const int toY = kept ? y : into(y, top - above, height + above + below, seenH);
   if (toX == x && toY == y) return;
   scrollX_ = toX, scrollY_ = toY;
   clampScroll();

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <map>
+#include <vector>
 
 #include "platform/vcl/stdctrls.h"
 
@@ -143,6 +144,16 @@ public:
   // left corner.
   void ScrollInView(const TControl* c, const TRect* part = nullptr);
   static constexpr int kScrollBarSize = 16;  // the thickness of its scroll bars
+  // A control of this form kept in sight as the form scrolls down and up:
+  // it stays inside the seen client (on its bottom edge while its place
+  // lies below, on its top edge while above) over the controls it then
+  // lies on; across it scrolls as the others do. For a bar that must stay
+  // in reach in a window smaller than its content.
+  void KeepInSight(TControl* c);
+  bool KeptInSight(const TControl* c) const;
+  // Where the control's top lies in the seen client with the form scrolled
+  // down by `y`: its place less `y`, kept inside for a control kept in sight.
+  int SeenTop(const TControl* c, int y) const;
 
   TWinControl* ActiveControl() const;
 
@@ -197,6 +208,7 @@ private:
   bool autoScroll_ = false;
   int scrollX_ = 0, scrollY_ = 0;
   bool scrollAsked_ = false;
+  std::vector<const TControl*> kept_;
   bool released_ = false;
   bool acceptFiles_ = false;
   TMainMenu* menu_ = nullptr;

@@ -197,6 +197,9 @@ void audit(TControl* parent, const std::string& formName, std::vector<std::strin
     if (!w || !c->Showing() || !(w->visible_r() || (c->Kind() == ckGLPanel && c->Visible()))) continue;
     const std::string who = formName + "." + name_of(c);
     Box b = box_of(w);
+    // A control kept in sight lies over what scrolls under it on purpose:
+    // its own place is checked.
+    if (int shift = 0; kept_shift(c, shift)) b.y -= shift;
     if (c->Kind() == ckGLPanel) {  // a window of its own: its place is in the parent's window
       int x, y;
       client_origin(parent, x, y);

@@ -62,6 +62,46 @@ void client_origin(TControl* parent, int& x, int& y) {
   }
 }
 
+bool kept_shift(TControl* c, int& shift) {
+  shift = 0;
+  auto* f = dynamic_cast<TForm*>(c ? c->Parent() : nullptr);
+  auto* s = f && f->KeptInSight(c) ? dynamic_cast<FormScroll*>(container_of(f)) : nullptr;
+  if (!s) return false;
+  if (s->keptHeld) return true;
+  shift = f->SeenTop(c, s->offsetY) - (c->Top() - s->offsetY);
+  return true;
+}
+
+void scroll_limits(FormScroll* s, int& x, int& y) {
+  x = y = 0;
+  if (auto* f = dynamic_cast<TForm*>(owner_of(s))) f->ScrollLimits(x, y);
+}
+
+void place_kept(FormScroll* s) {
+  auto* f = dynamic_cast<TForm*>(owner_of(s));
+  bool moved = false;
+  for (int i = 0; f && i < f->ControlCount(); ++i)
+    if (TControl* c = f->Controls(i); f->KeptInSight(c) && c->Visible()) {
+      sync_tree(c);
+      moved = true;
+    }
+  // The toolkit moved the client's pixels as it scrolled, those of a kept
+  // control too, which would stay behind where it was.
+  if (moved) s->redraw();
+}
+
+std::vector<Fl_Widget*> kept_widgets(FormScroll* s) {
+  std::vector<Fl_Widget*> out;
+  if (s->keptHeld) return out;
+  auto* f = dynamic_cast<TForm*>(owner_of(s));
+  for (int i = 0; f && i < f->ControlCount(); ++i) {
+    TControl* c = f->Controls(i);
+    auto* v = f->KeptInSight(c) ? dynamic_cast<WidgetView*>(c->View()) : nullptr;
+    if (v && v->widget()->visible()) out.push_back(v->widget());
+  }
+  return out;
+}
+
 // A standard button without caption or picture shows its standard caption.
 String shown_caption(TControl* c) {
   const String& caption = c->Caption();
@@ -133,6 +173,8 @@ namespace tk {
 std::unordered_set<HostWindow*> g_hosts;
 
 void HostWindow::resize(int x, int y, int w, int h) {
+  auto* scroll = view_ && !syncing ? dynamic_cast<FormScroll*>(view_->widget()) : nullptr;
+  if (scroll) scroll->keptHeld = true;
   Fl_Double_Window::resize(x, y, w, h);
   if (syncing || !view_) return;
   int mh = view_->menuHeight();
@@ -141,6 +183,13 @@ void HostWindow::resize(int x, int y, int w, int h) {
     if (auto* bar = dynamic_cast<Fl_Menu_Bar*>(child(i))) bar->resize(0, 0, w, mh);
   view_->form()->UserMovedOrResized(x, y, w, h);
   for (int i = 0; i < view_->form()->ControlCount(); ++i) sync_tree(view_->form()->Controls(i));
+  // Laid out: the kept controls go where the scroll keeps them.
+  if (scroll) {
+    scroll->keptHeld = false;
+    TForm* f = view_->form();
+    for (int i = 0; i < f->ControlCount(); ++i)
+      if (f->KeptInSight(f->Controls(i))) sync_tree(f->Controls(i));
+  }
 }
 
 // The form keeps the screen's visual: a picture drawn in a window of the

@@ -64,6 +64,16 @@ Fl_Group* container_of(TControl* c);
 void sync_tree(TControl* c);
 bool is_in_place_edit(Fl_Widget* w);
 void client_origin(TControl* parent, int& x, int& y);
+// Whether the control's form keeps it in sight, and how far it then lies
+// from the place the form's scroll alone gives it.
+bool kept_shift(TControl* c, int& shift);
+// The form's controls kept in sight placed again after the toolkit scrolled
+// it; their widgets, shown, for the windows inside it to keep clear of.
+class FormScroll;
+void place_kept(FormScroll* s);
+// How far the form's controls let it scroll (TForm::ScrollLimits).
+void scroll_limits(FormScroll* s, int& x, int& y);
+std::vector<Fl_Widget*> kept_widgets(FormScroll* s);
 String shown_caption(TControl* c);
 extern std::unordered_set<HostWindow*> g_hosts;
 extern bool g_pointerHidden;
@@ -96,6 +106,10 @@ public:
     scrollbar.callback([](Fl_Widget* bar, void*) { static_cast<FormScroll*>(bar->parent())->scrolled(bar, false); });
   }
   int offsetX = 0, offsetY = 0;
+  // While its window is resized the form lays itself out again: its kept
+  // controls stay at their own places until the layout is done, so that no
+  // window is shaped around a bar on its way (each shape draws the view).
+  bool keptHeld = false;
   void resize(int x, int y, int w, int h) override {
     Fl_Scroll::resize(x, y, w, h);
     Clip_Windows();
@@ -114,14 +128,22 @@ public:
 
 private:
   void scrolled(Fl_Widget* bar, bool horizontal) {
-    const int to = int(static_cast<Fl_Scrollbar*>(bar)->value());
-    if (horizontal) {
-      offsetX += to - xposition();
+    auto* slider = static_cast<Fl_Scrollbar*>(bar);
+    int to = int(slider->value());
+    // The toolkit's range reaches its hidden widgets too: the client scrolls
+    // no farther than the form's shown controls, as the program scrolls it.
+    int limitX, limitY;
+    scroll_limits(this, limitX, limitY);
+    const int from = horizontal ? xposition() : yposition();
+    int& offset = horizontal ? offsetX : offsetY;
+    const int at = std::clamp(offset + to - from, 0, std::max(0, horizontal ? limitX : limitY));
+    if (at != offset + to - from) slider->value(to = from + at - offset);
+    offset = at;
+    if (horizontal)
       scroll_to(to, yposition());
-    } else {
-      offsetY += to - yposition();
+    else
       scroll_to(xposition(), to);
-    }
+    place_kept(this);
     Clip_Windows();
   }
   void clip_windows(Fl_Group* g) {
@@ -134,17 +156,47 @@ private:
       }
     }
   }
+  // The window shows where it lies in the client, less the bars kept in
+  // sight over it.
   void clip_window(Fl_Window* w) {
     if (!w->shown() || !fl_display) return;
     int vx = x(), vy = y(), vw = w_inner(), vh = h_inner();
     const int left = std::max(vx, w->x()), top = std::max(vy, w->y());
     const int right = std::min(vx + vw, w->x() + w->w()), bottom = std::min(vy + vh, w->y() + w->h());
-    XRectangle r{short(left - w->x()), short(top - w->y()), (unsigned short)(std::max(0, right - left)),
-                 (unsigned short)(std::max(0, bottom - top))};
-    if (r.x == 0 && r.y == 0 && r.width == w->w() && r.height == w->h())
+    std::vector<XRectangle> shown{{short(left - w->x()), short(top - w->y()), (unsigned short)(std::max(0, right - left)),
+                                   (unsigned short)(std::max(0, bottom - top))}};
+    // A panel's window of its own floats over everything; the view lies under them.
+    const TControl* owner = owner_of(w);
+    if (!owner || owner->Kind() != ckPanel)
+      for (Fl_Widget* k : kept_widgets(this)) Cut_Out(shown, k->x() - w->x(), k->y() - w->y(), k->w(), k->h());
+    const XRectangle& r = shown.front();
+    if (shown.size() == 1 && r.x == 0 && r.y == 0 && r.width == w->w() && r.height == w->h())
       XShapeCombineMask(fl_display, fl_xid(w), ShapeBounding, 0, 0, None, ShapeSet);
     else
-      XShapeCombineRectangles(fl_display, fl_xid(w), ShapeBounding, 0, 0, &r, 1, ShapeSet, Unsorted);
+      XShapeCombineRectangles(fl_display, fl_xid(w), ShapeBounding, 0, 0, shown.data(), int(shown.size()), ShapeSet,
+                              Unsorted);
+  }
+  // The rectangles less the box (x, y, w, h): each one it meets becomes the
+  // parts of it above, below, left and right of the box.
+  static void Cut_Out(std::vector<XRectangle>& rects, int x, int y, int w, int h) {
+    std::vector<XRectangle> out;
+    for (const XRectangle& r : rects) {
+      const int l = r.x, t = r.y, rr = r.x + r.width, b = r.y + r.height;
+      if (x >= rr || x + w <= l || y >= b || y + h <= t) {
+        out.push_back(r);
+        continue;
+      }
+      auto add = [&](int al, int at, int ar, int ab) {
+        if (ar > al && ab > at) out.push_back({short(al), short(at), (unsigned short)(ar - al), (unsigned short)(ab - at)});
+      };
+      add(l, t, rr, y);
+      add(l, y + h, rr, b);
+      add(l, std::max(t, y), x, std::min(b, y + h));
+      add(x + w, std::max(t, y), rr, std::min(b, y + h));
+    }
+    // A window wholly covered shows nothing: an empty shape hides it.
+    if (out.empty()) out.push_back({0, 0, 0, 0});
+    rects.swap(out);
   }
   // The client's width and height less the scroll bars shown.
   int w_inner() const { return w() - (scrollbar.visible() ? scrollbar.w() : 0); }
@@ -185,7 +237,13 @@ public:
   virtual void syncBounds() {
     int x, y;
     client_origin(c_->Parent(), x, y);
-    w_->resize(x + c_->Left(), y + c_->Top(), c_->Width(), c_->Height());
+    int shift = 0;
+    const bool kept = kept_shift(c_, shift);
+    const int wasY = w_->y();
+    w_->resize(x + c_->Left(), y + c_->Top() + shift, c_->Width(), c_->Height());
+    if (kept && shift) keepOnTop();
+    // The windows it moved over or away from show again where it is not.
+    if (auto* s = kept && w_->y() != wasY ? dynamic_cast<FormScroll*>(w_->parent()) : nullptr) s->Clip_Windows();
     clipInScroll();
   }
   virtual bool showsCaption() const { return true; }
@@ -208,6 +266,20 @@ public:
     clipInScroll();
   }
   virtual void syncState() {}
+  // A control kept in sight lies over what scrolls under it: drawn last,
+  // and first to take a click.
+  void keepOnTop() {
+    auto* g = dynamic_cast<FormScroll*>(w_->parent());
+    if (!g) return;
+    for (int i = g->children() - 1; i >= 0; --i) {
+      Fl_Widget* c = g->child(i);
+      if (c == w_) return;
+      if (c != &g->scrollbar && c != &g->hscrollbar) break;
+    }
+    g->remove(w_);
+    g->add(w_);
+    g->redraw();
+  }
   // A window of its own (the OpenGL view) that moved or showed in a
   // scrolling client is clipped to it again: else, scrolled up, it covers
   // the menu bar.

@@ -103,6 +103,14 @@ void Say_Stored_Read_Changes(TVexaBase& core) {
        set.vrmlSphereCreaseAngle != own.vrmlSphereCreaseAngle))
     said += "\nCones, cylinders and spheres were made of the segments and with the crease angles that VRML "
             "Primitives sets.";
+  if (used.lightsMerged) {
+    my_sprintf(line, sizeof line, "\n%d light%s taken as one with a light within the VRML Lights Merge Distance %g.",
+               used.lightsMerged, used.lightsMerged == 1 ? " was" : "s were", set.vrmlLightsMergeDistance);
+    said += line;
+  }
+  if (used.kmzFactors)
+    said += "\nThe vertices were moved, turned and scaled by the KMZ file's altitude, rotations and scale factors "
+            "(Use KMZ Altitude, Rotations and Scale Factors).";
   if (said.empty()) return;
   said = std::string(core.inputPath) + "\nThe stored read options changed what was read:" + said;
   core.aka_MessageBox(said.c_str(), "Read File", MB_ICONINFORMATION);

@@ -9,6 +9,7 @@
 #include "app/vexabase.h"
 #include "model/mystring.h"
 #include "mainwindow/button_place_dialog.h"
+#include "ui/forms/shown_boxes.h"
 #include "ui/main_form.h"
 #include "ui/wrappers.h"
 
@@ -37,10 +38,14 @@ int RunModal(TVexaBase* core, W*& global, const char* name, TRunAfter after) {
   if (global && !global->Form()) ++core->formsNotBuilt;
   if (global) {
     W* wrapper = global;
-    result = wrapper->ShowModal() == 1 ? 1 : 0;
-    // Left without OK (Cancel, Escape, the close box): what its boxes
-    // changed goes back to what it showed as it opened.
-    if (!result) shown.Restore();
+    const int answer = wrapper->ShowModal();
+    result = answer == mrOk ? 1 : 0;
+    // Left without an answer (Cancel, Escape, the close box): what its boxes
+    // changed goes back to what it showed as it opened. No is an answer.
+    if (Left_Unanswered(answer))
+      shown.Restore();
+    else
+      shown.Keep_For_Outer_Runs();
     delete wrapper;
     global = nullptr;
   }

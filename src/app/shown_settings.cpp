@@ -1,6 +1,9 @@
 #include "app/shown_settings.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <vector>
 
 #include "app/settings.h"
 #include "app/vexabase.h"
@@ -28,7 +31,45 @@ template <class T, size_t N>
 void Copy(T (&to)[N], const T (&from)[N]) {
   std::memcpy(to, from, sizeof to);
 }
+
+// The runs open now, the outermost first: a dialog opened from another's
+// button runs inside it.
+std::vector<TShownSettings*>& Open_Runs() {
+  static std::vector<TShownSettings*> runs;
+  return runs;
+}
 }  // namespace
+
+// Each kept value beside the core's own, one setting at a time.
+void TShownSettings::Each_Value(TKept& k, const std::function<void(void* now, void* kept, size_t size)>& visit) const {
+  TVexaBase& c = core_;
+  auto at = [&](void* field) {
+    return reinterpret_cast<char*>(&k.set) + (static_cast<char*>(field) - reinterpret_cast<char*>(&c.set.all));
+  };
+  for (int i = 0; i < TVexaBase::kFlagCount; ++i) visit(c.FlagAt(i), at(c.FlagAt(i)), sizeof(int32_t));
+  for (int i = 0; i < TVexaBase::kDoubleCount; ++i) visit(c.DoubleAt(i), at(c.DoubleAt(i)), sizeof(double));
+  for (int i = 0; i < 6; ++i) visit(Batch_Switch(c, i), &k.batch[i], sizeof k.batch[i]);
+  visit(&c.Commands().relocateTextures, &k.relocateTextures, sizeof k.relocateTextures);
+  visit(c.Commands().colorTextures, k.colorTextures, sizeof k.colorTextures);
+  visit(c.Commands().batchOutputFolder, k.batchOutputFolder, sizeof k.batchOutputFolder);
+  visit(c.relocateFolder, k.relocateFolder, sizeof k.relocateFolder);
+  visit(c.thumbPrefix, k.thumbPrefix, sizeof k.thumbPrefix);
+  visit(c.Render().thumbInputPath, k.thumbIn, sizeof k.thumbIn);
+  visit(c.Render().thumbOutputPath, k.thumbOut, sizeof k.thumbOut);
+  visit(c.outputScale, k.outputScale, sizeof k.outputScale);
+}
+
+void TShownSettings::Keep_For_Outer_Runs() {
+  // A value this run changed is the outer runs' to keep as it now stands.
+  for (TShownSettings* outer : Open_Runs()) {
+    if (outer == this) break;
+    Each_Value(*kept_, [&](void* now, void* kept, size_t size) {
+      if (std::memcmp(now, kept, size) == 0) return;
+      const ptrdiff_t offset = static_cast<char*>(kept) - reinterpret_cast<char*>(kept_.get());
+      std::memcpy(reinterpret_cast<char*>(outer->kept_.get()) + offset, now, size);
+    });
+  }
+}
 
 TShownSettings::TShownSettings(TVexaBase& core) : core_(core), kept_(new TKept{core.set.all, {}, 0, {}, {}, {}, {}, {}, {}, {}}) {
   TKept& k = *kept_;
@@ -41,9 +82,13 @@ TShownSettings::TShownSettings(TVexaBase& core) : core_(core), kept_(new TKept{c
   Copy(k.thumbIn, core.Render().thumbInputPath);
   Copy(k.thumbOut, core.Render().thumbOutputPath);
   Copy(k.outputScale, core.outputScale);
+  Open_Runs().push_back(this);
 }
 
-TShownSettings::~TShownSettings() = default;
+TShownSettings::~TShownSettings() {
+  auto& runs = Open_Runs();
+  runs.erase(std::remove(runs.begin(), runs.end(), this), runs.end());
+}
 
 void TShownSettings::Restore() {
   const TKept& k = *kept_;

@@ -3,9 +3,12 @@
 // dialogs' boxes show (the batch's switches, folders and output scale, the
 // layer colour charts, the thumbnails' folders and prefix). Cancel, Escape
 // and the close box put them back (the runners, app/runners.cpp): a dialog
-// left without OK changes nothing that a later command or run uses.
+// left without OK changes nothing that a later command or run uses, but
+// what a dialog opened from it took with OK.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 
 class TVexaBase;
@@ -17,9 +20,13 @@ public:
   TShownSettings(const TShownSettings&) = delete;
   TShownSettings& operator=(const TShownSettings&) = delete;
   void Restore();
+  // The dialog was answered: what it changed stands, also when a dialog it
+  // was opened from is then left without an answer.
+  void Keep_For_Outer_Runs();
 
 private:
   struct TKept;
+  void Each_Value(TKept& k, const std::function<void(void* now, void* kept, size_t size)>& visit) const;
   TVexaBase& core_;
   std::unique_ptr<TKept> kept_;
 };

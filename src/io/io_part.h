@@ -382,6 +382,8 @@ public:
     double zScale = 1;      // the XYZ Z scale factor the heights were multiplied by
     int arcs = 0;           // arcs and circles divided as Segments Per Arc sets
     int primitives = 0;     // VRML cones, cylinders and spheres given the stored crease angles
+    int lightsMerged = 0;   // VRML lights taken as one within the stored merge distance
+    bool kmzFactors = false;  // a KMZ's altitude, turns and scale applied to its vertices
   };
   TReadOptionsUsed readOptionsUsed;
   // The shininess of `layer` as a format that holds at most `most` writes

@@ -138,6 +138,9 @@ void TVexaAppForm::Build_Controls() {
   Wire_Camera_Controls(this);
   toolbarUpper_ = Find<TPanel>("ToolbarUpper");
   toolbarLower_ = Find<TPanel>("ToolbarLower");
+  // It holds the status row: a window smaller than its content keeps it in
+  // sight however far it scrolls down (menu hints, the progress of long work).
+  KeepInSight(toolbarLower_);
   statusBar_ = Find<TStatusBar>("StatusBar1");
   shiftPanel_ = Find<TPanel>("ShiftPanel");
   ctrlPanel_ = Find<TPanel>("CtrlPanel");
@@ -276,7 +279,9 @@ void TVexaAppForm::FormResize() {
   vexa->View().viewAreaWidth = layout_.viewAreaWidth;
   vexa->View().viewAreaHeight = layout_.viewAreaHeight;
   toolPalettePanel_->SetVisible(palette);
-  toolbarVertical2_->SetVisible(layout_.vertical2Shown);
+  // Below a palette that takes the whole column there is no room for it:
+  // kept at its old height it reached past the laid-out client.
+  toolbarVertical2_->SetVisible(layout_.vertical2Shown && layout_.vertical2.height > 0);
   if (palette) {
     Place(toolPalettePanel_, layout_.palette);
     ToolPaletteDlg->SetLeft(0);

@@ -1,7 +1,6 @@
 #include "mainwindow/camera_controls.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -18,6 +17,7 @@
 #include "ui/wrappers.h"
 #include "view/view_part.h"
 #include "view/view_settings.h"
+#include "ui/forms/number_boxes.h"
 
 namespace {
 constexpr double kViewFieldOfView = 30.0;
@@ -141,19 +141,6 @@ void Field_Of_View_Button(TMouseButton button, TControl* control) {
 }
 }  // namespace
 
-bool Typed_Number(const char* text, double* value) {
-  std::string s = text ? text : "";
-  for (char& c : s)
-    if (c == ',') c = '.';
-  const char* begin = s.c_str();
-  char* end = nullptr;
-  const double v = std::strtod(begin, &end);
-  while (end && *end == ' ') ++end;
-  if (end == begin || !end || *end || !std::isfinite(v)) return false;
-  *value = v;
-  return true;
-}
-
 void Camera_Button_MouseDown(TForm* form, const char* name, TMouseButton button) {
   const TCameraControl* c = Control_Of(name);
   if (!c || Taken_By_Modes(*c) || button == mbMiddle) return;
@@ -181,21 +168,16 @@ void Camera_Edit_Click(const char* name) {
   if (const TCameraControl* c = Control_Of(name)) Taken_By_Modes(*c);
 }
 
-void Camera_Edit_KeyPress(TForm* form, const char* name, char& key) {
-  if (!vexa || key != '\r') return;
-  if (vexa->set.look.noBeepEnterKey) key = 0;
-  TEdit* edit = form ? form->Find<TEdit>(name) : nullptr;
-  tag_VIEW_CAMERA* cam = vexa->currentModel->currentCamera;
-  double typed = 0;
-  const bool number = edit && Typed_Number(edit->Text().c_str(), &typed);
+// A distance or field of view typed and read by the one reader: the
+// camera takes it, and the boxes show the camera again.
+void Take_Camera_Value(const char* name, double value) {
+  tag_VIEW_CAMERA* cam = vexa ? vexa->currentModel->currentCamera : nullptr;
+  if (!cam) return;
   if (std::strcmp(name, "CameraDistance") == 0) {
-    if (!cam) return;
-    cam->cameraDistance = number ? std::fabs(typed) : 1.0;
+    cam->cameraDistance = value;
     vexa->View().Check_Roaming_cameraDistance();
-  } else if (cam) {
-    const double fallback = cam->cameraType == kCameraMain ? kViewFieldOfView : vexa->set.view.roamingFieldOfView;
-    const double v = number ? std::fabs(typed) : fallback;
-    cam->fieldOfView = v > 180 ? 180 : v;
+  } else {
+    cam->fieldOfView = value;
   }
   vexa->Display_Camera_Settings();
   Redraw_After_Camera();
@@ -233,9 +215,19 @@ void Wire_Camera_Controls(TForm* form) {
     fov->OnMouseMove = [](TObject*, TShiftState, int, int) { FieldOfViewCamera_MouseMove(); };
     fov->OnMouseUp = [](TObject*, TMouseButton, TShiftState, int, int) { FieldOfViewCamera_MouseUp(); };
   }
-  for (const char* name : {"CameraDistance", "CameraFieldOfView"})
-    if (auto* e = form->Find<TEdit>(name)) {
+  // Taken on Return and when left changed; the window has no OK.
+  const struct {
+    const char* name;
+    const char* label;
+    TNumberRange range;
+  } boxes[] = {{"CameraDistance", "the camera distance", Number_At_Least(0)},
+               {"CameraFieldOfView", "the field of view", Number_From(0, 180)}};
+  for (const auto& b : boxes)
+    if (auto* e = form->Find<TEdit>(b.name)) {
+      const char* name = b.name;
       e->OnClick = [name](TObject*) { Camera_Edit_Click(name); };
-      e->OnKeyPress = [form, name](TObject*, char& key) { Camera_Edit_KeyPress(form, name, key); };
+      Acting_Number_Box(form, name, b.label, b.range, [name](double value) { Take_Camera_Value(name, value); });
+      Number_Box_Used_Once(form, name, b.label, b.range);
     }
+  Number_Boxes_Confirm_With(form, "");
 }

@@ -15,9 +15,7 @@ void Camera_Button_MouseDown(TForm* form, const char* name, TMouseButton button)
 void FieldOfViewCamera_MouseMove();
 void FieldOfViewCamera_MouseUp();
 void Camera_Edit_Click(const char* name);
-void Camera_Edit_KeyPress(TForm* form, const char* name, char& key);
+// The camera takes a distance or field of view typed into its box.
+void Take_Camera_Value(const char* name, double value);
 // Writes the camera's angles into MsgXR, MsgYR and MsgZR.
 void Update_Rotation_Messages(TForm* form);
-// A number typed with '.' or ',' as the decimal mark; false when the text is
-// no finite number.
-bool Typed_Number(const char* text, double* value);

@@ -121,6 +121,12 @@ TMainLayout Layout_Main_Window(const TToolbarLayout& tb, int formWidth, int form
   out.scrolls = across || down;
   if (across) out.view.height = std::max(1, std::min(out.view.height, clientHeight - minimum.scrollBar - out.view.top));
   if (down) out.view.width = std::max(1, std::min(out.view.width, clientWidth - minimum.scrollBar - out.view.left));
+  // Scrolling down, the lower bar stays in sight on the seen client's
+  // bottom edge (the window keeps it there): a view above it stops short of it.
+  if (down && out.lower.top >= out.view.top + out.view.height) {
+    const int seenBottom = clientHeight - (across ? minimum.scrollBar : 0) - lowerHeight;
+    out.view.height = std::max(1, std::min(out.view.height, seenBottom - out.view.top));
+  }
   out.viewAreaWidth = out.view.width;
   out.viewAreaHeight = out.view.height;
   return out;

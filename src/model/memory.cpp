@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/huge_pages.h"
 #include "model/large_vector.h"
 #include "model/spare_pages.h"
 
@@ -29,58 +30,107 @@ constexpr uint64_t kSmallPage = 4096, kHugePage = uint64_t(2) << 20;
 // Blocks from this size up start on a huge page.
 constexpr uint64_t kMappedMin = 2 * kHugePage;
 
+// The thread's own time: a make of pages is weighed without the time other
+// programs held the processor.
+int64_t Thread_Ns() {
+  timespec t;
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// The huge pages that [from, to) reaches and that hold no page yet: those a
+// populate of it makes. One whose pages the writer reached first costs the
+// populate nothing and tells nothing of what huge pages cost.
+uint64_t Fresh_Huge_Pages(uintptr_t from, uintptr_t to) {
+  uint64_t fresh = 0;
+  for (uintptr_t h = from & ~uintptr_t(kHugePage - 1); h < to; h += kHugePage) {
+    unsigned char resident = 0;
+    if (::mincore(reinterpret_cast<void*>(std::max(h, from)), kSmallPage, &resident) == 0 && !(resident & 1)) ++fresh;
+  }
+  return fresh;
+}
+
+// How much a populate makes between two weighings of its huge pages.
+constexpr uint64_t kWeighedStep = 8 * kHugePage;
+
 // Huge pages are asked for only while they cost less than small ones. Where
 // the host takes back free memory (virtual machines that report free pages
 // to it), the system's free huge pages are ones the host must back again
 // page by page, several times dearer than the small pages it still holds
-// from programs just ended; elsewhere a huge page is far cheaper than its
-// small pages. So the leading huge pages of the first large blocks are made
-// at once and timed against small pages, until one costs more than they
-// would (small pages from then on) or enough of them were cheap.
+// from programs just ended, and only the huge pages freed lately are
+// cheap; elsewhere a huge page is far cheaper than its small pages. So the
+// leading huge pages of the first large blocks are made at once and timed
+// against small pages, until one costs more than they would (small pages
+// from then on) or enough of them were cheap; after that the huge pages
+// made ahead are weighed as they are made (Huge_Page_Verdict).
 class Huge_Page_Choice {
 public:
   // Advice for the whole huge pages of [p, p + bytes), a block about to be
-  // used from its start.
-  void Advise(char* p, uint64_t bytes) {
+  // used from its start; true when huge pages were asked for.
+  bool Advise(char* p, uint64_t bytes) {
     const uintptr_t from = (reinterpret_cast<uintptr_t>(p) + kHugePage - 1) & ~uintptr_t(kHugePage - 1);
     const uintptr_t to = (reinterpret_cast<uintptr_t>(p) + bytes) & ~uintptr_t(kHugePage - 1);
-    if (to <= from) return;
+    if (to <= from) return false;
     std::lock_guard<std::mutex> hold(lock_);
     if (smallNs_ < 0) {
       if (!Offered()) kind_ = Kind::small;
       smallNs_ = kind_ == Kind::small ? 0 : Small_Pages_Ns();
+      verdict_.Set_Small_Cost(smallNs_);
     }
-    if (kind_ == Kind::small) return;
+    if (kind_ == Kind::small) return false;
     ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-    if (kind_ == Kind::huge) return;
+    if (kind_ == Kind::huge) return true;
+    weighing_.store(true, std::memory_order_relaxed);
     for (uintptr_t at = from; at < to && at < from + kProbeBytes; at += kHugePage) {
-      const int64_t start = Now_Ns();
+      const int64_t start = Thread_Ns();
       // A kernel that cannot make pages ahead leaves them to faults, as
       // before there was a choice.
       if (::madvise(reinterpret_cast<void*>(at), kHugePage, MADV_POPULATE_WRITE) != 0) {
         kind_ = Kind::huge;
-        return;
+        weighing_.store(false, std::memory_order_relaxed);
+        return true;
       }
-      if (Now_Ns() - start > smallNs_) {
-        kind_ = Kind::small;
+      if (verdict_.Dear(1, Thread_Ns() - start)) {
+        End_Locked();
         if (at + kHugePage < to) ::madvise(reinterpret_cast<void*>(at + kHugePage), to - at - kHugePage, MADV_NOHUGEPAGE);
-        return;
+        return false;
       }
-      cheapBytes_ += kHugePage;
-      if (cheapBytes_ >= kCheapEnough) {
-        kind_ = Kind::huge;
-        return;
-      }
+      if (Cheap_Locked(1)) break;
     }
+    return true;
+  }
+
+  // Whether the makes of pages are weighed: huge pages were asked for.
+  bool Weighing() const { return weighing_.load(std::memory_order_relaxed); }
+
+  // A make of `count` huge pages took `ns` of the thread's time. True when
+  // that ends huge pages: the blocks in use are then to take small ones.
+  bool Made(uint64_t count, int64_t ns) {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (kind_ == Kind::small || count == 0) return false;
+    // Until enough were cheap, one dear make settles it, as a probe does.
+    const bool dear = verdict_.Dear(count, ns);
+    if (!verdict_.Keep(count, ns) || (kind_ == Kind::unsure && dear)) {
+      End_Locked();
+      return true;
+    }
+    if (kind_ == Kind::unsure) Cheap_Locked(count);
+    return false;
   }
 
 private:
   enum class Kind { unsure, huge, small };
   static constexpr uint64_t kProbeBytes = 4 * kHugePage, kCheapEnough = 16 * kHugePage;
-  static int64_t Now_Ns() {
-    timespec t;
-    ::clock_gettime(CLOCK_MONOTONIC, &t);
-    return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+  void End_Locked() {
+    kind_ = Kind::small;
+    weighing_.store(false, std::memory_order_relaxed);
+  }
+  // `count` cheap huge pages more; true once enough were cheap to settle on them.
+  bool Cheap_Locked(uint64_t count) {
+    cheapBytes_ += count * kHugePage;
+    if (cheapBytes_ < kCheapEnough) return false;
+    kind_ = Kind::huge;
+    return true;
   }
   // Whether this process can have huge pages at all.
   static bool Offered() {
@@ -95,9 +145,9 @@ private:
     void* m = ::mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (m == MAP_FAILED) return INT64_MAX;
     ::madvise(m, kBytes, MADV_NOHUGEPAGE);
-    const int64_t start = Now_Ns();
+    const int64_t start = Thread_Ns();
     const bool made = ::madvise(m, kBytes, MADV_POPULATE_WRITE) == 0;
-    const int64_t ns = (Now_Ns() - start) * int64_t(kHugePage / kBytes);
+    const int64_t ns = (Thread_Ns() - start) * int64_t(kHugePage / kBytes);
     ::munmap(m, kBytes);
     return made ? ns : INT64_MAX;
   }
@@ -106,6 +156,8 @@ private:
   Kind kind_ = Kind::unsure;
   uint64_t cheapBytes_ = 0;
   int64_t smallNs_ = -1;  // -1 until the first block asks
+  Huge_Page_Verdict verdict_;
+  std::atomic<bool> weighing_{false};
 };
 
 Huge_Page_Choice& Huge_Choice() {
@@ -158,10 +210,12 @@ public:
     }
     if (zero && kept) Clear_Resident(block, kept);
     // Pages moved in keep their own advice.
-    if (fresh && kept < rounded) Huge_Choice().Advise(block + kept, rounded - kept);
+    const bool huge = fresh && kept < rounded && Huge_Choice().Advise(block + kept, rounded - kept);
     try {
       live_.emplace(block, rounded);
+      if (huge) huge_.push_back(block);
     } catch (const std::bad_alloc&) {
+      live_.erase(block);
       ::munmap(block, rounded);
       return nullptr;
     }
@@ -186,6 +240,7 @@ public:
     if (it == live_.end()) return false;
     uint64_t bytes = it->second;
     live_.erase(it);
+    huge_.erase(std::remove(huge_.begin(), huge_.end(), static_cast<char*>(p)), huge_.end());
     // Only the part not handed over yet is still this block's. It went
     // back behind its reader too: kept, its empty pages would take the
     // place of pages that are still held.
@@ -209,6 +264,27 @@ public:
     if (!keep && bytes) ::munmap(p, bytes);
     if (liveBytes_ == 0) Release_Locked();
     return true;
+  }
+
+  // Whether p lies in a block in use that asked for huge pages.
+  bool In_Huge_Block(const void* p) {
+    std::lock_guard<std::mutex> hold(lock_);
+    const char* const at = static_cast<const char*>(p);
+    for (char* b : huge_)
+      if (at >= b && at < b + live_[b]) return true;
+    return false;
+  }
+
+  // Small pages for whatever the blocks in use make from now on; the huge
+  // pages they hold stay.
+  void End_Huge_Pages() {
+    std::lock_guard<std::mutex> hold(lock_);
+    for (char* b : huge_) {
+      const auto h = handed_.find(b);
+      const uint64_t handed = h == handed_.end() ? 0 : h->second;
+      ::madvise(b + handed, live_[b] - handed, MADV_NOHUGEPAGE);
+    }
+    huge_.clear();
   }
 
   // Whether p starts a block of this store.
@@ -362,6 +438,7 @@ private:
   std::atomic<uintptr_t> lowest_{UINTPTR_MAX}, highest_{0};
   std::unordered_map<char*, uint64_t> live_;
   std::unordered_map<char*, uint64_t> handed_;  // bytes at a live block's start handed over
+  std::vector<char*> huge_;                      // live blocks that asked for huge pages
   std::vector<std::pair<char*, uint64_t>> spare_;
   uint64_t liveBytes_ = 0, spareBytes_ = 0;
 };
@@ -492,7 +569,20 @@ void Model_Populate(void* p, uint64_t bytes) {
   // Only whole pages inside the block: a malloc block need not start on one.
   const uintptr_t from = (reinterpret_cast<uintptr_t>(p) + kSmallPage - 1) & ~uintptr_t(kSmallPage - 1);
   const uintptr_t to = (reinterpret_cast<uintptr_t>(p) + bytes) & ~uintptr_t(kSmallPage - 1);
-  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+  if (to <= from) return;
+  // In a block that asked for huge pages they are weighed as they are made,
+  // a few at a time, so that small ones can take over within the block.
+  Huge_Page_Choice& choice = Huge_Choice();
+  uintptr_t at = from;
+  while (at < to && choice.Weighing() && Page_Store().In_Huge_Block(reinterpret_cast<void*>(at))) {
+    const uintptr_t end = std::min<uintptr_t>(to, (at & ~uintptr_t(kHugePage - 1)) + kWeighedStep);
+    const uint64_t fresh = Fresh_Huge_Pages(at, end);
+    const int64_t start = Thread_Ns();
+    ::madvise(reinterpret_cast<void*>(at), end - at, MADV_POPULATE_WRITE);
+    if (fresh && choice.Made(fresh, Thread_Ns() - start)) Page_Store().End_Huge_Pages();
+    at = end;
+  }
+  if (at < to) ::madvise(reinterpret_cast<void*>(at), to - at, MADV_POPULATE_WRITE);
 }
 
 void Model_Pages_Behind::Start(const void* block, uint64_t bytes, uint64_t step) {

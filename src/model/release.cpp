@@ -92,6 +92,9 @@ void TVexaBase::Free_Object_Data_Memory() {
   m->workKept = 0;
   m->toolMode = kToolNone;
   m->pickTool = 0;
+  // The 2-D map goes with the grid: whatever the work area holds next
+  // shows in the view (Measure and Cameras refused there for good).
+  AreaUi(m).display2D = 0;
   m->triangleToolMode = kTriangleToolNone;
   Meshops().Stop_Polygon_Reduce_Legacy(0);
   currentHasQuads = 0;

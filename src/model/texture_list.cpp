@@ -2,15 +2,12 @@
 // texture references absolute, the search for texture files that are not
 // where the model says, and the layers' texture-coordinate flags: all part
 // of every read, so they live with the model.
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <new>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "app/dialogs_part.h"
@@ -63,55 +60,19 @@ bool FolderExists(const char* folder) {
          DirectoryExists(ExcludeTrailingPathDelimiter(UnicodeString(host.c_str())));
 }
 
-// The entries of the folders a search looks in, each folder read once: a
-// model naming thousands of pictures that are not there would otherwise
-// read its folder again for each of them, and for each extension tried.
-class TFolderEntries {
- public:
-  // Whether `folder` (a host path) has no entry named `file`, letter case
-  // aside; false when the folder cannot be listed (the caller looks itself).
-  bool Surely_Absent(const std::string& folder, const std::string& file) {
-    if (file.find_first_of("/\\") != std::string::npos) return false;
-    auto [at, added] = folders_.try_emplace(folder);
-    if (added) at->second = List(folder);
-    return at->second && !at->second->count(Folded(file));
-  }
-  // After the user picked a file, what the folders hold may have changed.
-  void Forget() { folders_.clear(); }
-
- private:
-  using TNames = std::unordered_set<std::string>;
-  static std::string Folded(std::string s) {
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-  }
-  static std::optional<TNames> List(const std::string& folder) {
-    std::error_code ec;
-    std::filesystem::directory_iterator it(folder.empty() ? std::string(".") : folder, ec), end;
-    // A folder that is not there holds nothing; one that cannot be read is looked in file by file.
-    if (ec) return ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory
-                       ? std::optional<TNames>(TNames{})
-                       : std::nullopt;
-    TNames names;
-    for (; it != end; it.increment(ec)) {
-      if (ec) return std::nullopt;
-      names.insert(Folded(it->path().filename().string()));
-    }
-    return names;
-  }
-  std::unordered_map<std::string, std::optional<TNames>> folders_;
-};
-
 // folder + name + ext when it can be read, else the entry that matches it
 // apart from letter case. False when neither exists.
-bool FindReadable(TFolderEntries& entries, const std::string& folder, const char* name, const char* ext) {
+// Each folder is read once for the whole search: a model naming thousands
+// of pictures that are not there, or not in that letter case, would read it
+// again for each of them and each extension tried.
+bool FindReadable(TFolderFinder& entries, const std::string& folder, const char* name, const char* ext) {
   if (folder.empty() || TTexturesPart::Is_Pseudo_Folder(folder.c_str())) return false;
   std::string full = folder + name + ext;
   if (full.size() >= kPathSize) return false;
   if (entries.Surely_Absent(ToHostPath(folder), std::string(name) + ext)) return false;
   if (Readable(ToHostPath(full))) return true;
   UnicodeString hit =
-      FindFileCaseInsensitive(UnicodeString(ToHostPath(folder).c_str()), UnicodeString((std::string(name) + ext).c_str()));
+      entries.Find(UnicodeString(ToHostPath(folder).c_str()), UnicodeString((std::string(name) + ext).c_str()));
   return !hit.IsEmpty() && Readable(hit.str());
 }
 
@@ -256,7 +217,7 @@ void TTexturesPart::Check_Texture_Mask_Names() {
   if (!core.currentModel || !core.set.tex.checkTextureMaskNames) return;
   char modelFolder[kPathSize];
   Get_In_Filepath(modelFolder, sizeof modelFolder);
-  TFolderEntries entries;
+  TFolderFinder entries;
   for (int pass = 0; pass < 2; ++pass) {
     const char* title = pass == 0 ? "Texture File" : "Mask File";
     for (tag_DXF_LAYER* l = core.currentModel->firstLayer; l; l = l->next) {
@@ -384,7 +345,7 @@ void TTexturesPart::Check_Texture_Mask_Names() {
 void TTexturesPart::Note_Pictures_Not_Found() {
   if (!core.currentModel) return;
   TPicturesLeftOut& out = core.Model().picturesLeftOut;
-  TFolderEntries entries;
+  TFolderFinder entries;
   for (tag_DXF_LAYER* l = core.currentModel->firstLayer; l; l = l->next)
     for (int pass = 0; pass < 2 && l->origLD.textureName[0]; ++pass) {
       const RefFields r = Ref(l, pass);

@@ -327,7 +327,6 @@ void TTexturesPart::Make_Clip_Map_Object() {
   core.Io().clipMapSaving = 0;
   core.Render().previewState = 0;
   core.SetStatusbarText("");
-  Say_Clip_Map_Run(core, clipMapRunWatched != 0, said);
   delete core.Render().clipMapTextureBitmap;
   delete core.Render().clipMapMaskBitmap;
   core.Render().clipMapTextureBitmap = core.Render().clipMapMaskBitmap = nullptr;
@@ -341,5 +340,7 @@ void TTexturesPart::Make_Clip_Map_Object() {
   core.View().Clear_View();
   core.errorCount = 0;
   core.viewAbort = 0;
+  // Said over the emptied work area, the scratch model gone.
+  Say_Clip_Map_Run(core, clipMapRunWatched != 0, said);
   core.MainForm_UpdateMenuItems();
 }

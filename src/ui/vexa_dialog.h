@@ -16,11 +16,11 @@ class TVexaDialog : public TForm, public I {
 public:
   explicit TVexaDialog(TComponent* owner) : TForm(owner) {}
 
-  // Left without OK (Cancel, Escape, the close box), its boxes go back to
-  // what they showed as the run began, and so does what they write.
+  // Left without an answer (Cancel, Escape, the close box), its boxes go
+  // back to what they showed as the run began, and so does what they write.
   int ShowModal() override {
     const int result = TForm::ShowModal();
-    if (result != mrOk && shown_) shown_->Put_Back();
+    if (Left_Unanswered(result) && shown_) shown_->Put_Back();
     shown_.reset();
     return result;
   }

@@ -1203,16 +1203,23 @@ TEST_F(QuietRuns, AQuietReadSaysWhatTheStoredReadOptionsDid) {
   const std::string circle =
       Fixture("circle.dxf", "0\nSECTION\n2\nENTITIES\n0\nCIRCLE\n8\nC\n10\n0\n20\n0\n30\n0\n40\n5\n0\nENDSEC\n0\nEOF\n");
   const std::string square = Fixture("square.obj", kSquare);
+  // Two like lights 0.5 apart: one light within a merge distance of 1.
+  const std::string light = "PointLight { location 0 0 0 intensity 0.5 }\n";
+  const std::string lights = Fixture("lights.wrl", "#VRML V2.0 utf8\n" + light +
+                                                     "PointLight { location 0.5 0 0 intensity 0.5 }\n" +
+                                                     "Shape { geometry IndexedFaceSet { coord Coordinate { point [0 0 0, 1 0 0, 0 1 0] } coordIndex [0 1 2 -1] } }\n");
   const struct {
     const std::string& input;
-    double scale;
+    double scale, merge;
     std::vector<std::string> said;
   } runs[] = {
-      {circle, 2, {"The stored read options changed what was read:",
-                   "Every coordinate was multiplied by the input scale factor 2.",
-                   "Arcs and circles were divided into the segments that Segments Per Arc sets."}},
-      {circle, 1, {}},  // the program's own segments
-      {square, 1, {}},
+      {circle, 2, 0, {"The stored read options changed what was read:",
+                      "Every coordinate was multiplied by the input scale factor 2.",
+                      "Arcs and circles were divided into the segments that Segments Per Arc sets."}},
+      {circle, 1, 0, {}},  // the program's own segments
+      {square, 1, 0, {}},
+      {lights, 1, 1, {"1 light was taken as one with a light within the VRML Lights Merge Distance 1."}},
+      {lights, 1, 0.25, {}},
   };
   for (const auto& r : runs) {
     SCOPED_TRACE(r.input);
@@ -1221,6 +1228,7 @@ TEST_F(QuietRuns, AQuietReadSaysWhatTheStoredReadOptionsDid) {
     const int status =
         Convert_Into(r.input, kOutObj, out, "read", &written, &said, [&r](TVexaBase& core) {
           core.inputScale = r.scale;
+          core.set.vrml.vrmlLightsMergeDistance = r.merge;
           if (r.scale != 1) core.arcSegments[0][7] = 48;  // a whole turn of 48 segments
         });
     ASSERT_EQ(status, 0) << said;

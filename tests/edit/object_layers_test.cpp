@@ -269,8 +269,8 @@ protected:
     palette->Find<TEdit>("EditPointX")->SetText(x);
     palette->Find<TEdit>("EditPointY")->SetText(y);
     palette->Find<TEdit>("EditPointZ")->SetText(z);
-    char key = 13;
-    palette->Find<TEdit>("EditPointZ")->OnKeyPress(nullptr, key);
+    WORD key = VK_RETURN;
+    palette->Find<TEdit>("EditPointZ")->OnKeyDown(nullptr, key, TShiftState());
   }
   std::string Shown(const char* box) { return palette->Find<TEdit>(box)->Text().c_str(); }
   Point3 Scale(const tag_DXF_LAYER* l) { return {l->layerScale[0], l->layerScale[1], l->layerScale[2]}; }
@@ -291,9 +291,14 @@ TEST_F(AdjustGroupTest, RotateStepsWrapAtHalfATurnAndTypedAnglesStayAsTyped) {
   EXPECT_EQ(Shown("EditPointX"), "-179");
   Step(48, increment);
   EXPECT_EQ(Shown("EditPointX"), "-179") << "<XYZ> turns nothing";
+  ui.messages.clear();
   Type("400", "x", "-30");
+  EXPECT_EQ(parent->adjustRotate[0], 179.0) << "a box that holds no number changes nothing";
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].text.find("The value for Y (\"x\")"), std::string::npos) << ui.messages[0].text;
+  Type("400", "0", "-30");
   EXPECT_EQ(parent->adjustRotate[0], -400.0) << "typed angles are stored negated, not wrapped";
-  EXPECT_EQ(parent->adjustRotate[1], 0.0) << "no number counts as 0";
+  EXPECT_EQ(parent->adjustRotate[1], 0.0);
   EXPECT_EQ(parent->adjustRotate[2], 30.0);
   // The same button again leaves the mode; mode 1 shows the factors.
   Click("RotateLayer");
@@ -305,8 +310,12 @@ TEST_F(AdjustGroupTest, RotateStepsWrapAtHalfATurnAndTypedAnglesStayAsTyped) {
 TEST_F(AdjustGroupTest, ScaleChildrenAndTheZeroButtons) {
   Click("ScaleLayer");
   ASSERT_EQ(m->toolMode, 5);
-  Type("2", "-1", "nan");
-  EXPECT_EQ(Scale(parent), (Point3{2, 0, 0})) << "negative and no number give 0";
+  ui.messages.clear();
+  for (const char* refused : {"-1", "nan"}) Type("2", refused, "0");
+  EXPECT_EQ(Scale(parent), (Point3{1, 1, 1})) << "a negative factor and no number are named";
+  EXPECT_EQ(ui.messages.size(), 2u);
+  Type("2", "0", "0");
+  EXPECT_EQ(Scale(parent), (Point3{2, 0, 0}));
   EXPECT_EQ(Scale(child), (Point3{1, 1, 1}));
   // Without Scale Children the descendants keep their factors.
   Step(48, 0.5);
@@ -364,19 +373,20 @@ TEST_F(AdjustGroupTest, IncrementsFollowTheModeAndTheCustomBox) {
   custom->SetChecked(true);
   EXPECT_EQ(move[0], 0.25);
   EXPECT_EQ(move[1], 0.25);
+  // Text that is no number is named, kept as typed, and the step stays.
   edit->SetText("abc");
-  char key = 13;
-  edit->OnKeyPress(nullptr, key);
-  EXPECT_EQ(move[0], 0.001);
-  EXPECT_EQ(User_Number(edit->Text(), 0), 0.001) << "the box is rewritten";
+  WORD key = VK_RETURN;
+  edit->OnKeyDown(nullptr, key, TShiftState());
+  EXPECT_EQ(move[0], 0.25);
+  EXPECT_STREQ(edit->Text().c_str(), "abc");
   Step(45, move[0]);
-  EXPECT_NEAR(parent->adjustOffset[0], 0.001, 1e-15);
+  EXPECT_NEAR(parent->adjustOffset[0], 0.25, 1e-15);
   // Another mode shows its own increments and changes none.
   Click("ScaleLayer");
   EXPECT_TRUE(palette->Find<TRadioButton>("AdjustStep2")->Checked());
   EXPECT_EQ(User_Number(edit->Text(), 0), 5.0);
   EXPECT_EQ(core->valueSteps.layerAdjust[3][0], 0.01);
-  EXPECT_EQ(move[0], 0.001);
+  EXPECT_EQ(move[0], 0.25);
 }
 
 // ---- point clouds -----------------------------------------------------------------------------

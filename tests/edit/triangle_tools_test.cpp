@@ -252,7 +252,7 @@ TEST_F(TriangleTools, ATriangleToolNeedsFacesAndReplacesARunningOne) {
 // A count typed into the kept-vertices box was taken only on Enter: Tab and
 // OK kept the old one, and a count out of range was taken silently. The box
 // is read on Enter, when it is left and on OK; one out of range is refused
-// at once, and the count shown is the count OK keeps.
+// at once, named with its text kept as typed.
 TEST_F(TriangleTools, ReduceGroupKeepsTheCountItsBoxShowsAndRefusesOneOutOfRange) {
   Cube_With_Three_Sides_Turned();
   TLayerEditDialog palette(nullptr);
@@ -273,7 +273,7 @@ TEST_F(TriangleTools, ReduceGroupKeepsTheCountItsBoxShowsAndRefusesOneOutOfRange
   for (const char* refused : {"-5", "0", "2", "9", "99", "6x", ""}) {
     SCOPED_TRACE(refused);
     ui.messages.clear();
-    EXPECT_EQ(enter(refused), "8") << "the box shows the count kept";
+    EXPECT_EQ(enter(refused), refused) << "the text stays as typed";
     EXPECT_EQ(l->reduceValues[0], 8);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_NE(ui.messages[0].text.find("from 3 to 8"), std::string::npos) << ui.messages[0].text;

@@ -493,8 +493,8 @@ TEST_F(LayerPages, PaletteTypedVertexValuesGridSizeAndEditedLayer) {
   TLayerEditDialog palette(nullptr);
   auto type = [&](const char* box, const char* text) {
     palette.Find<TEdit>(box)->SetText(text);
-    char key = 13;
-    palette.Find<TEdit>(box)->OnKeyPress(nullptr, key);
+    WORD key = VK_RETURN;
+    palette.Find<TEdit>(box)->OnKeyDown(nullptr, key, TShiftState());
     return key;
   };
   tag_FVECTOR* p = Get_Vertex(a->firstDXF->vertexs, 1);
@@ -521,23 +521,42 @@ TEST_F(LayerPages, PaletteTypedVertexValuesGridSizeAndEditedLayer) {
   EXPECT_EQ(p->z, 0);
   EXPECT_STREQ(palette.Find<TEdit>("EditPointZ")->Text().c_str(), "0");
   // No move with the edge tool, nothing picked, or outside the edit modes.
-  for (auto [mode, tool, state, swallowed] : {std::tuple{10, 2, 1, true}, {10, 1, 0, true}, {0, 1, 1, false}}) {
+  for (auto [mode, tool, state] : {std::tuple{10, 2, 1}, {10, 1, 0}, {0, 1, 1}}) {
     pick(mode, tool);
     m->pickState = state;
     palette.Find<TEdit>("EditPointX")->SetText("7");
-    EXPECT_EQ(type("EditPointY", "7") == 0, swallowed) << mode << " " << tool << " " << state;
+    type("EditPointY", "7");
     EXPECT_EQ(p->x, 1) << mode << " " << tool << " " << state;
   }
-  // Grid size: read on Enter while the grid is shown; text that is no number is 0.01.
+  // A typed point that is no number moves nothing and names its box, kept as
+  // typed; a decimal comma is read.
+  pick(10, 1);
+  ui.messages.clear();
+  palette.Find<TEdit>("EditPointX")->SetText("abc");
+  type("EditPointY", "5");
+  EXPECT_EQ(p->x, 1);
+  EXPECT_EQ(p->y, 0);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].text.find("The value for X (\"abc\") is not one number"), std::string::npos)
+      << ui.messages[0].text;
+  EXPECT_STREQ(palette.Find<TEdit>("EditPointX")->Text().c_str(), "abc");
+  palette.Find<TEdit>("EditPointX")->SetText("2,5");
+  type("EditPointY", "5");
+  EXPECT_EQ(p->x, 2.5);
+  EXPECT_EQ(p->y, 5);
+  // Grid size: read on Enter while the grid is shown; text that is no number is named.
   m->toolMode = 10;
   scale.gridSpacing = 5;
   type("GridSize", "0.25");
   EXPECT_EQ(scale.gridSpacing, 5) << "the grid is not shown";
   scale.gridOn = 1;
-  for (auto [text, stored] : {std::pair{"0.25", 0.25}, {"abc", 0.01}, {"0", 0.0}}) {
+  ui.messages.clear();
+  for (auto [text, stored] : {std::pair{"0.25", 0.25}, {"abc", 0.25}, {"0", 0.0}}) {
     type("GridSize", text);
     EXPECT_EQ(scale.gridSpacing, stored) << text;
   }
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].text.find("the grid size (\"abc\")"), std::string::npos) << ui.messages[0].text;
   scale.gridSpacing = 2.5;
   palette.SetEditGridSize();
   EXPECT_EQ(User_Number(palette.Find<TEdit>("GridSize")->Text(), 0), 2.5);
@@ -621,19 +640,24 @@ TEST_F(LayerPages, PaletteVertexButtonsStepAndDragThePickedVertex) {
   work("VertexScrollX", 1, {{0, -20}, {0, 40}});
   EXPECT_EQ(before.x, 1);
   EXPECT_NEAR(p->x, 1.1, 1e-12);
-  // The typed step: its size; text that is no number gives 0.01, shown again.
+  // The typed step: its size; text that is no number, or 0, is named and the
+  // step stays.
   auto stepEnter = [&](const char* text) {
     palette->Find<TEdit>("VertexStepEdit")->SetText(text);
-    char key = 13;
-    palette->Find<TEdit>("VertexStepEdit")->OnKeyPress(nullptr, key);
+    WORD key = VK_RETURN;
+    palette->Find<TEdit>("VertexStepEdit")->OnKeyDown(nullptr, key, TShiftState());
   };
   palette->Find<TRadioButton>("VertexStep5")->SetChecked(true);
   stepEnter("-0.5");
   EXPECT_EQ(core->Meshops().vertexStep, 0.5);
-  stepEnter("abc");
-  EXPECT_EQ(core->Meshops().vertexStep, 0.01);
-  EXPECT_EQ(core->Meshops().vertexStepCustom, 0.01);
-  EXPECT_EQ(User_Number(palette->Find<TEdit>("VertexStepEdit")->Text(), 0), 0.01);
+  ui.messages.clear();
+  for (const char* text : {"abc", "0"}) {
+    stepEnter(text);
+    EXPECT_EQ(core->Meshops().vertexStep, 0.5) << text;
+    EXPECT_EQ(core->Meshops().vertexStepCustom, 0.5) << text;
+    EXPECT_STREQ(palette->Find<TEdit>("VertexStepEdit")->Text().c_str(), text);
+  }
+  EXPECT_EQ(ui.messages.size(), 2u);
 }
 
 TEST_F(LayerPages, TreeWindowTicksRenamesAndDragsUnderAParent) {

@@ -34,6 +34,18 @@ std::vector<double> Stored_Settings(TVexaBase& core) {
   return all;
 }
 
+// The stored settings that differ: "flag 16: 0 -> 31; ".
+std::string Changed_Settings(const std::vector<double>& was, const std::vector<double>& now) {
+  std::string out;
+  for (size_t i = 0; i < was.size() && i < now.size(); ++i)
+    if (was[i] != now[i]) {
+      const bool flag = i < size_t(TVexaBase::kFlagCount);
+      out += std::string(flag ? "flag " : "double ") + std::to_string(flag ? i : i - TVexaBase::kFlagCount) + ": " +
+             std::to_string(was[i]) + " -> " + std::to_string(now[i]) + "; ";
+    }
+  return out;
+}
+
 // What a form shows in its boxes, by name.
 std::string Shown_Boxes(TForm& f) {
   std::string shown;
@@ -45,6 +57,7 @@ std::string Shown_Boxes(TForm& f) {
     else if (auto* e = dynamic_cast<TEdit*>(c)) shown += name + "=" + e->Text().str() + "\n";
     else if (auto* k = dynamic_cast<TComboBox*>(c)) shown += name + "=" + std::to_string(k->ItemIndex()) + "\n";
     else if (auto* p = dynamic_cast<TPanel*>(c)) shown += name + "=" + std::to_string(p->Color()) + "\n";
+    else if (auto* b = dynamic_cast<TPositionControl*>(c)) shown += name + "=" + std::to_string(b->Position()) + "\n";
   }
   return shown;
 }
@@ -64,7 +77,8 @@ std::string Differing_Boxes(const std::string& was, const std::string& now) {
   return out;
 }
 
-// Changes every box a user can change, as a user does: ticks, picks, types.
+// Changes every box a user can change, as a user does: ticks, picks, types,
+// moves a bar.
 void Change_Every_Box(TForm& f) {
   for (int i = 0; i < f.ComponentCount(); ++i) {
     TComponent* c = f.Components(i);
@@ -76,6 +90,8 @@ void Change_Every_Box(TForm& f) {
       if (!e->ReadOnly()) Simulate::TypeText(e, "7");
     } else if (auto* k = dynamic_cast<TComboBox*>(c)) {
       if (k->Items()->Count() > 1) Simulate::SelectItem(k, (k->ItemIndex() + 1) % k->Items()->Count());
+    } else if (auto* b = dynamic_cast<TPositionControl*>(c)) {  // scroll bars and track bars
+      if (b->Max() > b->Min()) Simulate::SetPosition(b, b->Position() < b->Max() ? b->Position() + 1 : b->Min());
     }
   }
 }
@@ -125,17 +141,18 @@ const TRunner kRunners[] = {VEXA_MODAL_RUNNERS(VEXA_CANCEL_RUNNER)};
 #undef VEXA_CANCEL_RUNNER
 
 TEST_F(DialogCancel, EveryModalDialogLeftWithoutOkShowsWhatItShowedAndKeepsTheSettings) {
-  int opened = 0;
   for (const TRunner& r : kRunners) {
     SCOPED_TRACE(r.name);
     // The dialog itself is the outermost form; boxes it opens are cancelled.
     int depth = 0;
     std::string first, again;
     bool change = true, seen = false;
+    std::string shownForm;
     Application->SetModalScript("*", [&](TForm& f) {
       if (depth > 0) return int(mrCancel);
       ++depth;
       seen = true;
+      shownForm = f.ClassName().c_str();
       std::string& shown = change ? first : again;
       shown = Shown_Boxes(f);
       if (change) Change_Every_Box(f);
@@ -144,17 +161,59 @@ TEST_F(DialogCancel, EveryModalDialogLeftWithoutOkShowsWhatItShowedAndKeepsTheSe
     });
     const std::vector<double> before = Stored_Settings(*vexa);
     (vexa->Dialogs().*r.run)();
-    if (!seen) continue;  // not opened here (it needs a grid, an avatar...)
-    ++opened;
-    const std::vector<double> after = Stored_Settings(*vexa);
-    for (size_t i = 0; i < before.size(); ++i)
-      EXPECT_EQ(after[i], before[i]) << "stored setting " << (i < TVexaBase::kFlagCount ? "flag " : "double ")
-                                     << (i < TVexaBase::kFlagCount ? i : i - TVexaBase::kFlagCount) << " changed";
+    // Every runner's dialog opens here: one that did not, or showed a
+    // message box instead, would pass unseen.
+    if (!seen || shownForm != std::string("T") + r.name + "Dialog") {
+      ADD_FAILURE() << "its dialog did not open (" << (seen ? shownForm : "nothing") << " showed)";
+      continue;
+    }
+    EXPECT_EQ(Changed_Settings(before, Stored_Settings(*vexa)), "");
     change = false;
     (vexa->Dialogs().*r.run)();
     EXPECT_EQ(Differing_Boxes(first, again), "") << "reopened, it shows otherwise";
   }
-  EXPECT_GE(opened, 20);
+}
+
+
+// A dialog opened from another's button and left with OK keeps what was set
+// in it when the other is then cancelled: the other's Cancel put back every
+// stored setting, the DXF output switches just accepted too.
+TEST_F(DialogCancel, ANestedDialogsOkWasUndoneByTheCancelOfTheDialogItOpenedFrom) {
+  const struct {
+    const char *outer, *button;
+    int (TDialogsPart::*run)();
+  } cases[] = {
+      {"TBatchDialog", "DXFOutput", &TDialogsPart::Do_BatchDlg},
+      {"TXyzDialog", "SetOutput", &TDialogsPart::Do_XyzDlg},
+      {"TDxf2DxfDialog", "SetOutput", &TDialogsPart::Do_Dxf2DxfDlg},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.outer);
+    std::vector<double> opened, accepted;
+    std::string inner;
+    Application->SetModalScript("*", [&](TForm& f) {
+      if (f.ClassName() == c.outer) {
+        Simulate::Click(f.Find<TControl>(c.button));
+        accepted = Stored_Settings(*vexa);
+        return int(mrCancel);
+      }
+      inner = f.ClassName().c_str();
+      opened = Stored_Settings(*vexa);
+      for (int i = 0; i < f.ComponentCount(); ++i)
+        if (auto* box = dynamic_cast<TCheckBox*>(f.Components(i)); box && box->Enabled()) Simulate::Click(box);
+      Simulate::Click(f.Find<TControl>("OK"));
+      return 0;
+    });
+    const std::vector<double> before = Stored_Settings(*vexa);
+    (vexa->Dialogs().*c.run)();
+    ASSERT_EQ(inner, "TDxfOutDialog");
+    ASSERT_NE(accepted, opened) << "the inner dialog changed nothing";
+    // What the inner dialog changed stays; what the outer one changed goes.
+    std::vector<double> kept = before;
+    for (size_t i = 0; i < kept.size(); ++i)
+      if (opened[i] != accepted[i]) kept[i] = accepted[i];
+    EXPECT_EQ(Changed_Settings(kept, Stored_Settings(*vexa)), "");
+  }
 }
 
 }  // namespace

@@ -41,6 +41,7 @@
 #include "mainwindow/mainwindow_part.h"
 #include "mainwindow/toolbar_slots.h"
 #include "model/mystring.h"
+#include "model/tool_modes.h"
 #include "number_box_sweep.h"
 #include "platform/vcl/vcl.h"
 #include "platform/vcl/filebox.h"
@@ -1096,6 +1097,48 @@ TEST_F(DialogCheck, TheMainWindowStartsOnTheScreen) {
   EXPECT_GE(y - Screen->FrameExtents().Top, 0) << "its title bar is above the screen";
 }
 
+// The status row (menu hints, the progress of long work) is in sight on the
+// screen however far the window scrolls down, and nothing covers its text.
+// On a small screen the window's content is taller than the window, and the
+// row lay in the part scrolled away.
+TEST_F(DialogCheck, TheStatusBarStaysInSightAsTheWindowScrollsDown) {
+  TControl* status = main_->StatusBar1();
+  vexa->SetStatusbarText("The status row shows");
+  int limitX, limitY;
+  main_->ScrollLimits(limitX, limitY);
+  for (const int down : {0, limitY / 2, limitY}) {
+    main_->SetVertScrollPosition(down);
+    Pump_Until([&] { return main_->VertScrollBar().Position == down; });
+    Application->ProcessMessages();
+    const std::string at = "scrolled down by " + std::to_string(down);
+    int wx, wy, ww, wh, left, top, right, bottom;
+    ASSERT_TRUE(vclview::WindowRect(main_, wx, wy, ww, wh)) << at;
+    ASSERT_TRUE(vclview::ScreenPoint(status, 0, 0, left, top) &&
+                vclview::ScreenPoint(status, status->Width() - 1, status->Height() - 1, right, bottom))
+        << at;
+    // What the window shows of its client: below the menu, above and left of its scroll bars.
+    const int seenTop = wy + TForm::kMenuBarHeight;
+    const int seenBottom = seenTop + main_->ClientHeight() - (main_->HorzScrollBar().Range ? TForm::kScrollBarSize : 0);
+    const int seenRight = wx + ww - (main_->VertScrollBar().Range ? TForm::kScrollBarSize : 0);
+    EXPECT_TRUE(left >= wx && right < seenRight && top >= seenTop && bottom < seenBottom)
+        << at << ": the status bar lies at (" << left << "," << top << ")-(" << right << "," << bottom
+        << "), the window shows (" << wx << "," << seenTop << ")-(" << seenRight << "," << seenBottom << ")";
+    EXPECT_TRUE(left >= 0 && top >= 0 && right < Screen->Width() && bottom < Screen->Height()) << at;
+    std::vector<unsigned char> rgb;
+    int w = 0, h = 0;
+    ASSERT_TRUE(vclview::CaptureShown(main_, rgb, w, h)) << at;
+    int dark = 0;
+    for (int y = std::max(0, top - wy); y <= std::min(h - 1, bottom - wy); ++y)
+      for (int x = std::max(0, left - wx); x <= std::min(w - 1, right - wx); ++x) {
+        const unsigned char* p = &rgb[(size_t(y) * size_t(w) + size_t(x)) * 3];
+        dark += std::max({p[0], p[1], p[2]}) < 80 ? 1 : 0;
+      }
+    EXPECT_GT(dark, 20) << at << ": the status text does not show";
+  }
+  main_->SetVertScrollPosition(0);
+  Pump_Until([] { return main_->VertScrollBar().Position == 0; });
+}
+
 // The view takes whatever room the window gives down to what the bars and
 // the palette need: the frame around it stays the same at both sizes, and
 // it stays inside the client area. Smaller, the window scrolls.
@@ -1445,6 +1488,15 @@ TEST_F(DialogCheck, EveryNumberBoxTakesTheNumberTypedOrNamesItself) {
           auto* c = on->Find<TComboBox>(list.c_str());
           if (c->ItemIndex() != i) Simulate::SelectItem(c, i);
         });
+    // The palette's typed values and step show only while a layer is pivoted.
+    if (name == "LayerEditDlg")
+      f.layouts = {[](TForm*) {},
+                   [](TForm* on) {
+                     if (vexa->currentModel->toolMode == kToolAdjustPivot) return;
+                     Simulate::SelectTab(on->Find<TPageControl>("LayerEditPageControl"), 1);  // "Edit"
+                     Simulate::Click(on->Find<TSpeedButton>("PivotLayer"));
+                     Pump_Until([on] { return on->Find<TEdit>("EditPointX")->Enabled(); });
+                   }};
     form->Show();
     Application->ProcessMessages();
     const int before = boxes;
@@ -1544,6 +1596,8 @@ TEST_F(DialogCheck, EveryNumberBoxTakesTheNumberTypedOrNamesItself) {
     sweep("ImportDlg", form, nullptr);
     form->Hide();
   }
+  // The main window's own boxes (the camera's distance and field of view).
+  sweep("VexaAppForm", main_, nullptr);
   Application->SetModalScript("TMsgBoxDialog", nullptr);
   EXPECT_GE(swept, 60);
 }

@@ -206,5 +206,14 @@ std::vector<std::string> Number_Box_Faults(const TSweepForm& f, std::vector<std:
     if (getenv("VEXA_SWEEP_VERBOSE") && !b->text) printf("BOX %s.%s\n", f.name.c_str(), e->Name().c_str());
     if (!b->text) sweep.Box(*b), ++count;
   }
+  // A box the form shows only in a state the sweep did not reach is still
+  // declared, so that none is read past the reader.
+  for (TEdit* e : edits) {
+    if (!TControl::IsLive(e) || !e->Visible() || e->ReadOnly()) continue;
+    if (std::find(swept.begin(), swept.end(), e) != swept.end()) continue;
+    bool known = false;
+    for (size_t k = 0; declared && k < declared->size() && !known; ++k) known = (*declared)[k].box == e;
+    if (!known) sweep.faults.push_back(f.name + "." + e->Name().str() + " is declared neither a number box nor a text box");
+  }
   return sweep.faults;
 }

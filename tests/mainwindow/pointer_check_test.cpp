@@ -1657,7 +1657,7 @@ TEST_F(PointerCheck, ReduceTypedCountKeptByTabAndByOk) {
   Application->ClearModalScripts();
   EXPECT_NE(said.find("from 3 to 121"), std::string::npos) << said;
   EXPECT_EQ(l->reduceValues[0], 40);
-  EXPECT_STREQ(page->Find<TEdit>("VertexReduce1")->Text().c_str(), "40");
+  EXPECT_STREQ(page->Find<TEdit>("VertexReduce1")->Text().c_str(), "500") << "the text stays as typed";
   Type_Into(*page, "VertexReduce1", "60");
   l->reduceValues[0] = 60;
   const std::string shown = std::to_string(vexa->Meshops().Reduced_Face_Count(l));

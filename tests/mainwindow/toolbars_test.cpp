@@ -463,11 +463,10 @@ class CameraControls : public Toolbars {
     ASSERT_NE(cam, nullptr);
   }
   void Press(const char* name, TMouseButton b) { Camera_Button_MouseDown(form, name, b); }
-  char Enter(const char* edit, const char* text) {
+  void Enter(const char* edit, const char* text) {
     form->Find<TEdit>(edit)->SetText(text);
-    char key = '\r';
-    Camera_Edit_KeyPress(form, edit, key);
-    return key;
+    WORD key = VK_RETURN;
+    form->Find<TEdit>(edit)->OnKeyDown(nullptr, key, TShiftState());
   }
   tag_OBJECT_DATA* m = nullptr;
   tag_VIEW_CAMERA* cam = nullptr;
@@ -554,35 +553,36 @@ TEST_F(CameraControls, LeftPressesStartTheDrags) {
   EXPECT_EQ(core->Ui().scrollButtonId, 1);
 }
 
+// A distance or field of view that was no number, or past its range,
+// became another (1, the default view's angle, 180, its size) without a
+// word: it is named, kept as typed, and the camera stays as it was.
 TEST_F(CameraControls, TypedNumbersAndReadOuts) {
-  core->set.look.noBeepEnterKey = 1;
   struct Case {
     const char* edit;
     const char* text;
-    double distance, fieldOfView;
+    double taken;  // -1: refused
   } cases[] = {
-      {"CameraDistance", "-12.5", 12.5, -1}, {"CameraDistance", "3,25", 3.25, -1},
-      {"CameraDistance", "abc", 1.0, -1},    {"CameraDistance", "", 1.0, -1},
-      {"CameraDistance", "nan", 1.0, -1},    {"CameraFieldOfView", "200", -1, 180},
-      {"CameraFieldOfView", "-45", -1, 45},  {"CameraFieldOfView", "12,5", -1, 12.5},
-      {"CameraFieldOfView", "x", -1, 30},
+      {"CameraDistance", "3,25", 3.25}, {"CameraDistance", "-12.5", -1}, {"CameraDistance", "abc", -1},
+      {"CameraDistance", "", -1},       {"CameraDistance", "nan", -1},   {"CameraFieldOfView", "12,5", 12.5},
+      {"CameraFieldOfView", "200", -1}, {"CameraFieldOfView", "-45", -1}, {"CameraFieldOfView", "x", -1},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Enter(c.edit, c.text), 0) << c.text;
-    if (c.distance >= 0) {
-      EXPECT_EQ(cam->cameraDistance, c.distance) << c.text;
-    }
-    if (c.fieldOfView >= 0) {
-      EXPECT_EQ(cam->fieldOfView, c.fieldOfView) << c.text;
+    SCOPED_TRACE(c.text);
+    const bool distance = std::string(c.edit) == "CameraDistance";
+    const double before = distance ? cam->cameraDistance : cam->fieldOfView;
+    ui.messages.clear();
+    Enter(c.edit, c.text);
+    const double now = distance ? cam->cameraDistance : cam->fieldOfView;
+    EXPECT_EQ(now, c.taken < 0 ? before : c.taken);
+    EXPECT_EQ(ui.messages.size(), c.taken < 0 ? 1u : 0u);
+    if (c.taken < 0) {
+      EXPECT_EQ(form->Find<TEdit>(c.edit)->Text(), c.text) << "kept as typed";
     }
   }
-  EXPECT_EQ(form->CameraFieldOfView()->Text(), "30.0");
   Enter("CameraDistance", "2.75");
   EXPECT_EQ(form->CameraDistance()->Text(), "2.75");
-  // Without the preference Enter still applies and is passed on.
-  core->set.look.noBeepEnterKey = 0;
-  EXPECT_EQ(Enter("CameraDistance", "4"), '\r');
-  EXPECT_EQ(cam->cameraDistance, 4);
+  Enter("CameraFieldOfView", "30");
+  EXPECT_EQ(form->CameraFieldOfView()->Text(), "30.0");
 
   cam->rotateX = 12.5, cam->rotateY = 0, cam->rotateZ = -90;
   form->Update_RotationMessages();

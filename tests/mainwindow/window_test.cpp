@@ -152,13 +152,17 @@ TEST_F(GlBridge, HelpCommands) {
   Cm_Help_Use_Custom_Popup(*core);
   Cm_Help_Use_Custom_Popup(*core);
   EXPECT_EQ(core->set.look.useCustomHelpPopup, popup);
-  // In help mode the commands without a topic do nothing at all.
+  // In help mode the fix command only shows its topic: no question, no page.
   core->helpMode = 1;
+  core->helpLinkState = 1;
   ui.messages.clear();
+  ui.trace.clear();
   Cm_Help_Fix_HtmlHelp_Problem(*core);
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_EQ(ui.started.size(), 2u);
+  EXPECT_EQ(ui.trace, (std::vector<std::string>{"MainForm_DoContextSensitiveHelp 1256"}));
   core->helpMode = 0;
+  core->helpLinkState = 0;
   // Without a program to open pages the user is told so, with the address.
   ui.startFails = true;
   Cm_Help_Web_Site(*core);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/alloc.h"
+#include "model/huge_pages.h"
 #include "model/large_vector.h"
 #include "model/spare_pages.h"
 
@@ -269,5 +270,45 @@ TEST(ModelPages, HandedOverPagesGoToTheBlockWritten) {
     Model_Release_Spare_Pages();
   }
   Model_Keep_Freed_Pages(kStoreByDefault);
+}
+
+// Huge pages stay while they are cheap and end once they cost more than
+// their small pages, also after a long run of cheap ones (the warm pages
+// freed lately run out in the middle of a large read).
+TEST(ModelPages, HugePagesEndOnceTheyCostMoreThanSmallOnes) {
+  struct Make {
+    uint64_t count;
+    int64_t ns;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Make> makes;
+    size_t kept;  // makes taken before huge pages end; all of them when they stay
+  };
+  constexpr int64_t kSmall = 700000;  // a huge page's worth of small pages
+  const std::vector<Make> cheap(40, Make{1, 50000});
+  auto then = [&cheap](std::vector<Make> tail) {
+    std::vector<Make> all = cheap;
+    all.insert(all.end(), tail.begin(), tail.end());
+    return all;
+  };
+  const Case cases[] = {
+      {"cheap all along", cheap, cheap.size()},
+      {"the cheap ones run out", then({{1, 5500000}, {1, 5600000}, {1, 50000}}), cheap.size() + 1},
+      {"one dear make among cheap ones", then({{1, 5500000}, {1, 60000}, {1, 5500000}, {1, 60000}}), cheap.size() + 4},
+      {"a little dearer than small pages", {{1, 1000000}, {1, 1100000}, {1, 1300000}}, 3},
+      {"several pages a make, weighed each", {{4, 2000000}, {3, 4500000}, {2, 1000000}}, 3},
+      {"several dear pages a make", {{4, 2000000}, {3, 9000000}, {2, 5000000}}, 2},
+      {"dear from the first", {{1, 1500000}, {1, 1600000}}, 1},
+      {"makes of no huge page say nothing", {{1, 1500000}, {0, 90000000}, {1, 1600000}}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Huge_Page_Verdict verdict;
+    verdict.Set_Small_Cost(kSmall);
+    size_t kept = 0;
+    while (kept < c.makes.size() && verdict.Keep(c.makes[kept].count, c.makes[kept].ns)) ++kept;
+    EXPECT_EQ(kept, c.kept);
+  }
 }
 }  // namespace

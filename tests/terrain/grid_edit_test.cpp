@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/picture_part.h"
+#include "app/tool_commands_part.h"
 #include "app/ui_bridge.h"
 #include "commands/commands_part.h"
 #include "formats/dxf/rwdxf.h"
@@ -802,4 +803,19 @@ TEST_F(DemEditTest, SaveViewAsBitmapInTheTwoDimensionalMapWroteNothing) {
   EXPECT_EQ(core->Render().Write_Thumbnail_Image(0), 0);
   EXPECT_STREQ(core->quietMessage, "No view shows the model: nothing was written.");
   EXPECT_FALSE(std::filesystem::exists(dir / "map.bmp"));
+}
+
+// A model opened into a work area whose grid showed as the 2-D map kept the
+// map's flag: Measure and Cameras refused there for good. Whatever replaces
+// the grid ends the map.
+TEST_F(DemEditTest, AModelOpenedWhereTheMapShowedStayedInTheMap) {
+  ASSERT_EQ(Read(Write("map.asc", Plane_With_Holes_Asc()), kInArcInfoGrid), 0) << error;
+  M()->viewOpen = 1;
+  core->Commands().Cm_Dem_Switch_2D_3D_View();
+  ASSERT_EQ(M()->demActive, 2);
+  ASSERT_EQ(core->AreaUi().display2D, 1);
+  ASSERT_EQ(Read(Write("tri.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"), kInObj), 0) << error;
+  M()->viewOpen = M()->openGLViewShown = 1;  // as the window shows a model
+  EXPECT_EQ(core->AreaUi().display2D, 0);
+  EXPECT_TRUE(core->ToolCommands().View_Tools_Ready()) << "Measure and Cameras refuse";
 }

@@ -253,7 +253,8 @@ TEST_F(ClipMapTest, TheSceneFollowsTheObjectsOverwrite) {
 // The save loop silences its boxes, so a window run said on stderr only that
 // a file could not be written or a scene was kept, and looked as if all had
 // gone well. In the window the run says it once at the end, in one box
-// headed by the files; a quiet run says it on stderr only.
+// headed by the files, once the scratch object is gone; a quiet run says it
+// on stderr only.
 TEST_F(ClipMapTest, AWindowRunSaysOnceWhatItCouldNotWriteOrKept) {
   TMy_Bitmap picture(1);
   picture.CreateBitmap(4, 2, pf24bit, bmDIB);
@@ -283,10 +284,15 @@ TEST_F(ClipMapTest, AWindowRunSaysOnceWhatItCouldNotWriteOrKept) {
       Write("tree.lws", "the user's own scene\n");
       List({(dir / "tree.png").string()});
       ui.messages.clear();
+      // The box stands over the emptied work area, not the scratch object.
+      int scratchUnderBox = 0;
+      ui.duringMessage = [&] { scratchUnderBox += core->currentModel->firstDXF != nullptr; };
       testing::internal::CaptureStderr();
       core->Commands().Cm_Make_Clip_Map_Object();
       const std::string told = testing::internal::GetCapturedStderr();
+      ui.duringMessage = nullptr;
       core->Storage().DeleteClipMapPaths();
+      EXPECT_EQ(scratchUnderBox, 0);
       EXPECT_EQ(fs::exists(dir / "tree.lwo"), c.objects != missing);
       std::vector<FakeMessage> boxes;
       for (const FakeMessage& m : ui.messages)

@@ -13,6 +13,7 @@
 #include "commands/command_table.h"
 #include "io/format_table.h"
 #include "io/iotypes.h"
+#include "mainwindow/click_handlers.h"
 #include "mainwindow/menu_table.h"
 #include "model/mystring.h"
 #include "platform/vcl/buttons.h"
@@ -23,6 +24,7 @@
 #include "ui/form_registry.h"
 #include "ui/help_topic_names.h"
 #include "ui/help_topics.h"
+#include "ui/popup_sizes.h"
 #include "ui/wrappers.h"
 
 namespace {
@@ -103,6 +105,10 @@ std::string Spelt_Out(const std::string& name) {
 }
 
 bool Same(const std::string& a, const std::string& b) { return my_stricmp(a.c_str(), b.c_str()) == 0; }
+bool Ends_With(const std::string& s, const char* end) {
+  const size_t n = std::strlen(end);
+  return s.size() >= n && s.compare(s.size() - n, n, end) == 0;
+}
 
 THelpTopics Program_Topics() {
   THelpTopics t;
@@ -199,6 +205,26 @@ TEST(HelpNames, OpenAsNamesTheReadersOfItsSubmenusAndNoOther) {
 }
 
 namespace {
+// The topics context help asks for: those a click traced.
+std::vector<int> Shown_Topics(const std::vector<std::string>& trace) {
+  const std::string shown = "MainForm_DoContextSensitiveHelp ";
+  std::vector<int> topics;
+  for (const std::string& e : trace)
+    if (e.rfind(shown, 0) == 0) topics.push_back(std::stoi(e.substr(shown.size())));
+  return topics;
+}
+
+// What is wrong with a topic context help shows: "" when it pops up with text.
+std::string Popup_Fault(const THelpTopics& topics, int topic) {
+  int width = 0, height = 0;
+  Get_Help_Popup_Size(topic, &width, &height);
+  if (width == 0 || height == 0) return "topic " + std::to_string(topic) + ", which has no popup";
+  if (topics.PopupText(topic).empty()) return "topic " + std::to_string(topic) + ", which has no text";
+  return "";
+}
+}  // namespace
+
+namespace {
 class HelpNamesForms : public CoreTest {};
 
 // Each window's controls and the topics its context help gives them.
@@ -209,16 +235,14 @@ struct TControlTopic {
 
 // The topics context help shows for a click on each of the form's buttons.
 void Click_Buttons_For_Help(FakeUi& ui, TVexaBase& core, const char* name, TForm* form, std::vector<TControlTopic>& out) {
-  const std::string shown = "MainForm_DoContextSensitiveHelp ";
-  core.helpMode = 1;
   for (int i = 0; i < form->ComponentCount(); ++i) {
     auto* b = dynamic_cast<TSpeedButton*>(form->Components(i));
     if (!b || !b->OnClick) continue;
+    // The window's own context-help button ends the mode: each click starts in it.
+    core.helpMode = 1;
     ui.trace.clear();
     b->OnClick(b);
-    for (const std::string& e : ui.trace) {
-      if (e.rfind(shown, 0) != 0) continue;
-      const int topic = std::stoi(e.substr(shown.size()));
+    for (const int topic : Shown_Topics(ui.trace)) {
       // OK, Cancel and Help are named by what they are, whatever their faces show.
       const bool shared = topic == kTopicOk || topic == kTopicCancel || topic == kTopicHelp;
       out.push_back({name, b->Name().str(), shared ? "" : Plain(b->Caption().str()), topic});
@@ -250,6 +274,10 @@ void Ask_Controls(FakeUi& ui, TVexaBase& core, const char* name, IVexaForm* (*ma
           while (!text.empty() && (text.back() == ':' || text.back() == ' ')) text.pop_back();
           out.push_back({name, "", text, 0});
         }
+    // Every control's identifier, with a topic or not (-1).
+    for (int i = 0; form && dialog && i < form->ComponentCount(); ++i)
+      if (auto* c = dynamic_cast<TControl*>(form->Components(i)); c && !c->Name().str().empty())
+        out.push_back({name, c->Name().str(), "", -1});
     delete made;
   }
 }
@@ -263,66 +291,168 @@ std::vector<TControlTopic> Every_Control_Topic(FakeUi& ui, TVexaBase& core) {
 }
 }  // namespace
 
-// Every topic a window's control asks for has text; a box a window's topic
-// names by its caption is a box of that caption.
+namespace {
+// The names a line may give its boxes: the whole line and each piece of
+// "A: ... / B, C and D: ..." (a caption may hold ": " or " / " itself).
+std::vector<std::string> Line_Pieces(const std::string& line) {
+  std::vector<std::string> names = Split(line, {});
+  names.push_back(Line_Names(line).name);
+  for (const std::string& segment : Split(line, {" / "})) {
+    names.push_back(segment);
+    const std::string name = Line_Names(segment).name;
+    names.push_back(name);
+    for (const std::string& part : Split(name, {", ", " and "})) names.push_back(part);
+  }
+  return names;
+}
+}  // namespace
+
+// Every topic a window's control asks for has text. A line names its boxes
+// as the window shows them: a box with a caption by its caption (or a label
+// of the window), a box without one by its label or in words of its own, and
+// never by a control's identifier; a line for boxes without a caption says
+// what they do.
 TEST_F(HelpNamesForms, EveryControlsTopicHasTextAndBoxesAreNamedAsShown) {
   const THelpTopics topics = Program_Topics();
   const std::vector<TControlTopic> controls = Every_Control_Topic(ui, *core);
   ASSERT_GT(controls.size(), 300u);
-  std::map<int, std::set<std::string>> captions, identifiers;
-  std::map<std::string, std::set<std::string>> texts;  // each window's labels and captions
+  std::map<int, std::set<std::string>> captions;
+  std::map<std::string, std::set<std::string>> texts;        // each window's labels and captions
+  std::map<std::string, std::set<std::string>> identifiers;  // each window's controls
   std::map<int, std::set<std::string>> forms;
   std::set<int> uncaptioned;
+  std::set<std::string> anyIdentifier, anyText;  // of every window
   for (const TControlTopic& c : controls) {
+    if (c.topic < 0) {
+      anyIdentifier.insert(c.control);
+      anyIdentifier.insert(Spelt_Out(c.control));
+      continue;
+    }
     if (c.topic == 0) {
+      anyText.insert(c.caption);
+      anyText.insert(Split_Key(c.caption).name);
       texts[c.form].insert(c.caption);
+      // A caption with its key ("Flip (Ctrl + R)") may be named without it.
+      texts[c.form].insert(Split_Key(c.caption).name);
       continue;
     }
     forms[c.topic].insert(c.form);
-    EXPECT_FALSE(topics.PopupText(c.topic).empty())
-        << c.form << "." << c.control << " asks for topic " << c.topic << ", which has no text";
+    const std::string fault = Popup_Fault(topics, c.topic);
+    EXPECT_TRUE(fault.empty()) << c.form << "." << c.control << " asks for " << fault;
     if (!c.caption.empty()) captions[c.topic].insert(c.caption);
-    // A caption with its key ("Flip (Ctrl + R)") may be named without it.
     if (!c.caption.empty()) captions[c.topic].insert(Split_Key(c.caption).name);
+    anyText.insert(c.caption);
+    anyText.insert(Split_Key(c.caption).name);
     if (c.caption.empty()) uncaptioned.insert(c.topic);
-    identifiers[c.topic].insert(c.control);
-    identifiers[c.topic].insert(Spelt_Out(c.control));
+    identifiers[c.form].insert(c.control);
+    identifiers[c.form].insert(Spelt_Out(c.control));
   }
   const std::multimap<int, TNamed> rows = Menu_Rows();
+  const std::set<std::string> none;
   for (const THelpTopic& e : topics.Entries())
     for (const auto& [topic, line] : e.lines) {
+      // A line no box asks for (a window's own topic, a box the window
+      // hides) names no control by its identifier either.
+      if (!forms.count(topic) && !rows.count(topic) && !Ends_With(e.title, " Menu")) {
+        for (const std::string& n : Line_Pieces(line)) {
+          const auto same = [&](const std::string& c) { return Same(c, n); };
+          if (!std::any_of(anyIdentifier.begin(), anyIdentifier.end(), same) ||
+              std::any_of(anyText.begin(), anyText.end(), same))
+            continue;
+          ADD_FAILURE() << e.title << ", topic " << topic << ": \"" << n
+                        << "\" is a control's identifier, not what a window shows";
+          break;
+        }
+        continue;
+      }
+      // OK, Cancel and Help are named by what they are, whatever their faces show.
+      if (!forms.count(topic) || rows.count(topic) || topic == kTopicOk || topic == kTopicCancel || topic == kTopicHelp)
+        continue;
       const auto it = captions.find(topic);
-      if (it == captions.end() || rows.count(topic)) continue;
+      const std::set<std::string>& boxes = it == captions.end() ? none : it->second;
       // A line may name several boxes of its topic ("Row, Column", or
       // "Lit: ... / Filter: ..."): one at least is a box of the window, and
       // none is an identifier.
       // A caption may hold ": " or " / " itself: the whole line and each piece count too.
-      std::vector<std::string> names = Split(line, {});
-      names.push_back(Line_Names(line).name);
-      for (const std::string& segment : Split(line, {" / "})) {
-        names.push_back(segment);
-        const std::string name = Line_Names(segment).name;
-        names.push_back(name);
-        for (const std::string& part : Split(name, {", ", " and "})) names.push_back(part);
+      const std::vector<std::string> names = Line_Pieces(line);
+      std::set<std::string> shownTexts, own;
+      for (const std::string& f : forms[topic]) {
+        shownTexts.insert(texts[f].begin(), texts[f].end());
+        own.insert(identifiers[f].begin(), identifiers[f].end());
       }
-      bool found = false, identifier = false;
-      std::string shown;
-      for (const std::string& c : it->second) shown += (shown.empty() ? "" : " / ") + c;
-      const std::set<std::string>& own = identifiers[topic];
-      std::set<std::string> shownTexts;
-      for (const std::string& f : forms[topic]) shownTexts.insert(texts[f].begin(), texts[f].end());
+      // Each piece says what its boxes do; a piece without ": " may be the
+      // start of a caption that holds " / " ("Down / Up").
+      bool says = true;
+      std::string piece;
+      for (const std::string& segment : Split(line, {" / "})) {
+        piece = piece.empty() ? segment : piece + " / " + segment;
+        const size_t colon = piece.find(": ");
+        if (colon != std::string::npos && colon + 2 < piece.size()) {
+          piece.clear();
+          continue;
+        }
+        // The caption may end a list: "..., LightWave / modo and Maya: ...".
+        const std::string joined = Split(Line_Names(piece).name, {", ", " and "}).back();
+        const bool startsCaption = std::any_of(shownTexts.begin(), shownTexts.end(), [&](const std::string& t) {
+          return t.size() > joined.size() && my_strnicmp(t.c_str(), (joined + " / ").c_str(), joined.size() + 3) == 0;
+        });
+        if (!startsCaption) says = false, piece.clear();
+      }
+      says = says && piece.empty();
+      bool found = false;
+      std::string identifier;
       for (const std::string& n : names) {
         const auto same = [&](const std::string& c) { return Same(c, n); };
-        const bool box = std::any_of(it->second.begin(), it->second.end(), same);
+        const bool box = std::any_of(boxes.begin(), boxes.end(), same);
         const bool label = std::any_of(shownTexts.begin(), shownTexts.end(), same);
         found = found || box || (label && uncaptioned.count(topic));
-        if (label) continue;
-        identifier = identifier || (!box && std::any_of(own.begin(), own.end(), [&](const std::string& c) { return Same(c, n); }));
+        if (!box && !label && identifier.empty() && std::any_of(own.begin(), own.end(), same)) identifier = n;
       }
-      // A name that is no caption may be a box's label, when the topic has a box without one.
-      found = found && !identifier;
       const std::string named = Line_Names(line).name;
-      EXPECT_TRUE(found) << e.title << ", topic " << topic << ": \"" << named << "\" is "
-                         << (identifier ? "a control's identifier; its window shows " : "shown as ") << shown;
+      if (!identifier.empty()) {
+        ADD_FAILURE() << e.title << ", topic " << topic << ": \"" << identifier
+                      << "\" is a control's identifier, not what its window shows";
+      } else if (!says) {
+        ADD_FAILURE() << e.title << ", topic " << topic << ": \"" << line << "\" does not say what the box does";
+      } else if (it != captions.end()) {
+        std::string shown;
+        for (const std::string& c : it->second) shown += (shown.empty() ? "" : " / ") + c;
+        // A name that is no caption may be a box's label, when the topic has a box without one.
+        EXPECT_TRUE(found) << e.title << ", topic " << topic << ": \"" << named << "\" is shown as " << shown;
+      }
     }
 }
+
+// A click in context help on any row the menus offer, or on any toolbar
+// button, pops up a topic with text: its command shows its own topic
+// instead of running.
+TEST_F(HelpNamesForms, EveryMenuRowAndToolbarButtonShowsATopicWithText) {
+  const THelpTopics topics = Program_Topics();
+  int count = 0;
+  const TMenuDef* menus = Main_Menu_Table(&count);
+  std::set<std::string> holders;  // menus and submenus: a click opens them
+  for (int i = 0; i < count; ++i) holders.insert(menus[i].parent);
+  std::vector<std::pair<std::string, const TClickHandler*>> clicked;
+  for (int i = 0; i < count; ++i)
+    if (menus[i].name[0] && std::string(menus[i].caption) != "-" && !(menus[i].flags & kNeverOffered) &&
+        !holders.count(menus[i].name))
+      clicked.emplace_back(std::string("row \"") + Split_Key(menus[i].caption).name + "\"", Find_Click_Handler(menus[i].name));
+  int handlers = 0;
+  const TClickHandler* rows = Click_Handler_Table(&handlers);
+  for (int i = 0; i < handlers; ++i)
+    if (rows[i].button[0]) clicked.emplace_back(std::string("button ") + rows[i].button, &rows[i]);
+  ASSERT_GT(clicked.size(), 400u);
+  core->helpMode = 1;
+  for (const auto& [what, handler] : clicked) {
+    ui.trace.clear();
+    if (handler) Run_Click_Handler(*handler);
+    const std::vector<int> shown = Shown_Topics(ui.trace);
+    EXPECT_FALSE(shown.empty()) << what << " shows nothing in context help";
+    for (int topic : shown) {
+      const std::string fault = Popup_Fault(topics, topic);
+      EXPECT_TRUE(fault.empty()) << what << " shows " << fault;
+    }
+  }
+  core->helpMode = 0;
+}
+

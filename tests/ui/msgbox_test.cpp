@@ -161,6 +161,23 @@ TEST_F(MsgBox, StylesAnswersAndTheCheckBox) {
   EXPECT_EQ(MsgBoxDlg, nullptr);
 }
 
+// No is an answer, not a Cancel: "Do NOT display this message again" ticked
+// with it silences the question as it does with Yes. Put back with the boxes
+// of a dialog left without OK, the tick went with No.
+TEST_F(MsgBox, NoWithDoNotDisplayAgainTickedLostTheTick) {
+  for (const char* answer : {"Yes", "No"}) {
+    SCOPED_TRACE(answer);
+    Application->SetModalScript("TMsgBoxDialog", [answer](TForm& f) {
+      ClickControl(f.Find<TCheckBox>("NoDisplay"));
+      ClickControl(f.Find<TSpeedButton>(answer));
+      return 0;
+    });
+    int askAgain = 1;
+    EXPECT_EQ(core->Ask_Unless_Silenced("Sure?", "Ask", askAgain), answer[0] == 'Y');
+    EXPECT_EQ(askAgain, 0) << "asked again";
+  }
+}
+
 TEST_F(MsgBox, HelpNoticeNeverGrowsPastItsDesign) {
   TMsgHelpDialog notice(nullptr);
   EXPECT_EQ(notice.designedWidth, 648);

@@ -535,7 +535,8 @@ void TExtrudeDialog::Show_Views(int which) {
   if (!Tables_From_Gadgets()) return;
   v.Edit().Show_Bevels_Outlines(which);
   v.Dialogs().Open_Special_Page(1);
-  SetModalResult(mrCancel);
+  // Not a Cancel: the view shows what was set here, which stays set.
+  SetModalResult(mrOk);
 }
 
 void TExtrudeDialog::LoadBevelsClick() {

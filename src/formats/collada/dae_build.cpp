@@ -748,6 +748,7 @@ void TRwdae::Apply_KMZ_Input_Factors() {
     v.set.collada.kmzInputModelFactorsMsg = v.msgNoDisplayAgain ? 0 : 1;
     if (yes != 1) return;
   }
+  v.Io().readOptionsUsed.kmzFactors = true;
   double M[4][4], F[4][4];
   TGeometryPart::Matrix_Init(M);
   TGeometryPart::Init_Set_Matrix_Scale(F, S[0], S[1], S[2]);

@@ -34,7 +34,7 @@ void TRwwft::Read_MTL_File(const char*) {
     char file[300];
     my_sprintf(file, sizeof file, "%s.mtl", base);
     // The library lies beside the OBJ file; its name may differ in case.
-    UnicodeString found = FindFileCaseInsensitive(UnicodeString(objFolder_), UnicodeString(file));
+    UnicodeString found = besideObj_.Find(UnicodeString(objFolder_), UnicodeString(file));
     if (found.IsEmpty()) continue;
     tag_INMEM_BUFFER libraryText = {};
     TReadScope library(v, found.c_str(), &libraryText);
@@ -117,7 +117,7 @@ void TRwwft::Set_Material(const tag_WFT_MATERIAL* mat, tag_DXF_LAYER* layer) {
     // the current folder's, not the model's.
     char full[520];
     my_strcpy(full, sizeof full, mat->texturePath);
-    UnicodeString found = FindFileCaseInsensitive(UnicodeString(objFolder_), UnicodeString(mat->texturePath));
+    UnicodeString found = besideObj_.Find(UnicodeString(objFolder_), UnicodeString(mat->texturePath));
     if (!found.IsEmpty()) {
       std::error_code error;
       const std::filesystem::path absolute = std::filesystem::absolute(found.str(), error);

@@ -293,7 +293,7 @@ tag_DXF_LAYER* TRwrwx::Alloc_RWX_Layer(Clump* c) {
     const char* type = ext[0] ? ext : ".jpg";
     if (!ext[0])
       for (const char* known : kPictureExtensions)
-        if (!FindFileCaseInsensitive(UnicodeString(folder_.c_str()), UnicodeString((std::string(base) + known).c_str())).IsEmpty()) {
+        if (!besideRwx_.Find(UnicodeString(folder_.c_str()), UnicodeString((std::string(base) + known).c_str())).IsEmpty()) {
           type = known;
           break;
         }
@@ -916,6 +916,7 @@ void TRwrwx::Read_RWX_File(const char* path) {
   TReadScope file(v, path, &buf);
   if (!file.Enter(kKindRwx)) return;
   folder_ = ExtractFilePath(UnicodeString(path)).c_str();
+  besideRwx_.Forget();
   const uint64_t stream = file.Handle();
   Do_rwxSetup();
   v.Io().MyFileRewind(stream, &buf);
@@ -1288,22 +1289,24 @@ namespace {
 // said once.
 void Say_Rwx_Pictures_Not_Beside(TVexaBase& v, const char* path) {
   const UnicodeString folder = ExtractFilePath(UnicodeString(path));
+  TFolderFinder beside;
   std::vector<std::string> missing;
+  std::set<std::string> said;
   for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l; l = l->next) {
     if (!l->display) continue;
     for (int pass = 0; pass < 2; ++pass) {
       const RefFields r = Ref(l, pass);
       if (!r.name[0] || TTexturesPart::Is_Pseudo_Folder(r.dir)) continue;
-      bool beside = false;
+      bool found = false;
       auto look = [&](const char* type) {
-        beside = beside || !FindFileCaseInsensitive(folder, UnicodeString((std::string(r.name) + type).c_str())).IsEmpty();
+        found = found || !beside.Find(folder, UnicodeString((std::string(r.name) + type).c_str())).IsEmpty();
       };
       if (v.set.mesh.rwxTextureExtension)
         look(r.ext);
       else
         for (const char* known : kPictureExtensions) look(known);
       const std::string file = std::string(r.name) + r.ext;
-      if (!beside && std::find(missing.begin(), missing.end(), file) == missing.end()) missing.push_back(file);
+      if (!found && said.insert(file).second) missing.push_back(file);
     }
   }
   if (missing.empty()) return;

@@ -12,6 +12,7 @@
 
 #include "formats/kit/box_faces.h"
 #include "model/name_index.h"
+#include "platform/rtl/paths.h"
 
 class TVexaBase;
 struct tag_DXF_DATA;
@@ -101,6 +102,7 @@ private:
 
   TVexaBase* vexa_;
   std::string folder_;  // of the file being read: pictures named without their type are looked for there
+  TFolderFinder besideRwx_;  // that folder, read once for all the pictures
   int lineNumber_ = 0;
   int autoCounter_ = 0;
   int protoCounter_ = 0;

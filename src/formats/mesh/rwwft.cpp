@@ -149,6 +149,7 @@ void TRwwft::Start_WFT_Read(const char* path, uint64_t stream) {
     char drive[3], dir[256], name[256], ext[256];
     my_fnsplit(path, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext);
     my_sprintf(objFolder_, sizeof objFolder_, "%s%s", drive, dir);
+    besideObj_.Forget();
   }
   normals_ = new (std::nothrow) TMy_VNORM_List;
   uvs_ = new (std::nothrow) TMy_UV_List;
@@ -177,6 +178,7 @@ void TRwwft::Finish_WFT_Read() {
   materials_.clear();
   materialIndex_.clear();
   mtlMaterials_.clear();
+  besideObj_.Forget();
   Release();
 }
 

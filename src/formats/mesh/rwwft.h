@@ -18,6 +18,7 @@
 #include "model/memory.h"
 #include "model/records.h"
 #include "model/spare_pages.h"
+#include "platform/rtl/paths.h"
 #include "textures/texture_types.h"
 
 class TVexaBase;
@@ -414,6 +415,8 @@ private:
   // Set up as an empty line only: clearing it whole would cost fresh pages at start-up.
   char lineText_[32768];
   char objFolder_[520] = {};
+  // The OBJ's folder read once for all the libraries and pictures it names.
+  TFolderFinder besideObj_;
   int progressCount_ = 0;
   int lineCount_ = 0;
   int countingOff_ = 0;

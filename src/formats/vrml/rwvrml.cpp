@@ -235,7 +235,7 @@ void TRwvrml::Read_VRML_File(const char* path) {
     const double merge = std::fabs(double(v.set.vrml.vrmlLightsMergeDistance));
     for (size_t i = 0; i < lights.size(); ++i) {
       const vrml::Light& l = lights[i];
-      bool duplicate = false;
+      bool duplicate = false, samePlace = false;
       for (size_t k = 0; k < i && !duplicate; ++k) {
         const vrml::Light& e = lights[k];
         duplicate = e.kind == l.kind && Near(&e.ambient, &l.ambient, 1, 1e-6) &&
@@ -244,7 +244,10 @@ void TRwvrml::Read_VRML_File(const char* path) {
                     Near(e.direction, l.direction, 3, 1e-6) && Near(e.location, l.location, 3, merge + 1e-12) &&
                     Near(&e.radius, &l.radius, 1, 1e-6) && Near(&e.intensity, &l.intensity, 1, 1e-6) &&
                     e.on == l.on;
+        samePlace = duplicate && Near(e.location, l.location, 3, 1e-12);
       }
+      // One apart from the other only by the stored merge distance is said.
+      if (duplicate && !samePlace) ++v.Io().readOptionsUsed.lightsMerged;
       if (duplicate) continue;
       tag_SCENE_LIGHT* s = v.Storage().Alloc_Scene_Light();
       if (!s) continue;

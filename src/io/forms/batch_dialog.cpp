@@ -247,7 +247,7 @@ TBatchDialog::TBatchDialog(TComponent* owner) : TVexaDialog(owner) {
   // A folder typed into a box is the setting as soon as the box is left.
   for (const char* edit : {"Path", "TexturePathEdit"})
     Find<TEdit>(edit)->OnExit = [this](TObject*) { Take_Typed_Folders(); };
-  for (const char* text : {"Path", "TexturePathEdit", "WildName"}) Text_Box(this, text);
+  for (const char* text : {"Path", "TexturePathEdit", "WildPath", "WildName", "WildExtension"}) Text_Box(this, text);
   for (int i = 0; i < 3; ++i)
     Number_Box(this, kScaleEdits[i], (std::string("the scale factor ") + "XYZ"[i]).c_str(), Number_Not_Zero());
   action("CopyXtoYZ", 269, [this] {

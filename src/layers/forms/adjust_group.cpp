@@ -14,6 +14,7 @@
 #include "model/keep_values.h"
 #include "model/records.h"
 #include "platform/vcl/formbuild.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/look_settings.h"
 #include "ui/ui_part.h"
 #include "view/view_part.h"
@@ -32,12 +33,6 @@ const TAdjustDragButton kAdjustDragButtons[] = {
     {"AdjustZ", " <Z>", "Scroll Button: Do action along Z axis", 47, 1360},
     {"AdjustXYZ", " <XYZ>", "Scroll Button: Do action on all three axes", 48, 1361},
 };
-
-// A typed number; text that is no number (or no finite one) counts as 0.
-double Adjust_Typed(const String& text) {
-  const double v = User_Number(text, 0.0);
-  return std::isfinite(v) ? v : 0.0;
-}
 
 bool Adjust_Mode(int mode) { return mode >= kToolAdjustPivot && mode <= kToolAdjustScale; }
 
@@ -107,7 +102,7 @@ void TLayerEditDialog::Build_Adjust_Group() {
     if (!vexa || vexa->helpMode || settingUp) return;
     scaleChildren = Find<TCheckBox>("AdjustChildren")->Checked() ? 1 : 0;
   };
-  Wire_Step_Group("AdjustStep", [this](int k) { AdjustStepClick(k); });
+  Wire_Step_Group("AdjustStep", "the adjust step", [this](int k) { AdjustStepClick(k); });
 }
 
 tag_DXF_LAYER* TLayerEditDialog::Adjust_Pick_Layer() {
@@ -148,9 +143,10 @@ void TLayerEditDialog::GetEditAdjustLayerValues() {
   tag_OBJECT_DATA* m = vexa->currentModel;
   const int mode = m->toolMode;
   if (!Adjust_Mode(mode)) return;
-  const double typed[3] = {Adjust_Typed(Find<TEdit>("EditPointX")->Text()),
-                           Adjust_Typed(Find<TEdit>("EditPointY")->Text()),
-                           Adjust_Typed(Find<TEdit>("EditPointZ")->Text())};
+  Adjust_Box_Ranges(mode);
+  TTypedBoxes boxes(this);
+  const double typed[3] = {boxes.Number("EditPointX"), boxes.Number("EditPointY"), boxes.Number("EditPointZ")};
+  if (boxes.Refused()) return;
   for (int k = 0; k < 3; ++k) {
     if (mode == kToolAdjustPivot) l->position[k] = l->startPivot[k] + typed[k];
     if (mode == kToolAdjustMove) l->adjustOffset[k] = typed[k];
@@ -159,6 +155,13 @@ void TLayerEditDialog::GetEditAdjustLayerValues() {
   }
   if (mode == kToolAdjustScale) Adjust_Mark_Scaled(m, l);
   Adjust_Refresh();
+}
+
+// A layer is scaled by factors of 0 or more; the other modes take any number.
+void TLayerEditDialog::Adjust_Box_Ranges(int mode) {
+  for (const char* axis : {"X", "Y", "Z"})
+    Number_Box(this, (std::string("EditPoint") + axis).c_str(), axis,
+               mode == kToolAdjustScale ? Number_At_Least(0) : Any_Number());
 }
 
 void TLayerEditDialog::AdjustLayerChange(double delta) {
@@ -248,12 +251,8 @@ void TLayerEditDialog::AdjustStepClick(int choice) {
     if (steps) steps[0] = kAdjustSteps[choice];
     return;
   }
-  auto* edit = Find<TEdit>("AdjustStepEdit");
-  double step = User_Number(edit->Text(), std::nan(""));
-  if (!std::isfinite(step)) {
-    step = 0.001;
-    edit->SetText(v->FormatShowFloat(v->set.look.dropZerosDisplay, 6, step).c_str());
-  }
+  double step = 0;
+  if (!Take_Typed(this, "AdjustStepEdit", step)) return;
   if (steps) steps[0] = steps[1] = std::fabs(step);
 }
 
@@ -262,6 +261,7 @@ void TLayerEditDialog::SetAdjustLayerControls() {
   if (!v || v->helpMode || !v->currentModel) return;
   const int mode = v->currentModel->toolMode;
   if (!Adjust_Mode(mode)) return;
+  Adjust_Box_Ranges(mode);
   const double* steps = v->valueSteps.layerAdjust[mode - 2];
   int choice = 5;
   for (int k = 0; k < 5; ++k)

@@ -27,6 +27,7 @@
 #include "platform/vcl/formbuild.h"
 #include "render/render_settings.h"
 #include "ui/form_registry.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/forms/value_button_wiring.h"
 #include "ui/help_topic_names.h"
 #include "ui/look_settings.h"
@@ -287,16 +288,24 @@ TLayerEditDialog::TLayerEditDialog(TComponent* owner) : TVexaDialog<ILayerEditDi
       b->SetGroupIndex(toggleGroup++);
       b->SetAllowAllUp(true);
     }
-  Wire_Step_Group("VertexStep", [this](int k) { VertexStepClick(k); });
+  Wire_Step_Group("VertexStep", "the vertex step", [this](int k) { VertexStepClick(k); });
   // The vertex buttons step or drag through the core's value-button machinery.
   const char* vertexButtons[3] = {"VertexScrollX", "VertexScrollY", "VertexScrollZ"};
   for (int k = 0; k < 3; ++k)
     if (vexa)
       Wire_Value_Button(Find<TSpeedButton>(vertexButtons[k]), *vexa, 49 + k, 1410 + k,
                         [this](int topic) { DoContextSensitiveHelp(topic); });
-  for (const char* box : {"EditPointX", "EditPointY", "EditPointZ"})
-    Find<TEdit>(box)->OnKeyPress = [this](TObject*, char& key) { EditPointKeyPress(key); };
-  Find<TEdit>("GridSize")->OnKeyPress = [this](TObject*, char& key) { GridSizeKeyPress(key); };
+  // The typed values act on Return and when left changed; the three boxes
+  // then show the vertex or the layer's values, not the text typed.
+  for (const char* axis : {"X", "Y", "Z"}) {
+    const std::string box = std::string("EditPoint") + axis;
+    Acting_Number_Box(this, box.c_str(), axis, Any_Number(), [this](double) { Take_Typed_Point(); });
+    Number_Box_Used_Once(this, box.c_str(), axis, Any_Number());
+  }
+  Acting_Number_Box(this, "GridSize", "the grid size", Any_Number(), [this](double) { Take_Grid_Size(); });
+  Text_Box(this, "TriRelocationEdit");
+  // A page without an OK: its boxes act at once.
+  Number_Boxes_Confirm_With(this, "");
   Find<TComboBox>("EditLayersCombo")->OnClick = [this](TObject*) { EditLayersComboClick(); };
   Find<TComboBox>("EditListCombo")->OnClick = [this](TObject*) { EditListComboClick(); };
   for (const char* shown : {"TotalTrianglesEdit", "TotalVerticesEdit", "TotalEdgesEdit", "TotalLayersEdit",
@@ -434,14 +443,12 @@ void TLayerEditDialog::VertexStepClick(int choice) {
   }
   if (settingUp) return;
   vertexStepChoice = 5;
-  // The typed increment, its size; text that is no number gives 0.01.
-  double& custom = v->Meshops().vertexStepCustom;
-  custom = std::fabs(User_Number(Find<TEdit>("VertexStepEdit")->Text(), NAN));
-  if (!std::isfinite(custom)) {
-    custom = 0.01;
-    Find<TEdit>("VertexStepEdit")->SetText(v->FormatShowFloat(v->set.look.dropZerosDisplay, 6, custom).c_str());
-  }
-  v->Meshops().vertexStep = custom;
+  // The typed increment, its size; text that is no number is named and the
+  // step stays as it was.
+  double typed = 0;
+  if (!Take_Typed(this, "VertexStepEdit", typed)) return;
+  v->Meshops().vertexStepCustom = std::fabs(typed);
+  v->Meshops().vertexStep = v->Meshops().vertexStepCustom;
 }
 
 int TLayerEditDialog::ContextSensitiveHelp(int message, HWND window) {
@@ -657,12 +664,11 @@ void TLayerEditDialog::ShowEditPointValues() {
   Set_Text("EditPointZ", FloatToStr(p->z).c_str());
 }
 
-void TLayerEditDialog::EditPointKeyPress(char& key) {
+void TLayerEditDialog::Take_Typed_Point() {
   TVexaBase* v = vexa;
-  if (!v || v->helpMode || key != VK_RETURN) return;
+  if (!v || v->helpMode) return;
   tag_OBJECT_DATA* m = v->currentModel;
   if (m->toolMode == kToolNone) return;
-  if (v->set.look.noBeepEnterKey) key = 0;
   if (m->toolMode >= kToolAdjustPivot && m->toolMode <= kToolAdjustScale) {
     GetEditAdjustLayerValues();
     return;
@@ -679,14 +685,13 @@ void TLayerEditDialog::MovePointEdit() {
   tag_OBJECT_DATA* m = v->currentModel;
   tag_FVECTOR* p = m->pickedVertex;
   if (!p) return;
-  const double x = User_Number(Find<TEdit>("EditPointX")->Text(), 0.0);
-  const double y = User_Number(Find<TEdit>("EditPointY")->Text(), 0.0);
-  double z = User_Number(Find<TEdit>("EditPointZ")->Text(), 0.0);
-  // The outline editors work in a plane.
-  if (m->toolMode == kToolBevels || m->toolMode == kToolOutlines) {
-    z = p->z;
-    Set_Text("EditPointZ", FloatToStr(z).c_str());
-  }
+  // The outline editors work in a plane: their typed Z is not read.
+  const bool flat = m->toolMode == kToolBevels || m->toolMode == kToolOutlines;
+  TTypedBoxes typed(this);
+  const double x = typed.Number("EditPointX"), y = typed.Number("EditPointY");
+  double z = flat ? p->z : typed.Number("EditPointZ");
+  if (typed.Refused()) return;
+  if (flat) Set_Text("EditPointZ", FloatToStr(z).c_str());
   m->moveDeltaX = x - p->x;
   m->moveDeltaY = y - p->y;
   m->moveDeltaZ = z - p->z;
@@ -707,7 +712,8 @@ void TLayerEditDialog::DoVertexTranslation() {
 void TLayerEditDialog::GetEditGridSize() {
   TVexaBase* v = vexa;
   if (!v || !v->currentModel->currentViewScale) return;
-  v->currentModel->currentViewScale->gridSpacing = User_Number(Find<TEdit>("GridSize")->Text(), 0.01);
+  double size = 0;
+  if (Take_Typed(this, "GridSize", size)) v->currentModel->currentViewScale->gridSpacing = size;
 }
 
 void TLayerEditDialog::SetEditGridSize() {
@@ -716,29 +722,25 @@ void TLayerEditDialog::SetEditGridSize() {
   Set_Text("GridSize", v->FormatShowFloat(v->set.look.dropZerosDisplay, 4, v->currentModel->currentViewScale->gridSpacing).c_str());
 }
 
-void TLayerEditDialog::GridSizeKeyPress(char& key) {
+void TLayerEditDialog::Take_Grid_Size() {
   TVexaBase* v = vexa;
-  if (!v || v->helpMode || key != VK_RETURN) return;
+  if (!v || v->helpMode) return;
   tag_OBJECT_DATA* m = v->currentModel;
   if (!m->currentViewScale || !m->currentViewScale->gridOn || m->toolMode == kToolNone) return;
-  if (v->set.look.noBeepEnterKey) key = 0;
   GetEditGridSize();
   m->currentViewScale->gridStale = 1;
   v->View().Draw_Mesh();
 }
 
-void TLayerEditDialog::Wire_Step_Group(const char* prefix, std::function<void(int)> click) {
+void TLayerEditDialog::Wire_Step_Group(const char* prefix, const char* label, std::function<void(int)> click) {
   const std::string p = prefix;
   for (int k = 0; k <= 5; ++k)
     Find<TRadioButton>((p + std::to_string(k)).c_str())->OnClick = [click, k](TObject*) { click(k); };
-  // Enter in the box takes its increment while the custom choice is checked.
-  Find<TEdit>((p + "Edit").c_str())->OnKeyPress = [this, p, click](TObject*, char& key) {
-    TVexaBase* v = vexa;
-    if (!v || v->helpMode || key != VK_RETURN) return;
-    if (!Find<TRadioButton>((p + "5").c_str())->Checked()) return;
-    if (v->set.look.noBeepEnterKey) key = 0;
-    click(5);
-  };
+  // The box's increment is taken while the custom choice is checked; its
+  // size counts, so a step of 0 is refused.
+  Acting_Number_Box(this, (p + "Edit").c_str(), label, Number_Not_Zero(), [this, p, click](double) {
+    if (vexa && !vexa->helpMode && Find<TRadioButton>((p + "5").c_str())->Checked()) click(5);
+  });
 }
 
 TVexaBase* TLayerEditDialog::Acting_Core() {

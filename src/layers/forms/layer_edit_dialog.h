@@ -113,6 +113,7 @@ public:
   void SetAdjustLayerControls();
   void AdjustLayerZero(bool all);
   void AdjustStepClick(int choice);
+  void Adjust_Box_Ranges(int mode);
   tag_DXF_LAYER* Adjust_Pick_Layer();
   void Adjust_Refresh();
   void Adjust_Scale_Children(const tag_DXF_LAYER* pick, int axis, double delta);
@@ -124,16 +125,18 @@ public:
   // The facts the rules read, from the core's current work area.
   TPaletteFacts Facts() const;
   void ShowTreeView1Click();
-  void EditPointKeyPress(char& key);
+  // The typed point or adjust values put to use (Return, or the box left).
+  void Take_Typed_Point();
   void MovePointEdit();
-  void GridSizeKeyPress(char& key);
+  void Take_Grid_Size();
   void EditLayersComboClick();
   void EditListComboClick();
   // The core when a click may act, or null (help mode restores the palette).
   TVexaBase* Acting_Core();
   void VertexStepClick(int choice);
   // A row of increment radios PREFIX0..PREFIX5 and the box PREFIXEdit.
-  void Wire_Step_Group(const char* prefix, std::function<void(int)> click);
+  // LABEL names the box in a refusal.
+  void Wire_Step_Group(const char* prefix, const char* label, std::function<void(int)> click);
 
   int settingUp = 0;
   int vertexStepChoice = 0;

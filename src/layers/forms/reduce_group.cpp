@@ -2,8 +2,6 @@
 // vertex count it keeps (typed, or stepped and dragged on the "<|>" button)
 // and the triangles left, with OK to keep the reduced meshes and Cancel to
 // forget them.
-#include <cerrno>
-#include <cstdlib>
 #include <string>
 
 #include "app/dialogs_part.h"
@@ -15,6 +13,7 @@
 #include "model/mystring.h"
 #include "model/storage_part.h"
 #include "platform/vcl/formbuild.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/forms/value_button_wiring.h"
 #include "ui/help_topic_names.h"
 #include "ui/look_settings.h"
@@ -60,6 +59,8 @@ void TLayerEditDialog::Build_Reduce_Group() {
       if (vexa && !vexa->helpMode && !settingUp) vexa->valueSteps.reductionStep = step;
     };
   }
+  // Its range is the layer's, set when the count is taken.
+  Number_Box_Taken_By(this, "VertexReduce1", "the vertices to keep", Whole_At_Least(0), "OKReduce");
   Find<TEdit>("VertexReduce1")->OnKeyPress = [this](TObject*, char& key) { VertexReduce1KeyPress(key); };
   // The count shown is the one kept, however the box is left.
   Find<TEdit>("VertexReduce1")->OnExit = [this](TObject*) {
@@ -213,24 +214,15 @@ bool TLayerEditDialog::Take_Typed_Reduce_Target() {
   TVexaBase* v = vexa;
   tag_DXF_LAYER* l = v && v->AreaUi().polygonReduceActive ? v->AreaUi().activeLayer : nullptr;
   if (!l) return true;
-  const std::string shown = Find<TEdit>("VertexReduce1")->Text().str();
-  const size_t first = shown.find_first_not_of(' '), last = shown.find_last_not_of(' ');
-  const std::string text = first == std::string::npos ? "" : shown.substr(first, last - first + 1);
-  if (text == std::to_string(l->reduceValues[0])) return true;
   // Fewer than the lowest count leaves no triangle (the layer would be kept
   // whole), more than the layer has keeps them all.
-  const int lowest = l->reduceValues[1], highest = l->meshVertexTotal;
-  char* end = nullptr;
-  errno = 0;
-  const long value = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end || errno || value < lowest || value > highest) {
-    Set_Text("VertexReduce1", std::to_string(l->reduceValues[0]));
-    char message[400];
-    my_sprintf(message, sizeof message, "\"%.40s\" is no number of vertices to keep on layer %s.\n\nType a whole number "
-               "from %d to %d.", text.c_str(), l->name, lowest, highest);
-    v->aka_MessageBox(message, "Reduce Polygons", MB_OK);
-    return false;
-  }
+  const std::string label = std::string("the vertices to keep on layer ") + l->name;
+  Number_Box_Taken_By(this, "VertexReduce1", label.c_str(), Whole_From(l->reduceValues[1], l->meshVertexTotal),
+                      "OKReduce");
+  double typed = 0;
+  if (!Take_Typed(this, "VertexReduce1", typed)) return false;
+  const int value = int(typed);
+  if (value == l->reduceValues[0]) return true;
   l->reduceValues[0] = v->valueSteps.reduction = int(value);
   l->listDirty = 1;
   v->currentModel->displayListsDirty = 2;

@@ -15,6 +15,7 @@
 #include "layers/forms/form_name.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/forms/number_boxes.h"
 #include "ui/help_topic_names.h"
 #include "ui/look_settings.h"
 #include "ui/ui_part.h"
@@ -54,6 +55,7 @@ TLayerReplacementNamesDialog::TLayerReplacementNamesDialog(TComponent* owner)
       {ckSpeedButton, "Save", "Save", "Save the list of layer names", "NamesGroup", 84, 376, 74, 24},
   });
   Find<TEdit>("NameEdit")->SetMaxLength(79);
+  Text_Box(this, "NameEdit");
   auto click = [this](const char* name, int topic, void (TLayerReplacementNamesDialog::*act)()) {
     Find<TControl>(name)->OnClick = [this, topic, act](TObject*) {
       if (vexa && !Help_Takes_Click(*vexa, topic)) (this->*act)();

@@ -144,8 +144,9 @@ void TSaveClipMapObjectDialog::GetNextClipMap() {
       Find<TEdit>("Mask")->SetText(ld.maskName[0] ? (std::string(ld.maskName) + ld.maskExt).c_str() : "");
       return;
     }
+  // Done, not cancelled: what was chosen here stays for the next run.
   finished = true;
-  SetModalResult(mrCancel);
+  SetModalResult(mrOk);
 }
 
 bool TSaveClipMapObjectDialog::SaveCurrentClipMap() {
@@ -174,7 +175,7 @@ void TSaveClipMapObjectDialog::BatchClick() {
     if (v->errorCount) break;
   }
   finished = true;
-  SetModalResult(mrCancel);
+  SetModalResult(mrOk);
 }
 
 int TSaveClipMapObjectDialog::ContextSensitiveHelp(int message, HWND window) {

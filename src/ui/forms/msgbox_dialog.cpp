@@ -161,7 +161,9 @@ void TMsgBoxDialog::Form_Setup() {
 
 void TMsgBoxDialog::OKClick(TObject*) { SetModalResult(mrOk); }
 void TMsgBoxDialog::YesClick(TObject*) { SetModalResult(mrOk); }
-void TMsgBoxDialog::NoClick(TObject*) { SetModalResult(mrCancel); }
+// An answer, as Yes is: what the box shows stays (its "Do NOT display this
+// message again" tick).
+void TMsgBoxDialog::NoClick(TObject*) { SetModalResult(mrNo); }
 
 void TMsgBoxDialog::NoDisplayClick(TObject*) {
   if (vexa && !vexa->helpMode) vexa->msgNoDisplayAgain = NoDisplay->Checked() ? 1 : 0;

@@ -8,8 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/vcl/stdctrls.h"
+
 class TForm;
 class TComponent;
+
+// Whether a modal run ended without an answer (Cancel, Escape, the close
+// box) rather than with OK, or with No to a question.
+inline bool Left_Unanswered(int modalResult) { return modalResult == mrCancel || modalResult == mrNone; }
 
 class TShownBoxes {
 public:

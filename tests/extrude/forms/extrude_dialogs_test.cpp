@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "edit/edit_part.h"
 #include "extrude/bevel_tables.h"
 #include "extrude/extrude_fixtures.h"
 #include "extrude/extrude_part.h"
@@ -224,6 +225,28 @@ TEST_F(ExtrudeForms, OkExtrudesTheSquareWithItsInsetTop) {
   ASSERT_NE(m->firstDXF, nullptr);
   EXPECT_EQ(Ring_At(m->firstDXF, 2), (std::vector<std::array<double, 2>>{{1, 1}, {1, 9}, {9, 1}, {9, 9}}));
   EXPECT_EQ(core->Meshops().Check_For_Watertight_Meshes(), 1);
+}
+
+// Show Bevels leaves the dialog for the view of the bevels as they were set
+// in it, not as a Cancel does: a switch ticked before it stays ticked (it was
+// put back as the dialog closed, with the view already showing it).
+TEST_F(ExtrudeForms, ShowBevelsPutBackWhatTheDialogChanged) {
+  Faced(Layer("A"), kSquare10);
+  Hold();
+  tag_IFF_EXTRUSION* s = Profile({{1, 2}});
+  m->currentExtrusionSettings = s;
+  s->UpperBevels = 0;
+  Application->SetModalScript("TExtrudeDialog", [](TForm& f) {
+    Click(f, "UpperBevels");  // on
+    Click(f, "ShowBevels");
+    return 0;
+  });
+  TExtrudeDialog d(nullptr);
+  d.ShowModal();
+  Application->SetModalScript("TExtrudeDialog", nullptr);
+  EXPECT_EQ(m->toolMode, kToolBevels);
+  EXPECT_EQ(s->UpperBevels, 1);
+  core->Edit().Stop_Show_Bevels_Outlines();
 }
 
 // The dialog's flag goes with the form, however it goes: left set, the

@@ -264,6 +264,17 @@ TEST_F(KmzTest, InputFactorsPlaceTheModel) {
     }
     EXPECT_TRUE(found) << c.model;
   }
+  // A quiet run, which asks nothing, says that it applied them.
+  const std::string turned = Archive({{"doc.kml", "<kml><Placemark><Model><Orientation><heading>90</heading>"
+                                                  "</Orientation><Link><href>m.dae</href></Link></Model></Placemark></kml>"},
+                                      {"m.dae", House()}},
+                                     "turned.kmz");
+  std::string error;
+  testing::internal::CaptureStderr();
+  const int status = Vexa_Convert(*core, turned.c_str(), "-", 0, nullptr, &error);
+  const std::string said = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(status, 0) << error;
+  EXPECT_NE(said.find("scaled by the KMZ file's altitude, rotations and scale factors"), std::string::npos) << said;
 }
 
 // A Placemark outside a Folder lost its whole placement without a word: the

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -70,15 +71,32 @@ protected:
   std::string dir_;
 };
 
+// One lookup, and many through one finder that reads each folder once: the
+// same answers.
 TEST_F(TempDir, CaseInsensitiveLookupFallsBackOnlyWhenNeeded) {
   ASSERT_TRUE(ForceDirectories(UnicodeString(dir_ + "/Textures")));
   touch("Textures/Wood.JPG");
   touch("model.mtl");
-  EXPECT_EQ(FindFileCaseInsensitive(dir_, "model.mtl").str(), dir_ + "/model.mtl");
-  EXPECT_EQ(FindFileCaseInsensitive(dir_, "MODEL.MTL").str(), dir_ + "/model.mtl");
-  EXPECT_EQ(FindFileCaseInsensitive(dir_, "textures\\wood.jpg").str(), dir_ + "/Textures/Wood.JPG");
-  EXPECT_EQ(FindFileCaseInsensitive(dir_, "missing.jpg").str(), "");
-  EXPECT_EQ(FindFileCaseInsensitive(dir_, "Textures").str(), "");  // a folder is no file
+  ASSERT_TRUE(ForceDirectories(UnicodeString(dir_ + "/Maps")) && ForceDirectories(UnicodeString(dir_ + "/maps")));
+  touch("maps/Stone.jpg");
+  const std::pair<const char*, std::string> cases[] = {
+      {"model.mtl", dir_ + "/model.mtl"},
+      {"MODEL.MTL", dir_ + "/model.mtl"},
+      {"textures\\wood.jpg", dir_ + "/Textures/Wood.JPG"},
+      {"maps/stone.jpg", dir_ + "/maps/Stone.jpg"},  // the folder of its own spelling among two
+      {"missing.jpg", ""},
+      {"Textures", ""},  // a folder is no file
+      {"missing/wood.jpg", ""},
+  };
+  TFolderFinder finder;
+  for (const auto& [name, found] : cases) {
+    EXPECT_EQ(FindFileCaseInsensitive(dir_, name).str(), found) << name;
+    EXPECT_EQ(finder.Find(dir_, name).str(), found) << name;
+  }
+  EXPECT_FALSE(finder.Surely_Absent(dir_, "MODEL.mtl"));
+  EXPECT_TRUE(finder.Surely_Absent(dir_, "missing.jpg"));
+  EXPECT_TRUE(finder.Surely_Absent(dir_ + "/missing", "wood.jpg"));  // a folder not there holds nothing
+  EXPECT_FALSE(finder.Surely_Absent(dir_, "textures/wood.jpg"));      // one part only
 }
 
 }  // namespace

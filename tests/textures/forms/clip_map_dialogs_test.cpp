@@ -8,12 +8,14 @@
 #include <utility>
 #include <vector>
 
+#include "app/dialogs_part.h"
 #include "app/picture_part.h"
 #include "app/vexabase.h"
 #include "layers/layers_part.h"
 #include "model/alloc.h"
 #include "model/mystring.h"
 #include "model/storage_part.h"
+#include "platform/vcl/forms.h"
 #include "platform/vcl/simulate.h"
 #include "render/render_part.h"
 #include "support/dialog_test.h"
@@ -22,6 +24,7 @@
 #include "textures/forms/clip_map_dialog.h"
 #include "textures/forms/clip_map_save_dialog.h"
 #include "textures/texture_settings.h"
+#include "ui/form_registry.h"
 #include "ui/look_settings.h"
 #include "ui/my_bitmap.h"
 
@@ -32,6 +35,28 @@ struct ClipMapDialogTest : DialogTest {
   void TearDown() override {
     core->Storage().DeleteClipMapPaths();
     DialogTest::TearDown();
+  }
+  // The scratch object a clip-map run holds: one layer, one chunk of four
+  // corners, saved beside its pictures.
+  tag_DXF_LAYER* Scratch_Object() {
+    core->Render().clipMapTextureBitmap = new TMy_Bitmap(1);
+    core->Render().clipMapMaskBitmap = new TMy_Bitmap(1);
+    tag_OBJECT_DATA* m = core->currentModel;
+    my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "Clip_Map_Object");
+    tag_DXF_LAYER* layer = core->Layers().Find_Layer(0);
+    tag_DXF_DATA* chunk = core->Storage().Alloc_DXF_Data(1, nullptr, layer);
+    chunk->layer = layer;
+    chunk->vertexCount = 4;
+    core->Storage().Alloc_Vertexs(chunk);
+    core->clipMapObjectSize[0] = 10;
+    core->set.tex.clipMapUnitsPerPixel = 0;
+    core->set.tex.clipMapSaveObject = 0;
+    return layer;
+  }
+  void Drop_Scratch_Pictures() {
+    delete core->Render().clipMapTextureBitmap;
+    delete core->Render().clipMapMaskBitmap;
+    core->Render().clipMapTextureBitmap = core->Render().clipMapMaskBitmap = nullptr;
   }
   void List(const std::vector<std::string>& paths) {
     tag_MY_FILE_PATH** end = &core->clipMapPaths;
@@ -117,19 +142,7 @@ TEST_F(ClipMapDialogTest, SelectiveSaveSkipsWhatCannotBeSetUp) {
   Write_File(dir / "notes.txt", "text");
   List({(dir / "notes.txt").string(), (dir / "a.bmp").string(), (dir / "missing.png").string(),
         (dir / "b.bmp").string()});
-  // The scratch object the run holds: one layer, one chunk of four corners.
-  core->Render().clipMapTextureBitmap = new TMy_Bitmap(1);
-  core->Render().clipMapMaskBitmap = new TMy_Bitmap(1);
-  tag_OBJECT_DATA* m = core->currentModel;
-  my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "Clip_Map_Object");
-  tag_DXF_LAYER* layer = core->Layers().Find_Layer(0);
-  tag_DXF_DATA* chunk = core->Storage().Alloc_DXF_Data(1, nullptr, layer);
-  chunk->layer = layer;
-  chunk->vertexCount = 4;
-  core->Storage().Alloc_Vertexs(chunk);
-  core->clipMapObjectSize[0] = 10;
-  core->set.tex.clipMapUnitsPerPixel = 0;
-  core->set.tex.clipMapSaveObject = 0;  // objects beside their pictures
+  tag_DXF_LAYER* layer = Scratch_Object();
   core->set.look.dropZerosDisplay = 1;
   core->quietMode = 1;
   {
@@ -151,7 +164,7 @@ TEST_F(ClipMapDialogTest, SelectiveSaveSkipsWhatCannotBeSetUp) {
     d.Find<TEdit>("ObjectHeight")->SetText("2");
     Click(d, "Save");
     EXPECT_DOUBLE_EQ(core->clipMapObjectSize[0], 2);
-    EXPECT_EQ(d.ModalResult(), mrCancel) << "no picture left";
+    EXPECT_EQ(d.ModalResult(), mrOk) << "no picture left: the run is done";
   }
   core->Storage().DeleteClipMapPaths();
   List({(dir / "notes.txt").string()});
@@ -159,9 +172,32 @@ TEST_F(ClipMapDialogTest, SelectiveSaveSkipsWhatCannotBeSetUp) {
     TSaveClipMapObjectDialog d(nullptr);
     EXPECT_TRUE(d.finished);
   }
-  delete core->Render().clipMapTextureBitmap;
-  delete core->Render().clipMapMaskBitmap;
-  core->Render().clipMapTextureBitmap = core->Render().clipMapMaskBitmap = nullptr;
+  Drop_Scratch_Pictures();
+  Remove_Scratch_Dir(dir);
+}
+
+// Saved to its last picture, a selective save is done, not cancelled: a
+// switch changed in its dialog stays for the next run. Ending as a Cancel
+// does, the run put the switch back.
+TEST_F(ClipMapDialogTest, ASelectiveSaveToTheEndForgotItsSwitches) {
+  const fs::path dir = Make_Scratch_Dir("ClipMapSelectiveEnd");
+  TMy_Bitmap picture(1);
+  picture.CreateBitmap(4, 2, pf24bit, bmDIB);
+  ASSERT_TRUE(core->Pictures().Write_Bitmap((dir / "a.bmp").c_str(), &picture));
+  List({(dir / "a.bmp").string()});
+  Scratch_Object();
+  core->quietMode = 1;
+  RegisterDialogForm("SaveClipMapObjectDlg", Make_SaveClipMapObject_Form);
+  ui.realForms.insert("SaveClipMapObjectDlg");
+  Application->SetModalScript("TSaveClipMapObjectDialog", [](TForm& f) {
+    Click(f, "UnitsPerPixel");
+    Click(f, "Save");
+    return 0;
+  });
+  core->Dialogs().Do_SaveClipMapObjectDlg();
+  Application->SetModalScript("TSaveClipMapObjectDialog", nullptr);
+  EXPECT_EQ(core->set.tex.clipMapUnitsPerPixel, 1);
+  Drop_Scratch_Pictures();
   Remove_Scratch_Dir(dir);
 }
 }  // namespace
