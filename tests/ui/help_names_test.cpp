@@ -313,10 +313,9 @@ std::vector<std::string> Line_Pieces(const std::string& line) {
 }  // namespace
 
 // Every topic a window's control asks for has text. A line names its boxes
-// as the window shows them: a box with a caption by its caption (or a label
-// of the window), a box without one by its label or in words of its own, and
-// never by a control's identifier; a line for boxes without a caption says
-// what they do.
+// as the window shows them (a box with a caption by its caption or a label of
+// the window, a box without one by its label or in words of its own), says
+// what they do, and names no control by its identifier.
 TEST_F(HelpNamesForms, EveryControlsTopicHasTextAndBoxesAreNamedAsShown) {
   const THelpTopics topics = Program_Topics();
   const std::vector<TControlTopic> controls = Every_Control_Topic(ui, *core);
@@ -462,8 +461,8 @@ TEST_F(HelpNamesForms, EveryMenuRowAndToolbarButtonShowsATopicWithText) {
   for (int i = 0; i < handlers; ++i)
     if (rows[i].button[0]) clicked.emplace_back(std::string("button ") + rows[i].button, &rows[i]);
   ASSERT_GT(clicked.size(), 400u);
-  core->helpMode = 1;
   for (const auto& [what, handler] : clicked) {
+    core->helpMode = 1;  // a click may end the mode
     ui.trace.clear();
     if (handler) Run_Click_Handler(*handler);
     const std::vector<int> shown = Shown_Topics(ui.trace);
