@@ -70,6 +70,7 @@ faces_of() { assimp info "$1" 2>/dev/null | sed -n 's/^Faces: *\([0-9]*\).*/\1/p
 
 # name | input | our output and type | peer output and format
 rows=(
+  "one-facet binary STL -> binary STL (start-up)|tiny.stl|out23.stl 14|peer23.stl stlb"
   "binary STL grid -> OBJ|grid.stl|out.obj 12|peer.obj obj"
   "binary STL wavy float32 grid -> OBJ|wavy.stl|out1.obj 12|peer1.obj obj"
   "ASCII STL, the peer's layout -> OBJ|wavy_peer.stl|out16.obj 12|peer16.obj obj"
@@ -112,6 +113,15 @@ for side in "${sides[@]}"; do
   assimp export "$work/wavy.stl" "$work/wavy_peer.dae" -fcollada >/dev/null
   assimp export "$work/wavy.stl" "$work/wavy_peer.3ds" -f3ds >/dev/null
   "$build/vexa_convert" "$work/wavy.stl" "$work/wavy_ours.stl" 13 >/dev/null
+  # What a run costs before and after its work: one facet, corners
+  # (0,0,0), (1,0,0), (0,1,0).
+  {
+    printf 'one facet%71s\001\000\000\000' ""
+    printf '\000\000\000\000\000\000\000\000\000\000\200\077'
+    printf '\000\000\000\000\000\000\000\000\000\000\000\000'
+    printf '\000\000\200\077\000\000\000\000\000\000\000\000'
+    printf '\000\000\000\000\000\000\200\077\000\000\000\000\000\000'
+  } >"$work/tiny.stl"
   printf '\n%-42s %11s %9s %9s %7s %9s %9s %7s %9s %9s %7s\n' "grid side $side, THP $mode" triangles "ours s" "peer s" ratio \
     "ours MiB" "peer MiB" "µs/tri" "ours cpu" "peer cpu" "cpu rat"
   for row in "${rows[@]}"; do
