@@ -433,7 +433,7 @@ const Names_Reader kNameReaders[] = {
     {kIn3ds, kOut3ds, nullptr, "", "a b", false, ""},
     {kIn3ds, kOut3dsAscii, nullptr, "", "a b", true, ""},
     {kInTrueSpace, kOutTrueSpace, nullptr, "", "a b", false, ""},
-    {kInTrueSpace, kOutTrueSpaceAscii, nullptr, "", "a b", false, ""},
+    {kInTrueSpace, kOutTrueSpaceAscii, nullptr, "", "a b", true, ""},
     {kInObj, kOutObj, nullptr, "", "a b", true, ""},
     {kInStl, kOutStlAscii, nullptr, "", "a b", true, ""},
     {kInStl, -1, Binary_Stl, ".stl", "a b", false, ""},
