@@ -580,8 +580,9 @@ constexpr tag_OUTPUT_ROW kOutputRows[] = {
   {kOutZgl, "ZGL", kKindXgl, 42, kShownAlways, "*.zgl", 35, "XglSheet", 0,
    kPictured | kCarriesNormals | kCarriesHierarchy | kCarriesAvatar | kDivided,
    kLacksKeyFrames},
+  // Its writer writes no corner colours, ticked or not.
   {kOutOpenInventor, "Open Inventor", kKindOpenInventor, 19, kShownAlways, nullptr, 15, "OpenInventorSheet", 0,
-   kPictured | kCarriesNormals | kCarriesColors | kCarriesHierarchy | kCarriesAvatar | kDivided},
+   kPictured | kCarriesNormals | kCarriesHierarchy | kCarriesAvatar | kDivided},
   {kOutArcInfoGrid, "ArcInfo ASCII Grid", kKindArcInfoGrid, 4, kShownGridOnly, nullptr, kNoOrder, nullptr,
    kNotModel},
   {kOutThumbnail, "Thumbnail", kKindPicture, kNoOrder, kShownNever, nullptr, kNoOrder, nullptr, kNotModel,

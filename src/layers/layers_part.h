@@ -123,6 +123,16 @@ public:
   TGivenNames given;
   // The layer of the current work area that bears the name (ignoring case), or null.
   tag_DXF_LAYER* Layer_Bearing(const char* name);
+  // The layer made for a name as the file gave it (in any letter case when
+  // none was made for it exactly); outside a read, the layer bearing the
+  // name the rules make of it. Null for none.
+  tag_DXF_LAYER* Layer_Given(std::string_view given);
+  // A name with a number of its own ("_2"), for a layer of its own: while a
+  // file is read, the name as given with the number (the lookup makes the
+  // layer's name of it); otherwise the name the rules make, cut to keep the
+  // number. Given_Taken: whether a layer already stands for such a name.
+  std::string Numbered_Given(const std::string& given, const std::string& number);
+  bool Given_Taken(const std::string& numbered);
   void SortLayers(int setDisplay);
   void Assemble_Layer_Names();
   void Fix_Duplicate_Layer_Names();

@@ -54,6 +54,12 @@ void TGivenNames::Made(tag_DXF_LAYER* layer, std::string_view given) {
   given_.emplace(layer, std::string(given));
 }
 
+void TGivenNames::Made_For(tag_DXF_LAYER* layer, std::string_view given) {
+  if (!layer || !active_) return;
+  Forget(layer);
+  Made(layer, given);
+}
+
 void TGivenNames::Forget(const tag_DXF_LAYER* layer) {
   auto it = given_.find(layer);
   if (it == given_.end()) return;

@@ -37,6 +37,8 @@ public:
   // Whether the layer was made for a given name other than `given`.
   bool Made_For_Other(const tag_DXF_LAYER* layer, std::string_view given) const;
   void Made(tag_DXF_LAYER* layer, std::string_view given);
+  // The layer stands for `given`, whatever name it was looked up by.
+  void Made_For(tag_DXF_LAYER* layer, std::string_view given);
   void Forget(const tag_DXF_LAYER* layer);
   // Every layer of `area` goes (a read that starts over).
   void Forget_Area(const tag_OBJECT_DATA* area);

@@ -140,6 +140,24 @@ tag_DXF_LAYER* TLayersPart::Find_Layer_Given(int mode, std::string_view wanted) 
   return Find_Layer(mode);
 }
 
+tag_DXF_LAYER* TLayersPart::Layer_Given(std::string_view wanted) {
+  if (given.Active_For(core.currentModel)) {
+    if (tag_DXF_LAYER* l = given.Layer_Of(wanted)) return l;
+    return given.Layer_Of_Any_Case(wanted);
+  }
+  return Layer_Bearing(Layer_Name_For(wanted).c_str());
+}
+
+std::string TLayersPart::Numbered_Given(const std::string& wanted, const std::string& number) {
+  if (given.Active_For(core.currentModel)) return wanted + number;
+  return Layer_Name_With(Layer_Name_For(wanted), number);
+}
+
+bool TLayersPart::Given_Taken(const std::string& numbered) {
+  if (given.Active_For(core.currentModel)) return Layer_Given(numbered) != nullptr;
+  return Layer_Bearing(numbered.c_str()) != nullptr;
+}
+
 tag_DXF_LAYER* TLayersPart::Layer_Bearing(const char* name) {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstLayer) return nullptr;
@@ -214,10 +232,19 @@ void TLayersPart::Assemble_Layer_Names() {
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
     if (!l->outName[0]) allNamed = false;
   if (allNamed) {
+    // Each output name as the rules make it; of names made alike, one the
+    // rules keep as it is keeps it, and the others are numbered.
+    std::unordered_map<const tag_DXF_LAYER*, bool> asGiven;
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+      const std::string name = Layer_Name_For(l->outName);
+      asGiven[l] = name == l->outName;
+      my_strcpy(l->outName, sizeof l->outName, name.c_str());
+    }
     std::vector<tag_DXF_LAYER*> t = layerTable(m);
-    Merge_Sort(t.data(), t.size(), [](const tag_DXF_LAYER* a, const tag_DXF_LAYER* b) {
+    Merge_Sort(t.data(), t.size(), [&asGiven](const tag_DXF_LAYER* a, const tag_DXF_LAYER* b) {
       int c = compareOutName(a, b);
       if (c) return c;
+      if (asGiven.at(a) != asGiven.at(b)) return asGiven.at(a) ? -1 : 1;
       return a->sortKey < b->sortKey ? -1 : (a->sortKey > b->sortKey ? 1 : 0);
     });
     // The names a numbered name must not repeat, looked up rather than walked.

@@ -244,7 +244,7 @@ constexpr TypeHolds kHolds[] = {
     {kOutXgl, true, true, true, kHeldTextured | kHeldNormals | kHeldTree, kHeldTextured | kHeldNormals, kHeldKeyFrames},
     {kOutX3d, true, true, false, kHeldShaded, 0},
     {kOutZgl, true, true, true, kHeldTextured | kHeldNormals | kHeldTree, kHeldTextured | kHeldNormals, kHeldKeyFrames},
-    {kOutOpenInventor, true, true, false, kHeldShaded, 0},
+    {kOutOpenInventor, true, true, false, kHeldTextured | kHeldNormals | kHeldTree, 0},
     {kOutXyz, true, true, false, 0, 0,
      kHeldTextured | kHeldNormals | kHeldTree | kHeldKeyFrames | kHeldScene | kHeldLines},
     {kOutCollada, true, false, true, kHeldTextured | kHeldNormals | kHeldTree, kHeldTextured | kHeldNormals},
@@ -1239,3 +1239,36 @@ TEST_F(QuietRuns, AQuietReadSaysWhatTheStoredReadOptionsDid) {
     fs::remove_all(out);
   }
 }
+
+namespace {
+// Save With Options offered a Vertex Normals box for Softimage, whose file
+// was the same ticked or not; Open Inventor was taken to carry corner
+// colours with Vertex Colors ticked, wrote none, and said nothing. Where a
+// type carries a kind by its option, ticking the option changes the file;
+// elsewhere the file is the same either way.
+TEST_F(QuietRuns, AnOptionChangesTheFileExactlyWhereTheTypeCarriesItsKind) {
+  const std::string input = Fixture("shaded.wrl", Shaded_World());
+  const struct {
+    const char* box;
+    unsigned carries;
+    int TOutputSettings::*option;
+  } boxes[] = {{"VertexNormals", kCarriesNormals, &TOutputSettings::vertexNormalsOut},
+               {"VertexColors", kCarriesColors, &TOutputSettings::vertexColorsOut},
+               {"Hierarchy", kCarriesHierarchy, &TOutputSettings::hierarchyOutput}};
+  for (const auto& b : boxes)
+  for (const TypeHolds& h : kHolds) {
+    SCOPED_TRACE(std::string(b.box) + " type " + std::to_string(h.type));
+    std::string bytes[2];
+    for (int on = 0; on < 2; ++on) {
+      const fs::path out = dir / "out";
+      std::string written, said;
+      const int status = Convert_Into(input, h.type, out, "normals", &written, &said,
+                                      [on, &b](TVexaBase& core) { core.set.out.*b.option = on; });
+      ASSERT_EQ(status, 0) << said;
+      bytes[on] = Folder_Bytes(out);
+      fs::remove_all(out);
+    }
+    EXPECT_EQ(bytes[0] != bytes[1], Output_Carries(h.type, b.carries));
+  }
+}
+}  // namespace

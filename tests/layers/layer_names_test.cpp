@@ -2,6 +2,8 @@
 // apart, a writer that must change names keeps them apart, and every name
 // changed on the way is said.
 #include <gtest/gtest.h>
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
 
 #include <cctype>
 #include <cmath>
@@ -330,6 +332,226 @@ TEST(LayerNameTables, EveryWriterIsInOneTable) {
     if (row.kind < 0 || !Kind_Row(row.kind).writer) continue;
     const int expected = row.flags & kNotModelOutput ? 0 : 1;
     EXPECT_EQ(tables[type], expected) << row.label;
+  }
+}
+}  // namespace
+
+namespace {
+// ---- readers ----------------------------------------------------------------------------
+// The names a reader is given, one triangle each (of legs 1, 1.5 and 2):
+// one the rules change into the next, the next as it stands, and one longer
+// than the 79 characters a layer's name holds.
+const std::string kLongGiven = "Long_" + std::string(91, 'n') + "_end";
+const char* const kSwapped[] = {"Zqa", "Zqb", "Zqc"};
+
+// A format whose names may hold a blank is given "a b"; one whose names end
+// at a blank, "a+b".
+struct Names_Reader {
+  int input;
+  // The writer whose file, its names swapped for the given ones, is the
+  // fixture; -1: `make` makes it.
+  int output;
+  std::string (*make)(const std::vector<std::string>& names);
+  const char* extension;  // of a made file
+  const char* changed;    // the given name the rules change into "a_b"
+  bool anyLength;         // a name may be swapped for one of another length
+  const char* prefix;     // the format's own before each layer name
+};
+
+std::string Leg(size_t i) { return std::to_string(1 + 0.5 * double(i)); }
+
+std::string Binary_Stl(const std::vector<std::string>& names) {
+  std::string s;
+  for (size_t i = 0; i < names.size(); ++i) {
+    std::string header = names[i];
+    header.resize(80, '\0');
+    s += header;
+    const uint32_t one = 1;
+    s.append(reinterpret_cast<const char*>(&one), 4);
+    const float l = float(1 + 0.5 * double(i));
+    const float facet[12] = {0, 0, 1, 0, 0, 0, l, 0, 0, 0, l, 0};
+    s.append(reinterpret_cast<const char*>(facet), sizeof facet);
+    s.append(2, '\0');
+  }
+  return s;
+}
+
+std::string Tecplot(const std::vector<std::string>& names) {
+  std::string s = "TITLE = \"t\"\nVARIABLES = \"X\", \"Y\", \"Z\"\n";
+  for (size_t i = 0; i < names.size(); ++i)
+    s += "ZONE T=\"" + names[i] + "\"\nNodes=3, Elements=1, ZONETYPE=FETriangle\nDATAPACKING=POINT\n0 0 0\n" + Leg(i) +
+         " 0 0\n0 " + Leg(i) + " 0\n1 2 3\n";
+  return s;
+}
+
+std::string Maya_Rtg(const std::vector<std::string>& names) {
+  std::string s = "HEADER_TITLE Alias|Wavefront Rtg Output\nNUMBER_OF_OBJECTS " + std::to_string(names.size()) + "\n";
+  for (size_t i = 0; i < names.size(); ++i)
+    s += "OBJECT_START " + names[i] + " v3 n0 t0 p1\nVERTEX\n0 0 0\n" + Leg(i) + " 0 0\n0 " + Leg(i) +
+         " 0\nPOLYGON\nv 0 1 2 0\nOBJECT_END\n";
+  return s;
+}
+
+// An archive's entries, read whole, and an archive made of them.
+using Zip_Entries = std::vector<std::pair<std::string, std::string>>;
+Zip_Entries Unzip(const std::string& path) {
+  Zip_Entries out;
+  unzFile z = unzOpen64(path.c_str());
+  if (!z) return out;
+  for (int r = unzGoToFirstFile(z); r == UNZ_OK; r = unzGoToNextFile(z)) {
+    char name[300];
+    unz_file_info64 info;
+    unzGetCurrentFileInfo64(z, &info, name, sizeof name, nullptr, 0, nullptr, 0);
+    std::string bytes(size_t(info.uncompressed_size), '\0');
+    unzOpenCurrentFile(z);
+    unzReadCurrentFile(z, bytes.data(), unsigned(bytes.size()));
+    unzCloseCurrentFile(z);
+    out.emplace_back(name, bytes);
+  }
+  unzClose(z);
+  return out;
+}
+
+bool Zip(const std::string& path, const Zip_Entries& entries) {
+  zipFile z = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+  if (!z) return false;
+  bool ok = true;
+  for (const auto& [name, bytes] : entries) {
+    zip_fileinfo info = {};
+    ok = ok && zipOpenNewFileInZip(z, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6) == ZIP_OK;
+    ok = ok && zipWriteInFileInZip(z, bytes.data(), unsigned(bytes.size())) == ZIP_OK;
+    ok = ok && zipCloseFileInZip(z) == ZIP_OK;
+  }
+  return zipClose(z, nullptr) == ZIP_OK && ok;
+}
+
+const Names_Reader kNameReaders[] = {
+    {kInDxf, kOutDxf, nullptr, "", "a b", true, ""},
+    {kInImagine, kOutImagine1, nullptr, "", "a b", false, ""},
+    {kInLightWave, kOutLightWave1, nullptr, "", "a b", false, ""},
+    {kInLightWave, kOutLightWave2, nullptr, "", "a b", false, ""},
+    {kIn3ds, kOut3ds, nullptr, "", "a b", false, ""},
+    {kIn3ds, kOut3dsAscii, nullptr, "", "a b", true, ""},
+    {kInTrueSpace, kOutTrueSpace, nullptr, "", "a b", false, ""},
+    {kInTrueSpace, kOutTrueSpaceAscii, nullptr, "", "a b", false, ""},
+    {kInObj, kOutObj, nullptr, "", "a b", true, ""},
+    {kInStl, kOutStlAscii, nullptr, "", "a b", true, ""},
+    {kInStl, -1, Binary_Stl, ".stl", "a b", false, ""},
+    {kInVrml, kOutVrml1, nullptr, "", "a+b", true, ""},
+    {kInVrml, kOutVrml2, nullptr, "", "a+b", true, ""},
+    {kInRealiMation, kOutRealiMation, nullptr, "", "a b", true, "MAT_"},
+    {kInLightscape, kOutLightscape, nullptr, "", "a b", true, ""},
+    {kInRwx, kOutRwx, nullptr, "", "a+b", true, ""},
+    {kIn3dmf, kOut3dmfAscii, nullptr, "", "a+b", true, ""},
+    {kInMayaRtg, -1, Maya_Rtg, ".rtg", "a+b", true, ""},
+    {kInXgl, kOutXgl, nullptr, "", "a b", true, ""},
+    {kInCollada, kOutCollada, nullptr, "", "a b", true, ""},
+    {kInTecplot, -1, Tecplot, ".dat", "a b", true, ""},
+    {kInStk, kOutStk, nullptr, "", "a+b", true, ""},
+    {kInCableMod, kOutCableMod, nullptr, "", "a+b", true, ""},
+    {kInModo, kOutModo, nullptr, "", "a b", false, ""},
+    {kInKmz, kOutKmz, nullptr, "", "a b", true, ""},
+};
+
+// The readers that give their layers names of their own (a default name, a
+// point cloud's, a picture's, a grid's after its file), or keep the drawing
+// as records; a Scenery Animator grid's name has a test of its own.
+const int kNamelessReaders[] = {
+    kInDxfToDxf, kInVideoScape,  kInSculpt,    kInXyz,        kInXyzNoMesh,   kInDxfPointCloud,
+    kInNastran,  kInLas,         kInMaxNcProbe, kInShopBotProbe, kInIffTo3d,    kInBmpTo3d,
+    kInBitmapTo3d, kInSceneryAnimator, kInVistaPro, kInBinaryToDem, kInUsgsDem, kInGtopo30,
+    kInIffToDem, kInBmpToDem,    kInAsciiToDem, kInSdts,       kInMicroDem,    kInSrtm,
+    kInCded,     kInArcInfoGrid, kInBitmapToDem, kInOsDtm,     kInGeoGratis};
+
+// Every occurrence of `from`, in any letter case, made `to`.
+std::string Swapped(std::string text, const std::string& from, const std::string& to) {
+  const std::string folded = Folded(text);
+  std::string out;
+  size_t at = 0;
+  for (size_t hit = folded.find(Folded(from)); hit != std::string::npos; hit = folded.find(Folded(from), hit + 1)) {
+    out += text.substr(at, hit - at) + to;
+    at = hit + from.size();
+  }
+  return out + text.substr(at);
+}
+
+class ReaderNamesTest : public LayerNamesTest {
+ protected:
+  // The row's fixture read: one layer a triangle, each named as the rules
+  // want, and the changed names said.
+  void Check(const Names_Reader& r, const fs::path& folder, const std::string& source) {
+    const std::vector<std::string> given = {r.changed, "a_b", r.anyLength ? kLongGiven : std::string(kSwapped[2])};
+    fs::create_directories(folder);
+    std::string path, said;
+    if (r.output < 0) {
+      path = (folder / (std::string("names") + r.extension)).string();
+      ASSERT_TRUE(Write_File(path, r.make(given)));
+    } else {
+      ASSERT_TRUE(Read(source, &said));
+      path = (folder / ("names" + Saved_Extension(r.output))).string();
+      ASSERT_TRUE(Save(path, r.output, &said)) << said;
+      for (const auto& f : fs::directory_iterator(folder)) {
+        const auto swap = [&given](std::string text) {
+          for (size_t i = 0; i < 3; ++i) text = Swapped(text, kSwapped[i], given[i]);
+          return text;
+        };
+        const std::string text = Read_File(f.path());
+        if (text.compare(0, 4, "PK\x03\x04") != 0) {
+          ASSERT_TRUE(Write_File(f.path(), swap(text)));
+          continue;
+        }
+        Zip_Entries entries = Unzip(f.path().string());
+        ASSERT_FALSE(entries.empty());
+        for (auto& e : entries) e = {swap(e.first), swap(e.second)};
+        ASSERT_TRUE(Zip(f.path().string(), entries));
+      }
+    }
+    said.clear();
+    ASSERT_TRUE(Read(path, &said)) << said;
+    const auto seen = Layers_By_Triangle(m);
+    ASSERT_EQ(seen.count(-1), 0u) << "a layer holds several of the triangles";
+    ASSERT_EQ(seen.size(), 3u);
+    const std::string prefix = r.prefix;
+    const std::string expected[3] = {prefix + "a_b_1", prefix + "a_b",
+                                     prefix + (r.anyLength ? kLongGiven.substr(0, 79 - prefix.size()) : kSwapped[2])};
+    for (size_t i = 0; i < 3; ++i) {
+      SCOPED_TRACE(given[i]);
+      ASSERT_EQ(seen.at(int(i)).size(), 1u);
+      const std::string& name = seen.at(int(i))[0].name;
+      EXPECT_EQ(Folded(name), Folded(expected[i]));
+      if (i != 1 && (i == 0 || r.anyLength))
+        Expect_Said(Folded(said), Folded("\"" + prefix + given[i] + "\" as " + name));
+    }
+  }
+};
+
+// Each reader given names that the rules make alike and one too long: the
+// name the rules keep stays, the one they change takes the first free
+// number, and each change is said.
+TEST_F(ReaderNamesTest, EveryReaderKeepsTheNamesItIsGivenApartAndSaysWhichItChanged) {
+  const std::string source = (dir / "swapped.dxf").string();
+  std::string s = "0\nSECTION\n2\nENTITIES\n";
+  for (size_t i = 0; i < 3; ++i)
+    s += std::string("0\n3DFACE\n8\n") + kSwapped[i] + "\n62\n" + std::to_string(i + 1) + "\n10\n0\n20\n0\n30\n0\n11\n" +
+         Leg(i) + "\n21\n0\n31\n0\n12\n0\n22\n" + Leg(i) + "\n32\n0\n13\n0\n23\n" + Leg(i) + "\n33\n0\n";
+  ASSERT_TRUE(Write_File(source, s + "0\nENDSEC\n0\nEOF\n"));
+  int row = 0;
+  for (const Names_Reader& r : kNameReaders) {
+    SCOPED_TRACE(std::string(Input_Row(r.input).label) +
+                 (r.output >= 0 ? std::string(" from ") + Output_Row(r.output).label : std::string()));
+    Check(r, dir / std::to_string(row++), source);
+  }
+}
+
+// A reader added later that reads names is in the table, or said to read none.
+TEST(LayerNameTables, EveryReaderIsInOneTable) {
+  std::map<int, int> readers, nameless;
+  for (const Names_Reader& r : kNameReaders) readers[r.input] = 1;
+  for (int type : kNamelessReaders) ++nameless[type];
+  for (int type = 0; type < kInputTypes; ++type) {
+    const tag_INPUT_ROW& row = Input_Row(type);
+    if (row.kind < 0 || !Kind_Row(row.kind).reader || Kind_Reads(row.kind, kReadNotSupported)) continue;
+    EXPECT_EQ(readers[type] + nameless[type], 1) << row.label << " (" << type << ")";
   }
 }
 }  // namespace

@@ -175,6 +175,109 @@ private:
   std::vector<std::string>& asked_;
 };
 
+// A declared number box the form shows only after a tick or a choice of
+// its own: each check box and radio button it shows is clicked in turn, the
+// boxes that click brings are swept as a user reaches them, and the click is
+// undone.
+class TSwitchSweep {
+public:
+  TSwitchSweep(const TSweepForm& f, TBoxSweep& sweep, std::vector<TEdit*>& swept) : f_(f), sweep_(sweep), swept_(swept) {}
+
+  int Run(const std::vector<TEdit*>& edits) {
+    std::vector<TEdit*> left;
+    for (TEdit* e : edits)
+      if (const TNumberBox* b = Entry(e); b && !b->text && e->Visible() && !e->ReadOnly() &&
+                                          std::find(swept_.begin(), swept_.end(), e) == swept_.end())
+        left.push_back(e);
+    std::vector<std::string> switches;
+    for (int i = 0; i < f_.form->ComponentCount(); ++i)
+      if (auto* c = dynamic_cast<TControl*>(f_.form->Components(i));
+          c && (dynamic_cast<TCheckBox*>(c) || dynamic_cast<TRadioButton*>(c)) && !c->Name().str().empty())
+        switches.push_back(c->Name().str());
+    int count = 0;
+    for (const std::string& name : switches) {
+      if (left.empty()) break;
+      count += Try_Switch(name, left);
+    }
+    return count;
+  }
+
+private:
+  // The box's entry, looked up afresh: a form may declare more as it goes.
+  TNumberBox* Entry(TEdit* e) const {
+    std::vector<TNumberBox>* declared = Number_Boxes_Of(f_.form);
+    for (size_t k = 0; declared && k < declared->size(); ++k)
+      if ((*declared)[k].box == e) return &(*declared)[k];
+    return nullptr;
+  }
+  static bool Checked(TControl* c) {
+    if (auto* k = dynamic_cast<TCheckBox*>(c)) return k->Checked();
+    return dynamic_cast<TRadioButton*>(c)->Checked();
+  }
+  // The radio beside `c` that is checked, as the click found it.
+  static std::string Checked_Beside(TControl* c) {
+    if (!dynamic_cast<TRadioButton*>(c) || !c->Parent()) return "";
+    TWinControl* parent = c->Parent();
+    for (int i = 0; i < parent->ControlCount(); ++i)
+      if (auto* r = dynamic_cast<TRadioButton*>(parent->Controls(i)); r && r->Checked()) return r->Name().str();
+    return "";
+  }
+  static bool Reached(TEdit* e) {
+    Show_Pages_Of(e);
+    return e->Showing() && e->Enabled();
+  }
+
+  int Try_Switch(const std::string& name, std::vector<TEdit*>& left) {
+    if (f_.ended()) f_.again();
+    auto* c = dynamic_cast<TControl*>(f_.form->FindComponent(name.c_str()));
+    if (!c) return 0;
+    Show_Pages_Of(c);
+    if (!c->Showing() || !c->Enabled()) return 0;
+    const bool was = Checked(c);
+    const std::string radio = Checked_Beside(c);
+    if (was && dynamic_cast<TRadioButton*>(c)) return 0;
+    const bool on = !was;
+    auto layout = [name, on](TForm* form) {
+      auto* s = dynamic_cast<TControl*>(form->FindComponent(name.c_str()));
+      if (s && Checked(s) != on) {
+        Show_Pages_Of(s);
+        Simulate::Click(s);
+        Application->ProcessMessages();
+      }
+    };
+    layout(f_.form);
+    int count = 0;
+    for (size_t i = 0; i < left.size();) {
+      TNumberBox* b = TControl::IsLive(left[i]) ? Entry(left[i]) : nullptr;
+      if (!b || !Reached(left[i])) {
+        ++i;
+        continue;
+      }
+      if (getenv("VEXA_SWEEP_VERBOSE")) printf("BOX %s.%s after %s\n", f_.name.c_str(), left[i]->Name().c_str(), name.c_str());
+      swept_.push_back(left[i]);
+      sweep_.layout = layout;
+      sweep_.Box(*b);
+      ++count;
+      left.erase(left.begin() + long(i));
+      if (f_.ended()) f_.again();
+      layout(f_.form);
+    }
+    // Undone as a user would: the box ticked again, the radio chosen before.
+    if (f_.ended()) f_.again();
+    TControl* back = radio.empty() ? c : dynamic_cast<TControl*>(f_.form->FindComponent(radio.c_str()));
+    if (back && TControl::IsLive(back) && (radio.empty() ? Checked(back) != was : !Checked(back))) {
+      Show_Pages_Of(back);
+      if (back->Showing() && back->Enabled()) Simulate::Click(back);
+      Application->ProcessMessages();
+    }
+    return count;
+  }
+
+  const TSweepForm& f_;
+  TBoxSweep& sweep_;
+  std::vector<TEdit*>& swept_;
+};
+
 }  // namespace
 
 std::vector<std::string> Number_Box_Faults(const TSweepForm& f, std::vector<std::string>& asked, int& count) {
@@ -206,6 +309,7 @@ std::vector<std::string> Number_Box_Faults(const TSweepForm& f, std::vector<std:
     if (getenv("VEXA_SWEEP_VERBOSE") && !b->text) printf("BOX %s.%s\n", f.name.c_str(), e->Name().c_str());
     if (!b->text) sweep.Box(*b), ++count;
   }
+  count += TSwitchSweep(f, sweep, swept).Run(edits);
   // A box the form shows only in a state the sweep did not reach is still
   // declared, so that none is read past the reader.
   for (TEdit* e : edits) {

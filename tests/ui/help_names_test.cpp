@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <map>
 #include <set>
@@ -105,6 +106,10 @@ std::string Spelt_Out(const std::string& name) {
 }
 
 bool Same(const std::string& a, const std::string& b) { return my_stricmp(a.c_str(), b.c_str()) == 0; }
+std::string Lower(std::string s) {
+  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
 bool Ends_With(const std::string& s, const char* end) {
   const size_t n = std::strlen(end);
   return s.size() >= n && s.compare(s.size() - n, n, end) == 0;
@@ -308,10 +313,9 @@ std::vector<std::string> Line_Pieces(const std::string& line) {
 }  // namespace
 
 // Every topic a window's control asks for has text. A line names its boxes
-// as the window shows them: a box with a caption by its caption (or a label
-// of the window), a box without one by its label or in words of its own, and
-// never by a control's identifier; a line for boxes without a caption says
-// what they do.
+// as the window shows them (a box with a caption by its caption or a label of
+// the window, a box without one by its label or in words of its own), says
+// what they do, and names no control by its identifier.
 TEST_F(HelpNamesForms, EveryControlsTopicHasTextAndBoxesAreNamedAsShown) {
   const THelpTopics topics = Program_Topics();
   const std::vector<TControlTopic> controls = Every_Control_Topic(ui, *core);
@@ -321,44 +325,44 @@ TEST_F(HelpNamesForms, EveryControlsTopicHasTextAndBoxesAreNamedAsShown) {
   std::map<std::string, std::set<std::string>> identifiers;  // each window's controls
   std::map<int, std::set<std::string>> forms;
   std::set<int> uncaptioned;
-  std::set<std::string> anyIdentifier, anyText;  // of every window
+  std::set<std::string> anyIdentifier, anyText;  // of every window, in lower case
+  std::map<int, std::string> faults;             // by topic
   for (const TControlTopic& c : controls) {
     if (c.topic < 0) {
-      anyIdentifier.insert(c.control);
-      anyIdentifier.insert(Spelt_Out(c.control));
+      anyIdentifier.insert(Lower(c.control));
+      anyIdentifier.insert(Lower(Spelt_Out(c.control)));
       continue;
     }
     if (c.topic == 0) {
-      anyText.insert(c.caption);
-      anyText.insert(Split_Key(c.caption).name);
+      anyText.insert(Lower(c.caption));
+      anyText.insert(Lower(Split_Key(c.caption).name));
       texts[c.form].insert(c.caption);
       // A caption with its key ("Flip (Ctrl + R)") may be named without it.
       texts[c.form].insert(Split_Key(c.caption).name);
       continue;
     }
     forms[c.topic].insert(c.form);
-    const std::string fault = Popup_Fault(topics, c.topic);
-    EXPECT_TRUE(fault.empty()) << c.form << "." << c.control << " asks for " << fault;
+    auto [fault, made] = faults.try_emplace(c.topic);
+    if (made) fault->second = Popup_Fault(topics, c.topic);
+    EXPECT_TRUE(fault->second.empty()) << c.form << "." << c.control << " asks for " << fault->second;
     if (!c.caption.empty()) captions[c.topic].insert(c.caption);
     if (!c.caption.empty()) captions[c.topic].insert(Split_Key(c.caption).name);
-    anyText.insert(c.caption);
-    anyText.insert(Split_Key(c.caption).name);
+    anyText.insert(Lower(c.caption));
+    anyText.insert(Lower(Split_Key(c.caption).name));
     if (c.caption.empty()) uncaptioned.insert(c.topic);
     identifiers[c.form].insert(c.control);
     identifiers[c.form].insert(Spelt_Out(c.control));
   }
   const std::multimap<int, TNamed> rows = Menu_Rows();
   const std::set<std::string> none;
+  std::map<std::string, std::pair<std::set<std::string>, std::set<std::string>>> windows;
   for (const THelpTopic& e : topics.Entries())
     for (const auto& [topic, line] : e.lines) {
       // A line no box asks for (a window's own topic, a box the window
       // hides) names no control by its identifier either.
       if (!forms.count(topic) && !rows.count(topic) && !Ends_With(e.title, " Menu")) {
         for (const std::string& n : Line_Pieces(line)) {
-          const auto same = [&](const std::string& c) { return Same(c, n); };
-          if (!std::any_of(anyIdentifier.begin(), anyIdentifier.end(), same) ||
-              std::any_of(anyText.begin(), anyText.end(), same))
-            continue;
+          if (!anyIdentifier.count(Lower(n)) || anyText.count(Lower(n))) continue;
           ADD_FAILURE() << e.title << ", topic " << topic << ": \"" << n
                         << "\" is a control's identifier, not what a window shows";
           break;
@@ -375,11 +379,26 @@ TEST_F(HelpNamesForms, EveryControlsTopicHasTextAndBoxesAreNamedAsShown) {
       // none is an identifier.
       // A caption may hold ": " or " / " itself: the whole line and each piece count too.
       const std::vector<std::string> names = Line_Pieces(line);
-      std::set<std::string> shownTexts, own;
-      for (const std::string& f : forms[topic]) {
-        shownTexts.insert(texts[f].begin(), texts[f].end());
-        own.insert(identifiers[f].begin(), identifiers[f].end());
-      }
+      // The texts and identifiers of the topic's windows, in lower case.
+      const auto lowered = [&](const std::string& f) -> const std::pair<std::set<std::string>, std::set<std::string>>& {
+        auto [window, made] = windows.try_emplace(f);
+        if (made) {
+          for (const std::string& t : texts[f]) window->second.first.insert(Lower(t));
+          for (const std::string& c : identifiers[f]) window->second.second.insert(Lower(c));
+        }
+        return window->second;
+      };
+      // A topic of several windows takes all their texts and identifiers.
+      std::pair<std::set<std::string>, std::set<std::string>> several;
+      const auto& one = forms[topic].size() == 1 ? lowered(*forms[topic].begin()) : several;
+      if (forms[topic].size() > 1)
+        for (const std::string& f : forms[topic]) {
+          const auto& [t, c] = lowered(f);
+          several.first.insert(t.begin(), t.end());
+          several.second.insert(c.begin(), c.end());
+        }
+      const std::set<std::string>& shownTexts = one.first;
+      const std::set<std::string>& own = one.second;
       // Each piece says what its boxes do; a piece without ": " may be the
       // start of a caption that holds " / " ("Down / Up").
       bool says = true;
@@ -393,9 +412,9 @@ TEST_F(HelpNamesForms, EveryControlsTopicHasTextAndBoxesAreNamedAsShown) {
         }
         // The caption may end a list: "..., LightWave / modo and Maya: ...".
         const std::string joined = Split(Line_Names(piece).name, {", ", " and "}).back();
-        const bool startsCaption = std::any_of(shownTexts.begin(), shownTexts.end(), [&](const std::string& t) {
-          return t.size() > joined.size() && my_strnicmp(t.c_str(), (joined + " / ").c_str(), joined.size() + 3) == 0;
-        });
+        const std::string start = Lower(joined + " / ");
+        const auto next = shownTexts.lower_bound(start);
+        const bool startsCaption = next != shownTexts.end() && next->compare(0, start.size(), start) == 0;
         if (!startsCaption) says = false, piece.clear();
       }
       says = says && piece.empty();
@@ -404,9 +423,9 @@ TEST_F(HelpNamesForms, EveryControlsTopicHasTextAndBoxesAreNamedAsShown) {
       for (const std::string& n : names) {
         const auto same = [&](const std::string& c) { return Same(c, n); };
         const bool box = std::any_of(boxes.begin(), boxes.end(), same);
-        const bool label = std::any_of(shownTexts.begin(), shownTexts.end(), same);
+        const bool label = shownTexts.count(Lower(n)) > 0;
         found = found || box || (label && uncaptioned.count(topic));
-        if (!box && !label && identifier.empty() && std::any_of(own.begin(), own.end(), same)) identifier = n;
+        if (!box && !label && identifier.empty() && own.count(Lower(n))) identifier = n;
       }
       const std::string named = Line_Names(line).name;
       if (!identifier.empty()) {
@@ -442,8 +461,8 @@ TEST_F(HelpNamesForms, EveryMenuRowAndToolbarButtonShowsATopicWithText) {
   for (int i = 0; i < handlers; ++i)
     if (rows[i].button[0]) clicked.emplace_back(std::string("button ") + rows[i].button, &rows[i]);
   ASSERT_GT(clicked.size(), 400u);
-  core->helpMode = 1;
   for (const auto& [what, handler] : clicked) {
+    core->helpMode = 1;  // a click may end the mode
     ui.trace.clear();
     if (handler) Run_Click_Handler(*handler);
     const std::vector<int> shown = Shown_Topics(ui.trace);

@@ -116,13 +116,13 @@ struct Material {
 };
 
 struct Node {
-  char name[80] = {};
+  std::string name;  // as the file gives it
   double translation[3] = {}, rotation[3] = {}, scale[3] = {};
   double matrix[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
 };
 
 struct Object {
-  char name[80] = {};
+  std::string name;  // as the file gives it
   int32_t vertices = 0, normals = 0, texCoords = 0, polygons = 0;
   int32_t materialNumber = -1;
   char materialName[80] = {};
@@ -256,7 +256,7 @@ void TRtgReader::Read_RTG_HierarchyList() {
       if (int32_t(nodes_.size()) >= objectCount_) continue;
       nodes_.emplace_back();
       n = &nodes_.back();
-      Copy_Name(n->name, sizeof n->name, lines_[2]);
+      n->name = lines_[2];
       continue;
     }
     if (!n) continue;
@@ -279,7 +279,7 @@ void TRtgReader::Read_RTG_AnimationList() {
 
 void TRtgReader::Read_RTG_Object() {
   object_ = Object();
-  Copy_Name(object_.name, sizeof object_.name, lines_[1]);
+  object_.name = lines_[1];
   for (int i = 2; i < lines_.Count(); ++i) {
     const std::string_view t = lines_[i];
     if (t.size() < 2) continue;
@@ -356,7 +356,7 @@ void TRtgReader::Give_Material(tag_DXF_LAYER* layer) {
 void TRtgReader::Move_Local(tag_DXF_DATA* chunk) {
   if (!object_.local || !haveNodes_) return;
   for (const Node& n : nodes_) {
-    if (my_stricmp(n.name, object_.name) != 0) continue;
+    if (my_stricmp(n.name.c_str(), object_.name.c_str()) != 0) continue;
     const auto& m = n.matrix;
     auto small = [](double d) { return std::fabs(d) < 0.000001 ? 0.0 : d; };
     for (int i = 0; i < chunk->vertexCount; ++i) {
@@ -426,8 +426,7 @@ void TRtgReader::Build_Object() {
     at = end + 1;
   }
 
-  my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, o.name);
-  tag_DXF_LAYER* layer = v_.Layers().Find_Layer(kLayerByName);
+  tag_DXF_LAYER* layer = v_.Layers().Find_Layer_Given(kLayerByName, o.name);
   if (!layer) return;
   tag_DXF_DATA* chunk = v_.Storage().Alloc_DXF_Data(kModelChunks, nullptr, layer);
   if (!chunk) return;

@@ -507,36 +507,29 @@ std::vector<tag_DAE_EFFECT*> TRwdae::Effect_Groups(tag_DAE_MESH& mesh, tag_DAE_B
   return groups;
 }
 
-// The current layer's name for one of `groups` effect groups of instance
-// `number` of the geometry: its name, with the instance's number when it has
-// several and the effect's name when it has several groups.
-void TRwdae::Name_Geometry_Layer(const tag_DAE_GEOMETRY& geometry, const tag_DAE_EFFECT* effect, int groups,
-                                 int number) {
+// The layer's name for one of `groups` effect groups of instance `number`
+// of the geometry: its name, with the instance's number when it has several
+// and the effect's name when it has several groups.
+std::string TRwdae::Name_Geometry_Layer(const tag_DAE_GEOMETRY& geometry, const tag_DAE_EFFECT* effect, int groups,
+                                        int number) {
   TVexaBase& v = *vexa_;
-  tag_OBJECT_DATA* m = v.currentModel;
   const int C = geometry.instanceCount;
   int digits = 1;
   for (int c = C; c >= 10 && digits < 7; c /= 10) ++digits;
   const std::string suffix = effect ? (!effect->name.empty() ? dae::Ref(effect->name) : dae::Ref(effect->id)) : "";
-  char* name = m->dxfCommon.currentLayerName;
-  const size_t size = sizeof m->dxfCommon.currentLayerName;
+  char text[32];
   if (geometry.id.empty()) {
-    std::snprintf(name, size, "%s_%04d", v.defaultObjectName[0] ? v.defaultObjectName : "Object", layerCounter++);
-  } else {
-    const char* base = geometry.name.empty() ? dae::Ref(geometry.id) : geometry.name.c_str();
-    const bool split = groups > 1 && !suffix.empty();
-    if (C > 1 && (number != 0 || split)) {
-      if (split)
-        std::snprintf(name, size, "%s_%0*d-%s", base, digits, number, suffix.c_str());
-      else
-        std::snprintf(name, size, "%s_%0*d", base, digits, number);
-    } else if (split) {
-      std::snprintf(name, size, "%s-%s", base, suffix.c_str());
-    } else {
-      std::snprintf(name, size, "%s", base);
-    }
+    std::snprintf(text, sizeof text, "_%04d", layerCounter++);
+    return (v.defaultObjectName[0] ? v.defaultObjectName : "Object") + std::string(text);
   }
-  name[size - 1] = 0;
+  std::string name = geometry.name.empty() ? dae::Ref(geometry.id) : geometry.name;
+  const bool split = groups > 1 && !suffix.empty();
+  if (C > 1 && (number != 0 || split)) {
+    std::snprintf(text, sizeof text, "_%0*d", digits, number);
+    name += text;
+  }
+  if (split) name += "-" + suffix;
+  return name;
 }
 
 // Each vertex placed by the node's matrix and turned to the model's up
@@ -605,8 +598,8 @@ void TRwdae::Build_Geometry(tag_DAE_GEOMETRY* geometry, const double matrix[4][4
     for (int c = 0; c < 4; ++c) identity = identity && matrix[r][c] == (r == c ? 1.0 : 0.0);
   for (tag_DAE_EFFECT* effect : groups) {
     if (v.errorCount) return;
-    Name_Geometry_Layer(*geometry, effect, int(groups.size()), number);
-    tag_DXF_LAYER* layer = v.Layers().Find_Layer(kNewLayer);
+    const std::string name = Name_Geometry_Layer(*geometry, effect, int(groups.size()), number);
+    tag_DXF_LAYER* layer = v.Layers().Find_Layer_Given(kNewLayer, name);
     if (!layer) return;
     Transfer_Effect_To_Layer(effect, layer);
     Need need[5];

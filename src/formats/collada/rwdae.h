@@ -280,7 +280,7 @@ class TRwdae {
   struct Polylist_Triangles;
   // Build_Geometry's steps.
   std::vector<tag_DAE_EFFECT*> Effect_Groups(tag_DAE_MESH& mesh, tag_DAE_BIND_MATERIAL* bound);
-  void Name_Geometry_Layer(const tag_DAE_GEOMETRY& geometry, const tag_DAE_EFFECT* effect, int groups, int number);
+  std::string Name_Geometry_Layer(const tag_DAE_GEOMETRY& geometry, const tag_DAE_EFFECT* effect, int groups, int number);
   void Place_Chunk(tag_DXF_DATA* chunk, const double matrix[4][4], bool turned);
   void Turn_Normals(tag_DXF_DATA* chunk, const double matrix[4][4]);
   // `positionsGone`: a polylist whose positions went back once its shared

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "geometry/math_types.h"
 
@@ -140,7 +141,7 @@ struct tag_LWO2_LAYER {
   uint16_t layerNumber;
   uint16_t layerFlags;
   float pivot[3];
-  char layerName[80];
+  std::string layerName;  // as the file gives it
   int16_t parentLayer;
   uint32_t layerItemId;
 };

@@ -564,10 +564,8 @@ void TRwlw::Hand_Over_Work_Data() {
   tag_DXF_DATA* chunk = v.Storage().Alloc_DXF_Data(kModelChunks, nullptr, nullptr);
   if (!chunk) return;
   tag_DXF_LAYER* layer = nullptr;
-  if (layer_.layerName[0]) {
-    my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, layer_.layerName);
-    Check_For_Illegal_Characters(m->dxfCommon.currentLayerName);
-    layer = v.Layers().Find_Layer(kLayerByName);
+  if (!layer_.layerName.empty()) {
+    layer = v.Layers().Find_Layer_Given(kLayerByName, layer_.layerName);
   } else {
     layer = m->firstLayer;
   }

@@ -3,6 +3,7 @@
 // the surface's material; then each list is decoded into their chunks.
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "app/vexabase.h"
 #include "formats/lightwave/lw_material.h"
@@ -43,12 +44,17 @@ void TRwlw::Untagged_Lists_To_First_Tag() {
   if (untagged) tagsList_[0].used = 1;
 }
 
-tag_DXF_LAYER* TRwlw::Make_Tag_Layer(const char* name, int mode) {
+// "Object_003" for the third layer the file leaves unnamed.
+std::string TRwlw::Unnamed_Layer_Name() {
+  char name[96];
+  my_sprintf(name, sizeof name, "%s_%03d", vexa_->defaultObjectName[0] ? vexa_->defaultObjectName : "Object",
+             unnamedLayerCount_++);
+  return name;
+}
+
+tag_DXF_LAYER* TRwlw::Make_Tag_Layer(const std::string& name, int mode) {
   TVexaBase& v = *vexa_;
-  tag_OBJECT_DATA* m = v.currentModel;
-  my_strncpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, name, 79);
-  m->dxfCommon.currentLayerName[79] = 0;
-  tag_DXF_LAYER* layer = v.Layers().Find_Layer(mode);
+  tag_DXF_LAYER* layer = v.Layers().Find_Layer_Given(mode, name);
   if (!layer) return nullptr;
   layer->origLD.colorNumber = 7;
   layer->display = layer->used = 1;
@@ -112,13 +118,10 @@ void TRwlw::Process_LWO2_LXOB_Data() {
   m->firstDXF = nullptr;
   int used = 0;
   for (int t = 0; t < tagsCount_; ++t) used += tagsList_[t].used ? 1 : 0;
-  if (!layer_.layerName[0])
-    my_sprintf(layer_.layerName, sizeof layer_.layerName, "%s_%03d",
-               v.defaultObjectName[0] ? v.defaultObjectName : "Object", unnamedLayerCount_++);
-  Check_For_Illegal_Characters(layer_.layerName);
+  if (layer_.layerName.empty()) layer_.layerName = Unnamed_Layer_Name();
   char text[200];
-  my_sprintf(text, sizeof text, "Processing POLS (polygons) chunk  %d  on layer  %s.", polsIndex_ + 1,
-             layer_.layerName);
+  my_sprintf(text, sizeof text, "Processing POLS (polygons) chunk  %d  on layer  %.80s.", polsIndex_ + 1,
+             layer_.layerName.c_str());
   v.SetStatusbarText(text);
 
   if (used == 0) {
@@ -127,21 +130,17 @@ void TRwlw::Process_LWO2_LXOB_Data() {
     for (int t = 0, k = 0; t < tagsCount_ && !v.errorCount; ++t) {
       tag_LWO2_TAGS_LIST& tag = tagsList_[t];
       if (!tag.used) continue;
-      char name[80];
-      if (k == 0)
-        my_strcpy(name, sizeof name, layer_.layerName);
-      else
-        my_sprintf(name, sizeof name, "%s-%03d", layer_.layerName, k);
+      std::string name = layer_.layerName;
+      if (k > 0) {
+        char number[16];
+        my_sprintf(number, sizeof number, "-%03d", k);
+        name += number;
+      }
       if (used > 1 && tag.surface && tag.surface->name) {
-        if (my_stricmp(layer_.layerName, tag.surface->name) == 0) {
-          my_strcpy(name, sizeof name, layer_.layerName);
-        } else {
-          char joined[600];
-          my_sprintf(joined, sizeof joined, "%s-%s", layer_.layerName, tag.surface->name);
-          joined[79] = 0;
-          Check_For_Illegal_Characters(joined);
-          my_strcpy(name, sizeof name, joined);
-        }
+        if (my_stricmp(layer_.layerName.c_str(), tag.surface->name) == 0)
+          name = layer_.layerName;
+        else
+          name = layer_.layerName + "-" + tag.surface->name;
       }
       ++k;
       tag.layer = Make_Tag_Layer(name, 0);

@@ -275,13 +275,9 @@ void TRwlw::Read_LAYR(uint64_t stream, int) {
     layer_.pivot[2] = pivot[1];
   }
   const char* name = Text_At_Cursor();
-  my_strncpy(layer_.layerName, sizeof layer_.layerName, name, 79);
-  layer_.layerName[79] = 0;
+  layer_.layerName = name;
   v.Lightwave().Skip_LWO2_S0_String_Bytes(stream, b);
-  if (!layer_.layerName[0]) {
-    my_sprintf(layer_.layerName, sizeof layer_.layerName, "%s_%03d",
-               v.defaultObjectName[0] ? v.defaultObjectName : "Object", unnamedLayerCount_++);
-  }
+  if (layer_.layerName.empty()) layer_.layerName = Unnamed_Layer_Name();
   if (v.Io().chunkSize >= 3) {
     uint16_t parent = 0;
     v.Lightwave().Take_LW_U2(b, &parent);

@@ -4,6 +4,7 @@
 // two-point ones lines.
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "app/vexabase.h"
 #include "formats/lightwave/lightwave_part.h"
@@ -27,22 +28,17 @@ constexpr int32_t kSurfacePending = 1;  // a SURF chunk is still to come for the
 // A zero-ended name of the current chunk, read byte by byte: at most 79
 // characters are kept, the rest of a longer name is read past. Returns the
 // bytes read, the zero included.
-int64_t Take_Name(TVexaBase& v, tag_INMEM_BUFFER* b, char (&name)[80]) {
-  int64_t count = 0, kept = 0;
+// A zero-ended name as the file gives it; the bytes taken, its zero among them.
+int64_t Take_Name(TVexaBase& v, tag_INMEM_BUFFER* b, std::string* name) {
+  int64_t count = 0;
   uint8_t byte = 1;
+  name->clear();
   while (v.Lightwave().Take_LW_U1(b, &byte)) {
     ++count;
     if (byte == 0) break;
-    if (kept < 79) name[kept++] = char(byte);
+    name->push_back(char(byte));
   }
-  name[kept] = 0;
   return count;
-}
-
-bool Name_Taken(tag_OBJECT_DATA* m, const char* name) {
-  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
-    if (my_stricmp(l->name, name) == 0) return true;
-  return false;
 }
 
 float Lwob_Glossiness(uint16_t value) {
@@ -55,6 +51,7 @@ void TRwlw::Read_LWOB(uint64_t stream) {
   tag_OBJECT_DATA* m = v.currentModel;
   tag_INMEM_BUFFER* b = &inputBuffer_;
   surfaceLayers_.clear();
+  surfaceNames_.clear();
   v.Io().MyFileRewind(stream, b);
   v.Lightwave().ReadChunk_LW_Header(stream, b);
   if (v.lastReadCount <= 0 || b->size - b->position < 4) return;
@@ -172,31 +169,29 @@ void TRwlw::Read_LWOB(uint64_t stream) {
 
 void TRwlw::ReadChunk_LWOB_SRFS(uint64_t) {
   TVexaBase& v = *vexa_;
-  tag_OBJECT_DATA* m = v.currentModel;
   tag_INMEM_BUFFER* b = &inputBuffer_;
   while (v.Io().chunkSize > 0) {
-    char name[80];
-    Take_Name(v, b, name);
-    if (!name[0]) continue;  // a pad byte
-    Check_For_Illegal_Characters(name);
-    char free[80];
-    my_strcpy(free, sizeof free, name);
-    bool found = !Name_Taken(m, free);
+    std::string name;
+    Take_Name(v, b, &name);
+    if (name.empty()) continue;  // a pad byte
+    // A surface named twice is a layer of its own, numbered.
+    std::string number, free = v.Layers().Numbered_Given(name, number);
+    bool found = !v.Layers().Given_Taken(free);
     for (int n = 1; !found && n <= 99; ++n) {
-      char stem[80];
-      my_strncpy(stem, sizeof stem, name, 75);
-      stem[75] = 0;
-      my_sprintf(free, sizeof free, "%s_%03d", stem, n);
-      found = !Name_Taken(m, free);
+      char digits[16];
+      my_sprintf(digits, sizeof digits, "_%03d", n);
+      number = digits;
+      free = v.Layers().Numbered_Given(name, number);
+      found = !v.Layers().Given_Taken(free);
     }
     if (!found) continue;
-    my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, free);
-    tag_DXF_LAYER* layer = v.Layers().Find_Layer(kLayerByName);
+    tag_DXF_LAYER* layer = v.Layers().Find_Layer_Given(kLayerByName, free);
     if (!layer) return;
     layer->used = layer->display = 1;
     layer->outputIndex = kSurfacePending;
     try {
       surfaceLayers_.push_back(layer);
+      surfaceNames_.push_back(name + number);
     } catch (...) {
       ++v.errorCount;
       return;
@@ -307,20 +302,17 @@ void TRwlw::ReadChunk_LWOB_POLS(uint64_t) {
 void TRwlw::ReadChunk_LWOB_SURF(uint64_t) {
   TVexaBase& v = *vexa_;
   tag_INMEM_BUFFER* b = &inputBuffer_;
-  char name[80];
-  const int64_t read = Take_Name(v, b, name);
+  std::string name;
+  const int64_t read = Take_Name(v, b, &name);
   if (read & 1) v.Lightwave().Skip_LW_Bytes(b, 1);
-  Check_For_Illegal_Characters(name);
   // The layer of the same name, else one still waiting whose name begins with it.
   tag_DXF_LAYER* layer = nullptr;
-  for (tag_DXF_LAYER* l : surfaceLayers_)
-    if (my_stricmp(l->name, name) == 0) {
-      layer = l;
-      break;
-    }
-  for (size_t k = 0; !layer && k < surfaceLayers_.size(); ++k) {
+  for (size_t k = 0; !layer && k < surfaceNames_.size(); ++k)
+    if (my_stricmp(surfaceNames_[k].c_str(), name.c_str()) == 0) layer = surfaceLayers_[k];
+  for (size_t k = 0; !layer && k < surfaceNames_.size(); ++k) {
     tag_DXF_LAYER* l = surfaceLayers_[k];
-    if (l->outputIndex == kSurfacePending && my_strnicmp(l->name, name, std::strlen(name)) == 0) layer = l;
+    if (l->outputIndex == kSurfacePending && my_strnicmp(surfaceNames_[k].c_str(), name.c_str(), name.size()) == 0)
+      layer = l;
   }
   if (!layer) return;
   layer->outputIndex = 0;

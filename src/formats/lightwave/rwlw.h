@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_set>
+#include <string>
 #include <vector>
 
 #include "formats/lightwave/lw_records.h"
@@ -197,7 +198,8 @@ private:
   void Split_By_Tags(const tag_LWO2_POLS_LIST& list, const std::vector<uint8_t>& isPoint);
   void Repair_Zero_Normals(tag_DXF_DATA* chunk);
   void Hand_Over_Work_Data();
-  tag_DXF_LAYER* Make_Tag_Layer(const char* name, int create);
+  tag_DXF_LAYER* Make_Tag_Layer(const std::string& name, int create);
+  std::string Unnamed_Layer_Name();
   void Layer_Material_From_Surface(tag_DXF_LAYER* layer, const tag_LW_SURFDATA* surface);
   void Release_Read_State();
 
@@ -258,6 +260,7 @@ private:
   int clipFilled_ = 0;
   // The layers an LWOB SRFS chunk or a VideoScape file made, by surface number - 1.
   std::vector<tag_DXF_LAYER*> surfaceLayers_;
+  std::vector<std::string> surfaceNames_;  // an LWOB file's, as given, one a surface layer
   // Texts copied out of the buffer because the chunk ended before their zero.
   std::vector<std::unique_ptr<char[]>> ownedTexts_;
   TMy_Pointer_List itemsIn_;

@@ -26,6 +26,7 @@
 #include "layers/layertree.h"
 #include "materials/materials_part.h"
 #include "meshops/meshops_part.h"
+#include "model/given_names.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
@@ -173,17 +174,18 @@ void TRwrwx::Begin_Clump(const std::string& comment) {
   auto c = std::make_unique<Clump>();
   c->parent = clump_;
   c->depth = clump_ ? clump_->depth + 1 : 0;
-  char name[80] = {};  // a 79-character cut leaves the end to this
+  // The clump's name as the file gives it; its layers' names are made of it.
   if (!nextName_.empty()) {
-    my_strncpy(name, sizeof name, nextName_.c_str(), 79);
+    c->name = nextName_;
     nextName_.clear();
   } else if (!comment.empty()) {
-    my_strncpy(name, sizeof name, comment.c_str(), 79);
+    c->name = comment;
   } else {
+    char name[96];
     my_sprintf(name, sizeof name, "%s_%03d", v.defaultObjectName[0] ? v.defaultObjectName : "Object", autoCounter_++);
+    c->name = name;
   }
-  Check_For_Illegal_Characters(name);
-  c->name = name;
+  const std::string name = Layer_Name_For(c->name);
   // A nested clump's matrix takes the parent's, the current transform and joint.
   c->matrix = clump_ ? Mul(Ctm(), joint_) : Identity();
   c->pivot = c->matrix;
@@ -193,8 +195,8 @@ void TRwrwx::Begin_Clump(const std::string& comment) {
     c->store = clump_->Store();
     c->current = clump_->current;
   }
-  if (clump_ && clump_->node) c->node = v.Layers().LayerTreeDlg_LayersTree_AddChild(clump_->node, name);
-  else if (v.currentModel->layerTreeDlg) c->node = v.Layers().LayerTreeDlg_LayersTree_Add(nullptr, name);
+  if (clump_ && clump_->node) c->node = v.Layers().LayerTreeDlg_LayersTree_AddChild(clump_->node, name.c_str());
+  else if (v.currentModel->layerTreeDlg) c->node = v.Layers().LayerTreeDlg_LayersTree_Add(nullptr, name.c_str());
   matrixStack_.push_back(matrix_);
   matrix_ = Identity();
   if (!openingTransform_) {
@@ -244,12 +246,9 @@ tag_DXF_LAYER* TRwrwx::Alloc_RWX_Layer(Clump* c) {
       return layer;
     }
   const bool first = c->layerNames == 0;
-  tag_OBJECT_DATA* m = v.currentModel;
-  char* name = m->dxfCommon.currentLayerName;
-  const size_t size = sizeof m->dxfCommon.currentLayerName;
-  // Layer names stay unique in the model, so that clumps of one name keep
+  // Each layer is given a name of its own, so that clumps of one name keep
   // their own layers.
-  layerNames_.Sync(m->firstLayer);
+  std::string wanted;
   for (;;) {
     int suffix = 0;
     if (c->layerNames > 0) {
@@ -257,21 +256,15 @@ tag_DXF_LAYER* TRwrwx::Alloc_RWX_Layer(Clump* c) {
       c->layerNames = std::max(c->layerNames, layerNames_.Suffix_Hint(c->name.c_str()));
       suffix = c->layerNames;
     }
-    char tail[16] = {};
-    if (suffix > 0) my_sprintf(tail, sizeof tail, "_%d", suffix);
-    // The clump's name is cut to leave room for the suffix: a suffix cut off
-    // a long name would give the same taken name on every try.
-    const size_t keep = std::min(c->name.size(), size - 1 - std::strlen(tail));
-    std::memcpy(name, c->name.data(), keep);
-    name[keep] = 0;
-    my_strcat(name, size, tail);
+    const std::string tail = suffix > 0 ? "_" + std::to_string(suffix) : "";
+    wanted = v.Layers().Numbered_Given(c->name, tail);
     ++c->layerNames;
-    const bool taken = layerNames_.Taken(name);
+    const bool taken = v.Layers().Given_Taken(wanted);
     int& hint = layerNames_.Suffix_Hint(c->name.c_str());
     if (suffix == hint) hint = suffix + 1;  // taken, or given out now
     if (!taken) break;
   }
-  tag_DXF_LAYER* layer = v.Layers().Find_Layer(kNewLayer);
+  tag_DXF_LAYER* layer = v.Layers().Find_Layer_Given(kNewLayer, wanted);
   if (!layer) return nullptr;
   tag_LAYERDATA* ld = &layer->origLD;
   layer->display = 1;
@@ -319,7 +312,7 @@ tag_DXF_LAYER* TRwrwx::Alloc_RWX_Layer(Clump* c) {
   layer->tempLD = layer->origLD;
   c->layers.emplace_back(material_, layer);
   if (c->node) {
-    if (my_stricmp(layer->name, c->name.c_str()) != 0) v.Layers().LayerTreeDlg_LayersTree_AddChildObject(c->node, layer);
+    if (my_stricmp(wanted.c_str(), v.Layers().Numbered_Given(c->name, "").c_str()) != 0) v.Layers().LayerTreeDlg_LayersTree_AddChildObject(c->node, layer);
     else v.Layers().LayerTreeDlg_LayersTree_SetNodeData(c->node, layer);
   }
   return layer;
@@ -567,7 +560,6 @@ bool TRwrwx::Clump_Begin_Statement(const std::vector<std::string>& w) {
     // With joint naming on, a "#name" word names the clump.
     if (pelvisNaming_ && at < w.size() && w[at].size() > 1 && w[at][0] == '#' && !Is(w[at], "#Layer:"))
       comment = w[at].substr(1);
-    if (comment.size() > 79) comment.resize(79);
   }
   if (clump_ && clump_->depth + 1 >= kMaxClumpDepth) {
     Refuse_Read_At_Line(*vexa_, lineNumber_, "Clumps nested too deeply", kRwxTitle, MB_OK);

@@ -112,7 +112,7 @@ tag_DXF_DATA* TRwstl::Create_DXF_Data(int n) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   if (n <= 0) return nullptr;
-  tag_DXF_LAYER* layer = v.Layers().Find_Layer(kNewLayer);
+  tag_DXF_LAYER* layer = v.Layers().Find_Layer_Given(kNewLayer, solidName_);
   if (!layer) return nullptr;
   tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(kModelChunks, nullptr, layer);
   if (!c) return nullptr;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "geometry/position_table.h"
@@ -53,6 +54,8 @@ private:
   void Put_Waiting();
   void Walk_Solid(uint64_t stream, Solid_Walk* walk);
   const char* Line_Copy();
+  // The name the file gives the solid being read, as it stands.
+  std::string solidName_;
   bool Takes(tag_DXF_LAYER* layer, tag_DXF_DATA* chunk) const;
   struct Written_Layer {
     tag_DXF_LAYER* layer;

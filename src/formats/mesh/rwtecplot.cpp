@@ -336,7 +336,6 @@ void TRwtecplot::Read_Elements(uint64_t stream, const Zone& zone, tag_DXF_DATA* 
 
 void TRwtecplot::Read_Tecplot_File(const char* path) {
   TVexaBase& v = *vexa_;
-  tag_OBJECT_DATA* m = v.currentModel;
   TReadScope file(v, path, &inBuf_);
   if (!file.Enter(kKindTecplot)) return;
   const uint64_t stream = file.Handle();
@@ -375,17 +374,12 @@ void TRwtecplot::Read_Tecplot_File(const char* path) {
       const bool accepted = zone.seen && zone.usable && sane && zone.shape != Shape::kOther && Data_Line(lineText_) &&
                             !((zone.shape == Shape::kTriangle || zone.shape == Shape::kQuad) && zone.elements == 0);
       if (accepted) {
-        char* name = m->dxfCommon.currentLayerName;
-        if (!zone.name.empty()) {
-          my_strncpy(name, sizeof m->dxfCommon.currentLayerName, zone.name.c_str(), 79);
-          name[79] = 0;
-        } else if (unnamed++ == 0) {
-          my_strcpy(name, sizeof m->dxfCommon.currentLayerName, v.defaultObjectName);
-        } else {
-          my_sprintf(name, sizeof m->dxfCommon.currentLayerName, "%s_%d", v.defaultObjectName, unnamed - 1);
+        std::string name = zone.name;
+        if (name.empty()) {
+          name = v.defaultObjectName;
+          if (unnamed++ > 0) name += "_" + std::to_string(unnamed - 1);
         }
-        Check_For_Illegal_Characters(name);
-        tag_DXF_LAYER* layer = v.Layers().Find_Layer(kNewLayer);
+        tag_DXF_LAYER* layer = v.Layers().Find_Layer_Given(kNewLayer, name);
         tag_DXF_DATA* c = layer ? v.Storage().Alloc_DXF_Data(kModelChunks, nullptr, layer) : nullptr;
         float* rgb = nullptr;
         bool ok = c != nullptr;

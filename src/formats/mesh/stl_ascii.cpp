@@ -559,17 +559,13 @@ void TRwstl::Read_Ascii(uint64_t stream) {
       }
       if (!found) break;
       if (pass == 1) {
-        char* name = m->dxfCommon.currentLayerName;
         const char* line = Line_Copy();
         const char* rest = std::strlen(line) > 6 ? line + 6 : "";
-        char cut[80] = {};
-        my_strncpy(cut, sizeof cut, rest, 79);
-        my_strcpy(name, sizeof m->dxfCommon.currentLayerName, cut[0] ? cut : v.defaultObjectName);
-        Check_For_Illegal_Characters(name);
-        if (solidsBuilt > 0 && my_stricmp(name, v.defaultObjectName) == 0) {
-          char numbered[80];
-          my_sprintf(numbered, sizeof numbered, "%s_%03d", name, solidsBuilt);
-          my_strcpy(name, sizeof m->dxfCommon.currentLayerName, numbered);
+        solidName_ = rest[0] ? rest : v.defaultObjectName;
+        if (solidsBuilt > 0 && my_stricmp(solidName_.c_str(), v.defaultObjectName) == 0) {
+          char numbered[96];
+          my_sprintf(numbered, sizeof numbered, "%s_%03d", v.defaultObjectName, solidsBuilt);
+          solidName_ = numbered;
         }
         ++solidsBuilt;
         c = Create_DXF_Data(facetCount);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "app/vexabase.h"
@@ -22,16 +23,15 @@ constexpr uint64_t kFacetsAhead = 4;
 
 // The name of a solid from a binary header: cut after 79 characters and at
 // its first zero byte; trailing blanks, '_' and '-' dropped, first character kept.
-void HeaderName(const uint8_t* header, const char* fallback, char* name, int nameSize) {
-  char text[80] = {};
-  std::memcpy(text, header, 79);
-  int n = int(std::strlen(text));
-  if (n < 2) {
-    my_strcpy(name, uint64_t(nameSize), fallback);
-    return;
-  }
-  while (n > 1 && (text[n - 1] == ' ' || text[n - 1] == '_' || text[n - 1] == '-')) text[--n] = 0;
-  my_strcpy(name, uint64_t(nameSize), text);
+// The block's name: its header up to the first zero, without the blanks,
+// '_' and '-' that pad it.
+std::string HeaderName(const uint8_t* header, const char* fallback) {
+  const char* text = reinterpret_cast<const char*>(header);
+  size_t n = 0;
+  while (n < 80 && text[n]) ++n;
+  if (n < 2) return fallback;
+  while (n > 1 && (text[n - 1] == ' ' || text[n - 1] == '_' || text[n - 1] == '-')) --n;
+  return std::string(text, n);
 }
 }  // namespace
 
@@ -69,8 +69,7 @@ void TRwstl::Read_Binary(uint64_t stream) {
   for (;;) {
     uint8_t header[80];
     if (v.Io().MyFileRead(stream, header, 80, &inBuf_) <= 0) return;
-    HeaderName(header, v.defaultObjectName, m->dxfCommon.currentLayerName, int(sizeof m->dxfCommon.currentLayerName));
-    Check_For_Illegal_Characters(m->dxfCommon.currentLayerName);
+    solidName_ = HeaderName(header, v.defaultObjectName);
     uint8_t countBytes[4];
     if (v.Io().MyFileRead(stream, countBytes, 4, &inBuf_) < 4) return;
     uint64_t n = TByteReader(countBytes, sizeof countBytes, TByteReader::kLittleEndian).U32();

@@ -465,7 +465,6 @@ void TRwxgl::Do_Mesh(int meshNode, int viaReference, int nameNode) {
   if (!node || !node->mesh) return;
   tag_XGL_MESH* mesh = node->mesh;
   TVexaBase& v = *vexa_;
-  tag_OBJECT_DATA* m = v.currentModel;
   if (!(mesh->points && mesh->points->GetCount()) && !(mesh->lines && mesh->lines->GetCount()) &&
       !(mesh->faces && mesh->faces->GetCount()))
     return;
@@ -554,14 +553,15 @@ void TRwxgl::Do_Mesh(int meshNode, int viaReference, int nameNode) {
 
       int nameIndex = viaReference ? nameNode : node->parent;
       tag_XGL_NODE* named = Node(nameIndex);
-      char* layerName = m->dxfCommon.currentLayerName;
+      std::string layerName;
       if (named && named->name) {
-        if (std::strlen(named->name) < sizeof m->dxfCommon.currentLayerName)
-          my_strcpy(layerName, sizeof m->dxfCommon.currentLayerName, named->name);
+        layerName = named->name;
       } else {
-        my_sprintf(layerName, sizeof m->dxfCommon.currentLayerName, "%s_%04d", v.defaultObjectName, objectCounter++);
+        char numbered[96];
+        my_sprintf(numbered, sizeof numbered, "%s_%04d", v.defaultObjectName, objectCounter++);
+        layerName = numbered;
       }
-      tag_DXF_LAYER* layer = v.Layers().Find_Layer(kLayerByName);
+      tag_DXF_LAYER* layer = v.Layers().Find_Layer_Given(kLayerByName, layerName);
       if (!layer) return;
       Apply_Material_And_Texture(layer, meshNode, key.mat, key.tex, key.tc);
       tag_DXF_DATA* chunk = v.Storage().Alloc_DXF_Data(kModelChunks, nullptr, nullptr);

@@ -216,7 +216,6 @@ void TRwcablemod::Link_Parents() {
 
 int TRwcablemod::Do_Mesh(int s) {
   TVexaBase& v = *vexa_;
-  tag_OBJECT_DATA* m = v.currentModel;
   const int n = elementCount_;
   double l[3] = {}, r[3] = {}, c[3] = {};
   int64_t nodes = 0, triangles = 0, base = 0;
@@ -270,14 +269,13 @@ int TRwcablemod::Do_Mesh(int s) {
     }
   }
 
-  char* name = m->dxfCommon.currentLayerName;
-  const std::string& surfaceName = names_[size_t(elements_[size_t(s) - 1].slot)];
-  if (!surfaceName.empty())
-    my_strncpy(name, sizeof m->dxfCommon.currentLayerName, surfaceName.c_str(), 79);
-  else
-    my_sprintf(name, sizeof m->dxfCommon.currentLayerName, "%s_%04d", v.defaultObjectName, surfaceCounter_++);
-  name[79] = 0;
-  tag_DXF_LAYER* layer = v.Layers().Find_Layer(kNewLayer);
+  std::string name = names_[size_t(elements_[size_t(s) - 1].slot)];
+  if (name.empty()) {
+    char numbered[96];
+    my_sprintf(numbered, sizeof numbered, "%s_%04d", v.defaultObjectName, surfaceCounter_++);
+    name = numbered;
+  }
+  tag_DXF_LAYER* layer = v.Layers().Find_Layer_Given(kNewLayer, name);
   tag_DXF_DATA* chunk = layer ? v.Storage().Alloc_DXF_Data(kModelChunks, nullptr, layer) : nullptr;
   if (!chunk) {
     ++v.errorCount;

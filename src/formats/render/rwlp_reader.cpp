@@ -74,16 +74,22 @@ int Numbers(const char* from, const char* last, double* out, int max) {
   return n;
 }
 
-// The name after a keyword: blanks skipped, up to ';' or the line's end,
-// trailing blanks dropped, cut to 79 characters and cleaned.
-void Name_After(const char* line, const char* key, char* out, size_t size) {
+// The name after a keyword as the file gives it: blanks skipped, up to ';'
+// or the line's end, trailing blanks dropped.
+std::string Given_After(const char* line, const char* key) {
   const char* p = line + std::strlen(key);
   while (*p == ' ') ++p;
   size_t n = 0;
   while (p[n] && p[n] != ';') ++n;
   while (n > 0 && p[n - 1] == ' ') --n;
-  n = std::min(n, size - 1);
-  std::memcpy(out, p, n);
+  return std::string(p, n);
+}
+
+// The same cut to 79 characters and cleaned.
+void Name_After(const char* line, const char* key, char* out, size_t size) {
+  const std::string given = Given_After(line, key);
+  const size_t n = std::min(given.size(), size - 1);
+  std::memcpy(out, given.data(), n);
   out[n] = 0;
   if (n) Check_For_Illegal_Characters(out);
 }
@@ -305,18 +311,15 @@ void TRwlp::Read_Attributes(uint64_t stream) {
 
 void TRwlp::Read_Layers(uint64_t stream) {
   TVexaBase& v = *vexa_;
-  tag_OBJECT_DATA* m = v.currentModel;
   tag_DXF_LAYER* layer = nullptr;
   while (Read_LP_Line(stream) && std::strcmp(line_, "Table End") != 0 && v.errorCount == 0) {
     if (Begins(line_, "Layer:")) {
-      char name[80];
-      Name_After(line_, "Layer:", name, sizeof name);
-      if (!name[0]) {
+      const std::string name = Given_After(line_, "Layer:");
+      if (name.empty()) {
         Refuse_Read(v, nullptr, "Lightscape: a layer of the layer table has no name.", kLightscapeTitle);
         return;
       }
-      my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, name);
-      layer = v.Layers().Find_Layer(kNewLayer);
+      layer = v.Layers().Find_Layer_Given(kNewLayer, name);
       if (!layer) {
         if (!v.errorCount) ++v.errorCount;
         return;
@@ -386,8 +389,7 @@ void TRwlp::Read_LP_Entity(uint64_t stream, tag_DXF_BLOCK* block) {
   while (more_ && v.errorCount == 0) {
     if (Begins_Any_Case(line_, "Flags:")) {
     } else if (Begins_Any_Case(line_, "Layer:")) {
-      Name_After(line_, "Layer:", m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName);
-      layer = v.Layers().Find_Layer(kLayerByName);
+      layer = v.Layers().Find_Layer_Given(kLayerByName, Given_After(line_, "Layer:"));
     } else if (Begins_Any_Case(line_, "Attr:")) {
       char name[80];
       Name_After(line_, "Attr:", name, sizeof name);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 
 #include "app/vexabase.h"
@@ -172,26 +173,25 @@ void TRwrbs::Skip_Record(const std::string& k) {
 
 void TRwrbs::Read_Material() {
   TVexaBase& v = *vexa_;
-  tag_OBJECT_DATA* m = v.currentModel;
   int32_t id = 0, words = 0, unused = 0, length = 0;
   float f[11];
   if (!I32(&id)) return;
   for (float& x : f)
     if (!F32(&x)) return;
   if (!I32(&words) || !Skip(int64_t(words) * 4) || !I32(&unused) || !I32(&length)) return;
-  char name[80];
+  std::string name;
   if (length != 0) {
     if (!Read_RBS_Name(length)) return;
-    my_strncpy(name, sizeof name, text_.c_str(), 79);
-    name[79] = 0;
+    name = text_;
   } else {
-    my_sprintf(name, sizeof name, "%.10s_%03d", v.defaultObjectName, id);
+    char numbered[96];
+    my_sprintf(numbered, sizeof numbered, "%.10s_%03d", v.defaultObjectName, id);
+    name = numbered;
   }
   ++names_;
-  my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, name);
   tag_RBS_MATERIAL record;
   record.id = id;
-  record.layer = v.Layers().Find_Layer(kLayerByName);
+  record.layer = v.Layers().Find_Layer_Given(kLayerByName, name);
   if (tag_DXF_LAYER* l = record.layer) {
     tag_LAYERDATA* ld = &l->origLD;
     for (int k = 0; k < 3; ++k) ld->colorRGB[k] = std::clamp(f[k], 0.0f, 1.0f);

@@ -64,20 +64,28 @@ int Numbers(const char* line, T* out, int max, Read read) {
 
 // ---- names, colours and matrices ------------------------------------------------------------
 
+namespace {
+// "_7" for the seventh of 9, "_07" of 12: as wide as the total.
+std::string Stk_Name_Number(int64_t index, int64_t total) {
+  int width = 1;
+  for (int64_t limit = 10; total >= limit && width < 7; limit *= 10) ++width;
+  char number[24];
+  my_sprintf(number, sizeof number, "_%0*lld", width, static_cast<long long>(index));
+  return number;
+}
+}  // namespace
+
 void TRwstk::Format_Name(char* out, int size, const char* base, int64_t index, int64_t total) {
   if (!out || !base || size < 1 || total < 1 || total < index) return;
   if (index == 0) {
     my_strncpy(out, uint64_t(size), base, uint64_t(size - 1));
   } else {
-    int width = 1;
-    for (int64_t limit = 10; total >= limit && width < 7; limit *= 10) ++width;
     // The number always fits: the base gives way to it.
-    char number[24];
-    my_sprintf(number, sizeof number, "_%0*lld", width, static_cast<long long>(index));
-    const size_t room = size_t(size) - 1 - std::min<size_t>(std::strlen(number), size_t(size) - 1);
+    const std::string number = Stk_Name_Number(index, total);
+    const size_t room = size_t(size) - 1 - std::min<size_t>(number.size(), size_t(size) - 1);
     const size_t keep = std::min(std::strlen(base), room);
     std::memcpy(out, base, keep);
-    my_strncpy(out + keep, uint64_t(size) - keep, number, uint64_t(size) - keep - 1);
+    my_strncpy(out + keep, uint64_t(size) - keep, number.c_str(), uint64_t(size) - keep - 1);
   }
   // The copies stop short of the last byte and do not end a text that fills them.
   out[size - 1] = 0;
@@ -480,10 +488,11 @@ void TRwstk::Do_Primitive_List(tag_MDL_COMPONENT* component, bool apply, const d
 tag_DXF_LAYER* TRwstk::Add_Primitive_Mesh(tag_MDL_PRIMITIVE* p, const char* name, int64_t index, int64_t total,
                                           bool apply, const double a[4][4]) {
   TVexaBase& v = *vexa_;
-  tag_OBJECT_DATA* m = v.currentModel;
   if (!p || !name || !p->hasMesh) return nullptr;
-  Format_Name(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, name, index, total);
-  tag_DXF_LAYER* layer = v.Layers().Find_Layer(kNewLayer);
+  // The layer is given the component's name as the file gives it, numbered
+  // as the tree's node is.
+  const std::string given = index > 0 ? name + Stk_Name_Number(index, total) : std::string(name);
+  tag_DXF_LAYER* layer = v.Layers().Find_Layer_Given(kNewLayer, given);
   if (!layer) {
     ++v.errorCount;
     return nullptr;
@@ -576,14 +585,9 @@ void TRwstk::Read_SatelliteToolKit_File(const char* path) {
     std::string name(rest);
     const size_t hash = name.find('#');
     if (hash != std::string::npos) name.erase(hash);
-    char* layerName = m->dxfCommon.currentLayerName;
-    if (name.empty())
-      my_sprintf(layerName, sizeof m->dxfCommon.currentLayerName, "%s_%d", v.defaultObjectName, unnamed++);
-    else
-      my_strncpy(layerName, sizeof m->dxfCommon.currentLayerName, name.c_str(), 79);
-    layerName[79] = 0;
+    if (name.empty()) name = std::string(v.defaultObjectName) + "_" + std::to_string(unnamed++);
     auto component = std::make_unique<tag_MDL_COMPONENT>();
-    component->name = layerName;
+    component->name = name;
     Read_Component(stream, component.get());
     components_.push_back(std::move(component));
   }

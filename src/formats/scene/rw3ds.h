@@ -45,8 +45,10 @@ struct tag_TDS_NODE {
   double angle;  // degrees
   float scale[3];
   double pivotShift[4][4], scaleM[4][4], rotation[4][4], translation[4][4], inverseAxes[4][4];
-  char instance[11];
-  char object[80];
+  // The node's instance name (at most 10 characters) and its object's, as
+  // the file gives them.
+  std::string instance;
+  std::string object;
 };
 
 // A bounded view of the bytes of one chunk level.
@@ -132,6 +134,8 @@ class TRw3ds {
 
   TVexaBase* vexa_;
   tag_INMEM_BUFFER inBuf_{};
+  // The name the file gives the object being read, as it stands.
+  std::string objectName_;
   std::string readFolder_;  // the folder of the file being read, "" for the current one
   const char* outPath_ = nullptr;  // the file being written; map names are relative to its folder
   uint64_t stream_ = 0;

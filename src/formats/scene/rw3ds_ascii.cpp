@@ -20,15 +20,12 @@ namespace {
 bool Starts(const char* line, const char* word) { return my_strnicmp(line, word, std::strlen(word)) == 0; }
 
 // The text between the first pair of double quotes.
-void Quoted(const char* line, char* out, size_t size) {
-  out[0] = 0;
+std::string Quoted(const char* line) {
   const char* a = std::strchr(line, '"');
-  if (!a) return;
+  if (!a) return {};
   ++a;
   const char* b = std::strchr(a, '"');
-  const size_t n = std::min(size - 1, size_t(b ? b - a : std::strlen(a)));
-  std::memcpy(out, a, n);
-  out[n] = 0;
+  return std::string(a, b ? size_t(b - a) : std::strlen(a));
 }
 
 // The next token after `at` delimited by any of `delims`; empty at the end.
@@ -195,12 +192,10 @@ void TRw3ds::Read_3DS_ASCII_File(const uint8_t* data, int64_t size) {
     pending = false;
     if (++lineCount % 5000 == 0) Progress(in.p);
     if (!Starts(in.line.c_str(), "Named object:")) continue;
-    char* name = m->dxfCommon.currentLayerName;
-    Quoted(in.line.c_str(), name, 80);
-    Check_For_Illegal_Characters(name);
-    if (!name[0]) my_strcpy(name, sizeof m->dxfCommon.currentLayerName, v.defaultObjectName);
+    std::string name = Quoted(in.line.c_str());
+    if (name.empty()) name = v.defaultObjectName;
     m->runVertexCount = m->runEdgeCount = m->runFaceCount = 0;
-    tag_DXF_LAYER* layer = v.Layers().Find_Layer(kNewLayer);
+    tag_DXF_LAYER* layer = v.Layers().Find_Layer_Given(kNewLayer, name);
     if (!layer) break;
     tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(kModelChunks, nullptr, layer);
     if (!c) break;
@@ -234,9 +229,8 @@ void TRw3ds::Read_3DS_ASCII_File(const uint8_t* data, int64_t size) {
             break;
           }
           if (Starts(l, "Material:")) {
-            char mat[80];
-            Quoted(l, mat, sizeof mat);
-            if (!current || my_stricmp(current->name, mat) != 0) current = Find_3DS_Material(mat, 1);
+            const std::string mat = Quoted(l).substr(0, 79);
+            if (!current || my_stricmp(current->name, mat.c_str()) != 0) current = Find_3DS_Material(mat.c_str(), 1);
             if (current && o.lastFace >= 0) o.numbers[size_t(o.lastFace)] = current->number;
             continue;
           }

@@ -53,6 +53,17 @@ inline void Take_String(tag_TDS_SPAN* s, char* out, int64_t outSize) {
   s->left -= used;
 }
 
+// The same, kept whole.
+inline std::string Take_String(tag_TDS_SPAN* s) {
+  int64_t n = 0;
+  while (n < s->left && s->p[n]) ++n;
+  std::string out(reinterpret_cast<const char*>(s->p), size_t(n));
+  const int64_t used = n < s->left ? n + 1 : n;
+  s->p += used;
+  s->left -= used;
+  return out;
+}
+
 // 2 for the chunk form, 1 for the text form, 0 for neither.
 inline int Looks_Like_3DS(const uint8_t* data, int64_t size) {
   int64_t at = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
+#include "model/given_names.h"
 #include "model/mystring.h"
 #include "model/names.h"
 #include "model/paged.h"
@@ -71,12 +73,12 @@ void Rotation(M4 out, const double axis[3], double degrees) {
   TGeometryPart::Quaternion_To_Matrix(&q, out);
 }
 
-void Clean_Name(char* name, int64_t size, tag_TDS_SPAN* s, int keep) {
-  char text[256];
-  Take_String(s, text, sizeof text);
-  text[keep] = 0;
-  my_strcpy(name, uint64_t(size), text);
-  Check_For_Illegal_Characters(name);
+// A node's name as the file gives it, cut to the `keep` characters the
+// format holds.
+std::string Node_Name(tag_TDS_SPAN* s, size_t keep) {
+  std::string name = Take_String(s);
+  if (name.size() > keep) name.resize(keep);
+  return name;
 }
 }  // namespace
 
@@ -129,13 +131,13 @@ void TRw3ds::Read_3DS_Keyframes(tag_TDS_SPAN body) {
               if (d.left >= 2) n.id = Numbers(d).U16();
               break;
             case 0xB010:
-              Clean_Name(n.object, sizeof n.object, &d, 79);
+              n.object = Node_Name(&d, 4096);
               if (d.left >= 6) {
                 const uint16_t parent = Numbers(d).U16_At(4);
                 n.parent = parent == 0xFFFF ? -1 : parent;
               }
               break;
-            case 0xB011: Clean_Name(n.instance, sizeof n.instance, &d, 10); break;
+            case 0xB011: n.instance = Node_Name(&d, 10); break;
             case 0xB013:
               if (d.left >= 12) {
                 TByteReader r = Numbers(d);
@@ -208,20 +210,19 @@ tag_DXF_LAYER* TRw3ds::CreateClone(const char* name, tag_DXF_LAYER* source, tag_
   for (tag_DXF_DATA* c = m->firstDXF; c && !from; c = c->next)
     if (c->layer == source) from = c;
   if (!from || !from->vertexs || !from->edges || !from->faces) return nullptr;
-  char base[80];
-  my_strcpy(base, sizeof base, name);
-  Check_For_Illegal_Characters(base);
-  if (!base[0]) my_strcpy(base, sizeof base, v.defaultObjectName);
-  char* wanted = m->dxfCommon.currentLayerName;
-  my_strcpy(wanted, sizeof m->dxfCommon.currentLayerName, base);
-  auto exists = [&](const char* text) {
-    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
-      if (my_stricmp(l->name, text) == 0) return true;
-    return false;
-  };
-  for (int k = 1; exists(wanted) && k < 100000; ++k)
-    my_sprintf(wanted, sizeof m->dxfCommon.currentLayerName, "%s_%03d", base, k);
-  tag_DXF_LAYER* layer = v.Layers().Find_Layer(kLayerByName);
+  const std::string base = name[0] ? name : v.defaultObjectName;
+  // A clone takes the instance's name, numbered past the names of the layers
+  // there (the number kept when a long name is cut to fit). While a file is
+  // read the lookup is given the name the file gives, numbered.
+  std::string wanted = base, number;
+  for (int k = 1; v.Layers().Layer_Bearing(Layer_Name_For(wanted).c_str()) && k < 100000; ++k) {
+    char digits[16];
+    my_sprintf(digits, sizeof digits, "_%03d", k);
+    number = digits;
+    wanted = Layer_Name_With(Layer_Name_For(base), number);
+  }
+  if (!number.empty() && v.Layers().given.Active_For(m)) wanted = base + number;
+  tag_DXF_LAYER* layer = v.Layers().Find_Layer_Given(kNewLayer, wanted);
   if (!layer) return nullptr;
   layer->parent = parent;
   if (parent) divided_.push_back({layer, parent});
@@ -267,34 +268,23 @@ void TRw3ds::Make_Clones() {
   tag_OBJECT_DATA* m = v.currentModel;
   if (nodes_.empty() || !m->firstDXF || v.errorCount) return;
   for (tag_TDS_NODE& n : nodes_) {
-    if (!n.instance[0] || !n.object[0]) continue;
-    tag_DXF_LAYER* found = nullptr;
-    for (tag_DXF_LAYER* l = m->firstLayer; l && !found; l = l->next)
-      if (my_stricmp(l->name, n.object) == 0) found = l;
-    if (found) {
-      if (tag_DXF_LAYER* clone = CreateClone(n.instance, found, nullptr)) {
+    if (n.instance.empty() || n.object.empty()) continue;
+    if (tag_DXF_LAYER* found = v.Layers().Layer_Given(n.object)) {
+      if (tag_DXF_LAYER* clone = CreateClone(n.instance.c_str(), found, nullptr)) {
         // The object's other material layers are cloned too, under the first clone.
         std::vector<tag_DXF_LAYER*> parts;
         for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
           if (Division_Parent(l) == found && l != clone) parts.push_back(l);
         for (tag_DXF_LAYER* l : parts)
-          if (!CreateClone(n.instance, l, clone)) break;
+          if (!CreateClone(n.instance.c_str(), l, clone)) break;
       }
     }
-    if (!v.errorCount) my_strcpy(n.object, sizeof n.object, n.instance);
+    if (!v.errorCount) n.object = n.instance;
     if (v.errorCount) return;
   }
 }
 
 // ---- hierarchy and transforms ----------------------------------------------------------
-
-namespace {
-tag_DXF_LAYER* Layer_Named(tag_OBJECT_DATA* m, const char* name) {
-  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
-    if (my_stricmp(l->name, name) == 0) return l;
-  return nullptr;
-}
-}  // namespace
 
 // The node hierarchy becomes the layers' parent links.
 void TRw3ds::Apply_Hierarchy() {
@@ -302,11 +292,11 @@ void TRw3ds::Apply_Hierarchy() {
   tag_OBJECT_DATA* m = v.currentModel;
   for (const tag_TDS_NODE& j : nodes_) {
     if (j.parent == -1) continue;
-    tag_DXF_LAYER* child = Layer_Named(m, j.object);
+    tag_DXF_LAYER* child = v.Layers().Layer_Given(j.object);
     if (!child) continue;
     for (const tag_TDS_NODE& k : nodes_) {
       if (&k == &j || k.id != j.parent) continue;
-      tag_DXF_LAYER* parent = Layer_Named(m, k.object);
+      tag_DXF_LAYER* parent = v.Layers().Layer_Given(k.object);
       if (!parent || parent == child) continue;
       // A link that would close a loop is not made.
       bool loop = false;
@@ -337,7 +327,7 @@ void TRw3ds::Apply_Transforms() {
     Identity(n.translation);
     for (int k = 0; k < 3; ++k) n.translation[k][3] = n.position[k];
     Identity(n.inverseAxes);
-    tag_DXF_LAYER* layer = Layer_Named(m, n.object);
+    tag_DXF_LAYER* layer = v.Layers().Layer_Given(n.object);
     if (!layer) continue;
     // Mirrored local axes: the X column turned over and the faces reversed.
     double col[3][3];
@@ -372,10 +362,10 @@ void TRw3ds::Apply_Transforms() {
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
     if (!c->layer || !c->vertexs) continue;
     const tag_DXF_LAYER* from = Division_Parent(c->layer);
-    const char* name = from ? from->name : c->layer->name;
+    const tag_DXF_LAYER* own = from ? from : c->layer;
     tag_TDS_NODE* node = nullptr;
     for (tag_TDS_NODE& n : nodes_)
-      if (my_stricmp(n.object, name) == 0) {
+      if (v.Layers().Layer_Given(n.object) == own) {
         node = &n;
         break;
       }

@@ -236,20 +236,18 @@ void TRw3ds::Stream_3DS_Editor(int64_t at, int64_t left) {
 
 void TRw3ds::Stream_3DS_Object_Block(int64_t at, int64_t length) {
   TVexaBase& v = *vexa_;
-  char* name = v.currentModel->dxfCommon.currentLayerName;
-  name[0] = 0;
+  objectName_.clear();
   // The name, then the sub-chunks after its zero (none without one).
   uint8_t bytes[4096];
   int64_t done = 0, nameEnd = length;
   while (done < length && nameEnd == length) {
     const int64_t k = std::min<int64_t>(length - done, int64_t(sizeof bytes));
     if (!Read_At(at + done, bytes, k)) return;
-    if (done == 0) {
-      tag_TDS_SPAN front{bytes, k};
-      Take_String(&front, name, 80);
-    }
-    if (const void* zero = std::memchr(bytes, 0, size_t(k)))
-      nameEnd = done + (static_cast<const uint8_t*>(zero) - bytes) + 1;
+    const void* zero = std::memchr(bytes, 0, size_t(k));
+    const int64_t upTo = zero ? static_cast<const uint8_t*>(zero) - bytes : k;
+    // A name past a few thousand bytes is no name: the part read is kept.
+    if (objectName_.size() < 4096) objectName_.append(reinterpret_cast<const char*>(bytes), size_t(upTo));
+    if (zero) nameEnd = done + upTo + 1;
     done += k;
   }
   int64_t subAt = at + nameEnd, left = length - nameEnd, bodyAt = 0, bodyLength = 0;
@@ -376,8 +374,7 @@ void TRw3ds::Free_3DS_Materials() {
 
 void TRw3ds::Read_3DS_Object_Block(tag_TDS_SPAN level) {
   TVexaBase& v = *vexa_;
-  tag_OBJECT_DATA* m = v.currentModel;
-  Take_String(&level, m->dxfCommon.currentLayerName, 80);
+  objectName_ = Take_String(&level);
   Chunk c;
   while (!v.errorCount && Next(level, &c)) {
     // Lights (0x4600) and cameras (0x4700) leave nothing in the model.
@@ -671,11 +668,9 @@ bool TRw3ds::Make_3DS_Polygon_Object(MeshParts& parts) {
   if (n == 0) return false;  // an object without vertices has nothing to show
   std::vector<int> modelFace;
   const int faces = Tds_Kept_Faces(parts, &modelFace);
-  char* name = m->dxfCommon.currentLayerName;
-  Check_For_Illegal_Characters(name);
-  if (!name[0]) my_strcpy(name, sizeof m->dxfCommon.currentLayerName, v.defaultObjectName);
+  if (objectName_.empty()) objectName_ = v.defaultObjectName;
   m->runVertexCount = m->runEdgeCount = m->runFaceCount = 0;
-  tag_DXF_LAYER* layer = v.Layers().Find_Layer(kNewLayer);
+  tag_DXF_LAYER* layer = v.Layers().Find_Layer_Given(kNewLayer, objectName_);
   if (!layer) return false;
   std::vector<int32_t> numbers(size_t(faces), 0);
   for (const MeshParts::Group& g : parts.groups) {

@@ -125,7 +125,8 @@ private:
   void Read_Transform_Row(const float* values, int row);
   bool Build_Mesh(const tag_TS_CHUNK& h, tag_TS_MESH& mesh, bool emptyMeshMakesLayer);
   struct MeshBuild;  // the polygons of one Build_Mesh call on their way into the chunk
-  tag_DXF_LAYER* Alloc_TS_Layer(int flag);
+  // A mesh layer (1) of the object name, or the layer given `wanted` (0).
+  tag_DXF_LAYER* Alloc_TS_Layer(int flag, std::string wanted = {});
   void Add_matlayersStack(tag_DXF_LAYER* meshLayer, int material);
   tag_DXF_LAYER* Get_matlayersStack(int material) const;
   void Index_Materials();

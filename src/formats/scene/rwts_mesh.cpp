@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/vexabase.h"
 #include "formats/kit/mesh_common.h"
@@ -15,6 +16,7 @@
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"
 #include "model/folded_key.h"
+#include "model/given_names.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/paged_at.h"
@@ -82,19 +84,19 @@ void TRwts::After_Read_UV(std::vector<float>& uv) {
 
 // ---- layers of a mesh ------------------------------------------------------------------
 
-tag_DXF_LAYER* TRwts::Alloc_TS_Layer(int flag) {
+tag_DXF_LAYER* TRwts::Alloc_TS_Layer(int flag, std::string wanted) {
   TVexaBase& v = *vexa_;
-  tag_OBJECT_DATA* m = v.currentModel;
-  char* name = m->dxfCommon.currentLayerName;
   if (flag == 1) {
     if (!objectName_[0])
       my_strcpy(objectName_, sizeof objectName_, v.defaultObjectName[0] ? v.defaultObjectName : "Object");
-    if (nameNumber_)
-      my_sprintf(name, sizeof m->dxfCommon.currentLayerName, "%s_%03d", objectName_, nameNumber_);
-    else
-      my_strcpy(name, sizeof m->dxfCommon.currentLayerName, objectName_);
+    wanted = objectName_;
+    if (nameNumber_) {
+      char number[16];
+      my_sprintf(number, sizeof number, "_%03d", nameNumber_);
+      wanted += number;
+    }
   }
-  tag_DXF_LAYER* layer = v.Layers().Find_Layer(flag == 1 ? kNewLayer : kLayerByName);
+  tag_DXF_LAYER* layer = v.Layers().Find_Layer_Given(flag == 1 ? kNewLayer : kLayerByName, wanted);
   if (!layer) {
     ++v.errorCount;
     return nullptr;
@@ -133,9 +135,11 @@ void TRwts::Add_matlayersStack(tag_DXF_LAYER* meshLayer, int material) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   if (!meshLayer || material < 0 || matlayersStack_.count(material)) return;
-  char* name = m->dxfCommon.currentLayerName;
-  const size_t room = sizeof m->dxfCommon.currentLayerName;
-  my_strcpy(name, room, meshLayer->name);
+  // The first material's layer is the mesh's own: asked for by the name the
+  // mesh layer was given.
+  const std::string* given = v.Layers().given.Given_Of(meshLayer);
+  const std::string base = given ? *given : std::string(meshLayer->name);
+  std::string name = base;
   if (!matlayersStack_.empty()) {
     // The first free of name, name-1, name-2 ...: names are only added while
     // reading, so each name's search goes on where it last stopped.
@@ -143,14 +147,14 @@ void TRwts::Add_matlayersStack(tag_DXF_LAYER* meshLayer, int material) {
       for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) layerNames_.insert(my_folded_key(l->name));
       layerNamesKnown_ = true;
     }
-    int& k = nextSuffix_[my_folded_key(meshLayer->name)];
+    int& k = nextSuffix_[my_folded_key(base.c_str())];
     for (; k < 1000000; ++k) {
-      if (k) my_sprintf(name, room, "%s-%d", meshLayer->name, k);
-      if (!layerNames_.count(my_folded_key(name))) break;
+      if (k) name = base + "-" + std::to_string(k);
+      if (!layerNames_.count(my_folded_key(Layer_Name_For(name).c_str())) && !v.Layers().Layer_Given(name)) break;
     }
-    if (k >= 1000000) my_sprintf(name, room, "%s-%d", meshLayer->name, 999999);
+    if (k >= 1000000) name = base + "-999999";
   }
-  tag_DXF_LAYER* layer = Alloc_TS_Layer(0);
+  tag_DXF_LAYER* layer = Alloc_TS_Layer(0, name);
   if (layer) {
     const tag_MAT_LIST_TS& t = materials_[size_t(material)];
     tag_LAYERDATA* ld = &layer->origLD;

@@ -16,6 +16,7 @@
 #include "io/read_budget.h"
 #include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
+#include "model/given_names.h"
 #include "model/mystring.h"
 #include "model/names.h"
 #include "model/paged.h"
@@ -144,28 +145,21 @@ void TRwdem::Create_SANM_DXF_Data(int unique) {
   tag_OBJECT_DATA* m = v.currentModel;
   tag_SANM_DATA* g = m ? m->currentGrid : nullptr;
   if (!g || !g->heights) return;
-  char base[64] = {};
+  // The grid's name as the file gives it, else its file's.
+  std::string base;
   if (g->name[0]) {
-    my_strncpy(base, sizeof base, g->name, 63);
+    base = g->name;
   } else if (v.inputPath[0]) {
     char drive[3], dir[256], name[256], ext[256];
     if (my_fnsplit(v.inputPath, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext))
-      my_strncpy(base, sizeof base, name, 63);
+      base.assign(name, std::min<size_t>(std::strlen(name), 63));
   }
-  if (!base[0]) my_strcpy(base, sizeof base, "Landscape");
-  Check_For_Illegal_Characters(base);
-  char* current = m->dxfCommon.currentLayerName;
-  const uint64_t currentSize = sizeof m->dxfCommon.currentLayerName;
-  my_strcpy(current, currentSize, base);
-  if (unique) {
-    auto taken = [&] {
-      for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
-        if (my_stricmp(l->name, current) == 0) return true;
-      return false;
-    };
-    for (int n = 1; taken(); ++n) my_sprintf(current, currentSize, "%s_%d", base, n);
-  }
-  if (tag_DXF_LAYER* l = v.Layers().Find_Layer(kLayerByName)) {
+  if (base.empty()) base = "Landscape";
+  std::string wanted = base;
+  if (unique)
+    for (int n = 1; v.Layers().Layer_Bearing(Layer_Name_For(wanted).c_str()); ++n)
+      wanted = base + "_" + std::to_string(n);
+  if (tag_DXF_LAYER* l = v.Layers().Find_Layer_Given(kLayerByName, wanted)) {
     l->origLD.colorNumber = 7;
     l->used = l->display = 1;
     tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(kModelChunks, nullptr, l);

@@ -82,7 +82,7 @@ void TRwvrml::Do_vrmlSetup() {
   lineNumber = 0;
   currentNode = nullptr;
   expectedFieldType = kSFNode;
-  defName[0] = useName[0] = 0;
+  defName.clear();
   protoReplayDepth = 0;
   replaying.clear();
   instances_.clear();

@@ -61,7 +61,7 @@ struct tag_VRML_VALUE {
 // declaration; a USE has kind kUseKind and the node it names.
 struct tag_VRML_NODE {
   int kind = 0;
-  char defName[80] = {};
+  std::string defName;  // as the file gives it
   tag_VRML_NODE* parent = nullptr;
   tag_VRML_NODE* use = nullptr;          // the node a USE names
   const tag_VRML_PROTO* proto = nullptr;  // a PROTO instance's declaration
@@ -190,8 +190,7 @@ private:
   int lineNumber = 0;                   // line shown in messages
   tag_VRML_NODE* currentNode = nullptr; // the node whose fields are being read
   int expectedFieldType = kSFNode;      // type of the field being read
-  char defName[80] = {};                // the name that followed "DEF"
-  char useName[80] = {};                // the name that followed "USE"
+  std::string defName;                  // the name that followed "DEF"
   int protoReplayDepth = 0;             // PROTO bodies being replayed, nested
   std::vector<const tag_VRML_PROTO*> replaying;  // their declarations, outermost first
   int inlineDepth = 0;                  // Inline worlds being read, nested

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -15,6 +16,7 @@
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"
+#include "model/given_names.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
@@ -190,30 +192,24 @@ tag_DXF_LAYER* TVrmlBuild::Make_Layer(tag_VRML_NODE* nameNode, const Material& m
   // names several layers); else the default object name.
   const tag_VRML_NODE* parent = nameNode ? nameNode->parent : nullptr;
   const tag_VRML_NODE* grand = parent ? parent->parent : nullptr;
-  char out[80] = {};
+  std::string out, tail;
   if (!useName_.empty()) {
-    my_strncpy(out, sizeof out, useName_.c_str(), 79);
-  } else if (nameNode && nameNode->kind >= 2000 && grand && grand->defName[0]) {
-    my_strcpy(out, sizeof out, grand->defName);
-  } else if (nameNode && nameNode->defName[0]) {
-    my_strcpy(out, sizeof out, nameNode->defName);
-  } else if (parent && parent->defName[0]) {
+    out = useName_;
+  } else if (nameNode && nameNode->kind >= 2000 && grand && !grand->defName.empty()) {
+    out = grand->defName;
+  } else if (nameNode && !nameNode->defName.empty()) {
+    out = nameNode->defName;
+  } else if (parent && !parent->defName.empty()) {
     tag_VRML_NODE* p = const_cast<tag_VRML_NODE*>(parent);
-    if (p->nameUses > 0) {
-      char tail[16];
-      my_sprintf(tail, sizeof tail, "-%d", p->nameUses);
-      const size_t keep = std::min(std::strlen(p->defName), 79 - std::strlen(tail));
-      std::memcpy(out, p->defName, keep);
-      out[keep] = 0;
-      my_strcat(out, sizeof out, tail);
-    } else {
-      my_strcpy(out, sizeof out, p->defName);
-    }
+    if (p->nameUses > 0) tail = "-" + std::to_string(p->nameUses);
+    out = p->defName;
     ++p->nameUses;
   } else {
-    my_strcpy(out, sizeof out, dflt);
+    out = dflt;
   }
-  my_strcpy(dc.outputName, sizeof dc.outputName, out);
+  // The number stays when a long name is cut to the 79 characters a name holds.
+  my_strcpy(dc.outputName, sizeof dc.outputName, Layer_Name_With(out, tail).c_str());
+  out += tail;
   dc.presetOutputName = 1;
   dc.layerNumber = useName_.empty() ? layerSequence_++ : 0;
   tag_DXF_LAYER* layer = v_.Layers().Find_Layer(kNewLayer);
@@ -222,6 +218,8 @@ tag_DXF_LAYER* TVrmlBuild::Make_Layer(tag_VRML_NODE* nameNode, const Material& m
     stop_ = true;
     return nullptr;
   }
+  // The layer takes its node's name in the end: that name, whole, is the one given.
+  v_.Layers().given.Made_For(layer, out);
   layers_.emplace_back(layer, frame_);
   layer->used = layer->display = 1;
   tag_LAYERDATA* ld = &layer->origLD;
@@ -407,6 +405,7 @@ void TVrmlBuild::Split_By_Color(tag_DXF_DATA* chunk) {
     tag_DXF_LAYER* extra = v_.Layers().Find_Layer(kNewLayer);
     dc.presetOutputName = 0;
     if (!extra) return;  // the chunk stays undivided
+    if (const std::string* given = v_.Layers().given.Given_Of(layer)) v_.Layers().given.Made_For(extra, *given);
     for (size_t i = layers_.size(); i-- > 0;)
       if (layers_[i].first == layer) {
         layers_.emplace_back(extra, layers_[i].second);

@@ -149,7 +149,7 @@ const tag_VRML_PROTO* TRwvrml::Find_Proto(const char* name) const {
 
 tag_VRML_NODE* TRwvrml::Find_Def(const char* name) const {
   for (auto it = defList.rbegin(); it != defList.rend(); ++it)
-    if (my_stricmp((*it)->defName, name) == 0) return *it;
+    if (my_stricmp((*it)->defName.c_str(), name) == 0) return *it;
   return nullptr;
 }
 
@@ -281,26 +281,23 @@ tag_VRML_NODE* TRwvrml::Parse_Node(tag_VRML_SOURCE& src, const char* first, int 
     return nullptr;
   }
   std::string type = first;
-  defName[0] = 0;
+  defName.clear();
   if (type == "DEF") {
     const char* name = Next(src);
     if (!name) return nullptr;
-    char kept[80];
-    my_strncpy(kept, sizeof kept, name, 79);
-    kept[79] = 0;
+    const std::string kept = name;
     const char* t = Next(src);
     if (!t) return nullptr;
     type = t;
-    my_strcpy(defName, sizeof defName, kept);
+    defName = kept;
   } else if (type == "USE") {
     const char* name = Next(src);
     if (!name) return nullptr;
-    my_strncpy(useName, sizeof useName, name, 79);
+    const std::string useName = name;
     tag_VRML_NODE* u = New_Node(kUseKind, lineNumber);
     if (!u) return nullptr;
-    u->use = Find_Def(useName);  // a name no DEF gave uses nothing
-    my_strcpy(u->defName, sizeof u->defName, useName);
-    useName[0] = 0;
+    u->use = Find_Def(useName.c_str());  // a name no DEF gave uses nothing
+    u->defName = useName;
     return u;
   } else if (type == "NULL") {
     return nullptr;
@@ -323,10 +320,10 @@ tag_VRML_NODE* TRwvrml::Parse_Node(tag_VRML_SOURCE& src, const char* first, int 
   tag_VRML_NODE* node = New_Node(proto ? kProtoKind : (vrmlVersion ? 2000 : 1000) + index, line);
   if (!node) return nullptr;
   node->proto = proto;
-  if (defName[0]) {
-    my_strcpy(node->defName, sizeof node->defName, defName);
+  if (!defName.empty()) {
+    node->defName = defName;
     defList.push_back(node);
-    defName[0] = 0;
+    defName.clear();
   }
   if (vrmlVersion && type == "Script") {
     // A Script declares fields of its own; nothing of it is built.
@@ -850,7 +847,7 @@ void TRwvrml::Do_Inline_File(tag_VRML_NODE* inlineNode, const std::string& urlTe
       tag_VRML_NODE* u = New_Node(kUseKind, inlineNode->line);
       if (!u) return;
       u->use = root;
-      my_strcpy(u->defName, sizeof u->defName, root->defName);
+      u->defName = root->defName;
       inlineNode->children.push_back(u);
     }
     return;

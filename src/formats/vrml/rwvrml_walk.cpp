@@ -512,7 +512,7 @@ void TVrmlBuild::Viewpoint(tag_VRML_NODE* n, const State& s) {
   const tag_VRML_VALUE* d = Field(n, "description");
   const char* said = d && !d->strings.empty() ? d->strings.front().c_str() : "";
   // The views a save of this program added are not the model's cameras.
-  if (Yup_Is_Own_View(n->defName, said)) return;
+  if (Yup_Is_Own_View(n->defName.c_str(), said)) return;
   Camera c;
   c.fieldOfView = Float(n, "fieldOfView", 0.785398f);
   float o[4] = {0, 0, 1, 0}, p[3] = {0, 0, 10};

@@ -125,15 +125,19 @@ TEST_F(LandscapeTest, SceneryAnimatorRowsLakesAndHeader) {
     EXPECT_EQ(core->importFileKind, kKindSceneryAnimator) << c.what;
     EXPECT_EQ(Row(0), c.row) << c.what;
   }
-  // The header's name names the layer; spacing, UTM and colours are kept.
+  // The header's name names the layer, the change the rules make said;
+  // spacing, UTM and colours are kept.
   const std::string colr = Chunk("COLR", Be32({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0x123456}));
   std::string demh = Demh(2, 2, "Mount Hood");
   demh.replace(8 + 22, 2, Be16({10}));
   demh.replace(8 + 26, 8, Be32({500000, 4000000}));
-  ASSERT_EQ(Read(Write("h.dem", Sanm(colr + demh + Chunk("DEM ", Be16({1}) + Bytes({1}) + Be16({2}) + Bytes({1})))), -1),
-            0)
-      << error;
+  testing::internal::CaptureStderr();
+  const int failed =
+      Read(Write("h.dem", Sanm(colr + demh + Chunk("DEM ", Be16({1}) + Bytes({1}) + Be16({2}) + Bytes({1})))), -1);
+  const std::string said = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(failed, 0) << error;
   EXPECT_STREQ(core->currentModel->firstLayer->name, "Mount_Hood");
+  EXPECT_NE(said.find("\"Mount Hood\" as Mount_Hood"), std::string::npos) << said;
   EXPECT_DOUBLE_EQ(G().xSpacing, 10);
   EXPECT_EQ(G().utmX, 500000);
   EXPECT_EQ(G().landscapeColors[11], 0x123456);
