@@ -360,6 +360,34 @@ TEST_F(AdjustGroupTest, TypedAdjustmentIsBakedOnAccept) {
   Expect_Near(saved[4], in_file({2, 0, 1}), "child");
 }
 
+// A value typed and neither Returned nor left was lost when the palette's
+// OK or another mode was clicked (a speed button takes no focus): both take
+// it first, and one that is no number stops them with its box named.
+TEST_F(AdjustGroupTest, AValueTypedAndNotLeftIsTakenByOkAndByAnotherMode) {
+  // The boxes as the mode showed them, then one typed into and not left.
+  auto typeOnly = [&](const char* shown, const char* box, const char* text) {
+    for (const char* b : {"EditPointX", "EditPointY", "EditPointZ"}) palette->Find<TEdit>(b)->SetText(shown);
+    palette->Find<TEdit>(box)->SetText(text);
+    palette->Find<TEdit>(box)->SetModified(true);
+  };
+  Click("ScaleLayer");
+  typeOnly("1", "EditPointX", "2");
+  Click("MoveLayer");
+  EXPECT_EQ(m->toolMode, 3);
+  EXPECT_EQ(Scale(parent), (Point3{2, 1, 1})) << "another mode";
+  ui.messages.clear();
+  typeOnly("0", "EditPointY", "x");
+  Click("AdjustLayerOkay");
+  EXPECT_EQ(m->toolMode, 3) << "refused: the palette stays adjusting";
+  ASSERT_EQ(ui.messages.size(), 1u);
+  typeOnly("0", "EditPointY", "1.5");
+  Click("AdjustLayerOkay");
+  EXPECT_EQ(m->toolMode, 0);
+  const std::vector<Point3> saved = Obj_Points(Save("taken.obj", kOutObj));
+  ASSERT_EQ(saved.size(), 9u);
+  Expect_Near(saved[0], Point3{2, 0, -2.5}, "parent scaled x2 in x and moved 1.5 in y");
+}
+
 TEST_F(AdjustGroupTest, IncrementsFollowTheModeAndTheCustomBox) {
   Click("MoveLayer");
   double* move = core->valueSteps.layerAdjust[1];

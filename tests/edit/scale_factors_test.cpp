@@ -285,13 +285,17 @@ TEST_F(ScaleFactorsTest, ObjectPageScaleKeepsBoxesClosedAndNormalsSquare) {
     Type_Factors(page, k.f);
     page.Find<TSpeedButton>("DoScale")->Click();
     const Measure got = Measure_Model(m);
-    const bool refused = k.refusedAxis && k.f[1] != 0;
+    // A factor of 0 is named by its box, one the model cannot take by the scale.
+    const bool refused = k.refusedAxis != nullptr;
     EXPECT_EQ(!ui.messages.empty(), refused);
     if (refused) {
-      EXPECT_NE(ui.messages.back().text.find(std::string("factor for ") + k.refusedAxis), std::string::npos);
+      const std::string said = ui.messages.back().text;
+      EXPECT_TRUE(said.find(std::string("factor for ") + k.refusedAxis) != std::string::npos ||
+                  said.find(std::string("The value for ") + k.refusedAxis + " (\"0\")") != std::string::npos)
+          << said;
     }
     double f[3];
-    for (int a = 0; a < 3; ++a) f[a] = refused || k.f[a] == 0 ? 1.0 : k.f[a];
+    for (int a = 0; a < 3; ++a) f[a] = refused ? 1.0 : k.f[a];
     for (int a = 0; a < 3; ++a) {
       EXPECT_NEAR(got.lo[a], std::fmin(before.lo[a] * f[a], before.hi[a] * f[a]), 1e-9) << a;
       EXPECT_NEAR(got.hi[a], std::fmax(before.lo[a] * f[a], before.hi[a] * f[a]), 1e-9) << a;
@@ -299,7 +303,7 @@ TEST_F(ScaleFactorsTest, ObjectPageScaleKeepsBoxesClosedAndNormalsSquare) {
     EXPECT_NEAR(got.volume, before.volume * std::fabs(f[0] * f[1] * f[2]), 1e-9 * std::fabs(got.volume));
     EXPECT_LT(got.worstDegrees, 1.0);
     if (k.f[1] == 0) {
-      EXPECT_EQ(page.Find<TEdit>("EditY")->Text().str(), "1");
+      EXPECT_EQ(page.Find<TEdit>("EditY")->Text().str(), "0") << "kept as typed";
     }
   }
 }

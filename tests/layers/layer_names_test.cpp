@@ -2,8 +2,6 @@
 // apart, a writer that must change names keeps them apart, and every name
 // changed on the way is said.
 #include <gtest/gtest.h>
-#include <minizip/unzip.h>
-#include <minizip/zip.h>
 
 #include <algorithm>
 #include <cctype>
@@ -21,6 +19,7 @@
 #include "model/paged.h"
 #include "support/core_test.h"
 #include "support/files.h"
+#include "support/zip_entries.h"
 
 namespace fs = std::filesystem;
 
@@ -418,39 +417,6 @@ std::string Maya_Rtg(const std::vector<std::string>& names) {
   return s;
 }
 
-// An archive's entries, read whole, and an archive made of them.
-using Zip_Entries = std::vector<std::pair<std::string, std::string>>;
-Zip_Entries Unzip(const std::string& path) {
-  Zip_Entries out;
-  unzFile z = unzOpen64(path.c_str());
-  if (!z) return out;
-  for (int r = unzGoToFirstFile(z); r == UNZ_OK; r = unzGoToNextFile(z)) {
-    char name[300];
-    unz_file_info64 info;
-    unzGetCurrentFileInfo64(z, &info, name, sizeof name, nullptr, 0, nullptr, 0);
-    std::string bytes(size_t(info.uncompressed_size), '\0');
-    unzOpenCurrentFile(z);
-    unzReadCurrentFile(z, bytes.data(), unsigned(bytes.size()));
-    unzCloseCurrentFile(z);
-    out.emplace_back(name, bytes);
-  }
-  unzClose(z);
-  return out;
-}
-
-bool Zip(const std::string& path, const Zip_Entries& entries) {
-  zipFile z = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
-  if (!z) return false;
-  bool ok = true;
-  for (const auto& [name, bytes] : entries) {
-    zip_fileinfo info = {};
-    ok = ok && zipOpenNewFileInZip(z, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6) == ZIP_OK;
-    ok = ok && zipWriteInFileInZip(z, bytes.data(), unsigned(bytes.size())) == ZIP_OK;
-    ok = ok && zipCloseFileInZip(z) == ZIP_OK;
-  }
-  return zipClose(z, nullptr) == ZIP_OK && ok;
-}
-
 const Names_Reader kNameReaders[] = {
     {kInDxf, kOutDxf, nullptr, "", "a b", 0, ""},
     {kInImagine, kOutImagine1, nullptr, "", "a b", 17, ""},
@@ -459,7 +425,7 @@ const Names_Reader kNameReaders[] = {
     {kIn3ds, kOut3ds, nullptr, "", "a b", 10, ""},
     {kIn3ds, kOut3dsAscii, nullptr, "", "a b", 10, ""},
     {kInTrueSpace, kOutTrueSpace, nullptr, "", "a b", 79, ""},
-    {kInTrueSpace, kOutTrueSpaceAscii, nullptr, "", "a b", 79, ""},
+    {kInTrueSpace, kOutTrueSpaceAscii, nullptr, "", "a b", 0, ""},
     {kInObj, kOutObj, nullptr, "", "a b", 0, "", "__"},
     {kInStl, kOutStlAscii, nullptr, "", "a b", 0, ""},
     {kInStl, -1, Binary_Stl, ".stl", "a b", 80, ""},
@@ -544,7 +510,7 @@ class ReaderNamesTest : public LayerNamesTest {
         Zip_Entries entries = Unzip(f.path().string());
         ASSERT_FALSE(entries.empty());
         for (auto& e : entries) e = {swap(e.first), swap(e.second)};
-        ASSERT_TRUE(Zip(f.path().string(), entries));
+        ASSERT_TRUE(Zip_Archive(f.path().string(), entries));
       }
       for (size_t i = 0; i < given.size(); ++i)
         if (!given[i].empty()) EXPECT_TRUE(seen[i]) << Stand_In(i, given[i].size()) << " is not written whole";

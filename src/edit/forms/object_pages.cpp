@@ -432,6 +432,11 @@ void TObjectDialog::SetMinPositionObject(int kind) {
   TVexaBase* v = vexa;
   double xyz[3] = {0, 0, 0};
   if (kind != 0 && kind != 4) {
+    // A scale factor of 0 is refused by name: it would flatten the model.
+    auto ranges = [this](const TNumberRange& range) {
+      for (int k = 0; k < 3; ++k) Number_Box(this, kObjEdit[k], std::string(1, "XYZ"[k]).c_str(), range);
+    };
+    if (kind == 3) ranges(Number_Not_Zero());
     TTypedBoxes typed(this);
     for (int k = 0; k < 3; ++k)
       // A value shown by a calculation is taken whole, not as its digits.
@@ -439,13 +444,9 @@ void TObjectDialog::SetMinPositionObject(int kind) {
                    ? shownValue_[k]
                    : typed.Number(kObjEdit[k]);
     // Text that is no number would move or scale that axis by nothing.
-    if (typed.Refused()) return;
-    for (int k = 0; k < 3; ++k)
-      // A factor of 0 leaves that axis as it is.
-      if (kind == 3 && std::fabs(xyz[k]) < 1e-9) {
-        xyz[k] = 1.0;
-        Find<TEdit>(kObjEdit[k])->SetText("1");
-      }
+    const bool refused = typed.Refused();
+    if (kind == 3) ranges(Any_Number());
+    if (refused) return;
   }
   v->Edit().Object_SetMinPosition(kind, xyz[0], xyz[1], xyz[2]);
 }

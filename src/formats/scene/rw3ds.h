@@ -45,8 +45,8 @@ struct tag_TDS_NODE {
   double angle;  // degrees
   float scale[3];
   double pivotShift[4][4], scaleM[4][4], rotation[4][4], translation[4][4], inverseAxes[4][4];
-  // The node's instance name (at most 10 characters) and its object's, as
-  // the file gives them.
+  // The node's instance name and its object's, as the file gives them (an
+  // instance's clone is named with 10 characters of it).
   std::string instance;
   std::string object;
 };

@@ -73,11 +73,10 @@ void Rotation(M4 out, const double axis[3], double degrees) {
   TGeometryPart::Quaternion_To_Matrix(&q, out);
 }
 
-// A node's name as the file gives it, cut to the `keep` characters the
-// format holds.
-std::string Node_Name(tag_TDS_SPAN* s, size_t keep) {
+// A node's name as the file gives it; past a few thousand bytes it is no name.
+std::string Node_Name(tag_TDS_SPAN* s) {
   std::string name = Take_String(s);
-  if (name.size() > keep) name.resize(keep);
+  if (name.size() > 4096) name.resize(4096);
   return name;
 }
 }  // namespace
@@ -131,13 +130,13 @@ void TRw3ds::Read_3DS_Keyframes(tag_TDS_SPAN body) {
               if (d.left >= 2) n.id = Numbers(d).U16();
               break;
             case 0xB010:
-              n.object = Node_Name(&d, 4096);
+              n.object = Node_Name(&d);
               if (d.left >= 6) {
                 const uint16_t parent = Numbers(d).U16_At(4);
                 n.parent = parent == 0xFFFF ? -1 : parent;
               }
               break;
-            case 0xB011: n.instance = Node_Name(&d, 10); break;
+            case 0xB011: n.instance = Node_Name(&d); break;
             case 0xB013:
               if (d.left >= 12) {
                 TByteReader r = Numbers(d);
@@ -210,19 +209,19 @@ tag_DXF_LAYER* TRw3ds::CreateClone(const char* name, tag_DXF_LAYER* source, tag_
   for (tag_DXF_DATA* c = m->firstDXF; c && !from; c = c->next)
     if (c->layer == source) from = c;
   if (!from || !from->vertexs || !from->edges || !from->faces) return nullptr;
-  const std::string base = name[0] ? name : v.defaultObjectName;
-  // A clone takes the instance's name, numbered past the names of the layers
-  // there (the number kept when a long name is cut to fit). While a file is
-  // read the lookup is given the name the file gives, numbered.
-  std::string wanted = base, number;
-  for (int k = 1; v.Layers().Layer_Bearing(Layer_Name_For(wanted).c_str()) && k < 100000; ++k) {
+  // A clone takes the instance's name, cut to the 10 characters the format
+  // holds and numbered past the names of the layers there.
+  const std::string whole = name[0] ? name : v.defaultObjectName;
+  const std::string base = whole.substr(0, 10);
+  std::string number;
+  for (int k = 1; v.Layers().Layer_Bearing(Layer_Name_With(Layer_Name_For(base), number).c_str()) && k < 100000; ++k) {
     char digits[16];
     my_sprintf(digits, sizeof digits, "_%03d", k);
     number = digits;
-    wanted = Layer_Name_With(Layer_Name_For(base), number);
   }
-  if (!number.empty() && v.Layers().given.Active_For(m)) wanted = base + number;
-  tag_DXF_LAYER* layer = v.Layers().Find_Layer_Given(kNewLayer, wanted);
+  tag_DXF_LAYER* layer = v.Layers().Find_Layer_Given(kNewLayer, v.Layers().Numbered_Given(base, number));
+  // A cut name is said as the file gave it.
+  if (layer && base != whole) v.Layers().given.Made_For(layer, whole + number);
   if (!layer) return nullptr;
   layer->parent = parent;
   if (parent) divided_.push_back({layer, parent});

@@ -155,7 +155,7 @@ private:
   std::unordered_set<std::string> layerNames_;
   std::unordered_map<std::string, int> nextSuffix_;
   bool layerNamesKnown_ = false;
-  char objectName_[80] = {};
+  std::string objectName_;  // the object being read, named as the file gives it
   int nameNumber_ = 0;
   int meshCounter_ = 0;
   // The bytes being read and where the mesh pass stands in them, for progress.

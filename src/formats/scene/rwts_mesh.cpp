@@ -34,10 +34,9 @@ bool Is_Group(const tag_TS_CHUNK& h) { return std::strncmp(h.type, "Grou", 4) ==
 }  // namespace
 
 void TRwts::Set_Name(const char* text, int64_t length) {
-  // Longer names are cut to what the layer name holds.
-  const int64_t n = std::clamp<int64_t>(length, 0, int64_t(sizeof objectName_) - 1);
-  std::memcpy(objectName_, text, size_t(n));
-  objectName_[n] = 0;
+  // The name ends at its first zero, if it has one.
+  const size_t n = size_t(std::max<int64_t>(length, 0));
+  objectName_.assign(text, strnlen(text, n));
 }
 
 void TRwts::Read_Transform_Row(const float* values, int row) {
@@ -87,8 +86,7 @@ void TRwts::After_Read_UV(std::vector<float>& uv) {
 tag_DXF_LAYER* TRwts::Alloc_TS_Layer(int flag, std::string wanted) {
   TVexaBase& v = *vexa_;
   if (flag == 1) {
-    if (!objectName_[0])
-      my_strcpy(objectName_, sizeof objectName_, v.defaultObjectName[0] ? v.defaultObjectName : "Object");
+    if (objectName_.empty()) objectName_ = v.defaultObjectName[0] ? v.defaultObjectName : "Object";
     wanted = objectName_;
     if (nameNumber_) {
       char number[16];
@@ -383,7 +381,7 @@ void TRwts::Read_TS_PolH_Binary(Cursor c) {
         const int64_t n = std::min<int64_t>(length, int64_t(r.Left()));
         Set_Name(reinterpret_cast<const char*>(r.Here()), n);
         r.Skip(uint64_t(n));
-        if (!avatarState_ && Is_It_aw_avatar(objectName_)) avatarState_ = 1, orientationArmed_ = true;
+        if (!avatarState_ && Is_It_aw_avatar(objectName_.c_str())) avatarState_ = 1, orientationArmed_ = true;
       }
       float f[12];
       if (Floats(r, f, 12)) Group_Orientation(f);
@@ -408,7 +406,7 @@ bool TRwts::Read_Binary_Mesh(Cursor body, const tag_TS_CHUNK& h) {
   int16_t number = 0, length = 0;
   if (!r.I16(&number) || !r.I16(&length)) return true;
   nameNumber_ = number;
-  objectName_[0] = 0;
+  objectName_.clear();
   if (length >= 1) {
     const int64_t n = std::min<int64_t>(length, int64_t(r.Left()));
     Set_Name(reinterpret_cast<const char*>(r.Here()), n);
@@ -482,13 +480,12 @@ namespace {
 
 // "Name text, number": the text up to the comma (left out when 80 characters
 // or more) and the number after it.
-void Ascii_Name(const std::string& line, char* name, size_t room, int* number) {
+void Ascii_Name(const std::string& line, std::string* name, int* number) {
   std::string rest = line.size() > 5 ? line.substr(5) : "";
   const size_t comma = rest.find(',');
   *number = comma == std::string::npos ? 0 : std::atoi(rest.c_str() + comma + 1);
   if (comma != std::string::npos) rest.resize(comma);
-  if (rest.size() < room) my_strcpy(name, room, rest.c_str());
-  else name[0] = 0;
+  *name = rest;
 }
 
 }  // namespace
@@ -547,7 +544,7 @@ void TRwts::Read_Ascii_Group(Cursor& c, const tag_TS_CHUNK& h) {
   record.id = h.id, record.parentId = h.parent;
   ids_.push_back(record);
   matlayersStack_.clear();
-  objectName_[0] = 0;
+  objectName_.clear();
   std::string line;
   for (;;) {
     const size_t start = c.At();
@@ -555,8 +552,8 @@ void TRwts::Read_Ascii_Group(Cursor& c, const tag_TS_CHUNK& h) {
     Words w(line);
     if (w.Count() == 0) continue;
     if (w.Is(0, "Name")) {
-      Ascii_Name(line, objectName_, sizeof objectName_, &nameNumber_);
-      if (!avatarState_ && Is_It_aw_avatar(objectName_)) avatarState_ = 1, orientationArmed_ = true;
+      Ascii_Name(line, &objectName_, &nameNumber_);
+      if (!avatarState_ && Is_It_aw_avatar(objectName_.c_str())) avatarState_ = 1, orientationArmed_ = true;
     } else if (w.Is(0, "center")) {
       float axes[12] = {Finite(w.Float(1)), Finite(w.Float(2)), Finite(w.Float(3)), 1, 0, 0, 0, 1, 0, 0, 0, 1};
       Read_Ascii_Axes(c, axes);
@@ -577,7 +574,7 @@ bool TRwts::Read_Ascii_Mesh(Cursor& c, const tag_TS_CHUNK& h) {
     Skip_Ascii_Chunk(c, h.size);
     return true;
   }
-  objectName_[0] = 0;
+  objectName_.clear();
   tag_TS_MESH mesh;
   bool world = false;
   std::string line, corners;
@@ -587,7 +584,7 @@ bool TRwts::Read_Ascii_Mesh(Cursor& c, const tag_TS_CHUNK& h) {
     Words w(line);
     if (w.Count() == 0) continue;
     if (w.Is(0, "Name")) {
-      Ascii_Name(line, objectName_, sizeof objectName_, &nameNumber_);
+      Ascii_Name(line, &objectName_, &nameNumber_);
     } else if (w.Is(0, "center")) {
       localAxes_[0] = Finite(w.Float(1)), localAxes_[1] = Finite(w.Float(2)), localAxes_[2] = Finite(w.Float(3));
       Read_Ascii_Axes(c, localAxes_);

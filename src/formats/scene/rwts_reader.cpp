@@ -93,7 +93,7 @@ void TRwts::Read_TS_File(const char* path) {
   layerNames_.clear();
   nextSuffix_.clear();
   layerNamesKnown_ = false;
-  objectName_[0] = 0;
+  objectName_.clear();
   nameNumber_ = 0;
   currentLayer_ = nullptr;
   droppedFaces_ = 0;

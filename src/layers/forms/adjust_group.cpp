@@ -87,10 +87,14 @@ void TLayerEditDialog::Build_Adjust_Group() {
   };
   for (const Command& c : commands) {
     const Command k = c;
+    // A speed button takes no focus, so a value typed and not left is taken
+    // first (OK, or another mode), as Return would; Cancel drops it.
+    const bool takesTyped = c.mode || c.run == &TCommandsPart::Cm_Tools_Adjust_Layers_Okay;
     // The commands show their own help topic; help mode then puts the palette back.
-    Find<TSpeedButton>(c.name)->OnClick = [this, k](TObject*) {
+    Find<TSpeedButton>(c.name)->OnClick = [this, k, takesTyped](TObject*) {
       TVexaBase* v = vexa;
       if (!v) return;
+      if (takesTyped && !v->helpMode && !v->customiseMode && !Take_Changed_Boxes(this)) return;
       (v->Commands().*k.run)();
       if (k.mode) SetAdjustLayerControls();
       if (v->helpMode) Set_All_Radio_Buttons();

@@ -42,7 +42,9 @@ protected:
   tag_DXF_DATA* chunk = nullptr;
 };
 
-TEST_F(ObjectPages, ScaleTakesZeroAsOne) {
+// A scale factor of 0 was taken as 1 and its box rewritten, the axis left
+// unscaled: it is named, kept as typed, and nothing is scaled.
+TEST_F(ObjectPages, ScaleNamesAFactorOfZero) {
   core->valueSteps.object = 0.01;
   TObjectDialog page(nullptr);
   EXPECT_EQ(Text(page, "EditX"), "0");
@@ -51,11 +53,19 @@ TEST_F(ObjectPages, ScaleTakesZeroAsOne) {
   page.Find<TEdit>("EditX")->UserTextChanged("2");
   page.Find<TEdit>("EditY")->UserTextChanged("0");
   page.Find<TEdit>("EditZ")->UserTextChanged("1");
+  const double before[2] = {X(1), Y(1)};
+  ui.messages.clear();
+  page.Find<TSpeedButton>("DoScale")->Click();
+  EXPECT_EQ(X(1), before[0]);
+  EXPECT_EQ(Y(1), before[1]);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].text.find("The value for Y (\"0\") is out of range: type a number other than 0."), std::string::npos) << ui.messages[0].text;
+  EXPECT_EQ(Text(page, "EditY"), "0");
+  page.Find<TEdit>("EditY")->UserTextChanged("1");
   page.Find<TSpeedButton>("DoScale")->Click();
   EXPECT_EQ(X(1), 10.0);
   EXPECT_EQ(Y(1), 4.0);
   EXPECT_EQ(Get_Vertex(chunk->vertexs, 2)->z, 4.0);
-  EXPECT_EQ(Text(page, "EditY"), "1");
   core->set.look.dropZerosDisplay = 1;
   page.Find<TEdit>("Precision")->UserTextChanged("3");
   Enter(page.Find<TEdit>("Precision"));

@@ -17,39 +17,12 @@
 #include "io/iotypes.h"
 #include "io/read_budget.h"
 #include "model/paged.h"
+#include "support/zip_entries.h"
 
 namespace {
-using Entries = std::vector<std::pair<std::string, std::string>>;
+using Entries = Zip_Entries;
 
-void Zip(const std::string& path, const Entries& entries) {
-  zipFile z = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
-  ASSERT_NE(z, nullptr);
-  for (const auto& [name, bytes] : entries) {
-    zip_fileinfo info = {};
-    ASSERT_EQ(zipOpenNewFileInZip(z, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6), ZIP_OK);
-    zipWriteInFileInZip(z, bytes.data(), unsigned(bytes.size()));
-    zipCloseFileInZip(z);
-  }
-  zipClose(z, nullptr);
-}
-
-Entries Unzip(const std::string& path) {
-  Entries out;
-  unzFile z = unzOpen64(path.c_str());
-  if (!z) return out;
-  for (int r = unzGoToFirstFile(z); r == UNZ_OK; r = unzGoToNextFile(z)) {
-    char name[300];
-    unz_file_info64 info;
-    unzGetCurrentFileInfo64(z, &info, name, sizeof name, nullptr, 0, nullptr, 0);
-    std::string bytes(size_t(info.uncompressed_size), '\0');
-    unzOpenCurrentFile(z);
-    unzReadCurrentFile(z, bytes.data(), unsigned(bytes.size()));
-    unzCloseCurrentFile(z);
-    out.push_back({name, bytes});
-  }
-  unzClose(z);
-  return out;
-}
+void Zip(const std::string& path, const Entries& entries) { ASSERT_TRUE(Zip_Archive(path, entries)); }
 
 const char kKml[] =
     "<?xml version=\"1.0\"?><kml xmlns=\"http://www.opengis.net/kml/2.2\"><Document><Folder><name>Town</name>"

@@ -267,8 +267,26 @@ TEST_F(TdsTest, KeyframerClonesAndHierarchy) {
   EXPECT_NE(LayerNamed("BOX01_001"), nullptr);
   EXPECT_EQ(FacePoints(ChunkOf(LayerNamed("ARM")), 0)[2], (std::vector<double>{0, 0, 0}));
 
-  // Parents that name each other end the walk.
   core->set.scene.use3dsKeyFrame = 1;
+  // Nodes find their objects by the names the file gives, though the rules
+  // make "A B" and "A_B" alike; an instance's clone holds 10 characters of
+  // its name, and the change is said.
+  testing::internal::CaptureStderr();
+  const std::string path = (dir / "alike.3ds").string();
+  const std::string nodes =
+      C(0xB000, "", {node(0, "A B", 0xFFFF), node(1, "A_B", 0), node(2, "A B", 0xFFFF, "Instance of A")});
+  Write("alike.3ds", File({Material("A"), Square("A B"), Square("A_B")}, {nodes}));
+  const std::string totals = Convert(path, "-", 0);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(totals.rfind("layers=3 ", 0), 0u) << totals;
+  ASSERT_NE(LayerNamed("A_B_1"), nullptr);
+  ASSERT_NE(LayerNamed("A_B"), nullptr);
+  EXPECT_EQ(LayerNamed("A_B")->parent, LayerNamed("A_B_1"));
+  EXPECT_NE(LayerNamed("Instance_o"), nullptr);
+  EXPECT_NE(said.find("\"A B\" as A_B_1"), std::string::npos) << said;
+  EXPECT_NE(said.find("\"Instance of A\" as Instance_o"), std::string::npos) << said;
+
+  // Parents that name each other end the walk.
   Read(File({Material("A"), Square("P"), Square("Q")},
             {C(0xB000, "", {node(0, "P", 1), node(1, "Q", 0)})}));
   EXPECT_EQ(FaceTotal(), 4);
