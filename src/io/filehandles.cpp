@@ -172,7 +172,10 @@ uint64_t TIoPart::MyFileOpen(const char* path, int mode) {
   const std::string name = Write_Name_For(core, path, mode == 0 || mode == 2, &madeHere);
   if (name.empty()) return 0;
   try {
-    auto* stream = new TFileStream(UnicodeString(name.c_str()), streamMode);
+    // A staged file just made is empty: not truncated again, its close does
+    // not force out what was written, as the system does for a file
+    // truncated and rewritten (the rename over a target still does).
+    auto* stream = new TFileStream(UnicodeString(name.c_str()), madeHere ? uint16_t(fmOpenReadWrite) : streamMode);
     if (isOutput) outputOpenedBySave = 1;
     // A staged file is noted once it takes its target's place.
     if (mode != 1 && name == path) Note_Written(core, path);

@@ -15,7 +15,8 @@ bool Write_File_Replacing(const std::string& path, const TReplaceOptions& option
   int failure = 0;
   errno = 0;
   const std::string staged = CreateFileBeside(UnicodeString(path.c_str())).str();
-  const int fd = staged.empty() ? -1 : ::open(staged.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  // Made empty just now: no truncation, whose close would force the data out.
+  const int fd = staged.empty() ? -1 : ::open(staged.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) {
     const int why = errno ? errno : EIO;
     if (!staged.empty()) ::unlink(staged.c_str());

@@ -21,10 +21,8 @@ namespace {
 constexpr uint64_t kWindowFacets = 1024;  // 50 KB: kept in the caches while its facets are read
 constexpr uint64_t kFacetsAhead = 4;
 
-// The name of a solid from a binary header: cut after 79 characters and at
-// its first zero byte; trailing blanks, '_' and '-' dropped, first character kept.
-// The block's name: its header up to the first zero, without the blanks,
-// '_' and '-' that pad it.
+// The name of a block from its 80-byte header, up to its first zero byte;
+// trailing blanks, '_' and '-' dropped, first character kept.
 std::string HeaderName(const uint8_t* header, const char* fallback) {
   const char* text = reinterpret_cast<const char*>(header);
   size_t n = 0;
