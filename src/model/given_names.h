@@ -56,6 +56,43 @@ private:
   bool ignoreCase_ = false;
 };
 
+// Chooses among a file's names met one by one the one that is `wanted` as
+// written, else the first that differs from it only in a letter's case: a
+// file's names are exact, so "Wall" and "wall" stay two, while a reference
+// written in another case still finds its one item.
+template <class T>
+class TNameMatch {
+public:
+  explicit TNameMatch(std::string_view wanted) : wanted_(wanted) {}
+  // True once `name` is the one as written: the search can stop.
+  bool Offer(std::string_view name, T item) {
+    if (name == wanted_) {
+      exact_ = item;
+      found_ = true;
+    } else if (!anyLoose_ && !found_ && Same_Any_Case(name)) {
+      loose_ = item;
+      anyLoose_ = true;
+    }
+    return found_;
+  }
+  T Best() const { return found_ ? exact_ : anyLoose_ ? loose_ : T{}; }
+
+private:
+  bool Same_Any_Case(std::string_view name) const {
+    if (name.size() != wanted_.size()) return false;
+    for (size_t i = 0; i < name.size(); ++i) {
+      char a = name[i], b = wanted_[i];
+      if (a >= 'a' && a <= 'z') a = char(a - 'a' + 'A');
+      if (b >= 'a' && b <= 'z') b = char(b - 'a' + 'A');
+      if (a != b) return false;
+    }
+    return true;
+  }
+  std::string_view wanted_;
+  T exact_{}, loose_{};
+  bool found_ = false, anyLoose_ = false;
+};
+
 // The name a layer bears for a given one: every character other than an
 // ASCII letter, a digit, '$', '-' and '_' made '_' ('.' made '-'), cut to
 // 79 characters.

@@ -154,7 +154,9 @@ std::string TLayersPart::Numbered_Given(const std::string& wanted, const std::st
 }
 
 bool TLayersPart::Given_Taken(const std::string& numbered) {
-  if (given.Active_For(core.currentModel)) return Layer_Given(numbered) != nullptr;
+  // While a read runs, only the name as given is taken: "wall" after "Wall"
+  // is a name of its own, numbered and said by the lookup.
+  if (given.Active_For(core.currentModel)) return given.Layer_Of(numbered) != nullptr;
   return Layer_Bearing(numbered.c_str()) != nullptr;
 }
 

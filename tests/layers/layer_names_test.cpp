@@ -3,6 +3,7 @@
 // changed on the way is said.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -337,31 +338,54 @@ TEST(LayerNameTables, EveryWriterIsInOneTable) {
 
 namespace {
 // ---- readers ----------------------------------------------------------------------------
-// The names a reader is given, one triangle each (of legs 1, 1.5 and 2):
-// one the rules change into the next, the next as it stands, and one longer
-// than the 79 characters a layer's name holds.
-const std::string kLongGiven = "Long_" + std::string(91, 'n') + "_end";
-const char* const kSwapped[] = {"Zqa", "Zqb", "Zqc"};
+// The names a reader is given, one triangle each (of legs 1 + i/2): the
+// writers' set, with "3Dx" for "3D" so that every name has a stand-in of
+// its own length. A format whose names end at a blank is given "a+b" for
+// "a b"; one whose names hold fewer characters is given only the names
+// that fit, the others left empty.
+std::vector<std::string> Reader_Given(const char* blank, size_t width) {
+  std::vector<std::string> given;
+  for (std::string name : kGivenNames) {
+    if (name == "a b") name = blank;
+    if (name == "3D" || name == "_3D") name += "x";
+    given.push_back(width == 0 || name.size() <= width ? name : std::string());
+  }
+  return given;
+}
 
-// A format whose names may hold a blank is given "a b"; one whose names end
-// at a blank, "a+b".
+// The stand-in a writer writes for given name i: of the same length up to
+// the 79 characters a layer's name holds, so that a binary file stays whole
+// when one is swapped for the other.
+std::string Stand_In(size_t i, size_t length) {
+  return "Zq" + std::string(1, char('A' + i)) + std::string(std::min<size_t>(length, 79) - 3, 'x');
+}
+
 struct Names_Reader {
   int input;
-  // The writer whose file, its names swapped for the given ones, is the
-  // fixture; -1: `make` makes it.
+  // The writer whose file, its stand-ins swapped for the given names, is
+  // the fixture; -1: `make` makes it.
   int output;
   std::string (*make)(const std::vector<std::string>& names);
   const char* extension;  // of a made file
-  const char* changed;    // the given name the rules change into "a_b"
-  bool anyLength;         // a name may be swapped for one of another length
+  const char* blank;      // the given name the rules change into "a_b"
+  // The most characters a name holds in the file (0: any); 79 for a binary
+  // file of a writer, whose stand-ins are at most that long.
+  size_t width;
   const char* prefix;     // the format's own before each layer name
+  // How the file writes a name's leading '_' (OBJ drops one).
+  const char* underscore = "_";
 };
+
+std::string Written_As(const Names_Reader& r, const std::string& name) {
+  return name[0] == '_' ? r.underscore + name.substr(1) : name;
+}
 
 std::string Leg(size_t i) { return std::to_string(1 + 0.5 * double(i)); }
 
 std::string Binary_Stl(const std::vector<std::string>& names) {
   std::string s;
   for (size_t i = 0; i < names.size(); ++i) {
+    if (names[i].empty()) continue;
     std::string header = names[i];
     header.resize(80, '\0');
     s += header;
@@ -378,7 +402,8 @@ std::string Binary_Stl(const std::vector<std::string>& names) {
 std::string Tecplot(const std::vector<std::string>& names) {
   std::string s = "TITLE = \"t\"\nVARIABLES = \"X\", \"Y\", \"Z\"\n";
   for (size_t i = 0; i < names.size(); ++i)
-    s += "ZONE T=\"" + names[i] + "\"\nNodes=3, Elements=1, ZONETYPE=FETriangle\nDATAPACKING=POINT\n0 0 0\n" + Leg(i) +
+    if (!names[i].empty())
+      s += "ZONE T=\"" + names[i] + "\"\nNodes=3, Elements=1, ZONETYPE=FETriangle\nDATAPACKING=POINT\n0 0 0\n" + Leg(i) +
          " 0 0\n0 " + Leg(i) + " 0\n1 2 3\n";
   return s;
 }
@@ -386,37 +411,38 @@ std::string Tecplot(const std::vector<std::string>& names) {
 std::string Maya_Rtg(const std::vector<std::string>& names) {
   std::string s = "HEADER_TITLE Alias|Wavefront Rtg Output\nNUMBER_OF_OBJECTS " + std::to_string(names.size()) + "\n";
   for (size_t i = 0; i < names.size(); ++i)
-    s += "OBJECT_START " + names[i] + " v3 n0 t0 p1\nVERTEX\n0 0 0\n" + Leg(i) + " 0 0\n0 " + Leg(i) +
+    if (!names[i].empty())
+      s += "OBJECT_START " + names[i] + " v3 n0 t0 p1\nVERTEX\n0 0 0\n" + Leg(i) + " 0 0\n0 " + Leg(i) +
          " 0\nPOLYGON\nv 0 1 2 0\nOBJECT_END\n";
   return s;
 }
 
 const Names_Reader kNameReaders[] = {
-    {kInDxf, kOutDxf, nullptr, "", "a b", true, ""},
-    {kInImagine, kOutImagine1, nullptr, "", "a b", false, ""},
-    {kInLightWave, kOutLightWave1, nullptr, "", "a b", false, ""},
-    {kInLightWave, kOutLightWave2, nullptr, "", "a b", false, ""},
-    {kIn3ds, kOut3ds, nullptr, "", "a b", false, ""},
-    {kIn3ds, kOut3dsAscii, nullptr, "", "a b", true, ""},
-    {kInTrueSpace, kOutTrueSpace, nullptr, "", "a b", false, ""},
-    {kInTrueSpace, kOutTrueSpaceAscii, nullptr, "", "a b", true, ""},
-    {kInObj, kOutObj, nullptr, "", "a b", true, ""},
-    {kInStl, kOutStlAscii, nullptr, "", "a b", true, ""},
-    {kInStl, -1, Binary_Stl, ".stl", "a b", false, ""},
-    {kInVrml, kOutVrml1, nullptr, "", "a+b", true, ""},
-    {kInVrml, kOutVrml2, nullptr, "", "a+b", true, ""},
-    {kInRealiMation, kOutRealiMation, nullptr, "", "a b", true, "MAT_"},
-    {kInLightscape, kOutLightscape, nullptr, "", "a b", true, ""},
-    {kInRwx, kOutRwx, nullptr, "", "a+b", true, ""},
-    {kIn3dmf, kOut3dmfAscii, nullptr, "", "a+b", true, ""},
-    {kInMayaRtg, -1, Maya_Rtg, ".rtg", "a+b", true, ""},
-    {kInXgl, kOutXgl, nullptr, "", "a b", true, ""},
-    {kInCollada, kOutCollada, nullptr, "", "a b", true, ""},
-    {kInTecplot, -1, Tecplot, ".dat", "a b", true, ""},
-    {kInStk, kOutStk, nullptr, "", "a+b", true, ""},
-    {kInCableMod, kOutCableMod, nullptr, "", "a+b", true, ""},
-    {kInModo, kOutModo, nullptr, "", "a b", false, ""},
-    {kInKmz, kOutKmz, nullptr, "", "a b", true, ""},
+    {kInDxf, kOutDxf, nullptr, "", "a b", 0, ""},
+    {kInImagine, kOutImagine1, nullptr, "", "a b", 17, ""},
+    {kInLightWave, kOutLightWave1, nullptr, "", "a b", 79, ""},
+    {kInLightWave, kOutLightWave2, nullptr, "", "a b", 79, ""},
+    {kIn3ds, kOut3ds, nullptr, "", "a b", 10, ""},
+    {kIn3ds, kOut3dsAscii, nullptr, "", "a b", 10, ""},
+    {kInTrueSpace, kOutTrueSpace, nullptr, "", "a b", 79, ""},
+    {kInTrueSpace, kOutTrueSpaceAscii, nullptr, "", "a b", 0, ""},
+    {kInObj, kOutObj, nullptr, "", "a b", 0, "", "__"},
+    {kInStl, kOutStlAscii, nullptr, "", "a b", 0, ""},
+    {kInStl, -1, Binary_Stl, ".stl", "a b", 80, ""},
+    {kInVrml, kOutVrml1, nullptr, "", "a+b", 0, ""},
+    {kInVrml, kOutVrml2, nullptr, "", "a+b", 0, ""},
+    {kInRealiMation, kOutRealiMation, nullptr, "", "a b", 74, "MAT_"},
+    {kInLightscape, kOutLightscape, nullptr, "", "a b", 0, ""},
+    {kInRwx, kOutRwx, nullptr, "", "a+b", 0, ""},
+    {kIn3dmf, kOut3dmfAscii, nullptr, "", "a+b", 0, ""},
+    {kInMayaRtg, -1, Maya_Rtg, ".rtg", "a+b", 0, ""},
+    {kInXgl, kOutXgl, nullptr, "", "a b", 0, ""},
+    {kInCollada, kOutCollada, nullptr, "", "a b", 0, ""},
+    {kInTecplot, -1, Tecplot, ".dat", "a b", 0, ""},
+    {kInStk, kOutStk, nullptr, "", "a+b", 31, ""},
+    {kInCableMod, kOutCableMod, nullptr, "", "a+b", 0, ""},
+    {kInModo, kOutModo, nullptr, "", "a b", 79, ""},
+    {kInKmz, kOutKmz, nullptr, "", "a b", 0, ""},
 };
 
 // The readers that give their layers names of their own (a default name, a
@@ -443,24 +469,39 @@ std::string Swapped(std::string text, const std::string& from, const std::string
 
 class ReaderNamesTest : public LayerNamesTest {
  protected:
-  // The row's fixture read: one layer a triangle, each named as the rules
-  // want, and the changed names said.
+  // The row's fixture read: one layer a triangle, a name the rules keep
+  // as given unless an earlier given name took it, every name apart, and
+  // each changed name said.
   void Check(const Names_Reader& r, const fs::path& folder, const std::string& source) {
-    const std::vector<std::string> given = {r.changed, "a_b", r.anyLength ? kLongGiven : std::string(kSwapped[2])};
+    const std::vector<std::string> given = Reader_Given(r.blank, r.width);
     fs::create_directories(folder);
     std::string path, said;
+    std::map<int, std::vector<Layer_Seen>> written;  // by a writer, each layer's colour
     if (r.output < 0) {
       path = (folder / (std::string("names") + r.extension)).string();
       ASSERT_TRUE(Write_File(path, r.make(given)));
     } else {
       ASSERT_TRUE(Read(source, &said));
+      // Only the triangles of names the format holds are written.
+      for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+        size_t i = 0;
+        while (i < given.size() && (given[i].empty() || Folded(l->name) != Folded(Stand_In(i, given[i].size())))) ++i;
+        l->display = i < given.size();
+      }
+      written = Layers_By_Triangle(m);
       path = (folder / ("names" + Saved_Extension(r.output))).string();
       ASSERT_TRUE(Save(path, r.output, &said)) << said;
+      bool seen[64] = {};
+      const auto swap = [&](std::string text) {
+        for (size_t i = 0; i < given.size(); ++i) {
+          if (given[i].empty()) continue;
+          const std::string swapped = Swapped(text, Stand_In(i, given[i].size()), Written_As(r, given[i]));
+          seen[i] = seen[i] || swapped != text;
+          text = swapped;
+        }
+        return text;
+      };
       for (const auto& f : fs::directory_iterator(folder)) {
-        const auto swap = [&given](std::string text) {
-          for (size_t i = 0; i < 3; ++i) text = Swapped(text, kSwapped[i], given[i]);
-          return text;
-        };
         const std::string text = Read_File(f.path());
         if (text.compare(0, 4, "PK\x03\x04") != 0) {
           ASSERT_TRUE(Write_File(f.path(), swap(text)));
@@ -471,34 +512,48 @@ class ReaderNamesTest : public LayerNamesTest {
         for (auto& e : entries) e = {swap(e.first), swap(e.second)};
         ASSERT_TRUE(Zip_Archive(f.path().string(), entries));
       }
+      for (size_t i = 0; i < given.size(); ++i)
+        if (!given[i].empty()) EXPECT_TRUE(seen[i]) << Stand_In(i, given[i].size()) << " is not written whole";
     }
     said.clear();
     ASSERT_TRUE(Read(path, &said)) << said;
-    const auto seen = Layers_By_Triangle(m);
-    ASSERT_EQ(seen.count(-1), 0u) << "a layer holds several of the triangles";
-    ASSERT_EQ(seen.size(), 3u);
+    const auto back = Layers_By_Triangle(m);
+    ASSERT_EQ(back.count(-1), 0u) << "a layer holds several of the triangles";
+    ASSERT_EQ(back.size(), size_t(std::count_if(given.begin(), given.end(), [](auto& g) { return !g.empty(); })));
     const std::string prefix = r.prefix;
-    const std::string expected[3] = {prefix + "a_b_1", prefix + "a_b",
-                                     prefix + (r.anyLength ? kLongGiven.substr(0, 79 - prefix.size()) : kSwapped[2])};
-    for (size_t i = 0; i < 3; ++i) {
-      SCOPED_TRACE(given[i]);
-      ASSERT_EQ(seen.at(int(i)).size(), 1u);
-      const std::string& name = seen.at(int(i))[0].name;
-      EXPECT_EQ(Folded(name), Folded(expected[i]));
-      if (i != 1 && (i == 0 || r.anyLength))
-        Expect_Said(Folded(said), Folded("\"" + prefix + given[i] + "\" as " + name));
+    std::set<std::string> names, keptSoFar;
+    for (size_t i = 0; i < given.size(); ++i) {
+      if (given[i].empty()) continue;
+      const std::string wanted = prefix + given[i];
+      SCOPED_TRACE(wanted);
+      ASSERT_EQ(back.count(int(i)), 1u);
+      ASSERT_EQ(back.at(int(i)).size(), 1u);
+      const std::string name = back.at(int(i))[0].name;
+      EXPECT_FALSE(name.empty());
+      EXPECT_LE(name.size(), 79u);
+      EXPECT_TRUE(names.insert(Folded(name)).second) << name << " names two layers";
+      const bool rulesKeep = wanted.size() <= 79 && std::all_of(wanted.begin(), wanted.end(), Name_Char);
+      if (rulesKeep && keptSoFar.insert(Folded(wanted)).second) EXPECT_EQ(Folded(name), Folded(wanted));
+      if (Folded(name) != Folded(wanted)) Expect_Said(Folded(said), Folded("\"" + wanted + "\" as " + name));
+      // Each layer keeps its own colour, where the writer's format holds one.
+      const auto w = std::find_if(std::begin(kReadBackWriters), std::end(kReadBackWriters),
+                                  [&r](const Names_Writer& n) { return n.type == r.output; });
+      if (w != std::end(kReadBackWriters) && w->colours && written.count(int(i)))
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(back.at(int(i))[0].rgb[k], written.at(int(i))[0].rgb[k], 0.02) << k;
     }
   }
 };
 
-// Each reader given names that the rules make alike and one too long: the
-// name the rules keep stays, the one they change takes the first free
-// number, and each change is said.
+// Each reader given names that the rules make alike, names alike but for
+// a letter's case, and names longer than a layer's name holds: a name the
+// rules keep stays, the others take the first free number, and each
+// change is said.
 TEST_F(ReaderNamesTest, EveryReaderKeepsTheNamesItIsGivenApartAndSaysWhichItChanged) {
-  const std::string source = (dir / "swapped.dxf").string();
+  const std::string source = (dir / "stand_ins.dxf").string();
+  const std::vector<std::string> all = Reader_Given("a b", 0);
   std::string s = "0\nSECTION\n2\nENTITIES\n";
-  for (size_t i = 0; i < 3; ++i)
-    s += std::string("0\n3DFACE\n8\n") + kSwapped[i] + "\n62\n" + std::to_string(i + 1) + "\n10\n0\n20\n0\n30\n0\n11\n" +
+  for (size_t i = 0; i < all.size(); ++i)
+    s += "0\n3DFACE\n8\n" + Stand_In(i, all[i].size()) + "\n62\n" + std::to_string(i + 1) + "\n10\n0\n20\n0\n30\n0\n11\n" +
          Leg(i) + "\n21\n0\n31\n0\n12\n0\n22\n" + Leg(i) + "\n32\n0\n13\n0\n23\n" + Leg(i) + "\n33\n0\n";
   ASSERT_TRUE(Write_File(source, s + "0\nENDSEC\n0\nEOF\n"));
   int row = 0;

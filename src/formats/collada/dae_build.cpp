@@ -28,6 +28,7 @@
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"
 #include "meshops/tool_settings.h"
+#include "model/given_names.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
@@ -116,20 +117,17 @@ void TRwdae::Build_Node(tag_DAE_NODE* node, int pass) {
     for (auto it = nodeStack.rbegin(); it != nodeStack.rend(); ++it)
       if (*it) TGeometryPart::Matrix_Multiply(world, (*it)->matrix, world);
   for (auto& ig : node->instanceGeometries) {
-    for (auto& g : geometries)
-      if (dae::Same_Id(g->id, ig->url)) {
-        if (pass == 0) {
-          ++g->instanceCount;
-        } else {
-          const tag_DXF_DATA* const first = v.currentModel->firstDXF;
-          Build_Geometry(g.get(), world, ig->bindMaterial.get(), g->instancesBuilt + 1 >= g->instanceCount);
-          // Once the scene has made chunks no fallback build follows, so the
-          // last instance's arrays are read no more.
-          if (++g->instancesBuilt >= g->instanceCount && v.currentModel->firstDXF != first)
-            Release_Geometry_Arrays(g.get());
-        }
-        break;
+    if (tag_DAE_GEOMETRY* g = dae::By_Id(geometries, ig->url)) {
+      if (pass == 0) {
+        ++g->instanceCount;
+      } else {
+        const tag_DXF_DATA* const first = v.currentModel->firstDXF;
+        Build_Geometry(g, world, ig->bindMaterial.get(), g->instancesBuilt + 1 >= g->instanceCount);
+        // Once the scene has made chunks no fallback build follows, so the
+        // last instance's arrays are read no more.
+        if (++g->instancesBuilt >= g->instanceCount && v.currentModel->firstDXF != first) Release_Geometry_Arrays(g);
       }
+    }
     if (v.errorCount) break;
   }
   if (v.errorCount == 0)
@@ -146,8 +144,6 @@ void TRwdae::Build_Node(tag_DAE_NODE* node, int pass) {
 }
 
 tag_DAE_NODE* TRwdae::Find_Instanced_Node(const std::string& url) {
-  for (auto& lib : nodes)
-    if (dae::Same_Id(lib->id, url)) return lib.get();
   auto key = [](const char* id) {
     std::string k(id);
     for (char& c : k) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -162,7 +158,10 @@ tag_DAE_NODE* TRwdae::Find_Instanced_Node(const std::string& url) {
       while (!pending.empty()) {
         tag_DAE_NODE* n = pending.back();
         pending.pop_back();
-        if (!n->id.empty()) nodeIds.emplace(key(n->id.c_str()), n);
+        if (!n->id.empty()) {
+          nodeIds.emplace(n->id, n);
+          nodeIdsAnyCase.emplace(key(n->id.c_str()), n);
+        }
         for (auto it = n->children.rbegin(); it != n->children.rend(); ++it) pending.push_back(it->get());
       }
     };
@@ -171,12 +170,16 @@ tag_DAE_NODE* TRwdae::Find_Instanced_Node(const std::string& url) {
       for (auto& scene : visualScenes) walk(scene->nodes);
     } catch (const std::bad_alloc&) {
       nodeIds.clear();  // only the library's top level is searched
+      nodeIdsAnyCase.clear();
     }
   }
   const std::string ref = dae::Ref(url);
   if (ref.empty()) return nullptr;
-  auto it = nodeIds.find(key(ref.c_str()));
-  return it == nodeIds.end() ? nullptr : it->second;
+  // The id as written first: two ids that differ only in case are two nodes.
+  if (auto it = nodeIds.find(ref); it != nodeIds.end()) return it->second;
+  if (tag_DAE_NODE* n = dae::By_Id(nodes, url)) return n;
+  auto it = nodeIdsAnyCase.find(key(ref.c_str()));
+  return it == nodeIdsAnyCase.end() ? nullptr : it->second;
 }
 
 // ---- materials -----------------------------------------------------------------------------
@@ -185,25 +188,17 @@ tag_DAE_EFFECT* TRwdae::Find_Effect(const std::string& symbol, tag_DAE_BIND_MATE
   if (symbol.empty()) return nullptr;
   std::string materialId = symbol;
   if (bound && !bound->empty()) {
-    const tag_DAE_INSTANCE_MATERIAL* match = nullptr;
+    // The symbol as written first, as with ids.
+    TNameMatch<const tag_DAE_INSTANCE_MATERIAL*> pick(symbol);
     for (auto& im : *bound)
-      if (my_stricmp(im->symbol.c_str(), symbol.c_str()) == 0) {
-        match = im.get();
-        break;
-      }
+      if (pick.Offer(im->symbol, im.get())) break;
+    const tag_DAE_INSTANCE_MATERIAL* match = pick.Best();
     if (!match || match->target.empty() || materials.empty()) return nullptr;
     materialId = match->target;
   }
-  const tag_DAE_MATERIAL* material = nullptr;
-  for (auto& m : materials)
-    if (dae::Same_Id(m->id, materialId)) {
-      material = m.get();
-      break;
-    }
+  const tag_DAE_MATERIAL* material = dae::By_Id(materials, materialId);
   if (!material || material->effectUrl.empty()) return nullptr;
-  for (auto& e : effects)
-    if (dae::Same_Id(e->id, material->effectUrl)) return e.get();
-  return nullptr;
+  return dae::By_Id(effects, material->effectUrl);
 }
 
 void TRwdae::Transfer_Effect_To_Layer(tag_DAE_EFFECT* effect, tag_DXF_LAYER* layer) {
@@ -266,8 +261,7 @@ void TRwdae::Transfer_Effect_To_Layer(tag_DAE_EFFECT* effect, tag_DXF_LAYER* lay
   if (!surface || surface->surfaceImage.empty()) return;
   const tag_DAE_IMAGE* image = nullptr;
   auto find = [&](const DaeList<tag_DAE_IMAGE>& list) {
-    for (auto& im : list)
-      if (!image && dae::Same_Id(im->id, surface->surfaceImage)) image = im.get();
+    if (!image) image = dae::By_Id(list, surface->surfaceImage);
   };
   find(images);
   find(effect->images);

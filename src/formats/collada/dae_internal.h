@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/given_names.h"
 #include "model/mystring.h"
 
 namespace dae {
@@ -194,6 +195,22 @@ inline std::string First_Word(const std::string& text) {
 inline const char* Ref(const std::string& s) { return s.c_str() + (!s.empty() && s[0] == '#'); }
 inline bool Same_Id(const std::string& a, const std::string& b) {
   return !a.empty() && !b.empty() && my_stricmp(Ref(a), Ref(b)) == 0;
+}
+
+// The item of `list` whose id `ref` names as written, else one whose id
+// differs from it only in case (ids are exact in a file). `takes` passes
+// over items that cannot serve.
+template <class List, class Takes>
+auto By_Id(const List& list, const std::string& ref, Takes takes) -> decltype(list.begin()->get()) {
+  TNameMatch<decltype(list.begin()->get())> match(Ref(ref));
+  if (ref.empty() || !*Ref(ref)) return nullptr;
+  for (auto& item : list)
+    if (!item->id.empty() && takes(*item) && match.Offer(Ref(item->id), item.get())) break;
+  return match.Best();
+}
+template <class List>
+auto By_Id(const List& list, const std::string& ref) {
+  return By_Id(list, ref, [](const auto&) { return true; });
 }
 
 }  // namespace dae

@@ -44,9 +44,7 @@ void TRwdae::Get_Mesh_ArrayData(tag_DAE_MESH* mesh, const DaeList<tag_DAE_INPUT>
   *out = {};
   if (!mesh) return;
   auto source = [&](const std::string& id) -> const tag_DAE_SOURCE* {
-    for (auto& s : mesh->sources)
-      if (dae::Same_Id(s->id, id) && !s->values.empty()) return s.get();
-    return nullptr;
+    return dae::By_Id(mesh->sources, id, [](const tag_DAE_SOURCE& s) { return !s.values.empty(); });
   };
   // Reads stay inside the values the text really held.
   auto limit = [](const tag_DAE_SOURCE* s, int* stride) -> int64_t {

@@ -39,6 +39,7 @@ void TRwdae::Free_Libraries() {
   images.clear();
   materials.clear();
   nodeIds.clear();
+  nodeIdsAnyCase.clear();
   nodeIdsMade = false;
   nodes.clear();
   visualScenes.clear();

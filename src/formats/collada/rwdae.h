@@ -217,7 +217,7 @@ class TRwdae {
   int64_t nodeVisits = 0;
   // Every node by its id in lower case, made at the first instance_node
   // that no top-level library node answers; emptied with the libraries.
-  std::map<std::string, tag_DAE_NODE*> nodeIds;
+  std::map<std::string, tag_DAE_NODE*> nodeIds, nodeIdsAnyCase;  // by id as written, and in lower case
   bool nodeIdsMade = false;
 
  private:

@@ -11,6 +11,7 @@
 #include "formats/lightwave/lw_ids.h"
 #include "formats/lightwave/lw_input.h"
 #include "io/io_part.h"
+#include "model/given_names.h"
 #include "model/memory.h"
 #include "model/mystring.h"
 #include "model/names.h"
@@ -327,11 +328,11 @@ void TRwlw::Between_Passes_2() {
   if (!surfData_) return;
   for (int i = 0; i < tagsCount_ && tagsList_; ++i) {
     tag_LWO2_TAGS_LIST& tag = tagsList_[i];
+    if (!tag.tagName) continue;
+    TNameMatch<tag_LW_SURFDATA*> named(tag.tagName);
     for (int s = 0; s < surfCount_; ++s)
-      if (surfData_[s].name && my_stricmp(surfData_[s].name, tag.tagName) == 0) {
-        tag.surface = &surfData_[s];
-        break;
-      }
+      if (surfData_[s].name && named.Offer(surfData_[s].name, &surfData_[s])) break;
+    if (tag_LW_SURFDATA* surface = named.Best()) tag.surface = surface;
   }
   for (int s = 0; s < surfCount_; ++s) {
     tag_LW_SURFDATA& surface = surfData_[s];

@@ -16,6 +16,7 @@
 #include "io/io_part.h"
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"
+#include "model/given_names.h"
 #include "model/memory.h"
 #include "model/mystring.h"
 #include "model/names.h"
@@ -306,9 +307,10 @@ void TRwlw::ReadChunk_LWOB_SURF(uint64_t) {
   const int64_t read = Take_Name(v, b, &name);
   if (read & 1) v.Lightwave().Skip_LW_Bytes(b, 1);
   // The layer of the same name, else one still waiting whose name begins with it.
-  tag_DXF_LAYER* layer = nullptr;
-  for (size_t k = 0; !layer && k < surfaceNames_.size(); ++k)
-    if (my_stricmp(surfaceNames_[k].c_str(), name.c_str()) == 0) layer = surfaceLayers_[k];
+  TNameMatch<tag_DXF_LAYER*> named(name);
+  for (size_t k = 0; k < surfaceNames_.size(); ++k)
+    if (named.Offer(surfaceNames_[k], surfaceLayers_[k])) break;
+  tag_DXF_LAYER* layer = named.Best();
   for (size_t k = 0; !layer && k < surfaceNames_.size(); ++k) {
     tag_DXF_LAYER* l = surfaceLayers_[k];
     if (l->outputIndex == kSurfacePending && my_strnicmp(surfaceNames_[k].c_str(), name.c_str(), name.size()) == 0)

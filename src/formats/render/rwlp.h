@@ -22,7 +22,7 @@ struct tag_LP_ATTRIBUTE {
   float glow[4] = {};
   float K_sr = 0, K_st = 0;
   char texture[260] = {};
-  char name[80] = {};
+  std::string name;  // as the file gives it: two that the naming rules make alike stay two
 };
 
 class TRwlp {

@@ -258,7 +258,7 @@ int TRwlp::Is_It_Lightscape(uint64_t stream) {
 
 tag_LP_ATTRIBUTE* TRwlp::Find_Attribute(const char* name) {
   for (auto& a : attributes_)
-    if (std::strcmp(a->name, name) == 0) return a.get();
+    if (a->name == name) return a.get();
   return nullptr;
 }
 
@@ -273,8 +273,8 @@ void TRwlp::Read_Attributes(uint64_t stream) {
     if (Begins(line_, "Attr:")) {
       auto record = std::make_unique<tag_LP_ATTRIBUTE>();
       record->index = int(attributes_.size());
-      Name_After(line_, "Attr:", record->name, sizeof record->name);
-      if (!record->name[0]) my_sprintf(record->name, sizeof record->name, "Attr_%d", unnamed++);
+      record->name = Given_After(line_, "Attr:");
+      if (record->name.empty()) record->name = "Attr_" + std::to_string(unnamed++);
       a = record.get();
       attributes_.push_back(std::move(record));
     } else if (!a) {
@@ -325,9 +325,7 @@ void TRwlp::Read_Layers(uint64_t stream) {
         return;
       }
     } else if (layer && Begins(line_, "Attr:")) {
-      char name[80];
-      Name_After(line_, "Attr:", name, sizeof name);
-      tag_LP_ATTRIBUTE* a = Find_Attribute(name);
+      tag_LP_ATTRIBUTE* a = Find_Attribute(Given_After(line_, "Attr:").c_str());
       if (!a) continue;
       tag_LAYERDATA* ld = &layer->origLD;
       layerAttribute_[layer] = a->index;
@@ -391,9 +389,7 @@ void TRwlp::Read_LP_Entity(uint64_t stream, tag_DXF_BLOCK* block) {
     } else if (Begins_Any_Case(line_, "Layer:")) {
       layer = v.Layers().Find_Layer_Given(kLayerByName, Given_After(line_, "Layer:"));
     } else if (Begins_Any_Case(line_, "Attr:")) {
-      char name[80];
-      Name_After(line_, "Attr:", name, sizeof name);
-      layer = Apply_Entity_Attribute(layer, name);
+      layer = Apply_Entity_Attribute(layer, Given_After(line_, "Attr:").c_str());
     } else if (Begins_Any_Case(line_, "Instance:")) {
       Read_Instance(stream, block, layer);
     } else if (Begins_Any_Case(line_, "Polygon:")) {

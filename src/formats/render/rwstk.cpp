@@ -14,13 +14,14 @@
 #include "formats/shared/rwx_reader_steps.h"
 #include "geometry/geometry_part.h"
 #include "io/filescope.h"
-#include "io/iotypes.h"
 #include "io/io_part.h"
+#include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "materials/materials_part.h"
 #include "meshops/meshops_part.h"
 #include "meshops/tool_settings.h"
+#include "model/given_names.h"
 #include "model/keep_values.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
@@ -394,10 +395,13 @@ void TRwstk::Build_Polygon_Mesh(tag_MDL_PRIMITIVE* p, const Data_Lines& data, co
 
 // ---- assembly -------------------------------------------------------------------------------
 
+// The component of the name as written, else one whose name differs only
+// in case: two components so named stay two.
 tag_MDL_COMPONENT* TRwstk::Find_Component(const std::string& name) {
+  TNameMatch<tag_MDL_COMPONENT*> pick(name);
   for (auto& c : components_)
-    if (my_stricmp(c->name.c_str(), name.c_str()) == 0) return c.get();
-  return nullptr;
+    if (pick.Offer(c->name, c.get())) break;
+  return pick.Best();
 }
 
 bool TRwstk::Count_Copy() {

@@ -230,7 +230,7 @@ void TRw3ds::Read_3DS_ASCII_File(const uint8_t* data, int64_t size) {
           }
           if (Starts(l, "Material:")) {
             const std::string mat = Quoted(l).substr(0, 79);
-            if (!current || my_stricmp(current->name, mat.c_str()) != 0) current = Find_3DS_Material(mat.c_str(), 1);
+            if (!current || std::strncmp(current->name, mat.c_str(), 16) != 0) current = Find_3DS_Material(mat.c_str(), 1);
             if (current && o.lastFace >= 0) o.numbers[size_t(o.lastFace)] = current->number;
             continue;
           }

@@ -9,6 +9,7 @@
 #include <malloc.h>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/vexabase.h"
@@ -19,11 +20,12 @@
 #include "geometry/shared_edges.h"
 #include "geometry/weld_vertices.h"
 #include "io/filescope.h"
-#include "io/iotypes.h"
 #include "io/io_part.h"
+#include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"
 #include "meshops/tool_settings.h"
+#include "model/given_names.h"
 #include "model/mystring.h"
 #include "model/names.h"
 #include "model/paged.h"
@@ -345,9 +347,14 @@ float TRw3ds::Read_3DS_Percentage(tag_TDS_SPAN level) {
 
 tag_TDS_MATERIAL* TRw3ds::Find_3DS_Material(const char* name, int lookup) {
   if (!name) name = "";
-  if (lookup == 1)
+  if (lookup == 1) {
+    // A material's name holds 16 characters: names are told apart by those.
+    const std::string_view wanted(name, std::min<size_t>(std::strlen(name), 16));
+    TNameMatch<tag_TDS_MATERIAL*> named(wanted);
     for (tag_TDS_MATERIAL* m = materials_; m; m = m->next)
-      if (my_strnicmp(m->name, name, 16) == 0) return m;
+      if (named.Offer(std::string_view(m->name, std::min<size_t>(std::strlen(m->name), 16)), m)) break;
+    if (tag_TDS_MATERIAL* m = named.Best()) return m;
+  }
   auto* m = new (std::nothrow) tag_TDS_MATERIAL();
   if (!m) return nullptr;
   m->number = nextMaterial_++;
