@@ -1,6 +1,6 @@
 # No function outside the dialogs' forms/ folders passes LIMIT lines (150),
-# and no source file under src/ or platform/ passes FILE_LIMIT lines (1500): a speed push
-# splits a long function into named steps, a grown file by purpose.
+# and no source file under src/, platform/, tests/ or bench/ passes FILE_LIMIT lines (1500):
+# a speed push splits a long function into named steps, a grown file by purpose.
 # Functions are found by universal-ctags (their first and last lines).
 # Runs as the test `house.function_lengths`:
 #   cmake -DVEXA_ROOT=<source dir> -DCTAGS=<ctags> [-DLIMIT=150] [-DFILE_LIMIT=1500] -P cmake/FunctionLengths.cmake
@@ -41,7 +41,8 @@ foreach(row IN LISTS rows)
 endforeach()
 message(STATUS "${vexa_counted} functions outside forms/ measured (limit ${LIMIT} lines)")
 file(GLOB_RECURSE vexa_sources RELATIVE ${VEXA_ROOT} ${VEXA_ROOT}/src/*.cpp ${VEXA_ROOT}/src/*.h
-     ${VEXA_ROOT}/platform/*.cpp ${VEXA_ROOT}/platform/*.h)
+     ${VEXA_ROOT}/platform/*.cpp ${VEXA_ROOT}/platform/*.h ${VEXA_ROOT}/tests/*.cpp ${VEXA_ROOT}/tests/*.h
+     ${VEXA_ROOT}/bench/*.cpp ${VEXA_ROOT}/bench/*.h)
 set(vexa_big "")
 foreach(source IN LISTS vexa_sources)
   file(READ ${VEXA_ROOT}/${source} text)

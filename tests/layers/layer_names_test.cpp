@@ -564,6 +564,28 @@ TEST_F(ReaderNamesTest, EveryReaderKeepsTheNamesItIsGivenApartAndSaysWhichItChan
   }
 }
 
+// Maya RTG objects whose names differ only in case are placed each by the
+// node of its own name.
+TEST_F(LayerNamesTest, RtgObjectsNamedAlikeButForCaseTakeTheirOwnNodesMatrix) {
+  std::string s = "HEADER_TITLE Alias|Wavefront Rtg Output\nNUMBER_OF_OBJECTS 2\nHIERARCHY_LIST\n";
+  for (const char* node : {"0 P Wall\nltm0: 1 0 0 10\n", "0 P wall\nltm0: 1 0 0 20\n"})
+    s += std::string(node) + "ltm1: 0 1 0 0\nltm2: 0 0 1 0\nltm3: 0 0 0 1\n";
+  s += "END_HIERARCHY_LIST\n";
+  for (const char* name : {"Wall", "wall"})
+    s += std::string("OBJECT_START ") + name + " v3 p1\nVERTEX local\n1 2 3\n4 5 6\n7 8 10\nPOLYGON\nv 0 1 2\nOBJECT_END\n";
+  const std::string path = (dir / "nodes.rtg").string();
+  ASSERT_TRUE(Write_File(path, s));
+  std::string said;
+  ASSERT_TRUE(Read(path, &said)) << said;
+  std::map<std::string, double> leastX;
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+    if (!c->layer || !c->vertexs) continue;
+    double& x = leastX.try_emplace(c->layer->name, 1e9).first->second;
+    for (int i = 0; i < c->vertexCount; ++i) x = std::min(x, double(Get_Vertex(c->vertexs, i)->x));
+  }
+  EXPECT_EQ(leastX, (std::map<std::string, double>{{"Wall", 11}, {"wall_1", 21}}));
+}
+
 // A reader added later that reads names is in the table, or said to read none.
 TEST(LayerNameTables, EveryReaderIsInOneTable) {
   std::map<int, int> readers, nameless;

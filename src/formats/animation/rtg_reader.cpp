@@ -21,6 +21,7 @@
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"
 #include "meshops/meshops_part.h"
+#include "model/given_names.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
@@ -355,9 +356,12 @@ void TRtgReader::Give_Material(tag_DXF_LAYER* layer) {
 
 void TRtgReader::Move_Local(tag_DXF_DATA* chunk) {
   if (!object_.local || !haveNodes_) return;
-  for (const Node& n : nodes_) {
-    if (my_stricmp(n.name.c_str(), object_.name.c_str()) != 0) continue;
-    const auto& m = n.matrix;
+  // The node of the object's name as written, else one in another case.
+  TNameMatch<const Node*> named(object_.name);
+  for (const Node& n : nodes_)
+    if (named.Offer(n.name, &n)) break;
+  if (const Node* n = named.Best()) {
+    const auto& m = n->matrix;
     auto small = [](double d) { return std::fabs(d) < 0.000001 ? 0.0 : d; };
     for (int i = 0; i < chunk->vertexCount; ++i) {
       tag_FVECTOR* p = Get_Vertex(chunk->vertexs, i);

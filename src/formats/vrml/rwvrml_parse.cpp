@@ -18,6 +18,7 @@
 #include "formats/vrml/rwvrml.h"
 #include "formats/vrml/vrml_settings.h"
 #include "io/read_budget.h"
+#include "model/given_names.h"
 #include "model/mystring.h"
 
 namespace {
@@ -147,10 +148,13 @@ const tag_VRML_PROTO* TRwvrml::Find_Proto(const char* name) const {
   return nullptr;
 }
 
+// The newest node of the name as written, else the newest whose name
+// differs only in case: "DEF Wall" and "DEF wall" are two nodes.
 tag_VRML_NODE* TRwvrml::Find_Def(const char* name) const {
+  TNameMatch<tag_VRML_NODE*> named(name);
   for (auto it = defList.rbegin(); it != defList.rend(); ++it)
-    if (my_stricmp((*it)->defName.c_str(), name) == 0) return *it;
-  return nullptr;
+    if (!(*it)->defName.empty() && named.Offer((*it)->defName, *it)) break;
+  return named.Best();
 }
 
 // PROTO instances and Inline worlds are parsed once per use, so their

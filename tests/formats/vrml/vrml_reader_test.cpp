@@ -225,6 +225,18 @@ TEST_F(VrmlTest, DefUseCaseInsensitiveLaterDefWins) {
   EXPECT_EQ(named, 4);
 }
 
+// Names that differ only in case are two: a USE takes the node of its name
+// as written, older or not.
+TEST_F(VrmlTest, AUseTakesTheDefOfItsNameAsWrittenBeforeOneInAnotherCase) {
+  Read(k2 + "DEF Wall Transform { children " + kTriangle + "}\n" +
+       "DEF wall Transform { translation 0 0 9 children " + kTriangle + "}\n" +
+       "Transform { translation 5 0 0 children USE Wall }\n");
+  ASSERT_EQ(core->errorCount, 0);
+  const auto points = All_Points();
+  EXPECT_TRUE(std::find(points.begin(), points.end(), std::array<long long, 3>{50000, 0, 0}) != points.end());
+  EXPECT_TRUE(std::find(points.begin(), points.end(), std::array<long long, 3>{50000, -90000, 0}) == points.end());
+}
+
 TEST_F(VrmlTest, LongNamesAreCut) {
   const std::string longName(100, 'n');
   // A DEF and its USE both cut the name alike.
