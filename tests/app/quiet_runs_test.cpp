@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <new>
+#include <regex>
 #include <set>
 #include <string>
 #include <tuple>
@@ -33,6 +34,7 @@
 #include "support/avatar_rig.h"
 #include "support/core_test.h"
 #include "support/files.h"
+#include "support/zip_entries.h"
 
 namespace fs = std::filesystem;
 
@@ -444,6 +446,24 @@ std::string Folder_Bytes(const fs::path& folder) {
   for (const auto& e : fs::recursive_directory_iterator(folder))
     if (e.is_regular_file()) all += Read_File(e.path());
   return all;
+}
+
+// The same with the clock taken out: an archive by its entries (their
+// stamps are the time of writing) and the dates COLLADA puts in its asset,
+// so two writes a second apart compare alike.
+std::string Folder_Bytes_Undated(const fs::path& folder) {
+  static const std::regex kDate("[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}Z");
+  std::string all;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    if (!e.is_regular_file()) continue;
+    const Zip_Entries entries = Unzip(e.path().string());
+    if (entries.empty()) {
+      all += Read_File(e.path());
+      continue;
+    }
+    for (const auto& [name, bytes] : entries) all += name + '\n' + bytes;
+  }
+  return std::regex_replace(all, kDate, "DATE");
 }
 
 // Pictures and their texture places, corner colours, normals, the layer
@@ -1233,9 +1253,13 @@ TEST_F(QuietRuns, AQuietReadSaysWhatTheStoredReadOptionsDid) {
         });
     ASSERT_EQ(status, 0) << said;
     for (const std::string& line : r.said) EXPECT_NE(said.find(line), std::string::npos) << line << "\n" << said;
-    if (r.said.empty()) EXPECT_EQ(said.find("read options"), std::string::npos) << said;
+    if (r.said.empty()) {
+      EXPECT_EQ(said.find("read options"), std::string::npos) << said;
+    }
     const size_t first = said.find("read options");
-    if (first != std::string::npos) EXPECT_EQ(said.find("read options", first + 1), std::string::npos) << said;
+    if (first != std::string::npos) {
+      EXPECT_EQ(said.find("read options", first + 1), std::string::npos) << said;
+    }
     fs::remove_all(out);
   }
 }
@@ -1265,7 +1289,7 @@ TEST_F(QuietRuns, AnOptionChangesTheFileExactlyWhereTheTypeCarriesItsKind) {
       const int status = Convert_Into(input, h.type, out, "normals", &written, &said,
                                       [on, &b](TVexaBase& core) { core.set.out.*b.option = on; });
       ASSERT_EQ(status, 0) << said;
-      bytes[on] = Folder_Bytes(out);
+      bytes[on] = Folder_Bytes_Undated(out);
       fs::remove_all(out);
     }
     EXPECT_EQ(bytes[0] != bytes[1], Output_Carries(h.type, b.carries));

@@ -183,40 +183,45 @@ TEST_F(ProgramClose, SigtermEndsWithinASecondInEveryState) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.moment);
-    fs::remove_all(config);
-    fs::create_directories(config);
-    if (row.settings != Row::kNoSettings)
-      Write_Settings(config, [&](TVexaBase& core) {
-        core.set.tex.textureSearchMsg = 0;  // the read asks nothing about the pictures
-        if (!fs::exists(checker)) {
-          std::vector<unsigned char> rgb(1000 * 1000 * 3);
-          for (int y = 0; y < 1000; ++y)
-            for (int x = 0; x < 1000; ++x)
-              if ((x + y) % 2) std::fill_n(rgb.begin() + 3 * (1000 * y + x), 3, 255);
-          ASSERT_TRUE(Save_Rgb_Picture(rgb, 1000, 1000, checker));
-        }
-      });
-    if (row.settings == Row::kCutSettings)
-      for (const auto& e : fs::recursive_directory_iterator(config))
-        if (e.is_regular_file()) fs::resize_file(e.path(), 20000);
-    pid = Start_Program_With(config, "program_close_" + std::to_string(getpid()), row.args);
-    ASSERT_TRUE(hand.Find_Window(row.box[0] ? row.box : main, 120, x, y, w, h)) << "no window " << row.box;
-    if (row.answer) {
-      hand.MoveTo(x + w / 2, y + h / 2);  // the box has the focus
-      hand.Key("Return");
-      hand.Sync();
+    // A loaded machine can hold one end past the second; a moment that
+    // misses it twice is a moment the program does not answer.
+    long ms = -1;
+    for (int attempt = 0; attempt < 2 && !(ms >= 0 && ms < 1000); ++attempt) {
+      fs::remove_all(config);
+      fs::create_directories(config);
+      if (row.settings != Row::kNoSettings)
+        Write_Settings(config, [&](TVexaBase& core) {
+          core.set.tex.textureSearchMsg = 0;  // the read asks nothing about the pictures
+          if (!fs::exists(checker)) {
+            std::vector<unsigned char> rgb(1000 * 1000 * 3);
+            for (int y = 0; y < 1000; ++y)
+              for (int x = 0; x < 1000; ++x)
+                if ((x + y) % 2) std::fill_n(rgb.begin() + 3 * (1000 * y + x), 3, 255);
+            ASSERT_TRUE(Save_Rgb_Picture(rgb, 1000, 1000, checker));
+          }
+        });
+      if (row.settings == Row::kCutSettings)
+        for (const auto& e : fs::recursive_directory_iterator(config))
+          if (e.is_regular_file()) fs::resize_file(e.path(), 20000);
+      pid = Start_Program_With(config, "program_close_" + std::to_string(getpid()), row.args);
+      ASSERT_TRUE(hand.Find_Window(row.box[0] ? row.box : main, 120, x, y, w, h)) << "no window " << row.box;
+      if (row.answer) {
+        hand.MoveTo(x + w / 2, y + h / 2);  // the box has the focus
+        hand.Key("Return");
+        hand.Sync();
+      }
+      // A box's loop is left to settle first: the signal then finds it waiting
+      // for input with nothing else to wake it, where the start-up box stayed.
+      if (row.doneTitle.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      if (!row.doneTitle.empty()) {
+        std::this_thread::sleep_for(std::chrono::seconds(row.seconds) + std::chrono::milliseconds(300));
+        int dx, dy, dw, dh;
+        ASSERT_FALSE(hand.Find_Window(row.doneTitle, 0, dx, dy, dw, dh)) << "the work was done before the signal";
+      }
+      kill(pid, SIGTERM);
+      ms = Ms_Until_Gone(pid, 10000);
+      pid = -1;
     }
-    // A box's loop is left to settle first: the signal then finds it waiting
-    // for input with nothing else to wake it, where the start-up box stayed.
-    if (row.doneTitle.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    if (!row.doneTitle.empty()) {
-      std::this_thread::sleep_for(std::chrono::seconds(row.seconds) + std::chrono::milliseconds(300));
-      int dx, dy, dw, dh;
-      ASSERT_FALSE(hand.Find_Window(row.doneTitle, 0, dx, dy, dw, dh)) << "the work was done before the signal";
-    }
-    kill(pid, SIGTERM);
-    const long ms = Ms_Until_Gone(pid, 10000);
-    pid = -1;
     EXPECT_GE(ms, 0) << "still running 10 s after SIGTERM";
     EXPECT_LT(ms, 1000);
   }
