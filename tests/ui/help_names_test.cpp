@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "app/dialog_globals.h"
 #include "commands/command_table.h"
 #include "io/format_table.h"
 #include "io/iotypes.h"
+#include "mainwindow/button_place_dialog.h"
 #include "mainwindow/click_handlers.h"
 #include "mainwindow/menu_table.h"
 #include "model/mystring.h"
@@ -26,6 +28,7 @@
 #include "ui/help_topic_names.h"
 #include "ui/help_topics.h"
 #include "ui/popup_sizes.h"
+#include "ui/ui_part.h"
 #include "ui/wrappers.h"
 
 namespace {
@@ -238,22 +241,57 @@ struct TControlTopic {
   int topic;
 };
 
-// The topics context help shows for a click on each of the form's buttons.
-void Click_Buttons_For_Help(FakeUi& ui, TVexaBase& core, const char* name, TForm* form, std::vector<TControlTopic>& out) {
+// Push buttons whose click context help leaves without a topic: the avatar's
+// action-mode buttons and the contour dialog's heights-file browse button
+// ignore it, and the palette's tape button is never shown.
+const std::set<std::string> kButtonsWithoutTopic = {
+    "Avatar.ActionRotate",   "Avatar.ActionTranslate", "Avatar.ActionLocation", "Avatar.ActionAltitude",
+    "Avatar.ActionFacingAngle", "DemMult.VariableBrowse", "LayerEdit.TapeMeasure"};
+
+// The topics context help shows for a click on each of the form's push
+// buttons, those with a window of their own among them; a button that shows
+// none, and whose window has no topic either (`asked`), is a fault.
+void Click_Buttons_For_Help(FakeUi& ui, TVexaBase& core, const char* name, TForm* form,
+                            const std::set<const TControl*>& asked, std::vector<TControlTopic>& out) {
   for (int i = 0; i < form->ComponentCount(); ++i) {
-    auto* b = dynamic_cast<TSpeedButton*>(form->Components(i));
-    if (!b || !b->OnClick) continue;
+    auto* b = dynamic_cast<TControl*>(form->Components(i));
+    if (!b || !b->OnClick || (!dynamic_cast<TSpeedButton*>(b) && !dynamic_cast<TButton*>(b))) continue;
     // The window's own context-help button ends the mode: each click starts in it.
     core.helpMode = 1;
     ui.trace.clear();
     b->OnClick(b);
-    for (const int topic : Shown_Topics(ui.trace)) {
+    const std::vector<int> shown = Shown_Topics(ui.trace);
+    const std::string control = b->Name().str();
+    if (shown.empty() && core.helpMode && !asked.count(b) && !kButtonsWithoutTopic.count(std::string(name) + "." + control))
+      ADD_FAILURE() << name << "." << control << " (\"" << Plain(b->Caption().str()) << "\") shows nothing in context help";
+    for (const int topic : shown) {
       // OK, Cancel and Help are named by what they are, whatever their faces show.
       const bool shared = topic == kTopicOk || topic == kTopicCancel || topic == kTopicHelp;
-      out.push_back({name, b->Name().str(), shared ? "" : Plain(b->Caption().str()), topic});
+      out.push_back({name, control, shared ? "" : Plain(b->Caption().str()), topic});
     }
   }
   core.helpMode = 0;
+}
+
+// The window's labels and captions, what a topic may call its boxes, and
+// every control's identifier, with a topic or not (-1).
+void Note_Texts(const char* name, TForm* form, std::vector<TControlTopic>& out) {
+  for (int i = 0; i < form->ComponentCount(); ++i)
+    if (auto* c = dynamic_cast<TControl*>(form->Components(i)); c && !dynamic_cast<TEdit*>(c) && !dynamic_cast<TComboBox*>(c))
+      if (std::string text = Plain(c->Caption().str()); !text.empty()) {
+        while (!text.empty() && (text.back() == ':' || text.back() == ' ')) text.pop_back();
+        out.push_back({name, "", text, 0});
+      }
+  for (int i = 0; i < form->ComponentCount(); ++i)
+    if (auto* c = dynamic_cast<TControl*>(form->Components(i)); c && !c->Name().str().empty())
+      out.push_back({name, c->Name().str(), "", -1});
+}
+
+// A box's entry: only a button, a box or a group shows its caption; an edit's is its text.
+TControlTopic Box_Topic(const char* name, TWinControl* c, int topic) {
+  const bool captioned = dynamic_cast<TButton*>(c) || dynamic_cast<TCaptionedBox*>(c) || dynamic_cast<TGroupBox*>(c) ||
+                         dynamic_cast<TRadioGroup*>(c);
+  return {name, c->Name().str(), captioned ? Plain(c->Caption().str()) : "", topic};
 }
 
 template <class I>
@@ -262,36 +300,52 @@ void Ask_Controls(FakeUi& ui, TVexaBase& core, const char* name, IVexaForm* (*ma
     IVexaForm* made = make(0);
     auto* form = dynamic_cast<TForm*>(made);
     auto* dialog = dynamic_cast<I*>(made);
+    std::set<const TControl*> asked;
     for (int i = 0; form && dialog && i < form->ComponentCount(); ++i) {
       auto* c = dynamic_cast<TWinControl*>(form->Components(i));
       if (!c) continue;
       const int topic = dialog->ContextSensitiveHelp(0, c->Handle());
-      // Only a button, a box or a group shows its caption; an edit's is its text.
-      const bool captioned = dynamic_cast<TButton*>(c) || dynamic_cast<TCaptionedBox*>(c) ||
-                             dynamic_cast<TGroupBox*>(c) || dynamic_cast<TRadioGroup*>(c);
-      if (topic > 0) out.push_back({name, c->Name().str(), captioned ? Plain(c->Caption().str()) : "", topic});
+      if (topic > 0) out.push_back(Box_Topic(name, c, topic)), asked.insert(c);
     }
-    if (form && dialog) Click_Buttons_For_Help(ui, core, name, form, out);
-    // The window's labels and captions: what a topic may call its boxes.
-    for (int i = 0; form && dialog && i < form->ComponentCount(); ++i)
-      if (auto* c = dynamic_cast<TControl*>(form->Components(i)); c && !dynamic_cast<TEdit*>(c) && !dynamic_cast<TComboBox*>(c))
-        if (std::string text = Plain(c->Caption().str()); !text.empty()) {
-          while (!text.empty() && (text.back() == ':' || text.back() == ' ')) text.pop_back();
-          out.push_back({name, "", text, 0});
-        }
-    // Every control's identifier, with a topic or not (-1).
-    for (int i = 0; form && dialog && i < form->ComponentCount(); ++i)
-      if (auto* c = dynamic_cast<TControl*>(form->Components(i)); c && !c->Name().str().empty())
-        out.push_back({name, c->Name().str(), "", -1});
+    if (form && dialog) Click_Buttons_For_Help(ui, core, name, form, asked, out);
+    if (form && dialog) Note_Texts(name, form, out);
     delete made;
   }
 }
 
+// The toolbar placement window answers context help through the message
+// hook itself: each of its boxes is asked as a click in the mode asks it.
+void Ask_Placement_Window(FakeUi& ui, TVexaBase& core, std::vector<TControlTopic>& out) {
+  auto* window = new TButtonPlaceDialog;
+  ButtonPlaceOrigDlg = window;
+  window->Show();
+  std::set<const TControl*> asked;
+  core.helpMode = 1;
+  for (int i = 0; i < window->ComponentCount(); ++i) {
+    auto* c = dynamic_cast<TWinControl*>(window->Components(i));
+    if (!c) continue;
+    ui.trace.clear();
+    MSG message{c->Handle(), WM_LBUTTONUP, 0, 0, 0};
+    bool handled = false;
+    core.Ui().Process_ContextSensitiveHelp_Message(message, handled);
+    for (const int topic : Shown_Topics(ui.trace)) out.push_back(Box_Topic("ButtonPlace", c, topic)), asked.insert(c);
+  }
+  core.helpMode = 0;
+  Click_Buttons_For_Help(ui, core, "ButtonPlace", window, asked, out);
+  Note_Texts("ButtonPlace", window, out);
+  ButtonPlaceOrigDlg = nullptr;
+  delete window;
+}
+
+// Every window with context help: the wrapper table's, the layer list beside
+// the view and the toolbar placement window.
 std::vector<TControlTopic> Every_Control_Topic(FakeUi& ui, TVexaBase& core) {
   std::vector<TControlTopic> out;
 #define VEXA_ASK_FORM(Name) Ask_Controls<I##Name##Dialog>(ui, core, #Name, &Make_##Name##_Form, out);
   VEXA_FORM_DIALOGS(VEXA_ASK_FORM)
+  VEXA_ASK_FORM(LayerTree)
 #undef VEXA_ASK_FORM
+  Ask_Placement_Window(ui, core, out);
   return out;
 }
 }  // namespace
