@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
+
+#include "platform/vcl/filebox.h"
 #include "pointer_check.h"
 
 namespace pointer_check {
@@ -24,9 +28,27 @@ std::string Lwob_Surface(uint8_t red, uint8_t green, uint8_t blue) {
 // its own loop: it waits for the box, gives it the focus by its title bar,
 // types the path (Ctrl+L first opens an open box's location line) and
 // presses Enter. A box still open after that is cancelled with Escape, so
-// that a fault fails the test instead of holding it.
+// that a fault fails the test instead of holding it; should the Escape go
+// astray, the loop closes the box once the hand has given up.
+int handsStarted = 0;
+void Close_Box_Once_The_Hand_Gave_Up(int hand, std::shared_ptr<std::atomic<bool>> done, double seconds) {
+  vclview::AfterSeconds(seconds, [hand, done] {
+    if (hand != handsStarted) return;  // a later hand works a box of its own
+    if (!*done) return Close_Box_Once_The_Hand_Gave_Up(hand, done, 2);
+    vclview::FileBoxState shown;
+    if (!vclview::ShownFileBox(shown)) return;
+    ADD_FAILURE() << "the file box was still open after the hand gave up: closed";
+    vclview::FileBoxClose();
+  });
+}
 std::thread Type_Path_Into_Box(const std::string& title, const std::string& path, bool locate) {
+  auto done = std::make_shared<std::atomic<bool>>(false);
+  Close_Box_Once_The_Hand_Gave_Up(++handsStarted, done, 20);
   return std::thread([=] {
+    struct TDone {
+      std::atomic<bool>& flag;
+      ~TDone() { flag = true; }
+    } mark{*done};
     xtest::TInput hand;
     int x = 0, y = 0, w = 0, h = 0;
     if (!hand.Find_Window(title, 10, x, y, w, h)) return;
