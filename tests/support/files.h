@@ -5,7 +5,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <system_error>
 
 // Writes the first `length` bytes of `bytes` (all of them by default) to
 // `path`; false when the file cannot be made.
@@ -32,10 +34,17 @@ inline std::string Read_File(const std::filesystem::path& path) {
 }
 
 // A folder of the system's temporary place named after this process and
-// `tag`, made (with its parents) and returned.
+// `tag`, made (with its parents) and returned. One left by an earlier
+// process that had the same id is emptied first: its files would stand in
+// for outputs a test expects to be absent.
 inline std::filesystem::path Make_Scratch_Dir(const std::string& tag) {
+  static std::set<std::string> made;
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("vexa_" + std::to_string(::getpid()) + "_" + tag);
+  if (made.insert(dir.string()).second) {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
   std::filesystem::create_directories(dir);
   return dir;
 }
