@@ -21,6 +21,7 @@
 #include "formats/animation/animation_settings.h"
 #include "formats/kit/output_settings.h"
 #include "formats/render/renderer_settings.h"
+#include "formats/vrml/vrml_settings.h"
 #include "io/format_table.h"
 #include "io/formattables.h"
 #include "io/io_part.h"
