@@ -606,9 +606,16 @@ std::string Holed_Asc() {
 TEST_F(ElevationEditCheck, HolesOfAPlaneReadAsHolesAndStayThroughSmoothAndTheContourMap) {
   Write_File(dir_ / "holed.asc", Holed_Asc());
   Application->SetModalScript("TArcInfoAsciiDialog", [](TForm&) { return mrOk; });
+  // The read says what it did with the holes in a box of its own.
+  std::string said;
+  Application->SetModalScript("TMsgBoxDialog", [&said](TForm&) {
+    said += vexa->msgText;
+    return int(mrOk);
+  });
   tag_OBJECT_DATA* m = Open_Model(dir_ / "holed.asc");
   Application->ClearModalScripts();
   ASSERT_NE(m->currentGrid, nullptr);
+  EXPECT_NE(said.find("5 cells hold no height"), std::string::npos) << said;
   Menu("DemSelect2D3D");
   page_ = DemDlg ? dynamic_cast<TForm*>(DemDlg->Form()) : nullptr;
   ASSERT_EQ(m->demActive, 2);
