@@ -31,10 +31,12 @@ std::string Lwob_Surface(uint8_t red, uint8_t green, uint8_t blue) {
 // that a fault fails the test instead of holding it; should the Escape go
 // astray, the loop closes the box once the hand has given up.
 int handsStarted = 0;
-void Close_Box_Once_The_Hand_Gave_Up(int hand, std::shared_ptr<std::atomic<bool>> done, double seconds) {
-  vclview::AfterSeconds(seconds, [hand, done] {
-    if (hand != handsStarted) return;  // a later hand works a box of its own
-    if (!*done) return Close_Box_Once_The_Hand_Gave_Up(hand, done, 2);
+void Close_Box_Once_The_Hand_Gave_Up(int hand, const testing::TestInfo* test, std::shared_ptr<std::atomic<bool>> done,
+                                     bool graced, double seconds) {
+  vclview::AfterSeconds(seconds, [hand, test, done, graced] {
+    // A later hand, or a later test, works a box of its own.
+    if (hand != handsStarted || testing::UnitTest::GetInstance()->current_test_info() != test) return;
+    if (!*done || !graced) return Close_Box_Once_The_Hand_Gave_Up(hand, test, done, *done, *done ? 3 : 2);
     vclview::FileBoxState shown;
     if (!vclview::ShownFileBox(shown)) return;
     ADD_FAILURE() << "the file box was still open after the hand gave up: closed";
@@ -43,7 +45,7 @@ void Close_Box_Once_The_Hand_Gave_Up(int hand, std::shared_ptr<std::atomic<bool>
 }
 std::thread Type_Path_Into_Box(const std::string& title, const std::string& path, bool locate) {
   auto done = std::make_shared<std::atomic<bool>>(false);
-  Close_Box_Once_The_Hand_Gave_Up(++handsStarted, done, 20);
+  Close_Box_Once_The_Hand_Gave_Up(++handsStarted, testing::UnitTest::GetInstance()->current_test_info(), done, false, 2);
   return std::thread([=] {
     struct TDone {
       std::atomic<bool>& flag;
