@@ -397,7 +397,11 @@ void TRenderPart::Batch_Create_Thumbnails() {
     }
     placeholder = true;
   }
-  const bool goOn = (core.Render().thumbCommandLine || core.Dialogs().Do_ThumbnailBatchDlg()) && core.Render().thumbInputPath[0] &&
+  // The run clears the work area: unsaved work is asked about first, as
+  // Batch Convert asks (a placeholder holds none).
+  const bool goOn = (core.Render().thumbCommandLine ||
+                     (core.Dialogs().Do_ThumbnailBatchDlg() && (placeholder || core.Model().May_Replace_Work()))) &&
+                    core.Render().thumbInputPath[0] &&
                     !(core.set.tex.thumbnailSaveSelected && !core.Render().thumbOutputPath[0]);
   core.Dialogs().aka_UpdateWindow();
   std::vector<std::string> extensions;

@@ -136,9 +136,6 @@ TEST_F(BatchTest, CorpusFolderToWavefrontMatchesDirectConversions) {
   for (const auto& [name, bytes] : first) EXPECT_NE(fs::last_write_time(out / name), old) << name;
 }
 
-// A listed file that does not exist, and a pattern that matches nothing,
-// were dropped without a word: the run passed for a success. Each is named
-// with its reason, and the files that are there are still converted.
 // A quiet batch to the view picture drew only its first file: the software
 // view's picture left by that file's closed view stood in for the view, and
 // every later file was written as a one-colour picture, counted as written.
@@ -164,6 +161,9 @@ TEST_F(BatchTest, ViewPicturesAfterTheFirstWereBlack) {
   }
 }
 
+// A listed file that does not exist, and a pattern that matches nothing,
+// were dropped without a word: the run passed for a success. Each is named
+// with its reason, and the files that are there are still converted.
 TEST_F(BatchTest, ListedNamesThatFindNoFileAreNamed) {
   ASSERT_TRUE(Write_File(in / "tri.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"));
   fs::create_directories(in / "sub.dxf");

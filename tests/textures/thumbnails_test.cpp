@@ -305,6 +305,52 @@ class ThumbnailsOfOwnFiles : public Thumbnails {
   bool Needs_Corpus() const override { return false; }
 };
 
+// The window's Batch Create Thumbnails cleared unsaved work without the
+// question Batch Convert asks; it goes on past a model it leaves without a
+// picture and names each one once, at the end.
+TEST_F(ThumbnailsOfOwnFiles, TheWindowsRunAsksBeforeItClearsAndNamesTheModelsLeftWithoutAPicture) {
+  const char kSquare[] = "v 0 0 0\nv 1 0 0\nv 1 1 1\nf 1 2 3\n";
+  std::ofstream(root / "in/a.obj") << kSquare;
+  std::ofstream(root / "in/b.obj") << kSquare;
+  std::ofstream(root / "in/bad.obj") << "not a model\n";
+  std::ofstream(root / "in/c.obj") << kSquare;
+  const std::string user = "the user's own";
+  std::ofstream(root / "out/b.bmp") << user;
+  Show_For_Save_View(root / "in/a.obj");
+  core->set.tex.thumbnailFormat = 0;
+  core->set.tex.thumbnailOverwrite = 0;
+  ui.modalResults["ThumbnailBatchDlg"] = 1;
+  my_strcpy(core->currentModel->firstLayer->name, sizeof core->currentModel->firstLayer->name, "renamed");
+  ui.answers = {IDNO};
+  ui.messages.clear();
+  core->Commands().Cm_Batch_Create_Thumbnails();
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, "Do you want to CLEAR your work?");
+  ASSERT_NE(core->currentModel->firstLayer, nullptr);
+  EXPECT_STREQ(core->currentModel->firstLayer->name, "renamed");
+  EXPECT_FALSE(fs::exists(root / "out/a.bmp"));
+
+  ui.answers = {IDYES};
+  ui.messages.clear();
+  core->Commands().Cm_Batch_Create_Thumbnails();
+  EXPECT_GT(fs::file_size(root / "out/a.bmp"), 54u);
+  EXPECT_GT(fs::file_size(root / "out/c.bmp"), 54u);
+  EXPECT_EQ(Read_Bytes(root / "out/b.bmp"), user);
+  std::string all;
+  int ends = 0;
+  for (const auto& m : ui.messages) {
+    all += m.text + "\n--\n";
+    ends += m.text.rfind("These models got no picture:", 0) == 0;
+  }
+  ASSERT_EQ(ui.messages.size(), 2u) << all;
+  EXPECT_EQ(ui.messages[0].text, "Do you want to CLEAR your work?");
+  ASSERT_EQ(ends, 1) << all;
+  EXPECT_NE(all.find("b.obj: its picture "), std::string::npos) << all;
+  EXPECT_NE(all.find("bad.obj: "), std::string::npos) << all;
+  EXPECT_EQ(all.find("/a.obj"), std::string::npos) << all;
+  EXPECT_EQ(all.find("/c.obj"), std::string::npos) << all;
+}
+
 TEST_F(ThumbnailsOfOwnFiles, SaveViewAsBitmapNeverReplacesTheFileTheModelWasReadFrom) {
   // A picture read as a model.
   const std::string bmp = Tiny_Bmp();

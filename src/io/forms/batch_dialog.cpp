@@ -15,7 +15,6 @@
 #include <iterator>
 #include <string>
 
-#include <strings.h>
 #include <unistd.h>
 
 #include "app/vexabase.h"
@@ -387,10 +386,11 @@ void TBatchDialog::WildOKClick() {
   if (i < 0 || name.IsEmpty()) return;
   const std::string path = Find<TEdit>("WildPath")->Text().str() + name.str() + Find<TEdit>("WildExtension")->Text().str();
   const std::string old = files->Items()->Strings(i).str();
-  if (path.size() > 259 || strcasecmp(path.c_str(), old.c_str()) == 0) return;
+  // Paths of other letter case are other files, as in the list itself.
+  if (path.size() > 259 || path == old) return;
   files->Items()->SetString(i, path.c_str());
   for (tag_MY_FILE_PATH* p = core->batchPaths; p; p = p->next)
-    if (strcasecmp(p->path, old.c_str()) == 0) {
+    if (old == p->path) {
       my_strcpy(p->path, sizeof p->path, path.c_str());
       break;
     }

@@ -1,8 +1,9 @@
-// The Scale Group page without a display: typed factors scale the marked
-// group about the picked vertex at once, and the page's own fallbacks.
+// The Scale and Rotate Group pages without a display: typed factors and
+// angles move the marked group about the picked vertex at once.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,9 @@ protected:
     return {v->x, v->y, v->z};
   }
   // Clicked into, its text selected and typed over, as a user does.
-  void Type(TScaleDialog& d, const char* edit, const char* text, bool enter) {
-    TEdit* e = d.Find<TEdit>(edit);
+  template <class Page>
+  void Type(Page& d, const char* edit, const char* text, bool enter) {
+    TEdit* e = d.template Find<TEdit>(edit);
     e->SetFocus();
     e->SelectAll();
     Simulate::PressKey(e, VK_BACK);
@@ -123,6 +125,35 @@ TEST_F(ScalePage, OkKeepsTheScaleAndStepsStayForTheNextOpening) {
   EXPECT_FALSE(d.Find<TEdit>("EditZ")->Enabled());
   EXPECT_FALSE(d.Find<TSpeedButton>("ScaleZ")->Enabled());
   EXPECT_TRUE(d.Find<TSpeedButton>("ScaleXYZ")->Enabled());
+}
+
+// Rotate Group shares the pages' reader: "2,5e1" was read as 0 degrees.
+TEST_F(ScalePage, RotateGroupTakesTheAnglesTypedOrNamesThem) {
+  core->AreaUi().scaleGroupOn = 0;
+  core->AreaUi().rotateGroupOn = 1;
+  double* angles = m->groupRotateAngles;
+  angles[0] = angles[1] = angles[2] = 0;
+  // What the command takes from the picked vertex.
+  m->groupRotateCentre[0] = m->groupRotateCentre[1] = m->groupRotateCentre[2] = 1;
+  TRotateDialog d(nullptr);
+  d.Show();
+  ui.messages.clear();
+  Type(d, "EditX", "2,5e1", true);
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_DOUBLE_EQ(angles[0], 25);
+  // About X through vertex 0: the vertex 2 units along Y keeps its x and
+  // its distance from the axis, and leaves its plane.
+  const double pi = 3.14159265358979323846;
+  EXPECT_DOUBLE_EQ(At(2)[0], 1);
+  EXPECT_NEAR(At(2)[1], 1 + 2 * std::cos(25 * pi / 180), 1e-4);
+  EXPECT_NEAR(std::fabs(At(2)[2] - 1), 2 * std::sin(25 * pi / 180), 1e-4);
+  Type(d, "EditY", "abc", true);
+  EXPECT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(d.Find<TEdit>("EditY")->Text().str(), "abc");
+  EXPECT_DOUBLE_EQ(angles[0], 25);
+  EXPECT_DOUBLE_EQ(angles[1], 0);
+  Simulate::Click(d.Find<TSpeedButton>("Cancel"));
+  EXPECT_EQ(At(2), (std::array<double, 3>{1, 3, 1}));
 }
 
 }  // namespace

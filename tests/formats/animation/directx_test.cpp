@@ -1,6 +1,7 @@
 // DirectX ".x" output: the text and binary encodings, names, frames flat,
 // along the layer tree and as one object, materials and textures, and an
 // elevation grid streamed through the grid output.
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -699,6 +700,7 @@ TEST_F(DirectxAnimTest, NoAnimationWithoutItsPreconditions) {
 // Location keys at 5 (x 20) and 15 (x 40), an altitude key at 10 (3), the
 // facing keyed 0 at frame 0 and 90 degrees about the up axis at 12, joint
 // keys at 0, 6 and 20: every key holds the page's place and turn at its frame.
+// VEXA_STAGE_X keeps the file for scripts/check/stage_keys_assimp.sh.
 TEST_F(DirectxAnimTest, EveryKeyHoldsThePagesPlaceAndFacingAtItsFrame) {
   for (int i : {0, 2, 4}) Action(i) = tag_AV_ACTION{};
   for (int i : {0, 6, 20}) Action(i).jointKey = 1;
@@ -711,7 +713,10 @@ TEST_F(DirectxAnimTest, EveryKeyHoldsThePagesPlaceAndFacingAtItsFrame) {
   // joint so turned gets are what the facing must give the pelvis.
   Frame(thigh, 6).rotation[2] = 45;
   Frame(thigh, 20).rotation[2] = 90;
-  const std::string text = Slurp(Save("stage.x"));
+  const std::string stage = Save("stage.x");
+  if (const char* keep = std::getenv("VEXA_STAGE_X"))
+    std::filesystem::copy_file(stage, keep, std::filesystem::copy_options::overwrite_existing);
+  const std::string text = Slurp(stage);
   std::string why;
   Parse_Text_Keys(text, &why);
   EXPECT_EQ(why, "") << text;

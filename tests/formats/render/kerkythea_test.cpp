@@ -155,9 +155,14 @@ TEST_F(KerkytheaTest, CamerasKeepTheirTurnAndFieldOfView) {
       {"roll", "orientation 0 0 1 0.4", {{cos(c), 0, sin(c)}, {-sin(c), 0, cos(c)}, {0, -1, 0}}, 30.1777},
       {"narrow", "fieldOfView 0.401426", {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}}, 12.5 / tan(0.401426 / 2)},
       {"wide", "fieldOfView 1.204277", {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}}, 12.5 / tan(1.204277 / 2)},
+      // The roll again, given by the Transform the camera stands in.
+      {"transformed", "", {{cos(c), 0, sin(c)}, {-sin(c), 0, cos(c)}, {0, -1, 0}}, 30.1777},
   };
   std::string world = "#VRML V2.0 utf8\n";
-  for (const auto& k : cams) world += std::string("Viewpoint { ") + k.fields + " description \"" + k.name + "\" }\n";
+  for (const auto& k : cams) {
+    const std::string view = std::string("Viewpoint { ") + k.fields + " description \"" + k.name + "\" }";
+    world += *k.fields ? view + "\n" : "Transform { rotation 0 0 1 0.4 children [ " + view + " ] }\n";
+  }
   world += "Shape { geometry IndexedFaceSet { coord Coordinate { point [0 0 0, 1 0 0, 0 1 0] } coordIndex [0 1 2 -1] } }\n";
   core->set.out.vertOutPrecision = 6;
   std::string totals, error;

@@ -419,9 +419,6 @@ TEST_F(LandscapeTest, VistaProHeaderWhoseColumnCountLiesReadsTheColumnsItsRowsHo
   EXPECT_EQ(H(1, 20), (heights(0, 20) + heights(2, 20)) / 2);  // from the rows beside it
 }
 
-// A grid of one row written as VistaPro had "rows 1", which the format
-// reads as a square grid, and our own read-back said the file was cut. It
-// is refused with the reason; a single cell is a square and is written.
 // A Scenery Animator header whose spacing word is 0 laid every cell on one
 // point: a mesh of 2 vertices, and "cellsize 0" written. It is said, and
 // 30 taken.
@@ -443,6 +440,9 @@ TEST_F(LandscapeTest, SceneryAnimatorSpacingOfZeroIsSaid) {
   EXPECT_EQ(H(3, 4), 134);
 }
 
+// A grid of one row written as VistaPro had "rows 1", which the format
+// reads as a square grid, and our own read-back said the file was cut. It
+// is refused with the reason; a single cell is a square and is written.
 TEST_F(LandscapeTest, VistaProRefusesAGridOfOneRowWhichTheFormatReadsAsASquare) {
   ASSERT_EQ(Read(Write("row.asc", "ncols 5\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 30\n0 10 20 30 40\n"),
                  kInArcInfoGrid),

@@ -79,6 +79,28 @@ TEST_F(BatchDialogTest, WildcardEditsTheSelectedLine) {
   EXPECT_TRUE(d.Find<TWinControl>("OpenGroup")->Visible());
 }
 
+// The wildcard of the second of two paths differing in letter case rewrote
+// the first one's entry, and a name changed only in case was not taken.
+TEST_F(BatchDialogTest, WildcardKeepsPathsOfOtherCaseApart) {
+  core->Commands().Add_Batch_Path("/data/A.stl");
+  core->Commands().Add_Batch_Path("/data/a.stl");
+  TBatchDialog d(nullptr);
+  d.Show();
+  TListBox* files = d.Find<TListBox>("FilesList");
+  const auto wildcard = [&](int line, const char* name) {
+    files->SetItemIndex(line);
+    Simulate::Click(d.Find<TButton>("Wildcard"));
+    d.Find<TEdit>("WildName")->SetText(name);
+    Simulate::Click(d.Find<TButton>("WildOK"));
+  };
+  wildcard(1, "b*");
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"/data/A.stl", "/data/b*.stl"}));
+  wildcard(0, "a");
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"/data/a.stl", "/data/b*.stl"}));
+  EXPECT_EQ(files->Items()->Strings(0).str(), "/data/a.stl");
+  EXPECT_EQ(files->Items()->Strings(1).str(), "/data/b*.stl");
+}
+
 TEST_F(BatchDialogTest, OutputTypesScalesAndCancel) {
   struct Case {
     int before, after, selected;
