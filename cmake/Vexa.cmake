@@ -268,18 +268,36 @@ function(vexa_test name)
   _vexa_test_entries(${name} "${arg_SHARDS}" ${cost} ${rest})
 endfunction()
 
+# Each test entry links to the help program under a tag of its own (the
+# run's VEXA_HELP_LINK_TAG and the entry's number): the link takes six
+# copies of the program, and entries run side by side would otherwise meet
+# in one link, the seventh stopping at its "Maximum of 6 clients" box.
+function(vexa_own_help_link)
+  foreach(test IN LISTS ARGN)
+    get_property(count GLOBAL PROPERTY VEXA_HELP_LINK_ENTRIES)
+    if(NOT count)
+      set(count 0)
+    endif()
+    math(EXPR count "${count} + 1")
+    set_property(GLOBAL PROPERTY VEXA_HELP_LINK_ENTRIES ${count})
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION "VEXA_HELP_LINK_TAG=string_append:e${count}")
+  endforeach()
+endfunction()
+
 # Entry NAME running the suite with ARGN, or NAME.1 ... NAME.SHARDS each
 # running one GoogleTest shard of it. ctest starts entries of higher COST first.
 macro(_vexa_test_entries entry shards cost)
   if("${shards}" STREQUAL "" OR "${shards}" LESS 2)
     add_test(NAME ${entry} COMMAND ${runner} $<TARGET_FILE:test_${name}> ${ARGN})
     set_tests_properties(${entry} PROPERTIES ${props} COST ${cost} ENVIRONMENT "${env}")
+    vexa_own_help_link(${entry})
   else()
     foreach(shard RANGE 1 ${shards})
       math(EXPR index "${shard} - 1")
       add_test(NAME ${entry}.${shard} COMMAND ${runner} $<TARGET_FILE:test_${name}> ${ARGN})
       set_tests_properties(${entry}.${shard} PROPERTIES ${props} COST ${cost} ENVIRONMENT
                            "${env};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
+      vexa_own_help_link(${entry}.${shard})
     endforeach()
   endif()
 endmacro()

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "app/settings.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
+#include "model/memory.h"
+#include "model/mystring.h"
+#include "model/records.h"
 #include "render/render_part.h"
 
 // The run's own settings are copied whole: plain numbers and text buffers.
@@ -18,6 +22,8 @@ struct TShownSettings::TKept {
   TCommandsPart::tag_COLOR_TEXTURE colorTextures[13];
   char batchOutputFolder[260], relocateFolder[260], thumbPrefix[80], thumbIn[260], thumbOut[260];
   double outputScale[3];
+  // The file lists of Batch Convert and Multi Open, and of the clip maps.
+  std::vector<std::string> batchPaths, clipMapPaths;
 };
 
 namespace {
@@ -30,6 +36,30 @@ int* Batch_Switch(TVexaBase& c, int i) {
 template <class T, size_t N>
 void Copy(T (&to)[N], const T (&from)[N]) {
   std::memcpy(to, from, sizeof to);
+}
+
+std::vector<std::string> Paths_Of(const tag_MY_FILE_PATH* head) {
+  std::vector<std::string> paths;
+  for (const tag_MY_FILE_PATH* p = head; p; p = p->next) paths.push_back(p->path);
+  return paths;
+}
+
+// The list made again as it was; nodes made as the lists' own are.
+void Put_Paths_Back(tag_MY_FILE_PATH*& head, const std::vector<std::string>& paths) {
+  if (Paths_Of(head) == paths) return;
+  while (head) {
+    tag_MY_FILE_PATH* next = head->next;
+    Model_Free(head);
+    head = next;
+  }
+  tag_MY_FILE_PATH** tail = &head;
+  for (const std::string& path : paths) {
+    auto* node = Model_New<tag_MY_FILE_PATH>(1);
+    if (!node) return;
+    my_strcpy(node->path, sizeof node->path, path.c_str());
+    *tail = node;
+    tail = &node->next;
+  }
 }
 
 // The runs open now, the outermost first: a dialog opened from another's
@@ -68,10 +98,12 @@ void TShownSettings::Keep_For_Outer_Runs() {
       const ptrdiff_t offset = static_cast<char*>(kept) - reinterpret_cast<char*>(kept_.get());
       std::memcpy(reinterpret_cast<char*>(outer->kept_.get()) + offset, now, size);
     });
+    if (Paths_Of(core_.batchPaths) != kept_->batchPaths) outer->kept_->batchPaths = Paths_Of(core_.batchPaths);
+    if (Paths_Of(core_.clipMapPaths) != kept_->clipMapPaths) outer->kept_->clipMapPaths = Paths_Of(core_.clipMapPaths);
   }
 }
 
-TShownSettings::TShownSettings(TVexaBase& core) : core_(core), kept_(new TKept{core.set.all, {}, 0, {}, {}, {}, {}, {}, {}, {}}) {
+TShownSettings::TShownSettings(TVexaBase& core) : core_(core), kept_(new TKept{core.set.all, {}, 0, {}, {}, {}, {}, {}, {}, {}, {}, {}}) {
   TKept& k = *kept_;
   for (int i = 0; i < 6; ++i) k.batch[i] = *Batch_Switch(core, i);
   k.relocateTextures = core.Commands().relocateTextures;
@@ -82,6 +114,8 @@ TShownSettings::TShownSettings(TVexaBase& core) : core_(core), kept_(new TKept{c
   Copy(k.thumbIn, core.Render().thumbInputPath);
   Copy(k.thumbOut, core.Render().thumbOutputPath);
   Copy(k.outputScale, core.outputScale);
+  k.batchPaths = Paths_Of(core.batchPaths);
+  k.clipMapPaths = Paths_Of(core.clipMapPaths);
   Open_Runs().push_back(this);
 }
 
@@ -108,4 +142,6 @@ void TShownSettings::Restore() {
   Copy(core_.Render().thumbInputPath, k.thumbIn);
   Copy(core_.Render().thumbOutputPath, k.thumbOut);
   Copy(core_.outputScale, k.outputScale);
+  Put_Paths_Back(core_.batchPaths, k.batchPaths);
+  Put_Paths_Back(core_.clipMapPaths, k.clipMapPaths);
 }

@@ -388,8 +388,9 @@ bool Lxo_Names_Producer(FILE* f, const std::string& producer) {
 }
 
 // Whether the file just read was written by this program: its writers put
-// their words near the top ("File produced by <name>", "Creator: <name>")
-// or, in MODO's form, a chunk that names it. The name alone may stand in
+// their words near the top ("File produced by <name>", "Creator: <name>",
+// COLLADA's "<authoring_tool><name>") or, in MODO's form, a chunk that
+// names it. The name alone may stand in
 // anyone's file (a group, a comment, a picture's folder).
 bool Written_By_This_Program(const TVexaBase& core) {
   const std::string producer = core.producerName.c_str();
@@ -399,7 +400,7 @@ bool Written_By_This_Program(const TVexaBase& core) {
   const size_t n = std::fread(head, 1, sizeof head, f);
   const std::string_view text(head, n);
   bool own = false;
-  for (const char* words : {"File produced by ", "Creator: "})
+  for (const char* words : {"File produced by ", "Creator: ", "<authoring_tool>"})
     own = own || text.find(words + producer) != std::string_view::npos;
   own = own || Lxo_Names_Producer(f, producer);
   std::fclose(f);

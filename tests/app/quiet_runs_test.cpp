@@ -813,7 +813,7 @@ TEST_F(QuietRuns, AFileThatOnlyNamesTheProgramIsInvertedAsAnyonesIs) {
   }
   // The writers that put their words: a file of each reads back unturned.
   const std::string glass = Fixture("glass.obj", "mtllib glass.mtl\n" + faces);
-  for (const int type : {kOutObj, kOutVrml1, kOutVrml2, kOutRealiMation, kOutModo}) {
+  for (const int type : {kOutObj, kOutVrml1, kOutVrml2, kOutRealiMation, kOutModo, kOutXgl, kOutCollada}) {
     SCOPED_TRACE("type " + std::to_string(type));
     std::string written;
     testing::internal::CaptureStderr();

@@ -16,6 +16,10 @@
 #include "app/vexabase.h"
 #include "mainwindow/app_form.h"
 #include "mainwindow/forms_ui.h"
+#include "model/memory.h"
+#include "model/mystring.h"
+#include "model/records.h"
+#include "model/storage_part.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/simulate.h"
@@ -213,6 +217,48 @@ TEST_F(DialogCancel, ANestedDialogsOkWasUndoneByTheCancelOfTheDialogItOpenedFrom
     for (size_t i = 0; i < kept.size(); ++i)
       if (opened[i] != accepted[i]) kept[i] = accepted[i];
     EXPECT_EQ(Changed_Settings(kept, Stored_Settings(*vexa)), "");
+  }
+}
+
+// The file lists a dialog edits came out of its Cancel as edited: Delete
+// All in Batch Convert, then Cancel, left the next batch with no file.
+TEST_F(DialogCancel, AFileListEditedAndCancelledIsAsItWas) {
+  const struct {
+    const char* form;
+    tag_MY_FILE_PATH* TVexaBase::*list;
+    int (TDialogsPart::*run)();
+  } cases[] = {
+      {"TBatchDialog", &TVexaBase::batchPaths, &TDialogsPart::Do_BatchDlg},
+      {"TMultiOpenDialog", &TVexaBase::batchPaths, &TDialogsPart::Do_MultiOpenDlg},
+      {"TMakeClipMapObjectDialog", &TVexaBase::clipMapPaths, &TDialogsPart::Do_MakeClipMapObjectDlg},
+  };
+  auto listed = [](const tag_MY_FILE_PATH* p) {
+    std::vector<std::string> v;
+    for (; p; p = p->next) v.push_back(p->path);
+    return v;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.form);
+    tag_MY_FILE_PATH** tail = &(vexa->*c.list);
+    for (const char* path : {"/data/a.obj", "/data/b.obj"}) {
+      auto* node = Model_New<tag_MY_FILE_PATH>(1);
+      ASSERT_NE(node, nullptr);
+      my_strcpy(node->path, sizeof node->path, path);
+      *tail = node;
+      tail = &node->next;
+    }
+    int emptied = -1;
+    Application->SetModalScript("*", [&](TForm& f) {
+      if (f.ClassName() != c.form) return int(mrCancel);
+      Simulate::Click(f.Find<TControl>("DeleteAllFiles"));
+      emptied = vexa->*c.list == nullptr;
+      return int(mrCancel);
+    });
+    (vexa->Dialogs().*c.run)();
+    EXPECT_EQ(emptied, 1) << "Delete All was not clicked in the dialog";
+    EXPECT_EQ(listed(vexa->*c.list), (std::vector<std::string>{"/data/a.obj", "/data/b.obj"}));
+    vexa->Storage().DeleteBatchPaths();
+    vexa->Storage().DeleteClipMapPaths();
   }
 }
 

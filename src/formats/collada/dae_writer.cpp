@@ -16,6 +16,7 @@
 #include "formats/kit/mesh_common.h"
 #include "formats/kit/output_settings.h"
 #include "formats/kit/terrain_formats_part.h"
+#include "formats/shared/yup_scene.h"
 #include "geometry/geometry_part.h"
 #include "geometry/math_types.h"
 #include "io/filescope.h"
@@ -201,6 +202,10 @@ void TRwdae::Write_DAE_File(const char* path, tag_DXF_DATA* first, int googleEar
   Write_Line(stream, 0, "<?xml version=\"1.0\" encoding=\"utf-8\"?>");
   Write_Line(stream, 0, "<COLLADA xmlns=\"http://www.collada.org/2005/11/COLLADASchema\" version=\"1.4.1\">");
   Write_Line(stream, 1, "<asset>");
+  // The authoring tool marks the file as this program's: its transparencies
+  // are read back as written.
+  Write_Line(stream, 2, "<contributor><authoring_tool>%s</authoring_tool></contributor>",
+             Xml_Text(v.producerName.c_str()).c_str());
   Write_Line(stream, 2, "<created>%s</created>", when);
   Write_Line(stream, 2, "<modified>%s</modified>", when);
   Write_Line(stream, 2, "<unit meter=\"1.0\" name=\"meter\" />");

@@ -16,6 +16,7 @@
 #include "formats/mesh/mesh_settings.h"
 #include "formats/mesh/xgl_internal.h"
 #include "formats/kit/terrain_formats_part.h"
+#include "formats/shared/yup_scene.h"
 #include "geometry/geometry_part.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
@@ -134,6 +135,9 @@ void TRwxgl::Write_XGL_File(const char* path, tag_DXF_DATA* first) {
     if (v.set.out.uvOut) v.Textures().Fill_OglTextureList();
     out.Prepare(kKindXgl, first);
     Write_Setup(first);
+    // Marks the file as this program's: its transparencies are read back as
+    // written.
+    Write_Line(stream, 0, "<!-- File produced by %s -->", Xml_Text(v.producerName.c_str()).c_str());
     Write_Line(stream, 0, "<WORLD>");
     Write_Lighting(stream, 1);
     if (!Write_Failed(v)) Write_Background(stream, 1);

@@ -776,7 +776,8 @@ void TRw3dmf::Write_3DMF_File(const char* path, tag_DXF_DATA* firstChunk) {
   v.Textures().Free_vertNormUVLists(firstChunk);
   if (!w.gridLayer && (v.set.out.uvOut || v.set.out.vertexNormalsOut)) v.Textures().Alloc_vertNormUVLists(firstChunk);
   out.Release([&v, firstChunk] { v.Textures().Free_vertNormUVLists(firstChunk); });
-  v.Layers().Set_All_OutName_Layer({.maxLength = 79, .caseMode = kOutNameLower});
+  // The labels keep the layers' names in their own case.
+  v.Layers().Set_All_OutName_Layer({.maxLength = 79});
   if (!out.Open(path)) {
     ++v.errorCount;  // the open has said why
     return;

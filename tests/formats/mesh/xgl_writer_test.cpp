@@ -74,7 +74,9 @@ TEST_F(XglWriteTest, XglAndZglRoundTripsKeepCountsNamesMaterialsAndPoints) {
       text = Inflate(bytes, &ok);
       EXPECT_TRUE(ok) << "not one complete zlib stream";
     }
-    EXPECT_EQ(text.rfind("<WORLD>\r\n", 0), 0u);
+    // The writer's words, then the world.
+    EXPECT_EQ(text.rfind("<!-- File produced by " + std::string(core->producerName.c_str()) + " -->\r\n<WORLD>\r\n", 0),
+              0u);
     EXPECT_NE(text.find("  <LIGHTING>\r\n"), std::string::npos);
 
     Reread(path);

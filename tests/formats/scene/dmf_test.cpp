@@ -220,14 +220,14 @@ TEST_F(DmfTest, RoundTripsKeepFacesMaterialsAndCoordinates) {
       EXPECT_EQ(Faces(), 3) << what;
       EXPECT_EQ(Points(), before) << what;
       ASSERT_EQ(Layers().size(), 2u) << what;
-      // The text form's labels name the layers, as the writer gave them.
-      const bool labelled = type == kOut3dmfAscii;
-      ASSERT_TRUE(LayerNamed(labelled ? "object_0" : "Object_0")) << what;
-      const tag_LAYERDATA& red = LayerNamed(labelled ? "object_0" : "Object_0")->origLD;
+      // The text form's labels name the layers in their own case (they came
+      // back object_0); the binary form holds no names.
+      ASSERT_TRUE(LayerNamed("Object_0")) << what;
+      const tag_LAYERDATA& red = LayerNamed("Object_0")->origLD;
       EXPECT_FLOAT_EQ(red.diffuseRGB[0], 1) << what;
       EXPECT_FLOAT_EQ(red.ambient1, 0.5f) << what;
-      ASSERT_TRUE(LayerNamed(labelled ? "object_1" : "Object_1")) << what;
-      EXPECT_NEAR(LayerNamed(labelled ? "object_1" : "Object_1")->origLD.transparency1, 0.5f, 1e-6) << what;
+      ASSERT_TRUE(LayerNamed("Object_1")) << what;
+      EXPECT_NEAR(LayerNamed("Object_1")->origLD.transparency1, 0.5f, 1e-6) << what;
     }
 }
 
