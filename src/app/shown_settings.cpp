@@ -20,7 +20,7 @@ struct TShownSettings::TKept {
   int batch[6];
   int relocateTextures;
   TCommandsPart::tag_COLOR_TEXTURE colorTextures[13];
-  char batchOutputFolder[260], relocateFolder[260], thumbPrefix[80], thumbIn[260], thumbOut[260];
+  char batchOutputFolder[260], relocateFolder[260], thumbPrefix[80], thumbIn[260], thumbOut[260], authorName[80];
   double outputScale[3];
   // The file lists of Batch Convert and Multi Open, and of the clip maps.
   std::vector<std::string> batchPaths, clipMapPaths;
@@ -87,6 +87,7 @@ void TShownSettings::Each_Value(TKept& k, const std::function<void(void* now, vo
   visit(c.Render().thumbInputPath, k.thumbIn, sizeof k.thumbIn);
   visit(c.Render().thumbOutputPath, k.thumbOut, sizeof k.thumbOut);
   visit(c.outputScale, k.outputScale, sizeof k.outputScale);
+  visit(c.exportAuthorName, k.authorName, sizeof k.authorName);
 }
 
 void TShownSettings::Keep_For_Outer_Runs() {
@@ -103,7 +104,7 @@ void TShownSettings::Keep_For_Outer_Runs() {
   }
 }
 
-TShownSettings::TShownSettings(TVexaBase& core) : core_(core), kept_(new TKept{core.set.all, {}, 0, {}, {}, {}, {}, {}, {}, {}, {}, {}}) {
+TShownSettings::TShownSettings(TVexaBase& core) : core_(core), kept_(new TKept{core.set.all, {}, 0, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}}) {
   TKept& k = *kept_;
   for (int i = 0; i < 6; ++i) k.batch[i] = *Batch_Switch(core, i);
   k.relocateTextures = core.Commands().relocateTextures;
@@ -114,6 +115,7 @@ TShownSettings::TShownSettings(TVexaBase& core) : core_(core), kept_(new TKept{c
   Copy(k.thumbIn, core.Render().thumbInputPath);
   Copy(k.thumbOut, core.Render().thumbOutputPath);
   Copy(k.outputScale, core.outputScale);
+  Copy(k.authorName, core.exportAuthorName);
   k.batchPaths = Paths_Of(core.batchPaths);
   k.clipMapPaths = Paths_Of(core.clipMapPaths);
   Open_Runs().push_back(this);
@@ -142,6 +144,7 @@ void TShownSettings::Restore() {
   Copy(core_.Render().thumbInputPath, k.thumbIn);
   Copy(core_.Render().thumbOutputPath, k.thumbOut);
   Copy(core_.outputScale, k.outputScale);
+  Copy(core_.exportAuthorName, k.authorName);
   Put_Paths_Back(core_.batchPaths, k.batchPaths);
   Put_Paths_Back(core_.clipMapPaths, k.clipMapPaths);
 }

@@ -2,7 +2,7 @@
 // dialog opened: every stored setting, and the run's own settings that the
 // dialogs' boxes show (the batch's switches, folders, file list and output
 // scale, the clip maps' list, the layer colour charts, the thumbnails'
-// folders and prefix). Cancel, Escape
+// folders and prefix, the export's author name). Cancel, Escape
 // and the close box put them back (the runners, app/runners.cpp): a dialog
 // left without OK changes nothing that a later command or run uses, but
 // what a dialog opened from it took with OK.

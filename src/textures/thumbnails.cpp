@@ -397,16 +397,17 @@ void TRenderPart::Batch_Create_Thumbnails() {
     }
     placeholder = true;
   }
-  // The run clears the work area: unsaved work is asked about first, as
-  // Batch Convert asks (a placeholder holds none).
-  const bool goOn = (core.Render().thumbCommandLine ||
-                     (core.Dialogs().Do_ThumbnailBatchDlg() && (placeholder || core.Model().May_Replace_Work()))) &&
-                    core.Render().thumbInputPath[0] &&
-                    !(core.set.tex.thumbnailSaveSelected && !core.Render().thumbOutputPath[0]);
+  bool goOn = (core.Render().thumbCommandLine || core.Dialogs().Do_ThumbnailBatchDlg()) && core.Render().thumbInputPath[0] &&
+              !(core.set.tex.thumbnailSaveSelected && !core.Render().thumbOutputPath[0]);
   core.Dialogs().aka_UpdateWindow();
   std::vector<std::string> extensions;
   core.Render().thumbProblems.clear();
   if (goOn) extensions = WantedExtensions(&core);
+  // A run that will start clears the work area: unsaved work is asked about
+  // first, as Batch Convert asks (a placeholder holds none).
+  if (goOn && !extensions.empty() && !core.Render().thumbCommandLine && !placeholder &&
+      !core.Model().May_Replace_Work())
+    goOn = false;
   if (goOn && !extensions.empty()) {
     core.View().aka_Close_Viewer(1);
     core.Model().Clear_Memory();

@@ -813,7 +813,8 @@ TEST_F(QuietRuns, AFileThatOnlyNamesTheProgramIsInvertedAsAnyonesIs) {
   }
   // The writers that put their words: a file of each reads back unturned.
   const std::string glass = Fixture("glass.obj", "mtllib glass.mtl\n" + faces);
-  for (const int type : {kOutObj, kOutVrml1, kOutVrml2, kOutRealiMation, kOutModo, kOutXgl, kOutCollada}) {
+  for (const int type : {kOutObj, kOutVrml1, kOutVrml2, kOutRealiMation, kOutModo, kOutXgl, kOutCollada, kOutStk,
+                         kOut3dmfAscii, kOutLightscape}) {
     SCOPED_TRACE("type " + std::to_string(type));
     std::string written;
     testing::internal::CaptureStderr();

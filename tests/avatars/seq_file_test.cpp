@@ -3,6 +3,7 @@
 // must be refused at once without touching the animation.
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -541,6 +542,45 @@ TEST_F(SeqFileTest, TextDurationCountsStageKeysAndIsNeverNegative) {
   ASSERT_TRUE(rwseq->Write_SEQ_File(path.c_str()));
   const std::string none = Read_File(path);
   EXPECT_EQ(none.substr(0, none.find('\r')), "AWSQ Version=1 Limbs=4 Duration=0");
+}
+
+// The text form holds the stage only in the pelvis's lines: a facing key
+// keyed the pelvis there and turned it with the figure, untested. Keys at
+// frames 0 and 6 of a quarter turn about the up axis: the pelvis has a line
+// at each, the second turned a quarter about that axis; unticked, none.
+TEST_F(SeqFileTest, TextFacingKeysTurnThePelvisAtTheirFrames) {
+  Stores(300);
+  Action(0)->facingKey = 1;
+  Action(6)->facingKey = 1, Action(6)->facing[2] = 90;
+  core->set.avatar.awSeqOut = 1;
+  core->seqScale[1] = 1;
+  const std::string path = Write("facing.seq", "");
+  ASSERT_TRUE(rwseq->Write_SEQ_File(path.c_str()));
+  const std::string text = Read_File(path);
+  const size_t at = text.find("pelvis frames=2\r\n");
+  ASSERT_NE(at, std::string::npos) << text;
+  double k[2][8] = {};
+  ASSERT_EQ(std::sscanf(text.c_str() + at + 17, "%lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf",
+                        &k[0][0], &k[0][1], &k[0][2], &k[0][3], &k[0][4], &k[0][5], &k[0][6], &k[0][7], &k[1][0],
+                        &k[1][1], &k[1][2], &k[1][3], &k[1][4], &k[1][5], &k[1][6], &k[1][7]),
+            16)
+      << text;
+  EXPECT_EQ(k[0][0], 0);
+  EXPECT_EQ(k[0][4], 0) << "no turn at the first key";
+  EXPECT_EQ(k[1][0], 200);
+  // A quarter turn about the file's up axis, Y (the page's third facing angle).
+  EXPECT_EQ(std::vector<double>(k[1] + 1, k[1] + 8), (std::vector<double>{0, -1, 0, 90, 0, 0, 0})) << text;
+  EXPECT_NE(text.find("back frames=0\r\n"), std::string::npos) << text;
+  // Facing unticked in the joint dialog: the pelvis is keyed by nothing.
+  const int quiet = core->quietMode;
+  core->quietMode = 0;
+  ui.duringModal = [&](const std::string& name) {
+    if (name == "SeqInOutDlg") core->Avatars().seqStageFacing = 0;
+  };
+  ASSERT_TRUE(rwseq->Write_SEQ_File(path.c_str()));
+  ui.duringModal = nullptr;
+  core->quietMode = quiet;
+  EXPECT_NE(Read_File(path).find("pelvis frames=0\r\n"), std::string::npos);
 }
 
 // ---- the joints file ---------------------------------------------------------------------------

@@ -62,6 +62,25 @@ TEST_F(ExportTest, TypeListReplacesAnUnlistedTypeAndFollowsTheExportList) {
   EXPECT_EQ(core->set.out.outputType, kOutImagine2);
 }
 
+// Save With Options proposed the stored type (Imagine at first) for a work
+// area read from an OBJ file, as Save As did: until the work area is saved
+// it proposes the form its model came in; once saved, the stored type.
+TEST_F(ExportTest, AWorkAreaNotSavedYetProposesItsOwnFormat) {
+  core->AreaUi(core->currentModel).areaInputType = kInObj;
+  my_strcpy(core->AreaUi(core->currentModel).areaInputPath, sizeof core->AreaUi(core->currentModel).areaInputPath,
+            (dir / "house.obj").string().c_str());
+  core->set.out.outputType = kOutImagine1;
+  core->Set_exportFlag();
+  Open();
+  EXPECT_EQ(core->set.out.outputType, kOutObj);
+  EXPECT_EQ(core->exportFileKind, Output_Type_Kind(kOutObj));
+  my_strcpy(core->currentModel->saveName, sizeof core->currentModel->saveName, (dir / "saved.stl").string().c_str());
+  core->set.out.outputType = kOutStlAscii;
+  core->Set_exportFlag();
+  Open();
+  EXPECT_EQ(core->set.out.outputType, kOutStlAscii);
+}
+
 TEST_F(ExportTest, EachTypeShowsItsPageAndItsRows) {
   core->set.out.avatarOut = 1;
   Open();

@@ -14,6 +14,8 @@
 #include "app/prefs_part.h"
 #include "app/runner_table.h"
 #include "app/vexabase.h"
+#include "io/io_part.h"
+#include "io/iotypes.h"
 #include "mainwindow/app_form.h"
 #include "mainwindow/forms_ui.h"
 #include "model/memory.h"
@@ -259,6 +261,38 @@ TEST_F(DialogCancel, AFileListEditedAndCancelledIsAsItWas) {
     EXPECT_EQ(listed(vexa->*c.list), (std::vector<std::string>{"/data/a.obj", "/data/b.obj"}));
     vexa->Storage().DeleteBatchPaths();
     vexa->Storage().DeleteClipMapPaths();
+  }
+}
+
+// The author name typed on the Viewpoint or Softimage page was taken when
+// another output type was picked, and a Cancel after that kept it: the
+// next save of either type, and the preferences, bore the name.
+TEST_F(DialogCancel, AnAuthorNameTypedAndCancelledIsAsItWas) {
+  const struct {
+    int type;
+    const char *sheet, *box;
+  } cases[] = {{kOutViewpoint, "ViewpointSheet", "MtxAuthorName"}, {kOutXsi, "SoftimageSheet", "XsiAuthorName"}};
+  for (const auto& [type, sheet, box] : cases) {
+    SCOPED_TRACE(box);
+    const std::string before = vexa->exportAuthorName;
+    std::string taken;
+    Application->SetModalScript("*", [&](TForm& f) {
+      if (f.ClassName() != std::string("TExportDialog")) return int(mrCancel);
+      // The user picks the type, types on its page, then picks another type.
+      auto* combo = f.Find<TComboBox>("ExportCombo");
+      for (int i = 0; i < combo->Items()->Count(); ++i)
+        if (vexa->Io().outComboTypes[i] == type) Simulate::SelectItem(combo, i);
+      auto* pages = f.Find<TPageControl>("PageControl1");
+      for (int i = 0; i < pages->PageCount(); ++i)
+        if (pages->Pages(i) == f.Find<TTabSheet>(sheet)) Simulate::SelectTab(pages, i);
+      Simulate::TypeText(f.Find<TEdit>(box), "Typed");
+      Simulate::SelectItem(combo, (combo->ItemIndex() + 1) % combo->Items()->Count());
+      taken = vexa->exportAuthorName;
+      return int(mrCancel);
+    });
+    vexa->Dialogs().Do_ExportDlg();
+    EXPECT_NE(taken, before) << "the name was not taken when the type changed";
+    EXPECT_EQ(std::string(vexa->exportAuthorName), before);
   }
 }
 

@@ -466,6 +466,9 @@ TEST_F(FormsWindow, SaveBoxTitleFolderAndTypedName) {
   EXPECT_EQ(asked.FileName, "vexa_sample.obj");
   EXPECT_TRUE(fs::exists(scratch / "typed.stl"));
   EXPECT_TRUE(vexa->set.out.outputType == kOutStlAscii || vexa->set.out.outputType == kOutStlBinary);
+  // The title names the file the work area was saved as (the idle pass sets it).
+  form->MyIdleHandler();
+  EXPECT_NE(form->Caption().str().find("[ typed.stl ]"), std::string::npos) << form->Caption().str();
   fs::remove_all(scratch);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -321,6 +322,15 @@ TEST_F(ThumbnailsOfOwnFiles, TheWindowsRunAsksBeforeItClearsAndNamesTheModelsLef
   core->set.tex.thumbnailOverwrite = 0;
   ui.modalResults["ThumbnailBatchDlg"] = 1;
   my_strcpy(core->currentModel->firstLayer->name, sizeof core->currentModel->firstLayer->name, "renamed");
+  // With no kind of model chosen nothing would run: nothing is asked.
+  auto& kinds = core->Io().thumbKinds;
+  const auto chosen = std::vector<int>(std::begin(kinds), std::end(kinds));
+  std::fill(std::begin(kinds), std::end(kinds), 0);
+  ui.messages.clear();
+  core->Commands().Cm_Batch_Create_Thumbnails();
+  EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+  ASSERT_NE(core->currentModel->firstLayer, nullptr);
+  std::copy(chosen.begin(), chosen.end(), std::begin(kinds));
   ui.answers = {IDNO};
   ui.messages.clear();
   core->Commands().Cm_Batch_Create_Thumbnails();

@@ -290,6 +290,8 @@ void TRwstk::Write_SatelliteToolKit_File(const char* path, tag_DXF_DATA* first) 
   Get_MainBodyName(baseName.c_str());
 
   Line(stream, 0, "# AGI 3D Model file");
+  // The writer's words mark the file as this program's own when read back.
+  Line(stream, 0, "# File produced by %s", v.producerName.c_str());
   Line(stream, 0, "#");
   if (grid) v.TerrainFormats().Ask_DEM_Write_Step();
   Write_STK_PolygonMesh(path, stream, first);

@@ -787,6 +787,8 @@ void TRw3dmf::Write_3DMF_File(const char* path, tag_DXF_DATA* firstChunk) {
   out.Prepare(kKind3dmf, firstChunk);
   if (w.ascii) {
     w.Line(0, "3DMetafile ( 1 5 Normal tableofcontents0> )");
+    // The writer's words mark the file as this program's own when read back.
+    w.Line(0, "# File produced by %s", v.producerName.c_str());
   } else {
     w.outBytes.Chunk("3DMF", 16);
     w.U16(1), w.U16(5), w.U32(0), w.U32(0), w.U32(0);

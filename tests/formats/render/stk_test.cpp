@@ -220,7 +220,7 @@ TEST_F(StkTest, WriterText) {
   const std::string text =
       Written(kKindStk, "part.mdl", [](const char* p, tag_DXF_DATA* f) { rwstk->Write_SatelliteToolKit_File(p, f); });
   const std::string expected =
-      "# AGI 3D Model file\r\n#\r\n"
+      "# AGI 3D Model file\r\n# File produced by " + std::string(core->producerName.c_str()) + "\r\n#\r\n"
       "Component Tri\r\n\tPolygonMesh\r\n\t\tFaceColor %255000000\r\n\t\tFaceEmissionColor %000000000\r\n"
       "\t\tSmoothShading No\r\n\t\tBackfaceCullable Yes\r\n\t\tTranslucency 0\r\n\t\tSpecularity 0\r\n"
       "\t\tShininess 0\r\n\t\tNumVerts 3\r\n\t\tData\r\n\t\t\t0 0 0\r\n\t\t\t1 0 0\r\n\t\t\t0 1 0\r\n"
