@@ -33,11 +33,6 @@ int* Batch_Switch(TVexaBase& c, int i) {
   return fields[i];
 }
 
-template <class T, size_t N>
-void Copy(T (&to)[N], const T (&from)[N]) {
-  std::memcpy(to, from, sizeof to);
-}
-
 std::vector<std::string> Paths_Of(const tag_MY_FILE_PATH* head) {
   std::vector<std::string> paths;
   for (const tag_MY_FILE_PATH* p = head; p; p = p->next) paths.push_back(p->path);
@@ -70,14 +65,10 @@ std::vector<TShownSettings*>& Open_Runs() {
 }
 }  // namespace
 
-// Each kept value beside the core's own, one setting at a time.
-void TShownSettings::Each_Value(TKept& k, const std::function<void(void* now, void* kept, size_t size)>& visit) const {
+// Each of the run's own values beside its kept copy: the one list the
+// copy, the restore and the outer runs' keeping all go through.
+void TShownSettings::Each_Run_Value(TKept& k, const TVisit& visit) const {
   TVexaBase& c = core_;
-  auto at = [&](void* field) {
-    return reinterpret_cast<char*>(&k.set) + (static_cast<char*>(field) - reinterpret_cast<char*>(&c.set.all));
-  };
-  for (int i = 0; i < TVexaBase::kFlagCount; ++i) visit(c.FlagAt(i), at(c.FlagAt(i)), sizeof(int32_t));
-  for (int i = 0; i < TVexaBase::kDoubleCount; ++i) visit(c.DoubleAt(i), at(c.DoubleAt(i)), sizeof(double));
   for (int i = 0; i < 6; ++i) visit(Batch_Switch(c, i), &k.batch[i], sizeof k.batch[i]);
   visit(&c.Commands().relocateTextures, &k.relocateTextures, sizeof k.relocateTextures);
   visit(c.Commands().colorTextures, k.colorTextures, sizeof k.colorTextures);
@@ -88,6 +79,17 @@ void TShownSettings::Each_Value(TKept& k, const std::function<void(void* now, vo
   visit(c.Render().thumbOutputPath, k.thumbOut, sizeof k.thumbOut);
   visit(c.outputScale, k.outputScale, sizeof k.outputScale);
   visit(c.exportAuthorName, k.authorName, sizeof k.authorName);
+}
+
+// Every kept value, the stored settings one at a time, then the run's own.
+void TShownSettings::Each_Value(TKept& k, const TVisit& visit) const {
+  TVexaBase& c = core_;
+  auto at = [&](void* field) {
+    return reinterpret_cast<char*>(&k.set) + (static_cast<char*>(field) - reinterpret_cast<char*>(&c.set.all));
+  };
+  for (int i = 0; i < TVexaBase::kFlagCount; ++i) visit(c.FlagAt(i), at(c.FlagAt(i)), sizeof(int32_t));
+  for (int i = 0; i < TVexaBase::kDoubleCount; ++i) visit(c.DoubleAt(i), at(c.DoubleAt(i)), sizeof(double));
+  Each_Run_Value(k, visit);
 }
 
 void TShownSettings::Keep_For_Outer_Runs() {
@@ -104,18 +106,10 @@ void TShownSettings::Keep_For_Outer_Runs() {
   }
 }
 
-TShownSettings::TShownSettings(TVexaBase& core) : core_(core), kept_(new TKept{core.set.all, {}, 0, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}}) {
+TShownSettings::TShownSettings(TVexaBase& core) : core_(core), kept_(std::make_unique<TKept>()) {
   TKept& k = *kept_;
-  for (int i = 0; i < 6; ++i) k.batch[i] = *Batch_Switch(core, i);
-  k.relocateTextures = core.Commands().relocateTextures;
-  Copy(k.colorTextures, core.Commands().colorTextures);
-  Copy(k.batchOutputFolder, core.Commands().batchOutputFolder);
-  Copy(k.relocateFolder, core.relocateFolder);
-  Copy(k.thumbPrefix, core.thumbPrefix);
-  Copy(k.thumbIn, core.Render().thumbInputPath);
-  Copy(k.thumbOut, core.Render().thumbOutputPath);
-  Copy(k.outputScale, core.outputScale);
-  Copy(k.authorName, core.exportAuthorName);
+  k.set = core.set.all;
+  Each_Run_Value(k, [](void* now, void* kept, size_t size) { std::memcpy(kept, now, size); });
   k.batchPaths = Paths_Of(core.batchPaths);
   k.clipMapPaths = Paths_Of(core.clipMapPaths);
   Open_Runs().push_back(this);
@@ -135,16 +129,7 @@ void TShownSettings::Restore() {
   core_.set.all = k.set;
   core_.set.win = placed;
   core_.set.layers.layerAttrPage = page;
-  for (int i = 0; i < 6; ++i) *Batch_Switch(core_, i) = k.batch[i];
-  core_.Commands().relocateTextures = k.relocateTextures;
-  Copy(core_.Commands().colorTextures, k.colorTextures);
-  Copy(core_.Commands().batchOutputFolder, k.batchOutputFolder);
-  Copy(core_.relocateFolder, k.relocateFolder);
-  Copy(core_.thumbPrefix, k.thumbPrefix);
-  Copy(core_.Render().thumbInputPath, k.thumbIn);
-  Copy(core_.Render().thumbOutputPath, k.thumbOut);
-  Copy(core_.outputScale, k.outputScale);
-  Copy(core_.exportAuthorName, k.authorName);
+  Each_Run_Value(*kept_, [](void* now, void* kept, size_t size) { std::memcpy(now, kept, size); });
   Put_Paths_Back(core_.batchPaths, k.batchPaths);
   Put_Paths_Back(core_.clipMapPaths, k.clipMapPaths);
 }

@@ -27,7 +27,9 @@ public:
 
 private:
   struct TKept;
-  void Each_Value(TKept& k, const std::function<void(void* now, void* kept, size_t size)>& visit) const;
+  using TVisit = std::function<void(void* now, void* kept, size_t size)>;
+  void Each_Run_Value(TKept& k, const TVisit& visit) const;
+  void Each_Value(TKept& k, const TVisit& visit) const;
   TVexaBase& core_;
   std::unique_ptr<TKept> kept_;
 };

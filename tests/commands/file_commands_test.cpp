@@ -23,6 +23,8 @@
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/storage_part.h"
+#include "render/render_part.h"
+#include "textures/texture_settings.h"
 #include "support/core_test.h"
 #include "support/files.h"
 
@@ -510,6 +512,7 @@ TEST_F(FileCommandsTest, PaintTreeAndMaterialCountAsWorkForEveryCommandThatRepla
   const struct {
     const char* what;
     std::function<void()> run;
+    bool onGrid = true;  // offered over a grid too
   } commands[] = {
       {"Open", [&] {
          ui.openAnswers = {second};
@@ -531,12 +534,21 @@ TEST_F(FileCommandsTest, PaintTreeAndMaterialCountAsWorkForEveryCommandThatRepla
          core->Storage().DeleteBatchPaths();
        }},
       {"New Model", [&] { core->Commands().Cm_File_New_Model(); }},
+      {"Batch Create Thumbnails", [&] {
+         // Were it to run, it would picture the scratch folder's models beside them.
+         my_strcpy(core->Render().thumbInputPath, sizeof core->Render().thumbInputPath, (dir.string() + "/").c_str());
+         core->set.tex.thumbnailSaveSelected = 0;
+         core->Io().thumbKinds[kKindObj] = 1;
+         ui.modalResults["ThumbnailBatchDlg"] = 1;
+         core->Commands().Cm_Batch_Create_Thumbnails();
+       }, false},
   };
   for (const auto& row : rows)
     for (const auto& command : commands) {
       // New Model asks whatever the work; the others only over work.
       const bool asks = row.work || std::string(command.what) == "New Model";
       if (!asks && std::string(command.what) != "Open") continue;
+      if (row.onGrid && !command.onGrid) continue;
       SCOPED_TRACE(std::string(row.what) + ", " + command.what);
       Open(row.onGrid ? grid.string() : first);
       const std::string kept = m->firstLayer ? m->firstLayer->name : "";
