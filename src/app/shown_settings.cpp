@@ -94,6 +94,7 @@ void TShownSettings::Each_Value(TKept& k, const TVisit& visit) const {
 
 void TShownSettings::Keep_For_Outer_Runs() {
   // A value this run changed is the outer runs' to keep as it now stands.
+  const std::vector<std::string> batchPaths = Paths_Of(core_.batchPaths), clipMapPaths = Paths_Of(core_.clipMapPaths);
   for (TShownSettings* outer : Open_Runs()) {
     if (outer == this) break;
     Each_Value(*kept_, [&](void* now, void* kept, size_t size) {
@@ -101,8 +102,8 @@ void TShownSettings::Keep_For_Outer_Runs() {
       const ptrdiff_t offset = static_cast<char*>(kept) - reinterpret_cast<char*>(kept_.get());
       std::memcpy(reinterpret_cast<char*>(outer->kept_.get()) + offset, now, size);
     });
-    if (Paths_Of(core_.batchPaths) != kept_->batchPaths) outer->kept_->batchPaths = Paths_Of(core_.batchPaths);
-    if (Paths_Of(core_.clipMapPaths) != kept_->clipMapPaths) outer->kept_->clipMapPaths = Paths_Of(core_.clipMapPaths);
+    if (batchPaths != kept_->batchPaths) outer->kept_->batchPaths = batchPaths;
+    if (clipMapPaths != kept_->clipMapPaths) outer->kept_->clipMapPaths = clipMapPaths;
   }
 }
 

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/mystring.h"
+
 class TVexaBase;
 struct tag_DXF_LAYER;
 struct tag_OBJECT_DATA;
@@ -79,14 +81,8 @@ public:
 
 private:
   bool Same_Any_Case(std::string_view name) const {
-    if (name.size() != wanted_.size()) return false;
-    for (size_t i = 0; i < name.size(); ++i) {
-      char a = name[i], b = wanted_[i];
-      if (a >= 'a' && a <= 'z') a = char(a - 'a' + 'A');
-      if (b >= 'a' && b <= 'z') b = char(b - 'a' + 'A');
-      if (a != b) return false;
-    }
-    return true;
+    return name.size() == wanted_.size() && !name.empty() &&
+           my_strnicmp(name.data(), wanted_.data(), name.size()) == 0;
   }
   std::string_view wanted_;
   T exact_{}, loose_{};

@@ -513,7 +513,9 @@ class ReaderNamesTest : public LayerNamesTest {
         ASSERT_TRUE(Zip_Archive(f.path().string(), entries));
       }
       for (size_t i = 0; i < given.size(); ++i)
-        if (!given[i].empty()) EXPECT_TRUE(seen[i]) << Stand_In(i, given[i].size()) << " is not written whole";
+        if (!given[i].empty()) {
+          EXPECT_TRUE(seen[i]) << Stand_In(i, given[i].size()) << " is not written whole";
+        }
     }
     said.clear();
     ASSERT_TRUE(Read(path, &said)) << said;
@@ -533,13 +535,16 @@ class ReaderNamesTest : public LayerNamesTest {
       EXPECT_LE(name.size(), 79u);
       EXPECT_TRUE(names.insert(Folded(name)).second) << name << " names two layers";
       const bool rulesKeep = wanted.size() <= 79 && std::all_of(wanted.begin(), wanted.end(), Name_Char);
-      if (rulesKeep && keptSoFar.insert(Folded(wanted)).second) EXPECT_EQ(Folded(name), Folded(wanted));
+      if (rulesKeep && keptSoFar.insert(Folded(wanted)).second) {
+        EXPECT_EQ(Folded(name), Folded(wanted));
+      }
       if (Folded(name) != Folded(wanted)) Expect_Said(Folded(said), Folded("\"" + wanted + "\" as " + name));
       // Each layer keeps its own colour, where the writer's format holds one.
       const auto w = std::find_if(std::begin(kReadBackWriters), std::end(kReadBackWriters),
                                   [&r](const Names_Writer& n) { return n.type == r.output; });
-      if (w != std::end(kReadBackWriters) && w->colours && written.count(int(i)))
+      if (w != std::end(kReadBackWriters) && w->colours && written.count(int(i))) {
         for (int k = 0; k < 3; ++k) EXPECT_NEAR(back.at(int(i))[0].rgb[k], written.at(int(i))[0].rgb[k], 0.02) << k;
+      }
     }
   }
 };

@@ -188,7 +188,9 @@ TEST_F(CamerasDialog, EditsTakeTheNumberTypedOrNameIt) {
     Type(d.Find<TEdit>(s.edit), s.text);
     EXPECT_DOUBLE_EQ(*s.setting, s.stored);
     EXPECT_EQ(ui.messages.size(), s.stored == 9 ? 1u : 0u);
-    if (s.stored == 9) EXPECT_EQ(d.Find<TEdit>(s.edit)->Text().str(), s.text);
+    if (s.stored == 9) {
+      EXPECT_EQ(d.Find<TEdit>(s.edit)->Text().str(), s.text);
+    }
   }
   // Field of view: "-45" became 45 and text 30; now named and kept, as is
   // one the view cannot show.

@@ -278,9 +278,9 @@ void TRwlp::Write_LP_File(const char* path, tag_DXF_DATA* first) {
   Text(stream, "");
   my_sprintf(line, sizeof line, "%s%s", block ? "Block Table: " : "Model File: ", path);
   Text(stream, line);
-  // The writer's words mark the file as this program's own when read back.
-  if (!block) Text(stream, ("# File produced by " + std::string(v.producerName.c_str())).c_str());
   if (!block) {
+    // The writer's words mark the file as this program's own when read back.
+    Text(stream, ("# File produced by " + std::string(v.producerName.c_str())).c_str());
     Write_Defaults(stream);
     Write_View(stream);
     Lines(stream, kNaturalLight, Count(kNaturalLight));
