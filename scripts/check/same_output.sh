@@ -18,9 +18,11 @@ inputs=(src/resources/models/vexa_sample.obj
   "$corpus/public-samples/dxf/3dface_r2018.dxf"
   "$corpus/public-samples/aaigrid/4x3_no_nodata.asc")
 # duck_triangulate.dae holds texture places within the OBJ writer's merge
-# tolerance of each other, which no other input has.
+# tolerance of each other, which no other input has; 3DSMaxExport.STL is
+# the one binary STL.
 for f in "$corpus"/assimp-test-models/Collada/ConcavePolygon.dae \
-  "$corpus"/assimp-test-models/LWO/LWO2/box_2uv_1unused.lwo "$corpus"/assimp-test-models/Collada/duck_triangulate.dae; do
+  "$corpus"/assimp-test-models/LWO/LWO2/box_2uv_1unused.lwo "$corpus"/assimp-test-models/Collada/duck_triangulate.dae \
+  "$corpus"/assimp-test-models/STL/3DSMaxExport.STL; do
   [ -f "$f" ] && inputs+=("$f")
 done
 # A sanitizer build's leak check ignores the GL libraries' own leaks (the

@@ -190,7 +190,8 @@ void TRwstl::Begin_Vertices(tag_DXF_DATA* c) {
   // small solids empties few of them each.
   recentMask_ = 0;
   if (c && share_ && !recent_) recent_.reset(new (std::nothrow) Recent[kRecentMost]);
-  if (c && !vertexTexts_) {
+  // Only text is matched line by line: a binary read has no use for them.
+  if (c && !floatCorners_ && !vertexTexts_) {
     vertexTexts_.reset(new (std::nothrow) Vertex_Text[kVertexTexts]);
     if (vertexTexts_)
       for (uint32_t i = 0; i < kVertexTexts; ++i) vertexTexts_[i].length = -1;
