@@ -9,9 +9,10 @@
 #include "app/settings.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
-#include "model/memory.h"
+#include "model/alloc.h"
 #include "model/mystring.h"
 #include "model/records.h"
+#include "model/storage_part.h"
 #include "render/render_part.h"
 
 // The run's own settings are copied whole: plain numbers and text buffers.
@@ -39,22 +40,25 @@ std::vector<std::string> Paths_Of(const tag_MY_FILE_PATH* head) {
   return paths;
 }
 
-// The list made again as it was; nodes made as the lists' own are.
+// The list made again as it was; nodes made as the lists' own are. It
+// replaces the list only when made whole: out of memory, the list stays as
+// it is rather than cut.
 void Put_Paths_Back(tag_MY_FILE_PATH*& head, const std::vector<std::string>& paths) {
   if (Paths_Of(head) == paths) return;
-  while (head) {
-    tag_MY_FILE_PATH* next = head->next;
-    Model_Free(head);
-    head = next;
-  }
-  tag_MY_FILE_PATH** tail = &head;
+  tag_MY_FILE_PATH* made = nullptr;
+  tag_MY_FILE_PATH** tail = &made;
   for (const std::string& path : paths) {
     auto* node = Model_New<tag_MY_FILE_PATH>(1);
-    if (!node) return;
+    if (!node) {
+      Free_Path_List(made);
+      return;
+    }
     my_strcpy(node->path, sizeof node->path, path.c_str());
     *tail = node;
     tail = &node->next;
   }
+  Free_Path_List(head);
+  head = made;
 }
 
 // The runs open now, the outermost first: a dialog opened from another's

@@ -13,22 +13,9 @@
 #include "model/memory.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
+#include "model/storage_part.h"
 
-int TCommandsPart::Add_Batch_Path(const char* path) {
-  if (!path || !path[0]) return 0;
-  tag_MY_FILE_PATH** tail = &core.batchPaths;
-  for (; *tail; tail = &(*tail)->next)
-    if (std::strcmp((*tail)->path, path) == 0) return kPathListed;
-  auto* node = Model_New<tag_MY_FILE_PATH>(1);
-  if (!node) return 0;
-  // A path that does not fit is refused whole, never listed cut.
-  if (!my_strcpy(node->path, sizeof node->path, path)) {
-    Model_Free(node);
-    return 0;
-  }
-  *tail = node;
-  return 1;
-}
+int TCommandsPart::Add_Batch_Path(const char* path) { return Append_Path(core.batchPaths, path); }
 
 void TCommandsPart::Run_Batch_Conversion() {
   TQuietRun quiet(core);

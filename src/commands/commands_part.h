@@ -62,10 +62,7 @@ public:
   void Do_Batch_Read();
   // What the batch command does after the dialog's OK.
   void Run_Batch_Conversion();
-  // Appends a path to the batch list unless it does not fit (0) or is
-  // there already as it is written (kPathListed); 1 when it was added. Two
-  // names that differ in letter case are two files.
-  static constexpr int kPathListed = -1;
+  // Appends a path to the batch list, as Append_Path (model/storage_part.h).
   int Add_Batch_Path(const char* path);
 
   // ---- opening and saving files --------------------------------------------------------

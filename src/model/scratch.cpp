@@ -3,6 +3,9 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "model/alloc.h"
+#include "model/mystring.h"
+#include "model/records.h"
 #include "model/spare_pages.h"
 #include "model/storage_part.h"
 
@@ -387,15 +390,29 @@ void TStoragePart::Free_joinDXF() {
   m->joinDXFCount = 0;
 }
 
-namespace {
-void deletePaths(tag_MY_FILE_PATH*& head) {
+void Free_Path_List(tag_MY_FILE_PATH*& head) {
   while (head) {
     tag_MY_FILE_PATH* next = head->next;
     Model_Free(head);
     head = next;
   }
 }
-}  // namespace
 
-void TStoragePart::DeleteBatchPaths() { deletePaths(core.batchPaths); }
-void TStoragePart::DeleteClipMapPaths() { deletePaths(core.clipMapPaths); }
+int Append_Path(tag_MY_FILE_PATH*& head, const char* path) {
+  if (!path || !path[0]) return 0;
+  tag_MY_FILE_PATH** tail = &head;
+  for (; *tail; tail = &(*tail)->next)
+    if (std::strcmp((*tail)->path, path) == 0) return kPathListedAlready;
+  auto* node = Model_New<tag_MY_FILE_PATH>(1);
+  if (!node) return 0;
+  // A path that does not fit is refused whole, never listed cut.
+  if (!my_strcpy(node->path, sizeof node->path, path)) {
+    Model_Free(node);
+    return 0;
+  }
+  *tail = node;
+  return 1;
+}
+
+void TStoragePart::DeleteBatchPaths() { Free_Path_List(core.batchPaths); }
+void TStoragePart::DeleteClipMapPaths() { Free_Path_List(core.clipMapPaths); }

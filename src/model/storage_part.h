@@ -27,12 +27,21 @@ struct tag_FVECTOR;
 struct tag_FVECTORS;
 struct tag_LW_DETAIL;
 struct tag_LW_FACE;
+struct tag_MY_FILE_PATH;
 struct tag_OGL_DISPLAY_LIST;
 struct tag_POYNT;
 struct tag_SANM_DATA;
 struct tag_SCENE_CAMERA;
 struct tag_SCENE_LIGHT;
 struct tag_TDDD_DATA;
+
+// Frees every node of a file path list; head ends null.
+void Free_Path_List(tag_MY_FILE_PATH*& head);
+// Appends a path to a file path list unless it is empty or does not fit
+// (0) or is there already as it is written (kPathListedAlready); 1 when it
+// was added. Two names that differ in letter case are two files.
+inline constexpr int kPathListedAlready = -1;
+int Append_Path(tag_MY_FILE_PATH*& head, const char* path);
 
 // Alloc_DXF_Data: the list a new chunk joins: the end of its block's
 // (none without a block), the front of the model's, or the end of the

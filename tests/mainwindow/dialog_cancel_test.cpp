@@ -13,6 +13,7 @@
 #include "app/dialogs_part.h"
 #include "app/prefs_part.h"
 #include "app/runner_table.h"
+#include "app/shown_settings.h"
 #include "app/vexabase.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
@@ -262,6 +263,39 @@ TEST_F(DialogCancel, AFileListEditedAndCancelledIsAsItWas) {
     vexa->Storage().DeleteBatchPaths();
     vexa->Storage().DeleteClipMapPaths();
   }
+}
+
+// A list put back while memory runs out stays whole as it stood; it was
+// freed first and then made again only up to the node that failed.
+TEST_F(DialogCancel, AFileListThatCannotBePutBackStaysWhole) {
+  auto set = [](tag_MY_FILE_PATH*& head, std::vector<const char*> paths) {
+    Free_Path_List(head);
+    tag_MY_FILE_PATH** tail = &head;
+    for (const char* path : paths) {
+      auto* node = Model_New<tag_MY_FILE_PATH>(1);
+      ASSERT_NE(node, nullptr);
+      my_strcpy(node->path, sizeof node->path, path);
+      *tail = node;
+      tail = &node->next;
+    }
+  };
+  auto listed = [](const tag_MY_FILE_PATH* p) {
+    std::vector<std::string> v;
+    for (; p; p = p->next) v.push_back(p->path);
+    return v;
+  };
+  set(vexa->batchPaths, {"/data/a.obj", "/data/b.obj"});
+  {
+    TShownSettings shown(*vexa);
+    set(vexa->batchPaths, {"/data/c.obj"});
+    SetAllocFailure(1, 1);  // the second node cannot be made
+    shown.Restore();
+    SetAllocFailure(-1, 0);
+    EXPECT_EQ(listed(vexa->batchPaths), std::vector<std::string>{"/data/c.obj"});
+    shown.Restore();
+    EXPECT_EQ(listed(vexa->batchPaths), (std::vector<std::string>{"/data/a.obj", "/data/b.obj"}));
+  }
+  vexa->Storage().DeleteBatchPaths();
 }
 
 // The author name typed on the Viewpoint or Softimage page was taken when

@@ -349,10 +349,10 @@ void TBatchDialog::AddNewFileClick() {
   if (!core->Dialogs().Do_OpenFileDlg(1 | 2 | 4, filter.c_str(), index, folder.c_str(), "", "")) return;
   if (core->fileDlgFilterIndex >= 1 && core->fileDlgFilterIndex <= rows)
     core->set.io.batchAddFileType = types[core->fileDlgFilterIndex - 1];
-  Add_Chosen_Paths(*core, files);
+  Add_Chosen_Paths(*core, core->batchPaths, files);
 }
 
-void TBatchDialog::DeleteSelectedFileClick() { Delete_Selected_Path(*vexa, Find<TListBox>("FilesList")); }
+void TBatchDialog::DeleteSelectedFileClick() { Delete_Selected_Path(vexa->batchPaths, Find<TListBox>("FilesList")); }
 
 void TBatchDialog::DeleteAllFilesClick() { Delete_All_Paths(*vexa, Find<TListBox>("FilesList")); }
 

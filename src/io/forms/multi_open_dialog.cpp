@@ -38,7 +38,7 @@ TMultiOpenDialog::TMultiOpenDialog(TComponent* owner) : TVexaDialog(owner) {
   };
   TListBox* files = Find<TListBox>("FilesList");
   action("AddNewFile", 872, [this] { AddNewFileClick(); });
-  action("DeleteSelectedFile", 874, [core, files] { Delete_Selected_Path(*core, files); });
+  action("DeleteSelectedFile", 874, [core, files] { Delete_Selected_Path(core->batchPaths, files); });
   action("DeleteAllFiles", 873, [core, files] { Delete_All_Paths(*core, files); });
   action("OK", kTopicOk, [this] { SetModalResult(mrOk); });
   action("Cancel", kTopicCancel, [this] { SetModalResult(mrCancel); });
@@ -65,7 +65,7 @@ void TMultiOpenDialog::AddNewFileClick() {
   for (int i = 0; types[i] >= 0; ++i)
     if (Input_Row(types[i]).kind == core->importFileKind) index = i + 1;
   const std::string filter = Add_File_Filter(*core, types, nullptr);
-  if (core->Dialogs().Do_OpenFileDlg(1 | 2 | 4, filter.c_str(), index, folder.c_str(), "", "")) Add_Chosen_Paths(*core, files);
+  if (core->Dialogs().Do_OpenFileDlg(1 | 2 | 4, filter.c_str(), index, folder.c_str(), "", "")) Add_Chosen_Paths(*core, core->batchPaths, files);
 }
 
 int TMultiOpenDialog::ContextSensitiveHelp(int message, HWND window) {

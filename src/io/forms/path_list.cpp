@@ -4,7 +4,6 @@
 #include <string>
 
 #include "app/vexabase.h"
-#include "commands/commands_part.h"
 #include "io/format_table.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
@@ -46,17 +45,17 @@ std::string Add_File_Start_Folder(const TVexaBase& core, TListBox* files) {
   return folder.empty() ? std::string(core.homeFolder) : folder;
 }
 
-void Add_Chosen_Paths(TVexaBase& core, TListBox* files) {
+void Add_Chosen_Paths(TVexaBase& core, tag_MY_FILE_PATH*& list, TListBox* files) {
   const TMy_char_Strings_List* chosen = core.selectedFiles;
   std::string listed;
   int listedCount = 0;
   for (int i = 0; chosen && i < chosen->GetCount(); ++i) {
     const char* path = chosen->GetString(i);
-    const int added = core.Commands().Add_Batch_Path(path);
+    const int added = Append_Path(list, path);
     if (added == 1) {
       files->Items()->Add(path);
       files->SetItemIndex(files->Items()->Count() - 1);
-    } else if (added == TCommandsPart::kPathListed && ++listedCount <= 12) {
+    } else if (added == kPathListedAlready && ++listedCount <= 12) {
       listed += std::string("\n") + path;
     }
   }
@@ -68,12 +67,12 @@ void Add_Chosen_Paths(TVexaBase& core, TListBox* files) {
   core.aka_MessageBox(text.c_str(), "Add File", MB_ICONINFORMATION);
 }
 
-void Delete_Selected_Path(TVexaBase& core, TListBox* files) {
+void Delete_Selected_Path(tag_MY_FILE_PATH*& list, TListBox* files) {
   const int i = files->ItemIndex();
   if (i < 0 || i >= files->Items()->Count()) return;
   const std::string line = files->Items()->Strings(i).str();
   files->Items()->Delete(i);
-  for (tag_MY_FILE_PATH** p = &core.batchPaths; *p; p = &(*p)->next)
+  for (tag_MY_FILE_PATH** p = &list; *p; p = &(*p)->next)
     if (std::strcmp((*p)->path, line.c_str()) == 0) {
       tag_MY_FILE_PATH* gone = *p;
       *p = gone->next;

@@ -10,8 +10,9 @@
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "io/forms/form_common.h"
-#include "model/alloc.h"
+#include "io/forms/path_list.h"
 #include "model/mystring.h"
+#include "model/records.h"
 #include "model/storage_part.h"
 #include "platform/vcl/formbuild.h"
 #include "textures/texture_settings.h"
@@ -386,38 +387,16 @@ void TMakeClipMapObjectDialog::AddNewFileClick() {
   char filter[1024];
   v->Textures().Set_Texture_Read_Filter(filter, sizeof filter, 2);
   if (!v->Dialogs().Do_OpenFileDlg(1 | 0x1000 | 0x800, filter, 1, start.c_str(), "", nullptr) || !v->selectedFiles) return;
-  for (int i = 0; i < v->selectedFiles->GetCount(); ++i) {
-    const char* path = v->selectedFiles->GetString(i);
-    if (!path || !path[0]) continue;
-    tag_MY_FILE_PATH** end = &v->clipMapPaths;
-    bool listed = false;
-    for (; *end; end = &(*end)->next) listed = listed || !my_stricmp((*end)->path, path);
-    if (listed) continue;
-    auto* node = static_cast<tag_MY_FILE_PATH*>(Model_Calloc(1, sizeof(tag_MY_FILE_PATH)));
-    if (!node) continue;
-    my_strcpy(node->path, sizeof node->path, path);
-    *end = node;
-    my_strcpy(v->Textures().clipMapLastPath, sizeof v->Textures().clipMapLastPath, path);
-    list->Items()->Add(path);
-    list->SetItemIndex(list->Items()->Count() - 1);
-  }
+  const int shown = list->Items()->Count();
+  Add_Chosen_Paths(*v, v->clipMapPaths, list);
+  // The next box opens where the last file added lies.
+  if (list->Items()->Count() > shown)
+    my_strcpy(v->Textures().clipMapLastPath, sizeof v->Textures().clipMapLastPath,
+              list->Items()->Strings(list->Items()->Count() - 1).c_str());
 }
 
 void TMakeClipMapObjectDialog::DeleteSelectedFileClick() {
-  TVexaBase* v = vexa;
-  TListBox* list = Find<TListBox>("FilesList");
-  const int i = list->ItemIndex();
-  if (i < 0) return;
-  const std::string path = list->Items()->Strings(i).str();
-  list->Items()->Delete(i);
-  for (tag_MY_FILE_PATH** at = &v->clipMapPaths; *at; at = &(*at)->next)
-    if (!my_stricmp((*at)->path, path.c_str())) {
-      tag_MY_FILE_PATH* gone = *at;
-      *at = gone->next;
-      Model_Free(gone);
-      break;
-    }
-  list->SetItemIndex(list->Items()->Count() - 1);
+  Delete_Selected_Path(vexa->clipMapPaths, Find<TListBox>("FilesList"));
 }
 
 void TMakeClipMapObjectDialog::DeleteAllFilesClick() {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,11 +12,15 @@
 #include "commands/commands_part.h"
 #include "formats/kit/output_settings.h"
 #include "io/forms/batch_dialog.h"
+#include "io/forms/multi_open_dialog.h"
 #include "io/io_settings.h"
 #include "platform/vcl/simulate.h"
 #include "model/mystring.h"
+#include "model/records.h"
+#include "model/storage_part.h"
 #include "support/dialog_test.h"
 #include "support/files.h"
+#include "textures/forms/clip_map_dialog.h"
 
 namespace {
 class BatchDialogTest : public DialogTest {
@@ -81,6 +87,48 @@ TEST_F(BatchDialogTest, WildcardEditsTheSelectedLine) {
 
 // The wildcard of the second of two paths differing in letter case rewrote
 // the first one's entry, and a name changed only in case was not taken.
+// Every dialog with a file list keeps it by one rule: a path of other
+// letter case is another file, added and deleted on its own, and a path
+// chosen again is said. The clip maps' list dropped "A.png" beside
+// "a.png" without a word, and deleting "A.png" deleted "a.png".
+TEST_F(BatchDialogTest, EveryFileListKeepsPathsOfOtherCaseApart) {
+  struct Case {
+    const char* form;
+    tag_MY_FILE_PATH* TVexaBase::*list;
+    std::function<std::unique_ptr<TForm>()> make;
+  } cases[] = {
+      {"Batch Convert", &TVexaBase::batchPaths, [] { return std::make_unique<TBatchDialog>(nullptr); }},
+      {"Multiple Open", &TVexaBase::batchPaths, [] { return std::make_unique<TMultiOpenDialog>(nullptr); }},
+      {"Make Clip Map Object", &TVexaBase::clipMapPaths,
+       [] { return std::make_unique<TMakeClipMapObjectDialog>(nullptr); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    auto listed = [&] {
+      std::vector<std::string> v;
+      for (const tag_MY_FILE_PATH* p = core->*c.list; p; p = p->next) v.push_back(p->path);
+      return v;
+    };
+    std::unique_ptr<TForm> d = c.make();
+    d->Show();
+    TListBox* files = d->Find<TListBox>("FilesList");
+    ui.multiOpen = {"/data/a.png", "/data/b.png"};
+    Simulate::Click(d->Find<TControl>("AddNewFile"));
+    ui.multiOpen = {"/data/A.png", "/data/b.png"};
+    ui.messages.clear();
+    Simulate::Click(d->Find<TControl>("AddNewFile"));
+    EXPECT_EQ(listed(), (std::vector<std::string>{"/data/a.png", "/data/b.png", "/data/A.png"}));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "This file is listed already:\n/data/b.png");
+    ASSERT_EQ(files->ItemIndex(), 2);
+    Simulate::Click(d->Find<TControl>("DeleteSelectedFile"));
+    EXPECT_EQ(listed(), (std::vector<std::string>{"/data/a.png", "/data/b.png"}));
+    EXPECT_EQ(files->Items()->Count(), 2);
+    core->Storage().DeleteBatchPaths();
+    core->Storage().DeleteClipMapPaths();
+  }
+}
+
 TEST_F(BatchDialogTest, WildcardKeepsPathsOfOtherCaseApart) {
   core->Commands().Add_Batch_Path("/data/A.stl");
   core->Commands().Add_Batch_Path("/data/a.stl");
